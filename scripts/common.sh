@@ -1,0 +1,23 @@
+# Shared by scripts/test and scripts/run.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BIENOR_BUILD:-$here/build}
+
+needs_setup() {
+    local p
+    while read -r p; do
+        case "$p" in ''|'#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || return 0
+    done < "$here/scripts/packages.txt"
+    return 1
+}
+
+configure_and_build() {
+    if needs_setup; then
+        bash "$here/scripts/setup"
+    fi
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build" -j "${BIENOR_JOBS:-$(nproc)}"
+}

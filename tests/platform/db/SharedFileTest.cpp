@@ -1,0 +1,53 @@
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace testsupport;
+
+namespace {
+
+// Another program (isql) writes into the file this process holds open through the embedded
+// engine, as the main program and the console do with a company database.
+TEST(SharedFile, TwoProcessesOpenOneEmbeddedFile) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("compartida.fdb"));
+    auto mine = createDatabase(Engine::Embedded, path);
+    mine->execute(QStringLiteral("CREATE TABLE PIENSA (PIENSAID INTEGER, AUTOR VARCHAR(40))"));
+    mine->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, ?)"), {QStringLiteral("Núñez")});
+
+    QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), firebirdRoot());
+    isql.setProcessEnvironment(env);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("vrcvhx"), path});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write("INSERT INTO PIENSA VALUES (2, 'otro'); COMMIT; SELECT COUNT(*) FROM PIENSA;\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(isql.readAllStandardOutput() + isql.readAllStandardError());
+    EXPECT_EQ(isql.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("lock"))) << out.toStdString();
+
+    EXPECT_EQ(mine->scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt(), 2);
+    EXPECT_EQ(mine->scalar(QStringLiteral("SELECT AUTOR FROM PIENSA WHERE PIENSAID = 1")).toString(),
+              QStringLiteral("Núñez"));
+}
+
+TEST(SharedFile, TwoAttachmentsInOneProcess) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("dos.fdb"));
+    auto first = createDatabase(Engine::Embedded, path);
+    first->execute(QStringLiteral("CREATE TABLE VARIOS (VARIAB VARCHAR(40) NOT NULL PRIMARY KEY, CONTENIDO "
+                                  "VARCHAR(255))"));
+    db::Attachment second(path, credentialsFor(Engine::Embedded));
+    second.open();
+    second.execute(QStringLiteral("INSERT INTO VARIOS VALUES ('GAF_EMPRESA', 'Alcaldía')"));
+    EXPECT_EQ(first->scalar(QStringLiteral("SELECT CONTENIDO FROM VARIOS")).toString(), QStringLiteral("Alcaldía"));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "platform/text/Win1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Win1252, CodePageCharactersRoundTrip) {
+    struct Case {
+        const char* utf8;
+        QByteArray bytes;
+    } cases[] = {
+        {"Año", QByteArray("A\xf1o")},
+        {"€", QByteArray("\x80")},
+        {"“comillas”", QByteArray("\x93" "comillas\x94")},
+        {"ÁÉÍÓÚáéíóúÜüÑñ¿¡", QByteArray("\xc1\xc9\xcd\xd3\xda\xe1\xe9\xed\xf3\xfa\xdc\xfc\xd1\xf1\xbf\xa1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const QString s = QString::fromUtf8(c.utf8);
+        EXPECT_EQ(text::toWin1252(s), c.bytes);
+        EXPECT_EQ(text::fromWin1252(c.bytes), s);
+    }
+}
+
+TEST(Win1252, OutsideTheCodePageBecomesQuestionMark) {
+    EXPECT_EQ(text::toWin1252(QString::fromUtf8("a\u4e2db\U0001F600c")), QByteArray("a?b?c"));
+}
+
+} // namespace
