@@ -1,0 +1,412 @@
+#include "app/U_Lib.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// One step of the cascading rounding: add half a unit of the place with the value's sign, scale,
+// drop the fraction and scale back, every intermediate held as a double.
+struct PasoRedondeo {
+    const char* decimales;
+    double medio;
+    double escala;
+};
+
+constexpr std::array<PasoRedondeo, 6> kCascada{{
+    {"3", 0.0005, 1000.0},
+    {"2", 0.005, 100.0},
+    {"1", 0.05, 10.0},
+    {"0", 0.5, 1.0},
+    {"-1", 5.0, 0.1},
+    {"-2", 50.0, 0.01},
+}};
+
+double truncarEn(double valor, double signo, double medio, double escala) {
+    const double mitad = signo * medio;
+    const double sumado = valor + mitad;
+    const double escalado = sumado * escala;
+    const double entero = std::trunc(escalado);
+    return entero / escala;
+}
+
+bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool esBisiesto(int ano) { return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0); }
+
+QString dosDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString cuatroDigitos(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+// Integer and fraction digits of |valor| rounded half away from zero at `decimales` places, on its
+// 15 significant digits. The integer digits may carry leading zeros; the fraction has exactly
+// `decimales` digits.
+struct Digitos {
+    std::string entero;
+    std::string fraccion;
+};
+
+Digitos digitosRedondeados(double absoluto, int decimales) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.14e", absoluto);
+    const std::string s(texto);
+    const auto e = s.find('e');
+    std::string cifras = s.substr(0, 1) + s.substr(2, e - 2);
+    int punto = std::stoi(s.substr(e + 1)) + 1;
+    if (punto < 0) {
+        cifras.insert(0, static_cast<size_t>(-punto), '0');
+        punto = 0;
+    }
+    if (punto > static_cast<int>(cifras.size()))
+        cifras.append(static_cast<size_t>(punto) - cifras.size(), '0');
+    const size_t guardar = static_cast<size_t>(punto + decimales);
+    bool subir = false;
+    if (guardar < cifras.size()) {
+        subir = cifras[guardar] >= '5';
+        cifras.resize(guardar);
+    } else {
+        cifras.append(guardar - cifras.size(), '0');
+    }
+    if (subir) {
+        int i = static_cast<int>(cifras.size()) - 1;
+        while (i >= 0 && cifras[static_cast<size_t>(i)] == '9')
+            cifras[static_cast<size_t>(i--)] = '0';
+        if (i < 0) {
+            cifras.insert(0, 1, '1');
+            ++punto;
+        } else {
+            ++cifras[static_cast<size_t>(i)];
+        }
+    }
+    return {cifras.substr(0, static_cast<size_t>(punto)), cifras.substr(static_cast<size_t>(punto))};
+}
+
+// A code split into its prefix text and its trailing run of digits (at most `maxDigitos`).
+struct CodigoPartido {
+    QString prefijo;
+    QString digitos;
+};
+
+CodigoPartido partirCodigo(const QString& codigo, qsizetype maxDigitos) {
+    qsizetype i = codigo.size();
+    while (i > 0 && esDigito(codigo[i - 1]) && codigo.size() - i < maxDigitos)
+        --i;
+    return {codigo.left(i), codigo.mid(i)};
+}
+
+struct NumeroCodigo {
+    QString prefijo;
+    qint64 numero;
+    qsizetype ancho;
+};
+
+// The number of a code: an empty run, or one that does not fit a 32-bit integer, is 0 of width 3.
+NumeroCodigo numeroDeCodigo(const QString& codigo) {
+    const CodigoPartido partes = partirCodigo(codigo, std::numeric_limits<qsizetype>::max());
+    bool ok = false;
+    const int numero = partes.digitos.toInt(&ok);
+    if (partes.digitos.isEmpty() || !ok)
+        return {partes.prefijo, 0, 3};
+    return {partes.prefijo, numero, partes.digitos.size()};
+}
+
+// Prefix text and number written with leading zeros to the width (wider when the number needs it).
+QString escribirCodigo(const QString& prefijo, qint64 numero, qsizetype ancho) {
+    const QString cifras = QString::number(numero);
+    return prefijo + cifras.rightJustified(std::max(ancho, cifras.size()), QLatin1Char('0'));
+}
+
+} // namespace
+
+// --- Rounding and amounts -------------------------------------------------------------------------
+
+double TLib::Redondear(const QString& decimales, double valor) {
+    const double signo = valor >= 0 ? 1.0 : -1.0;
+    if (decimales == QLatin1String("5"))
+        return truncarEn(valor, signo, 0.000005, 100000.0);
+    if (decimales == QLatin1String("4"))
+        return truncarEn(valor, signo, 0.00005, 10000.0);
+    const auto hasta = std::find_if(kCascada.begin(), kCascada.end(),
+                                    [&](const PasoRedondeo& paso) { return decimales == QLatin1String(paso.decimales); });
+    if (hasta == kCascada.end())
+        return std::trunc(valor);
+    double resultado = valor;
+    for (auto paso = kCascada.begin(); paso <= hasta; ++paso)
+        resultado = truncarEn(resultado, signo, paso->medio, paso->escala);
+    return resultado;
+}
+
+double TLib::ValorPresente(double monto, double tasaAnual, const QDate& fecha1, const QDate& fecha2) {
+    const double dias = static_cast<double>(std::abs(fecha1.daysTo(fecha2)));
+    return monto / std::pow(1.0 + tasaAnual / 100.0, dias / 365.0);
+}
+
+QString TLib::MontoEscrito(double monto, const QString& moneda) {
+    constexpr qint64 kMilMillones = 1000000000;
+    constexpr qint64 kLimite = 1000 * kMilMillones;
+    if (!std::isfinite(monto) || monto < 0 || monto >= static_cast<double>(kLimite))
+        throw std::out_of_range("MontoEscrito: valor fuera del rango que se puede escribir en letras");
+    qint64 entero = static_cast<qint64>(std::trunc(monto));
+    const double fraccion = monto - static_cast<double>(entero);
+    qint64 centavos = static_cast<qint64>(std::nearbyint(fraccion * 100.0));
+    if (centavos == 100) { // a fraction of .995 or more makes a whole unit, not "100/100"
+        ++entero;
+        centavos = 0;
+    }
+    if (entero >= kLimite)
+        throw std::out_of_range("MontoEscrito: valor fuera del rango que se puede escribir en letras");
+
+    const int milesMillones = static_cast<int>(entero / kMilMillones);
+    const int millones = static_cast<int>(entero / 1000000 % 1000);
+    const int miles = static_cast<int>(entero / 1000 % 1000);
+    const int unidades = static_cast<int>(entero % 1000);
+
+    QString texto;
+    if (milesMillones != 0)
+        texto += cientos(milesMillones) + QStringLiteral("MIL ");
+    if (millones != 0)
+        texto += cientos(millones);
+    if (millones != 0 || milesMillones != 0)
+        texto += millones == 1 ? QStringLiteral("MILLON ") : QStringLiteral("MILLONES ");
+    if (miles != 0)
+        texto += cientos(miles) + QStringLiteral("MIL ");
+    texto += cientos(unidades);
+    if (!moneda.isEmpty())
+        texto += moneda.trimmed() + QStringLiteral(" CON ");
+    else
+        texto += QStringLiteral("PESOS CON ");
+    return texto + QString::number(centavos) + QStringLiteral("/100");
+}
+
+QString TLib::cientos(int numero) {
+    static const std::array<const char*, 10> kCentenas{
+        "",           "CIENTO ",     "DOSCIENTOS ", "TRESCIENTOS ", "CUATROCIENTOS ",
+        "QUINIENTOS ", "SEISCIENTOS ", "SETECIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
+    static const std::array<const char*, 10> kDiez{"DIEZ ",     "ONCE ",       "DOCE ",      "TRECE ",
+                                                   "CATORCE ",  "QUINCE ",     "DIECISEIS ", "DIECISIETE ",
+                                                   "DIECIOCHO ", "DIECINUEVE "};
+    static const std::array<const char*, 10> kDecenas{
+        "", "", "", "TREINTA ", "CUARENTA ", "CINCUENTA ", "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
+    static const std::array<const char*, 10> kUnidades{"",      "UN ",   "DOS ",   "TRES ", "CUATRO ",
+                                                       "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
+    if (numero < 0 || numero > 999)
+        throw std::out_of_range("cientos: el número debe estar entre 0 y 999");
+    const int centenas = numero / 100;
+    const int resto = numero % 100;
+    const int decenas = resto / 10;
+    const int unidades = resto % 10;
+
+    QString texto = numero == 100 ? QStringLiteral("CIEN ") : QString::fromLatin1(kCentenas[centenas]);
+    if (decenas == 1)
+        return texto + QString::fromLatin1(kDiez[unidades]);
+    if (decenas == 2)
+        texto += unidades != 0 ? QStringLiteral("VEINTI") : QStringLiteral("VEINTE ");
+    else
+        texto += QString::fromLatin1(kDecenas[decenas]);
+    if (unidades != 0 && decenas != 0 && decenas != 2)
+        texto += QStringLiteral("Y ");
+    return texto + QString::fromLatin1(kUnidades[unidades]);
+}
+
+// --- Dates ------------------------------------------------------------------------------------------
+
+QString TLib::NombreMes(int mes) {
+    static const std::array<const char*, 14> kMeses{"Inicial", "Enero",   "Febrero",   "Marzo",   "Abril",
+                                                    "Mayo",    "Junio",   "Julio",     "Agosto",  "Septiembre",
+                                                    "Octubre", "Noviembre", "Diciembre", "Cierres"};
+    if (mes < 0 || mes >= static_cast<int>(kMeses.size()))
+        return QString();
+    return QString::fromLatin1(kMeses[static_cast<size_t>(mes)]);
+}
+
+QString TLib::FechaLetras(const QDate& fecha) {
+    return NombreMes(fecha.month()) + QLatin1Char(' ') + QString::number(fecha.day()) + QStringLiteral(" de ") +
+           cuatroDigitos(fecha.year());
+}
+
+QString TLib::FechaCorta(const QDate& fecha) {
+    return NombreMes(fecha.month()).left(3).toUpper() + QLatin1Char('-') + dosDigitos(fecha.day()) +
+           QLatin1Char('/') + cuatroDigitos(fecha.year());
+}
+
+QString TLib::FechaMDA(const QDate& fecha) {
+    return dosDigitos(fecha.month()) + QLatin1Char('/') + dosDigitos(fecha.day()) + QLatin1Char('/') +
+           cuatroDigitos(fecha.year());
+}
+
+QString TLib::FechaTexto(int dia, int mes, int ano) {
+    return dosDigitos(dia) + QLatin1Char('/') + dosDigitos(mes) + QLatin1Char('/') + QString::number(ano);
+}
+
+int TLib::Dia(const QDate& fecha) { return fecha.day(); }
+int TLib::Mes(const QDate& fecha) { return fecha.month(); }
+int TLib::Ano(const QDate& fecha) { return fecha.year(); }
+
+QString TLib::TextoFecha(const QDate& fecha) { return FechaTexto(fecha.day(), fecha.month(), fecha.year()); }
+
+QDate TLib::FechaDeTexto(const QString& texto) {
+    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
+    std::array<int, 3> valores{};
+    bool bien = partes.size() == 3;
+    for (qsizetype i = 0; bien && i < 3; ++i) {
+        const QString parte = partes[i];
+        bien = !parte.isEmpty() && parte.size() <= 4 && std::all_of(parte.begin(), parte.end(), esDigito);
+        if (bien)
+            valores[static_cast<size_t>(i)] = parte.toInt();
+    }
+    const QDate fecha = bien ? QDate(valores[2], valores[1], valores[0]) : QDate();
+    if (!fecha.isValid())
+        throw std::invalid_argument(QString(QLatin1Char('\'') + texto + QStringLiteral("' no es una fecha válida")).toStdString());
+    return fecha;
+}
+
+QDate TLib::PrimerDiaMes(int mes, int ano) { return FechaDeTexto(FechaTexto(1, mes, ano)); }
+
+QDate TLib::UltimoDiaMes(int mes, int ano) { return FechaDeTexto(FechaTexto(DiasMesAno(mes, ano), mes, ano)); }
+
+int TLib::DiasMes(int mes, int anoFiscal) { return DiasMesAno(mes, anoFiscal); }
+
+int TLib::DiasMesAno(int mes, int ano) {
+    switch (mes) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return 31;
+    case 2:
+        return esBisiesto(ano) ? 29 : 28;
+    default:
+        return 30;
+    }
+}
+
+// --- Texts --------------------------------------------------------------------------------------------
+
+QString TLib::CerosIzq(qint64 numero, int ancho) { return Der(PadL(QString::number(numero), QLatin1Char('0'), ancho), ancho); }
+
+QString TLib::PadL(const QString& texto, QChar relleno, int ancho) { return texto.rightJustified(ancho, relleno); }
+
+QString TLib::PadR(const QString& texto, QChar relleno, int ancho) { return texto.leftJustified(ancho, relleno); }
+
+QString TLib::FormatoTxt(const QString& mascara, double valor) {
+    const int ancho = static_cast<int>(mascara.size());
+    return Der(PadL(FormatoNumero(mascara, valor), QLatin1Char(' '), ancho), ancho);
+}
+
+QString TLib::FormatoNumero(const QString& mascara, double valor) {
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    if (mascara.isEmpty())
+        return QString::number(valor, 'g', 15);
+    auto esLugar = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    };
+    auto esCifra = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
+    const qsizetype primero = std::find_if(mascara.begin(), mascara.end(), esLugar) - mascara.begin();
+    if (primero == mascara.size())
+        return mascara;
+    qsizetype ultimo = mascara.size() - 1;
+    while (!esLugar(mascara[ultimo]))
+        --ultimo;
+    const QString patron = mascara.mid(primero, ultimo - primero + 1);
+    const qsizetype punto = patron.indexOf(QLatin1Char('.'));
+    const QString parteEntera = punto < 0 ? patron : patron.left(punto);
+    const QString parteDecimal = punto < 0 ? QString() : patron.mid(punto + 1);
+
+    int minimoEnteros = 0;
+    const qsizetype primerCero = parteEntera.indexOf(QLatin1Char('0'));
+    if (primerCero >= 0)
+        minimoEnteros = static_cast<int>(std::count_if(parteEntera.begin() + primerCero, parteEntera.end(), esCifra));
+    int decimales = 0;
+    int minimoDecimales = 0;
+    for (QChar c : parteDecimal) {
+        if (!esCifra(c))
+            continue;
+        ++decimales;
+        if (c == QLatin1Char('0'))
+            minimoDecimales = decimales;
+    }
+
+    const Digitos digitos = digitosRedondeados(std::fabs(valor), decimales);
+    QString entero = QString::fromStdString(digitos.entero);
+    while (!entero.isEmpty() && entero.front() == QLatin1Char('0'))
+        entero.remove(0, 1);
+    entero = entero.rightJustified(minimoEnteros, QLatin1Char('0'));
+    QString fraccion = QString::fromStdString(digitos.fraccion);
+    while (fraccion.size() > minimoDecimales && fraccion.back() == QLatin1Char('0'))
+        fraccion.chop(1);
+    const bool esCero = std::all_of(entero.begin(), entero.end(), [](QChar c) { return c == QLatin1Char('0'); }) &&
+                        std::all_of(fraccion.begin(), fraccion.end(), [](QChar c) { return c == QLatin1Char('0'); });
+
+    if (parteEntera.contains(QLatin1Char(','))) {
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+            entero.insert(i, QLatin1Char(','));
+    }
+    QString texto = valor < 0 && !esCero ? QStringLiteral("-") : QString();
+    texto += mascara.left(primero) + entero;
+    if (!fraccion.isEmpty())
+        texto += QLatin1Char('.') + fraccion;
+    return texto + mascara.mid(ultimo + 1);
+}
+
+QString TLib::Izq(const QString& texto, int n) { return n <= 0 ? QString() : texto.left(n); }
+
+QString TLib::Der(const QString& texto, int n) { return n <= 0 ? QString() : texto.right(n); }
+
+int TLib::ContarCaracter(QChar caracter, const QString& texto) { return static_cast<int>(texto.count(caracter)); }
+
+int TLib::PosicionN(QChar caracter, const QString& texto, int n) {
+    if (texto.isEmpty())
+        return 0;
+    int vistos = 0;
+    for (qsizetype i = 0; n >= 1 && i < texto.size(); ++i) {
+        if (texto[i] == caracter && ++vistos == n)
+            return static_cast<int>(i) + 1;
+    }
+    return static_cast<int>(texto.size()) + 1;
+}
+
+int TLib::UltimaPosicion(QChar caracter, const QString& texto) {
+    if (texto.isEmpty())
+        return 0;
+    const qsizetype posicion = texto.lastIndexOf(caracter);
+    return static_cast<int>(posicion < 0 ? texto.size() : posicion) + 1;
+}
+
+// --- Code arithmetic ----------------------------------------------------------------------------------
+
+QString TLib::SiguienteCodigo(const QString& codigo) {
+    const NumeroCodigo n = numeroDeCodigo(codigo);
+    return escribirCodigo(n.prefijo, n.numero + 1, n.ancho);
+}
+
+QString TLib::SiguienteCodigoLargo(const QString& codigo) {
+    const CodigoPartido partes = partirCodigo(codigo, 12);
+    if (partes.digitos.isEmpty())
+        return escribirCodigo(partes.prefijo, 1, 3);
+    return escribirCodigo(partes.prefijo, partes.digitos.toLongLong() + 1, partes.digitos.size());
+}
+
+QString TLib::AnteriorCodigo(const QString& codigo) {
+    const NumeroCodigo n = numeroDeCodigo(codigo);
+    return escribirCodigo(n.prefijo, std::max<qint64>(n.numero - 1, 0), n.ancho);
+}
+
+// Subtracting one with no floor would write "-1" into the digits of an all-zero code ("0-1");
+// it stays at zero instead, which makes it the same arithmetic as the previous code.
+QString TLib::RestarCodigo(const QString& codigo) { return AnteriorCodigo(codigo); }
+
+QString TLib::ClavePrefijoUsuario(const QString& login) { return QStringLiteral("GAF_PREF_") + login; }
+
+QString TLib::PrefijoDocumento(const QString& prefijoUsuario) {
+    return prefijoUsuario.isEmpty() ? QStringLiteral("00") : prefijoUsuario;
+}

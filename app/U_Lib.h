@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+// Routine library: the stateless routines every window and engine calls (date parts and texts,
+// month names, amounts in words, filling to a width, the cascading rounding of amounts, present
+// value, code arithmetic of document numbers).
+//
+// The library formats dates and numbers itself, whatever the system locale: dates as day/month/year
+// ("dd/mm/yyyy") in texts and settings, "mm/dd/yyyy" inside statements, "." as decimal separator.
+// What the routines would read from the session (the fiscal year, the currency setting GMONEDA) is
+// passed by the caller.
+class TLib {
+public:
+    // --- Rounding and amounts ------------------------------------------------------------------
+
+    // Cascading rounding: "5", "4", "3" round half away from zero at that decimal; "2" first rounds
+    // with "3", "1" with "2", "0" with "1", "-1" with "0" and "-2" with "-1" before rounding at their
+    // own place. Every step is done on doubles: add half a unit (with the value's sign), multiply by
+    // the scale, drop the fraction, divide by the scale. Any other text truncates to a whole number.
+    static double Redondear(const QString& decimales, double valor);
+
+    // amount / (1 + tasa/100) ^ (|days between the dates| / 365).
+    static double ValorPresente(double monto, double tasaAnual, const QDate& fecha1, const QDate& fecha2);
+
+    // The amount in Spanish capital words followed by the currency and the cents ("CON 5/100").
+    // `moneda` is the setting GMONEDA: when it has a value it replaces "PESOS". Throws
+    // std::out_of_range for a negative amount, one of a million millions or more, or one that is
+    // not a number: no words are settled for them.
+    static QString MontoEscrito(double monto, const QString& moneda = QString());
+
+    // 0..999 in Spanish capital words, each word followed by a blank; 0 gives an empty text.
+    static QString cientos(int numero);
+
+    // --- Dates ---------------------------------------------------------------------------------
+
+    // 0 "Inicial", 1 "Enero" ... 12 "Diciembre", 13 "Cierres"; empty for any other value.
+    static QString NombreMes(int mes);
+    // "Enero 5 de 2020".
+    static QString FechaLetras(const QDate& fecha);
+    // "ENE-05/2020".
+    static QString FechaCorta(const QDate& fecha);
+    // "mm/dd/yyyy": the form in which dates are written into statements.
+    static QString FechaMDA(const QDate& fecha);
+    // "dd/mm/" and the year unchanged.
+    static QString FechaTexto(int dia, int mes, int ano);
+    static int Dia(const QDate& fecha);
+    static int Mes(const QDate& fecha);
+    static int Ano(const QDate& fecha);
+
+    // The program's short date text, "dd/mm/yyyy", used for dates kept as text (settings).
+    static QString TextoFecha(const QDate& fecha);
+    // Reads a short date text "d/m/yyyy" (day, month, year separated by "/", blanks around it
+    // ignored). Throws std::invalid_argument when the text is not a valid date.
+    static QDate FechaDeTexto(const QString& texto);
+
+    // First and last day of a month. A month outside 1..12 throws std::invalid_argument.
+    static QDate PrimerDiaMes(int mes, int ano);
+    static QDate UltimoDiaMes(int mes, int ano);
+    // Days of the month in the working fiscal year (the state module's AnoFiscal): 31 for
+    // 1, 3, 5, 7, 8, 10, 12; 29 or 28 for 2; 30 for any other value.
+    static int DiasMes(int mes, int anoFiscal);
+    static int DiasMesAno(int mes, int ano);
+
+    // --- Texts ---------------------------------------------------------------------------------
+
+    // The integer's digits left-filled with "0" to the width; a longer text keeps its rightmost
+    // `ancho` characters.
+    static QString CerosIzq(qint64 numero, int ancho);
+    // The text filled on the left (right) with the character up to the width; a longer text is
+    // returned whole.
+    static QString PadL(const QString& texto, QChar relleno, int ancho);
+    static QString PadR(const QString& texto, QChar relleno, int ancho);
+    // The value formatted with the numeric mask (FormatoNumero), right-aligned in as many
+    // characters as the mask has; a longer result keeps its rightmost characters.
+    static QString FormatoTxt(const QString& mascara, double valor);
+    // The value formatted with a numeric mask: "0" a digit always written, "#" a digit written
+    // only when significant, "." the decimal point (dropped when no decimal follows), "," anywhere
+    // in the integer part groups thousands with ","; other characters before or after the digit
+    // places are copied. Rounded half away from zero at the last decimal place on the value's
+    // 15 significant digits. "###,###,##0.00" of 1234.5 is "1,234.50"; "#####.##" of 0 is empty.
+    static QString FormatoNumero(const QString& mascara, double valor);
+    // The first (last) n characters; the whole text when n is at least its length.
+    static QString Izq(const QString& texto, int n);
+    static QString Der(const QString& texto, int n);
+    static int ContarCaracter(QChar caracter, const QString& texto);
+    // 1-based position of the n-th occurrence; length + 1 when there are fewer than n (or n < 1);
+    // 0 for an empty text.
+    static int PosicionN(QChar caracter, const QString& texto, int n);
+    // Position of the last occurrence; length + 1 when there is none; 0 for an empty text.
+    static int UltimaPosicion(QChar caracter, const QString& texto);
+
+    // --- Code arithmetic of document numbers -----------------------------------------------------
+    // A code is a prefix text followed by a run of digits, its number; the run's length is the
+    // number's width ("A0099": prefix "A", number 99, width 4).
+
+    // The code plus one, keeping the width unless the number needs more digits. An empty run, or
+    // one that does not fit a 32-bit integer, counts as 0 of width 3.
+    static QString SiguienteCodigo(const QString& codigo);
+    // The same for numbers of up to 12 digits (a longer run leaves its other digits in the prefix
+    // text); an empty run gives 1 of width 3.
+    static QString SiguienteCodigoLargo(const QString& codigo);
+    // The code minus one, never below zero: "A000" stays "A000".
+    static QString AnteriorCodigo(const QString& codigo);
+    // The code minus one; an all-zero number stays all zeros rather than taking a minus sign.
+    static QString RestarCodigo(const QString& codigo);
+
+    // The settings key that binds a user to one document prefix: "GAF_PREF_" + login.
+    static QString ClavePrefijoUsuario(const QString& login);
+    // The prefix of a new document: the user's bound prefix (the value of that setting) when set,
+    // else the default prefix "00".
+    static QString PrefijoDocumento(const QString& prefijoUsuario);
+};
