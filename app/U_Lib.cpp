@@ -37,12 +37,20 @@ double truncarEn(double valor, double signo, double medio, double escala) {
     return entero / escala;
 }
 
-bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool esDigito(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
-bool esBisiesto(int ano) { return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0); }
+bool esBisiesto(int ano) {
+    return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+}
 
-QString dosDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-QString cuatroDigitos(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+QString dosDigitos(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+QString cuatroDigitos(int n) {
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
 
 // Integer and fraction digits of |valor| rounded half away from zero at `decimales` places, on its
 // 15 significant digits. The integer digits may carry leading zeros; the fraction has exactly
@@ -132,8 +140,9 @@ double TLib::Redondear(const QString& decimales, double valor) {
         return truncarEn(valor, signo, 0.000005, 100000.0);
     if (decimales == QLatin1String("4"))
         return truncarEn(valor, signo, 0.00005, 10000.0);
-    const auto hasta = std::find_if(kCascada.begin(), kCascada.end(),
-                                    [&](const PasoRedondeo& paso) { return decimales == QLatin1String(paso.decimales); });
+    const auto hasta = std::find_if(kCascada.begin(), kCascada.end(), [&](const PasoRedondeo& paso) {
+        return decimales == QLatin1String(paso.decimales);
+    });
     if (hasta == kCascada.end())
         return std::trunc(valor);
     double resultado = valor;
@@ -185,15 +194,21 @@ QString TLib::MontoEscrito(double monto, const QString& moneda) {
 }
 
 QString TLib::cientos(int numero) {
-    static const std::array<const char*, 10> kCentenas{
-        "",           "CIENTO ",     "DOSCIENTOS ", "TRESCIENTOS ", "CUATROCIENTOS ",
-        "QUINIENTOS ", "SEISCIENTOS ", "SETECIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
-    static const std::array<const char*, 10> kDiez{"DIEZ ",     "ONCE ",       "DOCE ",      "TRECE ",
-                                                   "CATORCE ",  "QUINCE ",     "DIECISEIS ", "DIECISIETE ",
-                                                   "DIECIOCHO ", "DIECINUEVE "};
-    static const std::array<const char*, 10> kDecenas{
-        "", "", "", "TREINTA ", "CUARENTA ", "CINCUENTA ", "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
-    static const std::array<const char*, 10> kUnidades{"",      "UN ",   "DOS ",   "TRES ", "CUATRO ",
+    static const std::array<const char*, 10> kCentenas{"",
+                                                       "CIENTO ",
+                                                       "DOSCIENTOS ",
+                                                       "TRESCIENTOS ",
+                                                       "CUATROCIENTOS ",
+                                                       "QUINIENTOS ",
+                                                       "SEISCIENTOS ",
+                                                       "SETECIENTOS ",
+                                                       "OCHOCIENTOS ",
+                                                       "NOVECIENTOS "};
+    static const std::array<const char*, 10> kDiez{"DIEZ ",   "ONCE ",      "DOCE ",       "TRECE ",     "CATORCE ",
+                                                   "QUINCE ", "DIECISEIS ", "DIECISIETE ", "DIECIOCHO ", "DIECINUEVE "};
+    static const std::array<const char*, 10> kDecenas{"",           "",         "",         "TREINTA ", "CUARENTA ",
+                                                      "CINCUENTA ", "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
+    static const std::array<const char*, 10> kUnidades{"",       "UN ",   "DOS ",   "TRES ", "CUATRO ",
                                                        "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
     if (numero < 0 || numero > 999)
         throw std::out_of_range("cientos: el número debe estar entre 0 y 999");
@@ -217,8 +232,8 @@ QString TLib::cientos(int numero) {
 // --- Dates ------------------------------------------------------------------------------------------
 
 QString TLib::NombreMes(int mes) {
-    static const std::array<const char*, 14> kMeses{"Inicial", "Enero",   "Febrero",   "Marzo",   "Abril",
-                                                    "Mayo",    "Junio",   "Julio",     "Agosto",  "Septiembre",
+    static const std::array<const char*, 14> kMeses{"Inicial", "Enero",     "Febrero",   "Marzo",  "Abril",
+                                                    "Mayo",    "Junio",     "Julio",     "Agosto", "Septiembre",
                                                     "Octubre", "Noviembre", "Diciembre", "Cierres"};
     if (mes < 0 || mes >= static_cast<int>(kMeses.size()))
         return QString();
@@ -231,8 +246,8 @@ QString TLib::FechaLetras(const QDate& fecha) {
 }
 
 QString TLib::FechaCorta(const QDate& fecha) {
-    return NombreMes(fecha.month()).left(3).toUpper() + QLatin1Char('-') + dosDigitos(fecha.day()) +
-           QLatin1Char('/') + cuatroDigitos(fecha.year());
+    return NombreMes(fecha.month()).left(3).toUpper() + QLatin1Char('-') + dosDigitos(fecha.day()) + QLatin1Char('/') +
+           cuatroDigitos(fecha.year());
 }
 
 QString TLib::FechaMDA(const QDate& fecha) {
@@ -244,11 +259,19 @@ QString TLib::FechaTexto(int dia, int mes, int ano) {
     return dosDigitos(dia) + QLatin1Char('/') + dosDigitos(mes) + QLatin1Char('/') + QString::number(ano);
 }
 
-int TLib::Dia(const QDate& fecha) { return fecha.day(); }
-int TLib::Mes(const QDate& fecha) { return fecha.month(); }
-int TLib::Ano(const QDate& fecha) { return fecha.year(); }
+int TLib::Dia(const QDate& fecha) {
+    return fecha.day();
+}
+int TLib::Mes(const QDate& fecha) {
+    return fecha.month();
+}
+int TLib::Ano(const QDate& fecha) {
+    return fecha.year();
+}
 
-QString TLib::TextoFecha(const QDate& fecha) { return FechaTexto(fecha.day(), fecha.month(), fecha.year()); }
+QString TLib::TextoFecha(const QDate& fecha) {
+    return FechaTexto(fecha.day(), fecha.month(), fecha.year());
+}
 
 QDate TLib::FechaDeTexto(const QString& texto) {
     const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
@@ -262,15 +285,22 @@ QDate TLib::FechaDeTexto(const QString& texto) {
     }
     const QDate fecha = bien ? QDate(valores[2], valores[1], valores[0]) : QDate();
     if (!fecha.isValid())
-        throw std::invalid_argument(QString(QLatin1Char('\'') + texto + QStringLiteral("' no es una fecha válida")).toStdString());
+        throw std::invalid_argument(
+            QString(QLatin1Char('\'') + texto + QStringLiteral("' no es una fecha válida")).toStdString());
     return fecha;
 }
 
-QDate TLib::PrimerDiaMes(int mes, int ano) { return FechaDeTexto(FechaTexto(1, mes, ano)); }
+QDate TLib::PrimerDiaMes(int mes, int ano) {
+    return FechaDeTexto(FechaTexto(1, mes, ano));
+}
 
-QDate TLib::UltimoDiaMes(int mes, int ano) { return FechaDeTexto(FechaTexto(DiasMesAno(mes, ano), mes, ano)); }
+QDate TLib::UltimoDiaMes(int mes, int ano) {
+    return FechaDeTexto(FechaTexto(DiasMesAno(mes, ano), mes, ano));
+}
 
-int TLib::DiasMes(int mes, int anoFiscal) { return DiasMesAno(mes, anoFiscal); }
+int TLib::DiasMes(int mes, int anoFiscal) {
+    return DiasMesAno(mes, anoFiscal);
+}
 
 int TLib::DiasMesAno(int mes, int ano) {
     switch (mes) {
@@ -291,11 +321,17 @@ int TLib::DiasMesAno(int mes, int ano) {
 
 // --- Texts --------------------------------------------------------------------------------------------
 
-QString TLib::CerosIzq(qint64 numero, int ancho) { return Der(PadL(QString::number(numero), QLatin1Char('0'), ancho), ancho); }
+QString TLib::CerosIzq(qint64 numero, int ancho) {
+    return Der(PadL(QString::number(numero), QLatin1Char('0'), ancho), ancho);
+}
 
-QString TLib::PadL(const QString& texto, QChar relleno, int ancho) { return texto.rightJustified(ancho, relleno); }
+QString TLib::PadL(const QString& texto, QChar relleno, int ancho) {
+    return texto.rightJustified(ancho, relleno);
+}
 
-QString TLib::PadR(const QString& texto, QChar relleno, int ancho) { return texto.leftJustified(ancho, relleno); }
+QString TLib::PadR(const QString& texto, QChar relleno, int ancho) {
+    return texto.leftJustified(ancho, relleno);
+}
 
 QString TLib::FormatoTxt(const QString& mascara, double valor) {
     const int ancho = static_cast<int>(mascara.size());
@@ -358,11 +394,17 @@ QString TLib::FormatoNumero(const QString& mascara, double valor) {
     return texto + mascara.mid(ultimo + 1);
 }
 
-QString TLib::Izq(const QString& texto, int n) { return n <= 0 ? QString() : texto.left(n); }
+QString TLib::Izq(const QString& texto, int n) {
+    return n <= 0 ? QString() : texto.left(n);
+}
 
-QString TLib::Der(const QString& texto, int n) { return n <= 0 ? QString() : texto.right(n); }
+QString TLib::Der(const QString& texto, int n) {
+    return n <= 0 ? QString() : texto.right(n);
+}
 
-int TLib::ContarCaracter(QChar caracter, const QString& texto) { return static_cast<int>(texto.count(caracter)); }
+int TLib::ContarCaracter(QChar caracter, const QString& texto) {
+    return static_cast<int>(texto.count(caracter));
+}
 
 int TLib::PosicionN(QChar caracter, const QString& texto, int n) {
     if (texto.isEmpty())
@@ -403,9 +445,13 @@ QString TLib::AnteriorCodigo(const QString& codigo) {
 
 // Subtracting one with no floor would write "-1" into the digits of an all-zero code ("0-1");
 // it stays at zero instead, which makes it the same arithmetic as the previous code.
-QString TLib::RestarCodigo(const QString& codigo) { return AnteriorCodigo(codigo); }
+QString TLib::RestarCodigo(const QString& codigo) {
+    return AnteriorCodigo(codigo);
+}
 
-QString TLib::ClavePrefijoUsuario(const QString& login) { return QStringLiteral("GAF_PREF_") + login; }
+QString TLib::ClavePrefijoUsuario(const QString& login) {
+    return QStringLiteral("GAF_PREF_") + login;
+}
 
 QString TLib::PrefijoDocumento(const QString& prefijoUsuario) {
     return prefijoUsuario.isEmpty() ? QStringLiteral("00") : prefijoUsuario;

@@ -35,7 +35,9 @@ TRutas::TRutas() : TRutas(QDir::currentPath()) {}
 TRutas::TRutas(const QString& carpetaInstalacion)
     : m_instalacion(ConBarraFinal(QDir::cleanPath(QDir(conBarras(carpetaInstalacion)).absolutePath()))) {}
 
-QString TRutas::Datos() const { return m_instalacion + QStringLiteral("datos/"); }
+QString TRutas::Datos() const {
+    return m_instalacion + QStringLiteral("datos/");
+}
 
 QString TRutas::Copias(const QString& rutaCopias) const {
     if (rutaCopias.isEmpty())

@@ -11,8 +11,7 @@ struct CasoCodigo {
     const char* esperado;
 };
 
-template <size_t N, typename Funcion>
-void comprobar(const std::array<CasoCodigo, N>& casos, Funcion funcion) {
+template <size_t N, typename Funcion> void comprobar(const std::array<CasoCodigo, N>& casos, Funcion funcion) {
     for (const CasoCodigo& caso : casos) {
         SCOPED_TRACE(caso.codigo);
         EXPECT_EQ(funcion(QString::fromLatin1(caso.codigo)), QString::fromLatin1(caso.esperado));
@@ -28,10 +27,10 @@ TEST(CodigosTest, SiguienteCodigoKeepsPrefixAndWidth) {
         {"SA-009", "SA-010"},
         {"A0099", "A0100"},
         {"999", "1000"},
-        {"12345678901", "001"},           // does not fit a 32-bit integer
-        {"2147483648", "001"},            // one past the largest 32-bit integer
-        {"2147483647", "2147483648"},     // the largest one still goes up without overflowing
-        {"X9Y7", "X9Y8"},                 // only the trailing run is the number
+        {"12345678901", "001"},       // does not fit a 32-bit integer
+        {"2147483648", "001"},        // one past the largest 32-bit integer
+        {"2147483647", "2147483648"}, // the largest one still goes up without overflowing
+        {"X9Y7", "X9Y8"},             // only the trailing run is the number
     }};
     comprobar(casos, TLib::SiguienteCodigo);
 }

@@ -15,27 +15,14 @@ TEST(RedondearTest, CascadesStepByStepOnDoubles) {
         double esperado;
     };
     const Caso casos[] = {
-        {"2", 3.14159, 3.14},
-        {"2", 2.71828, 2.72},
-        {"2", 0.125, 0.13},
-        {"2", -0.125, -0.13},
+        {"2", 3.14159, 3.14}, {"2", 2.71828, 2.72},   {"2", 0.125, 0.13},     {"2", -0.125, -0.13},
         {"0", 2.49, 3.0}, // 2.49 -> 2.49 -> 2.5 -> 3
-        {"0", 1.45, 2.0},
-        {"0", 2.4, 2.0},
-        {"0", -2.5, -3.0},
-        {"-2", 149.5, 200.0},
-        {"-1", 14.5, 20.0},
-        {"-1", 14.4, 10.0},
-        {"2", 2.005, 2.0}, // 2.005 has no exact double: each step falls just short
-        {"1", 1.249, 1.3}, // through 1.25 at the hundredths
-        {"3", 1.0004, 1.0},
-        {"3", -1.2346, -1.235},
-        {"4", 0.00005, 0.0001},
-        {"5", 0.1234567, 0.12346},
-        {"x", 7.9, 7.0},
-        {"x", -7.9, -7.0},
-        {"", 7.9, 7.0},
-        {"6", 7.9, 7.0},
+        {"0", 1.45, 2.0},     {"0", 2.4, 2.0},        {"0", -2.5, -3.0},      {"-2", 149.5, 200.0},
+        {"-1", 14.5, 20.0},   {"-1", 14.4, 10.0},     {"2", 2.005, 2.0}, // 2.005 has no exact double: each step falls
+                                                                         // just short
+        {"1", 1.249, 1.3},                                               // through 1.25 at the hundredths
+        {"3", 1.0004, 1.0},   {"3", -1.2346, -1.235}, {"4", 0.00005, 0.0001}, {"5", 0.1234567, 0.12346},
+        {"x", 7.9, 7.0},      {"x", -7.9, -7.0},      {"", 7.9, 7.0},         {"6", 7.9, 7.0},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << '"' << caso.decimales << "\" " << caso.valor);
@@ -97,8 +84,8 @@ TEST(MontoEscritoTest, RefusesAmountsWithoutWords) {
 }
 
 TEST(FechasTest, MonthNames) {
-    const char* const nombres[] = {"Inicial", "Enero",   "Febrero", "Marzo",     "Abril",     "Mayo",    "Junio",
-                                   "Julio",   "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre", "Cierres"};
+    const char* const nombres[] = {"Inicial", "Enero",  "Febrero",    "Marzo",   "Abril",     "Mayo",      "Junio",
+                                   "Julio",   "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Cierres"};
     for (int mes = 0; mes <= 13; ++mes) {
         SCOPED_TRACE(mes);
         EXPECT_EQ(TLib::NombreMes(mes), QString::fromLatin1(nombres[mes]));
@@ -123,7 +110,8 @@ TEST(FechasTest, DateTexts) {
 TEST(FechasTest, ShortDateTextIsDayMonthYear) {
     EXPECT_EQ(TLib::FechaDeTexto(QStringLiteral("05/01/2020")), QDate(2020, 1, 5));
     EXPECT_EQ(TLib::FechaDeTexto(QStringLiteral(" 5/1/2020 ")), QDate(2020, 1, 5));
-    for (const char* texto : {"", "01/13/2020", "31/02/2021", "1-2-2020", "a/b/c", "01/02", "01/02/2020/3", "-1/02/2020"}) {
+    for (const char* texto :
+         {"", "01/13/2020", "31/02/2021", "1-2-2020", "a/b/c", "01/02", "01/02/2020/3", "-1/02/2020"}) {
         SCOPED_TRACE(texto);
         EXPECT_THROW(TLib::FechaDeTexto(QString::fromLatin1(texto)), std::invalid_argument);
     }
@@ -136,8 +124,8 @@ TEST(FechasTest, FirstAndLastDayOfMonth) {
         QDate ultimo;
     };
     const Caso casos[] = {
-        {1, 2023, QDate(2023, 1, 31)},  {2, 2023, QDate(2023, 2, 28)}, {2, 2024, QDate(2024, 2, 29)},
-        {2, 1900, QDate(1900, 2, 28)},  {2, 2000, QDate(2000, 2, 29)}, {4, 2023, QDate(2023, 4, 30)},
+        {1, 2023, QDate(2023, 1, 31)},   {2, 2023, QDate(2023, 2, 28)}, {2, 2024, QDate(2024, 2, 29)},
+        {2, 1900, QDate(1900, 2, 28)},   {2, 2000, QDate(2000, 2, 29)}, {4, 2023, QDate(2023, 4, 30)},
         {12, 2023, QDate(2023, 12, 31)},
     };
     for (const Caso& caso : casos) {

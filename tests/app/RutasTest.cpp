@@ -36,7 +36,8 @@ TEST_F(RutasTest, WindowsPathsBecomeOursKeepingCase) {
         {"c:\\datos zarn\\Sub\\Mixto.Gdb", inst + QStringLiteral("datos/Sub/Mixto.Gdb")},
         {"\\Datos Zarn", inst + QStringLiteral("datos/")},
         {"\\Datos Zarnito\\x.gdb", QStringLiteral("/Datos Zarnito/x.gdb")},
-        {"\\\\SERVIDOR\\Corvana\\Dozaviv Izuvi\\Copias\\Copia Aut. X.ZIP", inst + QStringLiteral("datos/Copias/Copia Aut. X.ZIP")},
+        {"\\\\SERVIDOR\\Corvana\\Dozaviv Izuvi\\Copias\\Copia Aut. X.ZIP",
+         inst + QStringLiteral("datos/Copias/Copia Aut. X.ZIP")},
         {"\\\\SERVIDOR\\Corvana\\Dozaviv Izuvi\\Especificos", inst + QStringLiteral("Especificos")},
         {"C:\\tempo\\Errores.log", home + QStringLiteral("tempo/Errores.log")},
         {"/home/ana/Trabajo/Datos.GDB", QStringLiteral("/home/ana/Trabajo/Datos.GDB")},
@@ -65,7 +66,8 @@ TEST_F(RutasTest, JoinsWithOneSlash) {
 }
 
 TEST_F(RutasTest, LogLocationComparesGdbExactly) {
-    EXPECT_EQ(TRutas::RutaLog(QStringLiteral("localhost:/datos/ACTIVOS.GDB")), QStringLiteral("localhost:/datos/ACTIVOS.LOG"));
+    EXPECT_EQ(TRutas::RutaLog(QStringLiteral("localhost:/datos/ACTIVOS.GDB")),
+              QStringLiteral("localhost:/datos/ACTIVOS.LOG"));
     EXPECT_EQ(TRutas::RutaLog(QStringLiteral(" /datos/Empresa.GDB ")), QStringLiteral("/datos/Empresa.LOG"));
     EXPECT_EQ(TRutas::RutaLog(QStringLiteral("/datos/Empresa.gdb")), QStringLiteral("/datos/Empresa.gdb.LOG"));
     EXPECT_EQ(TRutas::RutaLog(QStringLiteral("/datos/Empresa.FDB")), QStringLiteral("/datos/Empresa.FDB.LOG"));
