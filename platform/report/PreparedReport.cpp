@@ -1,0 +1,78 @@
+#include "platform/report/PreparedReport.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+const ItemStyle* PreparedReport::addStyle(std::shared_ptr<const ItemStyle> style) {
+    m_styles.push_back(std::move(style));
+    return m_styles.back().get();
+}
+
+PreparedPage& PreparedReport::addPage() {
+    return m_pages.emplace_back();
+}
+
+void PreparedReport::renderPage(int index, QPainter& painter) const {
+    const double sx = painter.device()->logicalDpiX() / 25.4;
+    const double sy = painter.device()->logicalDpiY() / 25.4;
+    const auto toDevice = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
+    const QPen textPen(Qt::black);
+    const auto linePen = [&](const ItemStyle& style) {
+        QPen pen(Qt::black, std::max(style.lineWidth * sx, 1.0));
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    };
+
+    painter.setPen(textPen);
+    painter.setBrush(Qt::NoBrush);
+    const ItemStyle* fontOf = nullptr;
+    for (const PreparedItem& item : page(index).items) {
+        const QRectF box = toDevice(item.rect);
+        switch (item.kind) {
+        case ObjectKind::Text:
+            if (item.style->frame || item.style->fill.isValid()) {
+                painter.save();
+                painter.setPen(item.style->frame ? linePen(*item.style) : QPen(Qt::NoPen));
+                painter.setBrush(item.style->fill.isValid() ? QBrush(item.style->fill) : QBrush());
+                painter.drawRect(box);
+                painter.restore();
+            }
+            if (fontOf != item.style) {
+                painter.setFont(item.style->font);
+                fontOf = item.style;
+            }
+            painter.drawText(box, item.style->textFlags, item.text);
+            break;
+        case ObjectKind::Line:
+            painter.setPen(linePen(*item.style));
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.setPen(textPen);
+            break;
+        case ObjectKind::Rect:
+            painter.setPen(linePen(*item.style));
+            painter.setBrush(item.style->fill.isValid() ? QBrush(item.style->fill) : QBrush());
+            painter.drawRect(box);
+            painter.setPen(textPen);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ObjectKind::Picture:
+            if (!item.image.isNull()) {
+                const QSizeF fitted = QSizeF(item.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                const QRectF target(box.x() + (box.width() - fitted.width()) / 2,
+                                    box.y() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+                painter.drawImage(target, item.image);
+            }
+            break;
+        case ObjectKind::Barcode:
+            if (item.barcode) {
+                item.barcode->draw(painter, box);
+                fontOf = nullptr;
+            }
+            break;
+        }
+    }
+}
+
+} // namespace report

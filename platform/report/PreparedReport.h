@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/report/Barcode.h"
+#include "platform/report/Layout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace report {
+
+struct ItemStyle {
+    QFont font;
+    int textFlags = 0;
+    double lineWidth = 0.2; // millimetres
+    bool frame = false;
+    QColor fill;
+};
+
+// One drawn object of a prepared page; lengths in millimetres from the sheet's top left corner. A
+// line runs from rect's top left to its bottom right.
+struct PreparedItem {
+    ObjectKind kind = ObjectKind::Text;
+    QRectF rect;
+    QString text;
+    const ItemStyle* style = nullptr;
+    QImage image;
+    std::shared_ptr<const BarcodeShape> barcode;
+};
+
+struct PreparedPage {
+    std::vector<PreparedItem> items;
+};
+
+// The pages of a prepared report, ready to be drawn on any device.
+class PreparedReport {
+public:
+    PreparedReport() = default;
+    PreparedReport(QString name, QSizeF pageSize) : m_name(std::move(name)), m_pageSize(pageSize) {}
+
+    const QString& name() const { return m_name; }
+    QSizeF pageSize() const { return m_pageSize; }
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    const PreparedPage& page(int index) const { return m_pages.at(std::size_t(index)); }
+
+    // Draws a page on the painter's device, at the device's own resolution.
+    void renderPage(int index, QPainter& painter) const;
+
+    // Filled by the engine.
+    const ItemStyle* addStyle(std::shared_ptr<const ItemStyle> style);
+    PreparedPage& addPage();
+
+private:
+    QString m_name;
+    QSizeF m_pageSize;
+    std::vector<PreparedPage> m_pages;
+    std::vector<std::shared_ptr<const ItemStyle>> m_styles;
+};
+
+} // namespace report

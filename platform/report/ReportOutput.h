@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace report {
+
+class PreparedReport;
+
+// Writes the pages to a PDF file, titled with the report's name, without asking anything.
+void exportPdf(const PreparedReport& report, const QString& path);
+
+// Prints the pages on the printer as configured (printer, copies, page range chosen in a print
+// dialog); the print job is named after the report.
+void printReport(const PreparedReport& report, QPrinter& printer);
+
+} // namespace report
