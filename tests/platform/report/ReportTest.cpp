@@ -309,3 +309,45 @@ TEST(ReportData, UnboundDatasetIsAnError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExampleLayout, GroupsTotalsVariablesAndBarcodes) {
+    MemoryDataSource rows({QStringLiteral("CODCUENTA"), QStringLiteral("CUENTA"), QStringLiteral("SERVICIO"),
+                           QStringLiteral("NOMSERVICIO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"),
+                           QStringLiteral("VALORCOMP"), QStringLiteral("DEPREACUM"), QStringLiteral("CODBARRA")},
+                          {
+                              {"167001", "Muebles", "S01", "Gerencia", "0001", "Silla", 1500.0, 500.0, "0001"},
+                              {"167001", "Muebles", "S02", "Bodega", "0002", "Mesa", 2500.0, 0.0, ""},
+                              {"167001", "Muebles", "S02", "Bodega", "0003", "Sin valor", 0.0, 0.0, ""},
+                              {"167002", "", "S01", "Gerencia", "0004", "Equipo", 1000.0, 250.0, "0004"},
+                          });
+    report::Report r = report::Report::load(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/RepAF_EjemploGrupos.fr3"));
+    r.bind(QStringLiteral("Data"), rows);
+    r.setVariables([&](const QString& name) -> std::optional<QVariant> {
+        if (name == QLatin1String("vnomemp"))
+            return QStringLiteral("ENTIDAD DE PRUEBA");
+        if (name == QLatin1String("vdescripcion"))
+            return rows.value(QStringLiteral("DESCRIP"));
+        return std::nullopt;
+    });
+    const report::PreparedReport prepared = r.prepare();
+    EXPECT_EQ(prepared.name(), QStringLiteral("RepAF_EjemploGrupos.fr3"));
+    const QString text = joined(pdfPages(prepared));
+    for (const char* expected : {"Cuenta 167001 - Muebles", "Cuenta 167002 - Sin cuenta", "0002 Mesa 2,500.00 0.00 2,500.00",
+                                 "Total servicio S02 (1 bienes) 2,500.00 0.00 2,500.00",
+                                 "Total cuenta 167001 4,000.00 500.00 3,500.00",
+                                 "TOTAL GENERAL (3 bienes) 5,000.00 750.00 4,250.00",
+                                 "ENTIDAD DE PRUEBA - Página 1 de 1"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Sin valor")));
+    int barcodes = 0;
+    for (const report::PreparedItem& item : prepared.page(0).items)
+        if (item.kind == report::ObjectKind::Barcode && item.barcode && !item.barcode->bars.empty())
+            ++barcodes;
+    EXPECT_EQ(barcodes, 2);
+}
+
+} // namespace
