@@ -1,0 +1,267 @@
+#include "schema/Structure.h"
+
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace schema {
+
+ScriptError::ScriptError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+QString scriptFileName(Database database) {
+    switch (database) {
+    case Database::Company:
+        return QStringLiteral("empresa.sql");
+    case Database::Log:
+        return QStringLiteral("log.sql");
+    case Database::Admin:
+        return QStringLiteral("admin.sql");
+    case Database::Accounting:
+        return QStringLiteral("contable.sql");
+    }
+    return {};
+}
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScriptError(QStringLiteral("No se puede leer ") + path);
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString builtInScript(Database database) { return readText(QStringLiteral(":/schema/") + scriptFileName(database)); }
+
+QString readScript(const QString& folder, Database database) {
+    return readText(QDir(folder).filePath(scriptFileName(database)));
+}
+
+std::vector<ScriptStatement> splitScript(const QString& script) {
+    enum class State { Code, Quote, LineComment, BlockComment };
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::vector<ScriptStatement> out;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    int line = 1;
+    int startLine = 0;     // line of the current statement's first character; 0 while it is blank
+    int openedAt = 0;      // line where the open literal or comment began
+    QChar quote;
+    State state = State::Code;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+        switch (state) {
+        case State::Code:
+            if (c == u'-' && next == u'-') {
+                state = State::LineComment;
+                ++i;
+                continue;
+            }
+            if (c == u'/' && next == u'*') {
+                state = State::BlockComment;
+                openedAt = line;
+                current += u' ';
+                ++i;
+                continue;
+            }
+            if (script.mid(i, terminator.size()) == terminator) {
+                i += terminator.size() - 1;
+                const QString sql = current.trimmed();
+                const QRegularExpressionMatch m = setTerm.match(sql);
+                if (m.hasMatch())
+                    terminator = m.captured(1);
+                else if (!sql.isEmpty())
+                    out.push_back({sql, startLine});
+                current.clear();
+                startLine = 0;
+                continue;
+            }
+            if (c == u'\'' || c == u'"') {
+                state = State::Quote;
+                quote = c;
+                openedAt = line;
+            }
+            if (!c.isSpace() && startLine == 0)
+                startLine = line;
+            current += c;
+            break;
+        case State::Quote:
+            current += c;
+            if (c == quote) {
+                if (next == quote) {
+                    current += next;
+                    ++i;
+                } else {
+                    state = State::Code;
+                }
+            }
+            break;
+        case State::LineComment:
+            if (c == u'\n') {
+                state = State::Code;
+                current += c;
+            }
+            break;
+        case State::BlockComment:
+            if (c == u'*' && next == u'/') {
+                state = State::Code;
+                ++i;
+            } else if (c == u'\n') {
+                current += c;
+            }
+            break;
+        }
+        if (c == u'\n')
+            ++line;
+    }
+    if (state == State::Quote)
+        throw ScriptError(QStringLiteral("Texto entre comillas sin cerrar desde la línea %1").arg(openedAt));
+    if (state == State::BlockComment)
+        throw ScriptError(QStringLiteral("Comentario sin cerrar desde la línea %1").arg(openedAt));
+    if (!current.trimmed().isEmpty())
+        throw ScriptError(QStringLiteral("Sentencia sin terminador en la línea %1").arg(startLine));
+    return out;
+}
+
+namespace {
+
+QString firstWords(const QString& sql, int count) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return sql.split(blanks, Qt::SkipEmptyParts).mid(0, count).join(u' ').toUpper();
+}
+
+bool isDataStatement(const QString& sql) {
+    static const QStringList words = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                      QStringLiteral("MERGE"),  QStringLiteral("SELECT"), QStringLiteral("EXECUTE"),
+                                      QStringLiteral("WITH")};
+    return words.contains(firstWords(sql, 1));
+}
+
+// The isql settings a script may carry; true when the statement is one of them.
+bool isIsqlSetting(const QString& sql, int line) {
+    const QString words = firstWords(sql, 4);
+    if (words.startsWith(QStringLiteral("SET SQL DIALECT"))) {
+        if (words != QStringLiteral("SET SQL DIALECT 1"))
+            throw ScriptError(QStringLiteral("Dialecto distinto de 1 en la línea %1").arg(line));
+        return true;
+    }
+    return words.startsWith(QStringLiteral("SET NAMES")) || words.startsWith(QStringLiteral("SET AUTODDL")) ||
+           words.startsWith(QStringLiteral("SET ECHO")) || words.startsWith(QStringLiteral("SET BAIL"));
+}
+
+[[noreturn]] void rethrowWithLine(const db::Error& e, int line) {
+    throw db::Error(e.message() + QStringLiteral("\n(línea %1 del guion de estructura)").arg(line), e.codes(),
+                    e.sqlCode(), e.sqlState());
+}
+
+} // namespace
+
+void applyScript(db::Attachment& attachment, const QString& script) {
+    const std::vector<ScriptStatement> statements = splitScript(script);
+    std::unique_ptr<db::Transaction> data;
+    const auto commitData = [&data] {
+        if (data)
+            data->commit();
+        data.reset();
+    };
+    for (const ScriptStatement& s : statements) {
+        if (isIsqlSetting(s.sql, s.line))
+            continue;
+        const QString words = firstWords(s.sql, 2);
+        try {
+            if (words == QStringLiteral("COMMIT") || words == QStringLiteral("COMMIT WORK")) {
+                commitData();
+            } else if (words == QStringLiteral("ROLLBACK") || words == QStringLiteral("ROLLBACK WORK")) {
+                data.reset();
+            } else if (isDataStatement(s.sql)) {
+                if (!data)
+                    data = std::make_unique<db::Transaction>(attachment);
+                db::Statement statement(attachment, s.sql);
+                statement.execute(*data);
+                statement.close();
+            } else {
+                commitData();
+                attachment.execute(s.sql);
+            }
+        } catch (const db::Error& e) {
+            rethrowWithLine(e, s.line);
+        }
+    }
+    commitData();
+}
+
+void createDatabase(db::Attachment& attachment, const QString& script) {
+    attachment.create();
+    applyScript(attachment, script);
+}
+
+QString programTablesFile() { return readText(QStringLiteral(":/schema/TABLASBIENOR.inf")); }
+
+QString structureVersion() {
+    const QStringList lines = programTablesFile().split(u'\n');
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QStringLiteral("VERSION="), Qt::CaseInsensitive))
+            return line.mid(8).trimmed();
+    }
+    return {};
+}
+
+namespace {
+
+void writeTextFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ScriptError(QStringLiteral("No se puede escribir ") + path);
+}
+
+// Creates one database file from a script and copies it under the other names.
+void makeDatabaseFiles(const QString& folder, const TemplateOptions& options, Database database,
+                       const QStringList& names) {
+    QDir dir(folder);
+    for (const QString& name : names)
+        QFile::remove(dir.filePath(name));
+    const QString first = dir.filePath(names.first());
+    {
+        db::Attachment attachment(options.server.isEmpty() ? first : options.server + u':' + first,
+                                  options.credentials);
+        createDatabase(attachment, builtInScript(database));
+        attachment.close();
+    }
+    for (const QString& name : names.mid(1)) {
+        if (!QFile::copy(first, dir.filePath(name)))
+            throw ScriptError(QStringLiteral("No se puede copiar ") + first + QStringLiteral(" como ") + name);
+    }
+}
+
+} // namespace
+
+void writeInstallationTemplates(const QString& folder, const TemplateOptions& options) {
+    QDir dir(folder);
+    const QString adminPath = options.adminPath.isEmpty() ? dir.filePath(QStringLiteral("QUIBEL.gdb")) : options.adminPath;
+    QString settings;
+    if (!options.server.isEmpty())
+        settings += QStringLiteral("SERVIDOR=") + options.server + u'\n';
+    settings += QStringLiteral("RUTABD=") + adminPath + QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n");
+    writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), settings.toUtf8());
+    writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
+    makeDatabaseFiles(folder, options, Database::Admin, {QStringLiteral("QUIBEL.cop")});
+    makeDatabaseFiles(folder, options, Database::Company, {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
+    makeDatabaseFiles(folder, options, Database::Log,
+                      {QStringLiteral("ZARNLOG.gdb"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ACTIVOS.LOG")});
+}
+
+} // namespace schema

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/Credentials.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+class Attachment;
+}
+
+namespace schema {
+
+// The databases the suite creates from its structure scripts. The log database of an accounting
+// database has the same structure as a company's log and is made from the same script.
+enum class Database { Company, Log, Admin, Accounting };
+
+// A script that cannot be read or split into statements.
+class ScriptError : public std::runtime_error {
+public:
+    explicit ScriptError(const QString& message);
+    const QString& message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// One statement of a script and the line it starts on (1-based).
+struct ScriptStatement {
+    QString sql;
+    int line = 0;
+};
+
+// The script's file name in the installation folder: "empresa.sql", "log.sql", "admin.sql",
+// "contable.sql".
+QString scriptFileName(Database database);
+// The script built into the program.
+QString builtInScript(Database database);
+// The script kept in `folder` (the installation folder); throws ScriptError when it cannot be read.
+QString readScript(const QString& folder, Database database);
+
+// The statements of a script as isql reads them: split on the terminator (";" until a
+// "SET TERM" changes it), outside string literals and comments; comments are left out and
+// "SET TERM" itself is not a statement. Throws ScriptError for a literal or comment left open or
+// text after the last terminator.
+std::vector<ScriptStatement> splitScript(const QString& script);
+
+// Runs a script on an open database: each definition statement in a transaction of its own,
+// data statements together in one transaction committed at the next definition, at "COMMIT"
+// and at the end. isql's own settings ("SET SQL DIALECT 1", "SET NAMES", "SET AUTODDL") are
+// skipped; another dialect is refused. A failing statement throws its db::Error, its text
+// followed by the statement's line; the definitions run before it stay, the data statements
+// since the last commit are undone.
+void applyScript(db::Attachment& attachment, const QString& script);
+// Creates the database at the attachment's location and runs the script on it; it stays open.
+void createDatabase(db::Attachment& attachment, const QString& script);
+
+// The program tables file built into the program ("TABLASBIENOR.inf") and its structure version.
+QString programTablesFile();
+QString structureVersion();
+
+// Where the installation templates point and how their databases are reached.
+struct TemplateOptions {
+    QString server;    // empty: the databases are made by the embedded engine
+    QString adminPath; // path of the administration database written in ADMINBD.cop; empty: the
+                       // folder's QUIBEL.gdb
+    db::Credentials credentials;
+};
+
+// Writes into `folder` the files that start-up, company registration and the console copy into
+// place: ADMINBD.cop (installation settings), QUIBEL.cop (administration database), ACTIVOS.cop
+// and BIENORACT.GDB (company databases), ACTIVOS.LOG, ZARNLOG.LOG and ZARNLOG.gdb (log databases)
+// and TABLASBIENOR.inf. Files of those names already there are replaced.
+void writeInstallationTemplates(const QString& folder, const TemplateOptions& options = {});
+
+} // namespace schema

@@ -1,0 +1,56 @@
+/* Administration database: the list of companies, its own settings, the sayings counted as the
+   connection test and the audit rows of the company list. Dialect 1, character set WIN1252. */
+
+SET SQL DIALECT 1;
+
+/* Tables */
+
+CREATE TABLE VARIOS (
+    VARIAB VARCHAR(40) NOT NULL,
+    CONTENIDO VARCHAR(255),
+    CONSTRAINT PK_VARIOS PRIMARY KEY (VARIAB)
+);
+
+CREATE TABLE EMPRESAS (
+    EMPRESAID INTEGER NOT NULL,
+    CODIGO CHAR(4),
+    NOMBRE VARCHAR(88),
+    NIT CHAR(13),
+    REPRES CHAR(40),
+    ULTPERIODO CHAR(2),
+    CONSOLIDA CHAR(1),
+    ANOFIS VARCHAR(4),
+    ARCHIVO VARCHAR(88),
+    RUTALOGO VARCHAR(82),
+    TIPOEMP INTEGER,
+    ULTSUC INTEGER,
+    CONSTRAINT PK_EMPRESAS PRIMARY KEY (EMPRESAID)
+);
+
+CREATE TABLE PIENSA (
+    CODPEN VARCHAR(6) NOT NULL,
+    AUTOR VARCHAR(40),
+    DESPEN BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_PIENSA PRIMARY KEY (CODPEN)
+);
+
+CREATE TABLE LogAudi (
+    USUID VARCHAR(20),
+    OPERACION VARCHAR(20),
+    DOCUMENTO VARCHAR(200)
+);
+
+/* Ids: a generator per id column and a trigger that fills the id when an insert leaves it out */
+
+CREATE GENERATOR EMPRESAID_GEN;
+
+SET TERM ^ ;
+
+CREATE TRIGGER EMPRESAS_BI FOR EMPRESAS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (NEW.EMPRESAID IS NULL) THEN
+        NEW.EMPRESAID = GEN_ID(EMPRESAID_GEN, 1);
+END^
+
+SET TERM ; ^
+

@@ -1,0 +1,68 @@
+#include "schema/Structure.h"
+
+#include "platform/db/Attachment.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace testsupport;
+
+namespace {
+
+QString text(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(InstallationTemplates, AreWrittenIntoTheFolder) {
+    TempFolder folder;
+    // A file left from an earlier installation is replaced.
+    QFile old(folder.file(QStringLiteral("ZARNLOG.LOG")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("viejo");
+    old.close();
+
+    schema::writeInstallationTemplates(folder.path(), {QString(), QString(), credentialsFor(Engine::Embedded)});
+
+    EXPECT_EQ(text(folder.file(QStringLiteral("ADMINBD.cop"))),
+              QStringLiteral("RUTABD=") + folder.file(QStringLiteral("QUIBEL.gdb")) +
+                  QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
+    EXPECT_EQ(text(folder.file(QStringLiteral("TABLASBIENOR.inf"))), schema::programTablesFile());
+
+    // Each database file opens and holds its own tables.
+    const std::pair<const char*, const char*> databases[] = {
+        {"QUIBEL.cop", "SELECT COUNT(*) FROM PIENSA"},
+        {"ACTIVOS.cop", "SELECT COUNT(*) FROM VARIOS WHERE VARIAB = 'VERSION'"},
+        {"BIENORACT.GDB", "SELECT COUNT(*) FROM TERCEROS WHERE NIT = '00'"},
+        {"ACTIVOS.LOG", "SELECT COUNT(*) + 1 FROM LogAudi"},
+        {"ZARNLOG.LOG", "SELECT COUNT(*) + 1 FROM LogAudi"},
+        {"ZARNLOG.gdb", "SELECT COUNT(*) + 1 FROM LogAudi"},
+    };
+    for (const auto& [file, probe] : databases) {
+        SCOPED_TRACE(file);
+        db::Attachment a(folder.file(QString::fromLatin1(file)), credentialsFor(Engine::Embedded));
+        ASSERT_NO_THROW(a.open());
+        EXPECT_EQ(a.scalar(QString::fromLatin1(probe)).toInt(), file == std::string_view("QUIBEL.cop") ? 0 : 1);
+    }
+}
+
+TEST(InstallationTemplates, NameTheServerWhenThereIsOne) {
+    TempFolder folder;
+    const QString settings = [&] {
+        try {
+            schema::writeInstallationTemplates(folder.path(),
+                                               {QStringLiteral("localhost/1"), QStringLiteral("/datos/QUIBEL.gdb"), {}});
+        } catch (const std::exception&) {
+            // No server listens there; the settings file is written before any database.
+        }
+        return text(folder.file(QStringLiteral("ADMINBD.cop")));
+    }();
+    EXPECT_EQ(settings, QStringLiteral("SERVIDOR=localhost/1\nRUTABD=/datos/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\n"
+                                       "BLOQENTRADA=N\n"));
+}
+
+} // namespace
