@@ -249,14 +249,19 @@ void makeDatabaseFiles(const QString& folder, const TemplateOptions& options, Da
 
 } // namespace
 
-void writeInstallationTemplates(const QString& folder, const TemplateOptions& options) {
-    QDir dir(folder);
-    const QString adminPath = options.adminPath.isEmpty() ? dir.filePath(QStringLiteral("QUIBEL.gdb")) : options.adminPath;
+QString installationSettings(const QString& folder, const TemplateOptions& options) {
+    const QString adminPath =
+        options.adminPath.isEmpty() ? QDir(folder).filePath(QStringLiteral("QUIBEL.gdb")) : options.adminPath;
     QString settings;
     if (!options.server.isEmpty())
         settings += QStringLiteral("SERVIDOR=") + options.server + u'\n';
     settings += QStringLiteral("RUTABD=") + adminPath + QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n");
-    writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), settings.toUtf8());
+    return settings;
+}
+
+void writeInstallationTemplates(const QString& folder, const TemplateOptions& options) {
+    QDir dir(folder);
+    writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
     makeDatabaseFiles(folder, options, Database::Admin, {QStringLiteral("QUIBEL.cop")});
     makeDatabaseFiles(folder, options, Database::Company, {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});

@@ -69,6 +69,10 @@ struct TemplateOptions {
     db::Credentials credentials;
 };
 
+// The text of ADMINBD.cop for an installation in `folder`: "SERVIDOR=" (only with a server),
+// "RUTABD=", "PREDETERMINADO=S", "ADMINTER=N" and "BLOQENTRADA=N".
+QString installationSettings(const QString& folder, const TemplateOptions& options);
+
 // Writes into `folder` the files that start-up, company registration and the console copy into
 // place: ADMINBD.cop (installation settings), QUIBEL.cop (administration database), ACTIVOS.cop
 // and BIENORACT.GDB (company databases), ACTIVOS.LOG, ZARNLOG.LOG and ZARNLOG.gdb (log databases)

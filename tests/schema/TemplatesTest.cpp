@@ -26,11 +26,10 @@ TEST(InstallationTemplates, AreWrittenIntoTheFolder) {
     old.write("viejo");
     old.close();
 
-    schema::writeInstallationTemplates(folder.path(), {QString(), QString(), credentialsFor(Engine::Embedded)});
+    const schema::TemplateOptions options{QString(), QString(), credentialsFor(Engine::Embedded)};
+    schema::writeInstallationTemplates(folder.path(), options);
 
-    EXPECT_EQ(text(folder.file(QStringLiteral("ADMINBD.cop"))),
-              QStringLiteral("RUTABD=") + folder.file(QStringLiteral("QUIBEL.gdb")) +
-                  QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
+    EXPECT_EQ(text(folder.file(QStringLiteral("ADMINBD.cop"))), schema::installationSettings(folder.path(), options));
     EXPECT_EQ(text(folder.file(QStringLiteral("TABLASBIENOR.inf"))), schema::programTablesFile());
 
     // Each database file opens and holds its own tables.
@@ -50,19 +49,12 @@ TEST(InstallationTemplates, AreWrittenIntoTheFolder) {
     }
 }
 
-TEST(InstallationTemplates, NameTheServerWhenThereIsOne) {
-    TempFolder folder;
-    const QString settings = [&] {
-        try {
-            schema::writeInstallationTemplates(folder.path(),
-                                               {QStringLiteral("localhost/1"), QStringLiteral("/datos/QUIBEL.gdb"), {}});
-        } catch (const std::exception&) {
-            // No server listens there; the settings file is written before any database.
-        }
-        return text(folder.file(QStringLiteral("ADMINBD.cop")));
-    }();
-    EXPECT_EQ(settings, QStringLiteral("SERVIDOR=localhost/1\nRUTABD=/datos/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\n"
-                                       "BLOQENTRADA=N\n"));
+TEST(InstallationTemplates, SettingsNameTheServerOnlyWhenThereIsOne) {
+    EXPECT_EQ(schema::installationSettings(QStringLiteral("/opt/bienor"), {}),
+              QStringLiteral("RUTABD=/opt/bienor/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
+    EXPECT_EQ(schema::installationSettings(QStringLiteral("/opt/bienor"),
+                                           {QStringLiteral("servidor"), QStringLiteral("/datos/QUIBEL.gdb"), {}}),
+              QStringLiteral("SERVIDOR=servidor\nRUTABD=/datos/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
 }
 
 } // namespace
