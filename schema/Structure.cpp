@@ -41,7 +41,9 @@ QString readText(const QString& path) {
 
 } // namespace
 
-QString builtInScript(Database database) { return readText(QStringLiteral(":/schema/") + scriptFileName(database)); }
+QString builtInScript(Database database) {
+    return readText(QStringLiteral(":/schema/") + scriptFileName(database));
+}
 
 QString readScript(const QString& folder, Database database) {
     return readText(QDir(folder).filePath(scriptFileName(database)));
@@ -55,8 +57,8 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
     QString terminator = QStringLiteral(";");
     QString current;
     int line = 1;
-    int startLine = 0;     // line of the current statement's first character; 0 while it is blank
-    int openedAt = 0;      // line where the open literal or comment began
+    int startLine = 0; // line of the current statement's first character; 0 while it is blank
+    int openedAt = 0;  // line where the open literal or comment began
     QChar quote;
     State state = State::Code;
     const qsizetype n = script.size();
@@ -77,7 +79,7 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
                 ++i;
                 continue;
             }
-            if (script.mid(i, terminator.size()) == terminator) {
+            if (QStringView(script).mid(i, terminator.size()) == terminator) {
                 i += terminator.size() - 1;
                 const QString sql = current.trimmed();
                 const QRegularExpressionMatch m = setTerm.match(sql);
@@ -208,7 +210,9 @@ void createDatabase(db::Attachment& attachment, const QString& script) {
     applyScript(attachment, script);
 }
 
-QString programTablesFile() { return readText(QStringLiteral(":/schema/TABLASBIENOR.inf")); }
+QString programTablesFile() {
+    return readText(QStringLiteral(":/schema/TABLASBIENOR.inf"));
+}
 
 QString structureVersion() {
     const QStringList lines = programTablesFile().split(u'\n');
@@ -255,7 +259,8 @@ QString installationSettings(const QString& folder, const TemplateOptions& optio
     QString settings;
     if (!options.server.isEmpty())
         settings += QStringLiteral("SERVIDOR=") + options.server + u'\n';
-    settings += QStringLiteral("RUTABD=") + adminPath + QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n");
+    settings +=
+        QStringLiteral("RUTABD=") + adminPath + QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n");
     return settings;
 }
 
@@ -264,7 +269,8 @@ void writeInstallationTemplates(const QString& folder, const TemplateOptions& op
     writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
     makeDatabaseFiles(folder, options, Database::Admin, {QStringLiteral("QUIBEL.cop")});
-    makeDatabaseFiles(folder, options, Database::Company, {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
+    makeDatabaseFiles(folder, options, Database::Company,
+                      {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
     makeDatabaseFiles(folder, options, Database::Log,
                       {QStringLiteral("ZARNLOG.gdb"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ACTIVOS.LOG")});
 }

@@ -15,8 +15,8 @@ namespace {
 
 // Each script, as shipped, runs in Firebird's own isql on an empty dialect-1 database.
 TEST(IsqlRunsScripts, OnAnEmptyDatabaseWithoutAnError) {
-    for (auto d : {schema::Database::Company, schema::Database::Log, schema::Database::Admin,
-                   schema::Database::Accounting}) {
+    for (auto d :
+         {schema::Database::Company, schema::Database::Log, schema::Database::Admin, schema::Database::Accounting}) {
         const QString script = QDir(sourceDir()).filePath(QStringLiteral("schema/") + schema::scriptFileName(d));
         SCOPED_TRACE(script.toStdString());
         TempFolder folder;
@@ -27,9 +27,9 @@ TEST(IsqlRunsScripts, OnAnEmptyDatabaseWithoutAnError) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FIREBIRD"), firebirdRoot());
         isql.setProcessEnvironment(env);
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
-                                               QStringLiteral("UTF8"), QStringLiteral("-u"), QStringLiteral("vrcvhx"),
-                                               QStringLiteral("-i"), script, path});
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                    QStringLiteral("-u"), QStringLiteral("vrcvhx"), QStringLiteral("-i"), script, path});
         ASSERT_TRUE(isql.waitForStarted());
         ASSERT_TRUE(isql.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(isql.readAllStandardOutput() + isql.readAllStandardError());

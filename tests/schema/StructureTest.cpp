@@ -63,14 +63,22 @@ std::map<QString, std::unique_ptr<db::Attachment>> Structure::s_db;
 
 QString kindOf(int fieldType) {
     switch (fieldType) {
-    case 7: return QStringLiteral("SMALLINT");
-    case 8: return QStringLiteral("INTEGER");
-    case 27: return QStringLiteral("DOUBLE");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 14: return QStringLiteral("CHAR");
-    case 37: return QStringLiteral("VARCHAR");
-    case 261: return QStringLiteral("BLOB");
-    default: return QStringLiteral("type %1").arg(fieldType);
+    case 7:
+        return QStringLiteral("SMALLINT");
+    case 8:
+        return QStringLiteral("INTEGER");
+    case 27:
+        return QStringLiteral("DOUBLE");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 14:
+        return QStringLiteral("CHAR");
+    case 37:
+        return QStringLiteral("VARCHAR");
+    case 261:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("type %1").arg(fieldType);
     }
 }
 
@@ -101,11 +109,12 @@ TEST_F(Structure, HoldsEveryDeclaredColumnWithItsKindAndWidth) {
     for (const DeclaredColumn& d : declared) {
         SCOPED_TRACE(QString(d.database + u' ' + d.table + u'.' + d.column).toStdString());
         tablesListed[d.database].insert(d.table);
-        const auto r = rows(database(d.database),
-                            QStringLiteral("SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) "
-                                           "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
-                                           "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
-                            {d.table, d.column});
+        const auto r =
+            rows(database(d.database),
+                 QStringLiteral("SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) "
+                                "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+                                "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+                 {d.table, d.column});
         ASSERT_EQ(r.size(), 1u) << "missing column";
         EXPECT_EQ(kindOf(r[0][0].toInt()), d.kind);
         if (d.kind == u"CHAR" || d.kind == u"VARCHAR") {
@@ -114,9 +123,11 @@ TEST_F(Structure, HoldsEveryDeclaredColumnWithItsKindAndWidth) {
     }
     // Nothing beyond the list: every table of each database is listed.
     for (const auto& [name, listed] : tablesListed) {
-        for (const QVariantList& t : rows(database(name), QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                                         "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")))
-            EXPECT_TRUE(listed.contains(t[0].toString())) << name.toStdString() << ": " << t[0].toString().toStdString();
+        for (const QVariantList& t :
+             rows(database(name), QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                 "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")))
+            EXPECT_TRUE(listed.contains(t[0].toString()))
+                << name.toStdString() << ": " << t[0].toString().toStdString();
     }
 }
 
@@ -154,15 +165,19 @@ TEST_F(Structure, InsertWithoutIdTakesItFromTheGenerator) {
         const char* generator;
     };
     const Case cases[] = {
-        {"empresa", "INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('G1', 'G1', 'GENERADO') RETURNING TERID", "TERID_GEN"},
+        {"empresa", "INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('G1', 'G1', 'GENERADO') RETURNING TERID",
+         "TERID_GEN"},
         {"empresa", "INSERT INTO MATERIAL (CODIGO) VALUES ('GEN-1') RETURNING MATID", "MATID_GEN"},
         {"empresa", "INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('G19', 19) RETURNING TIPOIVAID", "TIPOIVAID_GEN"},
         {"empresa",
-         "INSERT INTO MATERIALCOM (CODIGO, TIPOIVAID) VALUES ('GEN-A', (SELECT MAX(TIPOIVAID) FROM TIPOIVA)) RETURNING MATID",
+         "INSERT INTO MATERIALCOM (CODIGO, TIPOIVAID) VALUES ('GEN-A', (SELECT MAX(TIPOIVAID) FROM TIPOIVA)) RETURNING "
+         "MATID",
          "MATIDCOM_GEN"},
-        {"empresa", "INSERT INTO USUARIOS (NOMBRE, DESCRIPCION) VALUES ('ADMIN', 'ADMINISTRADOR DEL SISTEMA') RETURNING USUID",
+        {"empresa",
+         "INSERT INTO USUARIOS (NOMBRE, DESCRIPCION) VALUES ('ADMIN', 'ADMINISTRADOR DEL SISTEMA') RETURNING USUID",
          "USUID_GEN"},
-        {"admin", "INSERT INTO EMPRESAS (CODIGO, NOMBRE) VALUES ('0001', 'EMPRESA') RETURNING EMPRESAID", "EMPRESAID_GEN"},
+        {"admin", "INSERT INTO EMPRESAS (CODIGO, NOMBRE) VALUES ('0001', 'EMPRESA') RETURNING EMPRESAID",
+         "EMPRESAID_GEN"},
         {"contable", "INSERT INTO MOVI (FECHA) VALUES (CURRENT_TIMESTAMP) RETURNING MOVID", "MOVID_GEN"},
     };
     for (const Case& c : cases) {
@@ -171,18 +186,22 @@ TEST_F(Structure, InsertWithoutIdTakesItFromTheGenerator) {
         db::Statement st(a, QString::fromLatin1(c.insert));
         st.execute();
         ASSERT_FALSE(st.isNull(0));
-        EXPECT_EQ(st.asInt64(0),
-                  a.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QString::fromLatin1(c.generator)))
-                      .toLongLong());
+        EXPECT_EQ(
+            st.asInt64(0),
+            a.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QString::fromLatin1(c.generator)))
+                .toLongLong());
     }
     // The articles count on their own: a new asset does not move the articles' generator.
-    const qint64 articles = company().scalar(QStringLiteral("SELECT GEN_ID(MATIDCOM_GEN, 0) FROM RDB$DATABASE")).toLongLong();
+    const qint64 articles =
+        company().scalar(QStringLiteral("SELECT GEN_ID(MATIDCOM_GEN, 0) FROM RDB$DATABASE")).toLongLong();
     company().execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES ('GEN-2')"));
-    EXPECT_EQ(company().scalar(QStringLiteral("SELECT GEN_ID(MATIDCOM_GEN, 0) FROM RDB$DATABASE")).toLongLong(), articles);
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT GEN_ID(MATIDCOM_GEN, 0) FROM RDB$DATABASE")).toLongLong(),
+              articles);
 }
 
 TEST_F(Structure, ThirdPartyNamedAsResponsibleCannotBeDeleted) {
-    db::Statement ter(company(), QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?) RETURNING TERID"));
+    db::Statement ter(company(),
+                      QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?) RETURNING TERID"));
     ter.bind(QStringLiteral("R1"), QStringLiteral("R1"), QStringLiteral("RESPONSABLE")).execute();
     const int responsable = ter.asInt(0);
     ter.bind(QStringLiteral("R2"), QStringLiteral("R2"), QStringLiteral("SIN BIENES")).execute();
@@ -198,7 +217,8 @@ TEST_F(Structure, ThirdPartyNamedAsResponsibleCannotBeDeleted) {
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isForeignKeyViolation()) << e.message().toStdString();
     }
-    EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE TERID = ?"), {responsable}).toInt(), 1);
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE TERID = ?"), {responsable}).toInt(),
+              1);
     company().execute(QStringLiteral("DELETE FROM TERCEROS WHERE TERID = ?"), {free});
     EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE TERID = ?"), {free}).toInt(), 0);
 }
@@ -223,13 +243,13 @@ TEST_F(Structure, DuplicateTaxNumberIsRefusedByItsIndex) {
 // column -> referenced table, for every foreign key of a database
 std::map<QString, QString> foreignKeys(db::Attachment& a) {
     std::map<QString, QString> out;
-    for (const QVariantList& r : rows(a, QStringLiteral(
-             "SELECT TRIM(rc.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME), TRIM(pk.RDB$RELATION_NAME) "
-             "FROM RDB$RELATION_CONSTRAINTS rc "
-             "JOIN RDB$REF_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME "
-             "JOIN RDB$RELATION_CONSTRAINTS pk ON pk.RDB$CONSTRAINT_NAME = ref.RDB$CONST_NAME_UQ "
-             "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-             "WHERE rc.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")))
+    for (const QVariantList& r :
+         rows(a, QStringLiteral("SELECT TRIM(rc.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME), TRIM(pk.RDB$RELATION_NAME) "
+                                "FROM RDB$RELATION_CONSTRAINTS rc "
+                                "JOIN RDB$REF_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME "
+                                "JOIN RDB$RELATION_CONSTRAINTS pk ON pk.RDB$CONSTRAINT_NAME = ref.RDB$CONST_NAME_UQ "
+                                "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                                "WHERE rc.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")))
         out[r[0].toString() + u'.' + r[1].toString()] = r[2].toString();
     return out;
 }
@@ -238,15 +258,24 @@ TEST_F(Structure, EveryStoredIdIsAForeignKey) {
     const std::map<QString, QString> fk = foreignKeys(company());
     // Role names and the columns whose target is not told by their name.
     const std::pair<const char*, const char*> named[] = {
-        {"SALAJUSTES.RESPONSABLE", "TERCEROS"},   {"SALAJUSTESNIIF.RESPONSABLE", "TERCEROS"},
-        {"TRANSA.RECIBE", "TERCEROS"},            {"TRANSA.ENTREGA", "TERCEROS"},
-        {"TRANSA.ORIGEN", "SERVICIO"},            {"TRANSA.DESTINO", "SERVICIO"},
-        {"TRANSA.ORIGENGC", "GCMAT"},             {"TRANSA.UBICADESTINO", "UBICACION"},
-        {"MATERIAL.PROVEEDOR", "TERCEROS"},       {"DETRANSA.MATID", "MATERIAL"},
-        {"DEKARDEX.MATID", "MATERIALCOM"},        {"DETRANSA.CTADB", "PLANCUENTAS"},
-        {"TERCEROS.CTAPRO", "PLANCUENTAS"},       {"TERCEROS.CTARETPRO", "PLANCUENTAS"},
-        {"GCMAT.ENTRADADONACR", "PLANCUENTAS"},   {"GCMAT.CONCOMPRAS", "CONCEPTO"},
-        {"KARDEX.CLIENTE", "TERCEROS"},           {"SERVICIO.TERIDCOM", "TERCEROS"},
+        {"SALAJUSTES.RESPONSABLE", "TERCEROS"},
+        {"SALAJUSTESNIIF.RESPONSABLE", "TERCEROS"},
+        {"TRANSA.RECIBE", "TERCEROS"},
+        {"TRANSA.ENTREGA", "TERCEROS"},
+        {"TRANSA.ORIGEN", "SERVICIO"},
+        {"TRANSA.DESTINO", "SERVICIO"},
+        {"TRANSA.ORIGENGC", "GCMAT"},
+        {"TRANSA.UBICADESTINO", "UBICACION"},
+        {"MATERIAL.PROVEEDOR", "TERCEROS"},
+        {"DETRANSA.MATID", "MATERIAL"},
+        {"DEKARDEX.MATID", "MATERIALCOM"},
+        {"DETRANSA.CTADB", "PLANCUENTAS"},
+        {"TERCEROS.CTAPRO", "PLANCUENTAS"},
+        {"TERCEROS.CTARETPRO", "PLANCUENTAS"},
+        {"GCMAT.ENTRADADONACR", "PLANCUENTAS"},
+        {"GCMAT.CONCOMPRAS", "CONCEPTO"},
+        {"KARDEX.CLIENTE", "TERCEROS"},
+        {"SERVICIO.TERIDCOM", "TERCEROS"},
         {"DEMANTENIMIENTO.PROGRAMACIONID", "DEMANTENIMIENTO"},
     };
     for (const auto& [column, table] : named) {
@@ -259,25 +288,28 @@ TEST_F(Structure, EveryStoredIdIsAForeignKey) {
     // Every integer column named like another table's id, every account column (CTA...) and every
     // integer column of the accounting groups but their own id and concept.
     std::map<QString, QSet<QString>> idOf; // id column -> the tables keyed by it
-    for (const QVariantList& r : rows(company(), QStringLiteral(
-             "SELECT TRIM(rc.RDB$RELATION_NAME), MAX(TRIM(s.RDB$FIELD_NAME)) FROM RDB$RELATION_CONSTRAINTS rc "
-             "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-             "WHERE rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' GROUP BY 1 HAVING COUNT(*) = 1")))
+    for (const QVariantList& r :
+         rows(company(),
+              QStringLiteral(
+                  "SELECT TRIM(rc.RDB$RELATION_NAME), MAX(TRIM(s.RDB$FIELD_NAME)) FROM RDB$RELATION_CONSTRAINTS rc "
+                  "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                  "WHERE rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' GROUP BY 1 HAVING COUNT(*) = 1")))
         idOf[r[1].toString()].insert(r[0].toString());
     int checked = 0;
-    for (const QVariantList& r : rows(company(), QStringLiteral(
-             "SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
-             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
-             "WHERE f.RDB$FIELD_TYPE = 8 AND r.RDB$SYSTEM_FLAG = 0"))) {
+    for (const QVariantList& r :
+         rows(company(),
+              QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
+                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                             "WHERE f.RDB$FIELD_TYPE = 8 AND r.RDB$SYSTEM_FLAG = 0"))) {
         const QString table = r[0].toString(), column = r[1].toString();
         const QString key = table + u'.' + column;
         const auto owner = idOf.find(column);
         const bool ownId = owner != idOf.end() && owner->second.contains(table) && !table.endsWith(u"SELF");
         // An article's own id shares its name with the asset's.
         const bool articleId = key == u"MATERIALCOM.MATID";
-        const bool storesId = !ownId && !articleId &&
-                              (owner != idOf.end() || column.startsWith(u"CTA") || table == u"GCMAT");
+        const bool storesId =
+            !ownId && !articleId && (owner != idOf.end() || column.startsWith(u"CTA") || table == u"GCMAT");
         if (!storesId)
             continue;
         ++checked;
@@ -293,11 +325,11 @@ TEST_F(Structure, EveryStoredIdIsAForeignKey) {
 
 TEST_F(Structure, SystemRowsExist) {
     const std::pair<const char*, const char*> systemRows[] = {
-        {"PREFIJO", "CODPREFIJO"}, {"PLANCUENTAS", "CODIGO"}, {"CIUDANE", "CODIGO"},   {"ZONAS", "CODIGO"},
-        {"CLASIFICA", "CODIGO"},   {"CARGO", "CODCARGO"},     {"TERCEROS", "NIT"},      {"UNIDADF", "CODIGO"},
-        {"UBICACION", "CODUBICA"}, {"GRUPMAT", "CODIGO"},     {"GRUPOSER", "CODIGO"},   {"SERVICIO", "CODSERVI"},
-        {"CENTROS", "CODCEN"},     {"AREAD", "CODAREAD"},     {"TIPOEQUIPO", "CODIGO"}, {"TIPOPOLIZA", "CODIGO"},
-        {"PLANTILLA", "CODPLANTILLA"}, {"GCMAT", "CODIGO"},   {"MATERIAL", "CODIGO"},
+        {"PREFIJO", "CODPREFIJO"},     {"PLANCUENTAS", "CODIGO"}, {"CIUDANE", "CODIGO"},    {"ZONAS", "CODIGO"},
+        {"CLASIFICA", "CODIGO"},       {"CARGO", "CODCARGO"},     {"TERCEROS", "NIT"},      {"UNIDADF", "CODIGO"},
+        {"UBICACION", "CODUBICA"},     {"GRUPMAT", "CODIGO"},     {"GRUPOSER", "CODIGO"},   {"SERVICIO", "CODSERVI"},
+        {"CENTROS", "CODCEN"},         {"AREAD", "CODAREAD"},     {"TIPOEQUIPO", "CODIGO"}, {"TIPOPOLIZA", "CODIGO"},
+        {"PLANTILLA", "CODPLANTILLA"}, {"GCMAT", "CODIGO"},       {"MATERIAL", "CODIGO"},
     };
     for (const auto& [table, column] : systemRows) {
         SCOPED_TRACE(table);
@@ -314,7 +346,10 @@ TEST_F(Structure, SystemRowsExist) {
                   .toString()
                   .trimmed(),
               QStringLiteral("00"));
-    EXPECT_EQ(database(QStringLiteral("contable")).scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = '00'")).toInt(), 1);
+    EXPECT_EQ(database(QStringLiteral("contable"))
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = '00'"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(Structure, OperationsHoldEveryRightAndMenuCode) {
@@ -327,30 +362,40 @@ TEST_F(Structure, OperationsHoldEveryRightAndMenuCode) {
     menu << QStringLiteral("I24");
     for (const QString& code : menu) {
         SCOPED_TRACE(code.toStdString());
-        EXPECT_FALSE(company().scalar(QStringLiteral("SELECT DESCRIPCION FROM OPERACION WHERE CODIGO = ?"), {code})
+        EXPECT_FALSE(company()
+                         .scalar(QStringLiteral("SELECT DESCRIPCION FROM OPERACION WHERE CODIGO = ?"), {code})
                          .toString()
                          .isEmpty());
     }
     const std::pair<const char*, const char*> described[] = {
-        {"147", "Asentar Traslados entre servicios"}, {"021", "Insertar Terceros"},
-        {"034", "Borrar Grupo Contable"},             {"006", "Pop Menu Códigos Contables"},
-        {"348", "Reversar Compras"},                  {"X01", "Supervisor del Sistema"},
-        {"119", "Anular Documento"},                  {"A08", "Códigos Contables"},
-        {"A40", "Generales / Historial del Bien"},    {"I24", "Pensamientos"},
+        {"147", "Asentar Traslados entre servicios"},
+        {"021", "Insertar Terceros"},
+        {"034", "Borrar Grupo Contable"},
+        {"006", "Pop Menu Códigos Contables"},
+        {"348", "Reversar Compras"},
+        {"X01", "Supervisor del Sistema"},
+        {"119", "Anular Documento"},
+        {"A08", "Códigos Contables"},
+        {"A40", "Generales / Historial del Bien"},
+        {"I24", "Pensamientos"},
     };
     for (const auto& [code, text] : described) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(company().scalar(QStringLiteral("SELECT DESCRIPCION FROM OPERACION WHERE CODIGO = ?"),
-                                   {QString::fromLatin1(code)}).toString(),
+        EXPECT_EQ(company()
+                      .scalar(QStringLiteral("SELECT DESCRIPCION FROM OPERACION WHERE CODIGO = ?"),
+                              {QString::fromLatin1(code)})
+                      .toString(),
                   QString::fromUtf8(text));
     }
     // The rights the catalogue windows test, among them the families the rights window does not list.
-    for (const char* code : {"001", "012", "031", "044", "056", "061", "114", "146", "197", "231", "237", "281", "296",
-                             "311", "321", "343", "361", "371", "431", "438", "X06", "XB4"}) {
+    for (const char* code : {"001", "012", "031", "044", "056", "061", "114", "146", "197", "231", "237",
+                             "281", "296", "311", "321", "343", "361", "371", "431", "438", "X06", "XB4"}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION WHERE CODIGO = ?"),
-                                   {QString::fromLatin1(code)}).toInt(),
-                  1);
+        EXPECT_EQ(
+            company()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION WHERE CODIGO = ?"), {QString::fromLatin1(code)})
+                .toInt(),
+            1);
     }
 }
 
@@ -369,7 +414,8 @@ TEST_F(Structure, ProgramTablesFileAgreesWithTheCompanyDatabase) {
         else
             entries << line;
     }
-    EXPECT_EQ(company().scalar(QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB = 'VERSION'")).toString(), version);
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB = 'VERSION'")).toString(),
+              version);
     EXPECT_EQ(count, entries.size());
 
     QMap<QString, int> position;
@@ -380,12 +426,16 @@ TEST_F(Structure, ProgramTablesFileAgreesWithTheCompanyDatabase) {
             continue;
         SCOPED_TRACE(e.toStdString());
         // The key is filled from KEY_GEN by a before-insert trigger of the table.
-        EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
-                                   {QVariant(key + QStringLiteral("_GEN"))}).toInt(),
+        EXPECT_EQ(company()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
+                              {QVariant(key + QStringLiteral("_GEN"))})
+                      .toInt(),
                   1);
-        EXPECT_EQ(company().scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = ? AND "
-                                                  "RDB$TRIGGER_TYPE = 1"),
-                                   {table}).toInt(),
+        EXPECT_EQ(company()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = ? AND "
+                                             "RDB$TRIGGER_TYPE = 1"),
+                              {table})
+                      .toInt(),
                   1);
     }
     QStringList tables;
@@ -400,7 +450,8 @@ TEST_F(Structure, ProgramTablesFileAgreesWithTheCompanyDatabase) {
     for (const auto& [column, parent] : foreignKeys(company())) {
         const QString child = column.section(u'.', 0, 0);
         if (child != parent) {
-            EXPECT_LT(position.value(parent), position.value(child)) << column.toStdString() << " -> " << parent.toStdString();
+            EXPECT_LT(position.value(parent), position.value(child))
+                << column.toStdString() << " -> " << parent.toStdString();
         }
     }
 }
@@ -411,15 +462,17 @@ TEST_F(Structure, AuditRowTakesItsTimeFromTheDatabase) {
                 {QVariant(QStringLiteral("ADMIN")), QVariant(QStringLiteral("Borrar Tercero No. 8'0")),
                  QVariant(QStringLiteral("PC/10.0.0.1"))});
     EXPECT_TRUE(log.scalar(QStringLiteral("SELECT FECHACREAC FROM LogAudi")).toDateTime().isValid());
-    EXPECT_THROW(log.execute(QStringLiteral("INSERT INTO LogAudi (DOCUMENTO) VALUES (?)"), {QString(201, u'x')}), db::Error);
+    EXPECT_THROW(log.execute(QStringLiteral("INSERT INTO LogAudi (DOCUMENTO) VALUES (?)"), {QString(201, u'x')}),
+                 db::Error);
 }
 
 TEST(ApplyScript, FailingStatementNamesItsLineAndKeepsWhatRanBefore) {
     TempFolder folder;
     db::Attachment a(folder.file(QStringLiteral("f.fdb")), credentialsFor(Engine::Embedded));
     try {
-        schema::createDatabase(a, QStringLiteral("SET SQL DIALECT 1;\nCREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n"
-                                                 "INSERT INTO NOEXISTE VALUES (1);\n"));
+        schema::createDatabase(
+            a, QStringLiteral("SET SQL DIALECT 1;\nCREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n"
+                              "INSERT INTO NOEXISTE VALUES (1);\n"));
         FAIL() << "the script ran";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("NOEXISTE"))) << e.message().toStdString();

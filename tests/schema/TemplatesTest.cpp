@@ -52,9 +52,10 @@ TEST(InstallationTemplates, AreWrittenIntoTheFolder) {
 TEST(InstallationTemplates, SettingsNameTheServerOnlyWhenThereIsOne) {
     EXPECT_EQ(schema::installationSettings(QStringLiteral("/opt/bienor"), {}),
               QStringLiteral("RUTABD=/opt/bienor/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
-    EXPECT_EQ(schema::installationSettings(QStringLiteral("/opt/bienor"),
-                                           {QStringLiteral("servidor"), QStringLiteral("/datos/QUIBEL.gdb"), {}}),
-              QStringLiteral("SERVIDOR=servidor\nRUTABD=/datos/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
+    EXPECT_EQ(
+        schema::installationSettings(QStringLiteral("/opt/bienor"),
+                                     {QStringLiteral("servidor"), QStringLiteral("/datos/QUIBEL.gdb"), {}}),
+        QStringLiteral("SERVIDOR=servidor\nRUTABD=/datos/QUIBEL.gdb\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
 }
 
 } // namespace
