@@ -2,6 +2,7 @@
 
 #include "platform/db/Attachment.h"
 #include "platform/db/Credentials.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/U_Lib.h"
+#include "app/U_Rutas.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QFile;
+class TDatosC;
+
+namespace db {
+class Attachment;
+class Transaction;
+} // namespace db
+
+// State module: who is working, on which company and period, from which installation, and the
+// small services every window calls (settings, numbering, warnings file, server time).
+class TGlobalC {
+public:
+    explicit TGlobalC(TDatosC& datos);
+    ~TGlobalC();
+    TGlobalC(const TGlobalC&) = delete;
+    TGlobalC& operator=(const TGlobalC&) = delete;
+
+    TDatosC& Datos() const noexcept { return m_datos; }
+    // Where the installation's files live.
+    TRutas Rutas;
+
+    // Session state.
+    QString UsuarioId;
+    QString UsuarioNombre;
+    QString EmpresaId;
+    QString EmpresaNombre;
+    QString EmpresaNit;
+    QString EmpresaCiudad;
+    QString RutaEmpresa;
+    int Sucursal = 1;
+    int AnoFiscal = 0;
+    QString AnoTrabajo;
+    QString MesTrabajo;
+    bool EmpresaNoAbierta = false;
+    QString Servidor;
+    bool ServidorPredeterminado = true;
+    bool AdminTerminal = false;
+    bool EntradaBloqueada = false;
+    bool ModoConsola = false;
+    QString Terminal;
+    QString ClaveBaseDatos;
+    QString VersionPrograma;
+    QString VersionTablas;
+    QString CodigoSeleccionado;
+    QString NombreSeleccionado;
+    bool HayAdvertencias = false;
+    QString RutaUsuario;
+    QString ProgramaTexto;
+    QString UsuarioCorreo;
+    QString ClaveCorreo;
+    QString CorreoUsuario;
+    QString TerceroSistema;
+    QString FuenteRecurso = QStringLiteral("1");
+    bool ManejaCentros = false;
+    bool ManejaAreas = false;
+    bool AreasMultinivel = false;
+    bool ContaConectada = false;
+    QString TipoBackup = QStringLiteral("G");
+    QString OrigenCopia;
+    QString DestinoCopia;
+    bool CopiaAutomatica = false;
+    QString UltPeriodoCrea, UltAnoCrea, PerActualiza, AnoActualiza, PerCerrado, AnoCerrado;
+    // Custom events: what is passed to the running event and what it returns.
+    QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
+    QString Retorno;
+    QString EventoActual;
+
+    // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
+    QString LeeVariable(const QString& clave) const;
+    QString LeeVariableContable(const QString& clave) const;
+    QString LeeVariableAdmin(const QString& clave) const;
+    void GrabaVariable(const QString& clave, const QString& valor) const;
+    void GrabaVariableAdmin(const QString& clave, const QString& valor) const;
+    static QString LeeVariableEn(db::Attachment& base, const QString& clave);
+    static void GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor);
+
+    // The database server's current date and time.
+    QDateTime FechaHoraServidor() const;
+
+    // Document numbering per document code and prefix.
+    QString SiguienteConsecutivo(const QString& documento, const QString& prefijo) const;
+    // Inside the transaction that saves the document: locks the counter and stores the larger of
+    // the stored number plus one and the proposed one; returns the number the document takes.
+    QString GrabaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                             const QString& numero) const;
+    QString LeeConsecutivo(const QString& documento, const QString& prefijo) const;
+    static QString SiguienteCodigo(const QString& codigo) { return TLib::SiguienteCodigo(codigo); }
+    static QString SiguienteCodigoLargo(const QString& codigo) { return TLib::SiguienteCodigoLargo(codigo); }
+    static QString AnteriorCodigo(const QString& codigo) { return TLib::AnteriorCodigo(codigo); }
+    static QString RestarCodigo(const QString& codigo) { return TLib::RestarCodigo(codigo); }
+
+    // Start-up: copies the missing installation templates, reads ADMINBD.inf and gives the
+    // administration database's location (empty, after its message, when it cannot).
+    QString LeerAdminBD();
+    // Reads the installation settings and connects the administration database; false after
+    // its message when it cannot.
+    bool ConectarAdmin();
+    // Host name, "/" and the first address of this computer, at most 30 characters.
+    static QString IdentidadTerminal(const QString& equipo, const QString& direccion);
+    void CalcularTerminal();
+    // The database password of the installation (its connection settings file).
+    void CargarClaveBaseDatos();
+    // The weekly customer-service reminder.
+    void MostrarServicioCliente();
+
+    // The warnings file of a batch process, in the user's work folder.
+    bool AbrirAdvertencias();
+    void EscribirAdvertencia(const QString& linea);
+    void CerrarAdvertencias();
+    QString ArchivoAdvertencias() const;
+
+private:
+    TDatosC& m_datos;
+    std::unique_ptr<QFile> m_advertencias;
+};
+
+// The program's single state module, set when it is created at start-up.
+extern TGlobalC* GlobalC;
