@@ -3,6 +3,7 @@
 #include "platform/report/LayoutLookup.h"
 #include "platform/report/LayoutXml.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 
 using report::MemoryDataSource;
 using reporttest::pdfPages;
@@ -348,6 +351,38 @@ TEST(ExampleLayout, GroupsTotalsVariablesAndBarcodes) {
         if (item.kind == report::ObjectKind::Barcode && item.barcode && !item.barcode->bars.empty())
             ++barcodes;
     EXPECT_EQ(barcodes, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportPrinting, PrinterGetsTheReportNameAndTheChosenPages) {
+    MemoryDataSource rows({QStringLiteral("N")});
+    for (int i = 1; i <= 100; ++i)
+        rows.append({i});
+    report::Report r = reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") +
+                                  line(QStringLiteral("Fila [Data.N]")) + QStringLiteral("</master>"));
+    r.bind(QStringLiteral("Data"), rows);
+    r.setName(QStringLiteral("Bienes por Servicio - RepAF_ArtxServicio.fr3"));
+    const report::PreparedReport prepared = r.prepare();
+    ASSERT_EQ(prepared.pageCount(), 3);
+
+    testsupport::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.file(QStringLiteral("impreso.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    report::printReport(prepared, printer);
+    EXPECT_EQ(printer.docName(), QStringLiteral("Bienes por Servicio - RepAF_ArtxServicio.fr3"));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {folder.file(QStringLiteral("impreso.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2); // 46 rows of 6 mm a page
+    EXPECT_TRUE(pages[0].simplified().startsWith(QStringLiteral("Fila 47 ")));
 }
 
 } // namespace
