@@ -1,15 +1,46 @@
 // The main program.
+#include "app/U_Arranque.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
 #include "platform/db/Client.h"
+#include "platform/db/Error.h"
+#include "platform/interaction/qt/WidgetService.h"
+#include "posting/U_GlobalAC.h"
+#include "purchases/U_GlobalI.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Bienor"));
+    QApplication::setApplicationName(QStringLiteral("Dozaviv Izuvi"));
     db::Client::setDefaultRoot();
+
+    // The objects that live for the whole run, in their order of creation.
+    TGLobalAC globalAC;
+    GLobalAC = &globalAC;
+    TDatosC datos;
+    TGlobalC global(datos);
+    GlobalC = &global;
+    global.Rutas = TRutas(QDir::currentPath());
     QMainWindow principal;
-    principal.setWindowTitle(QStringLiteral("Bienor"));
-    principal.show();
+    principal.setWindowTitle(QStringLiteral("Dozaviv Izuvi"));
+    interaction::WidgetService ui;
+    interaction::setService(&ui);
+    TGlobalI globalI;
+    GlobalI = &globalI;
+
+    try {
+        if (!TArranque(global).Ejecutar())
+            return 0;
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+        return 1;
+    } catch (const std::exception& e) {
+        ui.error(QString::fromStdString(e.what()));
+        return 1;
+    }
+    principal.showMaximized();
     return QApplication::exec();
 }

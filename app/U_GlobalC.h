@@ -3,6 +3,8 @@
 #include "app/U_Lib.h"
 #include "app/U_Rutas.h"
 
+#include "platform/db/Transaction.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,7 +16,6 @@ class TDatosC;
 
 namespace db {
 class Attachment;
-class Transaction;
 } // namespace db
 
 // State module: who is working, on which company and period, from which installation, and the
@@ -52,6 +53,9 @@ public:
     QString ClaveBaseDatos;
     QString VersionPrograma;
     QString VersionTablas;
+    // Isolation of the postings' explicit transactions, set after login.
+    db::Isolation Transaccion = db::Isolation::ReadCommitted;
+    db::Isolation Transaccion2 = db::Isolation::RepeatableRead;
     QString CodigoSeleccionado;
     QString NombreSeleccionado;
     bool HayAdvertencias = false;

@@ -1,0 +1,3 @@
+#include "posting/U_GlobalAC.h"
+
+TGLobalAC* GLobalAC = nullptr;

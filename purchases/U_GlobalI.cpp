@@ -1,0 +1,3 @@
+#include "purchases/U_GlobalI.h"
+
+TGlobalI* GlobalI = nullptr;
