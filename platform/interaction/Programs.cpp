@@ -1,0 +1,63 @@
+#include "platform/interaction/Programs.h"
+
+#include <QProcess>
+#include <QSettings>
+
+namespace interaction {
+
+StartError::StartError(const QString& program)
+    : std::runtime_error(QStringLiteral("No se puede ejecutar el programa %1").arg(program).toStdString()),
+      m_program(program) {}
+
+QString ExternalPrograms::settingKey(ProgramRole role) {
+    switch (role) {
+    case ProgramRole::TextEditor:
+        return QStringLiteral("EditorTexto");
+    case ProgramRole::Calculator:
+        return QStringLiteral("Calculadora");
+    case ProgramRole::PdfReader:
+        return QStringLiteral("LectorPDF");
+    case ProgramRole::Browser:
+        return QStringLiteral("Navegador");
+    case ProgramRole::Spreadsheet:
+        return QStringLiteral("HojaCalculo");
+    case ProgramRole::ImageViewer:
+        break;
+    }
+    return QStringLiteral("VisorImagenes");
+}
+
+ExternalPrograms ExternalPrograms::fromSettings(QSettings& settings) {
+    ExternalPrograms programs;
+    settings.beginGroup(kSettingsGroup);
+    for (ProgramRole role : {ProgramRole::TextEditor, ProgramRole::Calculator, ProgramRole::PdfReader,
+                             ProgramRole::Browser, ProgramRole::Spreadsheet, ProgramRole::ImageViewer})
+        programs.setProgram(role, settings.value(settingKey(role)).toString());
+    const QString opener = settings.value(openerKey()).toString().trimmed();
+    if (!opener.isEmpty())
+        programs.setOpener(opener);
+    settings.endGroup();
+    return programs;
+}
+
+void ExternalPrograms::setProgram(ProgramRole role, const QString& program) {
+    const QString trimmed = program.trimmed();
+    if (trimmed.isEmpty())
+        m_programs.remove(role);
+    else
+        m_programs.insert(role, trimmed);
+}
+
+QString ExternalPrograms::programFor(ProgramRole role) const {
+    const auto it = m_programs.constFind(role);
+    if (it != m_programs.cend())
+        return *it;
+    return role == ProgramRole::Calculator ? QString() : m_opener;
+}
+
+void startDetached(const QString& program, const QStringList& arguments) {
+    if (program.isEmpty() || !QProcess::startDetached(program, arguments))
+        throw StartError(program);
+}
+
+} // namespace interaction

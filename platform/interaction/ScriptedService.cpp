@@ -1,0 +1,238 @@
+#include "platform/interaction/ScriptedService.h"
+
+namespace interaction {
+
+namespace {
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+QString optionalText(const std::optional<QString>& text) {
+    return text ? quoted(*text) : QStringLiteral("cancel");
+}
+
+bool onlyOk(const MessageRequest& request) {
+    return request.buttons == Buttons(Button::Ok);
+}
+
+} // namespace
+
+QString Call::toString() const {
+    switch (kind) {
+    case Kind::Message: {
+        QString line = kindName(message.kind);
+        if (!message.title.isEmpty())
+            line += u' ' + quoted(message.title);
+        if (!onlyOk(message)) {
+            QStringList names;
+            for (Button button : buttonsInOrder(message.buttons))
+                names.append(buttonName(button));
+            line += QStringLiteral(" [") + names.join(u' ') + QStringLiteral("] default ") +
+                    buttonName(message.defaultButton);
+        }
+        return line + QStringLiteral(": ") + message.text;
+    }
+    case Kind::Text:
+        return (text.password ? QStringLiteral("password ") : QStringLiteral("input ")) + quoted(text.title) + u' ' +
+               quoted(text.prompt) + (text.initial.isEmpty() ? QString() : u' ' + quoted(text.initial));
+    case Kind::File:
+        return (file.mode == FileMode::Save ? QStringLiteral("save file ") : QStringLiteral("open file ")) +
+               quoted(file.title);
+    case Kind::Folder:
+        return QStringLiteral("folder ") + quoted(file.title);
+    case Kind::Progress:
+        if (name == u"show")
+            return QStringLiteral("progress ") + quoted(progressText) + u' ' + quoted(progressItem) +
+                   QStringLiteral(" 0/") + QString::number(number);
+        if (name == u"position")
+            return QStringLiteral("progress ") + progressText;
+        if (name == u"hide")
+            return QStringLiteral("progress hidden");
+        return QStringLiteral("progress ") + name + u' ' + quoted(progressText);
+    case Kind::Modal:
+        return QStringLiteral("modal ") + name;
+    case Kind::Program: {
+        QStringList args;
+        for (const QString& argument : programArguments)
+            args.append(quoted(argument));
+        return QStringLiteral("start ") + name + QStringLiteral(" [") + args.join(QStringLiteral(", ")) + u']';
+    }
+    }
+    return {};
+}
+
+ScriptedService& ScriptedService::answer(Result result) {
+    m_results.push_back(result);
+    return *this;
+}
+
+ScriptedService& ScriptedService::answerText(const std::optional<QString>& text) {
+    m_texts.push_back(text);
+    return *this;
+}
+
+ScriptedService& ScriptedService::answerFile(const std::optional<QString>& fileName) {
+    m_files.push_back(fileName);
+    return *this;
+}
+
+ScriptedService& ScriptedService::answerFolder(const std::optional<QString>& folder) {
+    m_folders.push_back(folder);
+    return *this;
+}
+
+ScriptedService& ScriptedService::answerModal(const QString& name, const ModalResult& result) {
+    m_modals[name].push_back(result);
+    return *this;
+}
+
+QStringList ScriptedService::transcript() const {
+    QStringList lines;
+    for (const Call& call : m_calls)
+        lines.append(call.toString());
+    return lines;
+}
+
+std::vector<MessageRequest> ScriptedService::messages() const {
+    std::vector<MessageRequest> result;
+    for (const Call& call : m_calls)
+        if (call.kind == Call::Kind::Message)
+            result.push_back(call.message);
+    return result;
+}
+
+QStringList ScriptedService::messageTexts() const {
+    QStringList texts;
+    for (const MessageRequest& request : messages())
+        texts.append(request.text);
+    return texts;
+}
+
+QStringList ScriptedService::progress() const {
+    QStringList lines;
+    for (const Call& call : m_calls)
+        if (call.kind == Call::Kind::Progress)
+            lines.append(call.toString());
+    return lines;
+}
+
+QStringList ScriptedService::unusedAnswers() const {
+    QStringList lines;
+    for (Result result : m_results)
+        lines.append(QStringLiteral("answer ") + resultName(result));
+    for (const auto& text : m_texts)
+        lines.append(QStringLiteral("text ") + optionalText(text));
+    for (const auto& file : m_files)
+        lines.append(QStringLiteral("file ") + optionalText(file));
+    for (const auto& folder : m_folders)
+        lines.append(QStringLiteral("folder ") + optionalText(folder));
+    for (auto it = m_modals.cbegin(); it != m_modals.cend(); ++it)
+        for (std::size_t i = 0; i < it->size(); ++i)
+            lines.append(QStringLiteral("modal ") + it.key());
+    return lines;
+}
+
+const Call& ScriptedService::record(Call call) {
+    m_calls.push_back(std::move(call));
+    return m_calls.back();
+}
+
+template <class T> T ScriptedService::take(std::deque<T>& queue, const Call& call) {
+    if (queue.empty())
+        throw UnexpectedCall("the scripted interaction has no answer for: " + call.toString().toStdString());
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+Result ScriptedService::showMessage(const MessageRequest& request) {
+    Call call;
+    call.kind = Call::Kind::Message;
+    call.message = request;
+    const Call& made = record(std::move(call));
+    if (onlyOk(request))
+        return Result::Ok;
+    const Result result = take(m_results, made);
+    for (Button button : buttonsInOrder(request.buttons))
+        if (resultOf(button) == result && result != Result::None)
+            return result;
+    throw UnexpectedCall("the answer " + resultName(result).toStdString() +
+                         " is not a button of: " + made.toString().toStdString());
+}
+
+std::optional<QString> ScriptedService::askText(const TextRequest& request) {
+    Call call;
+    call.kind = Call::Kind::Text;
+    call.text = request;
+    return take(m_texts, record(std::move(call)));
+}
+
+std::optional<QString> ScriptedService::askFile(const FileRequest& request) {
+    Call call;
+    call.kind = Call::Kind::File;
+    call.file = request;
+    return take(m_files, record(std::move(call)));
+}
+
+std::optional<QString> ScriptedService::askFolder(const QString& title, const QString& folder) {
+    Call call;
+    call.kind = Call::Kind::Folder;
+    call.file.title = title;
+    call.file.folder = folder;
+    return take(m_folders, record(std::move(call)));
+}
+
+void ScriptedService::launch(const QString& program, const QStringList& arguments) {
+    Call call;
+    call.kind = Call::Kind::Program;
+    call.name = program;
+    call.programArguments = arguments;
+    record(std::move(call));
+}
+
+void ScriptedService::recordProgress(const QString& what, const QString& text, int number, const QString& item) {
+    Call call;
+    call.kind = Call::Kind::Progress;
+    call.name = what;
+    call.progressText = text;
+    call.progressItem = item;
+    call.number = number;
+    record(std::move(call));
+}
+
+void ScriptedService::showProgress(const QString& message, const QString& item, int maximum) {
+    m_progressMaximum = maximum;
+    recordProgress(QStringLiteral("show"), message, maximum, item);
+}
+
+void ScriptedService::setProgressMessage(const QString& message) {
+    recordProgress(QStringLiteral("message"), message, 0);
+}
+
+void ScriptedService::setProgressItem(const QString& item) {
+    recordProgress(QStringLiteral("item"), item, 0);
+}
+
+void ScriptedService::setProgressPosition(int position) {
+    recordProgress(QStringLiteral("position"), QString::number(position) + u'/' + QString::number(m_progressMaximum),
+                   position);
+}
+
+void ScriptedService::hideProgress() {
+    recordProgress(QStringLiteral("hide"), QString(), 0);
+}
+
+ModalResult ScriptedService::showModal(const QString& name, const QVariantMap& arguments) {
+    Call call;
+    call.kind = Call::Kind::Modal;
+    call.name = name;
+    call.arguments = arguments;
+    const Call& made = record(std::move(call));
+    auto it = m_modals.find(name);
+    if (it == m_modals.end() || it->empty())
+        throw UnexpectedCall("the scripted interaction has no answer for: " + made.toString().toStdString());
+    return take(*it, made);
+}
+
+} // namespace interaction

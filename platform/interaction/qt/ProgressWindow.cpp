@@ -1,0 +1,67 @@
+#include "platform/interaction/qt/ProgressWindow.h"
+
+#include "platform/interaction/Progress.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace interaction {
+
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_message(new QLabel(this)),
+      m_item(new QLabel(this)), m_bar(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("Progreso"));
+    setWindowTitle(QStringLiteral("Progreso"));
+    m_message->setObjectName(QStringLiteral("lblMensaje"));
+    m_message->setWordWrap(true);
+    m_item->setObjectName(QStringLiteral("lblItem"));
+    m_bar->setObjectName(QStringLiteral("barprogreso"));
+    m_bar->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_message);
+    layout->addWidget(m_item);
+    layout->addWidget(m_bar);
+    setMinimumWidth(360);
+}
+
+void ProgressWindow::start(const QString& message, const QString& item, int maximum) {
+    m_maximum = maximum;
+    m_message->setText(message);
+    m_item->setText(item);
+    // A range of 0 to 0 would turn the bar into a busy indicator.
+    m_bar->setRange(0, qMax(maximum, 1));
+    m_bar->setValue(0);
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    repaintWindows();
+}
+
+void ProgressWindow::setMessage(const QString& message) {
+    m_message->setText(message);
+}
+
+void ProgressWindow::setItem(const QString& item) {
+    m_item->setText(item);
+}
+
+void ProgressWindow::setPosition(int position) {
+    if (progressRepaintDue(m_bar->value(), m_maximum))
+        repaintWindows();
+    m_bar->setValue(qBound(m_bar->minimum(), position, m_bar->maximum()));
+}
+
+void ProgressWindow::finish() {
+    hide();
+}
+
+void ProgressWindow::repaintWindows() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace interaction

@@ -1,0 +1,227 @@
+#include "platform/interaction/ScriptedService.h"
+#include "platform/interaction/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace interaction;
+
+namespace {
+
+const QString kPregunta = QStringLiteral("Desea Eliminar los Registros Seleccionados?");
+
+// Stands for a record rule: asks before it deletes and reports when it is done.
+void purge(QStringList& rows) {
+    if (!service().confirm(kPregunta, Button::No))
+        return;
+    rows.clear();
+    service().information(QStringLiteral("Proceso Terminado"));
+}
+
+class ScriptedServiceTest : public ::testing::Test {
+protected:
+    ScriptedService m_double;
+    ScopedService m_current{m_double};
+};
+
+TEST_F(ScriptedServiceTest, OnlyYesLetsAConfirmedOperationGoOn) {
+    struct Case {
+        Result answer;
+        QStringList rowsAfter;
+        QStringList transcript;
+    };
+    const QString asked = QStringLiteral("confirmation [Yes No] default No: ") + kPregunta;
+    const Case cases[] = {
+        {Result::No, {QStringLiteral("01"), QStringLiteral("02")}, {asked}},
+        {Result::Yes, {}, {asked, QStringLiteral("information: Proceso Terminado")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(resultName(c.answer).toStdString());
+        m_double.clearCalls();
+        m_double.answer(c.answer);
+        QStringList rows{QStringLiteral("01"), QStringLiteral("02")};
+        purge(rows);
+        EXPECT_EQ(rows, c.rowsAfter);
+        EXPECT_EQ(m_double.transcript(), c.transcript);
+        EXPECT_TRUE(m_double.unusedAnswers().isEmpty());
+    }
+}
+
+TEST_F(ScriptedServiceTest, RecordsEveryKindOfBoxWithItsExactTextInOrder) {
+    m_double.answer(Result::No).answer(Result::Retry);
+    service().warning(QStringLiteral("Debe Digitar la Fecha Inicial"));
+    service().error(QStringLiteral("No se Encontro el Reporte RepAF_Novedades.fr3"));
+    service().information(QStringLiteral("Archivo generado con Exito"));
+    service().message(QStringLiteral("Proceso cancelado."));
+    EXPECT_FALSE(service().warningYesNo(QStringLiteral("Desea sin embargo Abrir la Empresa?"), Button::No));
+    EXPECT_EQ(service().ask(MessageKind::Error, QStringLiteral("Falló la copia"),
+                            Button::Abort | Button::Retry | Button::Ignore, Button::Retry, QStringLiteral("Copia")),
+              Result::Retry);
+
+    EXPECT_EQ(m_double.transcript(),
+              QStringList({QStringLiteral("warning: Debe Digitar la Fecha Inicial"),
+                           QStringLiteral("error: No se Encontro el Reporte RepAF_Novedades.fr3"),
+                           QStringLiteral("information: Archivo generado con Exito"),
+                           QStringLiteral("message: Proceso cancelado."),
+                           QStringLiteral("warning [Yes No] default No: Desea sin embargo Abrir la Empresa?"),
+                           QStringLiteral("error \"Copia\" [Abort Retry Ignore] default Retry: Falló la copia")}));
+    const MessageRequest plain{MessageKind::Custom, QString(), QStringLiteral("Proceso cancelado."), Button::Ok,
+                               Button::Ok};
+    EXPECT_EQ(m_double.messages().at(3), plain);
+}
+
+TEST_F(ScriptedServiceTest, FailsOnAQuestionItHasNoAnswerFor) {
+    QStringList rows{QStringLiteral("01")};
+    try {
+        purge(rows);
+        FAIL() << "no failure for a confirmation without an answer";
+    } catch (const UnexpectedCall& e) {
+        EXPECT_NE(std::string(e.what()).find(kPregunta.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rows, QStringList{QStringLiteral("01")});
+    EXPECT_EQ(m_double.messageTexts(), QStringList{kPregunta}) << "the question is recorded all the same";
+}
+
+TEST_F(ScriptedServiceTest, FailsOnAnAnswerThatIsNotABoxButton) {
+    m_double.answer(Result::Cancel);
+    EXPECT_THROW(service().confirm(kPregunta), UnexpectedCall);
+}
+
+TEST_F(ScriptedServiceTest, RefusesADefaultButtonTheBoxDoesNotHave) {
+    EXPECT_THROW(service().ask(MessageKind::Warning, kPregunta, Button::Yes | Button::No, Button::Ok),
+                 std::invalid_argument);
+    EXPECT_TRUE(m_double.calls().empty());
+}
+
+TEST_F(ScriptedServiceTest, AnswersInputsFilesAndFoldersInOrderAndReportsTheUnused) {
+    m_double.answerText(QStringLiteral("1.25")).answerText(std::nullopt).answerText(QStringLiteral("secreta"));
+    m_double.answerFile(QStringLiteral("/tmp/informe.xls")).answerFolder(std::nullopt);
+    m_double.answerFile(QStringLiteral("/tmp/sobra.txt"));
+
+    EXPECT_EQ(service().inputText(QStringLiteral("Agregar Tasa de Cambio"), QStringLiteral("Digite la Tasa de Cambio")),
+              QStringLiteral("1.25"));
+    EXPECT_EQ(
+        service().inputText(QStringLiteral("Consecutivo"), QStringLiteral("ingrese el numero"), QStringLiteral("17")),
+        std::nullopt);
+    EXPECT_EQ(service().inputPassword(QStringLiteral("Clave"), QStringLiteral("Digite la Clave")),
+              QStringLiteral("secreta"));
+    FileRequest save;
+    save.mode = FileMode::Save;
+    save.title = QStringLiteral("Guardar Como");
+    save.defaultExtension = QStringLiteral("xls");
+    save.askOverwrite = true;
+    EXPECT_EQ(service().chooseFile(save), QStringLiteral("/tmp/informe.xls"));
+    EXPECT_EQ(service().chooseFolder(QStringLiteral("Carpeta de Copias")), std::nullopt);
+
+    EXPECT_EQ(
+        m_double.transcript(),
+        QStringList({QStringLiteral("input \"Agregar Tasa de Cambio\" \"Digite la Tasa de Cambio\""),
+                     QStringLiteral("input \"Consecutivo\" \"ingrese el numero\" \"17\""),
+                     QStringLiteral("password \"Clave\" \"Digite la Clave\""),
+                     QStringLiteral("save file \"Guardar Como\""), QStringLiteral("folder \"Carpeta de Copias\"")}));
+    EXPECT_TRUE(m_double.calls().at(3).file.askOverwrite);
+    EXPECT_EQ(m_double.unusedAnswers(), QStringList{QStringLiteral("file \"/tmp/sobra.txt\"")});
+    EXPECT_THROW(service().chooseFolder(QStringLiteral("Otra")), UnexpectedCall);
+}
+
+// Stands for a long process: one step per record, the item naming the record.
+void check(const QStringList& records) {
+    ProgressRun run(QStringLiteral("Chequeando Inconsistencias...."), QStringLiteral("Un momento por favor..."),
+                    int(records.size()));
+    for (const QString& record : records) {
+        if (record.isEmpty())
+            throw std::runtime_error("registro vacío");
+        run.step(record);
+    }
+}
+
+TEST_F(ScriptedServiceTest, RecordsAProgressRunAndHidesItAlsoWhenTheWorkFails) {
+    check({QStringLiteral("A1"), QStringLiteral("A2")});
+    EXPECT_EQ(
+        m_double.progress(),
+        QStringList({QStringLiteral("progress \"Chequeando Inconsistencias....\" \"Un momento por favor...\" 0/2"),
+                     QStringLiteral("progress item \"A1\""), QStringLiteral("progress 1/2"),
+                     QStringLiteral("progress item \"A2\""), QStringLiteral("progress 2/2"),
+                     QStringLiteral("progress hidden")}));
+
+    m_double.clearCalls();
+    EXPECT_THROW(check({QStringLiteral("B1"), QString()}), std::runtime_error);
+    EXPECT_EQ(m_double.progress().last(), QStringLiteral("progress hidden"));
+}
+
+TEST_F(ScriptedServiceTest, AnswersModalWindowsByName) {
+    m_double.answerModal(QStringLiteral("TfrmMaestraSel"),
+                         {true,
+                          {{QStringLiteral("CodigoSeleccionado"), QStringLiteral("0101")},
+                           {QStringLiteral("NombreSeleccionado"), QStringLiteral("BODEGA")}}});
+    m_double.answerModal(QStringLiteral("TSelPeriodo"), {false, {}});
+
+    const ModalResult period = service().showModal(QStringLiteral("TSelPeriodo"));
+    const ModalResult chosen = service().showModal(QStringLiteral("TfrmMaestraSel"),
+                                                   {{QStringLiteral("titulo"), QStringLiteral("Servicios")}});
+
+    EXPECT_FALSE(period.accepted);
+    EXPECT_TRUE(chosen.accepted);
+    EXPECT_EQ(chosen.values.value(QStringLiteral("CodigoSeleccionado")).toString(), QStringLiteral("0101"));
+    EXPECT_EQ(m_double.transcript(),
+              QStringList({QStringLiteral("modal TSelPeriodo"), QStringLiteral("modal TfrmMaestraSel")}));
+    EXPECT_EQ(m_double.calls().back().arguments.value(QStringLiteral("titulo")).toString(),
+              QStringLiteral("Servicios"));
+    EXPECT_THROW(service().showModal(QStringLiteral("TfrmMaestraSel")), UnexpectedCall);
+}
+
+TEST_F(ScriptedServiceTest, RecordsProgramsWithTheirArgumentVectors) {
+    ExternalPrograms programs;
+    programs.setProgram(ProgramRole::TextEditor, QStringLiteral("/usr/bin/gedit"));
+    m_double.setPrograms(programs);
+
+    service().open(ProgramRole::TextEditor, QStringLiteral("/home/ana/advertencias.log"));
+    service().open(ProgramRole::PdfReader, QStringLiteral("/opt/bienor/Manual del Usuario.pdf"));
+    service().open(QStringLiteral("https://example.org/soporte"));
+
+    EXPECT_EQ(m_double.transcript(),
+              QStringList({QStringLiteral("start /usr/bin/gedit [\"/home/ana/advertencias.log\"]"),
+                           QStringLiteral("start xdg-open [\"/opt/bienor/Manual del Usuario.pdf\"]"),
+                           QStringLiteral("start xdg-open [\"https://example.org/soporte\"]")}));
+    try {
+        service().startRole(ProgramRole::Calculator);
+        FAIL() << "a calculator that is not set was started";
+    } catch (const StartError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se puede ejecutar el programa Calculadora"));
+    }
+}
+
+TEST(CurrentServiceTest, IsReplacedForAScopeAndPutBack) {
+    setService(nullptr);
+    EXPECT_THROW(service(), std::logic_error);
+    ScriptedService outer;
+    ScriptedService inner;
+    {
+        ScopedService useOuter(outer);
+        {
+            ScopedService useInner(inner);
+            service().warning(QStringLiteral("uno"));
+        }
+        service().warning(QStringLiteral("dos"));
+    }
+    EXPECT_THROW(service(), std::logic_error);
+    EXPECT_EQ(inner.messageTexts(), QStringList{QStringLiteral("uno")});
+    EXPECT_EQ(outer.messageTexts(), QStringList{QStringLiteral("dos")});
+}
+
+TEST(ProgressRepaintTest, StepIsAHundredthOfTheMaximumRoundedHalfToEven) {
+    const std::pair<int, int> steps[] = {{0, 0}, {50, 0}, {51, 1}, {149, 1}, {150, 2}, {250, 2}, {350, 4}, {1000, 10}};
+    for (const auto& [maximum, step] : steps) {
+        SCOPED_TRACE(maximum);
+        EXPECT_EQ(progressRepaintStep(maximum), step);
+    }
+    int repaints = 0;
+    for (int position = 0; position < 100; ++position)
+        repaints += progressRepaintDue(position, 1000) ? 1 : 0;
+    EXPECT_EQ(repaints, 10);
+    for (int position = 0; position < 50; ++position)
+        EXPECT_FALSE(progressRepaintDue(position, 50));
+}
+
+} // namespace
