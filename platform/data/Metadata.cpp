@@ -1,0 +1,51 @@
+#include "platform/data/Metadata.h"
+
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+
+namespace data {
+
+bool isIdentifier(QStringView name) {
+    if (name.isEmpty() || name.size() > 63 || name[0] < u'A' || name[0] > u'Z')
+        return false;
+    for (QChar c : name)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$'))
+            return false;
+    return true;
+}
+
+QString checkedTableName(db::Attachment& attachment, const QString& name) {
+    const QString table = name.trimmed().toUpper();
+    if (!isIdentifier(table) ||
+        attachment.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table}).isNull())
+        throw db::Error(QStringLiteral("No existe la tabla ") + name);
+    return table;
+}
+
+QString checkedColumnName(db::Attachment& attachment, const QString& table, const QString& column) {
+    const QString name = column.trimmed().toUpper();
+    if (!isIdentifier(name) ||
+        attachment
+            .scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                    {table, name})
+            .isNull())
+        throw db::Error(QStringLiteral("No existe la columna ") + column + QStringLiteral(" en la tabla ") + table);
+    return name;
+}
+
+QStringList primaryKeyColumns(db::Attachment& attachment, const QString& table) {
+    db::Statement s(attachment,
+                    QStringLiteral("SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS C "
+                                   "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                   "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                   "ORDER BY S.RDB$FIELD_POSITION"));
+    s.bind(table);
+    s.execute();
+    QStringList out;
+    while (s.next())
+        out << s.asString(0).trimmed();
+    return out;
+}
+
+} // namespace data

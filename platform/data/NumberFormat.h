@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace data {
+
+// Formats a number by a display mask of digit placeholders: "0" a digit always shown, "#" a digit
+// shown when significant, "." the decimal point, "," anywhere in the integer part groups
+// thousands by ","; up to three sections separated by ";" for positive, negative and zero values;
+// other characters (or text between quotes) are copied. Rounds half away from zero.
+// "###,###,###,##0.00" gives 1234567.891 as "1,234,567.89" and -0.5 as "-0.50".
+QString formatNumber(double value, QStringView mask);
+
+} // namespace data

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/data/FieldDef.h"
+
+#include <QVariant>
+
+namespace data {
+
+// A value converted to what a field of `def` holds: qint64 for integers, double, QDateTime,
+// QString, QByteArray for binary blobs; null stays null, an empty text is null for numbers and
+// dates. Throws db::Error for text that is not a number or a date (dd/mm/yyyy).
+QVariant toFieldValue(const QVariant& value, const FieldDef& def);
+
+// Order of two field values: null first, numbers by value, dates by time, texts by character
+// (case as given or folded). Negative, 0 or positive.
+int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// The text a view shows: numbers through the display format when there is one, dates as
+// dd/mm/yyyy (with the time when it is not midnight), nothing for null or binary blobs.
+QString displayText(const QVariant& value, const FieldDef& def);
+
+} // namespace data

@@ -1,0 +1,426 @@
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+const char* kSchema[] = {
+    "CREATE TABLE CUENTA (CUENTAID INTEGER NOT NULL PRIMARY KEY, CODIGO VARCHAR(10), NOMBRE VARCHAR(40), "
+    "VALOR DOUBLE PRECISION, FECHA DATE, FIJO CHAR(2), NOTA BLOB SUB_TYPE 1)",
+    "CREATE GENERATOR CUENTAID_GEN",
+    "CREATE TRIGGER CUENTA_BI FOR CUENTA BEFORE INSERT AS BEGIN "
+    "IF (NEW.CUENTAID IS NULL) THEN NEW.CUENTAID = GEN_ID(CUENTAID_GEN, 1); END",
+    "CREATE TABLE TRANSA (TRANSAID INTEGER NOT NULL PRIMARY KEY, NUMERO VARCHAR(8))",
+    "CREATE TABLE DETRANSA (DETRANSAID INTEGER NOT NULL PRIMARY KEY, TRANSAID INTEGER NOT NULL REFERENCES TRANSA, "
+    "VALOR DOUBLE PRECISION)",
+    "CREATE GENERATOR DETRANSAID_GEN",
+    "CREATE TRIGGER DETRANSA_BI FOR DETRANSA BEFORE INSERT AS BEGIN "
+    "IF (NEW.DETRANSAID IS NULL) THEN NEW.DETRANSAID = GEN_ID(DETRANSAID_GEN, 1); END",
+};
+
+class DataSetTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        m_path = m_folder.file(QStringLiteral("datos.fdb"));
+        m_db = createDatabase(GetParam(), m_path);
+        for (const char* sql : kSchema)
+            m_db->execute(QString::fromLatin1(sql));
+    }
+    void addCuenta(const char* codigo, const char* nombre, double valor) {
+        m_db->execute(QStringLiteral("INSERT INTO CUENTA (CODIGO, NOMBRE, VALOR) VALUES (?, ?, ?)"),
+                      {QString::fromUtf8(codigo), QString::fromUtf8(nombre), valor});
+    }
+    QVariant scalar(const char* sql, std::initializer_list<QVariant> params = {}) {
+        return m_db->scalar(QString::fromLatin1(sql), params);
+    }
+    std::unique_ptr<db::Attachment> secondConnection() {
+        auto a = std::make_unique<db::Attachment>(locationFor(GetParam(), m_path), credentialsFor(GetParam()));
+        a->open();
+        return a;
+    }
+
+    TempFolder m_folder;
+    QString m_path;
+    std::unique_ptr<db::Attachment> m_db;
+};
+
+TEST_P(DataSetTest, InsertEditAndDeleteAreAppliedAtOnce) {
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("cuenta"));
+    ds.open();
+    ds.append();
+    ds.setValue(u"codigo", QStringLiteral("1105"));
+    ds.setValue(u"NOMBRE", QStringLiteral("Caja Año"));
+    ds.setValue(u"FECHA", QStringLiteral("15/03/2024"));
+    ds.setValue(u"NOTA", QStringLiteral("nota larga"));
+    ds.post();
+    const QVariant id = ds.value(u"CUENTAID");
+    ASSERT_FALSE(id.isNull()) << "the id the trigger gave comes back into the row";
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA WHERE CUENTAID = ?", {id}).toString(), QStringLiteral("Caja Año"));
+    EXPECT_EQ(scalar("SELECT FECHA FROM CUENTA WHERE CUENTAID = ?", {id}).toDateTime(),
+              QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+
+    ds.edit();
+    ds.field(u"VALOR").setValue(12.5);
+    ds.post();
+    EXPECT_DOUBLE_EQ(scalar("SELECT VALOR FROM CUENTA WHERE CUENTAID = ?", {id}).toDouble(), 12.5);
+
+    ds.remove();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CUENTA").toInt(), 0);
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_TRUE(ds.eof() && ds.bof());
+}
+
+TEST_P(DataSetTest, TwoUsersEditingTheSameRowTheSecondIsRefusedAndRefreshed) {
+    addCuenta("1105", "Caja", 1);
+    auto other = secondConnection();
+    data::ClientDataSet mine(*m_db), theirs(*other);
+    for (data::ClientDataSet* ds : {&mine, &theirs}) {
+        ds->setTableName(QStringLiteral("CUENTA"));
+        ds->open();
+    }
+    theirs.edit();
+    theirs.setValue(u"NOMBRE", QStringLiteral("Caja general"));
+    theirs.post();
+
+    std::vector<data::Refusal> seen;
+    mine.on.onUpdateError = [&](data::ClientDataSet& ds, data::UpdateError& e) {
+        EXPECT_EQ(ds.state(), data::State::Edit) << "the event comes before the change is cancelled";
+        seen.push_back(e.refusal);
+    };
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    try {
+        mine.post();
+        FAIL() << "a change over another user's change was applied";
+    } catch (const data::ApplyRefused& e) {
+        EXPECT_TRUE(e.isConflict());
+        EXPECT_EQ(e.change(), data::Change::Update);
+    }
+    EXPECT_EQ(seen, std::vector<data::Refusal>{data::Refusal::Conflict});
+    EXPECT_EQ(mine.state(), data::State::Browse);
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja general")) << "refreshed";
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja general"));
+    EXPECT_EQ(data::kDatosModificados, QStringLiteral("Los datos han sido modificados por otro usuario"));
+
+    // A rule may keep the rows as they were read.
+    theirs.edit();
+    theirs.setValue(u"NOMBRE", QStringLiteral("Otra"));
+    theirs.post();
+    mine.setRefreshOnRefusal(false);
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Mía"));
+    EXPECT_THROW(mine.post(), data::ApplyRefused);
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja general")) << "not refreshed";
+}
+
+TEST_P(DataSetTest, OnlyTheChangedColumnsDecideAConflict) {
+    addCuenta("1105", "Caja", 1);
+    auto other = secondConnection();
+    data::ClientDataSet mine(*m_db), theirs(*other);
+    for (data::ClientDataSet* ds : {&mine, &theirs}) {
+        ds->setTableName(QStringLiteral("CUENTA"));
+        ds->open();
+    }
+    theirs.edit();
+    theirs.setValue(u"VALOR", 2.0);
+    theirs.post();
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    mine.post();
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja menor"));
+    EXPECT_DOUBLE_EQ(scalar("SELECT VALOR FROM CUENTA").toDouble(), 2.0);
+
+    // A row deleted by the other user is a conflict too.
+    theirs.remove();
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja"));
+    EXPECT_THROW(mine.post(), data::ApplyRefused);
+    EXPECT_TRUE(mine.isEmpty());
+}
+
+TEST_P(DataSetTest, DeletingAReferencedRowIsRefusedAndRecognised) {
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')"));
+    m_db->execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, VALOR) VALUES (1, 10)"));
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("TRANSA"));
+    ds.open();
+    try {
+        ds.remove();
+        FAIL() << "a referenced header was deleted";
+    } catch (const data::ApplyRefused& e) {
+        EXPECT_TRUE(e.isStillReferenced());
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.value(u"NUMERO").toString(), QStringLiteral("0001"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TRANSA").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataSetTest, ::testing::Values(Engine::Embedded, Engine::Server),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
+
+// The remaining behaviour does not depend on the engine.
+class LocalDataSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_db = createDatabase(Engine::Embedded, m_folder.file(QStringLiteral("local.fdb")));
+        for (const char* sql : kSchema)
+            m_db->execute(QString::fromLatin1(sql));
+    }
+    void addCuenta(const char* codigo, const char* nombre, double valor) {
+        m_db->execute(QStringLiteral("INSERT INTO CUENTA (CODIGO, NOMBRE, VALOR) VALUES (?, ?, ?)"),
+                      {QString::fromUtf8(codigo), QString::fromUtf8(nombre), valor});
+    }
+    TempFolder m_folder;
+    std::unique_ptr<db::Attachment> m_db;
+};
+
+TEST_F(LocalDataSet, BeforePostRefusalLeavesTheRecordInEditWithWhatWasTyped) {
+    addCuenta("1105", "Caja", 1);
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CUENTA"));
+    ds.on.beforePost = [](data::ClientDataSet& d) {
+        if (d.field(u"NOMBRE").asString().trimmed().isEmpty())
+            throw data::Abort();
+    };
+    ds.open();
+    ds.edit();
+    ds.setValue(u"CODIGO", QStringLiteral("1110"));
+    ds.setValue(u"NOMBRE", QStringLiteral("  "));
+    EXPECT_THROW(ds.post(), data::Abort);
+    EXPECT_EQ(ds.state(), data::State::Edit);
+    EXPECT_EQ(ds.value(u"CODIGO").toString(), QStringLiteral("1110"));
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT CODIGO FROM CUENTA")).toString(), QStringLiteral("1105"));
+    ds.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    ds.post();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT CODIGO FROM CUENTA")).toString(), QStringLiteral("1110"));
+}
+
+TEST_F(LocalDataSet, HeaderScrollingAndItsLinesFollowing) {
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')"));
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (2, '0002')"));
+    for (int t : {1, 1, 2})
+        m_db->execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, VALOR) VALUES (?, ?)"), {t, t * 10.0});
+    data::ClientDataSet header(*m_db), lines(*m_db);
+    header.setTableName(QStringLiteral("TRANSA"));
+    lines.setTableName(QStringLiteral("DETRANSA"));
+    lines.setMaster(&header, QStringLiteral("TRANSAID"));
+    int lineScrolls = 0;
+    lines.on.afterScroll = [&](data::ClientDataSet&) { ++lineScrolls; };
+    header.open();
+    lines.open();
+    EXPECT_EQ(lines.recordCount(), 2);
+    header.next();
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.value(u"TRANSAID").toInt(), 2);
+    EXPECT_EQ(lineScrolls, 2);
+
+    lines.append();
+    EXPECT_EQ(lines.value(u"TRANSAID").toInt(), 2) << "a new line takes its header's id";
+    lines.setValue(u"VALOR", 5.0);
+    lines.post();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = 2")).toInt(), 2);
+
+    header.append();
+    EXPECT_TRUE(lines.isEmpty()) << "a header being inserted has no lines";
+    header.cancel();
+    EXPECT_EQ(lines.recordCount(), 2);
+    header.first();
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(lines.value(u"VALOR").toDouble(), 10.0);
+}
+
+TEST_F(LocalDataSet, CalculatedFieldIsRecomputedOnScroll) {
+    addCuenta("1", "uno", 10);
+    addCuenta("2", "dos", 20);
+    double factor = 2;
+    data::ClientDataSet ds(*m_db);
+    ds.setCommandText(QStringLiteral("SELECT * FROM CUENTA ORDER BY CODIGO"));
+    ds.addField({.name = QStringLiteral("CUENTAID")});
+    ds.addField({.name = QStringLiteral("VALOR"), .displayFormat = QStringLiteral("###,###,###,##0.00")});
+    ds.addField({.name = QStringLiteral("Total"), .kind = data::FieldKind::Float, .role = data::FieldRole::Calculated});
+    ds.on.onCalcFields = [&](data::ClientDataSet& d) { d.setValue(u"TOTAL", d.value(u"VALOR").toDouble() * factor); };
+    ds.open();
+    EXPECT_EQ(ds.fieldCount(), 3) << "declared fields only";
+    EXPECT_DOUBLE_EQ(ds.valueAt(1, 2).toDouble(), 40.0);
+    factor = 3;
+    ds.next();
+    EXPECT_DOUBLE_EQ(ds.value(u"TOTAL").toDouble(), 60.0);
+    ds.prior();
+    EXPECT_DOUBLE_EQ(ds.value(u"Total").toDouble(), 30.0);
+    ds.edit();
+    ds.setValue(u"VALOR", 1000);
+    EXPECT_DOUBLE_EQ(ds.value(u"TOTAL").toDouble(), 3000.0) << "recomputed as the record is edited";
+    EXPECT_EQ(ds.field(u"VALOR").displayText(), QStringLiteral("1,000.00"));
+    ds.post();
+    EXPECT_DOUBLE_EQ(m_db->scalar(QStringLiteral("SELECT VALOR FROM CUENTA WHERE CODIGO = '1'")).toDouble(), 1000.0);
+}
+
+TEST_F(LocalDataSet, EventsComeInTheirOrder) {
+    addCuenta("1", "uno", 10);
+    addCuenta("2", "dos", 20);
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CUENTA"));
+    ds.addField({.name = QStringLiteral("CALC"), .kind = data::FieldKind::Integer, .role = data::FieldRole::Calculated});
+    std::vector<std::string> log;
+    auto record = [&](const char* name) { return [&log, name](data::ClientDataSet&) { log.push_back(name); }; };
+    ds.on.beforeOpen = record("BeforeOpen");
+    ds.on.afterOpen = record("AfterOpen");
+    ds.on.beforeClose = record("BeforeClose");
+    ds.on.afterClose = record("AfterClose");
+    ds.on.beforeInsert = record("BeforeInsert");
+    ds.on.afterInsert = record("AfterInsert");
+    ds.on.onNewRecord = record("NewRecord");
+    ds.on.beforeEdit = record("BeforeEdit");
+    ds.on.afterEdit = record("AfterEdit");
+    ds.on.beforePost = record("BeforePost");
+    ds.on.afterPost = record("AfterPost");
+    ds.on.beforeCancel = record("BeforeCancel");
+    ds.on.afterCancel = record("AfterCancel");
+    ds.on.beforeDelete = record("BeforeDelete");
+    ds.on.afterDelete = record("AfterDelete");
+    ds.on.beforeScroll = record("BeforeScroll");
+    ds.on.afterScroll = record("AfterScroll");
+    ds.on.onCalcFields = record("CalcFields");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    } steps[] = {
+        {"open", [&] { ds.open(); }, {"BeforeOpen", "CalcFields", "CalcFields", "AfterOpen", "AfterScroll"}},
+        {"scroll", [&] { ds.next(); }, {"BeforeScroll", "CalcFields", "AfterScroll"}},
+        {"edit", [&] { ds.edit(); }, {"BeforeEdit", "AfterEdit"}},
+        {"field", [&] { ds.setValue(u"NOMBRE", QStringLiteral("x")); }, {"CalcFields"}},
+        {"post", [&] { ds.post(); }, {"BeforePost", "AfterPost"}},
+        {"insert", [&] { ds.insert(); }, {"BeforeInsert", "BeforeScroll", "NewRecord", "AfterInsert", "AfterScroll"}},
+        {"cancel", [&] { ds.cancel(); }, {"BeforeCancel", "AfterCancel"}},
+        {"delete", [&] { ds.remove(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"close", [&] { ds.close(); }, {"BeforeClose", "AfterClose"}},
+    };
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        log.clear();
+        s.act();
+        EXPECT_EQ(log, s.events);
+    }
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTA")).toInt(), 1);
+}
+
+TEST_F(LocalDataSet, AbortedOperationsLeaveTheDataSetAsItWas) {
+    addCuenta("1", "uno", 10);
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CUENTA"));
+    ds.open();
+    auto refuse = [](data::ClientDataSet&) { throw data::Abort(); };
+    ds.on.beforeDelete = refuse;
+    EXPECT_THROW(ds.remove(), data::Abort);
+    ds.on.onNewRecord = refuse;
+    EXPECT_THROW(ds.append(), data::Abort);
+    EXPECT_EQ(ds.state(), data::State::Browse);
+    EXPECT_EQ(ds.recordCount(), 1);
+    ds.on.beforeEdit = refuse;
+    EXPECT_THROW(ds.edit(), data::Abort);
+    EXPECT_EQ(ds.state(), data::State::Browse);
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTA")).toInt(), 1);
+}
+
+TEST_F(LocalDataSet, LocalIndexAndPartialKeyLocate) {
+    addCuenta("B2", "Bancos", 3);
+    addCuenta("A1", "Caja general", 1);
+    addCuenta("A1", "Caja menor", 2);
+    addCuenta("A2", "Anticipos", 4);
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CUENTA"));
+    ds.open();
+    ds.setIndexFieldNames(QStringLiteral("CODIGO;NOMBRE"));
+    std::vector<QString> order;
+    for (ds.first(); !ds.eof(); ds.next())
+        order.push_back(ds.value(u"NOMBRE").toString());
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("Caja general"), QStringLiteral("Caja menor"),
+                                           QStringLiteral("Anticipos"), QStringLiteral("Bancos")}));
+
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        int options;
+        const char* found; // NOMBRE of the row found, nullptr when none
+    } cases[] = {
+        {"CODIGO", {QStringLiteral("B")}, data::PartialKey, "Bancos"},
+        {"codigo;nombre", {QStringLiteral("A1"), QStringLiteral("caja m")}, data::PartialKey | data::CaseInsensitive,
+         "Caja menor"},
+        {"CODIGO;NOMBRE", {QStringLiteral("A1"), QStringLiteral("caja m")}, data::PartialKey, nullptr},
+        {"CODIGO", {QStringLiteral("A")}, 0, nullptr},
+        {"VALOR", {QStringLiteral("4")}, 0, "Anticipos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        ds.first();
+        ds.next();
+        const bool found = ds.locate(QString::fromLatin1(c.fields), c.values, c.options);
+        EXPECT_EQ(found, c.found != nullptr);
+        EXPECT_EQ(ds.value(u"NOMBRE").toString(), QString::fromUtf8(c.found ? c.found : "Caja menor"));
+    }
+
+    ASSERT_TRUE(ds.locate(QStringLiteral("NOMBRE"), {QStringLiteral("Caja menor")}));
+    const data::Bookmark mark = ds.bookmark();
+    ds.setFilter([](const data::RecordView& r) { return r.value(u"VALOR").toDouble() > 1.5; });
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.value(u"NOMBRE").toString(), QStringLiteral("Caja menor")) << "still on the same record";
+    ds.setFilter({});
+    ds.first();
+    ds.gotoBookmark(mark);
+    EXPECT_EQ(ds.value(u"NOMBRE").toString(), QStringLiteral("Caja menor"));
+    EXPECT_EQ(ds.lookup(QStringLiteral("CODIGO"), {QStringLiteral("B2")}, QStringLiteral("VALOR")).toDouble(), 3.0);
+}
+
+TEST_F(LocalDataSet, RowsFetchedOnePageAtATime) {
+    for (int i = 0; i < 5; ++i)
+        addCuenta(std::to_string(i).c_str(), "x", i);
+    data::ClientDataSet ds(*m_db);
+    ds.setCommandText(QStringLiteral("SELECT CODIGO, VALOR FROM CUENTA WHERE VALOR >= ? ORDER BY VALOR"), {1});
+    ds.setPacketRecords(2);
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_FALSE(ds.isAllFetched());
+    ds.next();
+    ds.next();
+    EXPECT_EQ(ds.recordCount(), 4) << "moving past the rows read fetches the next page";
+    EXPECT_EQ(ds.value(u"VALOR").toInt(), 3);
+    ds.last();
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_TRUE(ds.isAllFetched());
+    EXPECT_EQ(ds.value(u"codigo").toString(), QStringLiteral("4"));
+}
+
+TEST_F(LocalDataSet, TableNamesAreCheckedAndValuesBound) {
+    data::ClientDataSet ds(*m_db);
+    for (const char* bad : {"CUENTA; DROP TABLE CUENTA", "NOEXISTE", "1CUENTA"}) {
+        SCOPED_TRACE(bad);
+        ds.setTableName(QString::fromLatin1(bad));
+        EXPECT_THROW(ds.open(), db::Error);
+        EXPECT_FALSE(ds.isActive());
+    }
+    const QString hostile = QStringLiteral("O'Brien' OR '1'='1");
+    addCuenta("1", "O'Brien' OR '1'='1", 1);
+    addCuenta("2", "otro", 2);
+    ds.setCommandText(QStringLiteral("SELECT * FROM CUENTA WHERE NOMBRE = ?"), {hostile});
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 1);
+    ds.edit();
+    ds.setValue(u"NOMBRE", QStringLiteral("D'Artagnan"));
+    ds.post();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTA WHERE NOMBRE = 'D''Artagnan'")).toInt(), 1);
+}
+
+} // namespace
