@@ -1,5 +1,10 @@
 #include "app/U_Lib.h"
 
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Statement.h"
+#include "platform/interaction/Service.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -455,4 +460,55 @@ QString TLib::ClavePrefijoUsuario(const QString& login) {
 
 QString TLib::PrefijoDocumento(const QString& prefijoUsuario) {
     return prefijoUsuario.isEmpty() ? QStringLiteral("00") : prefijoUsuario;
+}
+
+QDateTime TLib::FechaServidor(const TGlobalC& global) { return global.FechaHoraServidor(); }
+
+namespace {
+
+QString IdsDe(db::Attachment& base, const QString& sql, const QString& usuario) {
+    db::Statement q(base, sql);
+    q.bind(usuario.toInt());
+    q.execute();
+    QStringList ids;
+    while (q.next())
+        ids << q.asString(0);
+    return ids.join(u',');
+}
+
+} // namespace
+
+QString TLib::GruposPermitidos(const TGlobalC& global) {
+    if (global.UsuarioNombre == u"ADMIN")
+        return {};
+    return IdsDe(global.Datos().BDActual, QStringLiteral("SELECT GRUPMATID FROM GRUPMATPERMITIDOS WHERE USUID = ?"),
+                 global.UsuarioId);
+}
+
+QString TLib::BodegasPermitidas(const TGlobalC& global) {
+    db::Attachment& base = global.Datos().BDActual;
+    QString ids;
+    if (global.UsuarioNombre != u"ADMIN")
+        ids = IdsDe(base, QStringLiteral("SELECT SERVICIOID FROM SERVPERMITIDOS WHERE USUID = ?"), global.UsuarioId);
+    if (ids.isEmpty())
+        ids = base.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"),
+                          {global.LeeVariable(QStringLiteral("GAF_SERBODEGA"))})
+                  .toString();
+    return ids;
+}
+
+void TLib::Ejecutar(const QString& programa, const QStringList& parametros) {
+    try {
+        interaction::service().startProgram(programa, parametros);
+    } catch (const interaction::StartError&) {
+        // Nothing is reported when the program cannot be started.
+    }
+}
+
+void TLib::AbrirArchivo(const QString& archivo) {
+    try {
+        interaction::service().open(archivo);
+    } catch (const interaction::StartError&) {
+        // Nothing is reported when the file cannot be opened.
+    }
 }

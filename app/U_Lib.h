@@ -2,7 +2,11 @@
 
 #include <QChar>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+class TGlobalC;
 
 // Routine library: the stateless routines every window and engine calls (date parts and texts,
 // month names, amounts in words, filling to a width, the cascading rounding of amounts, present
@@ -112,4 +116,18 @@ public:
     // The prefix of a new document: the user's bound prefix (the value of that setting) when set,
     // else the default prefix "00".
     static QString PrefijoDocumento(const QString& prefijoUsuario);
+
+    // --- Session routines ------------------------------------------------------------------------
+
+    // The company database server's current date and time.
+    static QDateTime FechaServidor(const TGlobalC& global);
+    // The user's permitted asset groups (GRUPMATID joined by ","); empty, no restriction, for ADMIN.
+    static QString GruposPermitidos(const TGlobalC& global);
+    // The user's permitted warehouses (SERVICIOID joined by ","); for ADMIN, and for a user who has
+    // none, the default warehouse named by GAF_SERBODEGA.
+    static QString BodegasPermitidas(const TGlobalC& global);
+    // Starts a program, or opens a document with its associated program, through the interaction
+    // service; nothing is reported when it cannot.
+    static void Ejecutar(const QString& programa, const QStringList& parametros = {});
+    static void AbrirArchivo(const QString& archivo);
 };

@@ -279,3 +279,40 @@ TEST_F(AdminBDTest, WrongPasswordOnTheServer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlobalCTest, PermittedGroupsAndWarehouses) {
+    db::Attachment& b = m_datos.BDActual;
+    b.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (5, 'ANA')"));
+    b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (20, '10', 'Muebles')"));
+    b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (21, '11', 'Equipos')"));
+    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (30, 'B1', "
+                             "'Almacén', 'S')"));
+    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (31, 'B2', "
+                             "'Almacén 2', 'S')"));
+    m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("B1"));
+
+    m_global.UsuarioId = QStringLiteral("5");
+    m_global.UsuarioNombre = QStringLiteral("ANA");
+    EXPECT_EQ(TLib::GruposPermitidos(m_global), QString());
+    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("30")) << "no warehouse permitted: the default one";
+    b.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (5, 20)"));
+    b.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (5, 21)"));
+    b.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) VALUES (5, 31)"));
+    EXPECT_EQ(TLib::GruposPermitidos(m_global), QStringLiteral("20,21"));
+    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("31"));
+
+    m_global.UsuarioNombre = QStringLiteral("ADMIN");
+    EXPECT_EQ(TLib::GruposPermitidos(m_global), QString()) << "ADMIN sees every group";
+    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("30")) << "ADMIN gets the default warehouse";
+}
+
+TEST_F(GlobalCTest, ProgramsStartThroughTheInteractionService) {
+    TLib::Ejecutar(QStringLiteral("/usr/bin/calc"), {QStringLiteral("a b"), QStringLiteral("O'x")});
+    ASSERT_EQ(m_ui.calls().size(), 1u);
+    EXPECT_EQ(m_ui.calls().at(0).name, QStringLiteral("/usr/bin/calc"));
+    EXPECT_EQ(m_ui.calls().at(0).programArguments, (QStringList{QStringLiteral("a b"), QStringLiteral("O'x")}));
+}
+
+} // namespace
