@@ -227,6 +227,22 @@ TEST_F(WidgetServiceTest, SaveDialogAddsTheExtensionAndAsksBeforeOverwriting) {
     }
 }
 
+TEST_F(WidgetServiceTest, FolderChoiceGivesTheFolderOrNothing) {
+    testsupport::TempFolder folder;
+    {
+        ModalUser user{[&](QWidget& widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(&widget);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Carpeta de Copias"));
+            EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }};
+        EXPECT_EQ(m_service.chooseFolder(QStringLiteral("Carpeta de Copias"), folder.path()), folder.path());
+    }
+    ModalUser user{[](QWidget& widget) { QMetaObject::invokeMethod(&widget, "reject"); }};
+    EXPECT_EQ(m_service.chooseFolder(QStringLiteral("Carpeta de Copias"), folder.path()), std::nullopt);
+}
+
 TEST_F(WidgetServiceTest, ProgressWindowShowsItsTextsAndBarAndHides) {
     m_service.showProgress(QStringLiteral("Chequeando Inconsistencias...."), QStringLiteral("Un momento por favor..."),
                            5);
