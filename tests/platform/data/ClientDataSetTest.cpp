@@ -266,6 +266,29 @@ TEST_F(LocalDataSet, CalculatedFieldIsRecomputedOnScroll) {
     EXPECT_DOUBLE_EQ(m_db->scalar(QStringLiteral("SELECT VALOR FROM CUENTA WHERE CODIGO = '1'")).toDouble(), 1000.0);
 }
 
+TEST_F(LocalDataSet, LookupFieldShowsTheValueOfAnotherDataSet) {
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')"));
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (2, '0002')"));
+    for (int t : {2, 1})
+        m_db->execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, VALOR) VALUES (?, 1)"), {t});
+    data::ClientDataSet headers(*m_db), lines(*m_db);
+    headers.setTableName(QStringLiteral("TRANSA"));
+    lines.setTableName(QStringLiteral("DETRANSA"));
+    lines.addField({.name = QStringLiteral("numero"), .kind = data::FieldKind::Text, .size = 8,
+                    .role = data::FieldRole::Lookup, .keyFields = QStringLiteral("TRANSAID"),
+                    .lookupDataSet = &headers, .lookupKeyFields = QStringLiteral("TRANSAID"),
+                    .lookupResultField = QStringLiteral("NUMERO")});
+    headers.open();
+    lines.open();
+    EXPECT_EQ(lines.value(u"numero").toString(), QStringLiteral("0002"));
+    EXPECT_EQ(lines.displayTextAt(1, lines.fieldIndex(u"NUMERO")), QStringLiteral("0001"));
+    lines.edit();
+    EXPECT_THROW(lines.setValue(u"numero", QStringLiteral("9")), db::Error) << "a lookup field is read only";
+    lines.setValue(u"TRANSAID", 1);
+    EXPECT_EQ(lines.value(u"numero").toString(), QStringLiteral("0001")) << "follows the key being edited";
+    lines.post();
+}
+
 TEST_F(LocalDataSet, EventsComeInTheirOrder) {
     addCuenta("1", "uno", 10);
     addCuenta("2", "dos", 20);
