@@ -280,3 +280,15 @@ void TGlobalC::MostrarServicioCliente() {
     GrabaVariable(clave, TLib::TextoFecha(hoy));
     interaction::service().showModal(QStringLiteral("TServicioCliente"));
 }
+
+void TGlobalC::TerminarAdvertencias(const QString& aviso) {
+    CerrarAdvertencias();
+    if (!HayAdvertencias)
+        return;
+    interaction::service().warning(aviso);
+    try {
+        interaction::service().open(interaction::ProgramRole::TextEditor, ArchivoAdvertencias());
+    } catch (const interaction::StartError&) {
+        // The warnings stay in the file when no editor can be started.
+    }
+}

@@ -122,6 +122,9 @@ public:
     bool AbrirAdvertencias();
     void EscribirAdvertencia(const QString& linea);
     void CerrarAdvertencias();
+    // End of a batch process: closes the file and, when it holds warnings, says so and opens it
+    // in the text editor.
+    void TerminarAdvertencias(const QString& aviso);
     QString ArchivoAdvertencias() const;
 
 private:

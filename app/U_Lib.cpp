@@ -2,6 +2,7 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 
@@ -511,4 +512,9 @@ void TLib::AbrirArchivo(const QString& archivo) {
     } catch (const interaction::StartError&) {
         // Nothing is reported when the file cannot be opened.
     }
+}
+
+void TLib::LimpiarConsulta(data::ClientDataSet& consulta) {
+    consulta.close();
+    consulta.setCommandText(QString());
 }

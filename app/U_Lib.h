@@ -7,6 +7,9 @@
 #include <QStringList>
 
 class TGlobalC;
+namespace data {
+class ClientDataSet;
+}
 
 // Routine library: the stateless routines every window and engine calls (date parts and texts,
 // month names, amounts in words, filling to a width, the cascading rounding of amounts, present
@@ -130,4 +133,6 @@ public:
     // service; nothing is reported when it cannot.
     static void Ejecutar(const QString& programa, const QStringList& parametros = {});
     static void AbrirArchivo(const QString& archivo);
+    // Closes a shared query and clears its statement before it is reused.
+    static void LimpiarConsulta(data::ClientDataSet& consulta);
 };

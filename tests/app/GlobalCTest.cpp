@@ -157,6 +157,22 @@ TEST_F(GlobalCTest, WarningsFileIsEmptiedEachTime) {
     EXPECT_TRUE(m_ui.messageTexts().at(0).startsWith(QStringLiteral("No se puede Crear el Archivo ")));
 }
 
+TEST_F(GlobalCTest, ProcessWithWarningsOpensTheFileAtItsEnd) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    m_global.HayAdvertencias = false;
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    m_global.TerminarAdvertencias(QStringLiteral("Proceso terminado con advertencias"));
+    EXPECT_TRUE(m_ui.calls().empty()) << "nothing to show without warnings";
+
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    m_global.EscribirAdvertencia(QStringLiteral("Línea"));
+    m_global.TerminarAdvertencias(QStringLiteral("Proceso terminado con advertencias"));
+    ASSERT_EQ(m_ui.calls().size(), 2u);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Proceso terminado con advertencias")});
+    EXPECT_EQ(m_ui.calls().at(1).kind, interaction::Call::Kind::Program);
+    EXPECT_TRUE(m_ui.calls().at(1).programArguments.contains(m_global.ArchivoAdvertencias()));
+}
+
 TEST_F(GlobalCTest, CustomerServiceReminderWeekly) {
     m_global.UsuarioId = QStringLiteral("7");
     m_ui.answerModal(QStringLiteral("TServicioCliente"), {true, {}});
