@@ -30,7 +30,7 @@ Value defaultValue(const Type& type) {
     switch (type.t) {
     case T::Int: return Value(qint64(0));
     case T::Real: return Value(0.0);
-    case T::Str: return Value(QString(""));
+    case T::Str: return Value(QString());
     case T::Bool: return Value(false);
     case T::Date: return Value::date(0);
     case T::Array: {
@@ -73,10 +73,15 @@ Value coerce(Value v, const Type& type) {
     }
 }
 
+// Slots arrive cleared (empty, no text, no object) and the starting values of non-array slots
+// are scalars, so only the kind and the number are written.
 void initFrame(const Routine& r, Value* slots) {
     const int n = int(r.initial.size());
-    for (int k = 0; k < n; ++k)
-        slots[k] = r.initial[size_t(k)];
+    const Value* init = r.initial.data();
+    for (int k = 0; k < n; ++k) {
+        slots[k].k = init[k].k;
+        slots[k].i = init[k].i;
+    }
     for (int k : r.arraySlots)
         slots[k] = defaultValue(*r.slotTypes[size_t(k)]);
 }
@@ -1737,6 +1742,17 @@ private:
 
     Expr* arithmetic(Op op, Expr* a, Expr* b) {
         T x = a->t(), y = b->t();
+        if (x == T::Int && y == T::Int && dynamic_cast<Const*>(b)) {
+            qint64 k = static_cast<Const*>(b)->v.i;
+            switch (op) {
+            case Op::Add: return make<IntBinK<Op::Add>>(a, k);
+            case Op::Sub: return make<IntBinK<Op::Sub>>(a, k);
+            case Op::Mul: return make<IntBinK<Op::Mul>>(a, k);
+            case Op::IDiv: if (k != 0) return make<IntBinK<Op::IDiv>>(a, k); break;
+            case Op::Mod: if (k != 0) return make<IntBinK<Op::Mod>>(a, k); break;
+            default: break;
+            }
+        }
         if (x == T::Int && y == T::Int) {
             switch (op) {
             case Op::Add: return make<IntBin<Op::Add>>(a, b);

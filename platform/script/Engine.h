@@ -82,7 +82,6 @@ struct Ctx {
     void step(int line) {
         if (Q_UNLIKELY(cancel->load(std::memory_order_relaxed) || (lineCallback && !inCallback)))
             onLine(line);
-        frame->line = line;
     }
     void onLine(int line);
 };

@@ -83,6 +83,24 @@ template <Op O> struct IntBin final : Expr {
     QString evalStr(Ctx& c) override { return QString::number(evalInt(c)); }
 };
 
+// An integer operation with a constant right side (never a zero divisor).
+template <Op O> struct IntBinK final : Expr {
+    Expr* a;
+    qint64 k;
+    IntBinK(Expr* x, qint64 y) : a(x), k(y) { type = basicType(T::Int); }
+    qint64 evalInt(Ctx& c) override {
+        qint64 x = a->evalInt(c);
+        if constexpr (O == Op::Add) return x + k;
+        else if constexpr (O == Op::Sub) return x - k;
+        else if constexpr (O == Op::Mul) return x * k;
+        else if constexpr (O == Op::IDiv) return x / k;
+        else return x % k;
+    }
+    Value eval(Ctx& c) override { return Value(evalInt(c)); }
+    double evalReal(Ctx& c) override { return double(evalInt(c)); }
+    QString evalStr(Ctx& c) override { return QString::number(evalInt(c)); }
+};
+
 template <Op O> struct RealBin final : Expr {
     Expr* a;
     Expr* b;

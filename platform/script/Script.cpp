@@ -51,9 +51,9 @@ private:
 void Ctx::onLine(int line) {
     if (cancel->load(std::memory_order_relaxed))
         throw Abort();
+    frame->line = line;
     if (!lineCallback || inCallback)
         return;
-    frame->line = line;
     inCallback = true;
     struct Reset {
         bool& flag;

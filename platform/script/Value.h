@@ -57,8 +57,10 @@ struct Value {
     void clear() {
         k = Kind::Empty;
         i = 0;
-        s = QString();
-        o.reset();
+        if (!s.isNull())
+            s = QString();
+        if (o)
+            o.reset();
     }
 };
 
