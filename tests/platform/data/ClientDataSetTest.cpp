@@ -68,6 +68,9 @@ TEST_P(DataSetTest, InsertEditAndDeleteAreAppliedAtOnce) {
     EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA WHERE CUENTAID = ?", {id}).toString(), QStringLiteral("Caja Año"));
     EXPECT_EQ(scalar("SELECT FECHA FROM CUENTA WHERE CUENTAID = ?", {id}).toDateTime(),
               QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    ds.refresh();
+    EXPECT_EQ(ds.value(u"NOTA").toString(), QStringLiteral("nota larga")) << "blobs are read as the rows are fetched";
+    EXPECT_EQ(ds.value(u"CUENTAID"), id);
 
     ds.edit();
     ds.field(u"VALOR").setValue(12.5);
