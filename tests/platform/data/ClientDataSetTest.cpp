@@ -48,9 +48,23 @@ protected:
         return a;
     }
 
+    // One row of CUENTA open in two datasets, each on a connection of its own.
+    void openTwoUsers() {
+        addCuenta("1105", "Caja", 1);
+        m_other = secondConnection();
+        m_mine = std::make_unique<data::ClientDataSet>(*m_db);
+        m_theirs = std::make_unique<data::ClientDataSet>(*m_other);
+        for (data::ClientDataSet* ds : {m_mine.get(), m_theirs.get()}) {
+            ds->setTableName(QStringLiteral("CUENTA"));
+            ds->open();
+        }
+    }
+
     TempFolder m_folder;
     QString m_path;
     std::unique_ptr<db::Attachment> m_db;
+    std::unique_ptr<db::Attachment> m_other;
+    std::unique_ptr<data::ClientDataSet> m_mine, m_theirs;
 };
 
 TEST_P(DataSetTest, InsertEditAndDeleteAreAppliedAtOnce) {
@@ -84,13 +98,9 @@ TEST_P(DataSetTest, InsertEditAndDeleteAreAppliedAtOnce) {
 }
 
 TEST_P(DataSetTest, TwoUsersEditingTheSameRowTheSecondIsRefusedAndRefreshed) {
-    addCuenta("1105", "Caja", 1);
-    auto other = secondConnection();
-    data::ClientDataSet mine(*m_db), theirs(*other);
-    for (data::ClientDataSet* ds : {&mine, &theirs}) {
-        ds->setTableName(QStringLiteral("CUENTA"));
-        ds->open();
-    }
+    openTwoUsers();
+    data::ClientDataSet& mine = *m_mine;
+    data::ClientDataSet& theirs = *m_theirs;
     theirs.edit();
     theirs.setValue(u"NOMBRE", QStringLiteral("Caja general"));
     theirs.post();
@@ -127,13 +137,9 @@ TEST_P(DataSetTest, TwoUsersEditingTheSameRowTheSecondIsRefusedAndRefreshed) {
 }
 
 TEST_P(DataSetTest, OnlyTheChangedColumnsDecideAConflict) {
-    addCuenta("1105", "Caja", 1);
-    auto other = secondConnection();
-    data::ClientDataSet mine(*m_db), theirs(*other);
-    for (data::ClientDataSet* ds : {&mine, &theirs}) {
-        ds->setTableName(QStringLiteral("CUENTA"));
-        ds->open();
-    }
+    openTwoUsers();
+    data::ClientDataSet& mine = *m_mine;
+    data::ClientDataSet& theirs = *m_theirs;
     theirs.edit();
     theirs.setValue(u"VALOR", 2.0);
     theirs.post();
