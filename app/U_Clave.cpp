@@ -32,7 +32,9 @@ QString Cifrar(const QString& clave) {
     return QString::fromLatin1(salida);
 }
 
-bool EsFuerte(const QString& verificador) { return verificador.startsWith(Prefijo); }
+bool EsFuerte(const QString& verificador) {
+    return verificador.startsWith(Prefijo);
+}
 
 qint64 SumaPonderada(const QString& clave) {
     const QByteArray bytes = text::toWin1252(clave);
