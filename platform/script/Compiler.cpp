@@ -220,7 +220,10 @@ struct Cast final : Expr {
 struct CallScript final : Expr {
     Routine* r;
     std::vector<Expr*> args;
-    CallScript(Routine* routine, std::vector<Expr*> a) : r(routine), args(std::move(a)) { type = r->result; }
+    CallScript(Routine* routine, std::vector<Expr*> a) : r(routine), args(std::move(a)) {
+        type = r->result;
+        prepare();
+    }
 
     struct Active {
         Ctx& c;
@@ -245,30 +248,57 @@ struct CallScript final : Expr {
         }
     };
 
-    void run(Active& a) {
-        Ctx& c = a.c;
+    // How each argument is passed: by reference, or by value into a slot of a known type.
+    enum class Pass : unsigned char { Ref, Int, Real, Str, Bool, Other };
+    std::vector<Pass> passing;
+    std::vector<int> slots;
+
+    void prepare() {
         for (size_t k = 0; k < args.size(); ++k) {
             const Param& p = r->params[k];
-            Value& slot = a.f.slots[r->paramSlots[k]];
-            if (p.mode == Param::Mode::Var) {
+            // Result takes slot 0 of a function, the parameters follow in order (known before
+            // the body of a forward declaration is compiled)
+            slots.push_back(int(k) + (r->isFunction ? 1 : 0));
+            if (p.mode == Param::Mode::Var)
+                passing.push_back(Pass::Ref);
+            else
+                switch (p.type->t) {
+                case T::Int: passing.push_back(Pass::Int); break;
+                case T::Real: passing.push_back(Pass::Real); break;
+                case T::Str: passing.push_back(Pass::Str); break;
+                case T::Bool: passing.push_back(Pass::Bool); break;
+                default: passing.push_back(Pass::Other);
+                }
+        }
+    }
+
+    void run(Active& a) {
+        Ctx& c = a.c;
+        const size_t n = args.size();
+        for (size_t k = 0; k < n; ++k) {
+            Value& slot = a.f.slots[slots[k]];
+            switch (passing[k]) {
+            case Pass::Ref: {
                 Value* target = args[k]->ref(c);
                 if (!target)
                     throw RuntimeError(QStringLiteral("Se esperaba una variable"));
                 slot.k = Value::Kind::Ref;
                 slot.p = target;
-                continue;
+                break;
             }
-            switch (p.type->t) {
-            case T::Int: slot.i = args[k]->evalInt(c); break;
-            case T::Real: slot.d = args[k]->evalReal(c); break;
-            case T::Str: slot.s = args[k]->evalStr(c); break;
-            case T::Bool: slot.b = args[k]->evalBool(c); break;
-            default: slot = coerce(args[k]->eval(c), *p.type);
+            case Pass::Int: slot.i = args[k]->evalInt(c); break;
+            case Pass::Real: slot.d = args[k]->evalReal(c); break;
+            case Pass::Str: slot.s = args[k]->evalStr(c); break;
+            case Pass::Bool: slot.b = args[k]->evalBool(c); break;
+            case Pass::Other: slot = coerce(args[k]->eval(c), *r->params[k].type); break;
             }
         }
-        Frame* outer = c.frame;
-        while (outer->routine->level >= r->level)
-            outer = outer->outer;
+        Frame* outer = c.globals;
+        if (r->level > 1) {
+            outer = c.frame;
+            while (outer->routine->level >= r->level)
+                outer = outer->outer;
+        }
         a.f.outer = outer;
         a.f.line = c.frame->line;
         c.frame = &a.f;
