@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
+#include "platform/text/NumberFormat.h"
 
 #include <QStringList>
 
@@ -349,55 +350,7 @@ QString TLib::FormatoNumero(const QString& mascara, double valor) {
         return QString::number(valor);
     if (mascara.isEmpty())
         return QString::number(valor, 'g', 15);
-    auto esLugar = [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
-    };
-    auto esCifra = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
-    const qsizetype primero = std::find_if(mascara.begin(), mascara.end(), esLugar) - mascara.begin();
-    if (primero == mascara.size())
-        return mascara;
-    qsizetype ultimo = mascara.size() - 1;
-    while (!esLugar(mascara[ultimo]))
-        --ultimo;
-    const QString patron = mascara.mid(primero, ultimo - primero + 1);
-    const qsizetype punto = patron.indexOf(QLatin1Char('.'));
-    const QString parteEntera = punto < 0 ? patron : patron.left(punto);
-    const QString parteDecimal = punto < 0 ? QString() : patron.mid(punto + 1);
-
-    int minimoEnteros = 0;
-    const qsizetype primerCero = parteEntera.indexOf(QLatin1Char('0'));
-    if (primerCero >= 0)
-        minimoEnteros = static_cast<int>(std::count_if(parteEntera.begin() + primerCero, parteEntera.end(), esCifra));
-    int decimales = 0;
-    int minimoDecimales = 0;
-    for (QChar c : parteDecimal) {
-        if (!esCifra(c))
-            continue;
-        ++decimales;
-        if (c == QLatin1Char('0'))
-            minimoDecimales = decimales;
-    }
-
-    const Digitos digitos = digitosRedondeados(std::fabs(valor), decimales);
-    QString entero = QString::fromStdString(digitos.entero);
-    while (!entero.isEmpty() && entero.front() == QLatin1Char('0'))
-        entero.remove(0, 1);
-    entero = entero.rightJustified(minimoEnteros, QLatin1Char('0'));
-    QString fraccion = QString::fromStdString(digitos.fraccion);
-    while (fraccion.size() > minimoDecimales && fraccion.back() == QLatin1Char('0'))
-        fraccion.chop(1);
-    const bool esCero = std::all_of(entero.begin(), entero.end(), [](QChar c) { return c == QLatin1Char('0'); }) &&
-                        std::all_of(fraccion.begin(), fraccion.end(), [](QChar c) { return c == QLatin1Char('0'); });
-
-    if (parteEntera.contains(QLatin1Char(','))) {
-        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-            entero.insert(i, QLatin1Char(','));
-    }
-    QString texto = valor < 0 && !esCero ? QStringLiteral("-") : QString();
-    texto += mascara.left(primero) + entero;
-    if (!fraccion.isEmpty())
-        texto += QLatin1Char('.') + fraccion;
-    return texto + mascara.mid(ultimo + 1);
+    return text::formatNumber(valor, mascara);
 }
 
 QString TLib::Izq(const QString& texto, int n) {

@@ -1,6 +1,6 @@
 #include "platform/data/Value.h"
 
-#include "platform/data/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/db/Error.h"
 #include "platform/db/Row.h"
 
@@ -165,11 +165,11 @@ QString displayText(const QVariant& value, const FieldDef& def) {
     case FieldKind::Integer:
     case FieldKind::SmallInt:
         if (!def.displayFormat.isEmpty())
-            return formatNumber(value.toDouble(), def.displayFormat);
+            return text::formatNumber(value.toDouble(), def.displayFormat);
         return QString::number(value.toLongLong());
     case FieldKind::Float:
         if (!def.displayFormat.isEmpty())
-            return formatNumber(value.toDouble(), def.displayFormat);
+            return text::formatNumber(value.toDouble(), def.displayFormat);
         return QString::number(value.toDouble(), 'g', 15);
     case FieldKind::Timestamp: {
         const QDateTime dt = value.toDateTime();

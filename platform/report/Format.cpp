@@ -1,5 +1,7 @@
 #include "platform/report/Format.h"
 
+#include "platform/text/NumberFormat.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -27,28 +29,7 @@ bool isNumber(const QVariant& value) {
     }
 }
 
-QString formatNumber(double value, const QString& pattern) {
-    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    const QStringView integerPart = point < 0 ? QStringView(pattern) : QStringView(pattern).left(point);
-    const int decimals = point < 0 ? 0 : static_cast<int>(pattern.size() - point - 1);
-    const bool grouped = integerPart.contains(QLatin1Char(','));
-    const qsizetype minimumDigits = integerPart.count(QLatin1Char('0'));
-
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
-    const bool negative =
-        value < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? digits : digits.left(dot);
-    const QString fraction = dot < 0 ? QString() : digits.mid(dot);
-    if (whole == QLatin1String("0") && minimumDigits == 0)
-        whole.clear();
-    while (whole.size() < minimumDigits)
-        whole.prepend(QLatin1Char('0'));
-    if (grouped)
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
-}
+QString formatNumber(double value, const QString& pattern) { return text::formatNumber(value, pattern); }
 
 namespace {
 

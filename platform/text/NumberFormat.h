@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace data {
+namespace text {
 
 // Formats a number by a display mask of digit placeholders: "0" a digit always shown, "#" a digit
 // shown when significant, "." the decimal point, "," anywhere in the integer part groups
@@ -12,4 +12,4 @@ namespace data {
 // "###,###,###,##0.00" gives 1234567.891 as "1,234,567.89" and -0.5 as "-0.50".
 QString formatNumber(double value, QStringView mask);
 
-} // namespace data
+} // namespace text

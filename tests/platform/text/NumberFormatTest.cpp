@@ -1,4 +1,4 @@
-#include "platform/data/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(NumberFormat, MasksOfTheDisplayFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.value));
-        EXPECT_EQ(data::formatNumber(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text));
+        EXPECT_EQ(text::formatNumber(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text));
     }
 }
 

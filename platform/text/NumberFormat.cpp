@@ -1,4 +1,4 @@
-#include "platform/data/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace data {
+namespace text {
 namespace {
 
 bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
@@ -208,4 +208,4 @@ QString formatNumber(double value, QStringView mask) {
     return render(value, positive, value < 0 && !zero);
 }
 
-} // namespace data
+} // namespace text
