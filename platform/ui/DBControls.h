@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ui/FieldLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+class QToolButton;
+
+namespace ui {
+
+// Turns what is typed into a line edit to upper case as it is typed, keeping the caret.
+void makeUpperCase(QLineEdit* edit);
+
+// A line edit bound to a field: shows its display text, writes what is typed into the record
+// (the dataset goes into edit at the first key). A field with an edit mask is edited through it;
+// a masked box with no digit in it is an empty value.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    void setField(data::DataSource* source, const QString& fieldName);
+    const FieldLink& link() const noexcept { return m_link; }
+    void setUpperCase(bool upper);
+
+private:
+    void refresh();
+    void typed(const QString& text);
+
+    FieldLink m_link;
+    QString m_mask;
+    bool m_upper = false;
+};
+
+// A multi-line text bound to a text or blob field.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    void setField(data::DataSource* source, const QString& fieldName);
+    const FieldLink& link() const noexcept { return m_link; }
+
+private:
+    void refresh();
+
+    FieldLink m_link;
+    bool m_showing = false;
+};
+
+// A check box bound to a flag field: checked for the checked value ("S" unless set), unchecked
+// for any other.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    void setField(data::DataSource* source, const QString& fieldName);
+    void setValues(const QString& checked, const QString& unchecked);
+    const FieldLink& link() const noexcept { return m_link; }
+
+private:
+    void refresh();
+
+    FieldLink m_link;
+    QString m_checked = QStringLiteral("S");
+    QString m_unchecked = QStringLiteral("N");
+    bool m_showing = false;
+};
+
+// A list of fixed texts bound to a field: the field holds the chosen item's text (or, when
+// values are given, the value at the item's place).
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    void setField(data::DataSource* source, const QString& fieldName);
+    void setItems(const QStringList& items, const QStringList& values = {});
+    const FieldLink& link() const noexcept { return m_link; }
+
+private:
+    void refresh();
+
+    FieldLink m_link;
+    QStringList m_values;
+    bool m_showing = false;
+};
+
+// A bound line edit with a picker button. The picker is asked for (pickRequested) from the button
+// or with Space, only while the record is inserted or edited; the caller shows its catalogue and
+// gives back the code with setPicked.
+class DBLookupEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBLookupEdit(QWidget* parent = nullptr);
+    void setField(data::DataSource* source, const QString& fieldName);
+    DBEdit* edit() const noexcept { return m_edit; }
+    QToolButton* button() const noexcept { return m_button; }
+    // Writes a non-empty code chosen in the picker into the field.
+    void setPicked(const QString& code);
+
+Q_SIGNALS:
+    void pickRequested(const QString& typed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pick();
+
+    DBEdit* m_edit;
+    QToolButton* m_button;
+};
+
+} // namespace ui
