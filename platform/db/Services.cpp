@@ -91,6 +91,29 @@ void drain(Firebird::IService* service, const Services::LineSink& sink) {
     }
 }
 
+struct FlagMap {
+    unsigned option;
+    unsigned engineFlag;
+};
+
+unsigned engineFlags(unsigned options, std::initializer_list<FlagMap> map) {
+    unsigned flags = 0;
+    for (const FlagMap& m : map)
+        if (options & m.option)
+            flags |= m.engineFlag;
+    return flags;
+}
+
+// Starts the action described by `spb` and passes its output on until it ends.
+void run(const QString& server, const Credentials& credentials, Spb& spb, const Services::LineSink& sink) {
+    ServiceHandle h;
+    h.service = attach(server, credentials);
+    fb::Status st;
+    h.service->start(&st, spb.length(), spb.buffer());
+    st.check();
+    drain(h.service, sink);
+}
+
 } // namespace
 
 Services::Services(QString server, Credentials credentials)
@@ -98,80 +121,52 @@ Services::Services(QString server, Credentials credentials)
 
 void Services::backup(const QString& database, const QString& backupFile, unsigned options, bool verbose,
                       const LineSink& sink) const {
-    ServiceHandle h;
-    h.service = attach(m_server, m_credentials);
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_backup);
     spb.text(isc_spb_dbname, database);
     spb.text(isc_spb_bkp_file, backupFile);
-    unsigned flags = 0;
-    if (options & IgnoreChecksums)
-        flags |= isc_spb_bkp_ignore_checksums;
-    if (options & IgnoreLimbo)
-        flags |= isc_spb_bkp_ignore_limbo;
-    if (options & MetadataOnly)
-        flags |= isc_spb_bkp_metadata_only;
-    if (options & NoGarbageCollect)
-        flags |= isc_spb_bkp_no_garbage_collect;
-    if (options & OldDescriptions)
-        flags |= isc_spb_bkp_old_descriptions;
-    if (options & NonTransportable)
-        flags |= isc_spb_bkp_non_transportable;
-    if (options & ConvertExternalTables)
-        flags |= isc_spb_bkp_convert;
+    const unsigned flags = engineFlags(options, {{IgnoreChecksums, isc_spb_bkp_ignore_checksums},
+                                                 {IgnoreLimbo, isc_spb_bkp_ignore_limbo},
+                                                 {MetadataOnly, isc_spb_bkp_metadata_only},
+                                                 {NoGarbageCollect, isc_spb_bkp_no_garbage_collect},
+                                                 {OldDescriptions, isc_spb_bkp_old_descriptions},
+                                                 {NonTransportable, isc_spb_bkp_non_transportable},
+                                                 {ConvertExternalTables, isc_spb_bkp_convert}});
     if (flags)
         spb.number(isc_spb_options, flags);
     if (verbose)
         spb.tag(isc_spb_verbose);
-    fb::Status st;
-    h.service->start(&st, spb.length(), spb.buffer());
-    st.check();
-    drain(h.service, verbose ? sink : LineSink());
+    run(m_server, m_credentials, spb, verbose ? sink : LineSink());
 }
 
 void Services::restore(const QString& backupFile, const QString& database, int pageSize, unsigned options,
                        bool verbose, const LineSink& sink) const {
     if (!(options & Replace) && m_server.isEmpty() && QFileInfo::exists(database))
         throw Error(QStringLiteral("La base de datos ") + database + QStringLiteral(" ya existe"));
-    ServiceHandle h;
-    h.service = attach(m_server, m_credentials);
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_restore);
     spb.text(isc_spb_bkp_file, backupFile);
     spb.text(isc_spb_dbname, database);
     if (pageSize > 0)
         spb.number(isc_spb_res_page_size, static_cast<unsigned>(pageSize));
-    unsigned flags = (options & Replace) ? isc_spb_res_replace : isc_spb_res_create;
-    if (options & DeactivateIndexes)
-        flags |= isc_spb_res_deactivate_idx;
-    if (options & NoShadow)
-        flags |= isc_spb_res_no_shadow;
-    if (options & NoValidity)
-        flags |= isc_spb_res_no_validity;
-    if (options & OneAtATime)
-        flags |= isc_spb_res_one_at_a_time;
-    if (options & UseAllSpace)
-        flags |= isc_spb_res_use_all_space;
+    const unsigned flags = ((options & Replace) ? isc_spb_res_replace : isc_spb_res_create) |
+                           engineFlags(options, {{DeactivateIndexes, isc_spb_res_deactivate_idx},
+                                                 {NoShadow, isc_spb_res_no_shadow},
+                                                 {NoValidity, isc_spb_res_no_validity},
+                                                 {OneAtATime, isc_spb_res_one_at_a_time},
+                                                 {UseAllSpace, isc_spb_res_use_all_space}});
     spb.number(isc_spb_options, flags);
     if (verbose)
         spb.tag(isc_spb_verbose);
-    fb::Status st;
-    h.service->start(&st, spb.length(), spb.buffer());
-    st.check();
-    drain(h.service, verbose ? sink : LineSink());
+    run(m_server, m_credentials, spb, verbose ? sink : LineSink());
 }
 
 void Services::validate(const QString& database, const LineSink& sink) const {
-    ServiceHandle h;
-    h.service = attach(m_server, m_credentials);
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_repair);
     spb.text(isc_spb_dbname, database);
     spb.number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
-    fb::Status st;
-    h.service->start(&st, spb.length(), spb.buffer());
-    st.check();
-    drain(h.service, sink);
+    run(m_server, m_credentials, spb, sink);
 }
 
 } // namespace db
