@@ -1701,18 +1701,22 @@ private:
         }
         size_t count = 1;
         m_withs.push_back(w);
+        With* last = s;
         while (accept(",")) {
+            // with a, b do: b's members come before a's
             auto* inner = make<With>();
+            inner->line = s->line;
             inner->obj = expression();
             inner->hidden = hiddenVar(basicType(T::Variant));
             m_withs.push_back({inner->hidden, nullptr});
             ++count;
-            (void)inner; // nested objects: handled dynamically
+            last->body = inner;
+            last = inner;
         }
         expectWord("DO");
         Stmt* body = statementOrEmpty();
         m_withs.resize(m_withs.size() - count);
-        s->body = body;
+        last->body = body;
         return s;
     }
 

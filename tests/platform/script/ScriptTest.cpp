@@ -147,6 +147,10 @@ const OutputCase kOutputCases[] = {
      "var l: TStringList; begin l := TStringList.Create; with l do begin Add('a'); Add('b'); WriteLn(Count) end; l.Free end.",
      "2"},
     {"with keeps outer names", "var l, x: Variant; begin x := 5; l := TStringList.Create; with l do WriteLn(x + Count) end.", "5"},
+    {"with two objects",
+     "var a, b: TStringList; begin a := TStringList.Create; b := TStringList.Create; a.Add('x');\n"
+     "with a, b do begin Add('y'); Add('z') end; WriteLn(a.Count); WriteLn(b.Count) end.",
+     "1|2"},
     // operators
     {"precedence", "begin WriteLn(2 + 3 * 4); WriteLn((2 + 3) * 4); WriteLn(-2 * 3); WriteLn(10 - 4 - 3) end.", "14|20|-6|3"},
     {"div mod", "begin WriteLn(17 div 5); WriteLn(17 mod 5); WriteLn(-7 div 2); WriteLn(6 / 4) end.", "3|2|-3|1.5"},
