@@ -118,6 +118,14 @@ public:
     // The weekly customer-service reminder.
     void MostrarServicioCliente();
 
+    // The working period (U_Periodo): the update-period step of start-up (false when its window
+    // was cancelled), the locked-period checks of the working period and of a date "dd/mm/yyyy",
+    // and the working month as a calendar month.
+    bool ConfigurarPeriodoActualizacion();
+    bool PeriodoCerrado() const;
+    bool ValidarPeriodoFecha(const QString& fecha) const;
+    QString PeriodoActual() const;
+
     // The warnings file of a batch process, in the user's work folder.
     bool AbrirAdvertencias();
     void EscribirAdvertencia(const QString& linea);
