@@ -30,6 +30,9 @@ void DBGrid::setDataSource(data::DataSource* source) {
     setModel(m_model);
     if (!source)
         return;
+    // The view submits its model whenever the current row changes; here the dataset's own state
+    // decides when a record is posted, so a row selected while inserting does not store it.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_model, SLOT(submit()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { moved(current); });
     connect(source, &data::DataSource::scrolled, this, &DBGrid::follow);

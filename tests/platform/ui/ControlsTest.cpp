@@ -160,6 +160,11 @@ TEST_F(ControlsTest, TheGridFollowsTheRecordAndSortsByATitleClick) {
     EXPECT_FALSE(grid.sortByColumn(m_ds->fieldIndex(u"NOTAS"))) << "a blob is not sorted";
     EXPECT_EQ(m_ds->indexFieldNames(), QStringLiteral("NOMBRE"));
 
+    m_ds->insert();
+    EXPECT_EQ(m_ds->state(), data::State::Insert) << "the grid following the new row does not post it";
+    m_ds->cancel();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM CIUDAD")).toInt(), 3);
+
     const int x = grid.horizontalHeader()->sectionViewportPosition(m_ds->fieldIndex(u"CODIGO")) + 5;
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     EXPECT_EQ(m_ds->indexFieldNames(), QStringLiteral("CODIGO"));

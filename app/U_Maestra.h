@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class QComboBox;
+class QFormLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+class TGlobalC;
+
+// A column the user may search and sort the list by: the field and its title in the list.
+struct TColumnaBusqueda {
+    QString campo;
+    QString titulo;
+};
+
+// Base window of the catalogues: one dataset shown as a list (grid) or as one record (its
+// fields), a navigator, a search box with its search column, the grid's pop-up menu and the
+// keys every catalogue shares. As a picker it is shown modally and leaves the chosen code in the
+// state module. A catalogue window binds its dataset (Enlazar), gives its search columns, adds its
+// fields with AgregarCampo and extends the handlers below, calling the base's.
+class TfrmMaestra : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMaestra(TGlobalC& global, QWidget* parent = nullptr);
+    ~TfrmMaestra() override;
+
+    // Binds the navigator, the grid and EdCampo1 (to the code field) to the window's data source.
+    void Enlazar(data::DataSource* fuente, const QString& campoCodigo);
+    void ColumnasBusqueda(const QList<TColumnaBusqueda>& columnas);
+    // Adds a field of the record panel under EdCampo1.
+    void AgregarCampo(const QString& etiqueta, QWidget* campo);
+    data::ClientDataSet* DataSet() const;
+
+    bool ModoLista() const;
+    // 1 while the list is shown or a record is inserted or edited, 0 while a record is shown idle.
+    int Estado() const noexcept { return m_estado; }
+    bool KeyPreview() const noexcept { return m_keyPreview; }
+    int ColumnaBusqueda() const noexcept { return m_columna; }
+    // The active filter: "<column>=<text>", empty when every row shows.
+    const QString& DescripcionFiltro() const noexcept { return m_filtro; }
+
+    // The message shown when a search finds nothing.
+    QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
+    // The title the window shows when no filter is active.
+    void setTitulo(const QString& titulo);
+
+    QWidget* PnBarra;
+    ui::DBNavigator* DBNavigator;
+    QToolButton* btnLista;
+    QToolButton* btnExporta;
+    QToolButton* GridExcel;
+    QLabel* lblBuscar;
+    QLineEdit* EdBuscar;
+    QLabel* Label2;
+    QComboBox* cboxBuscar;
+    QPushButton* bbtnBuscar;
+    QLabel* lbltitulo;
+    QWidget* ScBoxDatos;
+    ui::DBGrid* DBGdDatos;
+    QWidget* pnCampos;
+    ui::DBEdit* EdCampo1;
+    QMenu* popMenu;
+
+protected:
+    // The handlers, by the event they serve.
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void btnListaClick();
+    virtual void DBNavigatorBeforeAction(ui::NavigateButton boton);
+    virtual void DBNavigatorClick(ui::NavigateButton boton);
+    virtual bool FormKeyDown(QKeyEvent* tecla);
+    virtual bool FormKeyPress(QKeyEvent* tecla);
+    virtual void EdBuscarEnter();
+    virtual void EdBuscarExit();
+    virtual bool EdBuscarKeyDown(QKeyEvent* tecla);
+    virtual void bbtnBuscarClick();
+    virtual void cboxBuscarClick();
+    virtual bool Teclas_Comunes(QKeyEvent* tecla);
+    virtual void ScBoxDatosEnter();
+    virtual bool DBGdDatosKeyDown(QKeyEvent* tecla);
+    // Returns the current record's code to the caller through the state module and closes.
+    virtual void btnExportaClick();
+    // Shows only the rows whose search column begins with the text ('%' matches any run of
+    // characters, "*" alone shows every row), ordered by that column; false, with the previous
+    // rows back, when none does.
+    virtual bool AplicarFiltro(const QString& texto);
+
+    // The field handlers of the record panel while a record is inserted or edited: Return to the
+    // next field, F11 save, Esc cancel.
+    virtual bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    void ponerModo(bool lista);
+    void ponerKeyPreview(bool on) { m_keyPreview = on; }
+    void habilitarBusqueda(bool on);
+    void volverAlGrid();
+    void enfocarBusqueda();
+    void elegirColumna(int indice);
+    bool dentroDe(const QWidget* w, const QWidget* contenedor) const;
+
+    TGlobalC& m_global;
+    QStackedLayout* m_paginas;
+    QFormLayout* m_campos;
+    QList<TColumnaBusqueda> m_columnas;
+    std::function<bool(const data::RecordView&)> m_predicado;
+    QString m_filtro;
+    QString m_titulo;
+    int m_columna = 0;
+    int m_estado = 1;
+    bool m_keyPreview = true;
+};
