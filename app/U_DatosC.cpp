@@ -1,6 +1,14 @@
 #include "app/U_DatosC.h"
 
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
 #include <QDir>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 // Values of an installation that has no connection settings file of its own.
@@ -21,4 +29,79 @@ void TDatosC::AsignarCredenciales(const db::Credentials& credenciales) {
     m_credenciales = credenciales;
     for (db::Attachment* a : {&BDAdmin, &BDActual, &BDLog, &BDContable, &BDLogCont, &BDAnterior})
         a->setCredentials(credenciales);
+}
+
+void TDatosC::InstalarReglasPermitidos(TGlobalC& global) {
+    m_reglasGrupMat = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Grupos, TGrupMatPermitidos, global,
+                                                          VentanaGrupMatPermitidos);
+    m_reglasServicios = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Bodegas, TServiciosPermitidos,
+                                                            global, VentanaServiciosPermitidos);
+}
+
+namespace {
+QString CuentaMayor(const QString& cuenta, int quitar) {
+    const qsizetype punto = cuenta.indexOf(u'.');
+    if (punto >= 0)
+        return cuenta.left(punto);
+    if (cuenta.size() == 2)
+        return cuenta.left(1);
+    return cuenta.left(std::max<qsizetype>(0, cuenta.size() - quitar));
+}
+} // namespace
+
+QString TDatosC::CtaMayor(const QString& cuenta) { return CuentaMayor(cuenta, 2); }
+
+QString TDatosC::CtaMayor1(const QString& cuenta) { return CuentaMayor(cuenta, 1); }
+
+bool TDatosC::ActualizarDBCRCont(const QString& movId) {
+    db::Transaction tr(BDContable);
+    const bool cuadra = ActualizarDBCRCont(tr, movId);
+    tr.commit();
+    return cuadra;
+}
+
+bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
+    db::Attachment& conta = tr.attachment();
+    const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
+        db::Statement q(conta, sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q.set(i, valores.at(i));
+        q.execute(tr);
+    };
+    // Debits and credits of one value column, summed at cents; a missing sum is 0.
+    const auto totales = [&](const QString& columna) {
+        db::Statement q(conta, QStringLiteral("SELECT SUM(") + columna +
+                                   QStringLiteral("*100)/100 FROM DEMOVI WHERE MOVID = ? AND TIPOCD = ?"));
+        std::array<double, 2> t{};
+        const char* tipos[] = {"D", "C"};
+        for (int i = 0; i < 2; ++i) {
+            q.bind(movId, tipos[i]);
+            q.execute(tr);
+            t[static_cast<std::size_t>(i)] = q.next() && !q.isNull(0) ? q.asDouble(0) : 0.0;
+            q.close();
+        }
+        return t;
+    };
+    const auto pesos = totales(QStringLiteral("VALORTRA"));
+    ejecutar(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ? WHERE MOVID = ?"), {pesos[0], pesos[1], movId});
+    const auto niif = totales(QStringLiteral("VALORTRANIIF"));
+    ejecutar(QStringLiteral("UPDATE MOVI SET TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"), {niif[0], niif[1], movId});
+
+    if (TGlobalC::LeeVariableEn(BDActual, QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
+        QString impresion = QStringLiteral("00");
+        if (TGlobalC::LeeVariableEn(conta, QStringLiteral("GMANCODPREFIMPRESION")) == u"S") {
+            db::Statement q(conta, QStringLiteral("SELECT P.PREIMP FROM MOVI M JOIN PREFIJO P ON P.CODPREFIJO = "
+                                                  "M.CODPREFIJO WHERE M.MOVID = ?"));
+            q.bind(movId);
+            q.execute(tr);
+            impresion = q.next() ? q.asString(0) : QString();
+            q.close();
+        }
+        ejecutar(QStringLiteral("UPDATE MOVI SET DIFERENCIA = (COALESCE(TOTDB, 0) - COALESCE(TOTCR, 0)), "
+                                "DIFERENCIANIIF = (COALESCE(TOTDBNIIF, 0) - COALESCE(TOTCRNIIF, 0)), PREIMP = ? "
+                                "WHERE MOVID = ?"),
+                 {impresion, movId});
+    }
+    const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
+    return r(pesos[0]) == r(pesos[1]) && r(niif[0]) == r(niif[1]);
 }

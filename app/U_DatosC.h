@@ -1,9 +1,20 @@
 #pragma once
 
+#include "app/U_Permitidos.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Credentials.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class TGlobalC;
+
+namespace db {
+class Transaction;
+}
 
 // Connections data module: every database connection of the main program and the console.
 // Connections start closed; the part that owns each one points it and opens it.
@@ -20,6 +31,30 @@ public:
     db::Attachment BDLogCont;  // its log database
     db::Attachment BDAnterior; // a second database re-pointed by each feature before use
 
+    // The default rows of the selection list.
+    data::ClientDataSet QSeleccion{BDActual};
+    // The asset groups and warehouses permitted to a user, edited in the console's windows, which
+    // fill in their window's part before opening them.
+    data::ClientDataSet TGrupMatPermitidos{BDActual};
+    data::ClientDataSet TServiciosPermitidos{BDActual};
+    TVentanaPermitidos VentanaGrupMatPermitidos;
+    TVentanaPermitidos VentanaServiciosPermitidos;
+    // Installs the permission datasets' rules; they write their audit rows through the state module.
+    void InstalarReglasPermitidos(TGlobalC& global);
+    TReglasPermitidos* ReglasGrupMatPermitidos() const noexcept { return m_reglasGrupMat.get(); }
+    TReglasPermitidos* ReglasServiciosPermitidos() const noexcept { return m_reglasServicios.get(); }
+
+    // The parent account of a chart-of-accounts code: the text before the first "."; the first
+    // character of a two-character code; otherwise the code without its last two characters
+    // (CtaMayor) or its last one (CtaMayor1).
+    static QString CtaMayor(const QString& cuenta);
+    static QString CtaMayor1(const QString& cuenta);
+    // Recomputes the debit and credit totals (and their NIIF twins) of a voucher of the accounting
+    // database from its lines and stores them; true when both pairs balance once rounded to two
+    // decimals. Companies of type "P" also get the differences and the print prefix.
+    bool ActualizarDBCRCont(const QString& movId);
+    bool ActualizarDBCRCont(db::Transaction& transaccion, const QString& movId);
+
     // The installation's connection settings: the file CLAVEBD.inf of the installation folder,
     // or the defaults when it is missing.
     static db::Credentials CredencialesInstalacion(const QString& carpetaInstalacion);
@@ -30,4 +65,5 @@ public:
 
 private:
     db::Credentials m_credenciales;
+    std::unique_ptr<TReglasPermitidos> m_reglasGrupMat, m_reglasServicios;
 };

@@ -7,12 +7,23 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QFile;
 class TDatosC;
+struct TMenuItem;
+
+namespace data {
+class ClientDataSet;
+} // namespace data
+namespace interaction {
+class ProgressRun;
+} // namespace interaction
 
 namespace db {
 class Attachment;
@@ -135,7 +146,60 @@ public:
     void TerminarAdvertencias(const QString& aviso);
     QString ArchivoAdvertencias() const;
 
+    // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
+    bool TienePermiso(const QString& codigo) const;
+    bool ValidaPermiso(const QString& codigo, bool mostrarMensaje) const;
+    bool ConsultaPermiso(const QString& codigo) const;
+    bool TienePermisoContable(const QString& codigo, bool mostrarMensaje) const;
+    void AplicarPermisosMenu(std::vector<TMenuItem>& menu, const QString& usuarioId) const;
+
+    // Audit rows, written once the action they record is done (U_Auditoria). The operation code is
+    // stored only in the administration database's log.
+    void GrabarLog(const QString& operacion, const QString& texto) const;
+    void GrabarLogContable(const QString& operacion, const QString& texto) const;
+    void GrabarLogAdmin(const QString& operacion, const QString& texto) const;
+
+    // Generic writes, lookups and selection lists (U_Escrituras).
+    bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const;
+    bool InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias, const QString& consultaBase,
+                                    int llaves) const;
+    void InsertarAdminDesdeDataset(data::ClientDataSet& dataset) const;
+    void ActualizarDesdeDataset(data::ClientDataSet& dataset) const;
+    QString BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,
+                        const QString& llave) const;
+    QString BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
+                                const QString& llave) const;
+    bool ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const;
+    // The selection list "TfrmMaestraSel", shown modally with the arguments "dataset" (the
+    // ClientDataSet* as void*), "titulo", "campos", "titulos" and "anchos"; it answers "codigo"
+    // and "nombre", kept in CodigoSeleccionado and NombreSeleccionado (empty when cancelled).
+    void MostrarSeleccion(const QString& tabla, const QString& titulo, const QString& campo1, const QString& campo2,
+                          const QString& campo3, const QString& titulo1, const QString& titulo2,
+                          const QString& titulo3);
+    void MostrarSeleccionDataset(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos);
+    void MostrarSeleccion5(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                           const QStringList& titulos, const QList<int>& anchos);
+    void MostrarSeleccion7(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                           const QStringList& titulos, const QList<int>& anchos);
+    bool EsMaterialSistema(const QVariant& matId) const;
+    bool EsEntradaSistema(const QVariant& transaId) const;
+    bool TerceroActivo(const QVariant& terId) const;
+    // The two codes are for the caller's messages.
+    bool ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave, const QString& tabla,
+                         const QString& codigoNuevo, const QString& codigoViejo,
+                         interaction::ProgressRun* progreso = nullptr) const;
+
+    // The accounting database of the working year and its log (U_Contable).
+    bool ConectarContable();
+    void ConectarLogContable();
+    bool ValidarIntegracionContable();
+    bool BorrarMovimientoVacio(const QVariant& movId);
+
 private:
+    void MostrarLista(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                      const QStringList& titulos, const QList<int>& anchos);
+
     TDatosC& m_datos;
     std::unique_ptr<QFile> m_advertencias;
 };

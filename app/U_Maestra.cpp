@@ -124,10 +124,6 @@ TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent) : QDialog(parent), m
     qApp->installEventFilter(this);
 
     setFixedSize(720, 480);
-    Centrar();
-}
-
-void TfrmMaestra::Centrar() {
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->geometry();
         move(qRound(area.width() / 2.0 - width() / 2.0), qRound(area.height() / 2.0 - height() / 2.0));

@@ -1,5 +1,8 @@
 #include "app/U_Permisos.h"
 
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 
@@ -46,8 +49,7 @@ QString MensajeOperacionNoValida(const QString& descripcion) {
 }
 
 bool PermisoConcedido(db::Attachment& base, const QString& usuarioId, const QString& codigo) {
-    return base
-               .scalar(QStringLiteral("SELECT COUNT(*) AS PERMISOS FROM DEUSUARIOS WHERE USUID = ? AND CODIGO = ?"),
+    return base.scalar(QStringLiteral("SELECT COUNT(*) AS PERMISOS FROM DEUSUARIOS WHERE USUID = ? AND CODIGO = ?"),
                        {usuarioId, codigo})
                .toLongLong() > 0;
 }
@@ -78,4 +80,24 @@ void AplicarPermisosMenu(std::vector<TMenuItem>& menu, const QSet<QString>& conc
         MostrarTodo(superior.Hijos);
     for (TMenuItem& superior : menu)
         superior.Visible = !HijosOcultos(superior, concedidos);
+}
+
+bool TGlobalC::TienePermiso(const QString& codigo) const {
+    return ValidaPermiso(codigo, true);
+}
+
+bool TGlobalC::ValidaPermiso(const QString& codigo, bool mostrarMensaje) const {
+    return ValidarPermisoEn(m_datos.BDActual, UsuarioId, codigo, mostrarMensaje);
+}
+
+bool TGlobalC::ConsultaPermiso(const QString& codigo) const {
+    return ValidaPermiso(codigo, false);
+}
+
+bool TGlobalC::TienePermisoContable(const QString& codigo, bool mostrarMensaje) const {
+    return ValidarPermisoEn(m_datos.BDContable, UsuarioId, codigo, mostrarMensaje);
+}
+
+void TGlobalC::AplicarPermisosMenu(std::vector<TMenuItem>& menu, const QString& usuarioId) const {
+    ::AplicarPermisosMenu(menu, CodigosConcedidos(m_datos.BDActual, usuarioId));
 }

@@ -1,0 +1,375 @@
+#include "app/U_Escrituras.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Metadata.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/interaction/Service.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// A field's value as the generated statements write it: dates at midnight, nulls as NULL.
+QVariant ValorEscrito(const data::Field& campo) {
+    const QVariant v = campo.value();
+    if (v.isNull())
+        return {};
+    switch (campo.def().kind) {
+    case data::FieldKind::Timestamp:
+        return QDateTime(v.toDateTime().date(), QTime(0, 0));
+    case data::FieldKind::Text:
+    case data::FieldKind::FixedText:
+        return v.toString();
+    case data::FieldKind::Blob:
+        return campo.def().binary ? QVariant(v.toByteArray()) : QVariant(v.toString());
+    default:
+        return v;
+    }
+}
+
+// The fields a generated statement writes: the data fields after field 0.
+std::vector<int> CamposEscritos(data::ClientDataSet& ds) {
+    std::vector<int> campos;
+    for (int i = 1; i < ds.fieldCount(); ++i)
+        if (ds.fieldDef(i).role == data::FieldRole::Data)
+            campos.push_back(i);
+    return campos;
+}
+
+struct Llaves {
+    QStringList nombres;
+    QVariantList valores;
+};
+
+// Runs the generated INSERT and gives the names and values of the first `llaves` fields written.
+Llaves EjecutarInsert(db::Attachment& base, data::ClientDataSet& ds, const QString& tabla, int llaves) {
+    const std::vector<int> campos = CamposEscritos(ds);
+    QStringList nombres, marcas;
+    QVariantList valores;
+    Llaves llave;
+    for (int i : campos) {
+        const QString nombre = data::checkedColumnName(base, tabla, ds.fieldDef(i).name);
+        nombres << nombre;
+        marcas << QStringLiteral("?");
+        valores << ValorEscrito(ds.field(i));
+        if (llave.nombres.size() < llaves) {
+            llave.nombres << nombre;
+            llave.valores << valores.last();
+        }
+    }
+    db::Statement q(base, QStringLiteral("INSERT INTO ") + tabla + u'(' + nombres.join(u',') +
+                              QStringLiteral(") VALUES (") + marcas.join(u',') + u')');
+    for (int i = 0; i < valores.size(); ++i)
+        q.set(i, valores.at(i));
+    q.execute();
+    return llave;
+}
+
+QString Condiciones(const QStringList& nombres, const QString& alias) {
+    QStringList terminos;
+    for (const QString& n : nombres)
+        terminos << (alias.isEmpty() ? n : alias + u'.' + n) + QStringLiteral(" = ?");
+    return terminos.join(QStringLiteral(" and "));
+}
+
+bool TieneFrom(const data::ClientDataSet& ds) {
+    return !ds.isTable() && ds.commandText().contains(QStringLiteral("FROM"), Qt::CaseInsensitive);
+}
+
+void MostrarFallo(const db::Error& e, QStringView duplicado) {
+    interaction::service().error(e.isUniqueViolation() ? duplicado.toString() : e.message());
+}
+
+bool Insertar(db::Attachment& base, data::ClientDataSet& ds, int llaves, QStringView duplicado,
+              const std::function<void(const Llaves&)>& reabrir) {
+    const QString tabla = data::checkedTableName(base, TablaDeDataset(ds));
+    Llaves llave;
+    try {
+        llave = EjecutarInsert(base, ds, tabla, llaves);
+    } catch (const db::Error& e) {
+        MostrarFallo(e, duplicado);
+        return false;
+    }
+    ds.cancel();
+    if (TieneFrom(ds))
+        reabrir(llave);
+    ds.refresh();
+    ds.last();
+    return true;
+}
+
+void Reabrir(data::ClientDataSet& ds, const QString& consulta, const QVariantList& valores) {
+    ds.close();
+    ds.setCommandText(consulta, valores);
+    ds.open();
+}
+
+QString CheckedIdentifier(const QString& nombre) {
+    const QString n = nombre.trimmed().toUpper();
+    if (!data::isIdentifier(n))
+        throw db::Error(QStringLiteral("Nombre no válido: ") + nombre);
+    return n;
+}
+
+} // namespace
+
+QString TablaDeDataset(const data::ClientDataSet& ds) {
+    const QString texto = ds.commandText();
+    if (ds.isTable())
+        return texto.trimmed();
+    const qsizetype desde = texto.indexOf(QStringLiteral("FROM"), 0, Qt::CaseInsensitive);
+    if (desde < 0)
+        return texto.trimmed();
+    const QString resto = texto.mid(desde + 4, 20).trimmed();
+    return resto.section(QRegularExpression(QStringLiteral("[\\s,;()]")), 0, 0);
+}
+
+bool InsertarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& ds, int llaves, QStringView duplicado) {
+    return Insertar(base, ds, llaves, duplicado, [&](const Llaves& llave) {
+        const QString tabla = data::checkedTableName(base, TablaDeDataset(ds));
+        Reabrir(ds,
+                QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + Condiciones(llave.nombres, {}),
+                llave.valores);
+    });
+}
+
+bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& ds, const QString& alias,
+                                  const QString& consultaBase, int llaves) {
+    const QString a = CheckedIdentifier(alias);
+    return Insertar(base, ds, std::min(llaves, 5), kInsertarExistenteFiltro, [&](const Llaves& llave) {
+        // The base statement is the caller's own text; its values come in as parameters.
+        QVariantList valores = llave.valores;
+        Reabrir(ds, consultaBase + QStringLiteral(" and ") + Condiciones(llave.nombres, a), valores);
+    });
+}
+
+void InsertarAdminDesdeDatasetEn(db::Attachment& admin, data::ClientDataSet& ds) {
+    const QString tabla = data::checkedTableName(admin, TablaDeDataset(ds));
+    const Llaves llave = EjecutarInsert(admin, ds, tabla, 1);
+    ds.cancel();
+    ds.refresh();
+    if (!llave.nombres.isEmpty())
+        ds.locate(llave.nombres.first(), {llave.valores.first()});
+}
+
+void ActualizarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& ds) {
+    try {
+        const QString tabla = data::checkedTableName(base, TablaDeDataset(ds));
+        QStringList asignaciones;
+        QVariantList valores;
+        for (int i : CamposEscritos(ds)) {
+            asignaciones << data::checkedColumnName(base, tabla, ds.fieldDef(i).name) + QStringLiteral(" = ?");
+            valores << ValorEscrito(ds.field(i));
+        }
+        const QString id = data::checkedColumnName(base, tabla, ds.fieldDef(0).name);
+        db::Statement q(base, QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(u',') +
+                                  QStringLiteral(" WHERE ") + id + QStringLiteral(" = ?"));
+        valores << ds.field(0).value();
+        for (int i = 0; i < valores.size(); ++i)
+            q.set(i, valores.at(i));
+        q.execute();
+    } catch (const db::Error& e) {
+        MostrarFallo(e, kGrabarExistente);
+    }
+    ds.cancel();
+    ds.refresh();
+}
+
+QString BuscarCampoEn(db::Attachment& base, const QString& valor, const QString& tabla, const QString& resultado,
+                      const QString& llave) {
+    if (valor.trimmed().isEmpty())
+        return {};
+    const QString t = data::checkedTableName(base, tabla);
+    db::Statement q(base, QStringLiteral("SELECT ") + data::checkedColumnName(base, t, resultado) +
+                              QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ") +
+                              data::checkedColumnName(base, t, llave) + QStringLiteral(" = ?"));
+    q.bind(valor);
+    q.execute();
+    const QString r = q.next() ? q.asString(0) : QString();
+    q.close();
+    return r;
+}
+
+bool ExisteRegistroEn(db::Attachment& base, const QString& valor, const QString& tabla, const QString& columna) {
+    const QString t = data::checkedTableName(base, tabla);
+    return base.scalar(QStringLiteral("SELECT COUNT(*) AS EXISTE FROM ") + t + QStringLiteral(" WHERE ") +
+                           data::checkedColumnName(base, t, columna) + QStringLiteral(" = ?"),
+                       {valor})
+               .toLongLong() > 0;
+}
+
+namespace {
+bool DelSistema(db::Attachment& base, const QString& consulta, const QVariant& id, const QString& aviso) {
+    if (base.scalar(consulta, {id}).toString().trimmed() != u"S")
+        return false;
+    interaction::service().warning(aviso);
+    return true;
+}
+} // namespace
+
+bool EsMaterialSistemaEn(db::Attachment& base, const QVariant& matId) {
+    return DelSistema(base, QStringLiteral("SELECT DELSISTEMA FROM MATERIAL WHERE MATID = ?"), matId,
+                      QStringLiteral("Material del sistema, no se puede modificar"));
+}
+
+bool EsEntradaSistemaEn(db::Attachment& base, const QVariant& transaId) {
+    return DelSistema(base, QStringLiteral("SELECT DELSISTEMA FROM TRANSA WHERE TRANSAID = ?"), transaId,
+                      QStringLiteral("Entrada del sistema, no se puede modificar"));
+}
+
+bool TerceroActivoEn(db::Attachment& base, const QVariant& terId) {
+    if (base.scalar(QStringLiteral("SELECT INACTIVO FROM TERCEROS WHERE TERID = ?"), {terId}).toString().trimmed() !=
+        u"S")
+        return true;
+    const QString nombre =
+        base.scalar(QStringLiteral("SELECT NOMBRE FROM TERCEROS WHERE TERID = ?"), {terId}).toString();
+    interaction::service().warning(QStringLiteral("El Tercero ") + nombre + QStringLiteral(" se Encuentra Inactivo"));
+    return false;
+}
+
+QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transaction& transaccion, const QString& tabla) {
+    db::Statement q(base, QStringLiteral("SELECT R.RDB$RELATION_NAME, S.RDB$FIELD_NAME FROM RDB$INDICES P "
+                                         "JOIN RDB$INDICES R ON R.RDB$FOREIGN_KEY = P.RDB$INDEX_NAME "
+                                         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = R.RDB$INDEX_NAME "
+                                         "WHERE P.RDB$RELATION_NAME = ? "
+                                         "ORDER BY R.RDB$RELATION_NAME, S.RDB$FIELD_NAME"));
+    q.bind(tabla);
+    q.execute(transaccion);
+    QList<QPair<QString, QString>> referencias;
+    while (q.next())
+        referencias.append({CheckedIdentifier(q.asString(0)), CheckedIdentifier(q.asString(1))});
+    return referencias;
+}
+
+bool ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo, const QVariant& nuevo,
+                       const QString& llave, const QString& tabla, interaction::ProgressRun* progreso) {
+    // Replacing a key by itself would point every reference at the row and then delete it.
+    if (viejo.toString().trimmed() == nuevo.toString().trimmed())
+        return false;
+    try {
+        const QString t = data::checkedTableName(base, tabla);
+        const QString columna = data::checkedColumnName(base, t, llave);
+        db::Transaction tr(base, aislamiento);
+        for (const auto& [otra, campo] : ReferenciasA(base, tr, t)) {
+            db::Statement u(base, QStringLiteral("UPDATE ") + otra + QStringLiteral(" SET ") + campo +
+                                      QStringLiteral(" = ? WHERE ") + campo + QStringLiteral(" = ?"));
+            u.bind(nuevo, viejo);
+            u.execute(tr);
+            if (progreso)
+                progreso->step();
+        }
+        db::Statement d(base, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + columna +
+                                  QStringLiteral(" = ?"));
+        d.bind(viejo);
+        d.execute(tr);
+        tr.commit();
+        return true;
+    } catch (const db::Error&) {
+        return false; // the transaction rolled back; the caller reports
+    }
+}
+
+bool TGlobalC::InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const {
+    return InsertarDesdeDatasetEn(m_datos.BDActual, dataset, std::min(llaves, 7));
+}
+
+bool TGlobalC::InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias,
+                                          const QString& consultaBase, int llaves) const {
+    return InsertarDesdeDatasetFiltroEn(m_datos.BDActual, dataset, alias, consultaBase, llaves);
+}
+
+void TGlobalC::InsertarAdminDesdeDataset(data::ClientDataSet& dataset) const {
+    InsertarAdminDesdeDatasetEn(m_datos.BDAdmin, dataset);
+}
+
+void TGlobalC::ActualizarDesdeDataset(data::ClientDataSet& dataset) const {
+    ActualizarDesdeDatasetEn(m_datos.BDActual, dataset);
+}
+
+QString TGlobalC::BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,
+                              const QString& llave) const {
+    return BuscarCampoEn(m_datos.BDActual, valor, tabla, resultado, llave);
+}
+
+QString TGlobalC::BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
+                                      const QString& llave) const {
+    return BuscarCampoEn(m_datos.BDContable, valor, tabla, resultado, llave);
+}
+
+bool TGlobalC::ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const {
+    return ExisteRegistroEn(m_datos.BDActual, valor, tabla, columna);
+}
+
+bool TGlobalC::EsMaterialSistema(const QVariant& matId) const {
+    return EsMaterialSistemaEn(m_datos.BDActual, matId);
+}
+
+bool TGlobalC::EsEntradaSistema(const QVariant& transaId) const {
+    return EsEntradaSistemaEn(m_datos.BDActual, transaId);
+}
+
+bool TGlobalC::TerceroActivo(const QVariant& terId) const {
+    return TerceroActivoEn(m_datos.BDActual, terId);
+}
+
+bool TGlobalC::ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave, const QString& tabla,
+                               const QString&, const QString&, interaction::ProgressRun* progreso) const {
+    return ReemplazarLlaveEn(m_datos.BDActual, Transaccion, viejo, nuevo, llave, tabla, progreso);
+}
+
+void TGlobalC::MostrarLista(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                            const QStringList& titulos, const QList<int>& anchos) {
+    QVariantList listaAnchos;
+    for (int a : anchos)
+        listaAnchos << a;
+    const interaction::ModalResult r = interaction::service().showModal(
+        QStringLiteral("TfrmMaestraSel"),
+        {{QStringLiteral("dataset"), QVariant::fromValue(static_cast<void*>(&dataset))},
+         {QStringLiteral("titulo"), titulo},
+         {QStringLiteral("campos"), campos},
+         {QStringLiteral("titulos"), titulos},
+         {QStringLiteral("anchos"), listaAnchos}});
+    CodigoSeleccionado = r.accepted ? r.values.value(QStringLiteral("codigo")).toString() : QString();
+    NombreSeleccionado = r.accepted ? r.values.value(QStringLiteral("nombre")).toString() : QString();
+}
+
+void TGlobalC::MostrarSeleccion(const QString& tabla, const QString& titulo, const QString& campo1,
+                                const QString& campo2, const QString& campo3, const QString& titulo1,
+                                const QString& titulo2, const QString& titulo3) {
+    CodigoSeleccionado.clear();
+    db::Attachment& base = m_datos.BDActual;
+    const QString t = data::checkedTableName(base, tabla);
+    QStringList campos{data::checkedColumnName(base, t, campo1)};
+    for (const QString& c : {campo2, campo3})
+        if (!c.isEmpty())
+            campos << data::checkedColumnName(base, t, c);
+    const QString consulta = QStringLiteral("SELECT ") + campos.join(u',') + QStringLiteral(" FROM ") + t;
+    data::ClientDataSet& q = m_datos.QSeleccion;
+    // The same statement shows the rows read the first time.
+    if (!q.isActive() || q.commandText() != consulta) {
+        q.close();
+        q.setCommandText(consulta);
+        q.open();
+    }
+    MostrarLista(q, titulo, campos, QStringList{titulo1, titulo2, titulo3}.mid(0, campos.size()), {});
+}
+
+void TGlobalC::MostrarSeleccionDataset(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                       const QStringList& titulos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 3), titulos.mid(0, 3), {});
+}
+
+void TGlobalC::MostrarSeleccion5(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos, const QList<int>& anchos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 5), titulos.mid(0, 5), anchos.mid(0, 5));
+}
+
+void TGlobalC::MostrarSeleccion7(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos, const QList<int>& anchos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 7), titulos.mid(0, 7), anchos.mid(0, 7));
+}

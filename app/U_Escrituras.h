@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/Transaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace data {
+class ClientDataSet;
+}
+namespace db {
+class Attachment;
+}
+namespace interaction {
+class ProgressRun;
+}
+
+// Record writes generated from a dataset's fields and the one-value lookups of the state module.
+// Values are always bound as parameters; table and column names come from the dataset or the
+// caller and are checked against the database's metadata before they go into a statement.
+
+// The table a dataset writes to: the table it opened, or the first word after "FROM" of its
+// statement.
+QString TablaDeDataset(const data::ClientDataSet& dataset);
+
+// The messages of a refused generated write.
+inline constexpr QStringView kInsertarExistente = u"advertencia al Insertar.  Registro ya Existente.";
+inline constexpr QStringView kInsertarExistenteFiltro = u"Advertencia al Insertar.  Registro ya Existente.";
+inline constexpr QStringView kGrabarExistente = u"Advertencia al Grabar.  Registro ya Existente.";
+
+// INSERT of the record being inserted: fields 1 onward (field 0 is the id the database fills;
+// calculated and lookup fields are left out). On success the dataset's own pending insert is
+// cancelled; a dataset opened from a statement is reopened on the new row by its first `llaves`
+// fields, then it is refreshed and placed on its last row. A duplicate shows
+// `mensajeDuplicado`, another failure the database's text; both return false and leave the
+// dataset in insert mode.
+bool InsertarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& dataset, int llaves,
+                            QStringView mensajeDuplicado = kInsertarExistente);
+// The same, reopening on `consultaBase` + " and " + alias.key = value for each key (up to 5).
+bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& dataset, const QString& alias,
+                                  const QString& consultaBase, int llaves);
+// INSERT on the administration database; errors reach the caller. Afterwards the dataset is
+// refreshed and placed on the row whose field 1 holds the value written.
+void InsertarAdminDesdeDatasetEn(db::Attachment& admin, data::ClientDataSet& dataset);
+// UPDATE of the current record by field 0; the refusals as for the insert ("Advertencia al
+// Grabar"); in every case the pending changes are cancelled and the dataset refreshed.
+void ActualizarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& dataset);
+
+// The result column of the first row whose key column holds the value; empty when the value is
+// blank (no query) or no row holds it.
+QString BuscarCampoEn(db::Attachment& base, const QString& valor, const QString& tabla, const QString& resultado,
+                      const QString& llave);
+bool ExisteRegistroEn(db::Attachment& base, const QString& valor, const QString& tabla, const QString& columna);
+
+// True, after the warning, when the asset or the document was created by the system.
+bool EsMaterialSistemaEn(db::Attachment& base, const QVariant& matId);
+bool EsEntradaSistemaEn(db::Attachment& base, const QVariant& transaId);
+// False, after the warning, when the third party is inactive.
+bool TerceroActivoEn(db::Attachment& base, const QVariant& terId);
+
+// Every column that the database declares as a foreign key to `tabla` is moved from the old
+// value to the new one and the old row deleted, all in one transaction; false, with nothing
+// changed, when any statement fails or when the two values are the same key.
+bool ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo, const QVariant& nuevo,
+                       const QString& llave, const QString& tabla, interaction::ProgressRun* progreso = nullptr);
+
+// (table, column) of every foreign key column that refers to the table, from RDB$ tables.
+QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transaction& transaccion, const QString& tabla);

@@ -1,0 +1,169 @@
+#include "app/U_Contable.h"
+#include "platform/db/Statement.h"
+#include "tests/app/EmpresaPrueba.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TEST(CuentaMayor, ParentCodes) {
+    const struct {
+        const char *cuenta, *mayor, *mayor1;
+    } casos[] = {
+        {"1105", "11", "110"}, {"15", "1", "1"}, {"1.2.3", "1", "1"},
+        {"1", "", ""},         {"", "", ""},     {"110505", "1105", "11050"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        EXPECT_EQ(TDatosC::CtaMayor(QString::fromLatin1(c.cuenta)), QString::fromLatin1(c.mayor));
+        EXPECT_EQ(TDatosC::CtaMayor1(QString::fromLatin1(c.cuenta)), QString::fromLatin1(c.mayor1));
+    }
+}
+
+class ContableTest : public EmpresaPrueba {
+protected:
+    void Conectar() {
+        m_ruta = crearContable();
+        ASSERT_TRUE(m_global.ConectarContable());
+    }
+    void Comprobante(int movid, const QDateTime& fecha = QDateTime(QDate(2024, 2, 1), QTime(0, 0))) {
+        m_datos.BDContable.execute(QStringLiteral("INSERT INTO MOVI (MOVID, FECHA, CODPREFIJO) VALUES (?, ?, '00')"),
+                                   {movid, fecha});
+    }
+    void Linea(int movid, const char* tipo, double valor, double niif) {
+        m_datos.BDContable.execute(
+            QStringLiteral("INSERT INTO DEMOVI (MOVID, TIPOCD, VALORTRA, VALORTRANIIF) VALUES (?, ?, ?, ?)"),
+            {movid, QString::fromLatin1(tipo), valor, niif});
+    }
+    QVariantList Totales(int movid) {
+        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT TOTDB, TOTCR, TOTDBNIIF, TOTCRNIIF, DIFERENCIA, "
+                                                           "DIFERENCIANIIF, PREIMP FROM MOVI WHERE MOVID = ?"));
+        q.bind(movid);
+        q.execute();
+        q.next();
+        QVariantList v;
+        for (int i = 0; i < 7; ++i)
+            v << q.value(i);
+        q.close();
+        return v;
+    }
+    QString m_ruta;
+};
+
+TEST_F(ContableTest, VoucherTotalsAndBalance) {
+    Conectar();
+    const struct {
+        const char* caso;
+        std::vector<std::tuple<const char*, double, double>> lineas;
+        bool cuadra;
+        double db, cr;
+    } casos[] = {
+        {"no credit lines", {{"D", 100, 100}}, false, 100, 0},
+        {"no lines at all", {}, true, 0, 0},
+        {"less than half a cent apart", {{"D", 100.001, 5}, {"C", 100.004, 5}}, true, 100.001, 100.004},
+        {"NIIF totals that differ", {{"D", 50, 50}, {"C", 50, 40}}, false, 50, 50},
+        {"a cent apart", {{"D", 10.01, 10}, {"C", 10.0, 10}}, false, 10.01, 10},
+    };
+    int movid = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Comprobante(++movid);
+        for (const auto& [tipo, valor, niif] : c.lineas)
+            Linea(movid, tipo, valor, niif);
+        EXPECT_EQ(m_datos.ActualizarDBCRCont(QString::number(movid)), c.cuadra);
+        const QVariantList t = Totales(movid);
+        EXPECT_NEAR(t[0].toDouble(), c.db, 1e-9);
+        EXPECT_NEAR(t[1].toDouble(), c.cr, 1e-9);
+        EXPECT_FALSE(t[1].isNull()) << "a missing sum is stored as 0";
+        EXPECT_TRUE(t[4].isNull() && t[5].isNull() && t[6].isNull()) << "only companies of type P get these";
+    }
+}
+
+TEST_F(ContableTest, CompaniesOfTypePGetDifferencesAndPrintPrefix) {
+    Conectar();
+    m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
+    m_datos.BDContable.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, PREIMP) VALUES ('05', 'IMP5')"));
+    m_datos.BDContable.execute(
+        QStringLiteral("INSERT INTO MOVI (MOVID, FECHA, CODPREFIJO) VALUES (1, '2024-02-01', '05')"));
+    Linea(1, "D", 30, 20);
+    Linea(1, "C", 10, 25);
+    EXPECT_FALSE(m_datos.ActualizarDBCRCont(QStringLiteral("1")));
+    QVariantList t = Totales(1);
+    EXPECT_DOUBLE_EQ(t[4].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(t[5].toDouble(), -5);
+    EXPECT_EQ(t[6].toString(), QStringLiteral("00"));
+
+    TGlobalC::GrabaVariableEn(m_datos.BDContable, QStringLiteral("GMANCODPREFIMPRESION"), QStringLiteral("S"));
+    m_datos.ActualizarDBCRCont(QStringLiteral("1"));
+    EXPECT_EQ(Totales(1)[6].toString(), QStringLiteral("IMP5"));
+}
+
+TEST_F(ContableTest, NoPathForTheYearConnectsNothing) {
+    EXPECT_TRUE(m_global.ConectarContable());
+    EXPECT_FALSE(m_datos.BDContable.isOpen());
+    EXPECT_FALSE(m_datos.BDLogCont.isOpen());
+    EXPECT_EQ(m_ui.transcript(), QStringList());
+}
+
+TEST_F(ContableTest, ABarePathOpensTheDatabaseAndItsLog) {
+    Conectar();
+    EXPECT_EQ(m_datos.BDContable.location(), m_ruta);
+    EXPECT_TRUE(m_datos.BDContable.isOpen());
+    EXPECT_TRUE(m_datos.BDLogCont.isOpen());
+    EXPECT_EQ(m_datos.BDLogCont.location(), m_folder.file(QStringLiteral("CONTA2024.LOG")));
+    EXPECT_EQ(m_ui.transcript(), QStringList());
+}
+
+TEST(UbicacionLog, OnlyAnUpperCaseExtensionIsReplaced) {
+    EXPECT_EQ(UbicacionLogContable(QStringLiteral(" /datos/CONTA.GDB ")), QStringLiteral("/datos/CONTA.LOG"));
+    EXPECT_EQ(UbicacionLogContable(QStringLiteral("srv:/datos/conta.gdb")), QStringLiteral("srv:/datos/conta.gdb.LOG"));
+    EXPECT_EQ(UbicacionLogContable(QStringLiteral("/datos/CONTA")), QStringLiteral("/datos/CONTA.LOG"));
+}
+
+TEST_F(ContableTest, UnreachableDatabaseIsReportedAndTheLogStillTried) {
+    const QString ruta = m_folder.file(QStringLiteral("NOHAY.GDB"));
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), ruta);
+    EXPECT_FALSE(m_global.ConectarContable());
+    const QString fin = QStringLiteral("\n\nPosiblemente un programa FireWall se encuentra ejecutando en el servidor o "
+                                       "no está instalado el Interbase Cliente en esta terminal ");
+    EXPECT_EQ(m_ui.transcript(),
+              QStringList({QStringLiteral("error: Imposible conectar con la base de datos Contable: ") + ruta + fin,
+                           QStringLiteral("error: Imposible conectar con la base de datos de LOG: ") +
+                               m_folder.file(QStringLiteral("NOHAY.LOG")) + fin}));
+}
+
+TEST_F(ContableTest, FiscalYearCheckAgainstARealAccountingDatabase) {
+    Conectar();
+    EXPECT_TRUE(m_global.ValidarIntegracionContable());
+    EXPECT_TRUE(m_datos.BDAnterior.isOpen()) << "stays connected to the accounting database";
+    EXPECT_EQ(m_datos.BDAnterior.location(), m_ruta);
+
+    Comprobante(1, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    EXPECT_TRUE(m_global.ValidarIntegracionContable());
+    EXPECT_EQ(m_ui.transcript(), QStringList());
+
+    Comprobante(2, QDateTime(QDate(2023, 12, 31), QTime(23, 0)));
+    EXPECT_FALSE(m_global.ValidarIntegracionContable());
+    EXPECT_EQ(m_ui.transcript(), QStringList{QStringLiteral("warning: Año fiscal de la base de datos de contabilidad "
+                                                            "menor al año fiscal de activos fijos!!")});
+}
+
+TEST_F(ContableTest, FiscalYearCheckWithoutADatabaseAsksForTheSettings) {
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_folder.file(QStringLiteral("NOHAY.GDB")));
+    EXPECT_FALSE(m_global.ValidarIntegracionContable());
+    EXPECT_EQ(m_ui.transcript(),
+              QStringList{QStringLiteral("warning: Configure correctamente la integración contable!!!")});
+}
+
+TEST_F(ContableTest, EmptyVoucherHeaderIsDeleted) {
+    Conectar();
+    Comprobante(1);
+    Linea(1, "D", 5, 5);
+    Comprobante(2);
+    EXPECT_TRUE(m_global.BorrarMovimientoVacio(1)) << "a voucher with lines stays";
+    EXPECT_TRUE(m_global.BorrarMovimientoVacio(9)) << "no such voucher";
+    EXPECT_FALSE(m_global.BorrarMovimientoVacio(2));
+    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 1);
+}
+
+} // namespace

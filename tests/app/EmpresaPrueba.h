@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/interaction/ScriptedService.h"
+#include "schema/Structure.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+// A company database with its log and an administration database, all made from the structure
+// scripts and opened as company opening leaves them, with the users 7 "ANA" (logged in at
+// "PC1/10.0.0.1") and 8 "LUIS".
+// The accounting database and its log are made on request, in the folder, not connected.
+class EmpresaPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        crear(m_datos.BDActual, QStringLiteral("EMPRESA.GDB"), schema::Database::Company);
+        crear(m_datos.BDLog, QStringLiteral("EMPRESA.LOG"), schema::Database::Log);
+        crear(m_datos.BDAdmin, QStringLiteral("QUIBEL.gdb"), schema::Database::Admin);
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (7, 'ANA')"));
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (8, 'LUIS')"));
+        m_global.UsuarioId = QStringLiteral("7");
+        m_global.UsuarioNombre = QStringLiteral("ANA");
+        m_global.Terminal = QStringLiteral("PC1/10.0.0.1");
+        m_global.AnoTrabajo = QStringLiteral("2024");
+        m_global.MesTrabajo = QStringLiteral("03");
+    }
+
+    // Made as the connections' user, who then owns its tables.
+    void crear(db::Attachment& base, const QString& nombre, schema::Database tipo) {
+        base.setCredentials(m_datos.Credenciales());
+        base.setLocation(m_folder.file(nombre));
+        schema::createDatabase(base, schema::builtInScript(tipo));
+    }
+
+    // Makes the accounting database of the working year and its log at `nombre` and its ".LOG"
+    // companion, closes them and sets the company's path setting for the year.
+    QString crearContable(const QString& nombre = QStringLiteral("CONTA2024.GDB")) {
+        db::Attachment conta, log;
+        crear(conta, nombre, schema::Database::Accounting);
+        QString rutaLog = nombre;
+        if (rutaLog.endsWith(QStringLiteral(".GDB")))
+            rutaLog.chop(4);
+        crear(log, rutaLog + QStringLiteral(".LOG"), schema::Database::Log);
+        m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_folder.file(nombre));
+        return m_folder.file(nombre);
+    }
+
+    testsupport::TempFolder m_folder;
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    interaction::ScriptedService m_ui;
+    interaction::ScopedService m_scope{m_ui};
+};
