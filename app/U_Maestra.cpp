@@ -38,7 +38,9 @@ QRegularExpression patronComienza(const QString& texto) {
     return QRegularExpression(re, QRegularExpression::DotMatchesEverythingOption);
 }
 
-bool esImprimible(QChar c) { return (c >= u'0' && c <= u'z') || c == u'*' || c == u'%'; }
+bool esImprimible(QChar c) {
+    return (c >= u'0' && c <= u'z') || c == u'*' || c == u'%';
+}
 
 } // namespace
 
@@ -124,13 +126,19 @@ TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent) : QDialog(parent), m
     qApp->installEventFilter(this);
 
     setFixedSize(720, 480);
+    Centrar();
+}
+
+void TfrmMaestra::Centrar() {
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->geometry();
         move(qRound(area.width() / 2.0 - width() / 2.0), qRound(area.height() / 2.0 - height() / 2.0));
     }
 }
 
-TfrmMaestra::~TfrmMaestra() { qApp->removeEventFilter(this); }
+TfrmMaestra::~TfrmMaestra() {
+    qApp->removeEventFilter(this);
+}
 
 void TfrmMaestra::Enlazar(data::DataSource* fuente, const QString& campoCodigo) {
     DBNavigator->setDataSource(fuente);
@@ -147,13 +155,17 @@ void TfrmMaestra::ColumnasBusqueda(const QList<TColumnaBusqueda>& columnas) {
         elegirColumna(0);
 }
 
-void TfrmMaestra::AgregarCampo(const QString& etiqueta, QWidget* campo) { m_campos->addRow(etiqueta, campo); }
+void TfrmMaestra::AgregarCampo(const QString& etiqueta, QWidget* campo) {
+    m_campos->addRow(etiqueta, campo);
+}
 
 data::ClientDataSet* TfrmMaestra::DataSet() const {
     return DBNavigator->dataSource() ? DBNavigator->dataSource()->dataSet() : nullptr;
 }
 
-bool TfrmMaestra::ModoLista() const { return m_paginas->currentWidget() == DBGdDatos; }
+bool TfrmMaestra::ModoLista() const {
+    return m_paginas->currentWidget() == DBGdDatos;
+}
 
 void TfrmMaestra::setTitulo(const QString& titulo) {
     m_titulo = titulo;
@@ -385,15 +397,33 @@ bool TfrmMaestra::Teclas_Comunes(QKeyEvent* tecla) {
     using B = ui::NavigateButton;
     const bool registro = !ModoLista();
     switch (tecla->key()) {
-    case Qt::Key_F9: DBNavigator->btnClick(B::Edit); break;
-    case Qt::Key_F12: DBNavigator->btnClick(B::Refresh); break;
-    case Qt::Key_F5: elegirColumna(0); break;
-    case Qt::Key_F6: elegirColumna(1); break;
-    case Qt::Key_F7: elegirColumna(2); break;
-    case Qt::Key_F8: elegirColumna(3); break;
-    case Qt::Key_Insert: DBNavigator->btnClick(B::Insert); break;
-    case Qt::Key_Delete: DBNavigator->btnClick(B::Delete); break;
-    case Qt::Key_Tab: btnExporta->click(); break;
+    case Qt::Key_F9:
+        DBNavigator->btnClick(B::Edit);
+        break;
+    case Qt::Key_F12:
+        DBNavigator->btnClick(B::Refresh);
+        break;
+    case Qt::Key_F5:
+        elegirColumna(0);
+        break;
+    case Qt::Key_F6:
+        elegirColumna(1);
+        break;
+    case Qt::Key_F7:
+        elegirColumna(2);
+        break;
+    case Qt::Key_F8:
+        elegirColumna(3);
+        break;
+    case Qt::Key_Insert:
+        DBNavigator->btnClick(B::Insert);
+        break;
+    case Qt::Key_Delete:
+        DBNavigator->btnClick(B::Delete);
+        break;
+    case Qt::Key_Tab:
+        btnExporta->click();
+        break;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
@@ -444,9 +474,14 @@ bool TfrmMaestra::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
         (void)campo;
         focusNextChild();
         return true;
-    case Qt::Key_F11: DBNavigator->btnClick(ui::NavigateButton::Post); return true;
-    case Qt::Key_Escape: DBNavigator->btnClick(ui::NavigateButton::Cancel); return true;
-    default: return false;
+    case Qt::Key_F11:
+        DBNavigator->btnClick(ui::NavigateButton::Post);
+        return true;
+    case Qt::Key_Escape:
+        DBNavigator->btnClick(ui::NavigateButton::Cancel);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -23,9 +23,13 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link([this] { refresh(); 
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
 }
 
-void DBEdit::setField(data::DataSource* source, const QString& fieldName) { m_link.bind(source, fieldName); }
+void DBEdit::setField(data::DataSource* source, const QString& fieldName) {
+    m_link.bind(source, fieldName);
+}
 
-void DBEdit::setUpperCase(bool upper) { m_upper = upper; }
+void DBEdit::setUpperCase(bool upper) {
+    m_upper = upper;
+}
 
 void DBEdit::refresh() {
     const int f = m_link.fieldIndex();
@@ -65,7 +69,9 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link([this] { refres
     });
 }
 
-void DBMemo::setField(data::DataSource* source, const QString& fieldName) { m_link.bind(source, fieldName); }
+void DBMemo::setField(data::DataSource* source, const QString& fieldName) {
+    m_link.bind(source, fieldName);
+}
 
 void DBMemo::refresh() {
     m_showing = true;
@@ -83,7 +89,9 @@ DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, p
     });
 }
 
-void DBCheckBox::setField(data::DataSource* source, const QString& fieldName) { m_link.bind(source, fieldName); }
+void DBCheckBox::setField(data::DataSource* source, const QString& fieldName) {
+    m_link.bind(source, fieldName);
+}
 
 void DBCheckBox::setValues(const QString& checked, const QString& unchecked) {
     m_checked = checked;
@@ -105,7 +113,9 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), m_link([this] { ref
     });
 }
 
-void DBComboBox::setField(data::DataSource* source, const QString& fieldName) { m_link.bind(source, fieldName); }
+void DBComboBox::setField(data::DataSource* source, const QString& fieldName) {
+    m_link.bind(source, fieldName);
+}
 
 void DBComboBox::setItems(const QStringList& items, const QStringList& values) {
     m_showing = true;
@@ -127,7 +137,8 @@ void DBComboBox::refresh() {
     setCurrentIndex(index);
 }
 
-DBLookupEdit::DBLookupEdit(QWidget* parent) : QWidget(parent), m_edit(new DBEdit(this)), m_button(new QToolButton(this)) {
+DBLookupEdit::DBLookupEdit(QWidget* parent)
+    : QWidget(parent), m_edit(new DBEdit(this)), m_button(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);

@@ -4,10 +4,35 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMenu>
 
 namespace ui {
+
+// The grid's own column titles over the dataset's model.
+class DBGrid::Titles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QHash<int, QString> titles;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && titles.contains(section)) {
+            if (role == Qt::DisplayRole)
+                return titles.value(section);
+            if (role == Qt::TextAlignmentRole)
+                return QVariant(Qt::AlignCenter);
+            if (role == Qt::FontRole) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -25,20 +50,58 @@ void DBGrid::setDataSource(data::DataSource* source) {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    setModel(nullptr);
+    delete m_titles;
     delete m_model;
     m_model = source ? new data::DataSetModel(source, this) : nullptr;
-    setModel(m_model);
+    m_titles = source ? new Titles(this) : nullptr;
+    if (m_titles)
+        m_titles->setSourceModel(m_model);
+    setModel(m_titles);
     if (!source)
         return;
     // The view submits its model whenever the current row changes; here the dataset's own state
     // decides when a record is posted, so a row selected while inserting does not store it.
-    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_model, SLOT(submit()));
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_titles, SLOT(submit()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { moved(current); });
     connect(source, &data::DataSource::scrolled, this, &DBGrid::follow);
     connect(source, &data::DataSource::dataSetChanged, this, &DBGrid::follow); // after the model, made first
     connect(source, &data::DataSource::stateChanged, this, &DBGrid::follow);
+    connect(m_titles, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumns);
+    applyColumns();
     follow();
+}
+
+void DBGrid::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
+    applyColumns();
+}
+
+void DBGrid::applyColumns() {
+    if (!m_model)
+        return;
+    QHeaderView* header = horizontalHeader();
+    m_titles->titles.clear();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        header->moveSection(header->visualIndex(c), c);
+        setColumnHidden(c, !m_columns.isEmpty());
+    }
+    const data::ClientDataSet* ds = m_source->dataSet();
+    int place = 0;
+    for (const GridColumn& column : std::as_const(m_columns)) {
+        const int field = ds ? ds->fieldIndex(column.field) : -1;
+        int c = 0;
+        while (c < m_model->columnCount() && m_model->fieldOf(c) != field)
+            ++c;
+        if (field < 0 || c == m_model->columnCount())
+            continue;
+        setColumnHidden(c, false);
+        m_titles->titles.insert(c, column.title);
+        header->moveSection(header->visualIndex(c), place++);
+        if (column.width > 0)
+            setColumnWidth(c, column.width);
+    }
 }
 
 void DBGrid::follow() {
@@ -47,11 +110,11 @@ void DBGrid::follow() {
         return;
     m_following = true;
     const int row = ds->isActive() && !ds->isEmpty() ? ds->row() : -1;
-    if (row >= 0 && row < m_model->rowCount()) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-        selectionModel()->setCurrentIndex(m_model->index(row, column),
+    if (row >= 0 && row < m_titles->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+        selectionModel()->setCurrentIndex(m_titles->index(row, qMax(column, 0)),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(m_model->index(row, column));
+        scrollTo(m_titles->index(row, qMax(column, 0)));
     } else {
         selectionModel()->clear();
     }

@@ -12,6 +12,14 @@ class DataSetModel;
 
 namespace ui {
 
+// A column of a grid given its own columns: the field shown, its title (centred and bold) and its
+// width (0 keeps the default).
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 0;
+};
+
 // A grid of a data source: one row per record, whole rows selected, the selected row following
 // the dataset's current record and the other way round; a click on a column title sorts the
 // dataset by that column (calculated, lookup and blob columns are not sorted); a pop-up menu.
@@ -23,6 +31,8 @@ public:
     data::DataSource* dataSource() const { return m_source; }
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
     QMenu* popupMenu() const { return m_popup; }
+    // Shows only these columns, in this order; an empty list shows every visible field.
+    void setColumns(const QList<GridColumn>& columns);
     // Shows the pop-up menu at a point of the screen.
     void showPopupMenu(const QPoint& global);
     // Sorts by the column: false when the column cannot be sorted.
@@ -31,9 +41,13 @@ public:
 private:
     void follow();
     void moved(const QModelIndex& current);
+    void applyColumns();
+    class Titles;
 
     QPointer<data::DataSource> m_source;
     data::DataSetModel* m_model = nullptr;
+    Titles* m_titles = nullptr;
+    QList<GridColumn> m_columns;
     QPointer<QMenu> m_popup;
     bool m_following = false;
 };

@@ -33,11 +33,15 @@ constexpr std::array<ButtonLook, kNavigateButtons> kLooks{{
     {"btnRefrescar", "Refrescar (F12)", QStyle::SP_BrowserReload, "@"},
 }};
 
-std::size_t at(NavigateButton b) { return static_cast<std::size_t>(b); }
+std::size_t at(NavigateButton b) {
+    return static_cast<std::size_t>(b);
+}
 
 } // namespace
 
-QString navigatorHint(NavigateButton which) { return QString::fromUtf8(kLooks[at(which)].hint); }
+QString navigatorHint(NavigateButton which) {
+    return QString::fromUtf8(kLooks[at(which)].hint);
+}
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -72,7 +76,9 @@ void DBNavigator::setDataSource(data::DataSource* source) {
     updateButtons();
 }
 
-void DBNavigator::setHint(NavigateButton which, const QString& hint) { button(which)->setToolTip(hint); }
+void DBNavigator::setHint(NavigateButton which, const QString& hint) {
+    button(which)->setToolTip(hint);
+}
 
 void DBNavigator::setVisibleButtons(std::initializer_list<NavigateButton> buttons) {
     m_shown.fill(false);
@@ -82,7 +88,9 @@ void DBNavigator::setVisibleButtons(std::initializer_list<NavigateButton> button
         m_buttons[i]->setVisible(m_shown[i]);
 }
 
-bool DBNavigator::isButtonVisible(NavigateButton which) const { return m_shown[at(which)]; }
+bool DBNavigator::isButtonVisible(NavigateButton which) const {
+    return m_shown[at(which)];
+}
 
 bool DBNavigator::btnClick(NavigateButton which) {
     data::ClientDataSet* ds = m_source ? m_source->dataSet() : nullptr;
@@ -92,16 +100,36 @@ bool DBNavigator::btnClick(NavigateButton which) {
         if (beforeAction)
             beforeAction(which);
         switch (which) {
-        case NavigateButton::First: ds->first(); break;
-        case NavigateButton::Prior: ds->prior(); break;
-        case NavigateButton::Next: ds->next(); break;
-        case NavigateButton::Last: ds->last(); break;
-        case NavigateButton::Insert: ds->insert(); break;
-        case NavigateButton::Delete: ds->remove(); break;
-        case NavigateButton::Edit: ds->edit(); break;
-        case NavigateButton::Post: ds->post(); break;
-        case NavigateButton::Cancel: ds->cancel(); break;
-        case NavigateButton::Refresh: ds->refresh(); break;
+        case NavigateButton::First:
+            ds->first();
+            break;
+        case NavigateButton::Prior:
+            ds->prior();
+            break;
+        case NavigateButton::Next:
+            ds->next();
+            break;
+        case NavigateButton::Last:
+            ds->last();
+            break;
+        case NavigateButton::Insert:
+            ds->insert();
+            break;
+        case NavigateButton::Delete:
+            ds->remove();
+            break;
+        case NavigateButton::Edit:
+            ds->edit();
+            break;
+        case NavigateButton::Post:
+            ds->post();
+            break;
+        case NavigateButton::Cancel:
+            ds->cancel();
+            break;
+        case NavigateButton::Refresh:
+            ds->refresh();
+            break;
         }
     } catch (const data::Abort&) {
         return false;
@@ -122,9 +150,16 @@ void DBNavigator::updateButtons() {
     const bool writable = active && !ds->isReadOnly();
     const bool atFirst = !hasRows || ds->row() <= 0;
     const bool atLast = !hasRows || (ds->row() >= ds->recordCount() - 1 && ds->isAllFetched());
-    const std::array<bool, kNavigateButtons> enabled{
-        browse && !atFirst, browse && !atFirst, browse && !atLast, browse && !atLast, writable && browse,
-        writable && browse && hasRows, writable && browse && hasRows, editing, editing, browse};
+    const std::array<bool, kNavigateButtons> enabled{browse && !atFirst,
+                                                     browse && !atFirst,
+                                                     browse && !atLast,
+                                                     browse && !atLast,
+                                                     writable && browse,
+                                                     writable && browse && hasRows,
+                                                     writable && browse && hasRows,
+                                                     editing,
+                                                     editing,
+                                                     browse};
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setEnabled(enabled[i]);
 }

@@ -6,7 +6,9 @@
 
 namespace ui {
 
-FieldLink::~FieldLink() { disconnectAll(); }
+FieldLink::~FieldLink() {
+    disconnectAll();
+}
 
 void FieldLink::disconnectAll() {
     for (const auto& c : m_connections)
@@ -35,7 +37,9 @@ void FieldLink::bind(data::DataSource* source, const QString& fieldName) {
     m_refresh();
 }
 
-data::ClientDataSet* FieldLink::dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+data::ClientDataSet* FieldLink::dataSet() const {
+    return m_source ? m_source->dataSet() : nullptr;
+}
 
 int FieldLink::fieldIndex() const {
     const data::ClientDataSet* ds = dataSet();

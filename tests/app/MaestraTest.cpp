@@ -46,8 +46,9 @@ protected:
         // The structure script gives the system row "00".
         const char* filas[][2] = {{"AUX", "AUXILIAR"}, {"JEF", "JEFE DE AREA"}, {"ALM", "ALMACENISTA"}};
         for (const auto& f : filas)
-            m_datos.BDActual.execute(QStringLiteral("INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('%1', '%2', 1)")
-                                         .arg(QLatin1String(f[0]), QLatin1String(f[1])));
+            m_datos.BDActual.execute(
+                QStringLiteral("INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('%1', '%2', 1)")
+                    .arg(QLatin1String(f[0]), QLatin1String(f[1])));
         m_cargos.setCommandText(QStringLiteral("SELECT * FROM CARGO ORDER BY CODCARGO"));
         m_cargos.open();
         m_form = std::make_unique<TCargosPrueba>(m_global, m_cargos);
@@ -128,11 +129,9 @@ TEST_F(MaestraTest, FunctionKeysChooseTheSearchColumns) {
         int columna;
         const char* orden;
     } casos[] = {
-        {Qt::Key_F6, 1, "NOMCARGO"},
-        {Qt::Key_F5, 0, "CODCARGO"},
+        {Qt::Key_F6, 1, "NOMCARGO"}, {Qt::Key_F5, 0, "CODCARGO"},
         {Qt::Key_F7, 0, "CODCARGO"}, // a third column does not exist: nothing changes
-        {Qt::Key_F6, 1, "NOMCARGO"},
-        {Qt::Key_F8, 1, "NOMCARGO"},
+        {Qt::Key_F6, 1, "NOMCARGO"}, {Qt::Key_F8, 1, "NOMCARGO"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QTest::toString(c.tecla));
@@ -193,7 +192,9 @@ TEST_F(MaestraTest, InsertPostAndCancelSwitchModesAndState) {
     QTest::keyClick(nombre, Qt::Key_Escape);
     EXPECT_EQ(m_cargos.state(), data::State::Browse);
     EXPECT_EQ(m_form->Estado(), 0);
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT NOMCARGO FROM CARGO WHERE CODCARGO = 'SEC'")).toString().trimmed(),
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT NOMCARGO FROM CARGO WHERE CODCARGO = 'SEC'"))
+                  .toString()
+                  .trimmed(),
               QStringLiteral("SECRETARIO"));
 
     QTest::keyClick(busca(), Qt::Key_Escape);
