@@ -1,0 +1,280 @@
+#include "app/U_AbrirEmpresa.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const QString PreguntaVersion =
+    QStringLiteral("La versión actual de la Base de Datos no corresponde con la del programa.\nDebe Actualizar Base de "
+                   "Datos por el Módulo de Administración.\n\n");
+
+std::optional<QDate> fecha(const QString& texto) {
+    try {
+        return TLib::FechaDeTexto(texto);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}
+
+// Whole days from the date written in the setting to today; `defecto` when the setting is empty,
+// 1 when it holds no date.
+qint64 diasDesde(const QString& texto, const QDate& hoy, const QString& defecto) {
+    const std::optional<QDate> dia = fecha(texto.isEmpty() ? defecto : texto);
+    return dia ? dia->daysTo(hoy) : 1;
+}
+
+int enteroO(const QString& texto, int defecto) {
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    return ok ? valor : defecto;
+}
+
+// The database file name of a location (after its last "/"), with a final ".GDB" in any case removed.
+QString nombreBase(const QString& ubicacion) {
+    QString nombre = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (nombre.endsWith(QStringLiteral(".GDB"), Qt::CaseInsensitive))
+        nombre.chop(4);
+    return nombre;
+}
+
+// Connects the company database; false after its message.
+bool conectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
+    db::Attachment& base = global.Datos().BDActual;
+    base.close();
+    base.setLocation(UAbrirEmpresa::UbicacionEmpresa(global, empresa));
+    try {
+        base.open();
+        return true;
+    } catch (const db::Error&) {
+        interaction::service().warning(QStringLiteral("No se puede Conectar a ") + global.Servidor + QLatin1Char(':') +
+                                       empresa.Archivo);
+        return false;
+    }
+}
+
+bool conectar(db::Attachment& base, const QString& ubicacion) {
+    base.close();
+    base.setLocation(ubicacion);
+    try {
+        base.open();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+// Structure statements that fail on databases that already have the change.
+void intentar(db::Attachment& base, const QString& sql) {
+    try {
+        base.execute(sql);
+    } catch (const db::Error&) {
+    }
+}
+
+} // namespace
+
+namespace UAbrirEmpresa {
+
+QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
+    const QString archivo = global.Rutas.Ruta(empresa.Archivo);
+    if (global.ServidorPredeterminado)
+        return global.Servidor.isEmpty() ? archivo : global.Servidor + QLatin1Char(':') + archivo;
+    if (empresa.RutaLogo.isEmpty())
+        return archivo;
+    global.Servidor = empresa.RutaLogo;
+    return empresa.RutaLogo + QLatin1Char(':') + archivo;
+}
+
+void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
+    interaction::Service& ui = interaction::service();
+    TDatosC& datos = global.Datos();
+    if (!conectarEmpresa(global, empresa))
+        return;
+    if (!VerificarVersion(global) && !global.ModoConsola &&
+        !ui.warningYesNo(PreguntaVersion + QStringLiteral(" Desea sin embargo Abrir la Empresa?"))) {
+        global.EmpresaNoAbierta = true;
+        return;
+    }
+    const QString ubicacion = datos.BDActual.location();
+    const QString log = TRutas::RutaLog(ubicacion);
+    if (!conectar(datos.BDLog, log)) {
+        if (global.ModoConsola)
+            CrearLogDesdePlantilla(global);
+        if (!conectar(datos.BDLog, log)) {
+            ui.warning(QStringLiteral("No se puede conectar la Base de LOG ") + log);
+            return;
+        }
+    }
+    intentar(datos.BDLog, QStringLiteral("ALTER TABLE LogAudi ALTER COLUMN DOCUMENTO TYPE VARCHAR(200)"));
+    intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ADD INACTIVO CHAR(1)"));
+    // Room for the strong password verifiers in databases made with the old width.
+    intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN CLAVE TYPE VARCHAR(255)"));
+    CrearUsuarioAdmin(global);
+    global.EmpresaNoAbierta = false;
+
+    global.MesTrabajo = empresa.UltPeriodo.trimmed().isEmpty() ? QStringLiteral("00") : empresa.UltPeriodo.trimmed();
+    global.AnoFiscal = empresa.AnoFis.trimmed().toInt();
+    global.EmpresaNombre = empresa.Nombre;
+    global.EmpresaId = empresa.EmpresaId;
+    global.EmpresaNit = empresa.Nit;
+    global.Sucursal = empresa.UltSuc == 0 ? 1 : empresa.UltSuc;
+    global.RutaEmpresa = ubicacion;
+
+    const QDate hoy = QDate::currentDate();
+    RevisarTerceros(global, hoy);
+    RevisarCopias(global, hoy);
+}
+
+void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
+    if (global.Datos().BDActual.isOpen())
+        return;
+    if (!conectarEmpresa(global, empresa))
+        return;
+    if (!global.ModoConsola && !VerificarVersion(global) &&
+        !interaction::service().warningYesNo(PreguntaVersion + QStringLiteral("Desea sin embargo Abrir la Empresa?"),
+                                             interaction::Button::No))
+        global.EmpresaNoAbierta = true;
+}
+
+bool VerificarVersion(TGlobalC& global) {
+    const QString nombre = QStringLiteral("TABLASBIENOR.inf");
+    QFile archivo(TRutas::Unir(global.Rutas.Instalacion(), nombre));
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        interaction::service().error(QStringLiteral("No se encontró el archivo ") + nombre);
+        return false;
+    }
+    QTextStream lector(&archivo);
+    const QString marca = QStringLiteral("VERSION=");
+    while (!lector.atEnd()) {
+        const QString linea = lector.readLine().trimmed().toUpper();
+        if (!linea.startsWith(marca))
+            continue;
+        const QString version = linea.mid(marca.size()).trimmed();
+        global.VersionTablas = version;
+        QString guardada = global.LeeVariable(QStringLiteral("VERSION"));
+        if (guardada.isEmpty()) {
+            global.GrabaVariable(QStringLiteral("VERSION"), version);
+            guardada = version;
+        }
+        if (guardada != version)
+            return false;
+    }
+    return true;
+}
+
+void CrearUsuarioAdmin(TGlobalC& global) {
+    db::Attachment& base = global.Datos().BDActual;
+    if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE NOMBRE = 'ADMIN'")).toInt() != 0)
+        return;
+    db::Transaction tr(base);
+    db::Statement alta(base, QStringLiteral("INSERT INTO USUARIOS (NOMBRE, DESCRIPCION) "
+                                            "VALUES ('ADMIN', 'ADMINISTRADOR DEL SISTEMA') RETURNING USUID"));
+    alta.execute(tr);
+    const int usuid = alta.asInt(0);
+    db::Statement derechos(base,
+                           QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) SELECT ?, CODIGO FROM OPERACION"));
+    derechos.bind(usuid);
+    derechos.execute(tr);
+    tr.commit();
+    global.GrabaVariable(QStringLiteral("GUSUNUEVOADMIN"), QStringLiteral("S"));
+}
+
+void CrearLogDesdePlantilla(TGlobalC& global) {
+    const QString ubicacion = global.Datos().BDActual.location();
+    QString ruta = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+    if (ruta.endsWith(QStringLiteral(".GDB")))
+        ruta.chop(4);
+    const QString log = ruta + QStringLiteral(".LOG");
+    if (!QFileInfo::exists(ruta + QStringLiteral(".GDB")) || QFileInfo::exists(log))
+        return;
+    if (!QFile::copy(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ZARNLOG.gdb")), log))
+        interaction::service().error(QStringLiteral("No se pudo Copiar el Archivo Guia ZARNLOG.gdb como ") + log +
+                                     QStringLiteral(".\n\nVerifique que el Archivo guia exista en la Carpeta Corvana ó "
+                                                    "que la carpeta donde se encuentre el archivo de la empresa tenga "
+                                                    "acceso de Escritura"));
+}
+
+void RevisarTerceros(TGlobalC& global, const QDate& hoy) {
+    const QString ultima = global.LeeVariable(QStringLiteral("GFECBASEOK"));
+    const qint64 dias = ultima.isEmpty() ? 9 : diasDesde(ultima, hoy, ultima);
+    if (dias <= 0)
+        return;
+    QString nit;
+    bool fallo = false;
+    try {
+        interaction::ProgressRun progreso(QStringLiteral("Chequeando Inconsistencias...."),
+                                          QStringLiteral("Un momento por favor..."), 5);
+        db::Statement q(global.Datos().BDActual,
+                        QStringLiteral("SELECT COUNT(TERID), NIT FROM TERCEROS GROUP BY NIT HAVING COUNT(TERID) > 1"));
+        q.execute();
+        progreso.step();
+        if (q.next())
+            nit = q.asString(1);
+        q.close();
+    } catch (const db::Error&) {
+        fallo = true;
+    }
+    if (fallo || !nit.isEmpty()) {
+        interaction::service().warning(
+            QStringLiteral("ADVERTENCIA!!!\n\nLa Base de Datos presenta Inconsistencias en la "
+                           "Información.\nSe hace necesario Optimizarla Inmediatamente para "
+                           "evitar perdida de información"));
+        return;
+    }
+    global.GrabaVariable(QStringLiteral("GFECBASEOK"), TLib::TextoFecha(hoy));
+}
+
+void RevisarCopias(TGlobalC& global, const QDate& hoy) {
+    interaction::Service& ui = interaction::service();
+    const QString ultima = global.LeeVariable(QStringLiteral("GFECULCOP"));
+    const QString porDefecto = QStringLiteral("01/01/") + QString::number(global.AnoFiscal);
+    const qint64 dias = diasDesde(ultima, hoy, porDefecto);
+    if (dias >= enteroO(global.LeeVariable(QStringLiteral("GDIASADV")), 1)) {
+        const std::optional<QDate> dia = fecha(ultima.isEmpty() ? porDefecto : ultima);
+        ui.warning(QStringLiteral("Recuerde Hacer copia de seguridad!!!") +
+                   (dia ? QStringLiteral("\nUltima Copia ") + TLib::FechaLetras(*dia) : QString()));
+    }
+    QString tipo = global.LeeVariable(QStringLiteral("GTIPOBACKUP"));
+    if (tipo.isEmpty()) {
+        tipo = QStringLiteral("G");
+        global.GrabaVariable(QStringLiteral("GTIPOBACKUP"), tipo);
+    }
+    global.TipoBackup = tipo;
+    if (dias < enteroO(global.LeeVariable(QStringLiteral("GDIASCOPAU")), 999))
+        return;
+    if (tipo == QStringLiteral("G"))
+        PrepararCopiaAutomatica(global, global.LeeVariable(QStringLiteral("GRUTACOPIAS")));
+}
+
+void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {
+    global.CopiaAutomatica = true;
+    if (carpeta.isEmpty()) {
+        interaction::service().warning(
+            QStringLiteral("No se pudo realizar la copia automática debe especificar la ruta "
+                           "donde se almacenara en Administración Log-Configuración "));
+        return;
+    }
+    const QString ubicacion = global.Datos().BDActual.location();
+    const QDateTime ahora = QDateTime::currentDateTime();
+    global.OrigenCopia = ubicacion.mid(ubicacion.indexOf(QLatin1Char(':')) + 1);
+    global.DestinoCopia = TRutas::ConBarraFinal(global.Rutas.Ruta(carpeta)) + QStringLiteral("Copia Aut. ") +
+                          nombreBase(ubicacion) + QLatin1Char('-') + ahora.toString(QStringLiteral("yyyyMMdd")) +
+                          QLatin1Char('-') + ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".GBK");
+    interaction::service().showModal(QStringLiteral("TLogBackupRestore"));
+}
+
+} // namespace UAbrirEmpresa

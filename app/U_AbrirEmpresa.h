@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TGlobalC;
+
+// The row of EMPRESAS (administration database) of the company being opened.
+struct TEmpresaActual {
+    QString EmpresaId;
+    QString Codigo;
+    QString Nombre;
+    QString Nit;
+    QString UltPeriodo;
+    QString AnoFis;
+    QString Archivo;  // the company database file, written the Windows way
+    QString RutaLogo; // the company's own server, when the installation is bound to none
+    int UltSuc = 0;   // 0: empty
+};
+
+// Company opening: connects the company and its log database, checks the structure version,
+// patches the structure, makes sure ADMIN exists, loads the company into the state module and runs
+// the duplicate and backup checks. Every message goes through the interaction service.
+namespace UAbrirEmpresa {
+
+// The location of the company database (and the server it leaves in the state module).
+QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
+
+// Opens the company. EmpresaNoAbierta: false when it is open; true when the user refused a
+// database of another structure version; unchanged when a database could not be connected.
+void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
+// Reconnects the company database when it is closed.
+void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
+// True when the company's structure version (VERSION) is the program tables file's, or the file
+// has no version line; the file's version is stored when the company has none.
+bool VerificarVersion(TGlobalC& global);
+// Creates ADMIN with every operation right when the company has no such user.
+void CrearUsuarioAdmin(TGlobalC& global);
+// The console's repair: copies the log template over a missing log of an existing company file.
+void CrearLogDesdePlantilla(TGlobalC& global);
+// The duplicate third-party code check, at most once a day.
+void RevisarTerceros(TGlobalC& global, const QDate& hoy);
+// The backup reminder and, when due, the automatic backup.
+void RevisarCopias(TGlobalC& global, const QDate& hoy);
+// Sets up the automatic backup into the folder and shows the backup window "TLogBackupRestore".
+void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta);
+
+} // namespace UAbrirEmpresa

@@ -1,0 +1,243 @@
+#include "app/U_AbrirEmpresa.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/interaction/ScriptedService.h"
+#include "schema/Structure.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace testsupport;
+
+namespace {
+
+const QString Recordatorio = QStringLiteral("Recuerde Hacer copia de seguridad!!!");
+const QString Inconsistencias =
+    QStringLiteral("ADVERTENCIA!!!\n\nLa Base de Datos presenta Inconsistencias en la Información.\nSe hace necesario "
+                   "Optimizarla Inmediatamente para evitar perdida de información");
+const QString Pregunta = QStringLiteral(
+    "La versión actual de la Base de Datos no corresponde con la del programa.\nDebe Actualizar Base de Datos por el "
+    "Módulo de Administración.\n\n Desea sin embargo Abrir la Empresa?");
+
+// An installation with its templates, and a company "C:\DATOS ZARN\EMPRESA.GDB" with its log in
+// the data folder; both databases closed, as before the opening. The backup checks are quiet
+// unless a test changes the settings.
+class AbrirEmpresaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        schema::writeInstallationTemplates(m_folder.path());
+        m_global.Rutas = TRutas(m_folder.path());
+        QDir().mkpath(m_global.Rutas.Datos());
+        m_base = m_global.Rutas.Datos() + QStringLiteral("EMPRESA.GDB");
+        m_log = m_global.Rutas.Datos() + QStringLiteral("EMPRESA.LOG");
+        m_datos.BDActual.setLocation(m_base);
+        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        m_datos.BDLog.setLocation(m_log);
+        schema::createDatabase(m_datos.BDLog, schema::builtInScript(schema::Database::Log));
+        m_datos.BDLog.close();
+        m_global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
+        m_global.GrabaVariable(QStringLiteral("GFECBASEOK"), TLib::TextoFecha(QDate::currentDate()));
+        m_datos.BDActual.close();
+        m_empresa.EmpresaId = QStringLiteral("7");
+        m_empresa.Codigo = QStringLiteral("01");
+        m_empresa.Nombre = QStringLiteral("EMPRESA DE PRUEBA");
+        m_empresa.Nit = QStringLiteral("900123");
+        m_empresa.AnoFis = QStringLiteral("2024");
+        m_empresa.Archivo = QStringLiteral("C:\\DATOS ZARN\\EMPRESA.GDB");
+        m_global.EmpresaNoAbierta = true;
+    }
+    void abrir() {
+        m_ui.clearCalls();
+        UAbrirEmpresa::AbrirEmpresa(m_global, m_empresa);
+    }
+    QString variable(const char* clave) {
+        return TGlobalC::LeeVariableEn(m_datos.BDActual, QString::fromLatin1(clave));
+    }
+    void grabar(const char* clave, const QString& valor) {
+        TGlobalC::GrabaVariableEn(m_datos.BDActual, QString::fromLatin1(clave), valor);
+    }
+    void abrirSoloBase() {
+        m_datos.BDActual.setLocation(m_base);
+        m_datos.BDActual.open();
+    }
+
+    TempFolder m_folder;
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    interaction::ScriptedService m_ui;
+    interaction::ScopedService m_scope{m_ui};
+    QString m_base, m_log;
+    TEmpresaActual m_empresa;
+};
+
+TEST_F(AbrirEmpresaTest, OpeningLoadsTheCompanyAndCreatesAdminWithEveryRight) {
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+    EXPECT_TRUE(m_datos.BDLog.isOpen());
+    EXPECT_EQ(m_datos.BDLog.location(), m_log);
+    EXPECT_EQ(m_global.RutaEmpresa, m_base);
+    EXPECT_EQ(m_global.MesTrabajo, QStringLiteral("00"));
+    EXPECT_EQ(m_global.AnoFiscal, 2024);
+    EXPECT_EQ(m_global.EmpresaNombre, QStringLiteral("EMPRESA DE PRUEBA"));
+    EXPECT_EQ(m_global.EmpresaId, QStringLiteral("7"));
+    EXPECT_EQ(m_global.Sucursal, 1);
+    EXPECT_EQ(variable("VERSION"), schema::structureVersion()) << "stored at the first check";
+
+    db::Attachment& e = m_datos.BDActual;
+    const QVariant admin = e.scalar(QStringLiteral("SELECT USUID FROM USUARIOS WHERE NOMBRE = 'ADMIN'"));
+    ASSERT_FALSE(admin.isNull());
+    const int operaciones = e.scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION")).toInt();
+    EXPECT_GT(operaciones, 0);
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION O WHERE EXISTS (SELECT 1 FROM DEUSUARIOS D "
+                                      "WHERE D.USUID = ? AND D.CODIGO = O.CODIGO)"),
+                       {admin})
+                  .toInt(),
+              operaciones);
+    EXPECT_EQ(variable("GUSUNUEVOADMIN"), QStringLiteral("S"));
+    EXPECT_EQ(variable("GTIPOBACKUP"), QStringLiteral("G"));
+
+    abrir();
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE NOMBRE = 'ADMIN'")).toInt(), 1);
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM DEUSUARIOS")).toInt(), operaciones) << "created once";
+}
+
+TEST_F(AbrirEmpresaTest, VersionQuestionOnlyWhenTheVersionsDiffer) {
+    abrirSoloBase();
+    grabar("VERSION", schema::structureVersion());
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty());
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+
+    grabar("VERSION", QStringLiteral("19990101"));
+    m_datos.BDLog.close();
+    m_global.EmpresaNoAbierta = true;
+    m_ui.answer(interaction::Result::No);
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{Pregunta});
+    EXPECT_TRUE(m_global.EmpresaNoAbierta);
+    EXPECT_TRUE(m_datos.BDActual.isOpen()) << "the company database stays connected";
+    EXPECT_FALSE(m_datos.BDLog.isOpen());
+
+    m_ui.answer(interaction::Result::Yes);
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{Pregunta});
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+    EXPECT_TRUE(m_ui.unusedAnswers().isEmpty());
+
+    m_global.ModoConsola = true;
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty()) << "the console does not ask";
+}
+
+TEST_F(AbrirEmpresaTest, MissingLogStopsTheOpening) {
+    ASSERT_TRUE(QFile::remove(m_log));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No se puede conectar la Base de LOG ") + m_log});
+    EXPECT_TRUE(m_global.EmpresaNoAbierta);
+    EXPECT_TRUE(m_global.EmpresaNombre.isEmpty()) << "nothing loaded";
+    EXPECT_TRUE(m_datos.BDActual.isOpen());
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE NOMBRE = 'ADMIN'")).toInt(),
+              0);
+
+    m_global.ModoConsola = true;
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty()) << "the console makes the log from its template";
+    EXPECT_TRUE(QFile::exists(m_log));
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+}
+
+TEST_F(AbrirEmpresaTest, MissingCompanyDatabaseLeavesEverythingAsItWas) {
+    m_empresa.Archivo = QStringLiteral("C:\\DATOS ZARN\\OTRA.GDB");
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No se puede Conectar a :C:\\DATOS ZARN\\OTRA.GDB")});
+    EXPECT_TRUE(m_global.EmpresaNoAbierta);
+    EXPECT_FALSE(m_datos.BDLog.isOpen());
+}
+
+TEST_F(AbrirEmpresaTest, LocationFollowsTheServerSettings) {
+    const QString archivo = m_global.Rutas.Ruta(m_empresa.Archivo);
+    m_global.Servidor = QStringLiteral("central");
+    EXPECT_EQ(UAbrirEmpresa::UbicacionEmpresa(m_global, m_empresa), QStringLiteral("central:") + archivo);
+    m_global.ServidorPredeterminado = false;
+    EXPECT_EQ(UAbrirEmpresa::UbicacionEmpresa(m_global, m_empresa), archivo);
+    EXPECT_EQ(m_global.Servidor, QStringLiteral("central"));
+    m_empresa.RutaLogo = QStringLiteral("propio");
+    EXPECT_EQ(UAbrirEmpresa::UbicacionEmpresa(m_global, m_empresa), QStringLiteral("propio:") + archivo);
+    EXPECT_EQ(m_global.Servidor, QStringLiteral("propio"));
+    m_global.ServidorPredeterminado = true;
+    m_global.Servidor.clear();
+    EXPECT_EQ(UAbrirEmpresa::UbicacionEmpresa(m_global, m_empresa), archivo);
+}
+
+TEST_F(AbrirEmpresaTest, DuplicateThirdPartyCodesCheckedOnceADay) {
+    abrirSoloBase();
+    grabar("GFECBASEOK", QString());
+    abrir();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(m_ui.progress().size(), 3) << m_ui.progress().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(variable("GFECBASEOK"), TLib::TextoFecha(QDate::currentDate()));
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty()) << "checked today";
+
+    for (const char* nombre : {"UNO", "DOS"})
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('555', ?, ?)"),
+                                 {QString::fromLatin1(nombre), QString::fromLatin1(nombre)});
+    grabar("GFECBASEOK", QStringLiteral("01/01/2024"));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        abrir();
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{Inconsistencias});
+        EXPECT_EQ(variable("GFECBASEOK"), QStringLiteral("01/01/2024"));
+    }
+}
+
+TEST_F(AbrirEmpresaTest, BackupReminderAndAutomaticBackup) {
+    abrirSoloBase();
+    const QDate hoy = QDate::currentDate();
+    grabar("GFECULCOP", TLib::TextoFecha(hoy.addDays(-1)));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{Recordatorio + QStringLiteral("\nUltima Copia ") + TLib::FechaLetras(hoy.addDays(-1))})
+        << "GDIASADV empty reminds every day";
+
+    grabar("GDIASADV", QStringLiteral("5"));
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty());
+
+    grabar("GFECULCOP", QStringLiteral("no es fecha"));
+    grabar("GDIASADV", QStringLiteral("1"));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{Recordatorio});
+
+    // 999 days without a backup: the automatic backup, into the copies folder.
+    grabar("GDIASADV", QStringLiteral("9999"));
+    grabar("GFECULCOP", TLib::TextoFecha(hoy.addDays(-998)));
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty());
+    grabar("GFECULCOP", TLib::TextoFecha(hoy.addDays(-999)));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("No se pudo realizar la copia automática debe especificar "
+                                         "la ruta donde se almacenara en Administración "
+                                         "Log-Configuración ")});
+    EXPECT_TRUE(m_global.CopiaAutomatica);
+
+    grabar("GRUTACOPIAS", QStringLiteral("\\Corvana\\Dozaviv Izuvi\\Copias"));
+    m_ui.answerModal(QStringLiteral("TLogBackupRestore"), {true, {}});
+    abrir();
+    ASSERT_EQ(m_ui.calls().size(), 1u);
+    EXPECT_EQ(m_ui.calls().at(0).name, QStringLiteral("TLogBackupRestore"));
+    EXPECT_EQ(m_global.OrigenCopia, m_base);
+    const QString esperado = m_global.Rutas.Ruta(QStringLiteral("\\Corvana\\Dozaviv Izuvi\\Copias")) +
+                             QStringLiteral("Copia Aut. EMPRESA-") + hoy.toString(QStringLiteral("yyyyMMdd")) +
+                             QLatin1Char('-');
+    EXPECT_TRUE(m_global.DestinoCopia.startsWith(esperado)) << m_global.DestinoCopia.toStdString();
+    EXPECT_TRUE(m_global.DestinoCopia.endsWith(QStringLiteral(".GBK")));
+}
+
+} // namespace
