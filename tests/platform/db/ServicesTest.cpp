@@ -58,3 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Engines, ServicesTest, ::testing::Values(Engine::Embedd
                          [](const auto& info) { return std::string(engineName(info.param)); });
 
 } // namespace
+
+namespace {
+
+TEST(ServicesValidation, AHealthyDatabaseValidates) {
+    testsupport::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("SANA.GDB"));
+    {
+        auto a = testsupport::createDatabase(testsupport::Engine::Embedded, path);
+        a->execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+        a->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    }
+    QStringList lines;
+    db::Services(QString(), testsupport::credentialsFor(testsupport::Engine::Embedded))
+        .validate(path, [&](const QString& l) { lines << l; });
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("error"), Qt::CaseInsensitive)) << lines.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "scripting/U_HostEventos.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/interaction/Service.h"
+
+namespace {
+
+QString* Parametro(TGlobalC& g, qint64 n) {
+    switch (n) {
+    case 1:
+        return &g.Parametro1;
+    case 2:
+        return &g.Parametro2;
+    case 3:
+        return &g.Parametro3;
+    case 4:
+        return &g.Parametro4;
+    case 5:
+        return &g.Parametro5;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+THostEventos::THostEventos(TGlobalC& global)
+    : m_global(global),
+      m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
+                [](const QString& texto) { interaction::service().message(texto); }) {
+    // The parameters passed between the program and its events.
+    m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_LeeParam"), [this](script::Args& a) -> script::Value {
+        const qint64 n = a[0].toInt();
+        if (n == 7)
+            return script::Value(m_global.Sucursal);
+        const QString* p = Parametro(m_global, n);
+        return p ? script::Value(*p) : script::Value();
+    });
+    m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_GrabaParam"), [this](script::Args& a) {
+        if (QString* p = Parametro(m_global, a[0].toInt()))
+            *p = a[1].toString();
+        return script::Value();
+    });
+    m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_Retorna"), [this](script::Args& a) {
+        m_global.Retorno = a[0].toString();
+        return script::Value();
+    });
+    m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_EjecutarEvento"), [this](script::Args& a) {
+        return script::Value(m_global.EjecutarEvento(a[0].toString()));
+    });
+    m_global.AsignarEjecutorEventos([this](const QString& nombre) { return m_eventos.EjecutarEvento(nombre); });
+}
+
+THostEventos::~THostEventos() { m_global.AsignarEjecutorEventos({}); }

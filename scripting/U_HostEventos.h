@@ -1,0 +1,26 @@
+#pragma once
+
+#include "scripting/U_DialogosScript.h"
+#include "scripting/U_EventosScript.h"
+#include "scripting/U_FuncionesScript.h"
+
+class TGlobalC;
+
+// The script host of the program: the function library with the bodies built so far, the
+// dialogs over the interaction service and the event runner, given to the state module so that
+// TGlobalC.EjecutarEvento runs the company's events.
+class THostEventos {
+public:
+    explicit THostEventos(TGlobalC& global);
+    ~THostEventos();
+    THostEventos(const THostEventos&) = delete;
+    THostEventos& operator=(const THostEventos&) = delete;
+
+    TFuncionesScript& Funciones() noexcept { return m_funciones; }
+
+private:
+    TGlobalC& m_global;
+    TFuncionesScript m_funciones;
+    TDialogosScript m_dialogos;
+    TEventosScript m_eventos;
+};
