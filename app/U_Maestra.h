@@ -105,6 +105,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Clears the search text and gives the focus back to the grid with the form's keys seen first.
+    void volverAlGrid();
+    void elegirColumna(int indice);
+    // Centres the window on the screen.
+    void Centrar();
+    const QList<TColumnaBusqueda>& Columnas() const noexcept { return m_columnas; }
+
 public:
     void done(int result) override;
 
@@ -112,9 +119,7 @@ private:
     void ponerModo(bool lista);
     void ponerKeyPreview(bool on) { m_keyPreview = on; }
     void habilitarBusqueda(bool on);
-    void volverAlGrid();
     void enfocarBusqueda();
-    void elegirColumna(int indice);
     bool dentroDe(const QWidget* w, const QWidget* contenedor) const;
 
     TGlobalC& m_global;
