@@ -142,9 +142,8 @@ bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& ds,
                                   const QString& consultaBase, int llaves) {
     const QString a = CheckedIdentifier(alias);
     return Insertar(base, ds, std::min(llaves, 5), kInsertarExistenteFiltro, [&](const Llaves& llave) {
-        // The base statement is the caller's own text; its values come in as parameters.
-        QVariantList valores = llave.valores;
-        Reabrir(ds, consultaBase + QStringLiteral(" and ") + Condiciones(llave.nombres, a), valores);
+        // The base statement is the caller's own text, without values; the keys' come in as parameters.
+        Reabrir(ds, consultaBase + QStringLiteral(" and ") + Condiciones(llave.nombres, a), llave.valores);
     });
 }
 

@@ -167,3 +167,16 @@ TEST_F(ContableTest, EmptyVoucherHeaderIsDeleted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContableTest, LocationIsTheServerAndPathOrTheBarePath) {
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), QStringLiteral("/datos/CONTA2024.GDB"));
+    EXPECT_EQ(UbicacionContable(m_global), QStringLiteral("/datos/CONTA2024.GDB"));
+    m_global.GrabaVariable(QStringLiteral("GAF_SERVIDORCONTA"), QStringLiteral(" contab/3061 "));
+    EXPECT_EQ(UbicacionContable(m_global), QStringLiteral("contab/3061:/datos/CONTA2024.GDB"));
+    m_global.AnoTrabajo = QStringLiteral("2025");
+    EXPECT_EQ(UbicacionContable(m_global), QString()) << "no path for that year";
+}
+
+} // namespace

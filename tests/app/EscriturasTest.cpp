@@ -129,7 +129,8 @@ TEST_F(EscriturasTest, UpdateWritesTheRecordByItsIdOrShowsTheDuplicate) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('1', '1', 'Uno')"));
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('2', '2', 'Dos')"));
     data::ClientDataSet ds(m_datos.BDActual);
-    ds.setCommandText(QStringLiteral("SELECT TERID, NIT, NITTRI, NOMBRE FROM TERCEROS ORDER BY NIT"));
+    ds.setCommandText(
+        QStringLiteral("SELECT TERID, NIT, NITTRI, NOMBRE FROM TERCEROS WHERE NIT IN ('1', '2') ORDER BY NIT"));
     ds.open();
     ds.edit();
     ds.setValue(u"NOMBRE", QStringLiteral("D'Uno"));

@@ -1,4 +1,5 @@
 #include "app/U_Permitidos.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/StubView.h"
 #include "tests/app/EmpresaPrueba.h"
@@ -126,6 +127,20 @@ TEST_F(PermitidosTest, DeleteAsksAndAuditsOnlyWhatWasDeleted) {
               QStringList(2, QStringLiteral("confirmation [Yes No] default No: Eliminar Grupo Permitido")));
     EXPECT_EQ(Auditoria(), QStringList({QStringLiteral("Insertar Grupo permitido. No. G01"),
                                         QStringLiteral("Borrar Grupo permitido No. G01")}));
+}
+
+} // namespace
+
+namespace {
+
+// The audit row comes after the change: when it cannot be written the caller hears of it and the
+// change stays.
+TEST_F(PermitidosTest, AuditFailureIsRaisedAndTheRowStays) {
+    m_datos.BDLog.close();
+    EXPECT_THROW(Agregar(m_datos.TGrupMatPermitidos, QStringLiteral("EdGrupoPermitido"), QStringLiteral("G01")),
+                 db::Error);
+    EXPECT_EQ(Contar(QStringLiteral("GRUPMATPERMITIDOS")), 1);
+    EXPECT_EQ(m_datos.TGrupMatPermitidos.state(), data::State::Browse);
 }
 
 } // namespace
