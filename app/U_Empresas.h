@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class TGlobalC;
+
+// A record of EMPRESAS (administration database) as typed in the company list.
+struct TRegistroEmpresa {
+    QString Codigo;
+    QString Nombre;
+    QString Nit;
+    QString Repres;
+    QString AnoFis;
+    QString Archivo;
+    QString RutaLogo;
+};
+
+// The record rules of TEmpresas: the checks before a company record is saved and, for a new one,
+// the creation of its database and log from the guide databases of the installation.
+namespace UEmpresas {
+
+// The field a refusal sends the focus to.
+enum class Campo { Ninguno, Codigo, Nombre, AnoFiscal, Archivo };
+
+// The file name as it is stored: trimmed, ".GDB" added when it has no extension and the data
+// folder "C:\DATOS ZARN\" put in front when it has no folder.
+QString NormalizarArchivo(const QString& archivo);
+// Its log database: a final ".GDB" replaced by ".LOG", else ".LOG" added.
+QString ArchivoLog(const QString& archivo);
+
+// Before a post. A refusal shows its message and gives the field to focus (the post is aborted).
+// A new record is registered here: its database and log are made from the guides when the file
+// does not exist yet, the row is inserted into the administration database and the audit row
+// written; the dataset's own post is then aborted (Campo::Ninguno with `registrada` true).
+// Changes to an existing record go on with Campo::Ninguno and `registrada` false.
+struct Resultado {
+    Campo foco = Campo::Ninguno;
+    bool registrada = false;
+    bool sigue() const noexcept { return foco == Campo::Ninguno && !registrada; }
+};
+Resultado AntesDeGrabar(TGlobalC& global, TRegistroEmpresa& registro, bool nuevo);
+
+} // namespace UEmpresas

@@ -1,0 +1,156 @@
+#include "app/U_DatosC.h"
+#include "app/U_Empresas.h"
+#include "app/U_GlobalC.h"
+#include "platform/interaction/ScriptedService.h"
+#include "schema/Structure.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace testsupport;
+using UEmpresas::Campo;
+
+namespace {
+
+// An installation with its guide databases and an administration database.
+class EmpresasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        schema::writeInstallationTemplates(m_folder.path());
+        m_global.Rutas = TRutas(m_folder.path());
+        QDir().mkpath(m_global.Rutas.Datos());
+        m_datos.BDAdmin.setLocation(m_folder.file(QStringLiteral("QUIBEL.gdb")));
+        schema::createDatabase(m_datos.BDAdmin, schema::builtInScript(schema::Database::Admin));
+        m_registro = {QStringLiteral("01"),
+                      QStringLiteral("ALCALDIA"),
+                      QStringLiteral("800100"),
+                      QStringLiteral("ANA"),
+                      QStringLiteral("2024"),
+                      QStringLiteral("ALCALDIA"),
+                      QString()};
+    }
+    UEmpresas::Resultado grabar(bool nuevo = true) {
+        m_ui.clearCalls();
+        return UEmpresas::AntesDeGrabar(m_global, m_registro, nuevo);
+    }
+    int empresas() { return m_datos.BDAdmin.scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESAS")).toInt(); }
+
+    TempFolder m_folder;
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    interaction::ScriptedService m_ui;
+    interaction::ScopedService m_scope{m_ui};
+    TRegistroEmpresa m_registro;
+};
+
+TEST_F(EmpresasTest, FileNamesAndTheirLogs) {
+    const struct {
+        const char* escrito;
+        const char* archivo;
+        const char* log;
+    } casos[] = {
+        {"  alcaldia ", "C:\\DATOS ZARN\\alcaldia.GDB", "C:\\DATOS ZARN\\alcaldia.LOG"},
+        {"D:\\CONTA\\EMP.FDB", "D:\\CONTA\\EMP.FDB", "D:\\CONTA\\EMP.FDB.LOG"},
+        {"EMP.gdb", "C:\\DATOS ZARN\\EMP.gdb", "C:\\DATOS ZARN\\EMP.gdb.LOG"},
+        {"\\Datos Zarn\\EMP", "\\Datos Zarn\\EMP.GDB", "\\Datos Zarn\\EMP.LOG"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const QString archivo = UEmpresas::NormalizarArchivo(QString::fromLatin1(c.escrito));
+        EXPECT_EQ(archivo, QString::fromLatin1(c.archivo));
+        EXPECT_EQ(UEmpresas::ArchivoLog(archivo), QString::fromLatin1(c.log));
+    }
+}
+
+TEST_F(EmpresasTest, IncompleteRecordsAreRefused) {
+    const struct {
+        TRegistroEmpresa registro;
+        QString mensaje;
+        Campo campo;
+    } casos[] = {
+        {{"", "X", "", "", "2024", "X", ""}, QStringLiteral("Debe asignar el Código de la Empresa"), Campo::Codigo},
+        {{"01", " ", "", "", "2024", "X", ""}, QStringLiteral("Debe asignar Nombre a la Empresa"), Campo::Nombre},
+        {{"01", "X", "", "", "", "X", ""}, QStringLiteral("Debe asignar Año Fiscal a la Empresa"), Campo::AnoFiscal},
+        {{"01", "X", "", "", "dos mil", "X", ""}, QStringLiteral("Año Fiscal No válido"), Campo::AnoFiscal},
+        {{"01", "X", "", "", "2024", "", ""},
+         QStringLiteral("Debe asignar Nombre de Archivo a la Empresa"),
+         Campo::Archivo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        m_registro = c.registro;
+        const UEmpresas::Resultado r = grabar();
+        EXPECT_EQ(r.foco, c.campo);
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{c.mensaje});
+    }
+    EXPECT_EQ(empresas(), 0);
+}
+
+TEST_F(EmpresasTest, NewFileIsCreatedFromTheGuides) {
+    const UEmpresas::Resultado r = grabar();
+    EXPECT_TRUE(r.registrada);
+    EXPECT_EQ(r.foco, Campo::Ninguno);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Empresa Creada con Exito.")});
+    EXPECT_EQ(m_registro.Archivo, QStringLiteral("C:\\DATOS ZARN\\ALCALDIA.GDB"));
+    const QString base = m_global.Rutas.Datos() + QStringLiteral("ALCALDIA.GDB");
+    ASSERT_TRUE(QFileInfo::exists(base));
+    EXPECT_TRUE(QFileInfo::exists(m_global.Rutas.Datos() + QStringLiteral("ALCALDIA.LOG")));
+    db::Attachment empresa(base);
+    empresa.open();
+    EXPECT_GT(empresa.scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION")).toInt(), 0) << "a company database";
+    empresa.close();
+
+    EXPECT_EQ(m_datos.BDAdmin.scalar(QStringLiteral("SELECT ARCHIVO FROM EMPRESAS WHERE CODIGO = '01'")).toString(),
+              QStringLiteral("C:\\DATOS ZARN\\ALCALDIA.GDB"));
+    EXPECT_EQ(
+        m_datos.BDAdmin.scalar(QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI WHERE OPERACION = '901'")).toString(),
+        QStringLiteral("Inserta Empresa No. 01"));
+}
+
+TEST_F(EmpresasTest, ExistingFileIsOnlyRegistered) {
+    const QString base = m_global.Rutas.Datos() + QStringLiteral("ALCALDIA.GDB");
+    {
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ya existe");
+    }
+    const UEmpresas::Resultado r = grabar();
+    EXPECT_TRUE(r.registrada);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("La Base de Datos ya esta creada, por lo tanto solo se "
+                                                              "registrará la Empresa")});
+    EXPECT_EQ(QFileInfo(base).size(), 9) << "left as it was";
+    EXPECT_FALSE(QFileInfo::exists(m_global.Rutas.Datos() + QStringLiteral("ALCALDIA.LOG")));
+    EXPECT_EQ(empresas(), 1);
+}
+
+TEST_F(EmpresasTest, MissingGuideOrFolderAbortsTheRegistration) {
+    m_registro.Archivo = QStringLiteral("\\Datos Zarn\\NO HAY\\EMP.GDB");
+    UEmpresas::Resultado r = grabar();
+    EXPECT_EQ(r.foco, Campo::Archivo);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No Existe la Ruta especificada para la creación de la "
+                                                              "empresa")});
+
+    ASSERT_TRUE(QFile::remove(m_folder.file(QStringLiteral("BIENORACT.GDB"))));
+    m_registro.Archivo = QStringLiteral("EMP");
+    r = grabar();
+    EXPECT_EQ(r.foco, Campo::Archivo);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No se encontró el archivo BIENORACT.GDB")});
+    EXPECT_EQ(empresas(), 0);
+}
+
+TEST_F(EmpresasTest, ChangesToAnExistingRecordGoOn) {
+    m_registro.Archivo = QStringLiteral("OTRA");
+    const UEmpresas::Resultado r = grabar(false);
+    EXPECT_TRUE(r.sigue());
+    EXPECT_TRUE(m_ui.calls().empty());
+    EXPECT_EQ(m_registro.Archivo, QStringLiteral("C:\\DATOS ZARN\\OTRA.GDB"));
+    EXPECT_EQ(empresas(), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_global.Rutas.Datos() + QStringLiteral("OTRA.GDB")));
+}
+
+} // namespace
