@@ -89,6 +89,22 @@ void intentar(db::Attachment& base, const QString& sql) {
 
 namespace UAbrirEmpresa {
 
+std::optional<TEmpresaActual> LeerEmpresa(TGlobalC& global, const QString& codigo) {
+    db::Statement q(
+        global.Datos().BDAdmin,
+        QStringLiteral("SELECT EMPRESAID, CODIGO, NOMBRE, NIT, ULTPERIODO, ANOFIS, ARCHIVO, RUTALOGO, ULTSUC "
+                       "FROM EMPRESAS WHERE TRIM(CODIGO) = ?"));
+    q.bind(codigo.trimmed());
+    q.execute();
+    std::optional<TEmpresaActual> empresa;
+    if (q.next())
+        empresa = TEmpresaActual{q.asString(0), q.asString(1), q.asString(2),
+                                 q.asString(3), q.asString(4), q.asString(5),
+                                 q.asString(6), q.asString(7), q.isNull(8) ? 0 : q.asInt(8)};
+    q.close();
+    return empresa;
+}
+
 QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     const QString archivo = global.Rutas.Ruta(empresa.Archivo);
     if (global.ServidorPredeterminado)

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class TGlobalC;
 
 // The row of EMPRESAS (administration database) of the company being opened.
@@ -22,6 +24,9 @@ struct TEmpresaActual {
 // patches the structure, makes sure ADMIN exists, loads the company into the state module and runs
 // the duplicate and backup checks. Every message goes through the interaction service.
 namespace UAbrirEmpresa {
+
+// The row of EMPRESAS with the code (blanks around it ignored).
+std::optional<TEmpresaActual> LeerEmpresa(TGlobalC& global, const QString& codigo);
 
 // The location of the company database (and the server it leaves in the state module).
 QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TGlobalC;
+
+// What the backup window TLogBackupRestore does: one backup or restore through the services
+// interface, its output lines handed over one by one, the block flag of the installation
+// settings written "S" while it works and "N" afterwards, and its closing step.
+namespace ULogBackupRestore {
+
+using Linea = std::function<void(const QString& linea)>;
+
+// The name a restore gives the database: cut before ".GDB" (any case), then "REC-",
+// yyyymmdd, "-", HHmm and ".GDB".
+QString NombreRestaurada(const QString& base, const QDateTime& ahora);
+// Rewrites the BLOQENTRADA= line of ADMINBD.inf in the installation folder.
+void EscribirBloqueo(const TGlobalC& global, bool bloqueado);
+
+// The automatic backup of OrigenCopia into DestinoCopia; CopiaAutomatica false on success.
+bool CopiaAutomatica(TGlobalC& global, const Linea& linea);
+// A restore into a new file named by NombreRestaurada; the name on success, empty on failure.
+QString Restaurar(TGlobalC& global, const QString& copia, const QString& base, unsigned opciones, const Linea& linea);
+// Closing: reconnects the company chosen last and records the date of a successful backup.
+void AlCerrar(TGlobalC& global);
+// "Guardar": writes the log lines to a text file chosen by the user.
+void GuardarLog(const QStringList& lineas);
+
+} // namespace ULogBackupRestore
