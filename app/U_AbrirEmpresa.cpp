@@ -9,9 +9,13 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <zip.h>
 
 #include <optional>
 #include <stdexcept>
@@ -84,6 +88,51 @@ void intentar(db::Attachment& base, const QString& sql) {
     } catch (const db::Error&) {
     }
 }
+
+// A ZIP archive written with libzip; discarded unless closed.
+class Archivo {
+public:
+    explicit Archivo(const QString& nombre) {
+        int error = 0;
+        m_zip = zip_open(QFile::encodeName(nombre).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    }
+    ~Archivo() {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    Archivo(const Archivo&) = delete;
+    Archivo& operator=(const Archivo&) = delete;
+    bool abierto() const noexcept { return m_zip != nullptr; }
+    bool agregar(const QString& archivo, const QString& nombre) {
+        zip_source_t* fuente = zip_source_file(m_zip, QFile::encodeName(archivo).constData(), 0, -1);
+        if (!fuente)
+            return false;
+        if (zip_file_add(m_zip, nombre.toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(fuente);
+            return false;
+        }
+        return true;
+    }
+    // The folder's files under its own name.
+    void agregarCarpeta(const QString& carpeta) {
+        const QDir base(carpeta);
+        const QString raiz = base.dirName();
+        QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString archivo = it.next();
+            agregar(archivo, raiz + QLatin1Char('/') + base.relativeFilePath(archivo));
+        }
+    }
+    bool cerrar() {
+        const bool bien = zip_close(m_zip) == 0;
+        if (bien)
+            m_zip = nullptr;
+        return bien;
+    }
+
+private:
+    zip_t* m_zip = nullptr;
+};
 
 } // namespace
 
@@ -274,6 +323,74 @@ void RevisarCopias(TGlobalC& global, const QDate& hoy) {
         return;
     if (tipo == QStringLiteral("G"))
         PrepararCopiaAutomatica(global, global.LeeVariable(QStringLiteral("GRUTACOPIAS")));
+    else
+        CopiaComprimida(global);
+}
+
+bool CopiaComprimida(TGlobalC& global) {
+    interaction::Service& ui = interaction::service();
+    TDatosC& datos = global.Datos();
+    const QString instalacion = global.Rutas.Instalacion();
+
+    QStringList carpetas;
+    const QString especificos = TRutas::Unir(instalacion, QStringLiteral("Especificos"));
+    if (QFileInfo(especificos).isDir())
+        carpetas << especificos;
+    else
+        ui.warning(QStringLiteral("No se puede Sacar copia de la Carpeta ") + especificos);
+    {
+        db::Statement q(datos.BDActual,
+                        QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB LIKE 'GNOMESPECIFICOS%'"));
+        q.execute();
+        while (q.next()) {
+            const QString valor = q.asString(0).trimmed();
+            const QString carpeta = global.Rutas.Ruta(valor);
+            if (!valor.isEmpty() && QFileInfo(carpeta).isDir())
+                carpetas << carpeta;
+        }
+    }
+    const QString rutaCopias = global.LeeVariable(QStringLiteral("GRUTACOPIAS"));
+    if (!rutaCopias.isEmpty() && !QFileInfo(global.Rutas.Ruta(rutaCopias)).isDir()) {
+        ui.warning(QStringLiteral("No se puede Sacar Copia Automática. \nNo existe la Carpeta ") + rutaCopias);
+        return false;
+    }
+    const QString destino = global.Rutas.Copias(rutaCopias);
+    if (!QDir().mkpath(destino)) {
+        ui.warning(QStringLiteral("No se pudo crear la Carpeta ") + destino);
+        return false;
+    }
+    const QString ubicacion = datos.BDActual.location();
+    const QString base = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char(':')) + 1);
+    const QString log = TRutas::RutaLog(base);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QString nombre = destino + QStringLiteral("Copia Aut. ") + nombreBase(base) + QLatin1Char('-') +
+                           ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                           ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".ZIP");
+
+    datos.BDActual.close();
+    bool hecho = false;
+    {
+        Archivo zip(nombre);
+        if (!zip.abierto() || !zip.agregar(base, QStringLiteral("Copia.ZARN"))) {
+            ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre +
+                       QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de Datos o Verificar "
+                                      "que ningun usuario este trabajando. "));
+        } else {
+            if (!QFileInfo::exists(log) || !zip.agregar(log, QStringLiteral("Copia.LOG")))
+                ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + nombre +
+                         QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de LOG o Verificar "
+                                        "que ningun usuario este trabajando. "));
+            for (const QString& carpeta : carpetas)
+                zip.agregarCarpeta(carpeta);
+            hecho = zip.cerrar();
+            if (!hecho)
+                ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre);
+        }
+    }
+    datos.BDActual.open();
+    if (hecho)
+        global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
+    return hecho;
 }
 
 void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {

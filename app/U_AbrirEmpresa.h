@@ -47,6 +47,9 @@ void CrearLogDesdePlantilla(TGlobalC& global);
 void RevisarTerceros(TGlobalC& global, const QDate& hoy);
 // The backup reminder and, when due, the automatic backup.
 void RevisarCopias(TGlobalC& global, const QDate& hoy);
+// The compressed copy of the company and log databases and the specifics folders into the copies
+// folder; the company database is disconnected while it is packed. True when the archive was made.
+bool CopiaComprimida(TGlobalC& global);
 // Sets up the automatic backup into the folder and shows the backup window "TLogBackupRestore".
 void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta);
 

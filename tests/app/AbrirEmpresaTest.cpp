@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 using namespace testsupport;
@@ -238,6 +241,58 @@ TEST_F(AbrirEmpresaTest, BackupReminderAndAutomaticBackup) {
                              QLatin1Char('-');
     EXPECT_TRUE(m_global.DestinoCopia.startsWith(esperado)) << m_global.DestinoCopia.toStdString();
     EXPECT_TRUE(m_global.DestinoCopia.endsWith(QStringLiteral(".GBK")));
+}
+
+QStringList entradas(const QString& archivo) {
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &error);
+    QStringList nombres;
+    if (!zip)
+        return nombres;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+        nombres << QString::fromUtf8(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(zip);
+    nombres.sort();
+    return nombres;
+}
+
+TEST_F(AbrirEmpresaTest, OtherBackupTypesMakeACompressedCopy) {
+    abrirSoloBase();
+    grabar("GTIPOBACKUP", QStringLiteral("g")); // the comparison with "G" is exact
+    grabar("GDIASADV", QStringLiteral("9999"));
+    grabar("GFECULCOP", TLib::TextoFecha(QDate::currentDate().addDays(-1000)));
+    grabar("GNOMESPECIFICOS1", QStringLiteral("Reportes"));
+    grabar("GNOMESPECIFICOS2", QStringLiteral("NoExiste"));
+    QDir().mkpath(m_folder.file(QStringLiteral("Especificos")));
+    QDir().mkpath(m_folder.file(QStringLiteral("Reportes")));
+    for (const char* f : {"Especificos/a.fs", "Reportes/r.xml"}) {
+        QFile archivo(m_folder.file(QString::fromLatin1(f)));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("x");
+    }
+    abrir();
+    EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_datos.BDActual.isOpen()) << "reconnected after packing";
+    EXPECT_EQ(variable("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
+    QStringList zips;
+    QDirIterator it(m_global.Rutas.Copias(QString()), {QStringLiteral("Copia Aut. EMPRESA-*.ZIP")}, QDir::Files);
+    while (it.hasNext())
+        zips << it.next();
+    ASSERT_EQ(zips.size(), 1);
+    EXPECT_EQ(entradas(zips.at(0)),
+              (QStringList{QStringLiteral("Copia.LOG"), QStringLiteral("Copia.ZARN"),
+                           QStringLiteral("Especificos/a.fs"), QStringLiteral("Reportes/r.xml")}));
+
+    ASSERT_TRUE(QDir(m_folder.file(QStringLiteral("Especificos"))).removeRecursively());
+    grabar("GRUTACOPIAS", QStringLiteral("\\Datos Zarn\\NoHay"));
+    grabar("GFECULCOP", QStringLiteral("01/01/2000"));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(),
+              (QStringList{
+                  QStringLiteral("No se puede Sacar copia de la Carpeta ") +
+                      TRutas::Unir(m_folder.path(), QStringLiteral("Especificos")),
+                  QStringLiteral("No se puede Sacar Copia Automática. \nNo existe la Carpeta \\Datos Zarn\\NoHay")}));
+    EXPECT_EQ(variable("GFECULCOP"), QStringLiteral("01/01/2000"));
 }
 
 } // namespace
