@@ -7,6 +7,7 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "scripting/U_HostEventos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     principal.setWindowTitle(QStringLiteral("Dozaviv Izuvi"));
     interaction::WidgetService ui;
     interaction::setService(&ui);
+    THostEventos eventos(global);
     TGlobalI globalI;
     GlobalI = &globalI;
 

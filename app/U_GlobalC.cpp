@@ -292,3 +292,7 @@ void TGlobalC::TerminarAdvertencias(const QString& aviso) {
         // The warnings stay in the file when no editor can be started.
     }
 }
+
+bool TGlobalC::EjecutarEvento(const QString& nombre) {
+    return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
+}

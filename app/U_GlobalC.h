@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,11 @@ public:
     QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
     QString Retorno;
     QString EventoActual;
+    // Runs the custom event of that name (found without regard to case): true when it ran to its
+    // end; false when there is none or it did not compile. The program gives the script host.
+    bool EjecutarEvento(const QString& nombre);
+    using EjecutorEventos = std::function<bool(const QString& nombre)>;
+    void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const;
@@ -202,6 +208,7 @@ private:
 
     TDatosC& m_datos;
     std::unique_ptr<QFile> m_advertencias;
+    EjecutorEventos m_ejecutorEventos;
 };
 
 // The program's single state module, set when it is created at start-up.
