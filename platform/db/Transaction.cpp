@@ -27,15 +27,7 @@ Transaction::Transaction(Attachment& attachment, Isolation isolation, bool readO
 }
 
 Transaction::~Transaction() {
-    if (m_handle) {
-        fb::Status st;
-        m_handle->rollback(&st);
-        if (st.failed()) {
-            st.clear();
-            m_handle->release();
-        }
-        m_handle = nullptr;
-    }
+    abandon();
     m_attachment.detach(this);
 }
 

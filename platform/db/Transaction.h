@@ -30,7 +30,7 @@ public:
     Isolation isolation() const noexcept { return m_isolation; }
 
     Firebird::ITransaction* handle() const noexcept { return m_handle; }
-    // The attachment is closing: the engine has already given the transaction up.
+    // Rolls back, ignoring a failure: the attachment is closing or the transaction is dropped.
     void abandon() noexcept;
 
 private:
