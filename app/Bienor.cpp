@@ -2,6 +2,7 @@
 #include "app/U_Arranque.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_MaestraSel.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
+    RegistrarMaestraSel(ui.windows(), global);
     TGlobalI globalI;
     GlobalI = &globalI;
 
