@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 namespace text {
 
@@ -11,5 +12,8 @@ namespace text {
 // other characters (or text between quotes) are copied. Rounds half away from zero.
 // "###,###,###,##0.00" gives 1234567.891 as "1,234,567.89" and -0.5 as "-0.50".
 QString formatNumber(double value, QStringView mask);
+
+// True for a value that holds a number (integers of any width, floating values; not booleans).
+bool isNumeric(const QVariant& value);
 
 } // namespace text
