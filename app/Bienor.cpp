@@ -3,6 +3,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_PrincipalAc.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -26,8 +26,8 @@ int main(int argc, char* argv[]) {
     TGlobalC global(datos);
     GlobalC = &global;
     global.Rutas = TRutas(QDir::currentPath());
-    QMainWindow principal;
-    principal.setWindowTitle(QStringLiteral("Dozaviv Izuvi"));
+    TPrincipalAc principal(global);
+    PrincipalAc = &principal;
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -38,6 +38,8 @@ int main(int argc, char* argv[]) {
     try {
         if (!TArranque(global).Ejecutar())
             return 0;
+        principal.AbrirArchivos(true);
+        principal.MostrarPeriodo();
     } catch (const db::Error& e) {
         ui.error(e.message());
         return 1;
@@ -45,6 +47,6 @@ int main(int argc, char* argv[]) {
         ui.error(QString::fromStdString(e.what()));
         return 1;
     }
-    principal.showMaximized();
+    principal.show();
     return QApplication::exec();
 }

@@ -1,3 +1,28 @@
 #include "posting/U_GlobalAC.h"
 
+#include "app/U_GlobalC.h"
+#include "platform/interaction/Service.h"
+
 TGLobalAC* GLobalAC = nullptr;
+
+bool TGLobalAC::ConfiguracionCompleta() const {
+    const TGlobalC& global = *GlobalC;
+    interaction::Service& ui = interaction::service();
+    if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S" && !global.ContaConectada) {
+        ui.warning(QStringLiteral("Debe acceder al Menu Archivo/Configuracion/Generales y configurar la integracion "
+                                  "contable !!"));
+        return false;
+    }
+    if (global.LeeVariable(QStringLiteral("GAF_MESINI")).isEmpty() ||
+        global.LeeVariable(QStringLiteral("GAF_ANOINI")).isEmpty()) {
+        ui.warning(QStringLiteral("Debe acceder al Menu Archivo/Configuracion/Generales y configurar Saldos Iniciales "
+                                  "Acumulados al Mes de y Año !!"));
+        return false;
+    }
+    if (global.LeeVariable(QStringLiteral("GAF_ULTPERIODOCREA")).isEmpty() ||
+        global.LeeVariable(QStringLiteral("GAF_ULTANOCREA")).isEmpty()) {
+        ui.warning(QStringLiteral("Debe Reiniciar la Aplicacion Para Refrescar Las Configuracion del Sistema!!"));
+        return false;
+    }
+    return true;
+}

@@ -235,4 +235,16 @@ ModalResult ScriptedService::showModal(const QString& name, const QVariantMap& a
     return take(*it, made);
 }
 
+bool ScriptedService::hasModal(const QString& name) const {
+    if (m_offered.contains(name))
+        return true;
+    const auto it = m_modals.constFind(name);
+    return it != m_modals.cend() && !it->empty();
+}
+
+ScriptedService& ScriptedService::offerModal(const QString& name) {
+    m_offered.insert(name);
+    return *this;
+}
+
 } // namespace interaction

@@ -3,6 +3,7 @@
 #include "platform/interaction/Service.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <deque>
 #include <stdexcept>
@@ -50,6 +51,9 @@ public:
     ScriptedService& answerFile(const std::optional<QString>& fileName);
     ScriptedService& answerFolder(const std::optional<QString>& folder);
     ScriptedService& answerModal(const QString& name, const ModalResult& result);
+    // Names the double says it has a window for, without queuing an answer; a name with answers
+    // queued counts as well.
+    ScriptedService& offerModal(const QString& name);
 
     const std::vector<Call>& calls() const noexcept { return m_calls; }
     // Every call as one line, in order.
@@ -70,6 +74,7 @@ public:
     void setProgressPosition(int position) override;
     void hideProgress() override;
     ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) override;
+    bool hasModal(const QString& name) const override;
 
 protected:
     Result showMessage(const MessageRequest& request) override;
@@ -89,6 +94,7 @@ private:
     std::deque<std::optional<QString>> m_files;
     std::deque<std::optional<QString>> m_folders;
     QHash<QString, std::deque<ModalResult>> m_modals;
+    QSet<QString> m_offered;
     int m_progressMaximum = 0;
 };
 

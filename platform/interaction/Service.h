@@ -82,6 +82,8 @@ public:
 
     // Shows the modal window registered under the name with the given arguments.
     virtual ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) = 0;
+    // Whether a modal window is registered under the name (menus enable their items by it).
+    virtual bool hasModal(const QString& name) const = 0;
 
     // Outside programs, always given an argument vector. StartError when one cannot be started.
     void startProgram(const QString& program, const QStringList& arguments = {});

@@ -24,6 +24,7 @@ public:
     void setProgressPosition(int position) override;
     void hideProgress() override;
     ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) override;
+    bool hasModal(const QString& name) const override { return m_windows.contains(name); }
 
 protected:
     Result showMessage(const MessageRequest& request) override;

@@ -171,6 +171,18 @@ TEST_F(ScriptedServiceTest, AnswersModalWindowsByName) {
     EXPECT_THROW(service().showModal(QStringLiteral("TfrmMaestraSel")), UnexpectedCall);
 }
 
+// A window is available while answers are queued for it, or for good once offered.
+TEST_F(ScriptedServiceTest, SaysWhichModalWindowsItHas) {
+    m_double.answerModal(QStringLiteral("TSelPeriodo"), {true, {}});
+    m_double.offerModal(QStringLiteral("TPiensa"));
+    EXPECT_TRUE(service().hasModal(QStringLiteral("TSelPeriodo")));
+    EXPECT_TRUE(service().hasModal(QStringLiteral("TPiensa")));
+    EXPECT_FALSE(service().hasModal(QStringLiteral("TMaterial")));
+    service().showModal(QStringLiteral("TSelPeriodo"));
+    EXPECT_FALSE(service().hasModal(QStringLiteral("TSelPeriodo")));
+    EXPECT_TRUE(service().hasModal(QStringLiteral("TPiensa")));
+}
+
 TEST_F(ScriptedServiceTest, RecordsProgramsWithTheirArgumentVectors) {
     ExternalPrograms programs;
     programs.setProgram(ProgramRole::TextEditor, QStringLiteral("/usr/bin/gedit"));

@@ -1,0 +1,840 @@
+#include "app/U_PrincipalAc.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "app/U_Password.h"
+#include "app/U_Periodo.h"
+#include "app/U_Permisos.h"
+#include "platform/db/Error.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+#include "purchases/U_GlobalI.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TPrincipalAc* PrincipalAc = nullptr;
+
+namespace {
+
+const QString kModulo = QStringLiteral("ACTIVOS FIJOS");
+// The items the company type shows or hides.
+const QStringList kCompras = {QStringLiteral("TPedidosCompras"), QStringLiteral("TCompras"),
+                              QStringLiteral("TLineaMat"),       QStringLiteral("TTipoIva"),
+                              QStringLiteral("TArticulos"),      QStringLiteral("TBancos"),
+                              QStringLiteral("TGrupoCon"),       QStringLiteral("TConceptos"),
+                              QStringLiteral("TFormaPago"),      QStringLiteral("TTipoICA")};
+
+QString texto(const char* c) {
+    return QString::fromUtf8(c);
+}
+
+bool marcada(const TGlobalC& global, const QString& clave) {
+    return global.LeeVariable(clave) == u"S";
+}
+
+// The company, user, period and connections a change of company replaces, kept to put back when
+// the change does not end in a login.
+struct TEstadoEmpresa {
+    struct Conexion {
+        QString ubicacion;
+        bool abierta = false;
+    };
+    QString UsuarioId, UsuarioNombre, EmpresaId, EmpresaNombre, EmpresaNit, EmpresaCiudad, RutaEmpresa, Servidor,
+        VersionTablas, AnoTrabajo, MesTrabajo, TipoBackup, OrigenCopia, DestinoCopia, UltPeriodoCrea, UltAnoCrea,
+        PerActualiza, AnoActualiza, PerCerrado, AnoCerrado;
+    int Sucursal = 1, AnoFiscal = 0;
+    bool ContaConectada = false, CopiaAutomatica = false;
+    Conexion Actual, Log, Contable, LogCont;
+
+    static Conexion leer(const db::Attachment& base) { return {base.location(), base.isOpen()}; }
+    static void poner(db::Attachment& base, const Conexion& c) {
+        base.close();
+        base.setLocation(c.ubicacion);
+        if (c.abierta)
+            base.open();
+    }
+
+    explicit TEstadoEmpresa(const TGlobalC& g)
+        : UsuarioId(g.UsuarioId), UsuarioNombre(g.UsuarioNombre), EmpresaId(g.EmpresaId),
+          EmpresaNombre(g.EmpresaNombre), EmpresaNit(g.EmpresaNit), EmpresaCiudad(g.EmpresaCiudad),
+          RutaEmpresa(g.RutaEmpresa), Servidor(g.Servidor), VersionTablas(g.VersionTablas), AnoTrabajo(g.AnoTrabajo),
+          MesTrabajo(g.MesTrabajo), TipoBackup(g.TipoBackup), OrigenCopia(g.OrigenCopia), DestinoCopia(g.DestinoCopia),
+          UltPeriodoCrea(g.UltPeriodoCrea), UltAnoCrea(g.UltAnoCrea), PerActualiza(g.PerActualiza),
+          AnoActualiza(g.AnoActualiza), PerCerrado(g.PerCerrado), AnoCerrado(g.AnoCerrado), Sucursal(g.Sucursal),
+          AnoFiscal(g.AnoFiscal), ContaConectada(g.ContaConectada), CopiaAutomatica(g.CopiaAutomatica),
+          Actual(leer(g.Datos().BDActual)), Log(leer(g.Datos().BDLog)), Contable(leer(g.Datos().BDContable)),
+          LogCont(leer(g.Datos().BDLogCont)) {}
+
+    void Restaurar(TGlobalC& g) const {
+        TDatosC& d = g.Datos();
+        poner(d.BDActual, Actual);
+        poner(d.BDLog, Log);
+        poner(d.BDContable, Contable);
+        poner(d.BDLogCont, LogCont);
+        g.UsuarioId = UsuarioId;
+        g.UsuarioNombre = UsuarioNombre;
+        g.EmpresaId = EmpresaId;
+        g.EmpresaNombre = EmpresaNombre;
+        g.EmpresaNit = EmpresaNit;
+        g.EmpresaCiudad = EmpresaCiudad;
+        g.RutaEmpresa = RutaEmpresa;
+        g.Servidor = Servidor;
+        g.VersionTablas = VersionTablas;
+        g.AnoTrabajo = AnoTrabajo;
+        g.MesTrabajo = MesTrabajo;
+        g.TipoBackup = TipoBackup;
+        g.OrigenCopia = OrigenCopia;
+        g.DestinoCopia = DestinoCopia;
+        g.UltPeriodoCrea = UltPeriodoCrea;
+        g.UltAnoCrea = UltAnoCrea;
+        g.PerActualiza = PerActualiza;
+        g.AnoActualiza = AnoActualiza;
+        g.PerCerrado = PerCerrado;
+        g.AnoCerrado = AnoCerrado;
+        g.Sucursal = Sucursal;
+        g.AnoFiscal = AnoFiscal;
+        g.ContaConectada = ContaConectada;
+        g.CopiaAutomatica = CopiaAutomatica;
+        g.EmpresaNoAbierta = false;
+    }
+};
+
+// Steps 3 to 16 of applying the settings: the values the state module and the two engines hold
+// for the session.
+void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
+    interaction::Service& ui = interaction::service();
+    const QString usuario = g.UsuarioNombre;
+    g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
+    g.TerceroSistema = g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
+                                     QStringLiteral("NIT"));
+    if (g.TerceroSistema.isEmpty())
+        ui.warning(QStringLiteral("Esta empresa No tiene creado el Tercero 00. \nPor favor creelo y reinicie la "
+                                  "aplicación porque esto puede causar Inconsistencias en el módulo"));
+    g.RutaUsuario = g.LeeVariable(QStringLiteral("GRUTAUSU") + usuario);
+    if (g.RutaUsuario.isEmpty()) {
+        g.RutaUsuario = QStringLiteral("C:\\");
+        g.GrabaVariable(QStringLiteral("GRUTAUSU") + usuario, g.RutaUsuario);
+    }
+    g.ProgramaTexto = g.LeeVariable(QStringLiteral("GPTOTEXTO") + usuario);
+    g.UsuarioCorreo = g.LeeVariable(QStringLiteral("GUSUARIOMAIL") + usuario);
+    // Read as stored until the per-user parameters keep it protected.
+    g.ClaveCorreo = g.LeeVariable(QStringLiteral("GPASSWORDMAIL") + usuario);
+    g.CorreoUsuario = g.LeeVariable(QStringLiteral("GMAIL") + usuario);
+
+    ac.AjustexInflacion = marcada(g, QStringLiteral("GAF_AJUSTEXINF"));
+    const bool integrada = !g.LeeVariable(QStringLiteral("GAF_RUTACONTA") + g.AnoTrabajo).isEmpty() &&
+                           marcada(g, QStringLiteral("GAF_INTEGRACONTA"));
+    if (integrada)
+        g.ContaConectada = g.ConectarContable();
+    g.FuenteRecurso = QStringLiteral("1");
+
+    gi.RedondearRetenciones = marcada(g, QStringLiteral("GREDONDEARRETINV"));
+    gi.ConversionMoneda = marcada(g, QStringLiteral("GTASACONVMON"));
+    gi.ManejaImportaciones = marcada(g, QStringLiteral("GMANIMPORT"));
+    gi.ConfirmarBases = marcada(g, QStringLiteral("GCONFIRMARBASEFC"));
+    gi.CuentaProveedor = g.LeeVariable(QStringLiteral("GCTAPRO"));
+    gi.CuentaRetProveedor = g.LeeVariable(QStringLiteral("GCTARETPRO"));
+    gi.CuentaReteIva = g.LeeVariable(QStringLiteral("GCTACOMRETEIVA"));
+    gi.CuentaIvaRS = g.LeeVariable(QStringLiteral("GCTAIVARS"));
+    gi.CuentaReteIvaRS = g.LeeVariable(QStringLiteral("GCTARETEIVARS"));
+
+    const bool privada = g.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
+    g.ManejaAreas = marcada(g, QStringLiteral("GMANAREA"));
+    g.AreasMultinivel = marcada(g, QStringLiteral("GAREAADMMULNIVEL")) && privada;
+    g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
+
+    for (int i = 0; i < TGLobalAC::kGastosAdicionales; ++i) {
+        const QString n = QString::number(i + 1);
+        const auto k = static_cast<std::size_t>(i);
+        ac.GastosAdicionales[k] = g.LeeVariable(QStringLiteral("GGASAD") + n);
+        ac.CuentasCostoAd[k] = g.LeeVariable(QStringLiteral("GCTACOSTOAD") + n);
+        ac.CuentasCostoAdd[k] = g.LeeVariable(QStringLiteral("GCTACOSTOADD") + n);
+    }
+    ac.PrefijoAdicional = g.LeeVariable(QStringLiteral("GPREFIJOAD"));
+
+    if (integrada && privada && g.Datos().BDContable.isOpen()) {
+        gi.Autorretenedor = false;
+        const QString terId = g.BuscarCampoContable(g.LeeVariableContable(QStringLiteral("GNITTEREMP")),
+                                                    QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
+                                                    QStringLiteral("NIT"));
+        if (!terId.isEmpty())
+            gi.Autorretenedor = g.BuscarCampoContable(terId, QStringLiteral("TERCEROSSELF"),
+                                                      QStringLiteral("AUTORRETEN"), QStringLiteral("TERID")) == u"S";
+        gi.ClaseDocumento = g.LeeVariableContable(QStringLiteral("GCLASDOC"));
+        gi.CausacionConcepto = g.LeeVariableContable(QStringLiteral("GCAUSAXCONCEPTO"));
+    }
+    ac.Marco = privada ? QStringLiteral("NIIF") : QStringLiteral("NICSP");
+    g.MostrarServicioCliente();
+}
+
+// The menu as the rights walk sees it, and its visibility copied back.
+void LeerMenu(const QList<QAction*>& acciones, std::vector<TMenuItem>& items) {
+    for (QAction* a : acciones) {
+        TMenuItem item;
+        item.Caption = a->isSeparator() ? QStringLiteral("-") : a->text();
+        item.Codigo = a->property("codigo").toString();
+        item.Visible = a->isVisible();
+        if (a->menu())
+            LeerMenu(a->menu()->actions(), item.Hijos);
+        items.push_back(std::move(item));
+    }
+}
+
+void EscribirMenu(const QList<QAction*>& acciones, const std::vector<TMenuItem>& items) {
+    for (qsizetype i = 0; i < acciones.size(); ++i) {
+        QAction* a = acciones.at(i);
+        const TMenuItem& item = items.at(static_cast<std::size_t>(i));
+        if (a->isSeparator())
+            continue;
+        a->setVisible(item.Visible);
+        a->setProperty("permitido", item.Visible);
+        if (a->menu())
+            EscribirMenu(a->menu()->actions(), item.Hijos);
+    }
+}
+
+} // namespace
+
+// clang-format off
+const std::vector<TOpcionMenu>& OpcionesMenu() {
+    using C = TComoAbre;
+    static const char* const A = "&Archivo   ";
+    static const char* const M = "&Movimientos   ";
+    static const char* const I = "&Imprimir   ";
+    static const char* const H = "&Herramientas   ";
+    static const char* const Y = " A&yuda   ";
+    static const std::vector<TOpcionMenu> opciones = {
+        {A, "", "Bienes Muebles e Inmuebles", "A01", "TMaterial", C::Modal, true, false, false, "Ctrl+M"},
+        {A, "", "Servicios", "A02", "TServicio", C::Modal, true, false, false, "Ctrl+Alt+S"},
+        {A, "", "Unidad Funcional (Centro)", "A03", "TUnidadF", C::Modal},
+        {A, "", "Tipo de Novedades", "A04", "TTipoNovedades", C::Modal},
+        {A, "", "Grupos de Bienes", "A05", "TGrupmat", C::Modal, true},
+        {A, "", "Grupos Contables", "A06", "TGcmat", C::Modal, true, false, false, "", "Grupo Contable de Bienes"},
+        {A, "", "Terceros", "A07", "TTerceros", C::Modal, true, false, false, "Ctrl+W"},
+        {A, "", "Códigos Contables", "A08", "TCodcontable", C::Modal, true, false, false, "Ctrl+T"},
+        {A, "Tablas ", "Prefijos de Documentos", "A09", "TPrefijo", C::Modal},
+        {A, "Tablas ", "Consecutivos", "A10", "TConsecutivos", C::Modal},
+        {A, "Tablas ", "Tabla PAAG", "A11", "TPaag", C::Modal},
+        {A, "Tablas ", "Ubicación", "A12", "TUbicacion", C::Modal, true},
+        {A, "Tablas ", "Ciudades", "A13", "TCiudane", C::Modal},
+        {A, "Tablas ", "Tipo Póliza", "A79", "TTipoPoliza", C::Modal},
+        {A, "Tablas ", "Cargos", "A96", "TCargos", C::Modal},
+        {A, "Tablas ", "Lineas de Artículos", "A64", "TLineaMat", C::Modal},
+        {A, "Tablas ", "Tipos de Iva", "A65", "TTipoIva", C::Modal},
+        {A, "Tablas ", "Tipos de ICO", "", "TTipoIco", C::Modal},
+        {A, "Tablas ", "Listado de Artículos", "A66", "TArticulos", C::Modal},
+        {A, "Tablas ", "Bancos", "A67", "TBancos", C::Modal},
+        {A, "Tablas ", "Centros", "A68", "TCentros", C::Modal},
+        {A, "Tablas ", "Areas Administrativas", "A69", "TAread", C::Modal},
+        {A, "Tablas ", "Grupos Conceptos", "A70", "TGrupoCon", C::Modal},
+        {A, "Tablas ", "Conceptos", "A71", "TConceptos", C::Modal},
+        {A, "Tablas ", "Formas de Pago", "A72", "TFormaPago", C::Modal},
+        {A, "Tablas ", "Tipos de ICA", "A73", "TTipoICA", C::Modal},
+        {A, "Tablas ", "Grupo de Servicio", "", "TGrupoServicio", C::Modal},
+        {A, "Tablas ", "Plantillas Correo", "", "TPlantilla", C::Modal},
+        {A, "Tablas ", "Construcciones en Curso", "", "TConstrucciones", C::Modal},
+        {A, "", "Período", "A14", "Periodo", C::Orden, true, false, false, "Ctrl+R", "Cambiar Periodo"},
+        {A, "", "Login", "A15", "Login", C::Orden},
+        {A, "Configuración", "Parámetros de Usuario", "A39", "TConfiguracionUsuAC", C::Modal},
+        {A, "Configuración", "Generales", "A40", "TConfigurarAf", C::Modal},
+        {A, "Configuración", "Diseño de Informes FR3", "A41", "DisenoInformes", C::Proceso},
+        {A, "Configuración", "Ejecutar Evento", "A42", "TEjecutarScript", C::Modal},
+        {A, "Configuración", "Pensamientos", "I24", "TPiensa", C::Modal},
+        {A, "", "Salir", "", "Salir", C::Orden, false, false, false, "Ctrl+S"},
+
+        {M, "", "Pedidos de Compra", "A77", "TPedidosCompras", C::Documento, true},
+        {M, "", "Compras", "A74", "TCompras", C::Documento, true},
+        {M, "", "Entrada del Activo", "A16", "TEntradas", C::Documento, true},
+        {M, "", "Salida del Activo", "A17", "TSalidas", C::Documento, true},
+        {M, "", "Exclusión de Activos", "A18", "TExclusiones", C::Documento, true},
+        {M, "", "Traslado entre Servicios", "A19", "TTraslados", C::Documento, true},
+        {M, "", "Valorizaciones/Deterioros", "A20", "TAumenDismin", C::Documento, true},
+        {M, "", "Reclasificación", "A43", "Tcambiogrupocont", C::Documento, true},
+        {M, "", "Reintegro a Bodega", "A44", "TReintegros", C::Documento, true},
+        {M, "", "Provisión de Gastos", "A75", "TFrmProvisionGastos", C::Documento},
+        {M, "", "Traslado de Componentes", "A80", "TTraslaComponentes", C::Documento},
+        {M, "", "Traslado entre Bodegas", "A81", "TTraslaBodegas", C::Documento, true},
+        {M, "", "Deterioro", "A99", "TDeterioro", C::Documento, true},
+        {M, "", "Cambio de Ubicación", "B02", "TCambioUbica", C::Documento, true},
+        {M, "Mantenimiento", "Programación de Mantenimiento", "B03", "TProgMantenimiento", C::Hijo},
+        {M, "Mantenimiento", "Ejecución de Mantenimiento", "B04", "TEjecMantenimiento", C::Hijo},
+        {M, "", "Cambio de Vida Util", "B01", "TCambioEstimacion", C::Documento, true},
+        {M, "", "Cambio de Responsable", "A21", "Tcambioresp", C::Documento, true},
+        {M, "", "Novedades a un Bien", "A22", "TNovedad", C::Documento, true},
+        {M, "", "Saldos Iniciales NIIF", "A82", "TSaldosIniNIIF", C::Documento, true},
+        {M, "", "Confirmación de Salida", "A87", "TSalidasConfirma", C::Documento, true},
+        {M, "", "Reactivación de Salida", "A88", "TSalidasReactiva", C::Documento, true},
+        {M, "", "Avaluos", "", "TAvaluo", C::Documento},
+        {M, "", "Ajustes por Inflación", "A23", "AjusteInflacion", C::Proceso},
+        {M, "Depreciaciones", "Depreciaciones Lineal", "A24", "DepreciacionLineal", C::Proceso},
+        {M, "Depreciaciones", "Depreciación por Otros Metodos", "A78", "DepreciacionOtrosMetodos", C::Proceso},
+        {M, "", "Inventario Físico", "A59", "TfrmInvFisico", C::Documento},
+        {M, "Especiales", "Crear Periodo", "A45", "CrearPeriodo", C::Proceso},
+        {M, "Especiales", "Desbloquear Periodo", "A46", "DesbloquearPeriodo", C::Proceso},
+        {M, "Especiales", "Recalcular Saldos", "A25", "RecalcularSaldos", C::Proceso},
+        {M, "Especiales", "Recalcular Movimientos", "A47", "RecalcularMovimientos", C::Proceso},
+        {M, "Especiales", "Generar Entradas Automáticas", "A26", "GenerarEntradasAutomaticas", C::Proceso},
+        {M, "Especiales", "Bloquear Periodo y Generar Comprobante de Depreciaciones ", "A27", "BloquearPeriodo", C::Proceso},
+        {M, "Especiales", "Generar Comprobante de Depreciación Total", "A28", "ComprobanteDepreciacionTotal", C::Proceso},
+        {M, "Especiales", "Regenerar Comprobantes", "A29", "TRegenerarCom", C::Modal, true, true},
+        {M, "Especiales", "Asentar Documentos Pendientes", "A30", "TPendientes", C::Modal, true, true},
+        {M, "Especiales", "Generar Comprobante Artículos Negativos", "A48", "TCompArtNeg", C::Modal, true, true, true},
+        {M, "Especiales", "Generar Comprobante de Causación de Gastos", "A76", "TGenCausaGastos", C::Modal},
+
+        {I, "", "Listado de Bienes", "A31", "TRepBasArticulos", C::Modal},
+        {I, "", "Diferencias con Inventario Físico", "A92", "TRepInvFaltantes", C::Modal},
+        {I, "", "Historial del Bien", "A40", "TRepHistBien", C::Modal},
+        {I, "", "Devolutivos por Ubicación", "A50", "TRepDevxUbica", C::Modal},
+        {I, "Inventario", "Inventario Físico", "A60", "TRepInvFisico", C::Modal},
+        {I, "Inventario", "Inventario por Responsable", "A33", "TRepArtxRespons", C::Modal},
+        {I, "Inventario", "Inventario por Servicio/Centro", "A32", "TRepArtxServic", C::Modal},
+        {I, "Inventario", "Inventario de Equipos con S.O", "", "TRepInvSoftware", C::Modal},
+        {I, "Relación de", "Relacion de Salidas", "A53", "TRepSalidas", C::Modal},
+        {I, "Relación de", "Relación de Bajas", "A98", "TRepRelBajas", C::Modal},
+        {I, "Relación de", "Relación de Bajas entre Fechas", "A98", "TRepRelBajasFechas", C::Modal},
+        {I, "Relación de", "Relación de Entradas", "A51", "TRepEntradas", C::Modal},
+        {I, "Relación de", "Relación de Exclusiones", "A52", "TRepExclusiones", C::Modal},
+        {I, "Relación de", "Relación de Movimientos", "A57", "TRepACIngresosEgresosMov", C::Modal},
+        {I, "Relación de", "Relación de Traslados", "", "TRepTraslados", C::Modal},
+        {I, "Relación de", "Relación de Valorizaciones/Deterioros", "", "TRepValorizacionDete", C::Modal},
+        {I, "Activos", "Vencimiento de SOAT y RTM", "A97", "TRepVencimSOATRTM", C::Modal},
+        {I, "Activos", "Garantía de Activos", "A91", "TRepGarantiaAct", C::Modal},
+        {I, "Activos", "Activos Asegurados", "A90", "TRepActAseg", C::Modal},
+        {I, "Activos", "Vencimiento Porte Armamento", "A95", "TRepVencimArmamento", C::Modal},
+        {I, "Activos", "Paz y Salvo", "A89", "TRepPazSalvo", C::Modal},
+        {I, "Mantenimiento", "Programación de Mantenimiento", "B05", "TRepProgMantenimiento", C::Modal},
+        {I, "Mantenimiento", "Ejecución de Mantenimiento", "B06", "TRepEjecMantenimiento", C::Modal},
+        {I, "", "Novedades", "A54", "TRepNovedades", C::Modal},
+        {I, "", "Resumen de Depreciaciones", "", "TRepResumenDepre", C::Modal},
+        {I, "", "Resumen de Depreciaciones por Rango", "", "TRepResumenDepreRango", C::Modal},
+        {I, "", "Resumen de Depreciaciones por Cuenta Débito", "", "TRepResumenDepreGasto", C::Modal},
+        {I, "", "Cuadro de Depreciaciones y Ajustes", "A34", "TRepDepreciaciones", C::Modal},
+        {I, "", "Deterioros por Código Contable", "", "TRepDeterioroXcc", C::Modal},
+        {I, "", "Costos Acumulados por Código Contable", "A35", "TRepCostoAcumXCC", C::Modal},
+        {I, "", "Depreciados Totalmente", "A55", "TRepDepreciadosTotalmente", C::Modal},
+        {I, "", "Movimiento Mensual", "A56", "TRepACMovMensual", C::Modal},
+        {I, "", "Listado de Bienes Personalizado", "", "TRepListadoPersonalizado", C::Modal},
+        {I, "", "Entradas / Salidas por Código Contable", "A61", "TRepEntraSalidaxCodContable", C::Modal},
+        {I, "Códigos de Barras", "Diseño Etiquetas para Códigos de Barras (Imp Zebra)", "A62", "TRepBarras2", C::Modal},
+        {I, "Códigos de Barras", "Diseño Etiquetas para Códigos de Barras (Imp Laser)", "A62", "TRepLisArtBarras", C::Modal},
+        {I, "Códigos de Barras", "Diseño Etiquetas para Códigos de Barras 2", "A62", "TDisenoEtiquetas", C::Modal},
+        {I, "Hoja de Vida", "Hoja de Vida Recurso Tecnológico", "A63", "HojaVidaRecTec", C::Orden},
+        {I, "Hoja de Vida", "Hoja de Vida Estándar", "A83", "TRepHojaVidaEst", C::Modal},
+        {I, "Hoja de Vida", "Hoja de Vida Armamento", "A84", "TRepHojaVidaArm", C::Modal},
+        {I, "Hoja de Vida", "Hoja de Vida Chaleco", "A85", "TRepHojaVidaCha", C::Modal},
+        {I, "Hoja de Vida", "Hoja de Vida Vehículo", "A86", "TRepHojaVidaVeh", C::Modal},
+        {I, "", "Confirmación de Bajas", "A94", "TRepConfirmBajas", C::Modal},
+        {I, "", "Informe Reclasificacion de Bienes", "B08", "TRepReclaBienes", C::Modal},
+        {I, "", "Reporte Comodato", "B09", "TRepComodato", C::Modal},
+        {I, "Informes Entes de Control", "Informe 05A-AGR", "B07", "TInforme05AAGR", C::Modal},
+        {I, "Informes Entes de Control", "Informe de la Contraloría", "A36", "TRepContraloria", C::Modal},
+        {I, "Informes Entes de Control", "Informe SIGA", "", "TRepSIGA", C::Modal},
+        {I, "", "Reporte Aseguradora", "", "TRepSeguros", C::Modal},
+        {I, "", "Reporte Construcciones en Curso", "", "TRepConstrucciones", C::Modal},
+
+        {H, "", "Calculadora", "", "Calculadora", C::Orden, false, false, false, "Ctrl+L"},
+        {H, "", "Importar Datos de Corvana", "A37", "TImportarDatos", C::Modal},
+        {H, "", "Importar Datos de Nomina", "", "TImportarDatosNomina", C::Modal},
+        {H, "", "Importa Archivo Plano", "A38", "TImpArchivoPlano", C::Modal},
+        {H, "", "Unificar Servicios", "", "TfrmUnifServicio", C::Libre},
+        {H, "", "Unificar Terceros", "A58", "TfrmUnifTer", C::Libre},
+        {H, "", "Inserción Masiva de Movimientos", "", "TInsertaSalidaExcel", C::Modal},
+        {H, "", "Inserción Masiva de Inventario Físico", "A93", "TInsertaInvFisicoExcel", C::Modal},
+        {H, "", "Actualizar Códigos Contables", "", "TActualizarCodContables", C::Modal},
+
+        {Y, "", "Manual Dozaviv Izuvi", "", "Manual", C::Orden, false, false, false, "F1"},
+        {Y, "", "Servicio al Cliente en Linea...", "", "ServicioEnLinea", C::Orden},
+        {Y, "", "Chat en línea", "", "Chat", C::Orden},
+        {Y, "", "Asesores Zarn Web", "", "AsesoresWeb", C::Orden},
+        {Y, "", "Información de Asesores", "", "TAsesoresZarn", C::Modal},
+        {Y, "", "Acerca de...", "", "TAcercaDeSig", C::Nueva},
+    };
+    return opciones;
+}
+// clang-format on
+
+TPrincipalAc::TPrincipalAc(TGlobalC& global, QWidget* parent) : QMainWindow(parent), m_global(global) {
+    setObjectName(QStringLiteral("PrincipalAc"));
+    setWindowTitle(QStringLiteral("Corvana Dozaviv Izuvi - ") + m_global.VersionPrograma);
+    crearCabecera();
+    crearMenu();
+    crearBarras();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TPrincipalAc::~TPrincipalAc() {
+    if (PrincipalAc == this)
+        PrincipalAc = nullptr;
+}
+
+void TPrincipalAc::crearCabecera() {
+    auto* central = new QWidget(this);
+    auto* columna = new QVBoxLayout(central);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    auto* cabecera = new QWidget(central);
+    cabecera->setObjectName(QStringLiteral("pnCabecera"));
+    cabecera->setStyleSheet(QStringLiteral("#pnCabecera { background: white; border-bottom: 1px solid gray; }"));
+    auto* fila = new QHBoxLayout(cabecera);
+    const auto etiqueta = [cabecera, fila](const QString& texto) {
+        auto* l = new QLabel(texto, cabecera);
+        fila->addWidget(l);
+        return l;
+    };
+    const auto valor = [cabecera, fila](const char* nombre, const QString& estilo) {
+        auto* l = new QLabel(cabecera);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setStyleSheet(estilo);
+        fila->addWidget(l);
+        fila->addSpacing(16);
+        return l;
+    };
+    const QString azul = QStringLiteral("color: blue;");
+    etiqueta(QStringLiteral("EMPRESA:"));
+    lblEmpresa = valor("lblEmpresa", azul);
+    etiqueta(QStringLiteral("PERIODO: "));
+    lblperiodo = valor("lblperiodo", azul);
+    lbStatePeriodo = valor("lbStatePeriodo", QStringLiteral("font-weight: bold;"));
+    etiqueta(QStringLiteral("USUARIO:"));
+    lblusuario = valor("lblusuario", azul);
+    etiqueta(QStringLiteral("MODULO:"));
+    lblModulo = valor("lblModulo", QStringLiteral("color: blue; font-weight: bold;"));
+    lblModulo->setText(kModulo);
+    fila->addStretch();
+    columna->addWidget(cabecera);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("Documentos"));
+    columna->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+}
+
+void TPrincipalAc::crearMenu() {
+    QHash<QString, QMenu*> menus;
+    for (const TOpcionMenu& opcion : OpcionesMenu()) {
+        const QString superior = texto(opcion.menu);
+        QMenu*& menu = menus[superior];
+        if (!menu)
+            menu = menuBar()->addMenu(superior);
+        QMenu* destino = menu;
+        if (*opcion.submenu) {
+            QMenu*& sub = menus[superior + QLatin1Char('/') + texto(opcion.submenu)];
+            if (!sub)
+                sub = menu->addMenu(texto(opcion.submenu));
+            destino = sub;
+        }
+        QAction* accion = destino->addAction(texto(opcion.titulo));
+        accion->setObjectName(QStringLiteral("m") + texto(opcion.clase));
+        accion->setProperty("codigo", texto(opcion.codigo));
+        accion->setProperty("permitido", true);
+        if (*opcion.atajo)
+            accion->setShortcut(QKeySequence(texto(opcion.atajo)));
+        if (*opcion.pista)
+            accion->setStatusTip(texto(opcion.pista));
+        connect(accion, &QAction::triggered, this, [this, &opcion] { EjecutarOpcion(opcion); });
+        m_acciones.emplace_back(&opcion, accion);
+    }
+    // Hidden until the rights are applied.
+    for (const char* clase : {"TTraslaComponentes", "TDeterioro", "AjusteInflacion"})
+        Accion(texto(clase))->setVisible(false);
+}
+
+void TPrincipalAc::crearBarras() {
+    ToolBar1 = addToolBar(QStringLiteral("Herramientas"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    AEmpresa = new QAction(QStringLiteral("Empresa"), this);
+    AEmpresa->setObjectName(QStringLiteral("AEmpresa"));
+    connect(AEmpresa, &QAction::triggered, this, &TPrincipalAc::AEmpresaExecute);
+    auto* recordatorio = new QAction(QStringLiteral("Mantenimientos"), this);
+    recordatorio->setObjectName(QStringLiteral("ARecordatorio"));
+    recordatorio->setToolTip(QStringLiteral("Recordatorio de Mantenimientos Pendientes"));
+    recordatorio->setStatusTip(recordatorio->toolTip());
+    connect(recordatorio, &QAction::triggered, this,
+            [this] { m_ventanas.Ejecutar(QStringLiteral("RecordatorioMantenimiento")); });
+    const QList<QList<QAction*>> grupos = {
+        {Accion(QStringLiteral("TMaterial")), Accion(QStringLiteral("TGrupmat"))},
+        {Accion(QStringLiteral("TTerceros"))},
+        {Accion(QStringLiteral("Periodo")), Accion(QStringLiteral("Login")), AEmpresa},
+        {Accion(QStringLiteral("Calculadora")), Accion(QStringLiteral("TPrefijo"))},
+        {recordatorio}};
+    for (const QList<QAction*>& grupo : grupos) {
+        if (!ToolBar1->actions().isEmpty())
+            ToolBar1->addSeparator();
+        ToolBar1->addActions(grupo);
+    }
+
+    const auto panel = [this](const char* nombre, int ancho) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFixedWidth(ancho);
+        l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+        statusBar()->addPermanentWidget(l);
+        return l;
+    };
+    pnlEstado1 = panel("pnlEstado1", 350);
+    pnlEstado2 = panel("pnlEstado2", 300);
+    pnlEstado3 = panel("pnlEstado3", 70);
+}
+
+QAction* TPrincipalAc::Accion(const QString& clase) const {
+    for (const auto& [opcion, accion] : m_acciones)
+        if (texto(opcion->clase) == clase)
+            return accion;
+    return nullptr;
+}
+
+bool TPrincipalAc::disponible(const TOpcionMenu& opcion) const {
+    const interaction::Service& ui = interaction::service();
+    const QString clase = texto(opcion.clase);
+    switch (opcion.como) {
+    case TComoAbre::Modal:
+    case TComoAbre::Nueva:
+        return ui.hasModal(clase);
+    case TComoAbre::Documento:
+    case TComoAbre::Hijo:
+    case TComoAbre::Libre:
+        return m_ventanas.Contiene(clase);
+    case TComoAbre::Proceso:
+        return m_ventanas.ContieneProceso(clase);
+    case TComoAbre::Orden:
+        if (clase == u"Periodo")
+            return ui.hasModal(QStringLiteral("TSelPeriodo"));
+        if (clase == u"Login")
+            return ui.hasModal(QStringLiteral("TPassword"));
+        if (clase == u"HojaVidaRecTec")
+            return ui.hasModal(QStringLiteral("TRepHojaVida")) && ui.hasModal(QStringLiteral("TRepHojaVidaRecTec2"));
+        return true;
+    }
+    return false;
+}
+
+void TPrincipalAc::actualizarDisponibles() {
+    for (const auto& [opcion, accion] : m_acciones)
+        accion->setEnabled(disponible(*opcion));
+    const interaction::Service& ui = interaction::service();
+    AEmpresa->setEnabled(ui.hasModal(QStringLiteral("TfrmSelEmpresaSig")) && ui.hasModal(QStringLiteral("TPassword")));
+    findChild<QAction*>(QStringLiteral("ARecordatorio"))
+        ->setEnabled(m_ventanas.ContieneProceso(QStringLiteral("RecordatorioMantenimiento")));
+}
+
+void TPrincipalAc::aplicarPermisos() {
+    std::vector<TMenuItem> arbol;
+    LeerMenu(menuBar()->actions(), arbol);
+    m_global.AplicarPermisosMenu(arbol, m_global.UsuarioId);
+    EscribirMenu(menuBar()->actions(), arbol);
+}
+
+// Settings decide over these items, but never show one whose access code the user lacks.
+void TPrincipalAc::ponerVisible(const QString& clase, bool visible) {
+    QAction* accion = Accion(clase);
+    accion->setVisible(visible && accion->property("permitido").toBool());
+}
+
+void TPrincipalAc::aplicarTipoEmpresa() {
+    const QString tipo = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    for (const QString& clase : kCompras)
+        ponerVisible(clase, tipo == u"P");
+    ponerVisible(QStringLiteral("TSaldosIniNIIF"), tipo == u"P" || tipo == u"E");
+    ponerVisible(QStringLiteral("TTraslaComponentes"), false);
+    ponerVisible(QStringLiteral("TAvaluo"), marcada(m_global, QStringLiteral("GCIRCULAR030")));
+}
+
+void TPrincipalAc::showEvent(QShowEvent* event) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_global.Datos().BDActual.isOpen())
+        aplicarTipoEmpresa();
+    actualizarDisponibles();
+    QMainWindow::showEvent(event);
+}
+
+void TPrincipalAc::AbrirArchivos(bool abrir) {
+    db::Attachment& base = m_global.Datos().BDActual;
+    if (abrir) {
+        if (!base.isOpen())
+            base.open();
+    } else
+        base.close();
+    interaction::ProgressRun progreso(
+        abrir ? QStringLiteral("Un Momento mientras se Abren los Archivos necesarios para Ejecutar la Aplicación...")
+              : QStringLiteral("Cerrando la Base de Datos Actual ..."),
+        QString(), 3);
+    if (!abrir)
+        return;
+    progreso.step(QStringLiteral("Configuraciones Generales"));
+    lblEmpresa->setText(base.location());
+    mostrarUsuario();
+    m_global.EmpresaNombre = m_global.LeeVariable(QStringLiteral("GAF_EMPRESA"));
+    m_global.EmpresaNit = m_global.LeeVariable(QStringLiteral("GAF_NITEMP"));
+    m_global.EmpresaCiudad = m_global.LeeVariable(QStringLiteral("GAF_CIUDADEMP"));
+    AplicarConfiguracion();
+}
+
+void TPrincipalAc::AplicarConfiguracion() {
+    aplicarPermisos();
+    CargarConfiguracion(m_global, *GLobalAC, *GlobalI);
+    ponerVisible(QStringLiteral("TPaag"), GLobalAC->AjustexInflacion);
+    aplicarTipoEmpresa();
+    actualizarDisponibles();
+}
+
+void TPrincipalAc::mostrarUsuario() {
+    const QString nombre = m_global.BuscarCampo(m_global.UsuarioId, QStringLiteral("USUARIOS"),
+                                                QStringLiteral("NOMBRE"), QStringLiteral("USUID"));
+    lblusuario->setText(nombre);
+    pnlEstado3->setText(QStringLiteral("USUARIO: ") + nombre);
+}
+
+void TPrincipalAc::MostrarPeriodo() {
+    const int mes = m_global.MesTrabajo.toInt();
+    lblperiodo->setText(TLib::NombreMes(mes).toUpper() + QStringLiteral(" - ") + m_global.AnoTrabajo);
+    mostrarUsuario();
+    const std::optional<bool> abierto = UPeriodo::EstadoPeriodoAbierto(m_global);
+    if (!abierto)
+        return;
+    lbStatePeriodo->setText(*abierto ? QStringLiteral("ABIERTO") : QStringLiteral("CERRADO"));
+    lbStatePeriodo->setStyleSheet(*abierto ? QStringLiteral("font-weight: bold; color: blue;")
+                                           : QStringLiteral("font-weight: bold; color: red;"));
+}
+
+const QStringList& TPrincipalAc::DocumentosPeriodo() {
+    static const QStringList nombres = {QStringLiteral("TEntradas"),    QStringLiteral("TCompras"),
+                                        QStringLiteral("TSalidas"),     QStringLiteral("TAumenDismin"),
+                                        QStringLiteral("TTraslados"),   QStringLiteral("TExclusiones"),
+                                        QStringLiteral("TNovedad")};
+    return nombres;
+}
+
+QString TPrincipalAc::FiltroPeriodo(const QString& mes, const QString& ano) {
+    const std::optional<TPeriodo> periodo = TPeriodo::Leer(mes, ano);
+    if (!periodo || periodo->Mes < 1 || periodo->Mes > 12)
+        return QString();
+    const QString comilla = QStringLiteral("\"");
+    return QStringLiteral(" Fecha>=") + comilla + periodo->MesTexto() + QStringLiteral("/01/") + periodo->AnoTexto() +
+           comilla + QStringLiteral(" and Fecha<=") + comilla +
+           TLib::FechaMDA(TLib::UltimoDiaMes(periodo->Mes, periodo->Ano)) + comilla;
+}
+
+void TPrincipalAc::ReactivarDocumentos() {
+    const QString filtro = FiltroPeriodo(m_global.MesTrabajo, m_global.AnoTrabajo);
+    for (const QString& nombre : DocumentosPeriodo()) {
+        auto* documento = dynamic_cast<TDocumentoPeriodo*>(m_ventanas.Existente(nombre));
+        if (documento && !filtro.isEmpty()) {
+            try {
+                documento->ReactivarPeriodo(filtro);
+            } catch (const std::exception&) {
+                // A window that cannot be re-filtered keeps its rows; the others are still done.
+            }
+        }
+        activateWindow();
+    }
+}
+
+void TPrincipalAc::EjecutarOpcion(const TOpcionMenu& opcion) {
+    interaction::Service& ui = interaction::service();
+    try {
+        if (opcion.chequeo && !GLobalAC->ConfiguracionCompleta())
+            return;
+        if (opcion.bloqueo && m_global.PeriodoCerrado()) {
+            activateWindow();
+            return;
+        }
+        if (opcion.copia &&
+            !ui.confirm(QStringLiteral("Por Favor Antes de Ejecutar este Proceso Realizar Copia de Seguridad"),
+                        interaction::Button::No))
+            return;
+        const QString clase = texto(opcion.clase);
+        switch (opcion.como) {
+        case TComoAbre::Modal:
+        case TComoAbre::Nueva:
+            abrirModal(clase);
+            break;
+        case TComoAbre::Documento:
+        case TComoAbre::Hijo:
+        case TComoAbre::Libre:
+            mostrarVentana(m_ventanas.Ventana(clase, this), opcion.como);
+            break;
+        case TComoAbre::Proceso:
+            m_ventanas.Ejecutar(clase);
+            if (clase == u"CrearPeriodo") {
+                MostrarPeriodo();
+                ReactivarDocumentos();
+            }
+            break;
+        case TComoAbre::Orden:
+            ejecutarOrden(clase);
+            break;
+        }
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+    }
+}
+
+void TPrincipalAc::abrirModal(const QString& clase) {
+    interaction::service().showModal(clase);
+    activateWindow();
+}
+
+void TPrincipalAc::mostrarVentana(QWidget* ventana, TComoAbre como) {
+    if (!ventana)
+        return;
+    if (como == TComoAbre::Libre) {
+        if (!ventana->isWindow())
+            ventana->setWindowFlag(Qt::Window);
+        ventana->show();
+        ventana->raise();
+        ventana->activateWindow();
+        return;
+    }
+    QMdiSubWindow* hijo = nullptr;
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->widget() == ventana)
+            hijo = s;
+    if (!hijo)
+        hijo = m_mdi->addSubWindow(ventana);
+    if (como == TComoAbre::Documento)
+        hijo->showMaximized();
+    else
+        hijo->show();
+    m_mdi->setActiveSubWindow(hijo);
+}
+
+void TPrincipalAc::ejecutarOrden(const QString& orden) {
+    if (orden == u"Periodo")
+        APeriodoExecute();
+    else if (orden == u"Login")
+        APasswordExecute();
+    else if (orden == u"Salir")
+        close();
+    else if (orden == u"Calculadora")
+        ACalculadoraExecute();
+    else if (orden == u"Manual")
+        ManualActivosFijos1Click();
+    else if (orden == u"ServicioEnLinea")
+        ServicioalClienteenLinea1Click();
+    else if (orden == u"Chat")
+        Chatenlnea1Click();
+    else if (orden == u"AsesoresWeb")
+        AsesoresZarn1Click();
+    else if (orden == u"HojaVidaRecTec")
+        abrirModal(marcada(m_global, QStringLiteral("GMANRECTEC2")) ? QStringLiteral("TRepHojaVidaRecTec2")
+                                                                     : QStringLiteral("TRepHojaVida"));
+}
+
+void TPrincipalAc::APasswordExecute() {
+    interaction::Service& ui = interaction::service();
+    const QString idAnterior = m_global.UsuarioId;
+    const QString nombreAnterior = m_global.UsuarioNombre;
+    if (!ui.showModal(QStringLiteral("TPassword")).accepted)
+        TPassword::Cancelar(m_global);
+    if (m_global.UsuarioId.isEmpty()) {
+        m_global.EmpresaNoAbierta = true;
+        ui.warning(QStringLiteral("No Digitó Usuario.\nEl programa se cerrará."));
+        close();
+        return;
+    }
+    if (m_global.UsuarioId != idAnterior) {
+        AplicarConfiguracion();
+        MostrarPeriodo();
+        m_global.GrabarLog(QStringLiteral("913"), QStringLiteral("Cambiar Usuario de ") + nombreAnterior +
+                                                      QStringLiteral(" a ") + m_global.UsuarioNombre);
+    }
+    activateWindow();
+}
+
+void TPrincipalAc::APeriodoExecute() {
+    if (!GLobalAC->ConfiguracionCompleta())
+        return;
+    interaction::service().showModal(QStringLiteral("TSelPeriodo"));
+    MostrarPeriodo();
+    ReactivarDocumentos();
+}
+
+void TPrincipalAc::AEmpresaExecute() {
+    interaction::Service& ui = interaction::service();
+    const TEstadoEmpresa anterior(m_global);
+    try {
+        // Only an accepted selection that opened its company goes on.
+        m_global.EmpresaNoAbierta = true;
+        if (ui.showModal(QStringLiteral("TfrmSelEmpresaSig")).accepted && !m_global.EmpresaNoAbierta) {
+            m_global.CodigoSeleccionado.clear();
+            if (!ui.showModal(QStringLiteral("TPassword")).accepted)
+                TPassword::Cancelar(m_global);
+            if (!m_global.UsuarioId.isEmpty()) {
+                AbrirArchivos(false);
+                AbrirArchivos(true);
+                MostrarPeriodo();
+                return;
+            }
+        }
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+    }
+    // Whatever did not end in a login leaves the previous company as it was.
+    anterior.Restaurar(m_global);
+}
+
+void TPrincipalAc::iniciar(interaction::ProgramRole rol, const QString& parametro) {
+    try {
+        if (parametro.isEmpty())
+            interaction::service().startRole(rol);
+        else
+            interaction::service().open(rol, parametro);
+    } catch (const interaction::StartError& e) {
+        interaction::service().error(e.message());
+    }
+}
+
+void TPrincipalAc::ACalculadoraExecute() {
+    iniciar(interaction::ProgramRole::Calculator, QString());
+}
+
+void TPrincipalAc::ManualActivosFijos1Click() {
+    iniciar(interaction::ProgramRole::PdfReader,
+            TRutas::Unir(m_global.Rutas.Instalacion(), QStringLiteral("Manual Dozaviv Izuvi.pdf")));
+}
+
+void TPrincipalAc::ServicioalClienteenLinea1Click() {
+    try {
+        interaction::service().startProgram(
+            TRutas::Unir(m_global.Rutas.Instalacion(), QStringLiteral("Servicio_al_cliente_Zarn")));
+    } catch (const interaction::StartError& e) {
+        interaction::service().error(e.message());
+    }
+}
+
+QString TPrincipalAc::SitioWeb() {
+    return QStringLiteral("https://www.zarn.example");
+}
+
+void TPrincipalAc::Chatenlnea1Click() {
+    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+}
+
+void TPrincipalAc::AsesoresZarn1Click() {
+    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+}
+
+void TPrincipalAc::closeEvent(QCloseEvent* event) {
+    interaction::Service& ui = interaction::service();
+    if (!m_global.EmpresaNoAbierta && !ui.confirm(QStringLiteral("Salir del Programa"), interaction::Button::No)) {
+        event->ignore();
+        activateWindow();
+        return;
+    }
+    event->accept();
+    try {
+        m_global.GrabarLog(QString(), QStringLiteral("E/S Sale de Módulo de Dozaviv Izuvi"));
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+    }
+    QMainWindow::closeEvent(event);
+}
