@@ -2,6 +2,7 @@
 #include "app/U_Arranque.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_InstalacionDemo.h"
 #include "app/U_MaestraSel.h"
 #include "app/U_PrincipalAc.h"
 #include "platform/db/Client.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     GlobalI = &globalI;
 
     try {
+        if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())
+            return 0;
         if (!TArranque(global).Ejecutar())
             return 0;
         principal.AbrirArchivos(true);
