@@ -43,9 +43,21 @@ public:
 
 private:
     void poll() {
+        // A window the last step closed may open again as the next one.
+        if (m_handled && !m_handled->isVisible())
+            m_handled = nullptr;
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_handled)
+        if (!modal || modal == m_handled || !modal->isVisible()) {
+            m_candidate = nullptr;
             return;
+        }
+        // Act on a window only once it has stayed the active one for a whole tick: on a loaded
+        // machine a window may be seen while it is still being shown or taken down.
+        if (modal != m_candidate) {
+            m_candidate = modal;
+            return;
+        }
+        m_candidate = nullptr;
         if (m_steps.empty()) {
             ADD_FAILURE() << "an unexpected modal window: " << modal->metaObject()->className() << " "
                           << modal->windowTitle().toStdString();
@@ -66,6 +78,7 @@ private:
     std::deque<Step> m_steps;
     QTimer m_timer;
     QPointer<QWidget> m_handled;
+    QPointer<QWidget> m_candidate;
 };
 
 QMessageBox& asBox(QWidget& widget) {
