@@ -4,6 +4,7 @@
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
 
 #include <QDir>
 
@@ -36,6 +37,24 @@ void TDatosC::InstalarReglasPermitidos(TGlobalC& global) {
                                                           VentanaGrupMatPermitidos);
     m_reglasServicios = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Bodegas, TServiciosPermitidos,
                                                             global, VentanaServiciosPermitidos);
+}
+
+void TDatosC::InstalarReglasConsecutivo(TGlobalC& global) {
+    TConsecutivo.close();
+    TConsecutivo.clearFields();
+    TConsecutivo.addField(
+        {.name = QStringLiteral("DOCUMENTO"), .kind = data::FieldKind::Text, .size = 2, .readOnly = true});
+    TConsecutivo.addField(
+        {.name = QStringLiteral("CODPREFIJO"), .kind = data::FieldKind::FixedText, .size = 2, .readOnly = true});
+    TConsecutivo.addField({.name = QStringLiteral("CONSECUTIVO"), .kind = data::FieldKind::Text, .size = 8});
+    TConsecutivo.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError&) {
+        interaction::service().warning(data::kDatosModificados.toString());
+    };
+    TConsecutivo.on.afterPost = [&global](data::ClientDataSet& ds) {
+        global.GrabarLog(QStringLiteral("233"), QStringLiteral("Grabar Consecutivo del Tipo ") +
+                                                    ds.value(u"DOCUMENTO").toString() + QStringLiteral(" Prefijo ") +
+                                                    ds.value(u"CODPREFIJO").toString());
+    };
 }
 
 namespace {
