@@ -4,6 +4,7 @@
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
 
 #include <QDir>
 
@@ -54,6 +55,23 @@ void TDatosC::InstalarReglasCatalogos(TGlobalC& global) {
     m_reglasClasifica = reglas(ConfigClasifica(), TClasifica);
 }
 // --- end of the catalogues of accounts, positions and third-party classifications ---
+void TDatosC::InstalarReglasConsecutivo(TGlobalC& global) {
+    TConsecutivo.close();
+    TConsecutivo.clearFields();
+    TConsecutivo.addField(
+        {.name = QStringLiteral("DOCUMENTO"), .kind = data::FieldKind::Text, .size = 2, .readOnly = true});
+    TConsecutivo.addField(
+        {.name = QStringLiteral("CODPREFIJO"), .kind = data::FieldKind::FixedText, .size = 2, .readOnly = true});
+    TConsecutivo.addField({.name = QStringLiteral("CONSECUTIVO"), .kind = data::FieldKind::Text, .size = 8});
+    TConsecutivo.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError&) {
+        interaction::service().warning(data::kDatosModificados.toString());
+    };
+    TConsecutivo.on.afterPost = [&global](data::ClientDataSet& ds) {
+        global.GrabarLog(QStringLiteral("233"), QStringLiteral("Grabar Consecutivo del Tipo ") +
+                                                    ds.value(u"DOCUMENTO").toString() + QStringLiteral(" Prefijo ") +
+                                                    ds.value(u"CODPREFIJO").toString());
+    };
+}
 
 namespace {
 QString CuentaMayor(const QString& cuenta, int quitar) {

@@ -35,6 +35,11 @@ public:
 
     // The default rows of the selection list.
     data::ClientDataSet QSeleccion{BDActual};
+    // The document counters of the numbering window: every field but CONSECUTIVO read-only.
+    data::ClientDataSet TConsecutivo{BDActual};
+    // Declares its fields and installs its save rule: a change another user made first is
+    // refused with its message; a stored change writes its audit row through the state module.
+    void InstalarReglasConsecutivo(TGlobalC& global);
     // The asset groups and warehouses permitted to a user, edited in the console's windows, which
     // fill in their window's part before opening them.
     data::ClientDataSet TGrupMatPermitidos{BDActual};

@@ -38,13 +38,137 @@ QRegularExpression patronComienza(const QString& texto) {
     return QRegularExpression(re, QRegularExpression::DotMatchesEverythingOption);
 }
 
-bool esImprimible(QChar c) {
-    return (c >= u'0' && c <= u'z') || c == u'*' || c == u'%';
-}
-
 } // namespace
 
-TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
+bool TBusqueda::Aplicar(data::ClientDataSet& ds, const TColumnaBusqueda& columna, const QString& texto,
+                        const QString& mensajeNoEncontrado) {
+    const auto anterior = m_predicado;
+    const QString filtroAnterior = m_filtro;
+    if (texto == QStringLiteral("*")) {
+        m_predicado = {};
+        m_filtro.clear();
+    } else {
+        const QRegularExpression patron = patronComienza(texto.toUpper());
+        m_predicado = [patron, campo = columna.campo](const data::RecordView& fila) {
+            return patron.match(fila.value(campo).toString().toUpper()).hasMatch();
+        };
+        m_filtro = (columna.nombreFiltro.isEmpty() ? columna.campo : columna.nombreFiltro) + u'=' + texto;
+    }
+    ds.setIndexFieldNames(columna.campo);
+    ds.setFilter(m_predicado);
+    if (ds.isEmpty()) {
+        interaction::service().warning(mensajeNoEncontrado);
+        m_predicado = anterior;
+        m_filtro = filtroAnterior;
+        ds.setFilter(m_predicado);
+        return false;
+    }
+    ds.first();
+    return true;
+}
+
+QString TBusqueda::Titulo(const QString& tituloVentana) const {
+    return m_filtro.isEmpty() ? tituloVentana : QStringLiteral("Modo Filtrado: ") + m_filtro;
+}
+
+bool InicioDeBusqueda(const QKeyEvent* tecla, QStringView extras) {
+    const QString texto = tecla->text();
+    if (texto.size() != 1 || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = texto[0];
+    return (c >= u'0' && c <= u'z') || extras.contains(c);
+}
+
+bool EmpezarBusqueda(QKeyEvent* tecla, QStringView extras, QLineEdit& busca, const std::function<void()>& enfocar) {
+    if (!InicioDeBusqueda(tecla, extras))
+        return false;
+    busca.setText(tecla->text().toUpper());
+    enfocar();
+    busca.end(false);
+    return true;
+}
+
+bool TeclaDeLista(QKeyEvent* tecla, const std::function<void()>& abrir, const std::function<void()>& cerrar) {
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        abrir();
+        return true;
+    case Qt::Key_Escape:
+        cerrar();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TeclaDeBusqueda(QKeyEvent* tecla, QLineEdit& busca, QPushButton& buscar, bool enLista,
+                     const std::function<void()>& alGrid, const std::function<void()>& salirDelRegistro) {
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (buscar.isDefault() && buscar.isEnabled())
+            buscar.click();
+        return true;
+    case Qt::Key_Escape:
+        if (enLista)
+            alGrid();
+        else if (!busca.text().isEmpty())
+            busca.clear();
+        else
+            salirDelRegistro();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EditarOFiltrar(const QLineEdit& busca, const QLineEdit& clave, ui::DBNavigator& navegador,
+                    const std::function<bool(const QString&)>& filtrar) {
+    const QString texto = busca.text().trimmed();
+    if (texto.isEmpty() && !clave.text().trimmed().isEmpty()) {
+        navegador.btnClick(ui::NavigateButton::Edit);
+        return true;
+    }
+    if (!texto.isEmpty())
+        filtrar(texto);
+    return false;
+}
+
+bool DentroDe(const QWidget* w, const QWidget* contenedor) {
+    for (; w; w = w->parentWidget())
+        if (w == contenedor)
+            return true;
+    return false;
+}
+
+bool TeclaDeCampo(ui::DBNavigator& navegador, QWidget* campo, QKeyEvent* tecla) {
+    const data::ClientDataSet* ds = navegador.dataSource() ? navegador.dataSource()->dataSet() : nullptr;
+    if (!ds || (ds->state() != data::State::Insert && ds->state() != data::State::Edit))
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        for (QWidget* w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain())
+            if (w->window() == campo->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisible()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        return true;
+    case Qt::Key_F11:
+        navegador.btnClick(ui::NavigateButton::Post);
+        return true;
+    case Qt::Key_Escape:
+        navegador.btnClick(ui::NavigateButton::Cancel);
+        return true;
+    default:
+        return false;
+    }
+}
+
+TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent)
+    : QDialog(parent), interaction::WidgetView(static_cast<QWidget&>(*this)), m_global(global) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* raiz = new QVBoxLayout(this);
 
@@ -196,13 +320,6 @@ void TfrmMaestra::enfocarBusqueda() {
     EdBuscarEnter();
 }
 
-bool TfrmMaestra::dentroDe(const QWidget* w, const QWidget* contenedor) const {
-    for (; w; w = w->parentWidget())
-        if (w == contenedor)
-            return true;
-    return false;
-}
-
 void TfrmMaestra::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -273,26 +390,13 @@ void TfrmMaestra::DBNavigatorClick(ui::NavigateButton boton) {
 }
 
 bool TfrmMaestra::FormKeyDown(QKeyEvent* tecla) {
-    if (ModoLista() && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        btnListaClick();
-        return true;
-    }
-    if (ModoLista() && tecla->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return Teclas_Comunes(tecla);
+    return (ModoLista() && TeclaDeLista(
+                               tecla, [this] { btnListaClick(); }, [this] { reject(); })) ||
+           Teclas_Comunes(tecla);
 }
 
 bool TfrmMaestra::FormKeyPress(QKeyEvent* tecla) {
-    const QString texto = tecla->text();
-    if (!ModoLista() || texto.size() != 1 || !esImprimible(texto[0]) ||
-        (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    EdBuscar->setText(texto.toUpper());
-    enfocarBusqueda();
-    EdBuscar->end(false);
-    return true;
+    return ModoLista() && EmpezarBusqueda(tecla, u"*%", *EdBuscar, [this] { enfocarBusqueda(); });
 }
 
 void TfrmMaestra::EdBuscarEnter() {
@@ -306,33 +410,15 @@ void TfrmMaestra::EdBuscarExit() {
 }
 
 bool TfrmMaestra::EdBuscarKeyDown(QKeyEvent* tecla) {
-    switch (tecla->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (bbtnBuscar->isDefault() && bbtnBuscar->isEnabled())
-            bbtnBuscar->click();
-        return true;
-    case Qt::Key_Escape:
-        if (ModoLista())
-            volverAlGrid();
-        else if (!EdBuscar->text().isEmpty())
-            EdBuscar->clear();
-        else
-            btnListaClick();
-        return true;
-    default:
-        return Teclas_Comunes(tecla);
-    }
+    return TeclaDeBusqueda(
+               tecla, *EdBuscar, *bbtnBuscar, ModoLista(), [this] { volverAlGrid(); }, [this] { btnListaClick(); }) ||
+           Teclas_Comunes(tecla);
 }
 
 void TfrmMaestra::bbtnBuscarClick() {
-    const QString texto = EdBuscar->text().trimmed();
-    if (texto.isEmpty() && !EdCampo1->text().trimmed().isEmpty()) {
-        DBNavigator->btnClick(ui::NavigateButton::Edit);
+    if (EditarOFiltrar(*EdBuscar, *EdCampo1, *DBNavigator,
+                       [this](const QString& texto) { return AplicarFiltro(texto); }))
         return;
-    }
-    if (!texto.isEmpty())
-        AplicarFiltro(texto);
     if (ModoLista()) {
         volverAlGrid();
     } else {
@@ -345,31 +431,10 @@ bool TfrmMaestra::AplicarFiltro(const QString& texto) {
     data::ClientDataSet* ds = DataSet();
     if (!ds || m_columnas.isEmpty() || ds->state() != data::State::Browse)
         return false;
-    const TColumnaBusqueda& columna = m_columnas[m_columna];
-    const auto anterior = m_predicado;
-    const QString filtroAnterior = m_filtro;
-    if (texto == QStringLiteral("*")) {
-        m_predicado = {};
-        m_filtro.clear();
-    } else {
-        const QRegularExpression patron = patronComienza(texto.toUpper());
-        m_predicado = [patron, campo = columna.campo](const data::RecordView& fila) {
-            return patron.match(fila.value(campo).toString().toUpper()).hasMatch();
-        };
-        m_filtro = columna.campo + u'=' + texto;
-    }
-    ds->setIndexFieldNames(columna.campo);
-    ds->setFilter(m_predicado);
-    if (ds->isEmpty()) {
-        interaction::service().warning(MensajeNoEncontrado);
-        m_predicado = anterior;
-        m_filtro = filtroAnterior;
-        ds->setFilter(m_predicado);
+    if (!m_busqueda.Aplicar(*ds, m_columnas[m_columna], texto, MensajeNoEncontrado))
         return false;
-    }
-    ds->first();
     if (ModoLista())
-        lbltitulo->setText(m_filtro.isEmpty() ? m_titulo : QStringLiteral("Modo Filtrado: ") + m_filtro);
+        lbltitulo->setText(m_busqueda.Titulo(m_titulo));
     return true;
 }
 
@@ -465,24 +530,7 @@ void TfrmMaestra::btnExportaClick() {
 }
 
 bool TfrmMaestra::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    const data::ClientDataSet* ds = DataSet();
-    if (!ds || (ds->state() != data::State::Insert && ds->state() != data::State::Edit))
-        return false;
-    switch (tecla->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        (void)campo;
-        focusNextChild();
-        return true;
-    case Qt::Key_F11:
-        DBNavigator->btnClick(ui::NavigateButton::Post);
-        return true;
-    case Qt::Key_Escape:
-        DBNavigator->btnClick(ui::NavigateButton::Cancel);
-        return true;
-    default:
-        return false;
-    }
+    return TeclaDeCampo(*DBNavigator, campo, tecla);
 }
 
 bool TfrmMaestra::eventFilter(QObject* watched, QEvent* event) {
@@ -492,7 +540,7 @@ bool TfrmMaestra::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (w == EdBuscar)
             EdBuscarEnter();
-        else if (dentroDe(w, pnCampos))
+        else if (DentroDe(w, pnCampos))
             ScBoxDatosEnter();
     } else if (event->type() == QEvent::FocusOut && w == EdBuscar) {
         EdBuscarExit();
@@ -504,7 +552,7 @@ bool TfrmMaestra::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (w == DBGdDatos)
             return DBGdDatosKeyDown(tecla);
-        if (dentroDe(w, pnCampos))
+        if (DentroDe(w, pnCampos))
             return CampoKeyDown(w, tecla);
     }
     return QDialog::eventFilter(watched, event);

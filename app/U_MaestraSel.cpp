@@ -69,11 +69,7 @@ bool TfrmMaestraSel::FormKeyDown(QKeyEvent* tecla) {
 }
 
 bool TfrmMaestraSel::FormKeyPress(QKeyEvent* tecla) {
-    const QString texto = tecla->text();
-    if (texto.size() != 1 || texto[0] < u'0' || texto[0] > u'z' ||
-        (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    return TfrmMaestra::FormKeyPress(tecla);
+    return InicioDeBusqueda(tecla, u"") && TfrmMaestra::FormKeyPress(tecla);
 }
 
 bool TfrmMaestraSel::Teclas_Comunes(QKeyEvent* tecla) {

@@ -3,6 +3,7 @@
 #include "app/U_Maestra.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/app/VentanaPrueba.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,10 @@ protected:
         m_cargos.setCommandText(QStringLiteral("SELECT * FROM CARGO ORDER BY CODCARGO"));
         m_cargos.open();
         m_form = std::make_unique<TCargosPrueba>(m_global, m_cargos);
-        m_form->show();
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        MostrarActiva(*m_form);
     }
 
-    template <class W> W* find(const char* name) const {
-        W* w = m_form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <class W> W* find(const char* name) const { return Hijo<W>(*m_form, name); }
     QWidget* grid() const { return find<QWidget>("DBGdDatos"); }
     QLineEdit* busca() const { return find<QLineEdit>("EdBuscar"); }
     QString codigo() const { return m_cargos.value(u"CODCARGO").toString().trimmed(); }
@@ -241,6 +236,15 @@ TEST_F(MaestraTest, DeleteAndEditNeedACurrentRecordAndEscClosesTheList) {
     QTest::keyClick(grid(), Qt::Key_Escape);
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(m_form->result(), QDialog::Rejected);
+}
+
+TEST_F(MaestraTest, TheWindowIsTheViewOfItsUnboundBoxes) {
+    interaction::View& vista = *m_form;
+    vista.setText(QStringLiteral("lbltitulo"), QStringLiteral("Cargos activos"));
+    EXPECT_EQ(find<QLabel>("lbltitulo")->text(), QStringLiteral("Cargos activos"));
+    vista.focus(QStringLiteral("EdBuscar"));
+    EXPECT_TRUE(busca()->hasFocus());
+    EXPECT_THROW(vista.setText(QStringLiteral("EdNoExiste"), QString()), std::invalid_argument);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -12,7 +13,8 @@ namespace interaction {
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_message(new QLabel(this)),
-      m_item(new QLabel(this)), m_bar(new QProgressBar(this)) {
+      m_item(new QLabel(this)), m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancelar"), this)) {
     setObjectName(QStringLiteral("Progreso"));
     setWindowTitle(QStringLiteral("Progreso"));
     m_message->setObjectName(QStringLiteral("lblMensaje"));
@@ -20,10 +22,13 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     m_item->setObjectName(QStringLiteral("lblItem"));
     m_bar->setObjectName(QStringLiteral("barprogreso"));
     m_bar->setTextVisible(false);
+    m_cancel->setObjectName(QStringLiteral("btnCancelar"));
+    m_cancel->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
     layout->addWidget(m_item);
     layout->addWidget(m_bar);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
     setMinimumWidth(360);
 }
 
@@ -34,6 +39,7 @@ void ProgressWindow::start(const QString& message, const QString& item, int maxi
     // A range of 0 to 0 would turn the bar into a busy indicator.
     m_bar->setRange(0, qMax(maximum, 1));
     m_bar->setValue(0);
+    m_cancel->setEnabled(false);
     adjustSize();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

@@ -301,6 +301,23 @@ TEST(ProgressWindowTest, LetsWindowsRepaintOnlyAtTheDuePositions) {
     window.finish();
 }
 
+TEST(ProgressWindowTest, ItsCancelButtonIsHiddenAndDisabledAtEveryStart) {
+    ProgressWindow window;
+    auto* cancelar = window.findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+    ASSERT_NE(cancelar, nullptr);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        window.start(QStringLiteral("Asentando Documentos"), QStringLiteral("Un momento..."), 3);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(cancelar->isVisible());
+        EXPECT_FALSE(cancelar->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << "the window cannot be closed by the user";
+        window.finish();
+        cancelar->setEnabled(true);
+    }
+}
+
 TEST_F(WidgetServiceTest, ModalWindowIsCreatedOnFirstUseKeptAndAnswersByName) {
     int created = 0;
     m_widgets.windows().addDialog<QDialog>(

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "app/U_Maestra.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTabWidget;
+
+// Base window of the documents: a header dataset shown as a list or as one document, and below
+// the document its lines, on the page "Detalle de Documento", as a list or as one line. Each part
+// has its navigator, search box and search column and the keys of the catalogues. Inserting or
+// editing the header locks the lines page and the command panel; inserting or editing a line
+// locks the header and the command panel. A document window binds both datasets (Enlazar,
+// EnlazarDe), gives the search columns of both, adds its fields and its commands (pnOpciones),
+// binds btnAntBusqueda and btnSigBusqueda and extends the handlers below, calling the base's.
+// The window is the view of its rules: they read and set its unbound boxes by name.
+class TfrmMaestraMD : public QWidget, public interaction::WidgetView {
+    Q_OBJECT
+public:
+    explicit TfrmMaestraMD(TGlobalC& global, QWidget* parent = nullptr);
+    ~TfrmMaestraMD() override;
+
+    // Binds the header's navigator, grid and EdCampo1 (to the document's key field).
+    void Enlazar(data::DataSource* fuente, const QString& campoCodigo);
+    // Binds the lines' navigator, grid and EdCampo1De (to the line's key field).
+    void EnlazarDe(data::DataSource* fuente, const QString& campoCodigo);
+    void ColumnasBusqueda(const QList<TColumnaBusqueda>& columnas);
+    void ColumnasBusquedaDe(const QList<TColumnaBusqueda>& columnas);
+    // Adds a field of the document under EdCampo1, or of the line under EdCampo1De.
+    void AgregarCampo(const QString& etiqueta, QWidget* campo);
+    void AgregarCampoDe(const QString& etiqueta, QWidget* campo);
+    data::ClientDataSet* DataSet() const;
+    data::ClientDataSet* DataSetDe() const;
+
+    // Header in list mode (grid) or document mode (fields and lines page); lines in list mode
+    // (grid) or record mode (fields).
+    bool ModoLista() const;
+    bool ModoListaDe() const;
+    // 1 while the list shows or a record is inserted or edited, 0 while a record shows idle.
+    int Estado() const noexcept;
+    int EstadoDe() const noexcept;
+    bool KeyPreview() const noexcept { return m_keyPreview; }
+    int ColumnaBusqueda() const noexcept;
+    int ColumnaBusquedaDe() const noexcept;
+    const QString& DescripcionFiltro() const noexcept;
+    const QString& DescripcionFiltroDe() const noexcept;
+
+    // The messages shown when a search of the header or of the lines finds nothing.
+    QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
+    QString MensajeNoEncontradoDe = QStringLiteral("Dato no Encontrado!!!");
+    void setTitulo(const QString& titulo);
+
+    // Shows the current document with its lines, or the list of documents; the document export
+    // walks the documents through them.
+    void VerDocumento();
+    void VerLista();
+
+    // The document export behind btnGridExcel, given by the program: the window asks first
+    // whether the lines go too and passes the answer on. The button stays disabled while there
+    // is none.
+    using Exportador = std::function<void(TfrmMaestraMD&, bool conDetalles)>;
+    static void AsignarExportador(Exportador exportador);
+
+    QWidget* PnBarra;
+    ui::DBNavigator* DBNavigator;
+    QToolButton* btnLista;
+    QLabel* lblBuscar;
+    QLineEdit* EdBuscar;
+    QLabel* Label2;
+    QComboBox* cboxBuscar;
+    QPushButton* bbtnBuscar;
+    QToolButton* btnGridExcel;
+    QLabel* lbltitulo;
+    QWidget* ScBoxDatos;
+    ui::DBGrid* DBGdDatos;
+    QWidget* pnCampos;
+    ui::DBEdit* EdCampo1;
+    QTabWidget* paginas;
+    QWidget* pagina1;
+    QWidget* pnBarraDet;
+    ui::DBNavigator* DBNavigatorDe;
+    QToolButton* btnListaDe;
+    QToolButton* btnAntBusqueda;
+    QToolButton* btnSigBusqueda;
+    QLabel* Label3;
+    QLineEdit* EdBuscarDe;
+    QLabel* Label4;
+    QComboBox* CboxBuscarDe;
+    QPushButton* bbtnBuscarDe;
+    QWidget* ScBoxDatosDe;
+    ui::DBGrid* DBGdDatosDe;
+    QWidget* pnCamposDe;
+    ui::DBEdit* EdCampo1De;
+    QWidget* pnOpciones;
+    QMenu* Popmenu;
+
+protected:
+    // The header's handlers.
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void btnListaClick();
+    virtual void DBNavigatorBeforeAction(ui::NavigateButton boton);
+    virtual void DBNavigatorClick(ui::NavigateButton boton);
+    virtual bool FormKeyDown(QKeyEvent* tecla);
+    virtual bool FormKeyPress(QKeyEvent* tecla);
+    virtual void EdBuscarEnter();
+    virtual void EdBuscarExit();
+    virtual bool EdBuscarKeyDown(QKeyEvent* tecla);
+    virtual void bbtnBuscarClick();
+    virtual void cboxBuscarClick();
+    virtual bool Teclas_Comunes(QKeyEvent* tecla);
+    virtual void ScBoxDatosEnter();
+    virtual void PnBarraEnter();
+    virtual bool DBGdDatosKeyDown(QKeyEvent* tecla);
+    virtual void btnGridExcelClick();
+    // The lines' handlers.
+    virtual void paginasEnter();
+    virtual void btnListaDeClick();
+    virtual void DBNavigatorDeBeforeAction(ui::NavigateButton boton);
+    virtual void DBNavigatorDeClick(ui::NavigateButton boton);
+    virtual bool DBGdDatosDeKeyDown(QKeyEvent* tecla);
+    virtual bool DBGdDatosDeKeyPress(QKeyEvent* tecla);
+    virtual void EdBuscarDeEnter();
+    virtual bool EdBuscarDeKeyDown(QKeyEvent* tecla);
+    virtual void bbtnBuscarDeClick();
+    virtual bool Teclas_ComunesDe(QKeyEvent* tecla);
+    virtual void CboxBuscarDeClick();
+    virtual void ScBoxDatosDeEnter();
+    // Shows only the documents, or the lines, whose search column begins with the text ("*"
+    // shows them all); false, with the previous rows back, when none does.
+    virtual bool AplicarFiltro(const QString& texto);
+    virtual bool AplicarFiltroDe(const QString& texto);
+    // The field handlers of the document and of the line while they are inserted or edited:
+    // Return to the next field, F11 save, Esc cancel.
+    virtual bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla);
+    virtual bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    const QList<TColumnaBusqueda>& Columnas() const noexcept;
+    const QList<TColumnaBusqueda>& ColumnasDe() const noexcept;
+
+private:
+    struct Area;
+
+    void ponerModo(Area& a, bool lista);
+    void habilitarBusqueda(Area& a, bool on);
+    void elegirColumna(Area& a, int indice);
+    void ordenar(Area& a);
+    bool aplicarFiltro(Area& a, const QString& texto, const QString& mensaje);
+    bool teclasNavegacion(Area& a, QKeyEvent* tecla);
+    // Ctrl+J and Ctrl+K press the previous and next line search buttons.
+    bool teclasBusquedaLineas(QKeyEvent* tecla);
+    bool editando(const Area& a) const;
+    void volverAlGrid();
+    void enfocarBusqueda();
+    void lineasAlGrid();
+    void enfocarBusquedaDe();
+    void resaltar(bool lineas);
+
+    TGlobalC& m_global;
+    std::unique_ptr<Area> m_enc;
+    std::unique_ptr<Area> m_det;
+    QString m_titulo;
+    bool m_keyPreview = true;
+    bool m_enLineas = false;
+};
