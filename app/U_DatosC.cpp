@@ -55,6 +55,7 @@ void TDatosC::InstalarReglasCatalogos(TGlobalC& global) {
     m_reglasClasifica = reglas(ConfigClasifica(), TClasifica);
 }
 // --- end of the catalogues of accounts, positions and third-party classifications ---
+
 void TDatosC::InstalarReglasConsecutivo(TGlobalC& global) {
     TConsecutivo.close();
     TConsecutivo.clearFields();
