@@ -1,6 +1,7 @@
 #include "app/U_Lib.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
@@ -470,4 +471,13 @@ void TLib::AbrirArchivo(const QString& archivo) {
 void TLib::LimpiarConsulta(data::ClientDataSet& consulta) {
     consulta.close();
     consulta.setCommandText(QString());
+}
+
+QString TLib::ExportarExcel(const TGlobalC& global, data::ClientDataSet& dataset) {
+    return TExcel::ExportarDataset(global, dataset, QString(), QString(), false);
+}
+
+QString TLib::ExportarExcelTitulo(const TGlobalC& global, data::ClientDataSet& dataset, const QString& titulo,
+                                  const QString& archivo) {
+    return TExcel::ExportarDataset(global, dataset, titulo, archivo, true);
 }

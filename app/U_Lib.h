@@ -135,4 +135,16 @@ public:
     static void AbrirArchivo(const QString& archivo);
     // Closes a shared query and clears its statement before it is reused.
     static void LimpiarConsulta(data::ClientDataSet& consulta);
+
+    // --- Spreadsheet export (U_Excel) ------------------------------------------------------------
+
+    // Every field of the dataset under a header of its labels in capitals, one row per record, in
+    // a workbook of the user's work folder opened with the spreadsheet program; with the setting
+    // GSINEXCEL "S", in the minimal spreadsheet file chosen in the save dialog ("Proceso
+    // cancelado." when it is cancelled). Returns the file written, empty when none was.
+    static QString ExportarExcel(const TGlobalC& global, data::ClientDataSet& dataset);
+    // The same with a title line when the title is not blank; a file name that is not empty is the
+    // name the file takes in the user's work folder, without asking.
+    static QString ExportarExcelTitulo(const TGlobalC& global, data::ClientDataSet& dataset, const QString& titulo,
+                                       const QString& archivo);
 };

@@ -189,7 +189,6 @@ TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent)
     btnLista = boton("btnLista", kDetalle, QStyle::SP_FileDialogContentsView);
     btnExporta = boton("btnExporta", QStringLiteral("Exportar (TAB)"), QStyle::SP_DialogOkButton);
     GridExcel = boton("GridExcel", QString(), QStyle::SP_DriveFDIcon);
-    GridExcel->setEnabled(false); // the grid export is not built yet
     lblBuscar = new QLabel(QStringLiteral("Filtrar"), PnBarra);
     lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
     EdBuscar = new QLineEdit(PnBarra);
@@ -242,6 +241,7 @@ TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent)
 
     connect(btnLista, &QToolButton::clicked, this, [this] { btnListaClick(); });
     connect(btnExporta, &QToolButton::clicked, this, [this] { btnExportaClick(); });
+    connect(GridExcel, &QToolButton::clicked, this, [this] { GridExcelClick(); });
     connect(bbtnBuscar, &QPushButton::clicked, this, [this] { bbtnBuscarClick(); });
     connect(cboxBuscar, &QComboBox::activated, this, [this] { cboxBuscarClick(); });
     connect(DBGdDatos, &QAbstractItemView::doubleClicked, this, [this] { btnListaClick(); });
@@ -518,6 +518,25 @@ bool TfrmMaestra::DBGdDatosKeyDown(QKeyEvent* tecla) {
         return false;
     DBGdDatos->showPopupMenu(QPoint(x() + DBGdDatos->width() / 2, y() + DBGdDatos->height() / 2));
     return true;
+}
+
+QList<TColumnaExcel> TfrmMaestra::ColumnasExcel(const ui::DBGrid& grid) {
+    QList<TColumnaExcel> columnas;
+    for (const ui::GridColumn& c : grid.shownColumns())
+        columnas.append({c.field, c.title});
+    return columnas;
+}
+
+QString TfrmMaestra::NombreExportacion() const {
+    const QString titulo = windowTitle().trimmed();
+    return titulo.isEmpty() ? QString::fromLatin1(metaObject()->className()) : titulo;
+}
+
+void TfrmMaestra::GridExcelClick() {
+    data::ClientDataSet* ds = DataSet();
+    if (!ds)
+        return;
+    TExcel::DesdeVentana([&] { TExcel::ExportarGrid(m_global, *ds, ColumnasExcel(*DBGdDatos), NombreExportacion()); });
 }
 
 void TfrmMaestra::btnExportaClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/interaction/qt/WidgetView.h"
+#include "app/U_Excel.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -109,6 +110,10 @@ public:
     QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
     // The title the window shows when no filter is active.
     void setTitulo(const QString& titulo);
+    // The columns a grid shows, for its spreadsheet export.
+    static QList<TColumnaExcel> ColumnasExcel(const ui::DBGrid& grid);
+    // The name an export of the window is given: its title, else its class name.
+    QString NombreExportacion() const;
 
     QWidget* PnBarra;
     ui::DBNavigator* DBNavigator;
@@ -144,6 +149,8 @@ protected:
     virtual bool Teclas_Comunes(QKeyEvent* tecla);
     virtual void ScBoxDatosEnter();
     virtual bool DBGdDatosKeyDown(QKeyEvent* tecla);
+    // Exports the grid's columns and rows to a workbook opened with the spreadsheet program.
+    virtual void GridExcelClick();
     // Returns the current record's code to the caller through the state module and closes.
     virtual void btnExportaClick();
     // Shows only the rows whose search column begins with the text ('%' matches any run of

@@ -78,6 +78,22 @@ void DBGrid::setColumns(const QList<GridColumn>& columns) {
     applyColumns();
 }
 
+QList<GridColumn> DBGrid::shownColumns() const {
+    QList<GridColumn> shown;
+    const data::ClientDataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    if (!ds || !m_model)
+        return shown;
+    const QHeaderView* header = horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        const int field = m_model->fieldOf(c);
+        if (isColumnHidden(c) || field < 0)
+            continue;
+        shown.append({ds->fieldDef(field).name, model()->headerData(c, Qt::Horizontal).toString(), columnWidth(c)});
+    }
+    return shown;
+}
+
 void DBGrid::applyColumns() {
     if (!m_model)
         return;

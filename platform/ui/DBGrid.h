@@ -33,6 +33,8 @@ public:
     QMenu* popupMenu() const { return m_popup; }
     // Shows only these columns, in this order; an empty list shows every visible field.
     void setColumns(const QList<GridColumn>& columns);
+    // The columns as the grid shows them, in their order: field name, title and width in pixels.
+    QList<GridColumn> shownColumns() const;
     // Shows the pop-up menu at a point of the screen.
     void showPopupMenu(const QPoint& global);
     // Sorts by the column: false when the column cannot be sorted.

@@ -2,6 +2,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Maestra.h"
 #include "platform/interaction/ScriptedService.h"
+#include "platform/sheet/XlsxReader.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
 #include "tests/support/TestDatabase.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +248,43 @@ TEST_F(MaestraTest, TheWindowIsTheViewOfItsUnboundBoxes) {
     vista.focus(QStringLiteral("EdBuscar"));
     EXPECT_TRUE(busca()->hasFocus());
     EXPECT_THROW(vista.setText(QStringLiteral("EdNoExiste"), QString()), std::invalid_argument);
+}
+
+TEST_F(MaestraTest, GridExcelExportsTheRowsAndColumnsTheGridShows) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hojacalculo"));
+    m_ui.setPrograms(programas);
+    m_form->DBGdDatos->setColumns({{QStringLiteral("NOMCARGO"), QStringLiteral("Descripción"), 200},
+                                   {QStringLiteral("CODCARGO"), QStringLiteral("Código"), 60}});
+    QTest::keyClicks(grid(), QStringLiteral("a"));
+    QTest::keyClick(busca(), Qt::Key_Return);
+    ASSERT_EQ(codigos(), (QStringList{"ALM", "AUX"}));
+
+    auto* boton = find<QToolButton>("GridExcel");
+    ASSERT_TRUE(boton->isEnabled());
+    boton->click();
+
+    ASSERT_EQ(m_ui.calls().size(), 1u) << m_ui.transcript().join(u'\n').toStdString();
+    const interaction::Call& abierto = m_ui.calls()[0];
+    EXPECT_EQ(abierto.kind, interaction::Call::Kind::Program);
+    EXPECT_EQ(abierto.name, QStringLiteral("hojacalculo"));
+    ASSERT_EQ(abierto.programArguments.size(), 1);
+    const QString ruta = abierto.programArguments[0];
+    EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(m_folder.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("Cargos-"))) << "named after the window";
+
+    const sheet::XlsxReader hoja(ruta);
+    EXPECT_EQ(hoja.rowCount(), 3);
+    EXPECT_EQ(hoja.columnCount(), 2);
+    EXPECT_EQ(hoja.cell(QStringLiteral("A1")).text, QStringLiteral("DESCRIPCIÓN"));
+    EXPECT_EQ(hoja.cell(QStringLiteral("B1")).text, QStringLiteral("CÓDIGO"));
+    EXPECT_TRUE(hoja.cell(QStringLiteral("A1")).style.bold);
+    EXPECT_EQ(hoja.cell(QStringLiteral("A2")).text, QStringLiteral("ALMACENISTA"));
+    EXPECT_EQ(hoja.cell(QStringLiteral("B2")).text, QStringLiteral("ALM"));
+    EXPECT_EQ(hoja.cell(QStringLiteral("B3")).text, QStringLiteral("AUX"));
+    EXPECT_EQ(hoja.cell(QStringLiteral("B3")).style.numberFormat, QStringLiteral("@"));
+    EXPECT_TRUE(m_form->ModoLista());
 }
 
 } // namespace

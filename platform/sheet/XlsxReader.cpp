@@ -1,0 +1,217 @@
+#include "platform/sheet/XlsxReader.h"
+
+#include "platform/sheet/Error.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace sheet {
+
+namespace {
+
+QString cannotRead(const QString& path) {
+    return QStringLiteral("No se puede leer el archivo ") + path;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const noexcept { zip_discard(z); }
+};
+
+// The bytes of one member of the archive; nothing when it is missing.
+std::optional<QByteArray> member(zip_t* archive, const QString& name) {
+    const QByteArray n = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    zip_file_t* f = zip_fopen(archive, n.constData(), 0);
+    if (!f)
+        return std::nullopt;
+    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    if (read != static_cast<zip_int64_t>(st.size))
+        return std::nullopt;
+    return data;
+}
+
+QString str(const pugi::char_t* s) {
+    return QString::fromUtf8(s);
+}
+
+// A colour attribute "FFRRGGBB" (alpha first) as 0xRRGGBB.
+std::optional<unsigned> colour(const pugi::xml_node& node) {
+    const pugi::xml_attribute rgb = node.attribute("rgb");
+    if (!rgb)
+        return std::nullopt;
+    bool ok = false;
+    const unsigned v = str(rgb.value()).toUInt(&ok, 16);
+    return ok ? std::optional<unsigned>(v & 0xFFFFFFu) : std::nullopt;
+}
+
+// Every text run of a shared or inline string.
+QString runs(const pugi::xml_node& node) {
+    QString text;
+    if (const pugi::xml_node t = node.child("t"))
+        text += str(t.text().get());
+    for (const pugi::xml_node r : node.children("r"))
+        text += str(r.child("t").text().get());
+    return text;
+}
+
+QString builtInFormat(int id) {
+    static const QMap<int, QString> formats{{1, QStringLiteral("0")},     {2, QStringLiteral("0.00")},
+                                            {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")},
+                                            {9, QStringLiteral("0%")},    {10, QStringLiteral("0.00%")},
+                                            {49, QStringLiteral("@")}};
+    return formats.value(id);
+}
+
+std::vector<CellStyle> readStyles(const pugi::xml_document& doc) {
+    const pugi::xml_node root = doc.child("styleSheet");
+    QHash<int, QString> numFmts;
+    for (const pugi::xml_node f : root.child("numFmts").children("numFmt"))
+        numFmts.insert(f.attribute("numFmtId").as_int(), str(f.attribute("formatCode").value()));
+    std::vector<std::pair<bool, std::optional<unsigned>>> fonts;
+    for (const pugi::xml_node f : root.child("fonts").children("font"))
+        fonts.emplace_back(static_cast<bool>(f.child("b")) && f.child("b").attribute("val").as_bool(true),
+                           colour(f.child("color")));
+    std::vector<std::optional<unsigned>> fills;
+    for (const pugi::xml_node f : root.child("fills").children("fill")) {
+        const pugi::xml_node p = f.child("patternFill");
+        fills.push_back(str(p.attribute("patternType").value()) == QStringLiteral("solid") ? colour(p.child("fgColor"))
+                                                                                           : std::nullopt);
+    }
+    std::vector<bool> borders;
+    for (const pugi::xml_node b : root.child("borders").children("border")) {
+        bool any = false;
+        for (const pugi::xml_node side : b.children())
+            any = any || (side.attribute("style") && str(side.attribute("style").value()) != QStringLiteral("none"));
+        borders.push_back(any);
+    }
+    std::vector<CellStyle> styles;
+    for (const pugi::xml_node xf : root.child("cellXfs").children("xf")) {
+        CellStyle s;
+        const int fmt = xf.attribute("numFmtId").as_int();
+        s.numberFormat = numFmts.contains(fmt) ? numFmts.value(fmt) : builtInFormat(fmt);
+        if (const auto font = xf.attribute("fontId").as_uint(); font < fonts.size()) {
+            s.bold = fonts[font].first;
+            s.fontColor = fonts[font].second;
+        }
+        if (const auto fill = xf.attribute("fillId").as_uint(); fill < fills.size())
+            s.fill = fills[fill];
+        if (const auto border = xf.attribute("borderId").as_uint(); border < borders.size())
+            s.border = borders[border];
+        styles.push_back(s);
+    }
+    return styles;
+}
+
+} // namespace
+
+XlsxReader::XlsxReader(const QString& path) {
+    int zipError = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError));
+    if (!archive)
+        throw Error(cannotRead(path));
+    auto parse = [&](const QString& name, pugi::xml_document& doc, bool required) {
+        const std::optional<QByteArray> data = member(archive.get(), name);
+        if (!data) {
+            if (required)
+                throw Error(cannotRead(path));
+            return false;
+        }
+        if (!doc.load_buffer(data->constData(), static_cast<std::size_t>(data->size())))
+            throw Error(cannotRead(path));
+        return true;
+    };
+
+    // The first sheet of the workbook, through the workbook's relationships.
+    pugi::xml_document workbook, rels;
+    parse(QStringLiteral("xl/workbook.xml"), workbook, true);
+    parse(QStringLiteral("xl/_rels/workbook.xml.rels"), rels, true);
+    const pugi::xml_node first = workbook.child("workbook").child("sheets").child("sheet");
+    if (!first)
+        throw Error(cannotRead(path));
+    m_sheetName = str(first.attribute("name").value());
+    const QString id = str(first.attribute("r:id").value());
+    QString target;
+    for (const pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+        if (str(r.attribute("Id").value()) == id)
+            target = str(r.attribute("Target").value());
+    if (target.isEmpty())
+        throw Error(cannotRead(path));
+    target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+
+    std::vector<QString> shared;
+    if (pugi::xml_document sst; parse(QStringLiteral("xl/sharedStrings.xml"), sst, false))
+        for (const pugi::xml_node si : sst.child("sst").children("si"))
+            shared.push_back(runs(si));
+    std::vector<CellStyle> styles;
+    if (pugi::xml_document doc; parse(QStringLiteral("xl/styles.xml"), doc, false))
+        styles = readStyles(doc);
+
+    pugi::xml_document sheetDoc;
+    parse(target, sheetDoc, true);
+    const pugi::xml_node ws = sheetDoc.child("worksheet");
+    for (const pugi::xml_node col : ws.child("cols").children("col"))
+        if (col.attribute("width"))
+            for (int c = col.attribute("min").as_int(); c <= col.attribute("max").as_int() && c > 0; ++c)
+                m_widths.insert(c - 1, col.attribute("width").as_double());
+    for (const pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
+        m_merges << str(m.attribute("ref").value());
+    for (const pugi::xml_node row : ws.child("sheetData").children("row"))
+        for (const pugi::xml_node c : row.children("c")) {
+            Cell at;
+            try {
+                at = parseAddress(str(c.attribute("r").value()));
+            } catch (const std::invalid_argument&) {
+                throw Error(cannotRead(path));
+            }
+            CellValue v;
+            if (const auto s = c.attribute("s").as_uint(); s < styles.size())
+                v.style = styles[s];
+            const QString type = str(c.attribute("t").value());
+            const QString raw = str(c.child("v").text().get());
+            if (type == QStringLiteral("s")) {
+                const auto i = static_cast<std::size_t>(raw.toLongLong());
+                v.kind = CellValue::Kind::Text;
+                v.text = i < shared.size() ? shared[i] : QString();
+            } else if (type == QStringLiteral("inlineStr")) {
+                v.kind = CellValue::Kind::Text;
+                v.text = runs(c.child("is"));
+            } else if (type == QStringLiteral("str")) {
+                v.kind = CellValue::Kind::Text;
+                v.text = raw;
+            } else if (type == QStringLiteral("b")) {
+                v.kind = CellValue::Kind::Boolean;
+                v.text = raw;
+                v.number = raw.toDouble();
+            } else if (c.child("v")) {
+                v.kind = CellValue::Kind::Number;
+                v.text = raw;
+                v.number = raw.toDouble();
+            }
+            m_rows = qMax(m_rows, at.row + 1);
+            m_columns = qMax(m_columns, at.column + 1);
+            m_cells.insert(key(at.row, at.column), v);
+        }
+}
+
+CellValue XlsxReader::cell(int row, int column) const {
+    return m_cells.value(key(row, column));
+}
+
+std::optional<double> XlsxReader::columnWidth(int column) const {
+    const auto it = m_widths.constFind(column);
+    return it == m_widths.cend() ? std::nullopt : std::optional<double>(*it);
+}
+
+} // namespace sheet
