@@ -20,7 +20,7 @@ TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::Data
     : TfrmMaestra(global, parent), m_global(global), m_reglas(reglas), m_fuente(fuente), m_forma(std::move(forma)) {
     setObjectName(m_forma.clase);
     setWindowTitle(m_forma.titulo);
-    m_reglas.AsignarVista(&m_vista);
+    m_reglas.AsignarVista(this);
     m_reglas.Abrir();
     Enlazar(&m_fuente, m_reglas.Config().campoCodigo);
     EdCampo1->setUpperCase(m_forma.codigoMayusculas);

@@ -68,7 +68,6 @@ private:
     TReglasCatalogo& m_reglas;
     data::DataSource& m_fuente;
     TFormaCatalogo m_forma;
-    interaction::WidgetView m_vista{*this};
     ui::DBEdit* m_nombre;
     QList<QWidget*> m_orden;
     QVariantMap m_resultado;
