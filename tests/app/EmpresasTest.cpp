@@ -153,4 +153,20 @@ TEST_F(EmpresasTest, ChangesToAnExistingRecordGoOn) {
     EXPECT_FALSE(QFileInfo::exists(m_global.Rutas.Datos() + QStringLiteral("OTRA.GDB")));
 }
 
+TEST(EmpresasArchivoCortoTest, LongNamesKeepTheirDriveAndFile) {
+    const struct {
+        const char* archivo;
+        const char* corto;
+    } casos[] = {
+        {"C:\\DATOS ZARN\\EMPRESA.GDB", "C:\\DATOS ZARN\\EMPRESA.GDB"},
+        {"C:\\DATOS ZARN\\SEDES DEL HOSPITAL\\PRINCIPAL\\HOSPITAL.GDB", "C:\\..\\HOSPITAL.GDB"},
+        {"/srv/bienor/datos/sedes del hospital/principal/HOSPITAL.GDB", "/../HOSPITAL.GDB"},
+        {"UN NOMBRE DE ARCHIVO SIN CARPETA Y MUY LARGO.GDB", "UN NOMBRE DE ARCHIVO SIN CARPETA Y MUY LARGO.GDB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        EXPECT_EQ(UEmpresas::ArchivoCorto(QString::fromLatin1(c.archivo)), QString::fromLatin1(c.corto));
+    }
+}
+
 } // namespace
