@@ -119,10 +119,13 @@ void TfrmSelEmpresaSig::reject() {
 }
 
 void RegistrarSelEmpresa(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    ventanas.add(QStringLiteral("TfrmSelEmpresaSig"), [&global](const QVariantMap&) {
+    const auto mostrar = [&global](const QVariantMap&) {
         TfrmSelEmpresaSig ventana(global);
         interaction::ModalResult resultado;
         resultado.accepted = ventana.exec() == QDialog::Accepted;
         return resultado;
-    });
+    };
+    // The change of company of the main window asks for it by its other name.
+    ventanas.add(QStringLiteral("TfrmSelEmpresaSig"), mostrar);
+    ventanas.add(QStringLiteral("TfrmSelEmpresa"), mostrar);
 }

@@ -13,8 +13,8 @@ class ModalWindows;
 // The company selection window "Seleccion de Empresa": proposes the company chosen last (ULTEMP),
 // opens the current company of TEmpresas with "Abrir" and closes once it is open; the company list
 // moves the current company. Leaving it otherwise (Salir, Esc, the close box) opens none
-// (EmpresaNoAbierta). Shown by name ("TfrmSelEmpresaSig"), a new window each time; accepted when
-// a company was opened.
+// (EmpresaNoAbierta). Shown by name ("TfrmSelEmpresaSig" at start-up, "TfrmSelEmpresa" from the
+// main window), a new window each time; accepted when a company was opened.
 class TfrmSelEmpresaSig : public QDialog {
     Q_OBJECT
 public:
