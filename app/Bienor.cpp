@@ -5,6 +5,13 @@
 #include "app/U_InstalacionDemo.h"
 #include "app/U_MaestraSel.h"
 #include "app/U_PrincipalAc.h"
+#include "app/U_ListEmpresas.h"
+#include "app/U_LogBackupRestoreVentana.h"
+#include "app/U_PasswordVentana.h"
+#include "app/U_PresentaSig.h"
+#include "app/U_SelEmpresaSig.h"
+#include "app/U_SelInicioAct.h"
+#include "app/U_SelPeriodo.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -33,6 +40,13 @@ int main(int argc, char* argv[]) {
     interaction::setService(&ui);
     THostEventos eventos(global);
     RegistrarMaestraSel(ui.windows(), global);
+    RegistrarPresentaSig(ui.windows(), global);
+    RegistrarSelEmpresa(ui.windows(), global);
+    RegistrarListEmpresas(ui.windows(), global);
+    RegistrarPassword(ui.windows(), global);
+    RegistrarSelInicioAct(ui.windows(), global);
+    RegistrarSelPeriodo(ui.windows(), global);
+    RegistrarLogBackupRestore(ui.windows(), global);
     TGlobalI globalI;
     GlobalI = &globalI;
 

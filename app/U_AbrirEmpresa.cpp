@@ -3,6 +3,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -411,3 +412,24 @@ void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {
 }
 
 } // namespace UAbrirEmpresa
+
+void TGlobalC::AbrirEmpresa() {
+    data::ClientDataSet& empresas = m_datos.TEmpresas;
+    if (!empresas.isActive() || empresas.isEmpty())
+        return;
+    const QString codigo = empresas.value(u"CODIGO").toString().trimmed();
+    const std::optional<TEmpresaActual> empresa = UAbrirEmpresa::LeerEmpresa(*this, codigo);
+    if (!empresa)
+        return;
+    // The company chosen is the one proposed next time, and the one the backup window reconnects.
+    GrabaVariableAdmin(QStringLiteral("ULTEMP"), codigo);
+    UAbrirEmpresa::AbrirEmpresa(*this, *empresa);
+    if (!EmpresaNoAbierta)
+        empresas.close();
+}
+
+void TGlobalC::ReconectarEmpresa() {
+    if (const std::optional<TEmpresaActual> empresa =
+            UAbrirEmpresa::LeerEmpresa(*this, LeeVariableAdmin(QStringLiteral("ULTEMP"))))
+        UAbrirEmpresa::ReconectarEmpresa(*this, *empresa);
+}

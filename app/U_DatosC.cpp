@@ -16,7 +16,10 @@ namespace {
 const db::Credentials kCredencialesPredeterminadas{QStringLiteral("vrcvhx"), QStringLiteral("vondrilea")};
 } // namespace
 
-TDatosC::TDatosC() { AsignarCredenciales(kCredencialesPredeterminadas); }
+TDatosC::TDatosC() {
+    AsignarCredenciales(kCredencialesPredeterminadas);
+    TEmpresas.setTableName(QStringLiteral("EMPRESAS"));
+}
 
 QString TDatosC::ArchivoCredenciales(const QString& carpetaInstalacion) {
     return QDir(carpetaInstalacion).filePath(QStringLiteral("CLAVEBD.inf"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_Empresas.h"
 #include "app/U_Permitidos.h"
 #include "app/U_ReglasPlancuentas.h"
 #include "platform/data/ClientDataSet.h"
@@ -32,6 +33,11 @@ public:
     db::Attachment BDContable; // accounting database of the working year
     db::Attachment BDLogCont;  // its log database
     db::Attachment BDAnterior; // a second database re-pointed by each feature before use
+
+    // The companies of the administration database (EMPRESAS, the whole table); its current row
+    // is the company that company opening uses. Its rules are installed with the state module.
+    data::ClientDataSet TEmpresas{BDAdmin};
+    UEmpresas::TVentanaEmpresas VentanaEmpresas;
 
     // The default rows of the selection list.
     data::ClientDataSet QSeleccion{BDActual};

@@ -2,12 +2,16 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
+
+#include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace UEmpresas {
 
@@ -80,6 +84,84 @@ Resultado AntesDeGrabar(TGlobalC& global, TRegistroEmpresa& registro, bool nuevo
     if (!nuevo)
         return Resultado{};
     return registrar(global, registro);
+}
+
+QString ArchivoCorto(const QString& archivo) {
+    if (archivo.size() <= 38)
+        return archivo;
+    // Either separator: the file may be written the Windows way or this system's.
+    static const QRegularExpression barra(QStringLiteral("[\\\\/]"));
+    const qsizetype primera = archivo.indexOf(barra);
+    if (primera < 0)
+        return archivo;
+    return archivo.left(primera + 1) + QStringLiteral("..") + archivo.mid(archivo.lastIndexOf(barra));
+}
+
+bool Ubicar(data::ClientDataSet& empresas, const QString& codigo) {
+    const int campo = empresas.fieldIndex(u"CODIGO");
+    const QString buscado = codigo.trimmed();
+    for (int fila = 0; fila < empresas.recordCount(); ++fila)
+        if (empresas.valueAt(fila, campo).toString().trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            return empresas.moveTo(fila);
+    return false;
+}
+
+namespace {
+
+QString texto(const data::ClientDataSet& ds, QStringView campo) {
+    return ds.value(campo).toString();
+}
+
+QString codigoDe(const data::ClientDataSet& ds) {
+    return texto(ds, u"CODIGO").trimmed();
+}
+
+} // namespace
+
+void InstalarReglas(data::ClientDataSet& empresas, TGlobalC& global, TVentanaEmpresas& ventana) {
+    const auto enfocar = [&ventana](Campo campo) {
+        if (ventana.Enfocar)
+            ventana.Enfocar(campo);
+    };
+    empresas.on.beforePost = [&global, enfocar](data::ClientDataSet& ds) {
+        TRegistroEmpresa r{texto(ds, u"CODIGO"), texto(ds, u"NOMBRE"),  texto(ds, u"NIT"),     texto(ds, u"REPRES"),
+                           texto(ds, u"ANOFIS"), texto(ds, u"ARCHIVO"), texto(ds, u"RUTALOGO")};
+        const Resultado resultado = AntesDeGrabar(global, r, ds.state() == data::State::Insert);
+        if (resultado.foco != Campo::Ninguno) {
+            enfocar(resultado.foco);
+            throw data::Abort();
+        }
+        if (resultado.registrada) {
+            // The row is in the database already: show it in place of the one typed.
+            ds.cancel();
+            ds.refresh();
+            Ubicar(ds, r.Codigo);
+            return;
+        }
+        ds.setValue(u"ARCHIVO", r.Archivo);
+    };
+    empresas.on.afterPost = [&global](data::ClientDataSet& ds) {
+        global.GrabarLogAdmin(QStringLiteral("903"), QStringLiteral("Edita Empresa No. ") + codigoDe(ds));
+    };
+    // The code of the row being deleted, for its audit row once the deletion is stored.
+    auto borrada = std::make_shared<QString>();
+    empresas.on.beforeDelete = [enfocar, borrada](data::ClientDataSet& ds) {
+        if (!interaction::service().confirm(QStringLiteral("Eliminar Empresa"), interaction::Button::No)) {
+            enfocar(Campo::Ninguno);
+            throw data::Abort();
+        }
+        *borrada = codigoDe(ds);
+    };
+    empresas.on.afterDelete = [&global, enfocar, borrada](data::ClientDataSet&) {
+        global.GrabarLogAdmin(QStringLiteral("904"), QStringLiteral("Borrar Empresa No. ") + *borrada);
+        enfocar(Campo::Ninguno);
+    };
+    empresas.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
+        if (e.change == data::Change::Update)
+            interaction::service().warning(data::kDatosModificados.toString());
+        else
+            interaction::service().error(e.message);
+    };
 }
 
 } // namespace UEmpresas

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class TGlobalC;
+
+namespace data {
+class ClientDataSet;
+}
 
 // A record of EMPRESAS (administration database) as typed in the company list.
 struct TRegistroEmpresa {
@@ -22,6 +28,12 @@ namespace UEmpresas {
 // The field a refusal sends the focus to.
 enum class Campo { Ninguno, Codigo, Nombre, AnoFiscal, Archivo };
 
+// What the window that edits TEmpresas gives its rules: where a refusal puts the focus (the list
+// itself for Campo::Ninguno). Empty while no such window is open.
+struct TVentanaEmpresas {
+    std::function<void(Campo)> Enfocar;
+};
+
 // The file name as it is stored: trimmed, ".GDB" added when it has no extension and the data
 // folder "C:\DATOS ZARN\" put in front when it has no folder.
 QString NormalizarArchivo(const QString& archivo);
@@ -39,5 +51,16 @@ struct Resultado {
     bool sigue() const noexcept { return foco == Campo::Ninguno && !registrada; }
 };
 Resultado AntesDeGrabar(TGlobalC& global, TRegistroEmpresa& registro, bool nuevo);
+
+// The file as the selection window shows it: a name longer than 38 characters keeps the text up
+// to its first "\" (or "/"), "..", and the text from its last one.
+QString ArchivoCorto(const QString& archivo);
+// Moves to the row whose code is the given one (blanks and case ignored); false when none is.
+bool Ubicar(data::ClientDataSet& empresas, const QString& codigo);
+
+// Installs the record rules on TEmpresas: the checks and the registration of a new company before
+// a post, the audit rows of a change and a deletion once they are stored, the confirmation before
+// a deletion and the message of a change another user made first.
+void InstalarReglas(data::ClientDataSet& empresas, TGlobalC& global, TVentanaEmpresas& ventana);
 
 } // namespace UEmpresas

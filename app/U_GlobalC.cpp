@@ -30,7 +30,9 @@ qint64 NumeroCodigo(const QString& codigo) {
 
 } // namespace
 
-TGlobalC::TGlobalC(TDatosC& datos) : m_datos(datos), VersionPrograma(QStringLiteral("2023")) {}
+TGlobalC::TGlobalC(TDatosC& datos) : m_datos(datos), VersionPrograma(QStringLiteral("2023")) {
+    UEmpresas::InstalarReglas(m_datos.TEmpresas, *this, m_datos.VentanaEmpresas);
+}
 
 TGlobalC::~TGlobalC() { CerrarAdvertencias(); }
 

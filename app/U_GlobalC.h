@@ -135,6 +135,11 @@ public:
     // The weekly customer-service reminder.
     void MostrarServicioCliente();
 
+    // Company opening (U_AbrirEmpresa): opens the current company of TEmpresas, which becomes the
+    // one proposed next time; reconnects the company chosen last when its database is closed.
+    void AbrirEmpresa();
+    void ReconectarEmpresa();
+
     // The working period (U_Periodo): the update-period step of start-up (false when its window
     // was cancelled), the locked-period checks of the working period and of a date "dd/mm/yyyy",
     // and the working month as a calendar month.

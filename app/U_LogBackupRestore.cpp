@@ -1,6 +1,5 @@
 #include "app/U_LogBackupRestore.h"
 
-#include "app/U_AbrirEmpresa.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -112,10 +111,7 @@ void AlCerrar(TGlobalC& global) {
     if (global.TipoBackup != QStringLiteral("G"))
         return;
     try {
-        const std::optional<TEmpresaActual> empresa =
-            UAbrirEmpresa::LeerEmpresa(global, global.LeeVariableAdmin(QStringLiteral("ULTEMP")));
-        if (empresa)
-            UAbrirEmpresa::ReconectarEmpresa(global, *empresa);
+        global.ReconectarEmpresa();
         if (!global.CopiaAutomatica)
             global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
     } catch (const db::Error&) {

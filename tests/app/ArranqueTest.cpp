@@ -102,6 +102,24 @@ TEST_F(ArranqueTest, AllStepsPassedShowsTheMainWindow) {
     EXPECT_LE(m_global.Terminal.size(), 30);
 }
 
+// A company with opening balances whose update period is set already is not asked for it again.
+TEST_F(ArranqueTest, UpdatePeriodAskedOnlyWhileTheCompanyHasNone) {
+    {
+        db::Attachment e(m_empresa, m_datos.Credenciales());
+        e.open();
+        for (const auto& [clave, valor] : {std::pair{"GAF_MESINI", "01"}, std::pair{"GAF_ANOINI", "2024"},
+                                           std::pair{"GAF_PERACTUALIZA", "03"}, std::pair{"GAF_ANOACTUALIZA", "2024"}})
+            TGlobalC::GrabaVariableEn(e, QString::fromLatin1(clave), QString::fromLatin1(valor));
+    }
+    for (const char* name : {"TPresentaSig", "TfrmSelEmpresaSig", "TPassword", "TSelPeriodo"})
+        m_ui.answerModal(QString::fromLatin1(name), {true, {}});
+    EXPECT_TRUE(TArranque(m_global).Ejecutar());
+    EXPECT_EQ(windowsAsked(), (QStringList{QStringLiteral("TPresentaSig"), QStringLiteral("TfrmSelEmpresaSig"),
+                                           QStringLiteral("TPassword"), QStringLiteral("TSelPeriodo")}));
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_ULTPERIODOCREA")), QStringLiteral("03"))
+        << "the last created period moved up to the update period";
+}
+
 TEST_F(ArranqueTest, NoAdministrationDatabaseEndsBeforeAnyWindow) {
     QFile::remove(m_folder.file(QStringLiteral("ADMINBD.inf")));
     EXPECT_FALSE(TArranque(m_global).Ejecutar());

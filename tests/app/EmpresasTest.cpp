@@ -1,6 +1,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_Empresas.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 #include "tests/support/TestDatabase.h"
@@ -151,6 +152,65 @@ TEST_F(EmpresasTest, ChangesToAnExistingRecordGoOn) {
     EXPECT_EQ(m_registro.Archivo, QStringLiteral("C:\\DATOS ZARN\\OTRA.GDB"));
     EXPECT_EQ(empresas(), 0);
     EXPECT_FALSE(QFileInfo::exists(m_global.Rutas.Datos() + QStringLiteral("OTRA.GDB")));
+}
+
+// The rules on the dataset: a deletion only after Yes, each audit row once its change is stored,
+// and a change another user made first refused with its message.
+TEST_F(EmpresasTest, DatasetChangesAndDeletionsAuditedOnceStored) {
+    m_datos.BDAdmin.execute(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, ANOFIS, ARCHIVO) "
+                                           "VALUES ('01', 'ALCALDIA', '2024', 'C:\\DATOS ZARN\\A.GDB')"));
+    data::ClientDataSet& ds = m_datos.TEmpresas;
+    ds.open();
+    const auto auditoria = [this](const char* operacion) {
+        return m_datos.BDAdmin
+            .scalar(QStringLiteral("SELECT LIST(DOCUMENTO) FROM LOGAUDI WHERE OPERACION = ?"),
+                    {QString::fromLatin1(operacion)})
+            .toString();
+    };
+
+    ds.edit();
+    ds.setValue(u"NOMBRE", QStringLiteral("ALCALDIA MUNICIPAL"));
+    m_datos.BDAdmin.execute(QStringLiteral("UPDATE EMPRESAS SET NOMBRE = 'OTRO' WHERE CODIGO = '01'"));
+    m_ui.clearCalls();
+    EXPECT_THROW(ds.post(), data::ApplyRefused);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Los datos han sido modificados por otro usuario")});
+    EXPECT_EQ(auditoria("903"), QString()) << "nothing was stored";
+    EXPECT_EQ(ds.value(u"NOMBRE").toString(), QStringLiteral("OTRO")) << "refreshed";
+
+    ds.edit();
+    ds.setValue(u"ARCHIVO", QStringLiteral("b"));
+    ds.post();
+    EXPECT_EQ(m_datos.BDAdmin.scalar(QStringLiteral("SELECT ARCHIVO FROM EMPRESAS")).toString(),
+              QStringLiteral("C:\\DATOS ZARN\\b.GDB"));
+    EXPECT_EQ(auditoria("903"), QStringLiteral("Edita Empresa No. 01"));
+
+    m_ui.clearCalls();
+    m_ui.answer(interaction::Result::No);
+    EXPECT_THROW(ds.remove(), data::Abort);
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages().at(0).text, QStringLiteral("Eliminar Empresa"));
+    EXPECT_EQ(m_ui.messages().at(0).defaultButton, interaction::Button::No);
+    EXPECT_EQ(empresas(), 1);
+    m_ui.answer(interaction::Result::Yes);
+    ds.remove();
+    EXPECT_EQ(empresas(), 0);
+    EXPECT_EQ(auditoria("904"), QStringLiteral("Borrar Empresa No. 01"));
+}
+
+TEST(EmpresasArchivoCortoTest, LongNamesKeepTheirDriveAndFile) {
+    const struct {
+        const char* archivo;
+        const char* corto;
+    } casos[] = {
+        {"C:\\DATOS ZARN\\EMPRESA.GDB", "C:\\DATOS ZARN\\EMPRESA.GDB"},
+        {"C:\\DATOS ZARN\\SEDES DEL HOSPITAL\\PRINCIPAL\\HOSPITAL.GDB", "C:\\..\\HOSPITAL.GDB"},
+        {"/srv/bienor/datos/sedes del hospital/principal/HOSPITAL.GDB", "/../HOSPITAL.GDB"},
+        {"UN NOMBRE DE ARCHIVO SIN CARPETA Y MUY LARGO.GDB", "UN NOMBRE DE ARCHIVO SIN CARPETA Y MUY LARGO.GDB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        EXPECT_EQ(UEmpresas::ArchivoCorto(QString::fromLatin1(c.archivo)), QString::fromLatin1(c.corto));
+    }
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "app/U_PasswordVentana.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Password.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/DBControls.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPasswordVentana::TPasswordVentana(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
+    setObjectName(QStringLiteral("Password"));
+    setWindowTitle(QStringLiteral("Inicio de Sesión"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* grupo = new QGroupBox(QStringLiteral(" Acceso a Zarn"), this);
+    grupo->setObjectName(QStringLiteral("GroupBox1"));
+    auto* campos = new QFormLayout(grupo);
+    EdUsuario = new QLineEdit(grupo);
+    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    ui::makeUpperCase(EdUsuario);
+    EdPassWord = new QLineEdit(grupo);
+    EdPassWord->setObjectName(QStringLiteral("EdPassWord"));
+    EdPassWord->setEchoMode(QLineEdit::Password);
+    campos->addRow(QStringLiteral("USUARIO"), EdUsuario);
+    campos->addRow(QStringLiteral("CONTRASEÑA"), EdPassWord);
+    raiz->addWidget(grupo);
+    auto* botones = new QHBoxLayout;
+    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton* b : {btnAceptar, btnCancelar}) {
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    }
+    raiz->addLayout(botones);
+
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    EdUsuario->installEventFilter(this);
+    EdPassWord->installEventFilter(this);
+}
+
+void TPasswordVentana::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    EdPassWord->clear();
+    EdUsuario->clear();
+    EdUsuario->setFocus();
+}
+
+void TPasswordVentana::btnAceptarClick() {
+    switch (TPassword::Aceptar(m_global, EdUsuario->text(), EdPassWord->text())) {
+    case TPassword::Foco::Aceptado:
+        accept();
+        break;
+    case TPassword::Foco::Usuario:
+        EdUsuario->setFocus();
+        break;
+    case TPassword::Foco::Clave:
+        EdPassWord->setFocus();
+        break;
+    }
+}
+
+void TPasswordVentana::btnCancelarClick() {
+    TPassword::Cancelar(m_global);
+    reject();
+}
+
+void TPasswordVentana::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        btnCancelarClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TPasswordVentana::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (watched == EdUsuario)
+                EdPassWord->setFocus();
+            else
+                btnAceptarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RegistrarPassword(interaction::ModalWindows& ventanas, TGlobalC& global) {
+    ventanas.addDialog<TPasswordVentana>(
+        QStringLiteral("TPassword"), [&global] { return std::make_unique<TPasswordVentana>(global); }, {},
+        [&global](TPasswordVentana& ventana) {
+            if (ventana.result() != QDialog::Accepted)
+                return QVariantMap();
+            return QVariantMap{{QStringLiteral("usuarioId"), global.UsuarioId},
+                               {QStringLiteral("usuarioNombre"), global.UsuarioNombre}};
+        });
+}

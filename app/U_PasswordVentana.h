@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class TGlobalC;
+
+namespace interaction {
+class ModalWindows;
+}
+
+// The login dialog "Inicio de Sesión": user and password, checked by TPassword::Aceptar. Shown by
+// name ("TPassword"); accepted once a user is set in the state module (values "usuarioId" and
+// "usuarioNombre"). "Cancelar" and Esc clear the user; the close box leaves it as it was.
+class TPasswordVentana : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPasswordVentana(TGlobalC& global, QWidget* parent = nullptr);
+
+    QLineEdit* EdUsuario;
+    QLineEdit* EdPassWord;
+    QPushButton* btnAceptar;
+    QPushButton* btnCancelar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnAceptarClick();
+    void btnCancelarClick();
+
+    TGlobalC& m_global;
+};
+
+// Registers the login dialog, created on first use and kept.
+void RegistrarPassword(interaction::ModalWindows& ventanas, TGlobalC& global);
