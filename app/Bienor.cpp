@@ -2,7 +2,11 @@
 #include "app/U_Arranque.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_AcercaDeSig.h"
+#include "app/U_AsesoresZarn.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_Piensa.h"
+#include "app/U_PresentaSig.h"
 #include "app/U_PrincipalAc.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -32,6 +36,10 @@ int main(int argc, char* argv[]) {
     interaction::setService(&ui);
     THostEventos eventos(global);
     RegistrarMaestraSel(ui.windows(), global);
+    RegistrarPresentaSig(ui.windows(), global);
+    RegistrarAcercaDeSig(ui.windows(), global);
+    RegistrarAsesoresZarn(ui.windows());
+    RegistrarPiensa(ui.windows(), global);
     TGlobalI globalI;
     GlobalI = &globalI;
 

@@ -15,6 +15,9 @@ class TGlobalC;
 namespace db {
 class Transaction;
 }
+namespace interaction {
+class View;
+}
 
 // Connections data module: every database connection of the main program and the console.
 // Connections start closed; the part that owns each one points it and opens it.
@@ -43,6 +46,12 @@ public:
     void InstalarReglasPermitidos(TGlobalC& global);
     TReglasPermitidos* ReglasGrupMatPermitidos() const noexcept { return m_reglasGrupMat.get(); }
     TReglasPermitidos* ReglasServiciosPermitidos() const noexcept { return m_reglasServicios.get(); }
+
+    // The sayings of the company database. Their rules need no right and write no audit row; they
+    // move the focus in the window given as VistaPiensa ("EdAutor", "EdDescripcion").
+    data::ClientDataSet TPiensa{BDActual};
+    interaction::View* VistaPiensa = nullptr;
+    void InstalarReglasPiensa();
 
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters

@@ -1,5 +1,6 @@
 #include "app/U_PrincipalAc.h"
 
+#include "app/U_AsesoresZarn.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -811,16 +812,12 @@ void TPrincipalAc::ServicioalClienteenLinea1Click() {
     }
 }
 
-QString TPrincipalAc::SitioWeb() {
-    return QStringLiteral("https://www.zarn.example");
-}
-
 void TPrincipalAc::Chatenlnea1Click() {
-    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+    TAsesoresZarn::Abrir(TAsesoresZarn::SitioWeb());
 }
 
 void TPrincipalAc::AsesoresZarn1Click() {
-    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+    TAsesoresZarn::Abrir(TAsesoresZarn::SitioWeb());
 }
 
 void TPrincipalAc::closeEvent(QCloseEvent* event) {
