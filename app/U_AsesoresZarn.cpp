@@ -74,6 +74,6 @@ TAsesoresZarn::TAsesoresZarn(QWidget* parent) : QDialog(parent) {
 }
 
 void RegistrarAsesoresZarn(interaction::ModalWindows& ventanas) {
-    ventanas.addDialog<TAsesoresZarn>(
-        QStringLiteral("TAsesoresZarn"), [] { return std::make_unique<TAsesoresZarn>(); }, {}, {});
+    ventanas.addDialog<TAsesoresZarn>(QStringLiteral("TAsesoresZarn"), [] { return std::make_unique<TAsesoresZarn>(); },
+                                      {}, {});
 }

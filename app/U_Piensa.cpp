@@ -25,8 +25,8 @@ TPiensa::TPiensa(TGlobalC& global, QWidget* parent)
     AgregarCampo(QStringLiteral("Descripción"), EdDescripcion);
     DBGdDatos->setColumns({{QStringLiteral("CODPEN"), QStringLiteral("Código")},
                            {QStringLiteral("AUTOR"), QStringLiteral("Autor"), 300}});
-    ColumnasBusqueda({{QStringLiteral("CODPEN"), QStringLiteral("Código")},
-                      {QStringLiteral("AUTOR"), QStringLiteral("Autor")}});
+    ColumnasBusqueda(
+        {{QStringLiteral("CODPEN"), QStringLiteral("Código")}, {QStringLiteral("AUTOR"), QStringLiteral("Autor")}});
 
     TDatosC& datos = m_global.Datos();
     datos.VistaPiensa = &m_vista;
@@ -64,5 +64,7 @@ bool TPiensa::eventFilter(QObject* watched, QEvent* event) {
 void RegistrarPiensa(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TPiensa>(
         QStringLiteral("TPiensa"), [&global] { return std::make_unique<TPiensa>(global); }, {},
-        [&global](TPiensa&) { return QVariantMap{{QStringLiteral("codigo"), global.CodigoSeleccionado}}; });
+        [&global](TPiensa&) {
+            return QVariantMap{{QStringLiteral("codigo"), global.CodigoSeleccionado}};
+        });
 }

@@ -115,8 +115,8 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
     interaction::Service& ui = interaction::service();
     const QString usuario = g.UsuarioNombre;
     g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
-    g.TerceroSistema = g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
-                                     QStringLiteral("NIT"));
+    g.TerceroSistema =
+        g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"));
     if (g.TerceroSistema.isEmpty())
         ui.warning(QStringLiteral("Esta empresa No tiene creado el Tercero 00. \nPor favor creelo y reinicie la "
                                   "aplicación porque esto puede causar Inconsistencias en el módulo"));
@@ -164,9 +164,9 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
 
     if (integrada && privada && g.Datos().BDContable.isOpen()) {
         gi.Autorretenedor = false;
-        const QString terId = g.BuscarCampoContable(g.LeeVariableContable(QStringLiteral("GNITTEREMP")),
-                                                    QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
-                                                    QStringLiteral("NIT"));
+        const QString terId =
+            g.BuscarCampoContable(g.LeeVariableContable(QStringLiteral("GNITTEREMP")), QStringLiteral("TERCEROS"),
+                                  QStringLiteral("TERID"), QStringLiteral("NIT"));
         if (!terId.isEmpty())
             gi.Autorretenedor = g.BuscarCampoContable(terId, QStringLiteral("TERCEROSSELF"),
                                                       QStringLiteral("AUTORRETEN"), QStringLiteral("TERID")) == u"S";
@@ -607,9 +607,9 @@ void TPrincipalAc::MostrarPeriodo() {
 }
 
 const QStringList& TPrincipalAc::DocumentosPeriodo() {
-    static const QStringList nombres = {QStringLiteral("TEntradas"),    QStringLiteral("TCompras"),
-                                        QStringLiteral("TSalidas"),     QStringLiteral("TAumenDismin"),
-                                        QStringLiteral("TTraslados"),   QStringLiteral("TExclusiones"),
+    static const QStringList nombres = {QStringLiteral("TEntradas"),  QStringLiteral("TCompras"),
+                                        QStringLiteral("TSalidas"),   QStringLiteral("TAumenDismin"),
+                                        QStringLiteral("TTraslados"), QStringLiteral("TExclusiones"),
                                         QStringLiteral("TNovedad")};
     return nombres;
 }
@@ -727,7 +727,7 @@ void TPrincipalAc::ejecutarOrden(const QString& orden) {
         AsesoresZarn1Click();
     else if (orden == u"HojaVidaRecTec")
         abrirModal(marcada(m_global, QStringLiteral("GMANRECTEC2")) ? QStringLiteral("TRepHojaVidaRecTec2")
-                                                                     : QStringLiteral("TRepHojaVida"));
+                                                                    : QStringLiteral("TRepHojaVida"));
 }
 
 void TPrincipalAc::APasswordExecute() {

@@ -26,14 +26,10 @@ TEST_F(ConfiguracionCompletaTest, RefusesWithTheMessageOfWhatIsMissing) {
         const char *mesIni, *anoIni, *ultPeriodo, *ultAno;
         QString mensaje; // empty: complete
     } casos[] = {
-        {"S", false, "01", "2020", "12", "2024", integracion},
-        {"S", true, "01", "2020", "12", "2024", {}},
-        {"N", false, "01", "2020", "12", "2024", {}},
-        {"N", false, "01", "2020", "", "2024", reiniciar},
-        {"N", false, "01", "2020", "12", "", reiniciar},
-        {"N", false, "", "2020", "", "", inicial},
-        {"N", false, "01", "", "12", "2024", inicial},
-        {"S", false, "", "", "", "", integracion},
+        {"S", false, "01", "2020", "12", "2024", integracion}, {"S", true, "01", "2020", "12", "2024", {}},
+        {"N", false, "01", "2020", "12", "2024", {}},          {"N", false, "01", "2020", "", "2024", reiniciar},
+        {"N", false, "01", "2020", "12", "", reiniciar},       {"N", false, "", "2020", "", "", inicial},
+        {"N", false, "01", "", "12", "2024", inicial},         {"S", false, "", "", "", "", integracion},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje.toStdString() + " " + c.integra + c.mesIni + "/" + c.anoIni + " " + c.ultPeriodo + "/" +

@@ -44,8 +44,7 @@ TEST_F(PiensaTest, ANewSayingTakesTheNextCodeAndTheAuthorInCapitals) {
     EXPECT_EQ(filas(), 1);
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT CODPEN FROM PIENSA")).toString(),
               QStringLiteral("000001"));
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT AUTOR FROM PIENSA")).toString(),
-              QStringLiteral("SENECA"));
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT AUTOR FROM PIENSA")).toString(), QStringLiteral("SENECA"));
 
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO PIENSA (CODPEN, AUTOR, DESPEN) VALUES ('000041', 'A', 'B')"));
     m_form->DBNavigator->btnClick(ui::NavigateButton::Insert);
@@ -82,7 +81,8 @@ TEST_F(PiensaTest, AuthorAndSayingAreRequired) {
 }
 
 TEST_F(PiensaTest, SearchingEverySayingByAuthorOrdersThemByAuthor) {
-    for (const char* fila : {"('000001', 'SENECA', 'a')", "('000002', 'ARISTOTELES', 'b')", "('000003', 'PLATON', 'c')"})
+    for (const char* fila :
+         {"('000001', 'SENECA', 'a')", "('000002', 'ARISTOTELES', 'b')", "('000003', 'PLATON', 'c')"})
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO PIENSA (CODPEN, AUTOR, DESPEN) VALUES ") +
                                  QString::fromLatin1(fila));
     m_global.Datos().TPiensa.refresh();
@@ -123,9 +123,9 @@ TEST(AsesoresZarnTest, ButtonsOpenTheirPagesInTheBrowser) {
         EXPECT_EQ(c.name, QStringLiteral("navegador"));
         abiertas << c.programArguments;
     }
-    EXPECT_EQ(abiertas, (QStringList{TAsesoresZarn::PaginaSoporte(), TAsesoresZarn::PaginaCotizacion(),
-                                     TAsesoresZarn::SitioWeb(), TAsesoresZarn::PaginaActualizaciones(),
-                                     TAsesoresZarn::PaginaSoporte()}));
+    EXPECT_EQ(abiertas,
+              (QStringList{TAsesoresZarn::PaginaSoporte(), TAsesoresZarn::PaginaCotizacion(), TAsesoresZarn::SitioWeb(),
+                           TAsesoresZarn::PaginaActualizaciones(), TAsesoresZarn::PaginaSoporte()}));
     EXPECT_TRUE(TAsesoresZarn::PaginaSoporte().endsWith(QStringLiteral("/CRM2/solicitud.php?area=2&modulo=PaginaWeb")));
     EXPECT_TRUE(TAsesoresZarn::PaginaCotizacion().endsWith(QStringLiteral("cotizacion2/index.php")));
     EXPECT_TRUE(TAsesoresZarn::PaginaActualizaciones().endsWith(QStringLiteral("/actualizacionesPrivado.html")));
