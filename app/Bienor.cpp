@@ -1,9 +1,10 @@
 // The main program.
+#include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
+#include "app/U_AsesoresZarn.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_AcercaDeSig.h"
-#include "app/U_AsesoresZarn.h"
+#include "app/U_InstalacionDemo.h"
 #include "app/U_MaestraSel.h"
 #include "app/U_Piensa.h"
 #include "app/U_PresentaSig.h"
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
     GlobalI = &globalI;
 
     try {
+        if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())
+            return 0;
         if (!TArranque(global).Ejecutar())
             return 0;
         principal.AbrirArchivos(true);

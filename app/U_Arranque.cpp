@@ -27,10 +27,8 @@ bool TArranque::Ejecutar() {
     m_global.Transaccion = db::Isolation::ReadCommitted;
     m_global.Transaccion2 = db::Isolation::RepeatableRead;
 
-    if (!m_global.LeeVariable(QStringLiteral("GAF_MESINI")).isEmpty() ||
-        !m_global.LeeVariable(QStringLiteral("GAF_ANOINI")).isEmpty()) {
-        if (!ui.showModal(QStringLiteral("TSelInicioAct")).accepted)
-            return false;
-    }
+    // The update period is asked only while it is missing; refusing it ends the program.
+    if (!m_global.ConfigurarPeriodoActualizacion())
+        return false;
     return ui.showModal(QStringLiteral("TSelPeriodo")).accepted;
 }

@@ -40,6 +40,23 @@ void TDatosC::InstalarReglasPermitidos(TGlobalC& global) {
                                                             global, VentanaServiciosPermitidos);
 }
 
+// --- Chart of accounts, positions and the classification catalogues of third parties ---
+void TDatosC::InstalarReglasCatalogos(TGlobalC& global) {
+    if (m_reglasPlancuentas)
+        return;
+    m_reglasPlancuentas = std::make_unique<TReglasPlancuentas>(TPlancuentas, global);
+    const auto reglas = [&global](TConfigCatalogo config, data::ClientDataSet& dataset) {
+        return std::make_unique<TReglasCatalogo>(std::move(config), dataset, global);
+    };
+    m_reglasCargo = reglas(ConfigCargo(), TCargo);
+    m_reglasCiudane = reglas(ConfigCiudane(), TCiudane);
+    m_reglasZonas = reglas(ConfigZonas(), TZonas);
+    m_reglasSeccionTer = reglas(ConfigSeccionTer(), TSeccionTer);
+    m_reglasGrupoInt = reglas(ConfigGrupoInt(), TGrupoInt);
+    m_reglasClasifica = reglas(ConfigClasifica(), TClasifica);
+}
+// --- end of the catalogues of accounts, positions and third-party classifications ---
+
 namespace {
 QString CuentaMayor(const QString& cuenta, int quitar) {
     const qsizetype punto = cuenta.indexOf(u'.');

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/U_Permitidos.h"
+#include "app/U_ReglasPlancuentas.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Credentials.h"
 
@@ -50,8 +52,35 @@ public:
     // The sayings of the company database. Their rules need no right and write no audit row; they
     // move the focus in the window given as VistaPiensa ("EdAutor", "EdDescripcion").
     data::ClientDataSet TPiensa{BDActual};
+    data::DataSource DPiensa{&TPiensa};
     interaction::View* VistaPiensa = nullptr;
     void InstalarReglasPiensa();
+    // --- Chart of accounts, positions and the classification catalogues of third parties ---
+    // Shared datasets edited only through their catalogue windows, with their data sources.
+    data::ClientDataSet TPlancuentas{BDActual};
+    data::DataSource DPlancuentas{&TPlancuentas};
+    data::ClientDataSet TCargo{BDActual};
+    data::DataSource DCargo{&TCargo};
+    data::ClientDataSet TCiudane{BDActual};
+    data::DataSource DCiudane{&TCiudane};
+    data::ClientDataSet TZonas{BDActual};
+    data::DataSource DZonas{&TZonas};
+    data::ClientDataSet TSeccionTer{BDActual};
+    data::DataSource DSeccionTer{&TSeccionTer};
+    data::ClientDataSet TGrupoInt{BDActual};
+    data::DataSource DGrupoInt{&TGrupoInt};
+    data::ClientDataSet TClasifica{BDActual};
+    data::DataSource DClasifica{&TClasifica};
+    // Installs their record rules once; they write their audit rows through the state module.
+    void InstalarReglasCatalogos(TGlobalC& global);
+    TReglasPlancuentas& ReglasPlancuentas() const { return *m_reglasPlancuentas; }
+    TReglasCatalogo& ReglasCargo() const { return *m_reglasCargo; }
+    TReglasCatalogo& ReglasCiudane() const { return *m_reglasCiudane; }
+    TReglasCatalogo& ReglasZonas() const { return *m_reglasZonas; }
+    TReglasCatalogo& ReglasSeccionTer() const { return *m_reglasSeccionTer; }
+    TReglasCatalogo& ReglasGrupoInt() const { return *m_reglasGrupoInt; }
+    TReglasCatalogo& ReglasClasifica() const { return *m_reglasClasifica; }
+    // --- end of the catalogues of accounts, positions and third-party classifications ---
 
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters
@@ -75,4 +104,8 @@ public:
 private:
     db::Credentials m_credenciales;
     std::unique_ptr<TReglasPermitidos> m_reglasGrupMat, m_reglasServicios;
+    // Rules of the catalogues of accounts, positions and third-party classifications.
+    std::unique_ptr<TReglasPlancuentas> m_reglasPlancuentas;
+    std::unique_ptr<TReglasCatalogo> m_reglasCargo, m_reglasCiudane, m_reglasZonas, m_reglasSeccionTer,
+        m_reglasGrupoInt, m_reglasClasifica;
 };

@@ -7,21 +7,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TPiensa::TPiensa(TGlobalC& global, QWidget* parent)
-    : TfrmMaestra(global, parent), m_global(global), DPiensa(&global.Datos().TPiensa) {
+TPiensa::TPiensa(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent), m_global(global) {
+    data::DataSource* DPiensa = &global.Datos().DPiensa;
     setObjectName(QStringLiteral("TPiensa"));
     setTitulo(QStringLiteral("Pensamientos"));
-    Enlazar(&DPiensa, QStringLiteral("CODPEN"));
+    Enlazar(DPiensa, QStringLiteral("CODPEN"));
     EdCampo1->installEventFilter(this);
     EdAutor = new ui::DBEdit(pnCampos);
     EdAutor->setObjectName(QStringLiteral("EdAutor"));
-    EdAutor->setField(&DPiensa, QStringLiteral("AUTOR"));
+    EdAutor->setField(DPiensa, QStringLiteral("AUTOR"));
     EdAutor->setUpperCase(true);
     EdAutor->setMaxLength(40);
     AgregarCampo(QStringLiteral("Autor"), EdAutor);
     EdDescripcion = new ui::DBMemo(pnCampos);
     EdDescripcion->setObjectName(QStringLiteral("EdDescripcion"));
-    EdDescripcion->setField(&DPiensa, QStringLiteral("DESPEN"));
+    EdDescripcion->setField(DPiensa, QStringLiteral("DESPEN"));
     AgregarCampo(QStringLiteral("Descripción"), EdDescripcion);
     DBGdDatos->setColumns({{QStringLiteral("CODPEN"), QStringLiteral("Código")},
                            {QStringLiteral("AUTOR"), QStringLiteral("Autor"), 300}});

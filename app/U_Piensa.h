@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/U_Maestra.h"
-#include "platform/data/DataSource.h"
 #include "platform/interaction/qt/WidgetView.h"
 
 namespace interaction {
@@ -26,7 +25,6 @@ protected:
 
 private:
     TGlobalC& m_global;
-    data::DataSource DPiensa;
     interaction::WidgetView m_vista{*this};
 };
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/U_Maestra.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "platform/interaction/qt/WidgetView.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+class TDatosC;
+class TReglasCatalogo;
+
+// How a catalogue window over a shared dataset of the connections module looks.
+struct TFormaCatalogo {
+    QString clase;        // the window's class name, under which it is registered
+    QString titulo;       // caption
+    QString banner;       // the list's title
+    QString noEncontrado; // a search that finds nothing
+    QList<ui::GridColumn> columnas;
+    QList<TColumnaBusqueda> busqueda;
+    QString etiquetaNombre; // the caption of the name box
+    bool codigoMayusculas = true;
+    bool nombreMayusculas = true;
+    bool reiniciarBusqueda = false; // the search column goes back to the code at every showing
+    bool bannerAlListar = true;     // the list shows "Modo Filtrado " and the active filter
+    bool codigoSistemaFijo = false; // the code of the system row "00" is not edited
+};
+
+// A catalogue window on the base form whose record rules are those of a shared dataset: the
+// navigator's actions first pass the rules' checks, Return walks the record's boxes in their
+// order and saves in the last one (the code and the name unless a window adds boxes), and as a picker it answers the
+// chosen code ("codigo").
+class TfrmCatalogo : public TfrmMaestra {
+    Q_OBJECT
+public:
+    TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::DataSource& fuente, TFormaCatalogo forma,
+                 QWidget* parent = nullptr);
+    ~TfrmCatalogo() override;
+
+    // Before each showing: what the last showing returned is forgotten.
+    void Preparar(const QVariantMap& argumentos);
+    // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
+    const QVariantMap& Resultado() const noexcept { return m_resultado; }
+
+    // The rules installed on the connections module before a window uses them.
+    static TDatosC& DatosConReglas(TGlobalC& global);
+
+protected:
+    // A box bound to a field of the record panel, named, with its caption and case.
+    ui::DBEdit* AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo, bool mayusculas);
+    // The boxes Return walks through; Return in the last one saves.
+    void OrdenRetorno(const QList<QWidget*>& cajas) { m_orden = cajas; }
+    TReglasCatalogo& Reglas() const noexcept { return m_reglas; }
+    ui::DBEdit* Nombre() const noexcept { return m_nombre; }
+    data::DataSource& Fuente() const noexcept { return m_fuente; }
+
+    void FormShow() override;
+    void btnListaClick() override;
+    void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
+    void DBNavigatorClick(ui::NavigateButton boton) override;
+    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
+    void btnExportaClick() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TGlobalC& m_global;
+    TReglasCatalogo& m_reglas;
+    data::DataSource& m_fuente;
+    TFormaCatalogo m_forma;
+    interaction::WidgetView m_vista{*this};
+    ui::DBEdit* m_nombre;
+    QList<QWidget*> m_orden;
+    QVariantMap m_resultado;
+};
+
+// Registers a catalogue window under its class name, created on first use and kept.
+template <class Ventana>
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global) {
+    ventanas.addDialog<TfrmCatalogo>(
+        clase, [&global]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global); },
+        [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
+        [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
+}
+
+// The positions and the five classification catalogues of third parties.
+void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);

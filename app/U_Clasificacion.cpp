@@ -1,0 +1,18 @@
+#include "app/U_Clasificacion.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+
+TClasificacion::TClasificacion(TGlobalC& global, QWidget* parent)
+    : TfrmCatalogo(global, DatosConReglas(global).ReglasClasifica(), global.Datos().DClasifica,
+                   {.clase = QStringLiteral("TClasificacion"),
+                    .titulo = QStringLiteral("Clasificación de Terceros"),
+                    .banner = QStringLiteral("Clasificación de Terceros "),
+                    .noEncontrado = QStringLiteral("Clasificación de Tercero no Encontrada!!!"),
+                    .columnas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                 {QStringLiteral("NOMBRE"), QStringLiteral("Descripción")}},
+                    .busqueda = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                 {QStringLiteral("NOMBRE"), QStringLiteral("Descripción")}},
+                    .etiquetaNombre = QStringLiteral("Descripción"),
+                    .codigoSistemaFijo = true},
+                   parent) {}

@@ -1,0 +1,204 @@
+#include "app/U_ReglasCatalogo.h"
+
+#include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
+
+namespace {
+
+void Mostrar(interaction::MessageKind tipo, const QString& texto) {
+    interaction::service().ask(tipo, texto, interaction::Button::Ok, interaction::Button::Ok);
+}
+
+const QString kOtroUsuario = QStringLiteral(
+    "Posiblemente otro usuario está editando este registro. Si no es así pulse el botón refrescar antes de editarlo");
+
+} // namespace
+
+TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TGlobalC& global)
+    : m_config(std::move(config)), m_dataset(dataset), m_global(global) {
+    m_dataset.on.onNewRecord = [this](data::ClientDataSet&) { NuevoRegistro(); };
+    m_dataset.on.beforePost = [this](data::ClientDataSet&) { AntesDeGrabar(); };
+    m_dataset.on.afterPost = [this](data::ClientDataSet&) {
+        m_global.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
+    };
+    m_dataset.on.beforeDelete = [this](data::ClientDataSet&) { AntesDeBorrar(); };
+    m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
+        m_global.GrabarLog(m_config.permisoBorrar, m_config.borrado + m_codigoBorrado);
+    };
+    m_dataset.on.onUpdateError = [this](data::ClientDataSet&, data::UpdateError& e) {
+        if (e.change == data::Change::Delete) {
+            Mostrar(m_config.tipoBorradoRechazado, m_config.borradoRechazado);
+            return;
+        }
+        if (m_config.advertenciaBase && !e.message.isEmpty())
+            interaction::service().warning(QStringLiteral("advertencia:") + e.message);
+        Mostrar(m_config.tipoEdicionRechazada, m_config.edicionRechazada);
+        e.refresh = m_config.refrescarEdicion;
+    };
+}
+
+void TReglasCatalogo::Abrir() {
+    m_dataset.close();
+    m_dataset.setCommandText(QStringLiteral("SELECT * FROM ") + m_config.tabla + QStringLiteral(" ORDER BY ") +
+                             m_config.campoCodigo);
+    m_dataset.open();
+}
+
+QString TReglasCatalogo::Codigo() const {
+    return m_dataset.value(m_config.campoCodigo).toString();
+}
+
+bool TReglasCatalogo::EsSistema() const {
+    return m_dataset.isActive() && !m_dataset.isEmpty() && Codigo().trimmed() == u"00";
+}
+
+void TReglasCatalogo::AntesDeAccion(Accion accion) const {
+    const bool protegida = accion == Accion::Borrar || (accion == Accion::Editar && m_config.sistemaNoEditable);
+    if (protegida && !m_config.sistema.isEmpty() && EsSistema()) {
+        interaction::service().information(m_config.sistema);
+        throw data::Abort();
+    }
+    const QString& permiso = accion == Accion::Insertar ? m_config.permisoInsertar
+                             : accion == Accion::Editar ? m_config.permisoEditar
+                             : accion == Accion::Borrar ? m_config.permisoBorrar
+                                                        : QString();
+    if (!permiso.isEmpty() && !m_global.TienePermiso(permiso))
+        throw data::Abort();
+}
+
+void TReglasCatalogo::NuevoRegistro() {
+    for (auto it = m_config.valoresNuevos.cbegin(); it != m_config.valoresNuevos.cend(); ++it)
+        m_dataset.setValue(it.key(), it.value());
+}
+
+void TReglasCatalogo::Enfocar(const QString& caja) const {
+    if (m_vista && !caja.isEmpty())
+        m_vista->focus(caja);
+}
+
+void TReglasCatalogo::Rechazar(const QString& mensaje, const QString& caja) const {
+    interaction::service().warning(mensaje);
+    Enfocar(caja);
+    throw data::Abort();
+}
+
+void TReglasCatalogo::AntesDeGrabar() {
+    if (!m_config.faltaCodigo.isEmpty() && Codigo().trimmed().isEmpty())
+        Rechazar(m_config.faltaCodigo, m_config.cajaCodigo);
+    if (!m_config.faltaNombre.isEmpty() && m_dataset.value(m_config.campoNombre).toString().trimmed().isEmpty())
+        Rechazar(m_config.faltaNombre, m_config.cajaNombre);
+    ValidarGrabar();
+    if (m_dataset.state() != data::State::Insert)
+        return; // the edit is applied by the dataset's own post
+    const QString codigo = Codigo();
+    if (!m_global.InsertarDesdeDataset(m_dataset, 1)) {
+        Enfocar(m_config.cajaCodigo);
+        throw data::Abort();
+    }
+    m_global.GrabarLog(m_config.permisoInsertar, m_config.insertado + codigo);
+}
+
+void TReglasCatalogo::AntesDeBorrar() {
+    if (!interaction::service().confirm(m_config.confirmarBorrado, interaction::Button::No))
+        throw data::Abort();
+    ValidarBorrar();
+    m_codigoBorrado = m_config.recortarBorrado ? Codigo().trimmed() : Codigo();
+}
+
+TConfigCatalogo ConfigCargo() {
+    TConfigCatalogo c;
+    c.tabla = QStringLiteral("CARGO");
+    c.campoCodigo = QStringLiteral("CODCARGO");
+    c.campoNombre = QStringLiteral("NOMCARGO");
+    c.cajaNombre = QStringLiteral("DBNombre");
+    c.faltaCodigo = QStringLiteral("Debe Asignar un Código al Cargo");
+    c.faltaNombre = QStringLiteral("Debe Asignar un Nombre al Cargo");
+    c.insertado = QStringLiteral("Insertar Cargo No. ");
+    c.editado = QStringLiteral("Editar Cargo No. ");
+    c.borrado = QStringLiteral("Borrar Cargo No. ");
+    c.recortarBorrado = true;
+    c.confirmarBorrado = QStringLiteral("Eliminar Cargo");
+    c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
+    c.edicionRechazada = data::kDatosModificados.toString();
+    c.tipoEdicionRechazada = interaction::MessageKind::Custom;
+    c.borradoRechazado = kOtroUsuario;
+    c.tipoBorradoRechazado = interaction::MessageKind::Custom;
+    c.valoresNuevos = {{QStringLiteral("GRADO"), 1}};
+    return c;
+}
+
+namespace {
+
+// The shared part of the five classification catalogues of third parties: the edit refused as
+// it is applied is cancelled without reading the rows again, a refused delete shows a plain message.
+TConfigCatalogo Clasificacion(const QString& tabla, const QString& codigo, const QString& nombre,
+                              const QString& cajaNombre, const QString& nombreAuditoria, const QString& articulo) {
+    TConfigCatalogo c;
+    c.tabla = tabla;
+    c.campoCodigo = codigo;
+    c.campoNombre = nombre;
+    c.cajaNombre = cajaNombre;
+    c.faltaCodigo = QStringLiteral("Debe asignar un Código ") + articulo + u' ' + nombreAuditoria;
+    c.insertado = QStringLiteral("Insertar ") + nombreAuditoria + QStringLiteral(" No. ");
+    c.editado = QStringLiteral("Editar ") + nombreAuditoria + QStringLiteral(" No. ");
+    c.borrado = QStringLiteral("Borrar ") + nombreAuditoria + QStringLiteral(" No. ");
+    c.confirmarBorrado = QStringLiteral("Eliminar ") + nombreAuditoria;
+    c.edicionRechazada = kOtroUsuario;
+    c.refrescarEdicion = false;
+    c.borradoRechazado = kOtroUsuario;
+    c.tipoBorradoRechazado = interaction::MessageKind::Custom;
+    return c;
+}
+
+const QString kSistemaNoBorrar = QStringLiteral("Registro de Sistema. No se puede Borrar");
+
+} // namespace
+
+TConfigCatalogo ConfigCiudane() {
+    TConfigCatalogo c =
+        Clasificacion(QStringLiteral("CIUDANE"), QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"),
+                      QStringLiteral("DBDescripcion"), QStringLiteral("Ciudad"), QStringLiteral("a la"));
+    c.faltaNombre = QStringLiteral("Debe asignar un Nombre a la Ciudad");
+    c.sistema = kSistemaNoBorrar;
+    return c;
+}
+
+TConfigCatalogo ConfigZonas() {
+    TConfigCatalogo c = Clasificacion(QStringLiteral("ZONAS"), QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"),
+                                      QStringLiteral("DBNombre"), QStringLiteral("Zona"), QStringLiteral("a la"));
+    c.faltaNombre = QStringLiteral("Debe asignar un Nombre a la Zona");
+    c.recortarBorrado = true;
+    c.sistema = kSistemaNoBorrar;
+    c.permisoInsertar = QStringLiteral("031");
+    c.permisoEditar = QStringLiteral("032");
+    c.permisoBorrar = QStringLiteral("034");
+    return c;
+}
+
+TConfigCatalogo ConfigSeccionTer() {
+    TConfigCatalogo c =
+        Clasificacion(QStringLiteral("SECCIONTER"), QStringLiteral("CODSECCIONTER"), QStringLiteral("NOMSECCIONTER"),
+                      QStringLiteral("DBDescripcion"), QStringLiteral("Sección de Tercero"), QStringLiteral("a la"));
+    c.faltaCodigo = QStringLiteral("Debe asignar un Código a la Sección del Tercero");
+    c.editado = QStringLiteral("Editar Sección Tercero No. ");
+    return c;
+}
+
+TConfigCatalogo ConfigGrupoInt() {
+    return Clasificacion(QStringLiteral("GRUPOINT"), QStringLiteral("CODGRUPOINT"), QStringLiteral("NOMGRUPOINT"),
+                         QStringLiteral("DBDescripcion"), QStringLiteral("Grupo Interno"), QStringLiteral("al"));
+}
+
+TConfigCatalogo ConfigClasifica() {
+    TConfigCatalogo c = Clasificacion(QStringLiteral("CLASIFICA"), QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"),
+                                      QStringLiteral("DBDescripcion"), QStringLiteral("Clasificación de Tercero"),
+                                      QStringLiteral("a la"));
+    c.sistema = kSistemaNoBorrar;
+    c.permisoInsertar = QStringLiteral("041");
+    c.permisoEditar = QStringLiteral("042");
+    c.permisoBorrar = QStringLiteral("044");
+    return c;
+}

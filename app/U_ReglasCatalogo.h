@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/interaction/Message.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class TGlobalC;
+
+namespace data {
+class ClientDataSet;
+}
+namespace interaction {
+class View;
+}
+
+// What differs between the small catalogues of the connections module: their table, their
+// messages, audit rows, rights and the refusals of the database.
+struct TConfigCatalogo {
+    QString tabla, campoCodigo, campoNombre;
+    QString cajaCodigo = QStringLiteral("EdCampo1");
+    QString cajaNombre;
+    // Save refusals; an empty one means the field is not required.
+    QString faltaCodigo, faltaNombre;
+    // Audit rows: the text followed by the row's code.
+    QString insertado, editado, borrado;
+    bool recortarBorrado = false; // the delete's row takes the trimmed code
+    QString confirmarBorrado;
+    // The system row "00": the information shown when it is deleted (empty: no protected row),
+    // and whether editing it is refused as well.
+    QString sistema;
+    bool sistemaNoEditable = false;
+    // Rights of insert, edit and delete; empty: none is checked.
+    QString permisoInsertar, permisoEditar, permisoBorrar;
+    // An edit the database refuses as it is applied: the "advertencia:" warning with the
+    // database's text first, then this text of this kind; whether the rows are read again.
+    bool advertenciaBase = false;
+    QString edicionRechazada;
+    interaction::MessageKind tipoEdicionRechazada = interaction::MessageKind::Warning;
+    bool refrescarEdicion = true;
+    // A delete the database refuses (the row is still referenced).
+    QString borradoRechazado;
+    interaction::MessageKind tipoBorradoRechazado = interaction::MessageKind::Information;
+    // Values a new row starts with.
+    QVariantMap valoresNuevos;
+};
+
+// The record rules of a catalogue's shared dataset: the save checks, the insert written by the
+// generic insert, the edit and delete applied at once, each audit row written once its change is
+// stored, and the checks made before a navigator action (system row, rights). They speak to the
+// form through its view: the focus goes to the box a refusal is about.
+class TReglasCatalogo {
+public:
+    enum class Accion { Insertar, Editar, Borrar, Otra };
+
+    TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TGlobalC& global);
+    virtual ~TReglasCatalogo() = default;
+    TReglasCatalogo(const TReglasCatalogo&) = delete;
+    TReglasCatalogo& operator=(const TReglasCatalogo&) = delete;
+
+    const TConfigCatalogo& Config() const noexcept { return m_config; }
+    data::ClientDataSet& DataSet() const noexcept { return m_dataset; }
+    // The form the dataset is edited through; the rules move its focus.
+    void AsignarVista(interaction::View* vista) { m_vista = vista; }
+
+    // Every row, ordered by the code.
+    void Abrir();
+    // Whether the current row is the system's own "00".
+    bool EsSistema() const;
+    // Before a navigator action: throws data::Abort after the message when the system row or a
+    // missing right stops it.
+    void AntesDeAccion(Accion accion) const;
+
+protected:
+    // Checks of a chart-like catalogue after the required fields, and before a delete goes on.
+    virtual void ValidarGrabar() {}
+    virtual void ValidarBorrar() {}
+    virtual void NuevoRegistro();
+
+    QString Codigo() const;
+    [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
+    TGlobalC& Global() const noexcept { return m_global; }
+
+private:
+    void AntesDeGrabar();
+    void AntesDeBorrar();
+    void Enfocar(const QString& caja) const;
+
+    TConfigCatalogo m_config;
+    data::ClientDataSet& m_dataset;
+    TGlobalC& m_global;
+    interaction::View* m_vista = nullptr;
+    QString m_codigoBorrado;
+};
+
+// The positions, cities, zones, sections, internal groups and classifications of third parties.
+TConfigCatalogo ConfigCargo();
+TConfigCatalogo ConfigCiudane();
+TConfigCatalogo ConfigZonas();
+TConfigCatalogo ConfigSeccionTer();
+TConfigCatalogo ConfigGrupoInt();
+TConfigCatalogo ConfigClasifica();

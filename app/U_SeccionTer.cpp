@@ -1,0 +1,19 @@
+#include "app/U_SeccionTer.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+
+TSeccionTer::TSeccionTer(TGlobalC& global, QWidget* parent)
+    : TfrmCatalogo(global, DatosConReglas(global).ReglasSeccionTer(), global.Datos().DSeccionTer,
+                   {.clase = QStringLiteral("TSeccionTer"),
+                    .titulo = QStringLiteral("Sección del Tercero"),
+                    .banner = QStringLiteral("Modo Filtrado"),
+                    .noEncontrado = QStringLiteral("Sección de Tercero no Encontrada!!!"),
+                    .columnas = {{QStringLiteral("CODSECCIONTER"), QStringLiteral("Código")},
+                                 {QStringLiteral("NOMSECCIONTER"), QStringLiteral("Descripción")}},
+                    .busqueda = {{QStringLiteral("CODSECCIONTER"), QStringLiteral("Codigo")},
+                                 {QStringLiteral("NOMSECCIONTER"), QStringLiteral("Descripcion")}},
+                    .etiquetaNombre = QStringLiteral("Descripción"),
+                    .codigoMayusculas = false,
+                    .reiniciarBusqueda = true},
+                   parent) {}

@@ -1,0 +1,17 @@
+#include "app/U_Zonas.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+
+TZonas::TZonas(TGlobalC& global, QWidget* parent)
+    : TfrmCatalogo(global, DatosConReglas(global).ReglasZonas(), global.Datos().DZonas,
+                   {.clase = QStringLiteral("TZonas"),
+                    .titulo = QStringLiteral("Zonas"),
+                    .banner = QStringLiteral("Zonas "),
+                    .noEncontrado = QStringLiteral("Zona no Encontrada!!!"),
+                    .columnas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                 {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}},
+                    .busqueda = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                 {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}},
+                    .etiquetaNombre = QStringLiteral("Nombre")},
+                   parent) {}

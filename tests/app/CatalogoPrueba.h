@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/U_Catalogo.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/app/EmpresaPrueba.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+// A company database with one catalogue window shown (not modally) and driven with keys sent to
+// the widget that has the focus, as the user types them.
+class CatalogoPrueba : public EmpresaPrueba {
+protected:
+    template <class Ventana> Ventana& mostrar() {
+        auto ventana = std::make_unique<Ventana>(m_global);
+        Ventana& v = *ventana;
+        m_ventana = std::move(ventana);
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        return v;
+    }
+
+    QWidget* foco() const {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    void tecla(Qt::Key k) { QTest::keyClick(foco(), k); }
+    void escribir(const QString& texto) { QTest::keyClicks(foco(), texto); }
+    template <class W = QWidget> W* caja(const char* nombre) const {
+        W* w = m_ventana->findChild<W*>(QString::fromLatin1(nombre));
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    }
+    QString texto(const char* nombre) const { return caja<QLineEdit>(nombre)->text(); }
+
+    void conceder(std::initializer_list<const char*> codigos) {
+        for (const char* c : codigos)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
+                                     {QString::fromLatin1(c)});
+    }
+    QStringList auditoria() {
+        QStringList filas;
+        db::Transaction tr(m_datos.BDLog);
+        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));
+        q.execute(tr);
+        while (q.next())
+            filas << q.asString(0);
+        return filas;
+    }
+    int filas(const QString& sqlCuenta, std::initializer_list<QVariant> valores = {}) {
+        return m_datos.BDActual.scalar(sqlCuenta, valores).toInt();
+    }
+
+    std::unique_ptr<TfrmCatalogo> m_ventana;
+};

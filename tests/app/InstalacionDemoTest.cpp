@@ -1,0 +1,265 @@
+#include "app/U_AbrirEmpresa.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_InstalacionDemo.h"
+#include "app/U_Lib.h"
+#include "app/U_Password.h"
+#include "app/U_Periodo.h"
+#include "platform/db/Attachment.h"
+#include "platform/interaction/ScriptedService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace testsupport;
+
+namespace {
+
+const QString SinClave = QStringLiteral(
+    "Sin contraseña para el usuario ADMIN no se puede crear la instalación de demostración. El programa se cerrará.");
+const QString ClaveAdmin = QStringLiteral("Demo-2024*");
+
+// Every file below a folder with a digest of its content and its modification time.
+QMap<QString, QString> huella(const QString& carpeta) {
+    QMap<QString, QString> h;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString valor = info.isDir() ? QStringLiteral("carpeta") : info.lastModified().toString(Qt::ISODateWithMs);
+        QFile f(info.filePath());
+        if (info.isFile() && f.open(QIODevice::ReadOnly))
+            valor += QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+        h.insert(QDir(carpeta).relativeFilePath(info.filePath()), valor);
+    }
+    return h;
+}
+
+// A fresh machine: the installation folder does not exist yet; the program's layouts are in a
+// folder of their own.
+class InstalacionDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv(TInstalacionDemo::VariableClave);
+        QDir().mkpath(m_layouts);
+        QFile layout(m_layouts + QStringLiteral("/RepAF_Prueba.fr3"));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        layout.write("<diseño/>");
+    }
+    void TearDown() override { qunsetenv(TInstalacionDemo::VariableClave); }
+
+    bool instalar() { return TInstalacionDemo(TRutas(m_inst), m_layouts).Ejecutar(); }
+    QString en(const QString& relativo) const { return TRutas::Unir(m_inst, relativo); }
+
+    TempFolder m_folder;
+    QString m_inst = m_folder.file(QStringLiteral("Bienor"));
+    QString m_layouts = m_folder.file(QStringLiteral("layouts"));
+    interaction::ScriptedService m_ui;
+    interaction::ScopedService m_scope{m_ui};
+};
+
+TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
+    qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
+    ASSERT_TRUE(instalar());
+    EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(qEnvironmentVariable(TInstalacionDemo::VariableClave).isEmpty()) << "the password is not passed on";
+
+    const int ano = QDate::currentDate().year();
+    for (const QString& archivo :
+         {QStringLiteral("ADMINBD.inf"), QStringLiteral("ADMINBD.cop"), QStringLiteral("TABLASBIENOR.inf"),
+          QStringLiteral("CLAVEBD.inf"), QStringLiteral("QUIBEL.gdb"), QStringLiteral("QUIBEL.cop"),
+          QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"), QStringLiteral("BIENORACT.GDB"),
+          QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"), QStringLiteral("RepAF_Prueba.fr3"),
+          QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
+          QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
+        SCOPED_TRACE(archivo.toStdString());
+        EXPECT_TRUE(QFileInfo(en(archivo)).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(en(QStringLiteral("Especificos"))).isDir());
+    EXPECT_TRUE(QFileInfo(en(QStringLiteral("datos/Copias"))).isDir());
+    EXPECT_EQ(QDir(m_inst).entryList({QStringLiteral(".instalacion*")}, QDir::AllEntries | QDir::Hidden), QStringList())
+        << "no scratch folder is left";
+
+    // The database password: drawn for this installation, readable by its owner only.
+    const QFile::Permissions permisos = QFileInfo(en(QStringLiteral("CLAVEBD.inf"))).permissions();
+    EXPECT_FALSE(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    const db::Credentials credenciales = TDatosC::CredencialesInstalacion(m_inst);
+    EXPECT_GE(credenciales.password.size(), 20);
+    EXPECT_NE(credenciales.password, QStringLiteral("vondrilea"));
+}
+
+// The walk start-up makes on the demonstration installation, with the password typed once.
+TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
+    m_ui.answerText(ClaveAdmin);
+    ASSERT_TRUE(instalar());
+    ASSERT_EQ(m_ui.calls().size(), 1u);
+    EXPECT_TRUE(m_ui.calls().front().text.password);
+    m_ui.clearCalls();
+
+    TDatosC datos;
+    TGlobalC global(datos);
+    global.Rutas = TRutas(m_inst);
+    global.CargarClaveBaseDatos();
+    ASSERT_TRUE(global.ConectarAdmin());
+    EXPECT_EQ(datos.BDAdmin.location(), en(QStringLiteral("QUIBEL.gdb")));
+    EXPECT_EQ(global.LeeVariableAdmin(QStringLiteral("ULTEMP")), TInstalacionDemo::CodigoEmpresa);
+
+    const auto empresa = UAbrirEmpresa::LeerEmpresa(global, global.LeeVariableAdmin(QStringLiteral("ULTEMP")));
+    ASSERT_TRUE(empresa);
+    global.EmpresaNoAbierta = true;
+    UAbrirEmpresa::AbrirEmpresa(global, *empresa);
+    ASSERT_FALSE(global.EmpresaNoAbierta);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList()) << "no version question, backup reminder or inconsistency";
+    EXPECT_EQ(datos.BDActual.location(), en(QStringLiteral("datos/DEMO.GDB")));
+    EXPECT_TRUE(datos.BDLog.isOpen());
+
+    EXPECT_EQ(TPassword::Aceptar(global, QStringLiteral("admin"), QStringLiteral("otra")), TPassword::Foco::Clave);
+    ASSERT_EQ(TPassword::Aceptar(global, QStringLiteral("admin"), ClaveAdmin), TPassword::Foco::Aceptado);
+    EXPECT_EQ(global.UsuarioNombre, QStringLiteral("ADMIN"));
+    EXPECT_EQ(datos.BDActual
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION WHERE CODIGO NOT IN (SELECT "
+                                         "CODIGO FROM DEUSUARIOS WHERE USUID = ?)"),
+                          {global.UsuarioId})
+                  .toInt(),
+              0)
+        << "ADMIN holds every operation code";
+
+    // The working period: nothing asked at the update-period step, the current month accepted.
+    m_ui.clearCalls();
+    const QDate hoy = QDate::currentDate();
+    const QString mes = TLib::CerosIzq(hoy.month(), 2);
+    const QString ano = QString::number(hoy.year());
+    EXPECT_TRUE(global.ConfigurarPeriodoActualizacion());
+    const TPeriodo propuesto = UPeriodo::IniciarSelPeriodo(global);
+    EXPECT_EQ(propuesto, (TPeriodo{hoy.year(), hoy.month()}));
+    EXPECT_TRUE(UPeriodo::AceptarSelPeriodo(global, ano, hoy.month()));
+    EXPECT_FALSE(global.PeriodoCerrado());
+    EXPECT_FALSE(global.ValidarPeriodoFecha(TLib::TextoFecha(hoy)));
+    EXPECT_EQ(UPeriodo::EstadoPeriodoAbierto(global), std::nullopt) << "no locked period";
+    EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(u'\n').toStdString();
+
+    // The settings the checks read.
+    const QString rutaConta = en(QStringLiteral("datos/") + TInstalacionDemo::ArchivoContable(hoy.year()));
+    const std::pair<const char*, QString> ajustes[] = {
+        {"GAF_EMPRESA", QStringLiteral("EMPRESA DE DEMOSTRACIÓN")},
+        {"GAF_NITEMP", QStringLiteral("900000001-1")},
+        {"GAF_CIUDADEMP", QStringLiteral("BOGOTÁ D.C.")},
+        {"GAF_GTIPOEMPRESA", QStringLiteral("O")},
+        {"GAF_MESINI", mes},
+        {"GAF_ANOINI", ano},
+        {"GAF_PERACTUALIZA", mes},
+        {"GAF_ANOACTUALIZA", ano},
+        {"GAF_ULTPERIODOCREA", mes},
+        {"GAF_ULTANOCREA", ano},
+        {"GAF_PERIODOCERRADO", QString()},
+        {"GAF_ANOCERRADO", QString()},
+        {"GAF_SERBODEGA", TInstalacionDemo::ServicioBodega},
+        {"GAF_SERVIDORCONTA", QString()},
+        {"GAF_INTEGRACONTA", QStringLiteral("N")},
+        {"GUSUNUEVOADMIN", QStringLiteral("N")},
+    };
+    for (const auto& [clave, valor] : ajustes)
+        EXPECT_EQ(global.LeeVariable(QString::fromLatin1(clave)), valor) << clave;
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano), rutaConta);
+
+    // The main warehouse is a warehouse other than the system's service; the system rows are there.
+    EXPECT_EQ(global.BuscarCampo(TInstalacionDemo::ServicioBodega, QStringLiteral("SERVICIO"), QStringLiteral("BODEGA"),
+                                 QStringLiteral("CODSERVI")),
+              QStringLiteral("S"));
+    const std::pair<const char*, const char*> sistema[] = {
+        {"TERCEROS", "NIT"},       {"CIUDANE", "CODIGO"},         {"SERVICIO", "CODSERVI"}, {"GRUPOSER", "CODIGO"},
+        {"UNIDADF", "CODIGO"},     {"UBICACION", "CODUBICA"},     {"GRUPMAT", "CODIGO"},    {"GCMAT", "CODIGO"},
+        {"PLANCUENTAS", "CODIGO"}, {"CENTROS", "CODCEN"},         {"AREAD", "CODAREAD"},    {"PREFIJO", "CODPREFIJO"},
+        {"TIPOEQUIPO", "CODIGO"},  {"TIPOPOLIZA", "CODIGO"},      {"CARGO", "CODCARGO"},    {"ZONAS", "CODIGO"},
+        {"CLASIFICA", "CODIGO"},   {"PLANTILLA", "CODPLANTILLA"},
+    };
+    for (const auto& [tabla, columna] : sistema)
+        EXPECT_TRUE(
+            global.ExisteRegistro(QStringLiteral("00"), QString::fromLatin1(tabla), QString::fromLatin1(columna)))
+            << tabla;
+
+    // The accounting database of the year, reached by the embedded engine.
+    EXPECT_TRUE(global.ConectarContable());
+    EXPECT_EQ(datos.BDContable.location(), rutaConta);
+    EXPECT_TRUE(datos.BDLogCont.isOpen());
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+TEST_F(InstalacionDemoTest, SecondRunChangesNothing) {
+    qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
+    ASSERT_TRUE(instalar());
+    const auto antes = huella(m_inst);
+    qputenv(TInstalacionDemo::VariableClave, "otra");
+    EXPECT_TRUE(TInstalacionDemo(TRutas(m_inst), m_layouts).Instalada());
+    EXPECT_TRUE(instalar());
+    EXPECT_TRUE(m_ui.calls().empty());
+    EXPECT_EQ(huella(m_inst), antes);
+}
+
+// Without a password nothing is made: neither on a fresh machine nor in a folder that already
+// holds the program's files.
+TEST_F(InstalacionDemoTest, NoPasswordLeavesTheFolderAsItWas) {
+    const struct {
+        const char* caso;
+        std::optional<QString> respuesta;
+        bool carpetaPrevia;
+    } casos[] = {
+        {"cancelled", std::nullopt, false},
+        {"empty", QString(), false},
+        {"blanks", QStringLiteral("   "), true},
+        {"cancelled in a prepared folder", std::nullopt, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(m_inst).removeRecursively();
+        if (c.carpetaPrevia) {
+            QDir().mkpath(en(QStringLiteral("datos/Copias")));
+            QFile::copy(m_layouts + QStringLiteral("/RepAF_Prueba.fr3"), en(QStringLiteral("RepAF_Prueba.fr3")));
+        }
+        const auto antes = huella(m_inst);
+        m_ui.clearCalls();
+        qputenv(TInstalacionDemo::VariableClave, ""); // set but empty: asked like when absent
+        m_ui.answerText(c.respuesta);
+        EXPECT_FALSE(instalar());
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{SinClave});
+        EXPECT_EQ(QFileInfo(m_inst).isDir(), c.carpetaPrevia);
+        EXPECT_EQ(huella(m_inst), antes);
+        EXPECT_FALSE(TInstalacionDemo(TRutas(m_inst)).Instalada());
+    }
+}
+
+// A database of the demonstration already in the folder is never replaced.
+TEST_F(InstalacionDemoTest, ExistingDatabaseFileIsKept) {
+    QDir().mkpath(en(QStringLiteral("datos")));
+    QFile datos(en(QStringLiteral("datos/DEMO.GDB")));
+    ASSERT_TRUE(datos.open(QIODevice::WriteOnly));
+    datos.write("datos de alguien");
+    datos.close();
+    const auto antes = huella(m_inst);
+    EXPECT_FALSE(instalar());
+    EXPECT_EQ(
+        m_ui.messageTexts(),
+        QStringList{QStringLiteral("No se puede crear la instalación de demostración porque ya existe el archivo ") +
+                    en(QStringLiteral("datos/DEMO.GDB")) +
+                    QStringLiteral(".\nRetírelo o inicie el programa en otra carpeta.")});
+    EXPECT_EQ(huella(m_inst), antes) << "no password asked, nothing written";
+}
+
+// A database password file put in place beforehand is kept and is the one every connection uses.
+TEST_F(InstalacionDemoTest, ExistingDatabasePasswordFileIsKept) {
+    QDir().mkpath(m_inst);
+    const db::Credentials propias{QStringLiteral("vrcvhx"), QStringLiteral("Propia-del-sitio-1")};
+    propias.write(en(QStringLiteral("CLAVEBD.inf")));
+    const auto antes = huella(m_inst);
+    qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
+    ASSERT_TRUE(instalar());
+    EXPECT_EQ(huella(m_inst).value(QStringLiteral("CLAVEBD.inf")), antes.value(QStringLiteral("CLAVEBD.inf")));
+    EXPECT_EQ(TDatosC::CredencialesInstalacion(m_inst).password, propias.password);
+}
+
+} // namespace
