@@ -243,7 +243,8 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {A, "Tablas ", "Grupo de Servicio", "", "TGrupoServicio", C::Modal},
         {A, "Tablas ", "Plantillas Correo", "", "TPlantilla", C::Modal},
         {A, "Tablas ", "Construcciones en Curso", "", "TConstrucciones", C::Modal},
-        {A, "", "Período", "A14", "Periodo", C::Orden, true, false, false, "Ctrl+R", "Cambiar Periodo"},
+        // The change of period runs the configuration check itself.
+        {A, "", "Período", "A14", "Periodo", C::Orden, false, false, false, "Ctrl+R", "Cambiar Periodo"},
         {A, "", "Login", "A15", "Login", C::Orden},
         {A, "Configuración", "Parámetros de Usuario", "A39", "TConfiguracionUsuAC", C::Modal},
         {A, "Configuración", "Generales", "A40", "TConfigurarAf", C::Modal},
