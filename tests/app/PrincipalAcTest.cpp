@@ -327,6 +327,7 @@ TEST_F(PrincipalAcTest, CompanyTypeShowsOrHidesItsItems) {
         EXPECT_EQ(visible("TAvaluo"), c.avaluos);
         EXPECT_FALSE(visible("TTraslaComponentes"));
         EXPECT_TRUE(visible("TTipoIco"));
+        EXPECT_FALSE(visible("TPaag")) << "no inflation adjustment in this company";
     }
 }
 
