@@ -1,14 +1,17 @@
 // The main program.
+#include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
+#include "app/U_AsesoresZarn.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_Piensa.h"
+#include "app/U_PresentaSig.h"
 #include "app/U_PrincipalAc.h"
 #include "app/U_ListEmpresas.h"
 #include "app/U_LogBackupRestoreVentana.h"
 #include "app/U_PasswordVentana.h"
-#include "app/U_PresentaSig.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
@@ -47,6 +50,9 @@ int main(int argc, char* argv[]) {
     RegistrarSelInicioAct(ui.windows(), global);
     RegistrarSelPeriodo(ui.windows(), global);
     RegistrarLogBackupRestore(ui.windows(), global);
+    RegistrarAcercaDeSig(ui.windows(), global);
+    RegistrarAsesoresZarn(ui.windows());
+    RegistrarPiensa(ui.windows(), global);
     TGlobalI globalI;
     GlobalI = &globalI;
 

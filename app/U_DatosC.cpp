@@ -2,6 +2,8 @@
 
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -143,4 +145,32 @@ bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
     }
     const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
     return r(pesos[0]) == r(pesos[1]) && r(niif[0]) == r(niif[1]);
+}
+
+void TDatosC::InstalarReglasPiensa() {
+    const auto exigir = [this](data::ClientDataSet& ds, const char* campo, const char* caja, const QString& mensaje) {
+        if (!ds.field(QString::fromLatin1(campo)).asString().trimmed().isEmpty())
+            return;
+        interaction::service().warning(mensaje);
+        if (VistaPiensa)
+            VistaPiensa->focus(QString::fromLatin1(caja));
+        throw data::Abort();
+    };
+    TPiensa.on.onNewRecord = [this](data::ClientDataSet& ds) {
+        const QVariant maximo = BDActual.scalar(QStringLiteral("SELECT MAX(CODPEN) AS maximo FROM Piensa"));
+        ds.field(u"CODPEN").setValue(maximo.isNull() ? QStringLiteral("000001")
+                                                     : TLib::CerosIzq(maximo.toString().toLongLong() + 1, 6));
+    };
+    TPiensa.on.beforePost = [exigir](data::ClientDataSet& ds) {
+        exigir(ds, "AUTOR", "EdAutor", QStringLiteral("Debe asignar un Autor al pensamiento"));
+        exigir(ds, "DESPEN", "EdDescripcion", QStringLiteral("Debe Describir el pensamiento"));
+    };
+    TPiensa.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError& error) {
+        if (error.change != data::Change::Delete)
+            interaction::service().warning(QStringLiteral("Los datos han sido modificados por otro usuario"));
+    };
+    TPiensa.on.beforeDelete = [](data::ClientDataSet&) {
+        if (!interaction::service().confirm(QStringLiteral("Eliminar Pensamiento"), interaction::Button::No))
+            throw data::Abort();
+    };
 }

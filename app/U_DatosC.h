@@ -18,6 +18,9 @@ class TGlobalC;
 namespace db {
 class Transaction;
 }
+namespace interaction {
+class View;
+}
 
 // Connections data module: every database connection of the main program and the console.
 // Connections start closed; the part that owns each one points it and opens it.
@@ -57,6 +60,12 @@ public:
     TReglasPermitidos* ReglasGrupMatPermitidos() const noexcept { return m_reglasGrupMat.get(); }
     TReglasPermitidos* ReglasServiciosPermitidos() const noexcept { return m_reglasServicios.get(); }
 
+    // The sayings of the company database. Their rules need no right and write no audit row; they
+    // move the focus in the window given as VistaPiensa ("EdAutor", "EdDescripcion").
+    data::ClientDataSet TPiensa{BDActual};
+    data::DataSource DPiensa{&TPiensa};
+    interaction::View* VistaPiensa = nullptr;
+    void InstalarReglasPiensa();
     // --- Chart of accounts, positions and the classification catalogues of third parties ---
     // Shared datasets edited only through their catalogue windows, with their data sources.
     data::ClientDataSet TPlancuentas{BDActual};

@@ -280,7 +280,7 @@ void TGlobalC::MostrarServicioCliente() {
     if (fecha.isValid() && fecha.daysTo(hoy) <= 7)
         return;
     GrabaVariable(clave, TLib::TextoFecha(hoy));
-    interaction::service().showModal(QStringLiteral("TServicioCliente"));
+    interaction::service().showModal(QStringLiteral("TAsesoresZarn"));
 }
 
 void TGlobalC::TerminarAdvertencias(const QString& aviso) {

@@ -6,45 +6,43 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-TPresentaSig::TPresentaSig(const TGlobalC& global, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("PresentaSig"));
+TPresentaSig::TPresentaSig(const QString& version, const QDate& fechaPrograma, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TPresentaSig"));
     setWindowTitle(QStringLiteral("Bienvenidos"));
-    auto* raiz = new QVBoxLayout(this);
-    auto* nombre = new QLabel(QStringLiteral("Dozaviv Izuvi"), this);
-    nombre->setObjectName(QStringLiteral("lblPrograma"));
-    QFont grande = nombre->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 2);
-    nombre->setFont(grande);
-    nombre->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(nombre);
-    const QDate fecha = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
-    lblFecha = new QLabel(TLib::FechaLetras(fecha), this);
-    lblFecha->setObjectName(QStringLiteral("lblFecha"));
-    lblVersion = new QLabel(global.VersionPrograma, this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblLanzamiento =
-        new QLabel(global.VersionPrograma == u"2019" ? QStringLiteral("A19") : QStringLiteral("A23"), this);
-    lblLanzamiento->setObjectName(QStringLiteral("lblLanzamiento"));
-    for (QLabel* l : {lblFecha, lblVersion, lblLanzamiento}) {
+    auto* columna = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("<h1>Dozaviv Izuvi</h1>"), this);
+    titulo->setAlignment(Qt::AlignCenter);
+    columna->addWidget(titulo);
+    const auto etiqueta = [this, columna](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
         l->setAlignment(Qt::AlignCenter);
-        raiz->addWidget(l);
-    }
-    resize(420, 260);
+        columna->addWidget(l);
+        return l;
+    };
+    lblFecha = etiqueta("lblFecha", fechaPrograma.isValid() ? TLib::FechaLetras(fechaPrograma) : QString());
+    lblVersion = etiqueta("lblVersion", version);
+    lblLiberacion = etiqueta("lblLiberacion", Liberacion(version));
 }
 
-void TPresentaSig::keyPressEvent(QKeyEvent* event) {
-    event->accept();
+QString TPresentaSig::Liberacion(const QString& version) {
+    return version == u"2019" ? QStringLiteral("A19") : QStringLiteral("A23");
+}
+
+QDate TPresentaSig::FechaPrograma() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+}
+
+void TPresentaSig::keyPressEvent(QKeyEvent*) {
     accept();
 }
 
 void RegistrarPresentaSig(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.add(QStringLiteral("TPresentaSig"), [&global](const QVariantMap&) {
-        TPresentaSig ventana(global);
+        TPresentaSig ventana(global.VersionPrograma, TPresentaSig::FechaPrograma());
         ventana.exec();
         return interaction::ModalResult{true, {}};
     });

@@ -1,29 +1,33 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 class QLabel;
 class TGlobalC;
-
 namespace interaction {
 class ModalWindows;
 }
 
-// The welcome window "Bienvenidos": the program file's date in words, the version text and the
-// release label. Any key closes it, and so does its close box. Shown by name ("TPresentaSig"), a
-// new window each time.
+// Welcome window "Bienvenidos" of start-up: the program's date in words, the version and the
+// release label. Any key closes it, as does its close box.
 class TPresentaSig : public QDialog {
     Q_OBJECT
 public:
-    explicit TPresentaSig(const TGlobalC& global, QWidget* parent = nullptr);
+    TPresentaSig(const QString& version, const QDate& fechaPrograma, QWidget* parent = nullptr);
+
+    // The release label of a version text.
+    static QString Liberacion(const QString& version);
+    // The date of the program file.
+    static QDate FechaPrograma();
 
     QLabel* lblFecha;
     QLabel* lblVersion;
-    QLabel* lblLanzamiento;
+    QLabel* lblLiberacion;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Registers the welcome window.
+// Registers the window as the modal window "TPresentaSig", made anew at each showing.
 void RegistrarPresentaSig(interaction::ModalWindows& ventanas, TGlobalC& global);

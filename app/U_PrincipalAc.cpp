@@ -1,5 +1,6 @@
 #include "app/U_PrincipalAc.h"
 
+#include "app/U_AsesoresZarn.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -114,8 +115,8 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
     interaction::Service& ui = interaction::service();
     const QString usuario = g.UsuarioNombre;
     g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
-    g.TerceroSistema = g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
-                                     QStringLiteral("NIT"));
+    g.TerceroSistema =
+        g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"));
     if (g.TerceroSistema.isEmpty())
         ui.warning(QStringLiteral("Esta empresa No tiene creado el Tercero 00. \nPor favor creelo y reinicie la "
                                   "aplicación porque esto puede causar Inconsistencias en el módulo"));
@@ -163,9 +164,9 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
 
     if (integrada && privada && g.Datos().BDContable.isOpen()) {
         gi.Autorretenedor = false;
-        const QString terId = g.BuscarCampoContable(g.LeeVariableContable(QStringLiteral("GNITTEREMP")),
-                                                    QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
-                                                    QStringLiteral("NIT"));
+        const QString terId =
+            g.BuscarCampoContable(g.LeeVariableContable(QStringLiteral("GNITTEREMP")), QStringLiteral("TERCEROS"),
+                                  QStringLiteral("TERID"), QStringLiteral("NIT"));
         if (!terId.isEmpty())
             gi.Autorretenedor = g.BuscarCampoContable(terId, QStringLiteral("TERCEROSSELF"),
                                                       QStringLiteral("AUTORRETEN"), QStringLiteral("TERID")) == u"S";
@@ -242,7 +243,8 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {A, "Tablas ", "Grupo de Servicio", "", "TGrupoServicio", C::Modal},
         {A, "Tablas ", "Plantillas Correo", "", "TPlantilla", C::Modal},
         {A, "Tablas ", "Construcciones en Curso", "", "TConstrucciones", C::Modal},
-        {A, "", "Período", "A14", "Periodo", C::Orden, true, false, false, "Ctrl+R", "Cambiar Periodo"},
+        // The change of period runs the configuration check itself.
+        {A, "", "Período", "A14", "Periodo", C::Orden, false, false, false, "Ctrl+R", "Cambiar Periodo"},
         {A, "", "Login", "A15", "Login", C::Orden},
         {A, "Configuración", "Parámetros de Usuario", "A39", "TConfiguracionUsuAC", C::Modal},
         {A, "Configuración", "Generales", "A40", "TConfigurarAf", C::Modal},
@@ -606,9 +608,9 @@ void TPrincipalAc::MostrarPeriodo() {
 }
 
 const QStringList& TPrincipalAc::DocumentosPeriodo() {
-    static const QStringList nombres = {QStringLiteral("TEntradas"),    QStringLiteral("TCompras"),
-                                        QStringLiteral("TSalidas"),     QStringLiteral("TAumenDismin"),
-                                        QStringLiteral("TTraslados"),   QStringLiteral("TExclusiones"),
+    static const QStringList nombres = {QStringLiteral("TEntradas"),  QStringLiteral("TCompras"),
+                                        QStringLiteral("TSalidas"),   QStringLiteral("TAumenDismin"),
+                                        QStringLiteral("TTraslados"), QStringLiteral("TExclusiones"),
                                         QStringLiteral("TNovedad")};
     return nombres;
 }
@@ -726,7 +728,7 @@ void TPrincipalAc::ejecutarOrden(const QString& orden) {
         AsesoresZarn1Click();
     else if (orden == u"HojaVidaRecTec")
         abrirModal(marcada(m_global, QStringLiteral("GMANRECTEC2")) ? QStringLiteral("TRepHojaVidaRecTec2")
-                                                                     : QStringLiteral("TRepHojaVida"));
+                                                                    : QStringLiteral("TRepHojaVida"));
 }
 
 void TPrincipalAc::APasswordExecute() {
@@ -811,16 +813,12 @@ void TPrincipalAc::ServicioalClienteenLinea1Click() {
     }
 }
 
-QString TPrincipalAc::SitioWeb() {
-    return QStringLiteral("https://www.zarn.example");
-}
-
 void TPrincipalAc::Chatenlnea1Click() {
-    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+    TAsesoresZarn::Abrir(TAsesoresZarn::SitioWeb());
 }
 
 void TPrincipalAc::AsesoresZarn1Click() {
-    iniciar(interaction::ProgramRole::Browser, SitioWeb());
+    TAsesoresZarn::Abrir(TAsesoresZarn::SitioWeb());
 }
 
 void TPrincipalAc::closeEvent(QCloseEvent* event) {

@@ -89,8 +89,6 @@ public:
     // The condition " Fecha>="mm/01/yyyy" and Fecha<="mm/dd/yyyy"" of a working month; empty for
     // "00", "13" or a period that cannot be read.
     static QString FiltroPeriodo(const QString& mes, const QString& ano);
-    // The web site of the maker opened by the Help menu.
-    static QString SitioWeb();
 
     QLabel* lblEmpresa;
     QLabel* lblperiodo;

@@ -175,15 +175,15 @@ TEST_F(GlobalCTest, ProcessWithWarningsOpensTheFileAtItsEnd) {
 
 TEST_F(GlobalCTest, CustomerServiceReminderWeekly) {
     m_global.UsuarioId = QStringLiteral("7");
-    m_ui.answerModal(QStringLiteral("TServicioCliente"), {true, {}});
+    m_ui.answerModal(QStringLiteral("TAsesoresZarn"), {true, {}});
     m_global.MostrarServicioCliente();
     m_global.MostrarServicioCliente();
     EXPECT_EQ(m_ui.calls().size(), 1u) << "shown on the first login, then not again within the week";
     m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate().addDays(-8)));
-    m_ui.answerModal(QStringLiteral("TServicioCliente"), {true, {}});
+    m_ui.answerModal(QStringLiteral("TAsesoresZarn"), {true, {}});
     m_global.MostrarServicioCliente();
     m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), QStringLiteral("no es fecha"));
-    m_ui.answerModal(QStringLiteral("TServicioCliente"), {true, {}});
+    m_ui.answerModal(QStringLiteral("TAsesoresZarn"), {true, {}});
     m_global.MostrarServicioCliente();
     EXPECT_EQ(m_ui.calls().size(), 3u);
     EXPECT_TRUE(m_ui.unusedAnswers().isEmpty());

@@ -1,44 +1,35 @@
-#include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
-#include "app/U_Lib.h"
+#include "app/U_AcercaDeSig.h"
 #include "app/U_PresentaSig.h"
-#include "platform/interaction/qt/ModalWindows.h"
-#include "tests/app/VentanaPrueba.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
-TEST(PresentaSigTest, ShowsTheProgramDateAndReleaseAndAnyKeyClosesIt) {
-    TDatosC datos;
-    TGlobalC global(datos);
-    interaction::ModalWindows ventanas;
-    RegistrarPresentaSig(ventanas, global);
-    const struct {
-        const char* version;
-        const char* lanzamiento;
-    } casos[] = {{"2023", "A23"}, {"2019", "A19"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.version);
-        global.VersionPrograma = QString::fromLatin1(c.version);
-        bool visto = false;
-        AlMostrarModal([&](QWidget& v) {
-            visto = true;
-            EXPECT_EQ(v.windowTitle(), QStringLiteral("Bienvenidos"));
-            EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lblLanzamiento"))->text(),
-                      QString::fromLatin1(c.lanzamiento));
-            EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lblFecha"))->text(),
-                      TLib::FechaLetras(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date()));
-            QTest::keyClick(&v, Qt::Key_X);
-        });
-        EXPECT_TRUE(ventanas.show(QStringLiteral("TPresentaSig"), {}).accepted);
-        EXPECT_TRUE(visto);
-    }
+TEST(PresentaSigTest, ShowsTheDateVersionAndReleaseAndAnyKeyClosesIt) {
+    TPresentaSig ventana(QStringLiteral("2023"), QDate(2024, 2, 9));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Bienvenidos"));
+    EXPECT_EQ(ventana.lblFecha->text(), QStringLiteral("Febrero 9 de 2024"));
+    EXPECT_EQ(ventana.lblVersion->text(), QStringLiteral("2023"));
+    EXPECT_EQ(ventana.lblLiberacion->text(), QStringLiteral("A23"));
+    EXPECT_EQ(TPresentaSig::Liberacion(QStringLiteral("2019")), QStringLiteral("A19"));
+    QTimer::singleShot(0, &ventana, [&ventana] { QTest::keyClick(&ventana, Qt::Key_X); });
+    EXPECT_EQ(ventana.exec(), QDialog::Accepted);
+}
+
+TEST(AcercaDeSigTest, ShowsTheVersionsAndReleaseAndAnyKeyClosesIt) {
+    TAcercaDeSig ventana(QStringLiteral("2023"), QStringLiteral("20240115"), QDate(2024, 2, 9));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Acerca de..."));
+    EXPECT_EQ(ventana.lblVersion->text(), QStringLiteral("2023"));
+    EXPECT_EQ(ventana.lblVersionBase->text(), QStringLiteral("20240115"));
+    EXPECT_EQ(ventana.lblLiberacion->text(), QStringLiteral("A19"));
+    EXPECT_EQ(TAcercaDeSig::Liberacion(QStringLiteral("2020")), QStringLiteral("A20"));
+    QTimer::singleShot(0, &ventana, [&ventana] { QTest::keyClick(&ventana, Qt::Key_Space); });
+    EXPECT_EQ(ventana.exec(), QDialog::Accepted);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/U_AbrirEmpresa.h"
 #include "app/U_Arranque.h"
+#include "app/U_AsesoresZarn.h"
 #include "app/U_Clave.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -66,17 +67,16 @@ public:
         db::Attachment e(m_folder.file(QStringLiteral("EMPRESA.GDB")), credenciales);
         schema::createDatabase(e, schema::builtInScript(schema::Database::Company));
         const QString hoy = TLib::TextoFecha(QDate::currentDate());
-        const QList<std::pair<const char*, QString>> variables = {
-            {"GFECULCOP", hoy},
-            {"GFECBASEOK", hoy},
-            {"GAF_NITEMP", QStringLiteral("900123")},
-            {"GAF_CIUDADEMP", QStringLiteral("BOGOTA")},
-            {"GAF_PERIODOCERRADO", QStringLiteral("01")},
-            {"GAF_ANOCERRADO", QStringLiteral("2024")},
-            {"GAF_ULTPERIODOCREA", QStringLiteral("12")},
-            {"GAF_ULTANOCREA", QStringLiteral("2024")},
-            {"GAF_MESINI", QStringLiteral("01")},
-            {"GAF_ANOINI", QStringLiteral("2020")}};
+        const QList<std::pair<const char*, QString>> variables = {{"GFECULCOP", hoy},
+                                                                  {"GFECBASEOK", hoy},
+                                                                  {"GAF_NITEMP", QStringLiteral("900123")},
+                                                                  {"GAF_CIUDADEMP", QStringLiteral("BOGOTA")},
+                                                                  {"GAF_PERIODOCERRADO", QStringLiteral("01")},
+                                                                  {"GAF_ANOCERRADO", QStringLiteral("2024")},
+                                                                  {"GAF_ULTPERIODOCREA", QStringLiteral("12")},
+                                                                  {"GAF_ULTANOCREA", QStringLiteral("2024")},
+                                                                  {"GAF_MESINI", QStringLiteral("01")},
+                                                                  {"GAF_ANOINI", QStringLiteral("2020")}};
         for (const auto& [clave, valor] : variables)
             TGlobalC::GrabaVariableEn(e, QString::fromLatin1(clave), valor);
         // ADMIN first, as the first opening makes it, with every right.
@@ -85,9 +85,9 @@ public:
                                  "OPERACION O WHERE U.NOMBRE = 'ADMIN'"));
         e.execute(QStringLiteral("INSERT INTO USUARIOS (NOMBRE) VALUES ('LUIS')"));
         for (const char* nombre : {"ADMIN", "LUIS"}) {
-            const int id = e.scalar(QStringLiteral("SELECT USUID FROM USUARIOS WHERE NOMBRE = ?"),
-                                    {QString::fromLatin1(nombre)})
-                               .toInt();
+            const int id =
+                e.scalar(QStringLiteral("SELECT USUID FROM USUARIOS WHERE NOMBRE = ?"), {QString::fromLatin1(nombre)})
+                    .toInt();
             TClave::AsignarClave(e, id, Clave);
             // The weekly customer-service notice was shown today.
             TGlobalC::GrabaVariableEn(e, QStringLiteral("GMOSTRARINFOSAC") + QString::number(id), hoy);
@@ -167,7 +167,8 @@ protected:
     // does.
     void arrancar(const QString& nombre, const QString& mes = QStringLiteral("02")) {
         m_ui.answerModal(QStringLiteral("TPresentaSig"), {true, {}});
-        m_ui.answerModal(QStringLiteral("TfrmSelEmpresaSig"), {true, {{QStringLiteral("codigo"), QStringLiteral("01")}}});
+        m_ui.answerModal(QStringLiteral("TfrmSelEmpresaSig"),
+                         {true, {{QStringLiteral("codigo"), QStringLiteral("01")}}});
         m_ui.answerModal(QStringLiteral("TPassword"), {true, usuario(nombre)});
         m_ui.answerModal(QStringLiteral("TSelInicioAct"), {true, {}});
         m_ui.answerModal(QStringLiteral("TSelPeriodo"),
@@ -268,9 +269,9 @@ TEST_F(PrincipalAcTest, StartUpReachesTheMainWindowOfAdminWithTheWholeMenu) {
     const struct {
         const char* clase;
         const char* atajo;
-    } atajos[] = {{"Salir", "Ctrl+S"},        {"TTerceros", "Ctrl+W"}, {"TMaterial", "Ctrl+M"},
-                  {"TCodcontable", "Ctrl+T"}, {"TServicio", "Ctrl+Alt+S"}, {"Periodo", "Ctrl+R"},
-                  {"Calculadora", "Ctrl+L"},  {"Manual", "F1"}};
+    } atajos[] = {
+        {"Salir", "Ctrl+S"},         {"TTerceros", "Ctrl+W"}, {"TMaterial", "Ctrl+M"},   {"TCodcontable", "Ctrl+T"},
+        {"TServicio", "Ctrl+Alt+S"}, {"Periodo", "Ctrl+R"},   {"Calculadora", "Ctrl+L"}, {"Manual", "F1"}};
     for (const auto& c : atajos)
         EXPECT_EQ(accion(c.clase)->shortcut(), QKeySequence(QString::fromLatin1(c.atajo))) << c.clase;
     // Nothing is registered in this test: every window item waits for its window.
@@ -283,10 +284,10 @@ TEST_F(PrincipalAcTest, StartUpReachesTheMainWindowOfAdminWithTheWholeMenu) {
 TEST_F(PrincipalAcTest, AUserWithAFewCodesSeesOnlyTheirItemsAndThoseWithoutCode) {
     arrancar(QStringLiteral("LUIS"));
     EXPECT_EQ(m_principal->lblusuario->text(), QStringLiteral("LUIS"));
-    for (const char* clase : {"TTerceros", "TConfigurarAf", "TRepHistBien", "TRepRelBajas", "TRepRelBajasFechas",
-                              "TRepBarras2", "TRepLisArtBarras", "TDisenoEtiquetas", "TPiensa", "Periodo", "Login",
-                              "TTipoIco", "TGrupoServicio", "TRepTraslados", "Calculadora", "TfrmUnifServicio",
-                              "Salir", "Manual", "TAcercaDeSig"})
+    for (const char* clase :
+         {"TTerceros", "TConfigurarAf", "TRepHistBien", "TRepRelBajas", "TRepRelBajasFechas", "TRepBarras2",
+          "TRepLisArtBarras", "TDisenoEtiquetas", "TPiensa", "Periodo", "Login", "TTipoIco", "TGrupoServicio",
+          "TRepTraslados", "Calculadora", "TfrmUnifServicio", "Salir", "Manual", "TAcercaDeSig"})
         EXPECT_TRUE(visible(clase)) << clase;
     for (const char* clase : {"TMaterial", "TServicio", "TConsecutivos", "TEntradas", "TCompras", "TRepBasArticulos",
                               "TRepHojaVidaEst", "TfrmUnifTer", "TPaag", "TDeterioro", "AjusteInflacion"})
@@ -326,6 +327,7 @@ TEST_F(PrincipalAcTest, CompanyTypeShowsOrHidesItsItems) {
         EXPECT_EQ(visible("TAvaluo"), c.avaluos);
         EXPECT_FALSE(visible("TTraslaComponentes"));
         EXPECT_TRUE(visible("TTipoIco"));
+        EXPECT_FALSE(visible("TPaag")) << "no inflation adjustment in this company";
     }
 }
 
@@ -431,8 +433,8 @@ TEST_F(PrincipalAcTest, MenuItemsRunTheirChecksBeforeTheirWindow) {
     m_global.GrabaVariable(QStringLiteral("GAF_MESINI"), QString());
     accion("TTerceros")->trigger();
     accion("TRegenerarCom")->trigger();
-    const QString sinPeriodo = QStringLiteral(
-        "Debe acceder al Menu Archivo/Configuracion/Generales y configurar Saldos Iniciales Acumulados al Mes de y Año !!");
+    const QString sinPeriodo = QStringLiteral("Debe acceder al Menu Archivo/Configuracion/Generales y configurar "
+                                              "Saldos Iniciales Acumulados al Mes de y Año !!");
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{sinPeriodo, sinPeriodo}));
     EXPECT_EQ(m_ui.transcript().filter(QStringLiteral("modal")), QStringList());
 }
@@ -454,6 +456,83 @@ TEST_F(PrincipalAcTest, DocumentsOpenOnceAsMaximisedChildWindows) {
     ASSERT_EQ(m_principal->Documentos()->subWindowList().size(), 1);
     EXPECT_TRUE(m_principal->Documentos()->subWindowList().front()->isMaximized());
     EXPECT_EQ(m_principal->Documentos()->activeSubWindow()->widget()->objectName(), QStringLiteral("TEntradas"));
+}
+
+// A movement window that notes each period condition it is given.
+class DocumentoPrueba : public QWidget, public TDocumentoPeriodo {
+public:
+    QStringList filtros;
+    void ReactivarPeriodo(const QString& filtro) override { filtros << filtro; }
+};
+
+TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
+    arrancar(QStringLiteral("ADMIN"));
+    auto* entradas = new DocumentoPrueba;
+    m_principal->Ventanas().Registrar(QStringLiteral("TEntradas"), [entradas](QWidget*) { return entradas; });
+    m_principal->hide();
+    m_principal->show();
+    accion("TEntradas")->trigger();
+
+    const auto periodo = [](const char* mes) {
+        return interaction::ModalResult{
+            true, {{QStringLiteral("ano"), QStringLiteral("2024")}, {QStringLiteral("mes"), QString::fromLatin1(mes)}}};
+    };
+    const QString marzo = QStringLiteral(" Fecha>=\"03/01/2024\" and Fecha<=\"03/31/2024\"");
+    m_ui.answerModal(QStringLiteral("TSelPeriodo"), periodo("03"));
+    m_principal->APeriodoExecute();
+    EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("MARZO - 2024"));
+    EXPECT_EQ(entradas->filtros, QStringList{marzo});
+
+    // Cancelled: the same period is shown and filtered again.
+    m_ui.answerModal(QStringLiteral("TSelPeriodo"), {false, {}});
+    m_principal->APeriodoExecute();
+    EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("MARZO - 2024"));
+    EXPECT_EQ(entradas->filtros, (QStringList{marzo, marzo}));
+
+    // January is the locked month; the closings month has no last day, so the filter stays.
+    m_ui.answerModal(QStringLiteral("TSelPeriodo"), periodo("01"));
+    m_principal->APeriodoExecute();
+    EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("ENERO - 2024"));
+    EXPECT_EQ(m_principal->lbStatePeriodo->text(), QStringLiteral("CERRADO"));
+    m_global.MesTrabajo = QStringLiteral("13");
+    m_principal->MostrarPeriodo();
+    m_principal->ReactivarDocumentos();
+    EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("CIERRES - 2024"));
+    EXPECT_EQ(entradas->filtros.size(), 3);
+}
+
+TEST_F(PrincipalAcTest, HelpMenuStartsItsProgramsAndWindows) {
+    arrancar(QStringLiteral("ADMIN"));
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::PdfReader, QStringLiteral("lector"));
+    programas.setProgram(interaction::ProgramRole::Calculator, QStringLiteral("calculadora"));
+    programas.setProgram(interaction::ProgramRole::Browser, QStringLiteral("navegador"));
+    m_ui.setPrograms(programas);
+    m_ui.offerModal(QStringLiteral("TAsesoresZarn"));
+    m_ui.offerModal(QStringLiteral("TAcercaDeSig"));
+    m_principal->hide();
+    m_principal->show();
+    m_ui.clearCalls();
+    m_ui.answerModal(QStringLiteral("TAsesoresZarn"), {true, {}});
+    m_ui.answerModal(QStringLiteral("TAcercaDeSig"), {true, {}});
+    for (const char* clase :
+         {"Manual", "Calculadora", "Chat", "AsesoresWeb", "ServicioEnLinea", "TAsesoresZarn", "TAcercaDeSig"}) {
+        ASSERT_TRUE(accion(clase)->isEnabled()) << clase;
+        accion(clase)->trigger();
+    }
+    const QString carpeta = m_global.Rutas.Instalacion();
+    const auto inicio = [](const QString& programa, const QString& argumento) -> QString {
+        return QStringLiteral("start ") + programa + QStringLiteral(" [") +
+               (argumento.isEmpty() ? QString() : u'"' + argumento + u'"') + u']';
+    };
+    EXPECT_EQ(
+        m_ui.transcript(),
+        (QStringList{
+            inicio(QStringLiteral("lector"), TRutas::Unir(carpeta, QStringLiteral("Manual Dozaviv Izuvi.pdf"))),
+            inicio(QStringLiteral("calculadora"), {}), inicio(QStringLiteral("navegador"), TAsesoresZarn::SitioWeb()),
+            inicio(QStringLiteral("navegador"), TAsesoresZarn::SitioWeb()),
+            inicio(TRutas::Unir(carpeta, QStringLiteral("Servicio_al_cliente_Zarn")), {}),
+            QStringLiteral("modal TAsesoresZarn"), QStringLiteral("modal TAcercaDeSig")}));
 }
 
 } // namespace
