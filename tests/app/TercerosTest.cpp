@@ -1,5 +1,6 @@
 #include "app/U_Terceros.h"
 #include "platform/db/Statement.h"
+#include "platform/interaction/qt/ModalWindows.h"
 #include "tests/app/EmpresaPrueba.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -343,6 +345,17 @@ TEST_F(TercerosTest, EachPickerPutsTheChosenCodeInItsBoxWithItsName) {
     EXPECT_TRUE(m_ui.calls().empty()) << "a picker does nothing while the record is only shown";
 
     QTest::keyClick(busca(), Qt::Key_F9);
+    // Leaving a box looks up its name.
+    box("edciudad")->setFocus();
+    box("edciudad")->selectAll();
+    QTest::keyClicks(box("edciudad"), QStringLiteral("11001"));
+    QTest::keyClick(box("edciudad"), Qt::Key_Return);
+    EXPECT_EQ(focused(), box("EdZona"));
+    EXPECT_EQ(label("lbnomciudad")->text(), QStringLiteral("BOGOTA"));
+    QTest::keyClicks(box("EdZona"), QStringLiteral("XX"));
+    QTest::keyClick(box("EdZona"), Qt::Key_Return);
+    EXPECT_EQ(label("LbNomZona")->text(), QString()) << "a code not found gives an empty name";
+    box("edciudad")->setText(QStringLiteral("05001"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.boton);
         m_ui.clearCalls();
@@ -584,6 +597,27 @@ TEST_F(TercerosTest, StartingAnEditDatesTheUpdateAndCancellingKeepsTheStoredDate
     EXPECT_FALSE(find<QWidget>(QStringLiteral("DBFechaAct"))->isVisible());
     EXPECT_EQ(ds().value(u"FECHCREAC").toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(box("edciudad")->text(), QStringLiteral("00"));
+}
+
+TEST_F(TercerosTest, AsAPickerTabAnswersTheCodeOfTheThirdPartyShown) {
+    interaction::ModalWindows ventanas;
+    RegistrarTerceros(ventanas, m_global);
+    auto pulsar = [](Qt::Key tecla) {
+        QTimer::singleShot(0, [tecla] {
+            QWidget* ventana = QApplication::activeModalWidget();
+            ASSERT_NE(ventana, nullptr);
+            QTest::keyClick(ventana->findChild<QWidget*>(QStringLiteral("DBGdDatos")), tecla);
+        });
+    };
+    pulsar(Qt::Key_Tab);
+    interaction::ModalResult r = ventanas.show(QStringLiteral("TTerceros"), {{QStringLiteral("seleccion"), true}});
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QStringLiteral("00"));
+
+    pulsar(Qt::Key_Escape);
+    r = ventanas.show(QStringLiteral("TTerceros"), {{QStringLiteral("seleccion"), true}});
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QString()) << "closed without a choice";
 }
 
 } // namespace
