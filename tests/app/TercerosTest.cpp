@@ -272,6 +272,37 @@ TEST_F(TercerosTest, InactivatingIsRefusedForAResponsibleOfAssetsInTheWorkingMon
     }
 }
 
+TEST_F(TercerosTest, AnInactiveResponsibleIsRefusedAgainOnAnyLaterEdit) {
+    const qint64 terId = tercero(QStringLiteral("B1"), QStringLiteral("INACTIVO"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET INACTIVO = 'S' WHERE TERID = ?"), {terId});
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, MESINI, ANOINI) VALUES (600, 'B', '01', 2024)"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, RESPONSABLE) VALUES (600, 2024, '03', ?)"), {terId});
+    abrir();
+    mostrar(QStringLiteral("B1"));
+    QTest::keyClick(busca(), Qt::Key_F9);
+    QTest::keyClicks(box("DBNombre"), QStringLiteral(" X"));
+    QTest::keyClick(box("DBNombre"), Qt::Key_F11);
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("El tercero tiene inventario a cargo, no se puede inactivar")});
+    EXPECT_EQ(columna(QStringLiteral("B1"), "NOMBRE"), QStringLiteral("INACTIVO"));
+}
+
+TEST_F(TercerosTest, ForACompanyNotOfTypePEverySaveEmptiesThePurchaseAccounts) {
+    tercero(QStringLiteral("C1"), QStringLiteral("PROVEEDOR"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET CTAPRO = (SELECT PUCID FROM PLANCUENTAS WHERE CODIGO "
+                                            "= '220501'), CTARETPRO = CTAPRO WHERE NIT = 'C1'"));
+    ASSERT_NE(columna(QStringLiteral("C1"), "CTAPRO"), QString());
+    abrir();
+    mostrar(QStringLiteral("C1"));
+    QTest::keyClick(busca(), Qt::Key_F9);
+    QTest::keyClick(box("DBNombre"), Qt::Key_F11);
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(columna(QStringLiteral("C1"), "CTAPRO"), QString());
+    EXPECT_EQ(columna(QStringLiteral("C1"), "CTARETPRO"), QString());
+}
+
 TEST_F(TercerosTest, ADuplicateTaxNumberOnEditShowsBothMessagesAndWritesNoAuditRow) {
     tercero(QStringLiteral("111"), QStringLiteral("PRIMERO"), QStringLiteral("900111"));
     tercero(QStringLiteral("222"), QStringLiteral("SEGUNDO"), QStringLiteral("900222"));
