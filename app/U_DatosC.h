@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class TGlobalC;
@@ -21,6 +22,17 @@ class Transaction;
 namespace interaction {
 class View;
 }
+
+// ===== Third parties: what the third-party window gives the rules of TTerceros =====
+struct TCajaTercero;
+// Its boxes and pages (the code boxes are not bound to the record), the refill of the code boxes
+// from the current row, and the return of the focus to the window.
+struct TVentanaTerceros {
+    interaction::View* Vista = nullptr;
+    std::function<void()> Act_TerLookup;
+    std::function<void()> Enfocar;
+};
+// ===== end of third parties =====
 
 // Connections data module: every database connection of the main program and the console.
 // Connections start closed; the part that owns each one points it and opens it.
@@ -92,6 +104,38 @@ public:
     TReglasCatalogo& ReglasGrupoInt() const { return *m_reglasGrupoInt; }
     TReglasCatalogo& ReglasClasifica() const { return *m_reglasClasifica; }
     // --- end of the catalogues of accounts, positions and third-party classifications ---
+    // ===== Third parties (TERCEROS): the shared dataset, its data source and its record rules =====
+    // (U_DatosCTerceros.cpp). The rules read the boxes of the window through VentanaTerceros.
+    data::ClientDataSet TTerceros{BDActual};
+    data::DataSource DTerceros{&TTerceros};
+    TVentanaTerceros VentanaTerceros;
+    // Declares the dataset's fields and binds its events; audit rows and settings go through the
+    // state module.
+    void InstalarReglasTerceros(TGlobalC& global);
+    void TTercerosNewRecord(data::ClientDataSet& ds);
+    void TTercerosCalcFields(data::ClientDataSet& ds);
+    void TTercerosBeforePost(data::ClientDataSet& ds);
+    void TTercerosAfterPost(data::ClientDataSet& ds);
+    void TTercerosBeforeDelete(data::ClientDataSet& ds);
+    void TTercerosAfterDelete(data::ClientDataSet& ds);
+    void TTercerosUpdateError(data::ClientDataSet& ds, data::UpdateError& e);
+    // The name of a kind of identification document ("C" CEDULA, "N" NIT, "T" TARJETA,
+    // "E" EXTRANJERIA; empty for any other) and the kind of a name.
+    static QString TipoDocumento(const QString& tipo);
+    static QString TipoDocumentoDe(const QString& nombre);
+
+private:
+    TGlobalC* m_globalTerceros = nullptr;
+    QString m_nitBorrado;
+    // Refuses the save: the message, the page turned and the cursor put in the box.
+    [[noreturn]] void RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina = {},
+                                      bool informacion = false);
+    // The id of the code typed in a box; refused with the box's message when no row holds it.
+    QVariant IdTercero(const TCajaTercero& caja);
+    bool TerceroConInventario(const QVariant& terId);
+
+public:
+    // ===== end of third parties =====
 
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters

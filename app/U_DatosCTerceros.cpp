@@ -1,0 +1,266 @@
+// The record rules of the third parties: the events of TDatosC.TTerceros.
+#include "app/U_DatosC.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Attachment.h"
+#include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
+
+#include <QDate>
+
+#include <span>
+
+namespace {
+
+const QString kCodigo = QStringLiteral("EdCampo1");
+const QString kNombre = QStringLiteral("DBNombre");
+const QString kGenerales = QStringLiteral("Pagina1");
+const QString kAdicionales = QStringLiteral("Pagina2");
+const QString kCompras = QStringLiteral("pagina3");
+const QString kOtroUsuario = QStringLiteral("Posiblemente otro usuario está editando este registro. Si no es así pulse "
+                                            "el botón refrescar antes de editarlo");
+
+struct TipoDoc {
+    const char* codigo;
+    const char* nombre;
+};
+constexpr TipoDoc kTiposDoc[] = {{"C", "CEDULA"}, {"N", "NIT"}, {"T", "TARJETA"}, {"E", "EXTRANJERIA"}};
+
+} // namespace
+
+// A code box of the window that the save turns into the id of a row of its catalogue.
+struct TCajaTercero {
+    QString caja, tabla, id, llave, mensaje, columna, pagina;
+    bool recortar; // the box's text is trimmed before the lookup
+};
+
+namespace {
+
+// In the order the save checks them: city, zone, then (after the accounts) section, internal group,
+// classification, work city and position.
+const TCajaTercero kCajasTercero[] = {
+    {"edciudad", "CIUDANE", "CIUDANEID", "CODIGO", "Ciudad  No. %1 no existe", "CIUDANEID", kGenerales, false},
+    {"EdZona", "ZONAS", "ZONAID", "CODIGO", "Zona  No. %1 no existe", "ZONAID", kGenerales, false},
+    {"EdSeccionTer", "SECCIONTER", "SECCIONTERID", "CODSECCIONTER", "Sección de Tercero No. %1 no existe",
+     "SECCIONTERID", kGenerales, true},
+    {"EdGrupoInt", "GRUPOINT", "GRUPOINTID", "CODGRUPOINT", "Grupo Interno de Tercero No. %1 no existe", "GRUPOINTID",
+     kGenerales, true},
+    {"EdClasificacion", "CLASIFICA", "CLASIFICAID", "CODIGO", "Clasificación de Tercero %1 no existe", "CLASIFICAID",
+     kGenerales, true},
+    {"EdCiudadLab", "CIUDANE", "CIUDANEID", "CODIGO", "La Ciudad donde labora el Tercero %1 no existe", "CIUDADLAB",
+     kGenerales, true},
+    {"EdCargo", "CARGO", "CARGOID", "CODCARGO", "El Cargo Asignado al Tercero no Existe", "CARGOID", kAdicionales,
+     true},
+};
+const TCajaTercero kCuentasTercero[] = {
+    {"Edctapro", "PLANCUENTAS", "PUCID", "CODIGO", "Cuenta  No. %1 no existe", "CTAPRO", kCompras, false},
+    {"Edctaretpro", "PLANCUENTAS", "PUCID", "CODIGO", "Cuenta  No. %1 no existe", "CTARETPRO", kCompras, false},
+};
+
+QDateTime Hoy() {
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+} // namespace
+
+QString TDatosC::TipoDocumento(const QString& tipo) {
+    for (const TipoDoc& t : kTiposDoc)
+        if (tipo.trimmed() == QLatin1String(t.codigo))
+            return QString::fromLatin1(t.nombre);
+    return {};
+}
+
+QString TDatosC::TipoDocumentoDe(const QString& nombre) {
+    for (const TipoDoc& t : kTiposDoc)
+        if (nombre == QLatin1String(t.nombre))
+            return QString::fromLatin1(t.codigo);
+    return {};
+}
+
+void TDatosC::InstalarReglasTerceros(TGlobalC& global) {
+    m_globalTerceros = &global;
+    using K = data::FieldKind;
+    TTerceros.close();
+    TTerceros.clearFields();
+    const struct {
+        const char* nombre;
+        K tipo;
+        int tamano;
+    } campos[] = {
+        {"TERID", K::Integer, 0},        {"NIT", K::Text, 13},          {"TIPODOCIDEN", K::FixedText, 1},
+        {"NITTRI", K::Text, 13},         {"CIUDADREXP", K::Text, 20},   {"NOMBRE", K::Text, 100},
+        {"DIRECC1", K::Text, 80},        {"DIRECC2", K::Text, 80},      {"TELEF1", K::Text, 40},
+        {"TELEF2", K::Text, 40},         {"REPLEG", K::Text, 40},       {"OBSERV", K::Text, 300},
+        {"EMAIL", K::Text, 40},          {"BEEPER", K::Text, 20},       {"CELULAR", K::Text, 20},
+        {"FECHCREAC", K::Timestamp, 0},  {"FECHACT", K::Timestamp, 0},  {"CIUDANEID", K::Integer, 0},
+        {"CIUDADEXP", K::Integer, 0},    {"TIPOT", K::FixedText, 1},    {"EMPLEADO", K::Text, 1},
+        {"PROVEED", K::Text, 1},         {"CLIENTE", K::Text, 1},       {"REGSIMPLIF", K::Text, 1},
+        {"AUTORRETEN", K::Text, 1},      {"GRANCONTRI", K::Text, 1},    {"INACTIVO", K::Text, 1},
+        {"CTAPRO", K::Integer, 0},       {"CTARETPRO", K::Integer, 0},  {"ZONAID", K::Integer, 0},
+        {"SECCIONTERID", K::Integer, 0}, {"GRUPOINTID", K::Integer, 0}, {"CIUDADLAB", K::Integer, 0},
+        {"CLASIFICAID", K::Integer, 0},  {"CARNE", K::Text, 20},        {"CARGOID", K::Integer, 0},
+    };
+    for (const auto& c : campos)
+        TTerceros.addField({.name = QString::fromLatin1(c.nombre), .kind = c.tipo, .size = c.tamano});
+    TTerceros.addField(
+        {.name = QStringLiteral("TipoDoc"), .kind = K::Text, .size = 25, .role = data::FieldRole::Calculated});
+    // A refused edit keeps the rows as they were read.
+    TTerceros.setRefreshOnRefusal(false);
+
+    auto& on = TTerceros.on;
+    on.onNewRecord = [this](data::ClientDataSet& ds) { TTercerosNewRecord(ds); };
+    on.onCalcFields = [this](data::ClientDataSet& ds) { TTercerosCalcFields(ds); };
+    on.beforePost = [this](data::ClientDataSet& ds) { TTercerosBeforePost(ds); };
+    on.afterPost = [this](data::ClientDataSet& ds) { TTercerosAfterPost(ds); };
+    on.beforeDelete = [this](data::ClientDataSet& ds) { TTercerosBeforeDelete(ds); };
+    on.afterDelete = [this](data::ClientDataSet& ds) { TTercerosAfterDelete(ds); };
+    on.onUpdateError = [this](data::ClientDataSet& ds, data::UpdateError& e) { TTercerosUpdateError(ds, e); };
+}
+
+void TDatosC::TTercerosNewRecord(data::ClientDataSet& ds) {
+    ds.setValue(u"FECHCREAC", Hoy());
+    ds.setValue(u"FECHACT", Hoy());
+    ds.setValue(u"TIPODOCIDEN", QStringLiteral("C"));
+}
+
+void TDatosC::TTercerosCalcFields(data::ClientDataSet& ds) {
+    ds.setValue(u"TipoDoc", TipoDocumento(ds.value(u"TIPODOCIDEN").toString()));
+}
+
+void TDatosC::RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina, bool informacion) {
+    informacion ? interaction::service().information(mensaje) : interaction::service().warning(mensaje);
+    if (interaction::View* vista = VentanaTerceros.Vista) {
+        if (!pagina.isEmpty())
+            vista->showPage(pagina);
+        vista->focus(caja);
+    }
+    throw data::Abort();
+}
+
+QVariant TDatosC::IdTercero(const TCajaTercero& c) {
+    QString codigo = VentanaTerceros.Vista ? VentanaTerceros.Vista->text(c.caja) : QString();
+    if (c.recortar)
+        codigo = codigo.trimmed();
+    if (codigo.trimmed().isEmpty())
+        return {};
+    const QString valor = m_globalTerceros->BuscarCampo(codigo, c.tabla, c.id, c.llave);
+    if (valor.isEmpty())
+        RechazarTercero(c.mensaje.contains(u"%1") ? c.mensaje.arg(codigo) : c.mensaje, c.caja, c.pagina);
+    return valor.toLongLong();
+}
+
+bool TDatosC::TerceroConInventario(const QVariant& terId) {
+    const TGlobalC& global = *m_globalTerceros;
+    const QString mes = global.PeriodoActual();
+    const int ano = global.AnoTrabajo.toInt();
+    const QDate ultimo = TLib::UltimoDiaMes(mes.toInt(), ano);
+    const QDateTime d(ultimo, QTime(0, 0));
+    const QDateTime primero(QDate(ano, mes.toInt(), 1), QTime(0, 0));
+    // The start month is compared as (year, month).
+    const QVariant aCargo = BDActual.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
+                       "WHERE S.MES = ? AND S.ANO = ? AND S.RESPONSABLE = ? AND M.CODIGO <> '00' "
+                       "AND COALESCE(M.FECCOMPRA, ?) <= ? "
+                       "AND M.ANOINI * 100 + CAST(M.MESINI AS INTEGER) <= ? "
+                       "AND COALESCE(M.FEC_BAJA, ?) > ?"),
+        {mes, ano, terId, primero, d, ano * 100 + mes.toInt(), QDateTime(QDate(3000, 8, 31), QTime(0, 0)), d});
+    return aCargo.toInt() > 0;
+}
+
+void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
+    TGlobalC& global = *m_globalTerceros;
+    const QString nit = ds.value(u"NIT").toString();
+    if (nit.trimmed().isEmpty())
+        RechazarTercero(QStringLiteral("Debe asignar un Código al Tercero"), kCodigo);
+
+    if (ds.state() == data::State::Edit && ds.value(u"INACTIVO").toString() == u"S") {
+        const QVariant terId = ds.value(u"TERID");
+        if (TerceroConInventario(terId))
+            RechazarTercero(QStringLiteral("El tercero tiene inventario a cargo, no se puede inactivar"), kCodigo);
+        const QVariant salidas = BDActual.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
+                           "JOIN MATERIAL M ON M.MATID = D.MATID "
+                           "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES = ? AND S.ANO = ? "
+                           "WHERE T.TIPOMOV = 'SA' AND T.TIPOSAL = 'RE' AND M.CODIGO <> '00' "
+                           "AND (M.CONFIRMABAJA IS NULL OR M.CONFIRMABAJA = '' OR M.CONFIRMABAJA = 'N') "
+                           "AND M.FEC_BAJA IS NOT NULL AND S.RESPONSABLE = ?"),
+            {global.PeriodoActual(), global.AnoTrabajo.toInt(), terId});
+        if (salidas.toInt() > 0)
+            RechazarTercero(
+                QStringLiteral("El tercero tiene salida por responsabilidad a cargo, no se puede inactivar"), kCodigo);
+    }
+
+    const QString tipo = ds.value(u"TIPODOCIDEN").toString().trimmed();
+    if (tipo == u"N" || tipo == u"C") {
+        if (TLib::ContarCaracter(u'-', nit) > 1)
+            RechazarTercero(QStringLiteral("Debe asignar un Nro. de Identificación válido !!"), kCodigo);
+        if (nit.contains(u'.'))
+            RechazarTercero(QStringLiteral("El Nro. de Identificación debe ser sin puntos y numérico !!"), kCodigo, {},
+                            true);
+    }
+
+    if (ds.value(u"NOMBRE").toString().trimmed().isEmpty())
+        RechazarTercero(QStringLiteral("Debe asignar el Nombre del Tercero"), kNombre);
+
+    const QString ciudad = VentanaTerceros.Vista ? VentanaTerceros.Vista->text(QStringLiteral("edciudad")) : QString();
+    if (ciudad.trimmed().isEmpty())
+        RechazarTercero(QStringLiteral("Debe asignar Ciudad al Tercero"), QStringLiteral("edciudad"), kGenerales);
+    for (const TCajaTercero& c : {kCajasTercero[0], kCajasTercero[1]})
+        ds.setValue(c.columna, IdTercero(c));
+
+    if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P") {
+        ds.setValue(u"CTAPRO", QVariant());
+        ds.setValue(u"CTARETPRO", QVariant());
+    } else {
+        // An empty account box leaves its account as it was.
+        for (const TCajaTercero& c : kCuentasTercero)
+            if (const QVariant id = IdTercero(c); !id.isNull())
+                ds.setValue(c.columna, id);
+    }
+    for (const TCajaTercero& c : std::span(kCajasTercero).subspan(2))
+        ds.setValue(c.columna, IdTercero(c));
+
+    if (ds.state() != data::State::Insert)
+        return; // the edit is applied by the post and recorded after it
+    ds.setValue(u"FECHACT", ds.value(u"FECHCREAC"));
+    if (!global.InsertarDesdeDataset(ds, 1))
+        throw data::Abort(); // the generic insert said why; the record stays being inserted
+    global.GrabarLog(QStringLiteral("021"), QStringLiteral("Insertar Tercero No. ") + nit);
+    if (VentanaTerceros.Act_TerLookup)
+        VentanaTerceros.Act_TerLookup();
+}
+
+void TDatosC::TTercerosAfterPost(data::ClientDataSet& ds) {
+    m_globalTerceros->GrabarLog(QStringLiteral("022"),
+                                QStringLiteral("Editar Tercero No. ") + ds.value(u"NIT").toString());
+}
+
+void TDatosC::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
+    interaction::Service& ui = interaction::service();
+    if (e.change == data::Change::Delete) {
+        ui.warning(QStringLiteral("Tercero tiene movimiento. No se puede Eliminar!!!"));
+        e.refresh = true;
+        return;
+    }
+    ui.warning(e.message.contains(QStringLiteral("IDX_TER_NITTRI")) ? QStringLiteral("Nit Ya EXISTE!!!")
+                                                                    : kOtroUsuario);
+    // The apply of the edit says it too.
+    ui.warning(kOtroUsuario);
+}
+
+void TDatosC::TTercerosBeforeDelete(data::ClientDataSet& ds) {
+    if (!interaction::service().confirm(QStringLiteral("Eliminar Tercero"), interaction::Button::No)) {
+        if (VentanaTerceros.Enfocar)
+            VentanaTerceros.Enfocar();
+        throw data::Abort();
+    }
+    m_nitBorrado = ds.value(u"NIT").toString();
+}
+
+void TDatosC::TTercerosAfterDelete(data::ClientDataSet&) {
+    // Written once the database has accepted the delete.
+    m_globalTerceros->GrabarLog(QStringLiteral("024"), QStringLiteral("Borrar Tercero No. ") + m_nitBorrado);
+    if (VentanaTerceros.Enfocar)
+        VentanaTerceros.Enfocar();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/U_Maestra.h"
+#include "platform/interaction/qt/WidgetView.h"
+
+#include <QVariantList>
+
+#include <vector>
+
+class QTabWidget;
+
+namespace interaction {
+class ModalWindows;
+}
+
+// The third parties' catalogue window over TDatosC.TTerceros: the record panel's header, the pages
+// "Datos Generales", "Datos Adicionales" and "Compras" (the last only for companies of type "P"),
+// the nine code boxes beside their names with their pickers, the searches that read the rows
+// asked for and the Return chain of the record panel. The record rules are the dataset's; the
+// window gives them its boxes and pages.
+class TTerceros : public TfrmMaestra {
+    Q_OBJECT
+public:
+    explicit TTerceros(TGlobalC& global, QWidget* parent = nullptr);
+    ~TTerceros() override;
+
+    // Empties the nine code boxes and their name labels.
+    void Limpiarcampos();
+    // Refills the code boxes and labels from the current row and locks the check boxes.
+    void Act_TerLookup();
+
+    ui::DBEdit* DBFechaCreacion;
+    ui::DBEdit* DBFecha;
+    ui::DBCheckBox* dbchkINACTIVO;
+    QLabel* lblFechaAct;
+    ui::DBEdit* DBFechaAct;
+    QComboBox* CBoxTipo;
+    ui::DBEdit* DBNitTri;
+    ui::DBEdit* DBciudadexp;
+    ui::DBEdit* DBNombre;
+    QTabWidget* PaginaDatos;
+    QWidget* Pagina1;
+    QWidget* Pagina2;
+    QWidget* pagina3;
+
+protected:
+    void btnListaClick() override;
+    void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
+    void DBNavigatorClick(ui::NavigateButton boton) override;
+    void bbtnBuscarClick() override;
+    bool AplicarFiltro(const QString& texto) override;
+    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A code box: its picker's catalogue, the table and columns of its lookups and the record's
+    // column that holds the id.
+    struct Caja {
+        QLineEdit* caja;
+        QToolButton* boton;
+        QLabel* etiqueta; // none for the internal group
+        QString catalogo, tabla, id, codigo, nombre, columna;
+    };
+
+    QWidget* NuevaCaja(QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
+                       const QString& catalogo, const QString& tabla, const QString& id, const QString& codigo,
+                       const QString& nombre, const QString& columna);
+    bool Editando() const;
+    void AbrirSelector(Caja& caja);
+    void ActualizarEtiqueta(const Caja& caja);
+    void HabilitarChequeos(bool habilitar);
+    void MostrarTipo(const QString& nombre);
+    // Where Return goes from a field; nullptr to save.
+    QWidget* Siguiente(QWidget* campo) const;
+    void Enfocar(QWidget* campo);
+    void Reabrir(const QString& consulta, const QVariantList& parametros);
+
+    TGlobalC& m_global;
+    interaction::WidgetView m_vista{*this};
+    std::vector<Caja> m_cajas;
+    std::vector<ui::DBCheckBox*> m_chequeos;
+    std::vector<QWidget*> m_orden; // the Return chain of the record panel, in order
+    bool m_compras = false;
+    bool m_mostrandoTipo = false;
+    QString m_consulta;
+    QVariantList m_parametros;
+    QString m_descripcion;
+};
+
+// Registers the window under "TTerceros" (menu and picker: it answers "codigo", the chosen
+// third party's code, empty when closed without a choice) and installs the rules of its dataset.
+void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);
