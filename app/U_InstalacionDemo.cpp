@@ -303,13 +303,9 @@ public:
     }
 
     void Instalar() {
-        const QStringList lista = archivos(m_borrador);
-        QStringList primeros = lista;
-        primeros.removeIf([](const QString& r) { return r.startsWith(QLatin1String("ADMINBD.")); });
-        mover(m_borrador, m_instalacion, primeros);
         crearCarpeta(TRutas::Unir(m_instalacion, QStringLiteral("Especificos")));
         crearCarpeta(m_rutas.Copias(QString()));
-        mover(m_borrador, m_instalacion, lista.mid(primeros.size()));
+        mover(m_borrador, m_instalacion, archivos(m_borrador));
     }
 
 private:

@@ -102,6 +102,24 @@ TEST_F(ArranqueTest, AllStepsPassedShowsTheMainWindow) {
     EXPECT_LE(m_global.Terminal.size(), 30);
 }
 
+// With opening balances whose update period is already set, the update-period window is not shown.
+TEST_F(ArranqueTest, KnownUpdatePeriodIsNotAskedAgain) {
+    {
+        db::Attachment e(m_empresa, m_datos.Credenciales());
+        e.open();
+        for (const char* clave : {"GAF_MESINI", "GAF_PERACTUALIZA", "GAF_ULTPERIODOCREA"})
+            TGlobalC::GrabaVariableEn(e, QString::fromLatin1(clave), QStringLiteral("03"));
+        for (const char* clave : {"GAF_ANOINI", "GAF_ANOACTUALIZA", "GAF_ULTANOCREA"})
+            TGlobalC::GrabaVariableEn(e, QString::fromLatin1(clave), QStringLiteral("2024"));
+    }
+    for (const char* name : {"TPresentaSig", "TfrmSelEmpresaSig", "TPassword", "TSelPeriodo"})
+        m_ui.answerModal(QString::fromLatin1(name), {true, {}});
+    EXPECT_TRUE(TArranque(m_global).Ejecutar());
+    EXPECT_EQ(windowsAsked(), (QStringList{QStringLiteral("TPresentaSig"), QStringLiteral("TfrmSelEmpresaSig"),
+                                           QStringLiteral("TPassword"), QStringLiteral("TSelPeriodo")}));
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
 TEST_F(ArranqueTest, NoAdministrationDatabaseEndsBeforeAnyWindow) {
     QFile::remove(m_folder.file(QStringLiteral("ADMINBD.inf")));
     EXPECT_FALSE(TArranque(m_global).Ejecutar());
