@@ -38,6 +38,7 @@ const QString NitEmpresa = QStringLiteral("900000001-1");
 const QString CiudadEmpresa = QStringLiteral("BOGOTÁ D.C.");
 const QString Sistema = QStringLiteral("SISTEMA");
 const QString Codigo00 = QStringLiteral("00");
+const QString PrefijoBorrador = QStringLiteral(".instalacion-");
 
 // A step that could not be done; its text is for the user.
 class Fallo : public std::runtime_error {
@@ -302,13 +303,9 @@ public:
     }
 
     void Instalar() {
-        const QStringList lista = archivos(m_borrador);
-        QStringList primeros = lista;
-        primeros.removeIf([](const QString& r) { return r.startsWith(QLatin1String("ADMINBD.")); });
-        mover(m_borrador, m_instalacion, primeros);
         crearCarpeta(TRutas::Unir(m_instalacion, QStringLiteral("Especificos")));
         crearCarpeta(m_rutas.Copias(QString()));
-        mover(m_borrador, m_instalacion, lista.mid(primeros.size()));
+        mover(m_borrador, m_instalacion, archivos(m_borrador));
     }
 
 private:
@@ -346,7 +343,10 @@ bool TInstalacionDemo::Ejecutar() {
     bool hecha = false;
     try {
         crearCarpeta(inst);
-        QTemporaryDir borrador(TRutas::Unir(inst, QStringLiteral(".instalacion-XXXXXX")));
+        // Scratch folders of a run that was ended before it finished.
+        for (const QString& viejo : QDir(inst).entryList({PrefijoBorrador + u'*'}, QDir::Dirs | QDir::Hidden))
+            QDir(TRutas::Unir(inst, viejo)).removeRecursively();
+        QTemporaryDir borrador(TRutas::Unir(inst, PrefijoBorrador + QStringLiteral("XXXXXX")));
         if (!borrador.isValid())
             throw Fallo(QStringLiteral("No se pudo crear una carpeta de trabajo en ") + inst);
         Preparacion preparacion(m_rutas, borrador.path(), m_layouts);

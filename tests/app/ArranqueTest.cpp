@@ -118,6 +118,7 @@ TEST_F(ArranqueTest, UpdatePeriodAskedOnlyWhileTheCompanyHasNone) {
                                            QStringLiteral("TPassword"), QStringLiteral("TSelPeriodo")}));
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_ULTPERIODOCREA")), QStringLiteral("03"))
         << "the last created period moved up to the update period";
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
 TEST_F(ArranqueTest, NoAdministrationDatabaseEndsBeforeAnyWindow) {

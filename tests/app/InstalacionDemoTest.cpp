@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
+    QDir().mkpath(en(QStringLiteral(".instalacion-AbC123/datos"))); // left by a run that was killed
     qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
     ASSERT_TRUE(instalar());
     EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(u'\n').toStdString();
