@@ -37,6 +37,13 @@ protected:
         EXPECT_NE(w, nullptr) << nombre;
         return w;
     }
+    // Puts the focus in the box and types over its whole text.
+    void reemplazar(const char* nombre, const QString& nuevo) {
+        auto* c = caja<QLineEdit>(nombre);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClicks(c, nuevo);
+    }
     QString texto(const char* nombre) const { return caja<QLineEdit>(nombre)->text(); }
 
     void conceder(std::initializer_list<const char*> codigos) {
