@@ -7,7 +7,6 @@
 #include "tests/app/CatalogoPrueba.h"
 
 #include <QComboBox>
-#include <QTimer>
 
 #include <functional>
 
@@ -257,17 +256,7 @@ TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     for (const auto& [clase, agregarFila] : catalogos) {
         SCOPED_TRACE(clase);
         agregarFila();
-        QTimer::singleShot(0, [] {
-            QWidget* ventana = QApplication::activeModalWidget();
-            ASSERT_NE(ventana, nullptr);
-            auto* grid = ventana->findChild<QWidget*>(QStringLiteral("DBGdDatos"));
-            auto* busca = ventana->findChild<QWidget*>(QStringLiteral("EdBuscar"));
-            QTest::keyClick(grid, Qt::Key_P);
-            QTest::keyClicks(busca, QStringLiteral("1"));
-            QTest::keyClick(busca, Qt::Key_Return);
-            QTest::keyClick(grid, Qt::Key_Tab);
-        });
-        const auto r = ventanas.show(QString::fromLatin1(clase), {{QStringLiteral("seleccion"), true}});
+        const auto r = elegir(ventanas, QString::fromLatin1(clase), QStringLiteral("P1"));
         EXPECT_TRUE(r.accepted);
         EXPECT_EQ(r.values, (QVariantMap{{QStringLiteral("codigo"), QStringLiteral("P1")}}));
     }
