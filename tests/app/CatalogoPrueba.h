@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +38,13 @@ protected:
         EXPECT_NE(w, nullptr) << nombre;
         return w;
     }
+    // Puts the focus in the box and types over its whole text.
+    void reemplazar(const char* nombre, const QString& nuevo) {
+        auto* c = caja<QLineEdit>(nombre);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClicks(c, nuevo);
+    }
     QString texto(const char* nombre) const { return caja<QLineEdit>(nombre)->text(); }
 
     void conceder(std::initializer_list<const char*> codigos) {
@@ -55,6 +63,24 @@ protected:
     }
     int filas(const QString& sqlCuenta, std::initializer_list<QVariant> valores = {}) {
         return m_datos.BDActual.scalar(sqlCuenta, valores).toInt();
+    }
+
+    // Shows the registered window as a picker, searches it for the code as the user types it
+    // (the first character in the list, the rest in the search box) and returns it with Tab.
+    static interaction::ModalResult elegir(const interaction::ModalWindows& ventanas, const QString& clase,
+                                           const QString& codigo) {
+        QTimer::singleShot(0, [clase, codigo] {
+            QWidget* ventana = QApplication::activeModalWidget();
+            ASSERT_NE(ventana, nullptr);
+            EXPECT_EQ(ventana->objectName(), clase);
+            auto* grid = ventana->findChild<QWidget*>(QStringLiteral("DBGdDatos"));
+            auto* busca = ventana->findChild<QWidget*>(QStringLiteral("EdBuscar"));
+            QTest::keyClicks(grid, codigo.left(1));
+            QTest::keyClicks(busca, codigo.mid(1));
+            QTest::keyClick(busca, Qt::Key_Return);
+            QTest::keyClick(grid, Qt::Key_Tab);
+        });
+        return ventanas.show(clase, {{QStringLiteral("seleccion"), true}});
     }
 
     std::unique_ptr<TfrmCatalogo> m_ventana;

@@ -2,7 +2,6 @@
 #include "tests/app/CatalogoPrueba.h"
 
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -246,18 +245,7 @@ TEST_F(CodcontableTest, AsAPickerItReturnsTheChosenCode) {
     interaction::ModalWindows ventanas;
     RegistrarCodcontable(ventanas, m_global);
     m_ventana.reset();
-    QTimer::singleShot(0, [] {
-        QWidget* ventana = QApplication::activeModalWidget();
-        ASSERT_NE(ventana, nullptr);
-        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Códigos Contables"));
-        auto* grid = ventana->findChild<QWidget*>(QStringLiteral("DBGdDatos"));
-        auto* busca = ventana->findChild<QWidget*>(QStringLiteral("EdBuscar"));
-        QTest::keyClick(grid, Qt::Key_1);
-        QTest::keyClicks(busca, QStringLiteral("10510"));
-        QTest::keyClick(busca, Qt::Key_Return);
-        QTest::keyClick(grid, Qt::Key_Tab);
-    });
-    const auto r = ventanas.show(QStringLiteral("TCodcontable"), {{QStringLiteral("seleccion"), true}});
+    const auto r = elegir(ventanas, QStringLiteral("TCodcontable"), QStringLiteral("110510"));
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.values, (QVariantMap{{QStringLiteral("codigo"), QStringLiteral("110510")}}));
     EXPECT_EQ(m_global.CodigoSeleccionado, QStringLiteral("110510"));
