@@ -2,19 +2,24 @@
 #include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
+#include "app/U_Catalogo.h"
+#include "app/U_codcontable.h"
+#include "app/U_Consecutivos.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
+#include "app/U_ListEmpresas.h"
+#include "app/U_LogBackupRestoreVentana.h"
+#include "app/U_MaestraMD.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_PasswordVentana.h"
 #include "app/U_Piensa.h"
 #include "app/U_PresentaSig.h"
 #include "app/U_PrincipalAc.h"
-#include "app/U_ListEmpresas.h"
-#include "app/U_LogBackupRestoreVentana.h"
-#include "app/U_PasswordVentana.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
+#include "app/U_Terceros.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -53,6 +58,11 @@ int main(int argc, char* argv[]) {
     RegistrarAcercaDeSig(ui.windows(), global);
     RegistrarAsesoresZarn(ui.windows());
     RegistrarPiensa(ui.windows(), global);
+    RegistrarConsecutivos(ui.windows(), global);
+    RegistrarCodcontable(ui.windows(), global);
+    RegistrarCatalogosTerceros(ui.windows(), global);
+    RegistrarTerceros(ui.windows(), global);
+    TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
     TGlobalI globalI;
     GlobalI = &globalI;
 

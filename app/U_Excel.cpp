@@ -291,8 +291,9 @@ QString TExcel::ExportarGrid(const TGlobalC& global, data::ClientDataSet& datase
 QString TExcel::ExportarDocumento(const TGlobalC& global, data::ClientDataSet& encabezados,
                                   const QList<TColumnaExcel>& columnasEncabezado, data::ClientDataSet& lineas,
                                   const QList<TColumnaExcel>& columnasLineas, const QString& nombre,
-                                  const std::function<void()>& verDocumento, const std::function<void()>& verLista) {
-    if (!interaction::service().confirm(QStringLiteral("Exportar los Respectivos Detalles"), interaction::Button::No))
+                                  bool conDetalles, const std::function<void()>& verDocumento,
+                                  const std::function<void()>& verLista) {
+    if (!conDetalles)
         return ExportarGrid(global, encabezados, columnasEncabezado, nombre);
     auto editando = [](const data::ClientDataSet& ds) {
         return ds.state() == data::State::Insert || ds.state() == data::State::Edit;

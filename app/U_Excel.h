@@ -49,8 +49,8 @@ public:
     static QString ExportarGrid(const TGlobalC& global, data::ClientDataSet& dataset,
                                 const QList<TColumnaExcel>& columnas, const QString& nombre);
 
-    // Export of a document window. Asks "Exportar los Respectivos Detalles" (No preselected). No:
-    // the grid export of the headers. Yes: for each header, from row 1, the header columns' titles
+    // Export of a document window, once the window has asked whether the lines go too. Without
+    // them: the grid export of the headers. With them: for each header, from row 1, the header columns' titles
     // and the header's values, then from column B the line columns' titles and one row per line,
     // and two empty rows before the next header; no table formats. `verDocumento` runs on each
     // header before its lines are read (the window shows the document, which loads its lines) and
@@ -59,7 +59,7 @@ public:
     static QString ExportarDocumento(const TGlobalC& global, data::ClientDataSet& encabezados,
                                      const QList<TColumnaExcel>& columnasEncabezado, data::ClientDataSet& lineas,
                                      const QList<TColumnaExcel>& columnasLineas, const QString& nombre,
-                                     const std::function<void()>& verDocumento = {},
+                                     bool conDetalles, const std::function<void()>& verDocumento = {},
                                      const std::function<void()>& verLista = {});
 
     // Runs an export started from a window's button: a failure is shown as an error box with its

@@ -1,5 +1,6 @@
 #include "app/U_MaestraMD.h"
 
+#include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
 
@@ -59,6 +60,20 @@ struct TfrmMaestraMD::Area {
 
 void TfrmMaestraMD::AsignarExportador(Exportador exportador) {
     exportadorDocumento() = std::move(exportador);
+}
+
+TfrmMaestraMD::Exportador TfrmMaestraMD::ExportadorExcel() {
+    return [](TfrmMaestraMD& f, bool conDetalles) {
+        data::ClientDataSet* encabezados = f.DataSet();
+        data::ClientDataSet* lineas = f.DataSetDe();
+        if (!encabezados || !lineas)
+            return;
+        TExcel::DesdeVentana([&] {
+            TExcel::ExportarDocumento(f.m_global, *encabezados, TfrmMaestra::ColumnasExcel(*f.DBGdDatos), *lineas,
+                                      TfrmMaestra::ColumnasExcel(*f.DBGdDatosDe), f.windowTitle(), conDetalles,
+                                      [&f] { f.VerDocumento(); }, [&f] { f.VerLista(); });
+        });
+    };
 }
 
 TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)

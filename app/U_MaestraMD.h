@@ -63,6 +63,9 @@ public:
     // is none.
     using Exportador = std::function<void(TfrmMaestraMD&, bool conDetalles)>;
     static void AsignarExportador(Exportador exportador);
+    // The program's export: a workbook of the documents as their grids show them, each followed
+    // by its lines when they go too.
+    static Exportador ExportadorExcel();
 
     QWidget* PnBarra;
     ui::DBNavigator* DBNavigator;

@@ -29,7 +29,7 @@ TPiensa::TPiensa(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent
         {{QStringLiteral("CODPEN"), QStringLiteral("Código")}, {QStringLiteral("AUTOR"), QStringLiteral("Autor")}});
 
     TDatosC& datos = m_global.Datos();
-    datos.VistaPiensa = &m_vista;
+    datos.VistaPiensa = static_cast<interaction::View*>(this);
     datos.InstalarReglasPiensa();
     datos.TPiensa.close();
     datos.TPiensa.setCommandText(QStringLiteral("SELECT * FROM Piensa ORDER BY CODPEN"));
@@ -37,7 +37,7 @@ TPiensa::TPiensa(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent
 }
 
 TPiensa::~TPiensa() {
-    if (m_global.Datos().VistaPiensa == &m_vista)
+    if (m_global.Datos().VistaPiensa == static_cast<interaction::View*>(this))
         m_global.Datos().VistaPiensa = nullptr;
 }
 

@@ -25,7 +25,6 @@ protected:
 
 private:
     TGlobalC& m_global;
-    interaction::WidgetView m_vista{*this};
 };
 
 // Registers the catalogue as the modal window "TPiensa" (created on first use and kept).

@@ -240,7 +240,7 @@ TTerceros::TTerceros(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, pa
         ds->setValue(u"TIPODOCIDEN", TDatosC::TipoDocumentoDe(CBoxTipo->itemText(indice)));
     });
 
-    datos.VentanaTerceros = {&m_vista, [this] { Act_TerLookup(); },
+    datos.VentanaTerceros = {static_cast<interaction::View*>(this), [this] { Act_TerLookup(); },
                              [this] {
                                  activateWindow();
                                  setFocus();
@@ -425,7 +425,7 @@ void TTerceros::DBNavigatorClick(ui::NavigateButton boton) {
     if (insertando) {
         MostrarTipo(kTipos.first());
         Limpiarcampos();
-        m_vista.setText(QStringLiteral("edciudad"), QStringLiteral("00"));
+        setText(QStringLiteral("edciudad"), QStringLiteral("00"));
     } else if (boton == B::Edit) {
         MostrarTipo(ds->value(u"TipoDoc").toString());
         ds->setValue(u"FECHACT", QDateTime(QDate::currentDate(), QTime(0, 0)));

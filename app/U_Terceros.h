@@ -76,7 +76,6 @@ private:
     void Reabrir(const QString& consulta, const QVariantList& parametros);
 
     TGlobalC& m_global;
-    interaction::WidgetView m_vista{*this};
     std::vector<Caja> m_cajas;
     std::vector<ui::DBCheckBox*> m_chequeos;
     std::vector<QWidget*> m_orden; // the Return chain of the record panel, in order

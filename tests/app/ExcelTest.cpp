@@ -289,14 +289,14 @@ protected:
         m_docs.last();
     }
 
-    QString exportar() {
+    QString exportar(bool conDetalles) {
         return TExcel::ExportarDocumento(
             m_global, m_docs,
             {{QStringLiteral("NUMERO"), QStringLiteral("Número")}, {QStringLiteral("TOTAL"), QStringLiteral("Total")}},
             m_lineas,
             {{QStringLiteral("DETALLE"), QStringLiteral("Detalle")},
              {QStringLiteral("VALOR"), QStringLiteral("Valor")}},
-            QStringLiteral("Traslados"), [this] { m_vistos << m_docs.value(u"NUMERO").toString(); },
+            QStringLiteral("Traslados"), conDetalles, [this] { m_vistos << m_docs.value(u"NUMERO").toString(); },
             [this] { ++m_listas; });
     }
 
@@ -307,13 +307,8 @@ protected:
 };
 
 TEST_F(ExcelDocumentoTest, WithTheLinesEachDocumentIsFollowedByItsLines) {
-    m_ui.answer(interaction::Result::Yes);
-    const QString ruta = exportar();
-    const auto mensajes = m_ui.messages();
-    ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_EQ(mensajes[0].text, QStringLiteral("Exportar los Respectivos Detalles"));
-    EXPECT_EQ(mensajes[0].kind, interaction::MessageKind::Confirmation);
-    EXPECT_EQ(mensajes[0].defaultButton, interaction::Button::No);
+    const QString ruta = exportar(true);
+    EXPECT_TRUE(m_ui.messages().empty()) << "the window asked already";
     EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("Traslados-")));
     EXPECT_EQ(programas(), QStringList{kHoja + u' ' + ruta});
     EXPECT_EQ(m_vistos, (QStringList{"0001", "0002"})) << "the window shows each document before its lines";
@@ -346,8 +341,7 @@ TEST_F(ExcelDocumentoTest, WithTheLinesEachDocumentIsFollowedByItsLines) {
 }
 
 TEST_F(ExcelDocumentoTest, WithoutTheLinesTheHeadersAreExportedAsTheirGrid) {
-    m_ui.answer(interaction::Result::No);
-    const QString ruta = exportar();
+    const QString ruta = exportar(false);
     EXPECT_TRUE(m_vistos.isEmpty());
     const sheet::XlsxReader hoja(ruta);
     EXPECT_EQ(hoja.rowCount(), 3);

@@ -2,6 +2,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_MaestraMD.h"
 #include "platform/interaction/ScriptedService.h"
+#include "platform/sheet/XlsxReader.h"
 #include "tests/app/VentanaPrueba.h"
 #include "tests/support/TestDatabase.h"
 
@@ -352,6 +353,42 @@ TEST_F(MaestraMDTest, TheExportButtonAsksWhetherTheLinesGoTooAndHandsTheAnswerTo
     EXPECT_EQ(mensajes[0].text, QStringLiteral("Exportar los Respectivos Detalles"));
     EXPECT_EQ(mensajes[0].kind, interaction::MessageKind::Confirmation);
     EXPECT_EQ(mensajes[0].defaultButton, interaction::Button::No);
+}
+
+TEST_F(MaestraMDTest, TheProgramsExportWritesEachDocumentFollowedByItsLines) {
+    documentos();
+    abrir();
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hojacalculo"));
+    m_ui.setPrograms(programas);
+    TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
+    m_form->hide();
+    m_form->show();
+    m_ui.answer(interaction::Result::Yes);
+    find<QToolButton>("btnGridExcel")->click();
+    TfrmMaestraMD::AsignarExportador({});
+
+    QString ruta;
+    for (const interaction::Call& c : m_ui.calls())
+        if (c.kind == interaction::Call::Kind::Program && !c.programArguments.isEmpty())
+            ruta = c.programArguments[0];
+    ASSERT_FALSE(ruta.isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("Documentos-")));
+    // The texts of the sheet, row by row, without the empty cells.
+    const sheet::XlsxReader hoja(ruta);
+    QStringList textos;
+    for (int r = 0; r < hoja.rowCount(); ++r)
+        for (int c = 0; c < hoja.columnCount(); ++c)
+            if (const QString t = hoja.cell(r, c).text; !t.isEmpty())
+                textos << t;
+    const QStringList enOrden = {"0001", "SILLA", "MESA", "ARCHIVADOR", "0002", "PC"};
+    qsizetype desde = 0;
+    for (const QString& t : enOrden) {
+        desde = textos.indexOf(t, desde);
+        ASSERT_GE(desde, 0) << t.toStdString() << " in " << textos.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(m_form->ModoLista()) << "the list is back after the export";
 }
 
 TEST_F(MaestraMDTest, TheWindowIsTheViewOfItsUnboundBoxes) {
