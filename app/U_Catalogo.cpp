@@ -53,8 +53,15 @@ ui::DBEdit* TfrmCatalogo::AgregarEditor(const char* nombre, const QString& etiqu
     return caja;
 }
 
-void TfrmCatalogo::Preparar(const QVariantMap&) {
+void TfrmCatalogo::Preparar(const QVariantMap& argumentos) {
     m_resultado = {{QStringLiteral("codigo"), QString()}};
+    const QString codigo = argumentos.value(QStringLiteral("codigo")).toString();
+    const bool creada = !m_mostrada;
+    m_mostrada = true;
+    if (codigo.isEmpty() || (creada && m_forma.todasAlCrear))
+        return;
+    QuitarFiltro();
+    m_reglas.AbrirCodigo(codigo);
 }
 
 void TfrmCatalogo::FormShow() {

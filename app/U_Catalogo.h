@@ -25,6 +25,7 @@ struct TFormaCatalogo {
     bool reiniciarBusqueda = false; // the search column goes back to the code at every showing
     bool bannerAlListar = true;     // the list shows "Modo Filtrado " and the active filter
     bool codigoSistemaFijo = false; // the code of the system row "00" is not edited
+    bool todasAlCrear = false;      // the showing that creates the window offers every row, code or not
 };
 
 // A catalogue window on the base form whose record rules are those of a shared dataset: the
@@ -38,7 +39,10 @@ public:
                  QWidget* parent = nullptr);
     ~TfrmCatalogo() override;
 
-    // Before each showing: what the last showing returned is forgotten.
+    // Before each showing: what the last showing returned is forgotten. With {"codigo": a code}
+    // the shared dataset is reopened on the rows with exactly that code and the last search is put
+    // aside (but not on the showing that creates a window "todasAlCrear"); without one the rows
+    // stay as they were left.
     void Preparar(const QVariantMap& argumentos);
     // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
     const QVariantMap& Resultado() const noexcept { return m_resultado; }
@@ -71,6 +75,7 @@ private:
     ui::DBEdit* m_nombre;
     QList<QWidget*> m_orden;
     QVariantMap m_resultado;
+    bool m_mostrada = false;
 };
 
 // Registers a catalogue window under its class name, created on first use and kept.

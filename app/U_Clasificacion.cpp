@@ -14,5 +14,6 @@ TClasificacion::TClasificacion(TGlobalC& global, QWidget* parent)
                     .busqueda = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                                  {QStringLiteral("NOMBRE"), QStringLiteral("Descripción")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
-                    .codigoSistemaFijo = true},
+                    .codigoSistemaFijo = true,
+                    .todasAlCrear = true},
                    parent) {}

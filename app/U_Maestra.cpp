@@ -438,6 +438,13 @@ bool TfrmMaestra::AplicarFiltro(const QString& texto) {
     return true;
 }
 
+void TfrmMaestra::QuitarFiltro() {
+    m_busqueda = {};
+    if (data::ClientDataSet* ds = DataSet())
+        ds->setFilter({});
+    lbltitulo->setText(m_titulo);
+}
+
 void TfrmMaestra::cboxBuscarClick() {
     m_columna = qMax(0, cboxBuscar->currentIndex());
     if (data::ClientDataSet* ds = DataSet();

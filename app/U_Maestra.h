@@ -168,6 +168,8 @@ protected:
     // Clears the search text and gives the focus back to the grid with the form's keys seen first.
     void volverAlGrid();
     void elegirColumna(int indice);
+    // Puts the active search aside: every row of the dataset shows under the window's title.
+    void QuitarFiltro();
     // Centres the window on the screen.
     void Centrar();
     const QList<TColumnaBusqueda>& Columnas() const noexcept { return m_columnas; }

@@ -41,9 +41,19 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
 }
 
 void TReglasCatalogo::Abrir() {
+    Reabrir({}, {});
+}
+
+void TReglasCatalogo::AbrirCodigo(const QString& codigo) {
+    Reabrir(QStringLiteral(" WHERE ") + m_config.campoCodigo + QStringLiteral(" = ?"), {codigo});
+}
+
+// The table and its code column come from the catalogue's fixed configuration.
+void TReglasCatalogo::Reabrir(const QString& condicion, const QVariantList& valores) {
     m_dataset.close();
-    m_dataset.setCommandText(QStringLiteral("SELECT * FROM ") + m_config.tabla + QStringLiteral(" ORDER BY ") +
-                             m_config.campoCodigo);
+    m_dataset.setCommandText(QStringLiteral("SELECT * FROM ") + m_config.tabla + condicion +
+                                 QStringLiteral(" ORDER BY ") + m_config.campoCodigo,
+                             valores);
     m_dataset.open();
 }
 

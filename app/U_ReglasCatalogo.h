@@ -3,6 +3,7 @@
 #include "platform/interaction/Message.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 class TGlobalC;
@@ -65,6 +66,8 @@ public:
 
     // Every row, ordered by the code.
     void Abrir();
+    // Only the rows whose code is exactly `codigo`.
+    void AbrirCodigo(const QString& codigo);
     // Whether the current row is the system's own "00".
     bool EsSistema() const;
     // Before a navigator action: throws data::Abort after the message when the system row or a
@@ -82,6 +85,7 @@ protected:
     TGlobalC& Global() const noexcept { return m_global; }
 
 private:
+    void Reabrir(const QString& condicion, const QVariantList& valores);
     void AntesDeGrabar();
     void AntesDeBorrar();
     void Enfocar(const QString& caja) const;

@@ -20,6 +20,8 @@ const QString kTitulo = QStringLiteral("Tercero");
 const QString kInicial = QStringLiteral("SELECT * FROM Terceros WHERE terid=1 ");
 const QStringList kTipos{QStringLiteral("CEDULA"), QStringLiteral("NIT"), QStringLiteral("TARJETA"),
                          QStringLiteral("EXTRANJERIA")};
+// The catalogues whose pickers offer their rows as they stand, whatever the box holds.
+const QStringList kSinCodigo{QStringLiteral("TSeccionTer"), QStringLiteral("TGrupoInt")};
 
 ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo, int largo = 0,
                    bool mayusculas = false) {
@@ -331,8 +333,11 @@ void TTerceros::AbrirSelector(Caja& c) {
     if (!Editando())
         return;
     m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r =
-        interaction::service().showModal(c.catalogo, {{QStringLiteral("seleccion"), true}});
+    // A code already typed narrows the catalogue to its rows; an empty box leaves it as it was.
+    QVariantMap argumentos{{QStringLiteral("seleccion"), true}};
+    if (const QString codigo = c.caja->text().trimmed(); !codigo.isEmpty() && !kSinCodigo.contains(c.catalogo))
+        argumentos.insert(QStringLiteral("codigo"), codigo);
+    const interaction::ModalResult r = interaction::service().showModal(c.catalogo, argumentos);
     c.caja->setFocus();
     const QString elegido = r.values.value(QStringLiteral("codigo")).toString();
     if (!elegido.isEmpty())

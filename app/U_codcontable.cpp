@@ -20,7 +20,8 @@ TCodcontable::TCodcontable(TGlobalC& global, QWidget* parent)
                                  {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Nombre"),
                     .reiniciarBusqueda = true,
-                    .bannerAlListar = false},
+                    .bannerAlListar = false,
+                    .todasAlCrear = true},
                    parent),
       m_plan(global.Datos().ReglasPlancuentas()) {
     EdCampo1->setToolTip(QStringLiteral("Codigo Contable"));

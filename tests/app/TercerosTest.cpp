@@ -1,7 +1,10 @@
+#include "app/U_Catalogo.h"
 #include "app/U_Terceros.h"
+#include "app/U_codcontable.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "tests/app/EmpresaPrueba.h"
+#include "tests/app/VentanaPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +438,137 @@ TEST_F(TercerosTest, EachPickerPutsTheChosenCodeInItsBoxWithItsName) {
     EXPECT_EQ(columna(QStringLiteral("444"), "ZONAID"), QString()) << "an empty zone box empties the zone";
     EXPECT_EQ(box("Edctapro")->text(), QStringLiteral("220501"));
     EXPECT_EQ(label("LbNomctapro")->text(), QStringLiteral("PROVEEDORES NACIONALES"));
+}
+
+// The scripted double with the real catalogue windows behind the pickers, each created on its
+// first showing as in the program; any other window is answered from the queue.
+class ConCatalogos : public interaction::ScriptedService {
+public:
+    std::unique_ptr<interaction::ModalWindows> ventanas;
+
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
+        if (ventanas && ventanas->contains(name))
+            return ventanas->show(name, arguments);
+        return ScriptedService::showModal(name, arguments);
+    }
+};
+
+// The pickers of the third-party window over the real catalogue windows, with a second row in
+// every catalogue besides the system's "00".
+class TercerosSelectoresTest : public TercerosTest {
+protected:
+    void SetUp() override {
+        TercerosTest::SetUp();
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(QStringLiteral("INSERT INTO ZONAS (CODIGO, NOMBRE) VALUES ('SUR', 'SUR')"));
+        b.execute(QStringLiteral("INSERT INTO CLASIFICA (CODIGO, NOMBRE) VALUES ('COM', 'COMERCIANTE')"));
+        b.execute(QStringLiteral("INSERT INTO SECCIONTER (CODSECCIONTER, NOMSECCIONTER) VALUES ('S2', 'SECCION DOS')"));
+        b.execute(QStringLiteral("INSERT INTO GRUPOINT (CODGRUPOINT, NOMGRUPOINT) VALUES ('G2', 'GRUPO DOS')"));
+        b.execute(QStringLiteral("INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('JEF', 'JEFE', 5)"));
+        tercero(QStringLiteral("444"), QStringLiteral("CUARTO"));
+    }
+
+    // The program just started: no catalogue window exists yet. The third party "444" is edited.
+    void arrancar() {
+        m_cat.ventanas = std::make_unique<interaction::ModalWindows>();
+        RegistrarCatalogosTerceros(*m_cat.ventanas, m_global);
+        RegistrarCodcontable(*m_cat.ventanas, m_global);
+        abrir(QStringLiteral("P"));
+        mostrar(QStringLiteral("444"));
+        QTest::keyClick(busca(), Qt::Key_F9);
+        ASSERT_EQ(ds().state(), data::State::Edit);
+    }
+
+    // Uses a picker with its box holding `codigo` and closes the catalogue without a choice: the
+    // codes of the rows it offered (m_banner: its title line).
+    QStringList ofrecidas(const char* boton, const char* caja, const data::ClientDataSet& catalogo,
+                          const QString& campo, const QString& codigo) {
+        box(caja)->setText(codigo);
+        QStringList filas;
+        m_banner.clear();
+        AlMostrarModal([&](QWidget& ventana) {
+            for (int i = 0; i < catalogo.recordCount(); ++i)
+                filas << catalogo.valueAt(i, catalogo.fieldIndex(campo)).toString().trimmed();
+            m_banner = Hijo<QLabel>(ventana, "lbltitulo")->text();
+            QTest::keyClick(Hijo<QWidget>(ventana, "DBGdDatos"), Qt::Key_Escape);
+        });
+        QTest::mouseClick(find<QToolButton>(QString::fromLatin1(boton)), Qt::LeftButton);
+        EXPECT_EQ(box(caja)->text(), codigo) << "closed without a choice";
+        return filas;
+    }
+    QStringList todas(const QString& tabla, const QString& campo) {
+        QStringList filas;
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(campo, tabla));
+        q.execute();
+        while (q.next())
+            filas << q.asString(0).trimmed();
+        return filas;
+    }
+
+    ConCatalogos m_cat;
+    interaction::ScopedService m_scopeCat{m_cat};
+    QString m_banner;
+};
+
+TEST_F(TercerosSelectoresTest, ACodeTypedNarrowsTheCatalogueAndAnEmptyBoxLeavesItAsItWas) {
+    const struct {
+        const char* boton;
+        const char* caja;
+        data::ClientDataSet TDatosC::*catalogo;
+        const char* tabla;
+        const char* campo;
+        const char* primero; // typed for the catalogue's first use since the program started
+        bool todasAlCrear;   // the first use offers every row
+        const char* luego;   // typed for a later use
+        bool talCual;        // every use offers the rows as they stand
+    } casos[] = {
+        {"Bciudad", "edciudad", &TDatosC::TCiudane, "CIUDANE", "CODIGO", "11001", false, "05001", false},
+        {"BtnCiudadLab", "EdCiudadLab", &TDatosC::TCiudane, "CIUDANE", "CODIGO", "05001", false, "11001", false},
+        {"BtnZona", "EdZona", &TDatosC::TZonas, "ZONAS", "CODIGO", "NOR", false, "SUR", false},
+        {"BtnClasificacion", "EdClasificacion", &TDatosC::TClasifica, "CLASIFICA", "CODIGO", "PRO", true, "COM", false},
+        {"BtnSeccionTer", "EdSeccionTer", &TDatosC::TSeccionTer, "SECCIONTER", "CODSECCIONTER", "S1", true, "S2", true},
+        {"btnGrupoInt", "EdGrupoInt", &TDatosC::TGrupoInt, "GRUPOINT", "CODGRUPOINT", "G1", true, "G2", true},
+        {"BtnCargo", "EdCargo", &TDatosC::TCargo, "CARGO", "CODCARGO", "AUX", false, "JEF", false},
+        {"Btnctapro", "Edctapro", &TDatosC::TPlancuentas, "PLANCUENTAS", "CODIGO", "220501", true, "236540", false},
+        {"Btnctaretpro", "Edctaretpro", &TDatosC::TPlancuentas, "PLANCUENTAS", "CODIGO", "236540", true, "220501",
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        arrancar();
+        const data::ClientDataSet& catalogo = m_datos.*c.catalogo;
+        const QString campo = QString::fromLatin1(c.campo);
+        const QStringList completo = todas(QString::fromLatin1(c.tabla), campo);
+        ASSERT_GE(completo.size(), 2);
+        const QString primero = QString::fromLatin1(c.primero), luego = QString::fromLatin1(c.luego);
+        EXPECT_EQ(ofrecidas(c.boton, c.caja, catalogo, campo, primero),
+                  c.todasAlCrear ? completo : QStringList{primero})
+            << "first use";
+        const QStringList despues = c.talCual ? completo : QStringList{luego};
+        EXPECT_EQ(ofrecidas(c.boton, c.caja, catalogo, campo, luego), despues) << "later use";
+        EXPECT_EQ(ofrecidas(c.boton, c.caja, catalogo, campo, QString()), despues) << "an empty box";
+        EXPECT_TRUE(m_cat.messageTexts().isEmpty()) << m_cat.messageTexts().join(u'|').toStdString();
+        QTest::keyClick(box(c.caja), Qt::Key_Escape);
+    }
+}
+
+TEST_F(TercerosSelectoresTest, ACodeTypedSetsTheCataloguesLastSearchAside) {
+    arrancar();
+    // The zones searched from their own window by the code "S".
+    AlMostrarModal([](QWidget& ventana) {
+        QTest::keyClicks(Hijo<QWidget>(ventana, "DBGdDatos"), QStringLiteral("S"));
+        QTest::keyClick(Hijo<QWidget>(ventana, "EdBuscar"), Qt::Key_Return);
+        QTest::keyClick(Hijo<QWidget>(ventana, "DBGdDatos"), Qt::Key_Escape);
+    });
+    m_cat.ventanas->show(QStringLiteral("TZonas"), {});
+    const QString codigo = QStringLiteral("CODIGO");
+    EXPECT_EQ(ofrecidas("BtnZona", "EdZona", m_datos.TZonas, codigo, QString()), QStringList{QStringLiteral("SUR")});
+    EXPECT_EQ(m_banner, QStringLiteral("Modo Filtrado: CODIGO=S"));
+    EXPECT_EQ(ofrecidas("BtnZona", "EdZona", m_datos.TZonas, codigo, QStringLiteral("NOR")),
+              QStringList{QStringLiteral("NOR")});
+    EXPECT_EQ(m_banner, QStringLiteral("Zonas "));
+    EXPECT_EQ(m_datos.TZonas.commandText().count(u'?'), 1) << "the code goes in as a parameter";
+    EXPECT_FALSE(m_datos.TZonas.commandText().contains(QStringLiteral("NOR")));
 }
 
 TEST_F(TercerosTest, ACodeNotInItsCatalogueIsRefusedOnItsPage) {
