@@ -18,8 +18,7 @@ const QString kNombre = QStringLiteral("DBNombre");
 const QString kGenerales = QStringLiteral("Pagina1");
 const QString kAdicionales = QStringLiteral("Pagina2");
 const QString kCompras = QStringLiteral("pagina3");
-const QString kOtroUsuario = QStringLiteral("Posiblemente otro usuario está editando este registro. Si no es así pulse "
-                                            "el botón refrescar antes de editarlo");
+const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
 struct TipoDoc {
     const char* codigo;

@@ -523,7 +523,7 @@ void TPrincipalAc::actualizarDisponibles() {
     for (const auto& [opcion, accion] : m_acciones)
         accion->setEnabled(disponible(*opcion));
     const interaction::Service& ui = interaction::service();
-    AEmpresa->setEnabled(ui.hasModal(QStringLiteral("TfrmSelEmpresaSig")) && ui.hasModal(QStringLiteral("TPassword")));
+    AEmpresa->setEnabled(ui.hasModal(QStringLiteral("TfrmSelEmpresa")) && ui.hasModal(QStringLiteral("TPassword")));
     findChild<QAction*>(QStringLiteral("ARecordatorio"))
         ->setEnabled(m_ventanas.ContieneProceso(QStringLiteral("RecordatorioMantenimiento")));
 }
@@ -766,7 +766,7 @@ void TPrincipalAc::AEmpresaExecute() {
     try {
         // Only an accepted selection that opened its company goes on.
         m_global.EmpresaNoAbierta = true;
-        if (ui.showModal(QStringLiteral("TfrmSelEmpresaSig")).accepted && !m_global.EmpresaNoAbierta) {
+        if (ui.showModal(QStringLiteral("TfrmSelEmpresa")).accepted && !m_global.EmpresaNoAbierta) {
             m_global.CodigoSeleccionado.clear();
             if (!ui.showModal(QStringLiteral("TPassword")).accepted)
                 TPassword::Cancelar(m_global);

@@ -12,8 +12,7 @@ void Mostrar(interaction::MessageKind tipo, const QString& texto) {
     interaction::service().ask(tipo, texto, interaction::Button::Ok, interaction::Button::Ok);
 }
 
-const QString kOtroUsuario = QStringLiteral(
-    "Posiblemente otro usuario está editando este registro. Si no es así pulse el botón refrescar antes de editarlo");
+const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
 } // namespace
 

@@ -9,6 +9,9 @@ namespace data {
 
 // The message a refused change shows when another user changed the row first.
 inline constexpr QStringView kDatosModificados = u"Los datos han sido modificados por otro usuario";
+// The message a catalogue shows when the database refused a change another user may be making.
+inline constexpr QStringView kOtroUsuarioEditando =
+    u"Posiblemente otro usuario está editando este registro. Si no es así pulse el botón refrescar antes de editarlo";
 // Follows the entity's name when a delete is refused because the row is still referenced
 // ("Cuenta tiene movimiento. No se puede Eliminar!!!").
 inline constexpr QStringView kTieneMovimiento = u" tiene movimiento. No se puede Eliminar!!!";

@@ -42,7 +42,7 @@ public:
     interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
         interaction::ModalResult r = ScriptedService::showModal(name, arguments);
         const auto valor = [&r](const char* k) { return r.values.value(QString::fromLatin1(k)).toString(); };
-        if (name == u"TfrmSelEmpresaSig" && r.accepted)
+        if ((name == u"TfrmSelEmpresaSig" || name == u"TfrmSelEmpresa") && r.accepted)
             UAbrirEmpresa::AbrirEmpresa(*global, empresas.value(valor("codigo")));
         if (name == u"TPassword")
             r.accepted = r.accepted &&
@@ -359,7 +359,7 @@ TEST_F(PrincipalAcTest, ChangeOfCompanyWithACancelledLoginLeavesThePreviousCompa
     const QString base = m_datos.BDActual.location();
     const QString log = m_datos.BDLog.location();
     const QString id = m_global.EmpresaId, nombre = m_global.EmpresaNombre, usuarioId = m_global.UsuarioId;
-    m_ui.answerModal(QStringLiteral("TfrmSelEmpresaSig"), {true, {{QStringLiteral("codigo"), QStringLiteral("02")}}});
+    m_ui.answerModal(QStringLiteral("TfrmSelEmpresa"), {true, {{QStringLiteral("codigo"), QStringLiteral("02")}}});
     m_ui.answerModal(QStringLiteral("TPassword"), {false, {}});
     m_principal->AEmpresaExecute();
 
@@ -377,7 +377,7 @@ TEST_F(PrincipalAcTest, ChangeOfCompanyWithACancelledLoginLeavesThePreviousCompa
     EXPECT_EQ(m_principal->lblEmpresa->text(), base);
 
     // A login that passes opens the other company.
-    m_ui.answerModal(QStringLiteral("TfrmSelEmpresaSig"), {true, {{QStringLiteral("codigo"), QStringLiteral("02")}}});
+    m_ui.answerModal(QStringLiteral("TfrmSelEmpresa"), {true, {{QStringLiteral("codigo"), QStringLiteral("02")}}});
     m_ui.answerModal(QStringLiteral("TPassword"), {true, usuario(QStringLiteral("ADMIN"))});
     m_principal->AEmpresaExecute();
     EXPECT_EQ(m_principal->lblEmpresa->text(), ubicacion(QStringLiteral("OTRA")));
