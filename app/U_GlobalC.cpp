@@ -69,7 +69,7 @@ void TGlobalC::GrabaVariableAdmin(const QString& clave, const QString& valor) co
 }
 
 QDateTime TGlobalC::FechaHoraServidor() const {
-    return m_datos.BDActual.scalar(QStringLiteral("SELECT CAST('NOW' AS TIMESTAMP) FROM RDB$DATABASE")).toDateTime();
+    return TLib::FechaServidor(m_datos.BDActual);
 }
 
 QString TGlobalC::SiguienteConsecutivo(const QString& documento, const QString& prefijo) const {
