@@ -35,14 +35,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Dozaviv Izuvi"));
     db::Client::setDefaultRoot();
 
-    // The objects that live for the whole run, in their order of creation.
+    // The objects that live for the whole run, in their order of creation; the purchase engine
+    // comes before the main window, which is handed both engines.
     TGLobalAC globalAC;
-    GLobalAC = &globalAC;
     TDatosC datos;
     TGlobalC global(datos);
     GlobalC = &global;
     global.Rutas = TRutas(QDir::currentPath());
-    TPrincipalAc principal(global);
+    TGlobalI globalI;
+    TPrincipalAc principal(global, globalAC, globalI);
     PrincipalAc = &principal;
     interaction::WidgetService ui;
     interaction::setService(&ui);
@@ -63,8 +64,6 @@ int main(int argc, char* argv[]) {
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
-    TGlobalI globalI;
-    GlobalI = &globalI;
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

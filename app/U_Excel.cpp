@@ -276,6 +276,11 @@ QString TExcel::ExportarDataset(const TGlobalC& global, data::ClientDataSet& dat
     });
 }
 
+QString TExportadorExcel::ExportarDataset(data::ClientDataSet& dataset, const QString& titulo, const QString& archivo,
+                                          bool conTitulo) {
+    return TExcel::ExportarDataset(m_global, dataset, titulo, archivo, conTitulo);
+}
+
 QString TExcel::ExportarGrid(const TGlobalC& global, data::ClientDataSet& dataset, const QList<TColumnaExcel>& columnas,
                              const QString& nombre) {
     Hoja hoja(enCarpetaUsuario(global, NombreArchivo(nombre)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/U_Lib.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -69,4 +71,17 @@ public:
     // The minimal file keeps rows in 16 bits: a list that would need a row beyond this one is
     // refused before the file is made.
     static constexpr int kUltimaFilaArchivo = 65535;
+};
+
+// The exporter the routine library's dataset exports are written through: TExcel::ExportarDataset
+// in the work folder and with the settings of the session.
+class TExportadorExcel final : public TExportadorDataset {
+public:
+    explicit TExportadorExcel(const TGlobalC& global) : m_global(global) {}
+
+    QString ExportarDataset(data::ClientDataSet& dataset, const QString& titulo, const QString& archivo,
+                            bool conTitulo) override;
+
+private:
+    const TGlobalC& m_global;
 };

@@ -1,6 +1,7 @@
 #include "app/U_GlobalC.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Terminal.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
 
 TGlobalC* GlobalC = nullptr;
 
@@ -69,7 +67,7 @@ void TGlobalC::GrabaVariableAdmin(const QString& clave, const QString& valor) co
 }
 
 QDateTime TGlobalC::FechaHoraServidor() const {
-    return m_datos.BDActual.scalar(QStringLiteral("SELECT CAST('NOW' AS TIMESTAMP) FROM RDB$DATABASE")).toDateTime();
+    return TLib::FechaServidor(m_datos.BDActual);
 }
 
 QString TGlobalC::SiguienteConsecutivo(const QString& documento, const QString& prefijo) const {
@@ -249,15 +247,7 @@ QString TGlobalC::IdentidadTerminal(const QString& equipo, const QString& direcc
 }
 
 void TGlobalC::CalcularTerminal() {
-    QString direccion;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
-            direccion = a.toString();
-            break;
-        }
-    if (direccion.isEmpty())
-        direccion = QStringLiteral("127.0.0.1");
-    Terminal = IdentidadTerminal(QHostInfo::localHostName(), direccion);
+    Terminal = IdentidadTerminal(UTerminal::NombreEquipo(), UTerminal::DireccionLocal());
 }
 
 void TGlobalC::CargarClaveBaseDatos() {

@@ -1,9 +1,7 @@
 #include "app/U_Lib.h"
 
-#include "app/U_DatosC.h"
-#include "app/U_Excel.h"
-#include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 #include "platform/text/NumberFormat.h"
@@ -417,7 +415,9 @@ QString TLib::PrefijoDocumento(const QString& prefijoUsuario) {
     return prefijoUsuario.isEmpty() ? QStringLiteral("00") : prefijoUsuario;
 }
 
-QDateTime TLib::FechaServidor(const TGlobalC& global) { return global.FechaHoraServidor(); }
+QDateTime TLib::FechaServidor(db::Attachment& base) {
+    return base.scalar(QStringLiteral("SELECT CAST('NOW' AS TIMESTAMP) FROM RDB$DATABASE")).toDateTime();
+}
 
 namespace {
 
@@ -433,21 +433,19 @@ QString IdsDe(db::Attachment& base, const QString& sql, const QString& usuario) 
 
 } // namespace
 
-QString TLib::GruposPermitidos(const TGlobalC& global) {
-    if (global.UsuarioNombre == u"ADMIN")
+QString TLib::GruposPermitidos(db::Attachment& base, const QString& usuarioId, const QString& usuario) {
+    if (usuario == u"ADMIN")
         return {};
-    return IdsDe(global.Datos().BDActual, QStringLiteral("SELECT GRUPMATID FROM GRUPMATPERMITIDOS WHERE USUID = ?"),
-                 global.UsuarioId);
+    return IdsDe(base, QStringLiteral("SELECT GRUPMATID FROM GRUPMATPERMITIDOS WHERE USUID = ?"), usuarioId);
 }
 
-QString TLib::BodegasPermitidas(const TGlobalC& global) {
-    db::Attachment& base = global.Datos().BDActual;
+QString TLib::BodegasPermitidas(db::Attachment& base, const QString& usuarioId, const QString& usuario,
+                                const QString& bodegaPrincipal) {
     QString ids;
-    if (global.UsuarioNombre != u"ADMIN")
-        ids = IdsDe(base, QStringLiteral("SELECT SERVICIOID FROM SERVPERMITIDOS WHERE USUID = ?"), global.UsuarioId);
+    if (usuario != u"ADMIN")
+        ids = IdsDe(base, QStringLiteral("SELECT SERVICIOID FROM SERVPERMITIDOS WHERE USUID = ?"), usuarioId);
     if (ids.isEmpty())
-        ids = base.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"),
-                          {global.LeeVariable(QStringLiteral("GAF_SERBODEGA"))})
+        ids = base.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodegaPrincipal})
                   .toString();
     return ids;
 }
@@ -473,11 +471,11 @@ void TLib::LimpiarConsulta(data::ClientDataSet& consulta) {
     consulta.setCommandText(QString());
 }
 
-QString TLib::ExportarExcel(const TGlobalC& global, data::ClientDataSet& dataset) {
-    return TExcel::ExportarDataset(global, dataset, QString(), QString(), false);
+QString TLib::ExportarExcel(TExportadorDataset& exportador, data::ClientDataSet& dataset) {
+    return exportador.ExportarDataset(dataset, QString(), QString(), false);
 }
 
-QString TLib::ExportarExcelTitulo(const TGlobalC& global, data::ClientDataSet& dataset, const QString& titulo,
+QString TLib::ExportarExcelTitulo(TExportadorDataset& exportador, data::ClientDataSet& dataset, const QString& titulo,
                                   const QString& archivo) {
-    return TExcel::ExportarDataset(global, dataset, titulo, archivo, true);
+    return exportador.ExportarDataset(dataset, titulo, archivo, true);
 }

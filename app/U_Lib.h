@@ -6,10 +6,23 @@
 #include <QString>
 #include <QStringList>
 
-class TGlobalC;
 namespace data {
 class ClientDataSet;
 }
+namespace db {
+class Attachment;
+}
+
+// Where the dataset exports of the library are written: the spreadsheet unit gives the session's
+// exporter (TExportadorExcel).
+class TExportadorDataset {
+public:
+    virtual ~TExportadorDataset() = default;
+    // Every field of the dataset under a header of its labels, with the title line when
+    // `conTitulo`; see TLib::ExportarExcelTitulo. Returns the file written, empty when none was.
+    virtual QString ExportarDataset(data::ClientDataSet& dataset, const QString& titulo, const QString& archivo,
+                                    bool conTitulo) = 0;
+};
 
 // Routine library: the stateless routines every window and engine calls (date parts and texts,
 // month names, amounts in words, filling to a width, the cascading rounding of amounts, present
@@ -17,8 +30,8 @@ class ClientDataSet;
 //
 // The library formats dates and numbers itself, whatever the system locale: dates as day/month/year
 // ("dd/mm/yyyy") in texts and settings, "mm/dd/yyyy" inside statements, "." as decimal separator.
-// What the routines would read from the session (the fiscal year, the currency setting GMONEDA) is
-// passed by the caller.
+// What the routines would read from the session (the fiscal year, the currency setting GMONEDA, the
+// connection, the user, the exporter) is passed by the caller.
 class TLib {
 public:
     // --- Rounding and amounts ------------------------------------------------------------------
@@ -122,13 +135,16 @@ public:
 
     // --- Session routines ------------------------------------------------------------------------
 
-    // The company database server's current date and time.
-    static QDateTime FechaServidor(const TGlobalC& global);
-    // The user's permitted asset groups (GRUPMATID joined by ","); empty, no restriction, for ADMIN.
-    static QString GruposPermitidos(const TGlobalC& global);
-    // The user's permitted warehouses (SERVICIOID joined by ","); for ADMIN, and for a user who has
-    // none, the default warehouse named by GAF_SERBODEGA.
-    static QString BodegasPermitidas(const TGlobalC& global);
+    // The current date and time of the server of the (company) database.
+    static QDateTime FechaServidor(db::Attachment& base);
+    // The permitted asset groups (GRUPMATID joined by ",") of the user with that id and login;
+    // empty, no restriction, for ADMIN.
+    static QString GruposPermitidos(db::Attachment& base, const QString& usuarioId, const QString& usuario);
+    // The permitted warehouses (SERVICIOID joined by ",") of the user; for ADMIN, and for a user who
+    // has none, the default warehouse: the service whose code is `bodegaPrincipal` (the setting
+    // GAF_SERBODEGA).
+    static QString BodegasPermitidas(db::Attachment& base, const QString& usuarioId, const QString& usuario,
+                                     const QString& bodegaPrincipal);
     // Starts a program, or opens a document with its associated program, through the interaction
     // service; nothing is reported when it cannot.
     static void Ejecutar(const QString& programa, const QStringList& parametros = {});
@@ -136,15 +152,15 @@ public:
     // Closes a shared query and clears its statement before it is reused.
     static void LimpiarConsulta(data::ClientDataSet& consulta);
 
-    // --- Spreadsheet export (U_Excel) ------------------------------------------------------------
+    // --- Spreadsheet export (through the exporter of U_Excel) -----------------------------------
 
     // Every field of the dataset under a header of its labels in capitals, one row per record, in
     // a workbook of the user's work folder opened with the spreadsheet program; with the setting
     // GSINEXCEL "S", in the minimal spreadsheet file chosen in the save dialog ("Proceso
     // cancelado." when it is cancelled). Returns the file written, empty when none was.
-    static QString ExportarExcel(const TGlobalC& global, data::ClientDataSet& dataset);
+    static QString ExportarExcel(TExportadorDataset& exportador, data::ClientDataSet& dataset);
     // The same with a title line when the title is not blank; a file name that is not empty is the
     // name the file takes in the user's work folder, without asking.
-    static QString ExportarExcelTitulo(const TGlobalC& global, data::ClientDataSet& dataset, const QString& titulo,
-                                       const QString& archivo);
+    static QString ExportarExcelTitulo(TExportadorDataset& exportador, data::ClientDataSet& dataset,
+                                       const QString& titulo, const QString& archivo);
 };

@@ -4,13 +4,12 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "app/U_Motores.h"
 #include "app/U_Password.h"
 #include "app/U_Periodo.h"
 #include "app/U_Permisos.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
-#include "posting/U_GlobalAC.h"
-#include "purchases/U_GlobalI.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -111,7 +110,7 @@ struct TEstadoEmpresa {
 
 // Steps 3 to 16 of applying the settings: the values the state module and the two engines hold
 // for the session.
-void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
+void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi) {
     interaction::Service& ui = interaction::service();
     const QString usuario = g.UsuarioNombre;
     g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
@@ -153,7 +152,7 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
     g.AreasMultinivel = marcada(g, QStringLiteral("GAREAADMMULNIVEL")) && privada;
     g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
 
-    for (int i = 0; i < TGLobalAC::kGastosAdicionales; ++i) {
+    for (int i = 0; i < TMotorContable::kGastosAdicionales; ++i) {
         const QString n = QString::number(i + 1);
         const auto k = static_cast<std::size_t>(i);
         ac.GastosAdicionales[k] = g.LeeVariable(QStringLiteral("GGASAD") + n);
@@ -173,7 +172,7 @@ void CargarConfiguracion(TGlobalC& g, TGLobalAC& ac, TGlobalI& gi) {
         gi.ClaseDocumento = g.LeeVariableContable(QStringLiteral("GCLASDOC"));
         gi.CausacionConcepto = g.LeeVariableContable(QStringLiteral("GCAUSAXCONCEPTO"));
     }
-    ac.Marco = privada ? QStringLiteral("NIIF") : QStringLiteral("NICSP");
+    ac.NombreNIIF = privada ? QStringLiteral("NIIF") : QStringLiteral("NICSP");
     g.MostrarServicioCliente();
 }
 
@@ -364,7 +363,8 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
 }
 // clang-format on
 
-TPrincipalAc::TPrincipalAc(TGlobalC& global, QWidget* parent) : QMainWindow(parent), m_global(global) {
+TPrincipalAc::TPrincipalAc(TGlobalC& global, TMotorContable& contable, TMotorCompras& compras, QWidget* parent)
+    : QMainWindow(parent), m_global(global), m_contable(contable), m_compras(compras) {
     setObjectName(QStringLiteral("PrincipalAc"));
     setWindowTitle(QStringLiteral("Corvana Dozaviv Izuvi - ") + m_global.VersionPrograma);
     crearCabecera();
@@ -582,8 +582,8 @@ void TPrincipalAc::AbrirArchivos(bool abrir) {
 
 void TPrincipalAc::AplicarConfiguracion() {
     aplicarPermisos();
-    CargarConfiguracion(m_global, *GLobalAC, *GlobalI);
-    ponerVisible(QStringLiteral("TPaag"), GLobalAC->AjustexInflacion);
+    CargarConfiguracion(m_global, m_contable, m_compras);
+    ponerVisible(QStringLiteral("TPaag"), m_contable.AjustexInflacion);
     aplicarTipoEmpresa();
     actualizarDisponibles();
 }
@@ -643,7 +643,7 @@ void TPrincipalAc::ReactivarDocumentos() {
 void TPrincipalAc::EjecutarOpcion(const TOpcionMenu& opcion) {
     interaction::Service& ui = interaction::service();
     try {
-        if (opcion.chequeo && !GLobalAC->ConfiguracionCompleta())
+        if (opcion.chequeo && !m_contable.ConfiguracionCompleta())
             return;
         if (opcion.bloqueo && m_global.PeriodoCerrado()) {
             activateWindow();
@@ -753,7 +753,7 @@ void TPrincipalAc::APasswordExecute() {
 }
 
 void TPrincipalAc::APeriodoExecute() {
-    if (!GLobalAC->ConfiguracionCompleta())
+    if (!m_contable.ConfiguracionCompleta())
         return;
     interaction::service().showModal(QStringLiteral("TSelPeriodo"));
     MostrarPeriodo();

@@ -12,6 +12,8 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class TGlobalC;
+class TMotorCompras;
+class TMotorContable;
 struct TMenuItem;
 
 // How a menu item opens what it names.
@@ -46,11 +48,12 @@ const std::vector<TOpcionMenu>& OpcionesMenu();
 
 // Main window: the menu of every subsystem, the header strip with the company, period, state and
 // user, the toolbar, the status bar, and the area where document windows open as child windows.
-// Changes of user, period and company run from it, and it writes the audit row of the end.
+// Changes of user, period and company run from it, and it writes the audit row of the end. The two
+// posting engines are handed in: it loads their session settings and runs the configuration check.
 class TPrincipalAc : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TPrincipalAc(TGlobalC& global, QWidget* parent = nullptr);
+    TPrincipalAc(TGlobalC& global, TMotorContable& contable, TMotorCompras& compras, QWidget* parent = nullptr);
     ~TPrincipalAc() override;
 
     // Connects (true) or disconnects (false) the company database; when connecting, loads the
@@ -122,6 +125,8 @@ private:
     void mostrarUsuario();
 
     TGlobalC& m_global;
+    TMotorContable& m_contable;
+    TMotorCompras& m_compras;
     TVentanas m_ventanas;
     QMdiArea* m_mdi;
     std::vector<std::pair<const TOpcionMenu*, QAction*>> m_acciones;

@@ -3,8 +3,6 @@
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
 
-TGLobalAC* GLobalAC = nullptr;
-
 bool TGLobalAC::ConfiguracionCompleta() const {
     const TGlobalC& global = *GlobalC;
     interaction::Service& ui = interaction::service();

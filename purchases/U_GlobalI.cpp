@@ -1,3 +1,1 @@
 #include "purchases/U_GlobalI.h"
-
-TGlobalI* GlobalI = nullptr;

@@ -82,6 +82,7 @@ protected:
     TempFolder m_folder;
     TDatosC m_datos;
     TGlobalC m_global{m_datos};
+    TExportadorExcel m_exportador{m_global};
     interaction::ScriptedService m_ui;
     interaction::ScopedService m_scope{m_ui};
     data::ClientDataSet m_lista{m_datos.BDActual};
@@ -90,7 +91,7 @@ protected:
 TEST_F(ExcelTest, DatasetExportWithTitleWritesAWorkbookInTheWorkFolderAndOpensIt) {
     m_lista.last();
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-    const QString ruta = TLib::ExportarExcelTitulo(m_global, m_lista, QStringLiteral("  Inventario 2024 "), QString());
+    const QString ruta = TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("  Inventario 2024 "), QString());
     const QDateTime despues = QDateTime::currentDateTime();
 
     const QString nombre = QFileInfo(ruta).fileName();
@@ -143,7 +144,7 @@ TEST_F(ExcelTest, DatasetExportWithTitleWritesAWorkbookInTheWorkFolderAndOpensIt
 
 TEST_F(ExcelTest, WithoutTitleTheLabelsAreTheFirstRowAndAnEmptyListGivesOnlyThem) {
     abrir(QStringLiteral("SELECT * FROM LISTA WHERE CODIGO = 'NADA'"));
-    const QString ruta = TLib::ExportarExcel(m_global, m_lista);
+    const QString ruta = TLib::ExportarExcel(m_exportador, m_lista);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Exportacion-\\d{8}-\\d{6}\\.xlsx$"))
                     .match(QFileInfo(ruta).fileName())
                     .hasMatch())
@@ -154,7 +155,7 @@ TEST_F(ExcelTest, WithoutTitleTheLabelsAreTheFirstRowAndAnEmptyListGivesOnlyThem
     EXPECT_EQ(fila(hoja, 0), (QStringList{"CODIGO", "DESCRIPCIÓN", "ANO", "VALOR", "FECHA"}));
 
     m_ui.clearCalls();
-    const QString conTituloEnBlanco = TLib::ExportarExcelTitulo(m_global, m_lista, QStringLiteral("   "), QString());
+    const QString conTituloEnBlanco = TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("   "), QString());
     EXPECT_EQ(sheet::XlsxReader(conTituloEnBlanco).rowCount(), 1) << "a blank title writes no title line";
     EXPECT_EQ(programas(), QStringList{kHoja + u' ' + conTituloEnBlanco});
 }
@@ -167,7 +168,7 @@ TEST_F(ExcelTest, AGivenFileNameIsSavedUnderThatNameInsideTheWorkFolder) {
         {"informe.xlsx", "informe.xlsx"}, {"../fuera/otro.xlsx", "otro.xlsx"}, {"C:\\tempo\\viejo.xlsx", "viejo.xlsx"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dado);
-        const QString ruta = TLib::ExportarExcelTitulo(m_global, m_lista, QString(), QString::fromLatin1(c.dado));
+        const QString ruta = TLib::ExportarExcelTitulo(m_exportador, m_lista, QString(), QString::fromLatin1(c.dado));
         EXPECT_EQ(ruta, trabajo(QString::fromLatin1(c.guardado)));
         EXPECT_EQ(sheet::XlsxReader(ruta).cell(QStringLiteral("A2")).text, QStringLiteral("A01"));
     }
@@ -195,7 +196,7 @@ TEST(ExcelNombreTest, FileNamesFollowTheWindowOrTitleAndTheMoment) {
 TEST_F(ExcelTest, WithoutSpreadsheetTheMinimalFileIsWrittenRecordByRecord) {
     m_global.GrabaVariable(QStringLiteral("GSINEXCEL"), QStringLiteral("S"));
     const QString ruta =
-        TLib::ExportarExcelTitulo(m_global, m_lista, QStringLiteral(" Inventario "), QStringLiteral("lista.xls"));
+        TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral(" Inventario "), QStringLiteral("lista.xls"));
     EXPECT_EQ(ruta, trabajo(QStringLiteral("lista.xls")));
     EXPECT_TRUE(m_ui.calls().empty()) << "no dialog when the name is given, and nothing is opened";
     const char* registros[] = {
@@ -227,7 +228,7 @@ TEST_F(ExcelTest, WithoutSpreadsheetTheMinimalFileIsWrittenRecordByRecord) {
 TEST_F(ExcelTest, TheMinimalFileAsksWhereToSaveAndACancelStopsIt) {
     m_global.GrabaVariable(QStringLiteral("GSINEXCEL"), QStringLiteral("S"));
     m_ui.answerFile(std::nullopt);
-    EXPECT_EQ(TLib::ExportarExcel(m_global, m_lista), QString());
+    EXPECT_EQ(TLib::ExportarExcel(m_exportador, m_lista), QString());
     ASSERT_EQ(m_ui.calls().size(), 2u);
     const interaction::FileRequest& dialogo = m_ui.calls()[0].file;
     EXPECT_EQ(m_ui.calls()[0].kind, interaction::Call::Kind::File);
@@ -241,7 +242,7 @@ TEST_F(ExcelTest, TheMinimalFileAsksWhereToSaveAndACancelStopsIt) {
     m_ui.clearCalls();
     const QString elegido = m_folder.file(QStringLiteral("elegido.xls"));
     m_ui.answerFile(elegido);
-    EXPECT_EQ(TLib::ExportarExcel(m_global, m_lista), elegido);
+    EXPECT_EQ(TLib::ExportarExcel(m_exportador, m_lista), elegido);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
     const QByteArray bytes = leer(elegido);
     EXPECT_EQ(bytes.mid(12, 18).toHex(' '), QByteArray("04 02 0e 00 00 00 00 00 00 00 06 00 43 4f 44 49 47 4f"))

@@ -308,20 +308,26 @@ TEST_F(GlobalCTest, PermittedGroupsAndWarehouses) {
     b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (31, 'B2', "
                              "'Almacén 2', 'S')"));
     m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("B1"));
+    // The lists of the session's user, read as the callers pass it.
+    const auto grupos = [&] { return TLib::GruposPermitidos(b, m_global.UsuarioId, m_global.UsuarioNombre); };
+    const auto bodegas = [&] {
+        return TLib::BodegasPermitidas(b, m_global.UsuarioId, m_global.UsuarioNombre,
+                                       m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
+    };
 
     m_global.UsuarioId = QStringLiteral("5");
     m_global.UsuarioNombre = QStringLiteral("ANA");
-    EXPECT_EQ(TLib::GruposPermitidos(m_global), QString());
-    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("30")) << "no warehouse permitted: the default one";
+    EXPECT_EQ(grupos(), QString());
+    EXPECT_EQ(bodegas(), QStringLiteral("30")) << "no warehouse permitted: the default one";
     b.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (5, 20)"));
     b.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (5, 21)"));
     b.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) VALUES (5, 31)"));
-    EXPECT_EQ(TLib::GruposPermitidos(m_global), QStringLiteral("20,21"));
-    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("31"));
+    EXPECT_EQ(grupos(), QStringLiteral("20,21"));
+    EXPECT_EQ(bodegas(), QStringLiteral("31"));
 
     m_global.UsuarioNombre = QStringLiteral("ADMIN");
-    EXPECT_EQ(TLib::GruposPermitidos(m_global), QString()) << "ADMIN sees every group";
-    EXPECT_EQ(TLib::BodegasPermitidas(m_global), QStringLiteral("30")) << "ADMIN gets the default warehouse";
+    EXPECT_EQ(grupos(), QString()) << "ADMIN sees every group";
+    EXPECT_EQ(bodegas(), QStringLiteral("30")) << "ADMIN gets the default warehouse";
 }
 
 TEST_F(GlobalCTest, ProgramsStartThroughTheInteractionService) {

@@ -128,14 +128,10 @@ protected:
         crearEmpresa(QStringLiteral("02"), QStringLiteral("OTRA"), QStringLiteral("O"));
         m_ui.global = &m_global;
         GlobalC = &m_global;
-        GLobalAC = &m_ac;
-        GlobalI = &m_gi;
     }
     void TearDown() override {
         m_principal.reset();
         GlobalC = nullptr;
-        GLobalAC = nullptr;
-        GlobalI = nullptr;
     }
 
     QString ubicacion(const QString& nombre) const { return m_global.Rutas.Datos() + nombre + QStringLiteral(".GDB"); }
@@ -174,7 +170,7 @@ protected:
         m_ui.answerModal(QStringLiteral("TSelPeriodo"),
                          {true, {{QStringLiteral("ano"), QStringLiteral("2024")}, {QStringLiteral("mes"), mes}}});
         ASSERT_TRUE(TArranque(m_global).Ejecutar());
-        m_principal = std::make_unique<TPrincipalAc>(m_global);
+        m_principal = std::make_unique<TPrincipalAc>(m_global, m_ac, m_gi);
         m_principal->AbrirArchivos(true);
         m_principal->MostrarPeriodo();
         m_principal->show();
@@ -240,7 +236,7 @@ TEST_F(PrincipalAcTest, StartUpReachesTheMainWindowOfAdminWithTheWholeMenu) {
     EXPECT_EQ(m_global.EmpresaNombre, QStringLiteral("ENTIDAD EMPRESA"));
     EXPECT_EQ(m_global.EmpresaCiudad, QStringLiteral("BOGOTA"));
     EXPECT_FALSE(m_global.TerceroSistema.isEmpty());
-    EXPECT_EQ(m_ac.Marco, QStringLiteral("NIIF"));
+    EXPECT_EQ(m_ac.NombreNIIF, QStringLiteral("NIIF"));
 
     QStringList menus;
     for (QAction* a : m_principal->menuBar()->actions())
