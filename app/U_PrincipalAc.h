@@ -114,7 +114,9 @@ private:
     // Enables each item whose window, process or command is available.
     void actualizarDisponibles();
     bool disponible(const TOpcionMenu& opcion) const;
-    // The company-type pass of each showing.
+    // Shows or hides, at each showing, the items that depend on the company type and its settings
+    // (purchases, second books' opening balances, appraisals; the transfer of components stays
+    // hidden), within the user's rights.
     void aplicarTipoEmpresa();
     void aplicarPermisos();
     void ponerVisible(const QString& clase, bool visible);

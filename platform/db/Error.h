@@ -9,7 +9,7 @@
 namespace db {
 
 // A failure reported by the database or by this layer. Carries the server's whole text (the
-// Parts end their messages with it) and the error codes it was built from.
+// messages shown to the user end with it) and the error codes it was built from.
 class Error : public std::exception {
 public:
     explicit Error(QString message, std::vector<long> codes = {}, int sqlCode = 0, QString sqlState = {});

@@ -184,19 +184,23 @@ protected:
     }
     bool visible(const char* clase) const { return accion(clase)->isVisible(); }
 
-    // Every item of the menu bar, with the path of menus it sits in.
-    static void items(const QMenu* menu, QList<QAction*>& todas) {
+    // Every item of the menu bar, with the captions of the menus it sits in joined by "|".
+    struct Item {
+        QString ruta;
+        QAction* accion;
+    };
+    static void items(const QMenu* menu, const QString& ruta, QList<Item>& todas) {
         for (QAction* a : menu->actions()) {
             if (a->menu())
-                items(a->menu(), todas);
+                items(a->menu(), ruta + u'|' + a->text(), todas);
             else if (!a->isSeparator())
-                todas << a;
+                todas.push_back({ruta, a});
         }
     }
-    QList<QAction*> todas() const {
-        QList<QAction*> lista;
+    QList<Item> todas() const {
+        QList<Item> lista;
         for (QAction* a : m_principal->menuBar()->actions())
-            items(a->menu(), lista);
+            items(a->menu(), a->text(), lista);
         return lista;
     }
 
@@ -244,23 +248,63 @@ TEST_F(PrincipalAcTest, StartUpReachesTheMainWindowOfAdminWithTheWholeMenu) {
     EXPECT_EQ(menus, (QStringList{QStringLiteral("&Archivo   "), QStringLiteral("&Movimientos   "),
                                   QStringLiteral("&Imprimir   "), QStringLiteral("&Herramientas   "),
                                   QStringLiteral(" A&yuda   ")}));
-    const QList<QAction*> lista = todas();
+    const QList<Item> lista = todas();
     QSet<QString> codigos;
-    int conCodigo = 0;
     QStringList ocultos;
-    for (QAction* a : lista) {
-        const QString codigo = a->property("codigo").toString();
-        if (!codigo.isEmpty()) {
+    for (const Item& i : lista) {
+        const QString codigo = i.accion->property("codigo").toString();
+        if (!codigo.isEmpty())
             codigos.insert(codigo);
-            ++conCodigo;
-        }
-        if (!a->isVisible())
-            ocultos << a->text();
+        if (!i.accion->isVisible())
+            ocultos << i.accion->text();
     }
-    EXPECT_EQ(lista.size(), 140);
-    EXPECT_EQ(codigos.size(), 108);
-    EXPECT_EQ(conCodigo, 112);
+    // Every right a user can be given has its item: A01 to A99 but A49, B01 to B09 and I24.
+    QSet<QString> derechos{QStringLiteral("I24")};
+    for (int n = 1; n <= 99; ++n)
+        if (n != 49)
+            derechos.insert(QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')));
+    for (int n = 1; n <= 9; ++n)
+        derechos.insert(QStringLiteral("B%1").arg(n, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(codigos, derechos);
     EXPECT_EQ(ocultos, QStringList{QStringLiteral("Traslado de Componentes")}) << "ADMIN holds every code";
+
+    // Where the items of a code sit: the codes that serve more than one item, and a few single ones.
+    const auto conCodigo = [&lista](const QString& codigo) {
+        QStringList encontrados;
+        for (const Item& i : lista)
+            if (i.accion->property("codigo").toString() == codigo)
+                encontrados << i.ruta + u'|' + i.accion->text();
+        return encontrados;
+    };
+    const struct {
+        const char* codigo;
+        QStringList items;
+    } lugares[] = {
+        {"A40",
+         {QStringLiteral("&Archivo   |Configuración|Generales"), QStringLiteral("&Imprimir   |Historial del Bien")}},
+        {"A98",
+         {QStringLiteral("&Imprimir   |Relación de|Relación de Bajas"),
+          QStringLiteral("&Imprimir   |Relación de|Relación de Bajas entre Fechas")}},
+        {"A62",
+         {QStringLiteral("&Imprimir   |Códigos de Barras|Diseño Etiquetas para Códigos de Barras (Imp Zebra)"),
+          QStringLiteral("&Imprimir   |Códigos de Barras|Diseño Etiquetas para Códigos de Barras (Imp Laser)"),
+          QStringLiteral("&Imprimir   |Códigos de Barras|Diseño Etiquetas para Códigos de Barras 2")}},
+        {"A01", {QStringLiteral("&Archivo   |Bienes Muebles e Inmuebles")}},
+        {"A11", {QStringLiteral("&Archivo   |Tablas |Tabla PAAG")}},
+        {"A27",
+         {QStringLiteral("&Movimientos   |Especiales|Bloquear Periodo y Generar Comprobante de Depreciaciones ")}},
+        {"B03", {QStringLiteral("&Movimientos   |Mantenimiento|Programación de Mantenimiento")}},
+        {"B06", {QStringLiteral("&Imprimir   |Mantenimiento|Ejecución de Mantenimiento")}},
+        {"A93", {QStringLiteral("&Herramientas   |Inserción Masiva de Inventario Físico")}},
+    };
+    for (const auto& c : lugares)
+        EXPECT_EQ(conCodigo(QString::fromLatin1(c.codigo)), c.items) << c.codigo;
+    // Items without a code: no right hides them.
+    const QStringList sinCodigo = conCodigo(QString());
+    for (const char* item : {"&Archivo   |Tablas |Tipos de ICO", "&Archivo   |Salir", "&Movimientos   |Avaluos",
+                             "&Imprimir   |Informes Entes de Control|Informe SIGA", "&Herramientas   |Calculadora",
+                             " A&yuda   |Acerca de..."})
+        EXPECT_TRUE(sinCodigo.contains(QString::fromUtf8(item))) << item;
 
     const struct {
         const char* clase;

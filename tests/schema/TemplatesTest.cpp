@@ -29,8 +29,24 @@ TEST(InstallationTemplates, AreWrittenIntoTheFolder) {
     const schema::TemplateOptions options{QString(), QString(), credentialsFor(Engine::Embedded)};
     schema::writeInstallationTemplates(folder.path(), options);
 
-    EXPECT_EQ(text(folder.file(QStringLiteral("ADMINBD.cop"))), schema::installationSettings(folder.path(), options));
-    EXPECT_EQ(text(folder.file(QStringLiteral("TABLASBIENOR.inf"))), schema::programTablesFile());
+    // The settings name the folder's administration database and no server: the embedded engine.
+    EXPECT_EQ(text(folder.file(QStringLiteral("ADMINBD.cop"))),
+              QStringLiteral("RUTABD=") + folder.file(QStringLiteral("QUIBEL.gdb")) +
+                  QStringLiteral("\nPREDETERMINADO=S\nADMINTER=N\nBLOQENTRADA=N\n"));
+    // The tables file carries the structure version the company templates hold, so that a company
+    // made from them opens without the question of a different version.
+    QString version;
+    for (const QString& line : text(folder.file(QStringLiteral("TABLASBIENOR.inf"))).split(u'\n'))
+        if (line.startsWith(QStringLiteral("VERSION=")))
+            version = line.mid(8).trimmed();
+    EXPECT_FALSE(version.isEmpty()) << "no VERSION= line";
+    for (const char* company : {"ACTIVOS.cop", "BIENORACT.GDB"}) {
+        SCOPED_TRACE(company);
+        db::Attachment a(folder.file(QString::fromLatin1(company)), credentialsFor(Engine::Embedded));
+        a.open();
+        EXPECT_EQ(a.scalar(QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB = 'VERSION'")).toString(),
+                  version);
+    }
 
     // Each database file opens and holds its own tables.
     const std::pair<const char*, const char*> databases[] = {

@@ -123,17 +123,21 @@ TEST_P(DataSetTest, TwoUsersEditingTheSameRowTheSecondIsRefusedAndRefreshed) {
     EXPECT_EQ(mine.state(), data::State::Browse);
     EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja general")) << "refreshed";
     EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja general"));
-    EXPECT_EQ(data::kDatosModificados, QStringLiteral("Los datos han sido modificados por otro usuario"));
+
+    // The refreshed row is the current one: the user's next try is applied.
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    ASSERT_NO_THROW(mine.post());
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja menor"));
 
     // A rule may keep the rows as they were read.
+    theirs.setRefreshOnRefusal(false);
     theirs.edit();
-    theirs.setValue(u"NOMBRE", QStringLiteral("Otra"));
-    theirs.post();
-    mine.setRefreshOnRefusal(false);
-    mine.edit();
-    mine.setValue(u"NOMBRE", QStringLiteral("Mía"));
-    EXPECT_THROW(mine.post(), data::ApplyRefused);
-    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja general")) << "not refreshed";
+    theirs.setValue(u"NOMBRE", QStringLiteral("Suya"));
+    EXPECT_THROW(theirs.post(), data::ApplyRefused);
+    EXPECT_EQ(theirs.value(u"NOMBRE").toString(), QStringLiteral("Caja general")) << "not refreshed";
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja menor"));
 }
 
 TEST_P(DataSetTest, OnlyTheChangedColumnsDecideAConflict) {
