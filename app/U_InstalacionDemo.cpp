@@ -22,9 +22,14 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+// The data folder as the settings and the company list write it.
+const QString CarpetaDatos = QStringLiteral("C:\\DATOS ZARN\\");
+} // namespace
+
 const char* const TInstalacionDemo::VariableClave = "BIENOR_CLAVE_ADMIN";
 const QString TInstalacionDemo::CodigoEmpresa = QStringLiteral("0001");
-const QString TInstalacionDemo::ArchivoEmpresa = QStringLiteral("C:\\DATOS ZARN\\DEMO.GDB");
+const QString TInstalacionDemo::ArchivoEmpresa = CarpetaDatos + QStringLiteral("DEMO.GDB");
 const QString TInstalacionDemo::ServicioBodega = QStringLiteral("01");
 
 QString TInstalacionDemo::ArchivoContable(int ano) {
@@ -162,7 +167,8 @@ void filasSistema(db::Attachment& empresa, const QDate& hoy) {
 
 // The settings with which start-up and the period checks pass: the entity, the opening-balance,
 // update and last created periods in the current month, the main warehouse and the accounting
-// database of the year, reached by the embedded engine and not integrated.
+// database of the year in the data folder (written the Windows way), reached by the embedded
+// engine and not integrated.
 void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaContable) {
     const QString mes = TLib::CerosIzq(hoy.month(), 2);
     const QString ano = QString::number(hoy.year());
@@ -279,7 +285,7 @@ public:
                               QStringLiteral("Inserta Empresa No. ") + TInstalacionDemo::CodigoEmpresa);
 
         filasSistema(datos.BDActual, hoy);
-        ajustes(datos.BDActual, hoy, m_rutas.Datos() + contable);
+        ajustes(datos.BDActual, hoy, CarpetaDatos + contable);
         UAbrirEmpresa::CrearUsuarioAdmin(global);
 
         copiarLayouts();

@@ -166,7 +166,9 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
     };
     for (const auto& [clave, valor] : ajustes)
         EXPECT_EQ(global.LeeVariable(QString::fromLatin1(clave)), valor) << clave;
-    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano), rutaConta);
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano),
+              QStringLiteral("C:\\DATOS ZARN\\CONTA") + ano + QStringLiteral(".GDB"))
+        << "stored the Windows way, as the company list stores the company's file";
 
     // The main warehouse is a warehouse other than the system's service; the system rows are there.
     EXPECT_EQ(global.BuscarCampo(TInstalacionDemo::ServicioBodega, QStringLiteral("SERVICIO"), QStringLiteral("BODEGA"),
@@ -184,7 +186,7 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
             global.ExisteRegistro(QStringLiteral("00"), QString::fromLatin1(tabla), QString::fromLatin1(columna)))
             << tabla;
 
-    // The accounting database of the year, reached by the embedded engine.
+    // The accounting database of the year, reached by the embedded engine at its mapped path.
     EXPECT_TRUE(global.ConectarContable());
     EXPECT_EQ(datos.BDContable.location(), rutaConta);
     EXPECT_TRUE(datos.BDLogCont.isOpen());
