@@ -261,11 +261,9 @@ void CrearUsuarioAdmin(TGlobalC& global) {
 
 void CrearLogDesdePlantilla(TGlobalC& global) {
     const QString ubicacion = global.Datos().BDActual.location();
-    QString ruta = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
-    if (ruta.endsWith(QStringLiteral(".GDB")))
-        ruta.chop(4);
-    const QString log = ruta + QStringLiteral(".LOG");
-    if (!QFileInfo::exists(ruta + QStringLiteral(".GDB")) || QFileInfo::exists(log))
+    const QString base = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+    const QString log = TRutas::RutaLog(base);
+    if (!QFileInfo::exists(base) || QFileInfo::exists(log))
         return;
     if (!QFile::copy(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ZARNLOG.gdb")), log))
         interaction::service().error(QStringLiteral("No se pudo Copiar el Archivo Guia ZARNLOG.gdb como ") + log +
@@ -351,11 +349,11 @@ bool CopiaComprimida(TGlobalC& global) {
         }
     }
     const QString rutaCopias = global.LeeVariable(QStringLiteral("GRUTACOPIAS"));
-    if (!rutaCopias.isEmpty() && !QFileInfo(global.Rutas.Ruta(rutaCopias)).isDir()) {
+    const QString destino = global.Rutas.Copias(rutaCopias);
+    if (!rutaCopias.isEmpty() && !QFileInfo(destino).isDir()) {
         ui.warning(QStringLiteral("No se puede Sacar Copia Automática. \nNo existe la Carpeta ") + rutaCopias);
         return false;
     }
-    const QString destino = global.Rutas.Copias(rutaCopias);
     if (!QDir().mkpath(destino)) {
         ui.warning(QStringLiteral("No se pudo crear la Carpeta ") + destino);
         return false;
@@ -405,9 +403,9 @@ void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {
     const QString ubicacion = global.Datos().BDActual.location();
     const QDateTime ahora = QDateTime::currentDateTime();
     global.OrigenCopia = ubicacion.mid(ubicacion.indexOf(QLatin1Char(':')) + 1);
-    global.DestinoCopia = TRutas::ConBarraFinal(global.Rutas.Ruta(carpeta)) + QStringLiteral("Copia Aut. ") +
-                          nombreBase(ubicacion) + QLatin1Char('-') + ahora.toString(QStringLiteral("yyyyMMdd")) +
-                          QLatin1Char('-') + ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".GBK");
+    global.DestinoCopia = global.Rutas.Copias(carpeta) + QStringLiteral("Copia Aut. ") + nombreBase(ubicacion) +
+                          QLatin1Char('-') + ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                          ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".GBK");
     interaction::service().showModal(QStringLiteral("TLogBackupRestore"));
 }
 

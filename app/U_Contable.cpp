@@ -13,8 +13,9 @@ const QString kSinConexion = QStringLiteral(
     "\n\nPosiblemente un programa FireWall se encuentra ejecutando en el servidor o no está instalado el "
     "Interbase Cliente en esta terminal ");
 
+// The path of the working year's database on this machine; the setting keeps the Windows form.
 QString RutaContable(const TGlobalC& global) {
-    return global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo);
+    return global.Rutas.Ruta(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo));
 }
 
 QString ConServidor(const TGlobalC& global, const QString& ruta) {
@@ -34,13 +35,6 @@ void Reconectar(db::Attachment& conexion, const QString& ubicacion) {
 QString UbicacionContable(const TGlobalC& global) {
     const QString ruta = RutaContable(global);
     return ruta.isEmpty() ? QString() : ConServidor(global, ruta);
-}
-
-QString UbicacionLogContable(const QString& ubicacionContable) {
-    QString ubicacion = ubicacionContable.trimmed();
-    if (ubicacion.endsWith(QStringLiteral(".GDB")))
-        ubicacion.chop(4);
-    return ubicacion + QStringLiteral(".LOG");
 }
 
 bool ConectarContable(TGlobalC& global) {
@@ -63,7 +57,7 @@ bool ConectarContable(TGlobalC& global) {
 
 void ConectarLogContable(TGlobalC& global) {
     TDatosC& datos = global.Datos();
-    const QString ubicacion = UbicacionLogContable(datos.BDContable.location());
+    const QString ubicacion = TRutas::RutaLog(datos.BDContable.location());
     try {
         Reconectar(datos.BDLogCont, ubicacion);
     } catch (const db::Error&) {

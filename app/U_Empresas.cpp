@@ -24,12 +24,6 @@ QString NormalizarArchivo(const QString& archivo) {
     return nombre;
 }
 
-QString ArchivoLog(const QString& archivo) {
-    if (archivo.endsWith(QStringLiteral(".GDB")))
-        return archivo.left(archivo.size() - 4) + QStringLiteral(".LOG");
-    return archivo + QStringLiteral(".LOG");
-}
-
 namespace {
 
 Resultado rechazo(const QString& mensaje, Campo campo) {
@@ -40,7 +34,7 @@ Resultado rechazo(const QString& mensaje, Campo campo) {
 Resultado registrar(TGlobalC& global, const TRegistroEmpresa& r) {
     interaction::Service& ui = interaction::service();
     const QString base = global.Rutas.Ruta(r.Archivo);
-    const QString log = global.Rutas.Ruta(ArchivoLog(r.Archivo));
+    const QString log = global.Rutas.Ruta(TRutas::RutaLog(r.Archivo));
     if (QFileInfo::exists(base)) {
         ui.information(QStringLiteral("La Base de Datos ya esta creada, por lo tanto solo se registrará la Empresa"));
     } else {

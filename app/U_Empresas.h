@@ -37,8 +37,6 @@ struct TVentanaEmpresas {
 // The file name as it is stored: trimmed, ".GDB" added when it has no extension and the data
 // folder "C:\DATOS ZARN\" put in front when it has no folder.
 QString NormalizarArchivo(const QString& archivo);
-// Its log database: a final ".GDB" replaced by ".LOG", else ".LOG" added.
-QString ArchivoLog(const QString& archivo);
 
 // Before a post. A refusal shows its message and gives the field to focus (the post is aborted).
 // A new record is registered here: its database and log are made from the guides when the file

@@ -22,9 +22,14 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+// The data folder as the settings and the company list write it.
+const QString CarpetaDatos = QStringLiteral("C:\\DATOS ZARN\\");
+} // namespace
+
 const char* const TInstalacionDemo::VariableClave = "BIENOR_CLAVE_ADMIN";
 const QString TInstalacionDemo::CodigoEmpresa = QStringLiteral("0001");
-const QString TInstalacionDemo::ArchivoEmpresa = QStringLiteral("C:\\DATOS ZARN\\DEMO.GDB");
+const QString TInstalacionDemo::ArchivoEmpresa = CarpetaDatos + QStringLiteral("DEMO.GDB");
 const QString TInstalacionDemo::ServicioBodega = QStringLiteral("01");
 
 QString TInstalacionDemo::ArchivoContable(int ano) {
@@ -162,7 +167,8 @@ void filasSistema(db::Attachment& empresa, const QDate& hoy) {
 
 // The settings with which start-up and the period checks pass: the entity, the opening-balance,
 // update and last created periods in the current month, the main warehouse and the accounting
-// database of the year, reached by the embedded engine and not integrated.
+// database of the year in the data folder (written the Windows way), reached by the embedded
+// engine and not integrated.
 void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaContable) {
     const QString mes = TLib::CerosIzq(hoy.month(), 2);
     const QString ano = QString::number(hoy.year());
@@ -205,20 +211,56 @@ QStringList archivos(const QString& carpeta) {
     return lista + ultimos;
 }
 
-// Moves the files of the scratch folder into the installation folder; a failed move takes back
-// the ones already moved.
-void mover(const QString& origen, const QString& destino, const QStringList& relativos) {
-    QStringList movidos;
-    for (const QString& relativo : relativos) {
-        const QString a = TRutas::Unir(destino, relativo);
-        if (!QDir().mkpath(QFileInfo(a).path()) || !QFile::rename(TRutas::Unir(origen, relativo), a)) {
-            for (const QString& hecho : movidos)
-                QFile::remove(TRutas::Unir(destino, hecho));
-            throw Fallo(QStringLiteral("No se pudo crear el archivo ") + a);
-        }
-        movidos << relativo;
+// What the installation puts into the installation folder: the folders it creates and the files
+// it moves there from the scratch folder. Unless kept, everything is taken back when it ends (the
+// files removed, then the folders, innermost first, each only while it is empty), so a failure at
+// any step leaves the folder as it was. A file is never moved over one already there.
+class Colocacion {
+public:
+    Colocacion() = default;
+    Colocacion(const Colocacion&) = delete;
+    Colocacion& operator=(const Colocacion&) = delete;
+    ~Colocacion() {
+        if (m_conservar)
+            return;
+        for (auto a = m_archivos.crbegin(); a != m_archivos.crend(); ++a)
+            QFile::remove(*a);
+        for (auto c = m_carpetas.crbegin(); c != m_carpetas.crend(); ++c)
+            QDir().rmdir(*c);
     }
-}
+
+    // The folder and the ones above it that are missing.
+    void Carpeta(const QString& carpeta) {
+        if (!crear(carpeta))
+            throw Fallo(QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+    }
+    // The files below `origen`, given relative to it, moved to the same place below `destino`.
+    void Mover(const QString& origen, const QString& destino, const QStringList& relativos) {
+        for (const QString& relativo : relativos) {
+            const QString a = TRutas::Unir(destino, relativo);
+            if (!crear(QFileInfo(a).path()) || !QFile::rename(TRutas::Unir(origen, relativo), a))
+                throw Fallo(QStringLiteral("No se pudo crear el archivo ") + a);
+            m_archivos << a;
+        }
+    }
+    // What was put in place stays.
+    void Conservar() noexcept { m_conservar = true; }
+
+private:
+    bool crear(const QString& carpeta) {
+        const QFileInfo info(QDir::cleanPath(carpeta));
+        if (info.isDir())
+            return true;
+        if (info.exists() || info.isRoot() || !crear(info.path()) || !QDir().mkdir(info.filePath()))
+            return false;
+        m_carpetas << info.filePath();
+        return true;
+    }
+
+    QStringList m_carpetas; // outermost first
+    QStringList m_archivos;
+    bool m_conservar = false;
+};
 
 } // namespace
 
@@ -279,7 +321,7 @@ public:
                               QStringLiteral("Inserta Empresa No. ") + TInstalacionDemo::CodigoEmpresa);
 
         filasSistema(datos.BDActual, hoy);
-        ajustes(datos.BDActual, hoy, m_rutas.Datos() + contable);
+        ajustes(datos.BDActual, hoy, CarpetaDatos + contable);
         UAbrirEmpresa::CrearUsuarioAdmin(global);
 
         copiarLayouts();
@@ -302,10 +344,10 @@ public:
         TGlobalC::GrabaVariableEn(empresa, QStringLiteral("GUSUNUEVOADMIN"), QStringLiteral("N"));
     }
 
-    void Instalar() {
-        crearCarpeta(TRutas::Unir(m_instalacion, QStringLiteral("Especificos")));
-        crearCarpeta(m_rutas.Copias(QString()));
-        mover(m_borrador, m_instalacion, archivos(m_borrador));
+    void Instalar(Colocacion& colocacion) {
+        colocacion.Carpeta(TRutas::Unir(m_instalacion, QStringLiteral("Especificos")));
+        colocacion.Carpeta(m_rutas.Copias(QString()));
+        colocacion.Mover(m_borrador, m_instalacion, archivos(m_borrador));
     }
 
 private:
@@ -339,10 +381,12 @@ bool TInstalacionDemo::Ejecutar() {
         return true;
     interaction::Service& ui = interaction::service();
     const QString inst = m_rutas.Instalacion();
-    const bool existia = QFileInfo(inst).isDir();
+    // Declared first, ended last: after the scratch folder is gone, an installation that did not
+    // end takes back what it put in place, down to the installation folder it made.
+    Colocacion colocacion;
     bool hecha = false;
     try {
-        crearCarpeta(inst);
+        colocacion.Carpeta(inst);
         // Scratch folders of a run that was ended before it finished.
         for (const QString& viejo : QDir(inst).entryList({PrefijoBorrador + u'*'}, QDir::Dirs | QDir::Hidden))
             QDir(TRutas::Unir(inst, viejo)).removeRecursively();
@@ -368,7 +412,8 @@ bool TInstalacionDemo::Ejecutar() {
                                           "demostración. El programa se cerrará."));
             } else {
                 preparacion.AsignarClaveAdmin(clave);
-                preparacion.Instalar();
+                preparacion.Instalar(colocacion);
+                colocacion.Conservar();
                 hecha = true;
             }
         }
@@ -379,7 +424,5 @@ bool TInstalacionDemo::Ejecutar() {
     } catch (const schema::ScriptError& e) {
         ui.error(QStringLiteral("No se pudo crear la instalación de demostración.\n\n") + e.message());
     }
-    if (!hecha && !existia)
-        QDir().rmdir(inst); // only when it was left empty
     return hecha;
 }

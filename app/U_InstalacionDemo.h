@@ -22,8 +22,9 @@
 //
 // The password of ADMIN is taken from the environment variable BIENOR_CLAVE_ADMIN when it is set,
 // otherwise asked once through the interaction service. Everything is made in a scratch folder
-// and moved into place at the end, ADMINBD.inf last, so that a refusal or a failure leaves the
-// installation folder as it was.
+// and moved into place at the end, ADMINBD.inf last; a refusal or a failure at any step takes
+// back what was already in place, the folders made for it included, so the installation folder is
+// left as it was.
 class TInstalacionDemo {
 public:
     // `layouts`: the folder whose report layouts are copied in; nothing is copied when it does not

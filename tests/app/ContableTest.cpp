@@ -2,6 +2,7 @@
 #include "platform/db/Statement.h"
 #include "tests/app/EmpresaPrueba.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -114,10 +115,28 @@ TEST_F(ContableTest, ABarePathOpensTheDatabaseAndItsLog) {
     EXPECT_EQ(m_ui.transcript(), QStringList());
 }
 
-TEST(UbicacionLog, OnlyAnUpperCaseExtensionIsReplaced) {
-    EXPECT_EQ(UbicacionLogContable(QStringLiteral(" /datos/CONTA.GDB ")), QStringLiteral("/datos/CONTA.LOG"));
-    EXPECT_EQ(UbicacionLogContable(QStringLiteral("srv:/datos/conta.gdb")), QStringLiteral("srv:/datos/conta.gdb.LOG"));
-    EXPECT_EQ(UbicacionLogContable(QStringLiteral("/datos/CONTA")), QStringLiteral("/datos/CONTA.LOG"));
+// The path is stored the Windows way, as the company list stores the company's file; the link and
+// the fiscal-year check open the database where the installation keeps it on this machine.
+TEST_F(ContableTest, AWindowsPathOpensTheDatabaseInTheDataFolder) {
+    m_global.Rutas = TRutas(m_folder.path());
+    ASSERT_TRUE(QDir().mkpath(m_folder.file(QStringLiteral("datos"))));
+    const QString ruta = crearContable(QStringLiteral("datos/CONTA2024.GDB"));
+    for (const char* guardada :
+         {"C:\\DATOS ZARN\\CONTA2024.GDB", "\\Datos Zarn\\CONTA2024.GDB", "\\\\SERVIDOR\\Datos Zarn\\CONTA2024.GDB"}) {
+        SCOPED_TRACE(guardada);
+        m_datos.BDContable.close();
+        m_datos.BDLogCont.close();
+        m_datos.BDAnterior.close();
+        m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), QString::fromLatin1(guardada));
+        EXPECT_TRUE(m_global.ConectarContable());
+        EXPECT_EQ(m_datos.BDContable.location(), ruta);
+        EXPECT_TRUE(m_datos.BDContable.isOpen());
+        EXPECT_EQ(m_datos.BDLogCont.location(), m_folder.file(QStringLiteral("datos/CONTA2024.LOG")));
+        EXPECT_TRUE(m_datos.BDLogCont.isOpen());
+        EXPECT_TRUE(m_global.ValidarIntegracionContable());
+        EXPECT_EQ(m_datos.BDAnterior.location(), ruta);
+        EXPECT_EQ(m_ui.transcript(), QStringList());
+    }
 }
 
 TEST_F(ContableTest, UnreachableDatabaseIsReportedAndTheLogStillTried) {
@@ -175,6 +194,10 @@ TEST_F(ContableTest, LocationIsTheServerAndPathOrTheBarePath) {
     EXPECT_EQ(UbicacionContable(m_global), QStringLiteral("/datos/CONTA2024.GDB"));
     m_global.GrabaVariable(QStringLiteral("GAF_SERVIDORCONTA"), QStringLiteral(" contab/3061 "));
     EXPECT_EQ(UbicacionContable(m_global), QStringLiteral("contab/3061:/datos/CONTA2024.GDB"));
+    m_global.Rutas = TRutas(QStringLiteral("/srv/Bienor"));
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), QStringLiteral("c:\\datos zarn\\Conta2024.GDB"));
+    EXPECT_EQ(UbicacionContable(m_global), QStringLiteral("contab/3061:/srv/Bienor/datos/Conta2024.GDB"))
+        << "the folder's name in any case, the file's kept";
     m_global.AnoTrabajo = QStringLiteral("2025");
     EXPECT_EQ(UbicacionContable(m_global), QString()) << "no path for that year";
 }

@@ -63,7 +63,7 @@ TEST_F(EmpresasTest, FileNamesAndTheirLogs) {
         SCOPED_TRACE(c.escrito);
         const QString archivo = UEmpresas::NormalizarArchivo(QString::fromLatin1(c.escrito));
         EXPECT_EQ(archivo, QString::fromLatin1(c.archivo));
-        EXPECT_EQ(UEmpresas::ArchivoLog(archivo), QString::fromLatin1(c.log));
+        EXPECT_EQ(TRutas::RutaLog(archivo), QString::fromLatin1(c.log));
     }
 }
 

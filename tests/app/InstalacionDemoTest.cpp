@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace testsupport;
 
 namespace {
@@ -40,6 +42,20 @@ QMap<QString, QString> huella(const QString& carpeta) {
     return h;
 }
 
+// The double, with something done at the moment the password is asked: when everything has been
+// prepared in the scratch folder and nothing is in place yet.
+class Servicio : public interaction::ScriptedService {
+public:
+    std::function<void()> alPedirClave;
+
+protected:
+    std::optional<QString> askText(const interaction::TextRequest& pedido) override {
+        if (alPedirClave)
+            alPedirClave();
+        return ScriptedService::askText(pedido);
+    }
+};
+
 // A fresh machine: the installation folder does not exist yet; the program's layouts are in a
 // folder of their own.
 class InstalacionDemoTest : public ::testing::Test {
@@ -59,7 +75,7 @@ protected:
     TempFolder m_folder;
     QString m_inst = m_folder.file(QStringLiteral("Bienor"));
     QString m_layouts = m_folder.file(QStringLiteral("layouts"));
-    interaction::ScriptedService m_ui;
+    Servicio m_ui;
     interaction::ScopedService m_scope{m_ui};
 };
 
@@ -166,7 +182,9 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
     };
     for (const auto& [clave, valor] : ajustes)
         EXPECT_EQ(global.LeeVariable(QString::fromLatin1(clave)), valor) << clave;
-    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano), rutaConta);
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano),
+              QStringLiteral("C:\\DATOS ZARN\\CONTA") + ano + QStringLiteral(".GDB"))
+        << "stored the Windows way, as the company list stores the company's file";
 
     // The main warehouse is a warehouse other than the system's service; the system rows are there.
     EXPECT_EQ(global.BuscarCampo(TInstalacionDemo::ServicioBodega, QStringLiteral("SERVICIO"), QStringLiteral("BODEGA"),
@@ -184,7 +202,7 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
             global.ExisteRegistro(QStringLiteral("00"), QString::fromLatin1(tabla), QString::fromLatin1(columna)))
             << tabla;
 
-    // The accounting database of the year, reached by the embedded engine.
+    // The accounting database of the year, reached by the embedded engine at its mapped path.
     EXPECT_TRUE(global.ConectarContable());
     EXPECT_EQ(datos.BDContable.location(), rutaConta);
     EXPECT_TRUE(datos.BDLogCont.isOpen());
@@ -231,6 +249,52 @@ TEST_F(InstalacionDemoTest, NoPasswordLeavesTheFolderAsItWas) {
         EXPECT_EQ(QFileInfo(m_inst).isDir(), c.carpetaPrevia);
         EXPECT_EQ(huella(m_inst), antes);
         EXPECT_FALSE(TInstalacionDemo(TRutas(m_inst)).Instalada());
+    }
+}
+
+// Something put in the way once everything is prepared makes a folder or a move fail: what was
+// already put in place is taken back, down to the folders made for it.
+TEST_F(InstalacionDemoTest, AFailedMoveLeavesTheFolderAsItWas) {
+    const struct {
+        const char* caso;
+        bool carpetaPrevia;
+        const char* obstaculo;
+        bool esCarpeta;
+        const char* mensaje; // after "No se pudo crear la instalación de demostración.\n\n"
+        const char* ruta;
+    } casos[] = {
+        // The settings file is moved last: everything else is in place when it fails.
+        {"a folder where the settings file goes", false, "ADMINBD.inf", true, "No se pudo crear el archivo ",
+         "ADMINBD.inf"},
+        {"a file where the data folder goes", true, "datos", false, "No se pudo crear la carpeta ", "datos/Copias/"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(m_inst).removeRecursively();
+        if (c.carpetaPrevia) {
+            QDir().mkpath(m_inst);
+            QFile::copy(m_layouts + QStringLiteral("/RepAF_Prueba.fr3"), en(QStringLiteral("RepAF_Prueba.fr3")));
+        }
+        const auto antes = huella(m_inst);
+        const QString obstaculo = en(QString::fromLatin1(c.obstaculo));
+        m_ui.alPedirClave = [&] {
+            if (c.esCarpeta) {
+                QDir().mkpath(obstaculo);
+            } else {
+                QFile f(obstaculo);
+                f.open(QIODevice::WriteOnly);
+                f.write("estorbo");
+            }
+        };
+        m_ui.clearCalls();
+        m_ui.answerText(ClaveAdmin);
+        EXPECT_FALSE(instalar());
+        EXPECT_EQ(m_ui.messageTexts(),
+                  QStringList{QStringLiteral("No se pudo crear la instalación de demostración.\n\n") +
+                              QString::fromLatin1(c.mensaje) + en(QString::fromLatin1(c.ruta))});
+        auto despues = huella(m_inst);
+        EXPECT_EQ(despues.remove(QString::fromLatin1(c.obstaculo)), 1) << "the obstacle stays as it was put";
+        EXPECT_EQ(despues, antes);
     }
 }
 

@@ -3,11 +3,13 @@
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Clave.h"
 #include "app/U_DatosC.h"
+#include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_Password.h"
 #include "app/U_Periodo.h"
 #include "app/U_PrincipalAc.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/interaction/ScriptedService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -574,5 +577,82 @@ TEST_F(PrincipalAcTest, HelpMenuStartsItsProgramsAndWindows) {
             inicio(TRutas::Unir(carpeta, QStringLiteral("Servicio_al_cliente_Zarn")), {}),
             QStringLiteral("modal TAsesoresZarn"), QStringLiteral("modal TAcercaDeSig")}));
 }
+
+// The user's work folder as the main window's load leaves it: the setting keeps what is stored (or
+// the "C:\\" it writes when there is none) and the state module holds the folder on this machine,
+// where the spreadsheet exports and the warnings file go. The home folder is one of the test's.
+struct CasoCarpeta {
+    const char* caso;
+    const char* guardada; // nullptr: no setting
+    const char* queda;    // the setting afterwards
+    const char* carpeta;  // relative to the home folder ("~/") or to the installation folder
+};
+void PrintTo(const CasoCarpeta& c, std::ostream* os) {
+    *os << c.caso;
+}
+
+class CarpetaUsuarioTest : public PrincipalAcTest, public ::testing::WithParamInterface<CasoCarpeta> {
+protected:
+    void SetUp() override {
+        PrincipalAcTest::SetUp();
+        m_home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_folder.file(QStringLiteral("casa"))));
+        QDir().mkpath(m_folder.file(QStringLiteral("casa")));
+    }
+    void TearDown() override {
+        qputenv("HOME", m_home);
+        PrincipalAcTest::TearDown();
+    }
+    QString esperada(const QString& carpeta) const {
+        return carpeta.startsWith(QStringLiteral("~/")) ? m_folder.file(QStringLiteral("casa")) + carpeta.mid(1)
+                                                        : m_global.Rutas.Instalacion() + carpeta;
+    }
+    QByteArray m_home;
+};
+
+TEST_P(CarpetaUsuarioTest, TheLoadMapsTheWorkFolderWhereExportsAndWarningsGo) {
+    const CasoCarpeta& c = GetParam();
+    const QString carpeta = esperada(QString::fromUtf8(c.carpeta));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    if (c.guardada) {
+        db::Attachment e(ubicacion(QStringLiteral("EMPRESA")), m_datos.Credenciales());
+        e.open();
+        TGlobalC::GrabaVariableEn(e, QStringLiteral("GRUTAUSUADMIN"), QString::fromUtf8(c.guardada));
+    }
+    arrancar(QStringLiteral("ADMIN"));
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GRUTAUSUADMIN")), QString::fromUtf8(c.queda));
+    EXPECT_EQ(m_global.RutaUsuario, carpeta);
+
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hojacalculo"));
+    m_ui.setPrograms(programas);
+    data::ClientDataSet terceros(m_datos.BDActual);
+    terceros.setCommandText(QStringLiteral("SELECT NIT, NOMBRE FROM TERCEROS"));
+    terceros.open();
+    const QString hoja =
+        TExcel::ExportarDataset(m_global, terceros, QStringLiteral("Terceros"), QStringLiteral("terceros.xlsx"), true);
+    EXPECT_EQ(hoja, carpeta + QStringLiteral("terceros.xlsx"));
+    EXPECT_TRUE(QFileInfo(hoja).isFile());
+
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    m_global.EscribirAdvertencia(QStringLiteral("Cuenta sin grupo"));
+    m_global.CerrarAdvertencias();
+    QFile advertencias(carpeta + QStringLiteral("advertencias.log"));
+    ASSERT_TRUE(advertencias.open(QIODevice::ReadOnly));
+    EXPECT_EQ(advertencias.readAll(), QByteArray("Cuenta sin grupo\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rutas, CarpetaUsuarioTest,
+                         ::testing::Values(CasoCarpeta{"none stored", nullptr, "C:\\", "~/"},
+                                           CasoCarpeta{"a drive root", "C:\\", "C:\\", "~/"},
+                                           CasoCarpeta{"a folder of a drive", "D:\\Informes\\Ana", "D:\\Informes\\Ana",
+                                                       "~/Informes/Ana/"},
+                                           CasoCarpeta{"the data folder", "C:\\Datos Zarn\\Informes\\",
+                                                       "C:\\Datos Zarn\\Informes\\", "datos/Informes/"}),
+                         [](const ::testing::TestParamInfo<CasoCarpeta>& info) {
+                             QString nombre = QString::fromLatin1(info.param.caso);
+                             nombre.remove(u' ');
+                             return nombre.toStdString();
+                         });
 
 } // namespace
