@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent) {
+TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent), m_datos(global.Datos()) {
     setObjectName(QStringLiteral("Consecutivos"));
     setWindowTitle(QStringLiteral("Consecutivos"));
     m_fuente.setDataSet(&global.Datos().TConsecutivo);
@@ -35,13 +35,7 @@ TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(gl
 }
 
 void TConsecutivos::Abrir() {
-    data::ClientDataSet* ds = DataSet();
-    if (ds->isActive()) {
-        ds->refresh();
-        return;
-    }
-    ds->setCommandText(QStringLiteral("SELECT * FROM consecutivo "));
-    ds->open();
+    m_datos.AbrirConsecutivos();
 }
 
 void TConsecutivos::DBNavigatorBeforeAction(ui::NavigateButton boton) {

@@ -2,6 +2,8 @@
 
 #include "app/U_Maestra.h"
 
+class TDatosC;
+
 namespace interaction {
 class ModalWindows;
 }
@@ -25,6 +27,7 @@ protected:
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
 
 private:
+    TDatosC& m_datos;
     data::DataSource m_fuente;
 };
 
