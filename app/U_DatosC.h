@@ -120,7 +120,7 @@ public:
     // The rows the third-party window starts with: the third party whose id is 1.
     void AbrirTercerosInicial();
     // The reopenings a picker of third parties asks for, ordered by NIT: the employees (TIPOT
-    // "E"), the third parties of any other type, or all of them.
+    // "E"), the third parties of any other type or of none, or all of them.
     enum class TTercerosOfrecidos { Empleados, Otros, Todos };
     void AbrirTerceros(TTercerosOfrecidos ofrecidos);
     // The search of the third-party window: the rows whose column (NIT, NITTRI or NOMBRE) begins

@@ -153,13 +153,16 @@ void TDatosC::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
     case O::Empleados:
         ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE TIPOT = ?") + orden, {empleado});
         break;
-    case O::Otros:
-        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE TIPOT <> ?") + orden, {empleado});
+    case O::Otros: // a third party of no type is one of the others
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE COALESCE(TIPOT, '') <> ?") + orden, {empleado});
         break;
     case O::Todos:
         ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS") + orden);
         break;
     }
+    // The order of the window's last search gives way.
+    TTerceros.setIndexFieldNames(QStringLiteral("NIT"));
+    TTerceros.first();
 }
 
 bool TDatosC::BuscarTerceros(const QString& columna, const QString& texto) {
