@@ -38,12 +38,6 @@ void TConsecutivos::Abrir() {
     m_datos.AbrirConsecutivos();
 }
 
-void TConsecutivos::DBNavigatorBeforeAction(ui::NavigateButton boton) {
-    TfrmMaestra::DBNavigatorBeforeAction(boton);
-    if (boton == ui::NavigateButton::Insert || boton == ui::NavigateButton::Delete)
-        throw data::Abort();
-}
-
 bool TConsecutivos::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (campo == DBConsecutivo && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
         DataSet()->state() == data::State::Edit) {

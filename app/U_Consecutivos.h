@@ -22,7 +22,6 @@ public:
     ui::DBEdit* DBConsecutivo;
 
 protected:
-    void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
     // Return or Enter in "Consecutivo" saves.
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
 

@@ -69,6 +69,9 @@ void TDatosC::InstalarReglasConsecutivo(TContextoReglas& contexto) {
     TConsecutivo.addField(
         {.name = QStringLiteral("CODPREFIJO"), .kind = data::FieldKind::FixedText, .size = 2, .readOnly = true});
     TConsecutivo.addField({.name = QStringLiteral("CONSECUTIVO"), .kind = data::FieldKind::Text, .size = 8});
+    const auto rehusar = [](data::ClientDataSet&) { throw data::Abort(); };
+    TConsecutivo.on.beforeInsert = rehusar;
+    TConsecutivo.on.beforeDelete = rehusar;
     TConsecutivo.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError&) {
         interaction::service().warning(data::kDatosModificados.toString());
     };

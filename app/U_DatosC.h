@@ -59,8 +59,9 @@ public:
     data::ClientDataSet QSeleccion{BDActual};
     // The document counters of the numbering window: every field but CONSECUTIVO read-only.
     data::ClientDataSet TConsecutivo{BDActual};
-    // Declares its fields and installs its save rule: a change another user made first is
-    // refused with its message; a stored change writes its audit row through the context.
+    // Declares its fields and installs its rules: counters are neither added nor deleted (silently
+    // refused); a change another user made first is refused with its message; a stored change
+    // writes its audit row through the context.
     void InstalarReglasConsecutivo(TContextoReglas& contexto);
     // Every counter: opened on the whole table, or read again when already open.
     void AbrirConsecutivos();
@@ -130,6 +131,8 @@ public:
     // Before a navigator action of the third-party window: the system row "00" is not deleted,
     // and inserts, edits and deletes need their rights. Throws data::Abort after the message.
     void TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const;
+    // Whether the current third party is the system's own "00", whose code is not edited.
+    bool TerceroSistema() const;
     void TTercerosNewRecord(data::ClientDataSet& ds);
     void TTercerosCalcFields(data::ClientDataSet& ds);
     void TTercerosBeforePost(data::ClientDataSet& ds);

@@ -20,6 +20,7 @@ const QString kCodigo = QStringLiteral("EdCampo1");
 const QString kNombre = QStringLiteral("DBNombre");
 const QString kGenerales = QStringLiteral("Pagina1");
 const QString kAdicionales = QStringLiteral("Pagina2");
+const QString kNit = QStringLiteral("NIT");
 const QString kCompras = QStringLiteral("pagina3");
 const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
@@ -70,7 +71,7 @@ const QString kColumnasBusqueda[] = {QStringLiteral("NIT"), QStringLiteral("NITT
 // The system row and the rights of the navigator's actions.
 TConfigCatalogo AccionesTerceros() {
     TConfigCatalogo c;
-    c.campoCodigo = QStringLiteral("NIT");
+    c.campoCodigo = kNit;
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
     c.permisoInsertar = QStringLiteral("021");
     c.permisoEditar = QStringLiteral("022");
@@ -161,7 +162,7 @@ void TDatosC::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
         break;
     }
     // The order of the window's last search gives way.
-    TTerceros.setIndexFieldNames(QStringLiteral("NIT"));
+    TTerceros.setIndexFieldNames(kNit);
     TTerceros.first();
 }
 
@@ -188,6 +189,10 @@ bool TDatosC::BuscarTerceros(const QString& columna, const QString& texto) {
 void TDatosC::TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const {
     static const TConfigCatalogo acciones = AccionesTerceros();
     TReglasCatalogo::AntesDeAccion(acciones, accion, TTerceros, *m_contextoTerceros);
+}
+
+bool TDatosC::TerceroSistema() const {
+    return TReglasCatalogo::EsSistema(TTerceros, kNit);
 }
 
 void TDatosC::TTercerosNewRecord(data::ClientDataSet& ds) {

@@ -60,14 +60,12 @@ QString TReglasCatalogo::Codigo() const {
     return m_dataset.value(m_config.campoCodigo).toString();
 }
 
-namespace {
-bool FilaDeSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
+bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
     return dataset.isActive() && !dataset.isEmpty() && dataset.value(campoCodigo).toString().trimmed() == u"00";
 }
-} // namespace
 
 bool TReglasCatalogo::EsSistema() const {
-    return FilaDeSistema(m_dataset, m_config.campoCodigo);
+    return EsSistema(m_dataset, m_config.campoCodigo);
 }
 
 void TReglasCatalogo::AntesDeAccion(Accion accion) const {
@@ -77,7 +75,7 @@ void TReglasCatalogo::AntesDeAccion(Accion accion) const {
 void TReglasCatalogo::AntesDeAccion(const TConfigCatalogo& config, Accion accion, const data::ClientDataSet& dataset,
                                     const TContextoReglas& contexto) {
     const bool protegida = accion == Accion::Borrar || (accion == Accion::Editar && config.sistemaNoEditable);
-    if (protegida && !config.sistema.isEmpty() && FilaDeSistema(dataset, config.campoCodigo)) {
+    if (protegida && !config.sistema.isEmpty() && EsSistema(dataset, config.campoCodigo)) {
         interaction::service().information(config.sistema);
         throw data::Abort();
     }

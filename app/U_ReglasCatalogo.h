@@ -68,8 +68,9 @@ public:
     void Abrir();
     // Only the rows whose code is exactly `codigo`.
     void AbrirCodigo(const QString& codigo);
-    // Whether the current row is the system's own "00".
+    // Whether the current row is the system's own "00", here or in any dataset by its code field.
     bool EsSistema() const;
+    static bool EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo);
     // Before a navigator action: throws data::Abort after the message when the system row or a
     // missing right stops it.
     void AntesDeAccion(Accion accion) const;

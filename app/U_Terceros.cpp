@@ -399,7 +399,7 @@ void TTerceros::DBNavigatorClick(ui::NavigateButton boton) {
     } else if (boton == B::Edit) {
         MostrarTipo(ds->value(u"TipoDoc").toString());
         ds->setValue(u"FECHACT", QDateTime(QDate::currentDate(), QTime(0, 0)));
-        if (ds->value(u"NIT").toString().trimmed() == u"00") {
+        if (m_global.Datos().TerceroSistema()) {
             EdCampo1->setReadOnly(true);
             DBNombre->setFocus();
         }

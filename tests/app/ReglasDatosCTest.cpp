@@ -177,4 +177,19 @@ TEST_F(ReglasDatosCTest, TheCountersOpenOnEveryRowAndAreReadAgainWhenOpen) {
     EXPECT_EQ(documentos, (QStringList{"EN", "SA", "TR"}));
 }
 
+TEST_F(ReglasDatosCTest, ACounterIsNeitherAddedNorDeletedThroughItsDataset) {
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) VALUES ('SA', '00', '005')"));
+    m_datos.InstalarReglasConsecutivo(m_global);
+    m_datos.AbrirConsecutivos();
+    const int filas = m_datos.TConsecutivo.recordCount();
+    EXPECT_THROW(m_datos.TConsecutivo.insert(), data::Abort);
+    EXPECT_THROW(m_datos.TConsecutivo.append(), data::Abort);
+    EXPECT_THROW(m_datos.TConsecutivo.remove(), data::Abort);
+    EXPECT_EQ(m_datos.TConsecutivo.state(), data::State::Browse);
+    EXPECT_EQ(m_datos.TConsecutivo.recordCount(), filas);
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM CONSECUTIVO")).toInt(), filas);
+    EXPECT_TRUE(m_ui.calls().empty()) << "refused without a word";
+}
+
 } // namespace
