@@ -66,7 +66,7 @@ QDateTime Hoy() {
 }
 
 // The columns the third-party window searches by; a column goes into the statement only from here.
-const QString kColumnasBusqueda[] = {QStringLiteral("NIT"), QStringLiteral("NITTRI"), QStringLiteral("NOMBRE")};
+const QString kColumnasBusqueda[] = {kNit, QStringLiteral("NITTRI"), QStringLiteral("NOMBRE")};
 
 // The system row and the rights of the navigator's actions.
 TConfigCatalogo AccionesTerceros() {
