@@ -80,14 +80,15 @@ void TfrmCatalogo::btnListaClick() {
         lbltitulo->setText(QStringLiteral("Modo Filtrado ") + DescripcionFiltro());
 }
 
-void TfrmCatalogo::DBNavigatorBeforeAction(ui::NavigateButton boton) {
-    TfrmMaestra::DBNavigatorBeforeAction(boton);
+TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     using A = TReglasCatalogo::Accion;
-    m_reglas.AntesDeAccion(boton == B::Insert   ? A::Insertar
-                           : boton == B::Edit   ? A::Editar
-                           : boton == B::Delete ? A::Borrar
-                                                : A::Otra);
+    return boton == B::Insert ? A::Insertar : boton == B::Edit ? A::Editar : boton == B::Delete ? A::Borrar : A::Otra;
+}
+
+void TfrmCatalogo::DBNavigatorBeforeAction(ui::NavigateButton boton) {
+    TfrmMaestra::DBNavigatorBeforeAction(boton);
+    m_reglas.AntesDeAccion(AccionCatalogo(boton));
 }
 
 void TfrmCatalogo::DBNavigatorClick(ui::NavigateButton boton) {

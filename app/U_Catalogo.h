@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/U_Maestra.h"
+#include "app/U_ReglasCatalogo.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/interaction/qt/WidgetView.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class TDatosC;
-class TReglasCatalogo;
 
 // How a catalogue window over a shared dataset of the connections module looks.
 struct TFormaCatalogo {
@@ -77,6 +77,9 @@ private:
     QVariantMap m_resultado;
     bool m_mostrada = false;
 };
+
+// The rules' action of a navigator button.
+TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton);
 
 // Registers a catalogue window under its class name, created on first use and kept.
 template <class Ventana>

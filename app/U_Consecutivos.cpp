@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent) {
+TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent), m_datos(global.Datos()) {
     setObjectName(QStringLiteral("Consecutivos"));
     setWindowTitle(QStringLiteral("Consecutivos"));
     m_fuente.setDataSet(&global.Datos().TConsecutivo);
@@ -35,19 +35,7 @@ TConsecutivos::TConsecutivos(TGlobalC& global, QWidget* parent) : TfrmMaestra(gl
 }
 
 void TConsecutivos::Abrir() {
-    data::ClientDataSet* ds = DataSet();
-    if (ds->isActive()) {
-        ds->refresh();
-        return;
-    }
-    ds->setCommandText(QStringLiteral("SELECT * FROM consecutivo "));
-    ds->open();
-}
-
-void TConsecutivos::DBNavigatorBeforeAction(ui::NavigateButton boton) {
-    TfrmMaestra::DBNavigatorBeforeAction(boton);
-    if (boton == ui::NavigateButton::Insert || boton == ui::NavigateButton::Delete)
-        throw data::Abort();
+    m_datos.AbrirConsecutivos();
 }
 
 bool TConsecutivos::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {

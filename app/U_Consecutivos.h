@@ -2,6 +2,8 @@
 
 #include "app/U_Maestra.h"
 
+class TDatosC;
+
 namespace interaction {
 class ModalWindows;
 }
@@ -20,11 +22,11 @@ public:
     ui::DBEdit* DBConsecutivo;
 
 protected:
-    void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
     // Return or Enter in "Consecutivo" saves.
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
 
 private:
+    TDatosC& m_datos;
     data::DataSource m_fuente;
 };
 

@@ -1,12 +1,12 @@
 #include "app/U_DatosC.h"
 
+#include "app/U_ContextoReglas.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
-#include "platform/interaction/Service.h"
-#include "platform/interaction/View.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
 
 #include <QDir>
 
@@ -37,20 +37,20 @@ void TDatosC::AsignarCredenciales(const db::Credentials& credenciales) {
         a->setCredentials(credenciales);
 }
 
-void TDatosC::InstalarReglasPermitidos(TGlobalC& global) {
-    m_reglasGrupMat = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Grupos, TGrupMatPermitidos, global,
+void TDatosC::InstalarReglasPermitidos(TContextoReglas& contexto) {
+    m_reglasGrupMat = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Grupos, TGrupMatPermitidos, contexto,
                                                           VentanaGrupMatPermitidos);
     m_reglasServicios = std::make_unique<TReglasPermitidos>(TReglasPermitidos::Tipo::Bodegas, TServiciosPermitidos,
-                                                            global, VentanaServiciosPermitidos);
+                                                            contexto, VentanaServiciosPermitidos);
 }
 
 // --- Chart of accounts, positions and the classification catalogues of third parties ---
-void TDatosC::InstalarReglasCatalogos(TGlobalC& global) {
+void TDatosC::InstalarReglasCatalogos(TContextoReglas& contexto) {
     if (m_reglasPlancuentas)
         return;
-    m_reglasPlancuentas = std::make_unique<TReglasPlancuentas>(TPlancuentas, global);
-    const auto reglas = [&global](TConfigCatalogo config, data::ClientDataSet& dataset) {
-        return std::make_unique<TReglasCatalogo>(std::move(config), dataset, global);
+    m_reglasPlancuentas = std::make_unique<TReglasPlancuentas>(TPlancuentas, contexto);
+    const auto reglas = [&contexto](TConfigCatalogo config, data::ClientDataSet& dataset) {
+        return std::make_unique<TReglasCatalogo>(std::move(config), dataset, contexto);
     };
     m_reglasCargo = reglas(ConfigCargo(), TCargo);
     m_reglasCiudane = reglas(ConfigCiudane(), TCiudane);
@@ -61,7 +61,7 @@ void TDatosC::InstalarReglasCatalogos(TGlobalC& global) {
 }
 // --- end of the catalogues of accounts, positions and third-party classifications ---
 
-void TDatosC::InstalarReglasConsecutivo(TGlobalC& global) {
+void TDatosC::InstalarReglasConsecutivo(TContextoReglas& contexto) {
     TConsecutivo.close();
     TConsecutivo.clearFields();
     TConsecutivo.addField(
@@ -69,14 +69,26 @@ void TDatosC::InstalarReglasConsecutivo(TGlobalC& global) {
     TConsecutivo.addField(
         {.name = QStringLiteral("CODPREFIJO"), .kind = data::FieldKind::FixedText, .size = 2, .readOnly = true});
     TConsecutivo.addField({.name = QStringLiteral("CONSECUTIVO"), .kind = data::FieldKind::Text, .size = 8});
+    const auto rehusar = [](data::ClientDataSet&) { throw data::Abort(); };
+    TConsecutivo.on.beforeInsert = rehusar;
+    TConsecutivo.on.beforeDelete = rehusar;
     TConsecutivo.on.onUpdateError = [](data::ClientDataSet&, data::UpdateError&) {
         interaction::service().warning(data::kDatosModificados.toString());
     };
-    TConsecutivo.on.afterPost = [&global](data::ClientDataSet& ds) {
-        global.GrabarLog(QStringLiteral("233"), QStringLiteral("Grabar Consecutivo del Tipo ") +
-                                                    ds.value(u"DOCUMENTO").toString() + QStringLiteral(" Prefijo ") +
-                                                    ds.value(u"CODPREFIJO").toString());
+    TConsecutivo.on.afterPost = [&contexto](data::ClientDataSet& ds) {
+        contexto.GrabarLog(QStringLiteral("233"), QStringLiteral("Grabar Consecutivo del Tipo ") +
+                                                      ds.value(u"DOCUMENTO").toString() + QStringLiteral(" Prefijo ") +
+                                                      ds.value(u"CODPREFIJO").toString());
     };
+}
+
+void TDatosC::AbrirConsecutivos() {
+    if (TConsecutivo.isActive()) {
+        TConsecutivo.refresh();
+        return;
+    }
+    TConsecutivo.setCommandText(QStringLiteral("SELECT * FROM consecutivo "));
+    TConsecutivo.open();
 }
 
 namespace {
@@ -173,4 +185,10 @@ void TDatosC::InstalarReglasPiensa() {
         if (!interaction::service().confirm(QStringLiteral("Eliminar Pensamiento"), interaction::Button::No))
             throw data::Abort();
     };
+}
+
+void TDatosC::AbrirPiensa() {
+    TPiensa.close();
+    TPiensa.setCommandText(QStringLiteral("SELECT * FROM Piensa ORDER BY CODPEN"));
+    TPiensa.open();
 }

@@ -2,6 +2,7 @@
 
 #include "app/U_Empresas.h"
 #include "app/U_Permitidos.h"
+#include "app/U_ReglasCatalogo.h"
 #include "app/U_ReglasPlancuentas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -14,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class TGlobalC;
+class TContextoReglas;
 
 namespace db {
 class Transaction;
@@ -58,17 +59,20 @@ public:
     data::ClientDataSet QSeleccion{BDActual};
     // The document counters of the numbering window: every field but CONSECUTIVO read-only.
     data::ClientDataSet TConsecutivo{BDActual};
-    // Declares its fields and installs its save rule: a change another user made first is
-    // refused with its message; a stored change writes its audit row through the state module.
-    void InstalarReglasConsecutivo(TGlobalC& global);
+    // Declares its fields and installs its rules: counters are neither added nor deleted (silently
+    // refused); a change another user made first is refused with its message; a stored change
+    // writes its audit row through the context.
+    void InstalarReglasConsecutivo(TContextoReglas& contexto);
+    // Every counter: opened on the whole table, or read again when already open.
+    void AbrirConsecutivos();
     // The asset groups and warehouses permitted to a user, edited in the console's windows, which
     // fill in their window's part before opening them.
     data::ClientDataSet TGrupMatPermitidos{BDActual};
     data::ClientDataSet TServiciosPermitidos{BDActual};
     TVentanaPermitidos VentanaGrupMatPermitidos;
     TVentanaPermitidos VentanaServiciosPermitidos;
-    // Installs the permission datasets' rules; they write their audit rows through the state module.
-    void InstalarReglasPermitidos(TGlobalC& global);
+    // Installs the permission datasets' rules; they write their audit rows through the context.
+    void InstalarReglasPermitidos(TContextoReglas& contexto);
     TReglasPermitidos* ReglasGrupMatPermitidos() const noexcept { return m_reglasGrupMat.get(); }
     TReglasPermitidos* ReglasServiciosPermitidos() const noexcept { return m_reglasServicios.get(); }
 
@@ -78,6 +82,8 @@ public:
     data::DataSource DPiensa{&TPiensa};
     interaction::View* VistaPiensa = nullptr;
     void InstalarReglasPiensa();
+    // Every saying, ordered by its code.
+    void AbrirPiensa();
     // --- Chart of accounts, positions and the classification catalogues of third parties ---
     // Shared datasets edited only through their catalogue windows, with their data sources.
     data::ClientDataSet TPlancuentas{BDActual};
@@ -94,8 +100,8 @@ public:
     data::DataSource DGrupoInt{&TGrupoInt};
     data::ClientDataSet TClasifica{BDActual};
     data::DataSource DClasifica{&TClasifica};
-    // Installs their record rules once; they write their audit rows through the state module.
-    void InstalarReglasCatalogos(TGlobalC& global);
+    // Installs their record rules once; they write their audit rows through the context.
+    void InstalarReglasCatalogos(TContextoReglas& contexto);
     TReglasPlancuentas& ReglasPlancuentas() const { return *m_reglasPlancuentas; }
     TReglasCatalogo& ReglasCargo() const { return *m_reglasCargo; }
     TReglasCatalogo& ReglasCiudane() const { return *m_reglasCiudane; }
@@ -110,8 +116,23 @@ public:
     data::DataSource DTerceros{&TTerceros};
     TVentanaTerceros VentanaTerceros;
     // Declares the dataset's fields and binds its events; audit rows and settings go through the
-    // state module.
-    void InstalarReglasTerceros(TGlobalC& global);
+    // context.
+    void InstalarReglasTerceros(TContextoReglas& contexto);
+    // The rows the third-party window starts with: the third party whose id is 1.
+    void AbrirTercerosInicial();
+    // The reopenings a picker of third parties asks for, ordered by NIT: the employees (TIPOT
+    // "E"), the third parties of any other type or of none, or all of them.
+    enum class TTercerosOfrecidos { Empleados, Otros, Todos };
+    void AbrirTerceros(TTercerosOfrecidos ofrecidos);
+    // The search of the third-party window: the rows whose column (NIT, NITTRI or NOMBRE) begins
+    // with the text ('%' matches any run of characters, "*" alone every row), ordered by it. False
+    // when none does: the rows shown before come back.
+    bool BuscarTerceros(const QString& columna, const QString& texto);
+    // Before a navigator action of the third-party window: the system row "00" is not deleted,
+    // and inserts, edits and deletes need their rights. Throws data::Abort after the message.
+    void TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const;
+    // Whether the current third party is the system's own "00", whose code is not edited.
+    bool TerceroSistema() const;
     void TTercerosNewRecord(data::ClientDataSet& ds);
     void TTercerosCalcFields(data::ClientDataSet& ds);
     void TTercerosBeforePost(data::ClientDataSet& ds);
@@ -125,7 +146,9 @@ public:
     static QString TipoDocumentoDe(const QString& nombre);
 
 private:
-    TGlobalC* m_globalTerceros = nullptr;
+    void ReabrirTerceros(const QString& consulta, const QVariantList& parametros = {});
+
+    TContextoReglas* m_contextoTerceros = nullptr;
     QString m_nitBorrado;
     // Refuses the save: the message, the page turned and the cursor put in the box.
     [[noreturn]] void RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina = {},

@@ -1,7 +1,7 @@
 // The record rules of the third parties: the events of TDatosC.TTerceros.
 #include "app/U_DatosC.h"
 
-#include "app/U_GlobalC.h"
+#include "app/U_ContextoReglas.h"
 #include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
@@ -9,7 +9,10 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <iterator>
 #include <span>
+#include <stdexcept>
 
 namespace {
 
@@ -17,6 +20,7 @@ const QString kCodigo = QStringLiteral("EdCampo1");
 const QString kNombre = QStringLiteral("DBNombre");
 const QString kGenerales = QStringLiteral("Pagina1");
 const QString kAdicionales = QStringLiteral("Pagina2");
+const QString kNit = QStringLiteral("NIT");
 const QString kCompras = QStringLiteral("pagina3");
 const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
@@ -61,6 +65,20 @@ QDateTime Hoy() {
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
+// The columns the third-party window searches by; a column goes into the statement only from here.
+const QString kColumnasBusqueda[] = {kNit, QStringLiteral("NITTRI"), QStringLiteral("NOMBRE")};
+
+// The system row and the rights of the navigator's actions.
+TConfigCatalogo AccionesTerceros() {
+    TConfigCatalogo c;
+    c.campoCodigo = kNit;
+    c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
+    c.permisoInsertar = QStringLiteral("021");
+    c.permisoEditar = QStringLiteral("022");
+    c.permisoBorrar = QStringLiteral("024");
+    return c;
+}
+
 } // namespace
 
 QString TDatosC::TipoDocumento(const QString& tipo) {
@@ -77,8 +95,8 @@ QString TDatosC::TipoDocumentoDe(const QString& nombre) {
     return {};
 }
 
-void TDatosC::InstalarReglasTerceros(TGlobalC& global) {
-    m_globalTerceros = &global;
+void TDatosC::InstalarReglasTerceros(TContextoReglas& contexto) {
+    m_contextoTerceros = &contexto;
     using K = data::FieldKind;
     TTerceros.close();
     TTerceros.clearFields();
@@ -117,6 +135,66 @@ void TDatosC::InstalarReglasTerceros(TGlobalC& global) {
     on.onUpdateError = [this](data::ClientDataSet& ds, data::UpdateError& e) { TTercerosUpdateError(ds, e); };
 }
 
+void TDatosC::ReabrirTerceros(const QString& consulta, const QVariantList& parametros) {
+    TLib::LimpiarConsulta(TTerceros);
+    TTerceros.setFilter({});
+    TTerceros.setCommandText(consulta, parametros);
+    TTerceros.open();
+}
+
+void TDatosC::AbrirTercerosInicial() {
+    ReabrirTerceros(QStringLiteral("SELECT * FROM Terceros WHERE terid=1 "));
+}
+
+void TDatosC::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
+    using O = TTercerosOfrecidos;
+    const QString orden = QStringLiteral(" ORDER BY NIT");
+    const QString empleado = QStringLiteral("E");
+    switch (ofrecidos) {
+    case O::Empleados:
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE TIPOT = ?") + orden, {empleado});
+        break;
+    case O::Otros: // a third party of no type is one of the others
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE COALESCE(TIPOT, '') <> ?") + orden, {empleado});
+        break;
+    case O::Todos:
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS") + orden);
+        break;
+    }
+    // The order of the window's last search gives way.
+    TTerceros.setIndexFieldNames(kNit);
+    TTerceros.first();
+}
+
+bool TDatosC::BuscarTerceros(const QString& columna, const QString& texto) {
+    const QString* elegida = std::find(std::begin(kColumnasBusqueda), std::end(kColumnasBusqueda), columna);
+    if (elegida == std::end(kColumnasBusqueda))
+        throw std::invalid_argument("not a search column of the third parties");
+    const QString consultaAnterior = TTerceros.commandText();
+    const QVariantList parametrosAnteriores = TTerceros.params();
+    const QString orden = QStringLiteral(" ORDER BY ") + *elegida;
+    if (texto == u"*")
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS") + orden);
+    else
+        ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE ") + *elegida + QStringLiteral(" LIKE ?") + orden,
+                        {QString(texto + u'%')});
+    const bool hay = !TTerceros.isEmpty();
+    if (!hay)
+        ReabrirTerceros(consultaAnterior, parametrosAnteriores);
+    TTerceros.setIndexFieldNames(*elegida);
+    TTerceros.first();
+    return hay;
+}
+
+void TDatosC::TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const {
+    static const TConfigCatalogo acciones = AccionesTerceros();
+    TReglasCatalogo::AntesDeAccion(acciones, accion, TTerceros, *m_contextoTerceros);
+}
+
+bool TDatosC::TerceroSistema() const {
+    return TReglasCatalogo::EsSistema(TTerceros, kNit);
+}
+
 void TDatosC::TTercerosNewRecord(data::ClientDataSet& ds) {
     ds.setValue(u"FECHCREAC", Hoy());
     ds.setValue(u"FECHACT", Hoy());
@@ -143,16 +221,16 @@ QVariant TDatosC::IdTercero(const TCajaTercero& c) {
         codigo = codigo.trimmed();
     if (codigo.trimmed().isEmpty())
         return {};
-    const QString valor = m_globalTerceros->BuscarCampo(codigo, c.tabla, c.id, c.llave);
+    const QString valor = m_contextoTerceros->BuscarCampo(codigo, c.tabla, c.id, c.llave);
     if (valor.isEmpty())
         RechazarTercero(c.mensaje.contains(u"%1") ? c.mensaje.arg(codigo) : c.mensaje, c.caja, c.pagina);
     return valor.toLongLong();
 }
 
 bool TDatosC::TerceroConInventario(const QVariant& terId) {
-    const TGlobalC& global = *m_globalTerceros;
-    const QString mes = global.PeriodoActual();
-    const int ano = global.AnoTrabajo.toInt();
+    const TContextoReglas& contexto = *m_contextoTerceros;
+    const QString mes = contexto.PeriodoActual();
+    const int ano = contexto.AnoDeTrabajo();
     const QDate ultimo = TLib::UltimoDiaMes(mes.toInt(), ano);
     const QDateTime d(ultimo, QTime(0, 0));
     const QDateTime primero(QDate(ano, mes.toInt(), 1), QTime(0, 0));
@@ -168,7 +246,7 @@ bool TDatosC::TerceroConInventario(const QVariant& terId) {
 }
 
 void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
-    TGlobalC& global = *m_globalTerceros;
+    const TContextoReglas& contexto = *m_contextoTerceros;
     const QString nit = ds.value(u"NIT").toString();
     if (nit.trimmed().isEmpty())
         RechazarTercero(QStringLiteral("Debe asignar un Código al Tercero"), kCodigo);
@@ -184,7 +262,7 @@ void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
                            "WHERE T.TIPOMOV = 'SA' AND T.TIPOSAL = 'RE' AND M.CODIGO <> '00' "
                            "AND (M.CONFIRMABAJA IS NULL OR M.CONFIRMABAJA = '' OR M.CONFIRMABAJA = 'N') "
                            "AND M.FEC_BAJA IS NOT NULL AND S.RESPONSABLE = ?"),
-            {global.PeriodoActual(), global.AnoTrabajo.toInt(), terId});
+            {contexto.PeriodoActual(), contexto.AnoDeTrabajo(), terId});
         if (salidas.toInt() > 0)
             RechazarTercero(
                 QStringLiteral("El tercero tiene salida por responsabilidad a cargo, no se puede inactivar"), kCodigo);
@@ -208,7 +286,7 @@ void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
     for (const TCajaTercero& c : {kCajasTercero[0], kCajasTercero[1]})
         ds.setValue(c.columna, IdTercero(c));
 
-    if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P") {
+    if (contexto.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P") {
         ds.setValue(u"CTAPRO", QVariant());
         ds.setValue(u"CTARETPRO", QVariant());
     } else {
@@ -223,16 +301,16 @@ void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
     if (ds.state() != data::State::Insert)
         return; // the edit is applied by the post and recorded after it
     ds.setValue(u"FECHACT", ds.value(u"FECHCREAC"));
-    if (!global.InsertarDesdeDataset(ds, 1))
+    if (!contexto.InsertarDesdeDataset(ds, 1))
         throw data::Abort(); // the generic insert said why; the record stays being inserted
-    global.GrabarLog(QStringLiteral("021"), QStringLiteral("Insertar Tercero No. ") + nit);
+    contexto.GrabarLog(QStringLiteral("021"), QStringLiteral("Insertar Tercero No. ") + nit);
     if (VentanaTerceros.Act_TerLookup)
         VentanaTerceros.Act_TerLookup();
 }
 
 void TDatosC::TTercerosAfterPost(data::ClientDataSet& ds) {
-    m_globalTerceros->GrabarLog(QStringLiteral("022"),
-                                QStringLiteral("Editar Tercero No. ") + ds.value(u"NIT").toString());
+    m_contextoTerceros->GrabarLog(QStringLiteral("022"),
+                                  QStringLiteral("Editar Tercero No. ") + ds.value(u"NIT").toString());
 }
 
 void TDatosC::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
@@ -259,7 +337,7 @@ void TDatosC::TTercerosBeforeDelete(data::ClientDataSet& ds) {
 
 void TDatosC::TTercerosAfterDelete(data::ClientDataSet&) {
     // Written once the database has accepted the delete.
-    m_globalTerceros->GrabarLog(QStringLiteral("024"), QStringLiteral("Borrar Tercero No. ") + m_nitBorrado);
+    m_contextoTerceros->GrabarLog(QStringLiteral("024"), QStringLiteral("Borrar Tercero No. ") + m_nitBorrado);
     if (VentanaTerceros.Enfocar)
         VentanaTerceros.Enfocar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_ContextoReglas.h"
 #include "app/U_Lib.h"
 #include "app/U_Rutas.h"
 
@@ -31,8 +32,9 @@ class Attachment;
 } // namespace db
 
 // State module: who is working, on which company and period, from which installation, and the
-// small services every window calls (settings, numbering, warnings file, server time).
-class TGlobalC {
+// small services every window calls (settings, numbering, warnings file, server time). The record
+// rules of the connections module see it only as their context.
+class TGlobalC : public TContextoReglas {
 public:
     explicit TGlobalC(TDatosC& datos);
     ~TGlobalC();
@@ -98,7 +100,7 @@ public:
     void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
-    QString LeeVariable(const QString& clave) const;
+    QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
     QString LeeVariableAdmin(const QString& clave) const;
     void GrabaVariable(const QString& clave, const QString& valor) const;
@@ -146,7 +148,8 @@ public:
     bool ConfigurarPeriodoActualizacion();
     bool PeriodoCerrado() const;
     bool ValidarPeriodoFecha(const QString& fecha) const;
-    QString PeriodoActual() const;
+    QString PeriodoActual() const override;
+    int AnoDeTrabajo() const override { return AnoTrabajo.toInt(); }
 
     // The warnings file of a batch process, in the user's work folder.
     bool AbrirAdvertencias();
@@ -158,7 +161,7 @@ public:
     QString ArchivoAdvertencias() const;
 
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
-    bool TienePermiso(const QString& codigo) const;
+    bool TienePermiso(const QString& codigo) const override;
     bool ValidaPermiso(const QString& codigo, bool mostrarMensaje) const;
     bool ConsultaPermiso(const QString& codigo) const;
     bool TienePermisoContable(const QString& codigo, bool mostrarMensaje) const;
@@ -166,21 +169,21 @@ public:
 
     // Audit rows, written once the action they record is done (U_Auditoria). The operation code is
     // stored only in the administration database's log.
-    void GrabarLog(const QString& operacion, const QString& texto) const;
+    void GrabarLog(const QString& operacion, const QString& texto) const override;
     void GrabarLogContable(const QString& operacion, const QString& texto) const;
     void GrabarLogAdmin(const QString& operacion, const QString& texto) const;
 
     // Generic writes, lookups and selection lists (U_Escrituras).
-    bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const;
+    bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const override;
     bool InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias, const QString& consultaBase,
                                     int llaves) const;
     void InsertarAdminDesdeDataset(data::ClientDataSet& dataset) const;
     void ActualizarDesdeDataset(data::ClientDataSet& dataset) const;
     QString BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,
-                        const QString& llave) const;
+                        const QString& llave) const override;
     QString BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
                                 const QString& llave) const;
-    bool ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const;
+    bool ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const override;
     // The selection list "TfrmMaestraSel", shown modally with the arguments "dataset" (the
     // ClientDataSet* as void*), "titulo", "campos", "titulos" and "anchos"; it answers "codigo"
     // and "nombre", kept in CodigoSeleccionado and NombreSeleccionado (empty when cancelled).

@@ -1,7 +1,7 @@
 #include "app/U_Permitidos.h"
 
+#include "app/U_ContextoReglas.h"
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -24,9 +24,9 @@ struct TReglasPermitidos::Config {
 
 static const TReglasPermitidos::Config& ConfigDe(TReglasPermitidos::Tipo tipo);
 
-TReglasPermitidos::TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TGlobalC& global,
+TReglasPermitidos::TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TContextoReglas& contexto,
                                      TVentanaPermitidos& ventana)
-    : m_config(ConfigDe(tipo)), m_dataset(dataset), m_global(global), m_ventana(ventana) {
+    : m_config(ConfigDe(tipo)), m_dataset(dataset), m_contexto(contexto), m_ventana(ventana) {
     const Config& c = m_config;
     m_dataset.clearFields();
     m_dataset.addField({.name = QStringLiteral("USUID"), .kind = data::FieldKind::Integer});
@@ -41,7 +41,7 @@ TReglasPermitidos::TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TG
         QString texto = m_config.grabado + ds.value(m_config.codCampo).toString();
         if (m_config.usuarioEnAuditoria)
             texto += QStringLiteral(" USUARIO ") + ds.value(u"NOMUSUARIO").toString();
-        m_global.GrabarLog(m_config.opGrabar, texto);
+        m_contexto.GrabarLog(m_config.opGrabar, texto);
     };
     m_dataset.on.beforeDelete = [this](data::ClientDataSet& ds) {
         if (!interaction::service().confirm(m_config.confirmar, interaction::Button::No)) {
@@ -51,7 +51,7 @@ TReglasPermitidos::TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TG
         m_codigoBorrado = ds.value(m_config.codCampo).toString().trimmed();
     };
     m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
-        m_global.GrabarLog(m_config.opBorrar, m_config.borrado + m_codigoBorrado);
+        m_contexto.GrabarLog(m_config.opBorrar, m_config.borrado + m_codigoBorrado);
     };
     m_dataset.on.onUpdateError = [this](data::ClientDataSet&, data::UpdateError& e) {
         if (e.change == data::Change::Delete)
@@ -120,7 +120,7 @@ void TReglasPermitidos::AntesDeGrabar() {
     m_dataset.last();
     if (c.reabrir && m_ventana.Actualizalockup)
         m_ventana.Actualizalockup();
-    m_global.GrabarLog(c.opInsertar, c.insertado + codigo);
+    m_contexto.GrabarLog(c.opInsertar, c.insertado + codigo);
 }
 
 void TReglasPermitidos::Calcular() {

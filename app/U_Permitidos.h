@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class TGlobalC;
+class TContextoReglas;
 class TDatosC;
 
 namespace data {
@@ -29,7 +29,7 @@ public:
     enum class Tipo { Grupos, Bodegas };
     struct Config;
 
-    TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TGlobalC& global, TVentanaPermitidos& ventana);
+    TReglasPermitidos(Tipo tipo, data::ClientDataSet& dataset, TContextoReglas& contexto, TVentanaPermitidos& ventana);
     TReglasPermitidos(const TReglasPermitidos&) = delete;
     TReglasPermitidos& operator=(const TReglasPermitidos&) = delete;
 
@@ -44,7 +44,7 @@ private:
 
     const Config& m_config;
     data::ClientDataSet& m_dataset;
-    TGlobalC& m_global;
+    TContextoReglas& m_contexto;
     TVentanaPermitidos& m_ventana;
     QString m_codigoBorrado;
 };

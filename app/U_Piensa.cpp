@@ -31,9 +31,7 @@ TPiensa::TPiensa(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent
     TDatosC& datos = m_global.Datos();
     datos.VistaPiensa = static_cast<interaction::View*>(this);
     datos.InstalarReglasPiensa();
-    datos.TPiensa.close();
-    datos.TPiensa.setCommandText(QStringLiteral("SELECT * FROM Piensa ORDER BY CODPEN"));
-    datos.TPiensa.open();
+    datos.AbrirPiensa();
 }
 
 TPiensa::~TPiensa() {

@@ -1,6 +1,6 @@
 #include "app/U_ReglasCatalogo.h"
 
-#include "app/U_GlobalC.h"
+#include "app/U_ContextoReglas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/interaction/Service.h"
@@ -16,16 +16,16 @@ const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
 } // namespace
 
-TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TGlobalC& global)
-    : m_config(std::move(config)), m_dataset(dataset), m_global(global) {
+TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TContextoReglas& contexto)
+    : m_config(std::move(config)), m_dataset(dataset), m_contexto(contexto) {
     m_dataset.on.onNewRecord = [this](data::ClientDataSet&) { NuevoRegistro(); };
     m_dataset.on.beforePost = [this](data::ClientDataSet&) { AntesDeGrabar(); };
     m_dataset.on.afterPost = [this](data::ClientDataSet&) {
-        m_global.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
+        m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
     };
     m_dataset.on.beforeDelete = [this](data::ClientDataSet&) { AntesDeBorrar(); };
     m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
-        m_global.GrabarLog(m_config.permisoBorrar, m_config.borrado + m_codigoBorrado);
+        m_contexto.GrabarLog(m_config.permisoBorrar, m_config.borrado + m_codigoBorrado);
     };
     m_dataset.on.onUpdateError = [this](data::ClientDataSet&, data::UpdateError& e) {
         if (e.change == data::Change::Delete) {
@@ -60,21 +60,30 @@ QString TReglasCatalogo::Codigo() const {
     return m_dataset.value(m_config.campoCodigo).toString();
 }
 
+bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
+    return dataset.isActive() && !dataset.isEmpty() && dataset.value(campoCodigo).toString().trimmed() == u"00";
+}
+
 bool TReglasCatalogo::EsSistema() const {
-    return m_dataset.isActive() && !m_dataset.isEmpty() && Codigo().trimmed() == u"00";
+    return EsSistema(m_dataset, m_config.campoCodigo);
 }
 
 void TReglasCatalogo::AntesDeAccion(Accion accion) const {
-    const bool protegida = accion == Accion::Borrar || (accion == Accion::Editar && m_config.sistemaNoEditable);
-    if (protegida && !m_config.sistema.isEmpty() && EsSistema()) {
-        interaction::service().information(m_config.sistema);
+    AntesDeAccion(m_config, accion, m_dataset, m_contexto);
+}
+
+void TReglasCatalogo::AntesDeAccion(const TConfigCatalogo& config, Accion accion, const data::ClientDataSet& dataset,
+                                    const TContextoReglas& contexto) {
+    const bool protegida = accion == Accion::Borrar || (accion == Accion::Editar && config.sistemaNoEditable);
+    if (protegida && !config.sistema.isEmpty() && EsSistema(dataset, config.campoCodigo)) {
+        interaction::service().information(config.sistema);
         throw data::Abort();
     }
-    const QString& permiso = accion == Accion::Insertar ? m_config.permisoInsertar
-                             : accion == Accion::Editar ? m_config.permisoEditar
-                             : accion == Accion::Borrar ? m_config.permisoBorrar
+    const QString& permiso = accion == Accion::Insertar ? config.permisoInsertar
+                             : accion == Accion::Editar ? config.permisoEditar
+                             : accion == Accion::Borrar ? config.permisoBorrar
                                                         : QString();
-    if (!permiso.isEmpty() && !m_global.TienePermiso(permiso))
+    if (!permiso.isEmpty() && !contexto.TienePermiso(permiso))
         throw data::Abort();
 }
 
@@ -103,11 +112,11 @@ void TReglasCatalogo::AntesDeGrabar() {
     if (m_dataset.state() != data::State::Insert)
         return; // the edit is applied by the dataset's own post
     const QString codigo = Codigo();
-    if (!m_global.InsertarDesdeDataset(m_dataset, 1)) {
+    if (!m_contexto.InsertarDesdeDataset(m_dataset, 1)) {
         Enfocar(m_config.cajaCodigo);
         throw data::Abort();
     }
-    m_global.GrabarLog(m_config.permisoInsertar, m_config.insertado + codigo);
+    m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + codigo);
 }
 
 void TReglasCatalogo::AntesDeBorrar() {

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class TGlobalC;
+class TContextoReglas;
 
 namespace data {
 class ClientDataSet;
@@ -54,7 +54,7 @@ class TReglasCatalogo {
 public:
     enum class Accion { Insertar, Editar, Borrar, Otra };
 
-    TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TGlobalC& global);
+    TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TContextoReglas& contexto);
     virtual ~TReglasCatalogo() = default;
     TReglasCatalogo(const TReglasCatalogo&) = delete;
     TReglasCatalogo& operator=(const TReglasCatalogo&) = delete;
@@ -68,11 +68,16 @@ public:
     void Abrir();
     // Only the rows whose code is exactly `codigo`.
     void AbrirCodigo(const QString& codigo);
-    // Whether the current row is the system's own "00".
+    // Whether the current row is the system's own "00", here or in any dataset by its code field.
     bool EsSistema() const;
+    static bool EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo);
     // Before a navigator action: throws data::Abort after the message when the system row or a
     // missing right stops it.
     void AntesDeAccion(Accion accion) const;
+    // The same checks for the current row of any dataset, by a configuration's code field,
+    // system-row message and rights.
+    static void AntesDeAccion(const TConfigCatalogo& config, Accion accion, const data::ClientDataSet& dataset,
+                              const TContextoReglas& contexto);
 
 protected:
     // Checks of a chart-like catalogue after the required fields, and before a delete goes on.
@@ -82,7 +87,7 @@ protected:
 
     QString Codigo() const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
-    TGlobalC& Global() const noexcept { return m_global; }
+    TContextoReglas& Contexto() const noexcept { return m_contexto; }
 
 private:
     void Reabrir(const QString& condicion, const QVariantList& valores);
@@ -92,7 +97,7 @@ private:
 
     TConfigCatalogo m_config;
     data::ClientDataSet& m_dataset;
-    TGlobalC& m_global;
+    TContextoReglas& m_contexto;
     interaction::View* m_vista = nullptr;
     QString m_codigoBorrado;
 };

@@ -1,7 +1,7 @@
 #include "app/U_ReglasPlancuentas.h"
 
+#include "app/U_ContextoReglas.h"
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/db/Attachment.h"
@@ -37,8 +37,8 @@ TConfigCatalogo ConfigPlancuentas() {
     return c;
 }
 
-TReglasPlancuentas::TReglasPlancuentas(data::ClientDataSet& dataset, TGlobalC& global)
-    : TReglasCatalogo(ConfigPlancuentas(), dataset, global) {
+TReglasPlancuentas::TReglasPlancuentas(data::ClientDataSet& dataset, TContextoReglas& contexto)
+    : TReglasCatalogo(ConfigPlancuentas(), dataset, contexto) {
     dataset.on.beforeEdit = [this](data::ClientDataSet& ds) { m_recordado = ds.value(kCodigo).toString().trimmed(); };
 }
 
@@ -47,7 +47,7 @@ bool TReglasPlancuentas::AceptaPunto(const QString& codigo) {
 }
 
 QString TReglasPlancuentas::NombreCuentaMayor(const QString& codigo) const {
-    return Global().BuscarCampo(TDatosC::CtaMayor(codigo.trimmed()), kTabla, QStringLiteral("NOMBRE"), kCodigo);
+    return Contexto().BuscarCampo(TDatosC::CtaMayor(codigo.trimmed()), kTabla, QStringLiteral("NOMBRE"), kCodigo);
 }
 
 QString TReglasPlancuentas::UltimaCon(const QString& prefijo) const {
@@ -102,8 +102,8 @@ void TReglasPlancuentas::ValidarGrabar() {
     const QString& caja = Config().cajaCodigo;
     if (codigo.endsWith(u'.'))
         Rechazar(QStringLiteral("Longitud de Cuenta no Valido. debe ser multiplo de 2 más 1 digito"), caja);
-    if (codigo.size() > 1 && !Global().ExisteRegistro(TDatosC::CtaMayor1(codigo), kTabla, kCodigo) &&
-        !Global().ExisteRegistro(TDatosC::CtaMayor(codigo), kTabla, kCodigo))
+    if (codigo.size() > 1 && !Contexto().ExisteRegistro(TDatosC::CtaMayor1(codigo), kTabla, kCodigo) &&
+        !Contexto().ExisteRegistro(TDatosC::CtaMayor(codigo), kTabla, kCodigo))
         Rechazar(QStringLiteral("No Existe Cuenta Mayor para esta Cuenta"), caja);
 }
 

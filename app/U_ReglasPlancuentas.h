@@ -7,7 +7,7 @@
 // began last, and an account with subdivisions is not deleted.
 class TReglasPlancuentas : public TReglasCatalogo {
 public:
-    TReglasPlancuentas(data::ClientDataSet& dataset, TGlobalC& global);
+    TReglasPlancuentas(data::ClientDataSet& dataset, TContextoReglas& contexto);
 
     // The code of the account whose editing began last; empty until the first edit.
     const QString& CodigoRecordado() const noexcept { return m_recordado; }

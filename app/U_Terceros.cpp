@@ -1,8 +1,8 @@
 #include "app/U_Terceros.h"
 
+#include "app/U_Catalogo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_Lib.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
@@ -17,7 +17,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Tercero");
-const QString kInicial = QStringLiteral("SELECT * FROM Terceros WHERE terid=1 ");
 const QStringList kTipos{QStringLiteral("CEDULA"), QStringLiteral("NIT"), QStringLiteral("TARJETA"),
                          QStringLiteral("EXTRANJERIA")};
 // The catalogues whose pickers offer their rows as they stand, whatever the box holds.
@@ -251,7 +250,7 @@ TTerceros::TTerceros(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, pa
     // The list starts with the third party whose id is 1, until the user searches.
     m_compras = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
     PaginaDatos->setTabVisible(PaginaDatos->indexOf(pagina3), m_compras);
-    Reabrir(kInicial, {});
+    datos.AbrirTercerosInicial();
     ColumnasBusqueda({{QStringLiteral("NIT"), QStringLiteral("Código")},
                       {QStringLiteral("NITTRI"), QStringLiteral("NIT")},
                       {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}});
@@ -346,40 +345,16 @@ void TTerceros::AbrirSelector(Caja& c) {
     m_global.CodigoSeleccionado.clear();
 }
 
-void TTerceros::Reabrir(const QString& consulta, const QVariantList& parametros) {
-    data::ClientDataSet& ds = *DataSet();
-    TLib::LimpiarConsulta(ds);
-    ds.setFilter({});
-    ds.setCommandText(consulta, parametros);
-    ds.open();
-    m_consulta = consulta;
-    m_parametros = parametros;
-}
-
 bool TTerceros::AplicarFiltro(const QString& texto) {
     data::ClientDataSet* ds = DataSet();
     if (!ds || ds->state() != data::State::Browse || ColumnaBusqueda() >= Columnas().size())
         return false;
-    // The column comes from the window's own list of search columns.
     const QString columna = Columnas()[ColumnaBusqueda()].campo;
-    const QString consultaAnterior = ds->commandText();
-    const QVariantList parametrosAnteriores = consultaAnterior == m_consulta ? m_parametros : QVariantList();
-    const QString descripcionAnterior = m_descripcion;
-    m_descripcion = (columna == u"NIT" ? QStringLiteral("CODIGO") : columna) + u'=' + texto;
-    if (texto == u"*")
-        Reabrir(QStringLiteral("SELECT * FROM TERCEROS ORDER BY ") + columna, {});
+    const bool hay = m_global.Datos().BuscarTerceros(columna, texto);
+    if (hay)
+        m_descripcion = (columna == u"NIT" ? QStringLiteral("CODIGO") : columna) + u'=' + texto;
     else
-        Reabrir(QStringLiteral("SELECT * FROM TERCEROS WHERE ") + columna + QStringLiteral(" LIKE ? ORDER BY ") +
-                    columna,
-                QVariantList{QString(texto + u'%')});
-    const bool hay = !ds->isEmpty();
-    if (!hay) {
         interaction::service().warning(MensajeNoEncontrado);
-        Reabrir(consultaAnterior, parametrosAnteriores);
-        m_descripcion = descripcionAnterior;
-    }
-    ds->setIndexFieldNames(columna);
-    ds->first();
     if (ModoLista())
         lbltitulo->setText(m_descripcion.trimmed().isEmpty() ? kTitulo
                                                              : QStringLiteral("Modo Filtrado: ") + m_descripcion);
@@ -403,17 +378,7 @@ void TTerceros::btnListaClick() {
 void TTerceros::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     TfrmMaestra::DBNavigatorBeforeAction(boton);
-    data::ClientDataSet* ds = DataSet();
-    if (boton == B::Delete && ds && ds->value(u"NIT").toString().trimmed() == u"00") {
-        interaction::service().information(QStringLiteral("Registro de Sistema. No se puede Borrar"));
-        throw data::Abort();
-    }
-    const QString derecho = boton == B::Insert   ? QStringLiteral("021")
-                            : boton == B::Delete ? QStringLiteral("024")
-                            : boton == B::Edit   ? QStringLiteral("022")
-                                                 : QString();
-    if (!derecho.isEmpty() && !m_global.TienePermiso(derecho))
-        throw data::Abort();
+    m_global.Datos().TTercerosAntesDeAccion(AccionCatalogo(boton));
     if (boton == B::Insert || boton == B::Edit)
         HabilitarChequeos(true);
 }
@@ -434,7 +399,7 @@ void TTerceros::DBNavigatorClick(ui::NavigateButton boton) {
     } else if (boton == B::Edit) {
         MostrarTipo(ds->value(u"TipoDoc").toString());
         ds->setValue(u"FECHACT", QDateTime(QDate::currentDate(), QTime(0, 0)));
-        if (ds->value(u"NIT").toString().trimmed() == u"00") {
+        if (m_global.Datos().TerceroSistema()) {
             EdCampo1->setReadOnly(true);
             DBNombre->setFocus();
         }
@@ -526,10 +491,19 @@ bool TTerceros::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {
+    using O = TDatosC::TTercerosOfrecidos;
+    static const QMap<QString, O> kOfrecidos{{QStringLiteral("empleados"), O::Empleados},
+                                             {QStringLiteral("otros"), O::Otros},
+                                             {QStringLiteral("todos"), O::Todos}};
     global.Datos().InstalarReglasTerceros(global);
     ventanas.addDialog<TTerceros>(
         QStringLiteral("TTerceros"), [&global] { return std::make_unique<TTerceros>(global); },
-        [&global](TTerceros&, const QVariantMap&) { global.CodigoSeleccionado.clear(); },
+        [&global](TTerceros&, const QVariantMap& argumentos) {
+            global.CodigoSeleccionado.clear();
+            const auto ofrecidos = kOfrecidos.constFind(argumentos.value(QStringLiteral("terceros")).toString());
+            if (ofrecidos != kOfrecidos.cend())
+                global.Datos().AbrirTerceros(*ofrecidos);
+        },
         [&global](TTerceros& ventana) {
             return QVariantMap{{QStringLiteral("codigo"),
                                 ventana.result() == QDialog::Accepted ? global.CodigoSeleccionado : QString()}};

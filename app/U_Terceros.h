@@ -3,8 +3,6 @@
 #include "app/U_Maestra.h"
 #include "platform/interaction/qt/WidgetView.h"
 
-#include <QVariantList>
-
 #include <vector>
 
 class QTabWidget;
@@ -73,7 +71,6 @@ private:
     // Where Return goes from a field; nullptr to save.
     QWidget* Siguiente(QWidget* campo) const;
     void Enfocar(QWidget* campo);
-    void Reabrir(const QString& consulta, const QVariantList& parametros);
 
     TGlobalC& m_global;
     std::vector<Caja> m_cajas;
@@ -81,11 +78,12 @@ private:
     std::vector<QWidget*> m_orden; // the Return chain of the record panel, in order
     bool m_compras = false;
     bool m_mostrandoTipo = false;
-    QString m_consulta;
-    QVariantList m_parametros;
     QString m_descripcion;
 };
 
 // Registers the window under "TTerceros" (menu and picker: it answers "codigo", the chosen
 // third party's code, empty when closed without a choice) and installs the rules of its dataset.
+// A picker's argument "terceros" first reopens the rows offered, ordered by NIT: "empleados" the
+// third parties of type "E", "otros" those of any other type, "todos" every one; without it the
+// rows stay as they stand.
 void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);

@@ -118,6 +118,7 @@ public:
     void setTableName(const QString& table);
     // The statement or the table name, as set.
     const QString& commandText() const noexcept { return m_commandText; }
+    const QVariantList& params() const noexcept { return m_params; }
     bool isTable() const noexcept { return m_isTable; }
     // The table changes are written to: the table opened, or the table of the statement's first
     // column that has one.

@@ -785,4 +785,34 @@ TEST_F(TercerosTest, AsAPickerTabAnswersTheCodeOfTheThirdPartyShown) {
     EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QString()) << "closed without a choice";
 }
 
+TEST_F(TercerosTest, APickerOffersTheThirdPartiesItsArgumentAsksForFromItsFirstUse) {
+    tercero(QStringLiteral("30"), QStringLiteral("TREINTA"));
+    tercero(QStringLiteral("20"), QStringLiteral("VEINTE"));
+    tercero(QStringLiteral("10"), QStringLiteral("DIEZ"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET TIPOT = 'E' WHERE NIT IN ('30', '10')"));
+    interaction::ModalWindows ventanas;
+    RegistrarTerceros(ventanas, m_global);
+    const auto ofrecidos = [&](const QVariantMap& argumentos) {
+        QStringList nits;
+        AlMostrarModal([&](QWidget& ventana) {
+            for (int r = 0; r < ds().recordCount(); ++r)
+                nits << ds().valueAt(r, ds().fieldIndex(QStringLiteral("NIT"))).toString();
+            QTest::keyClick(Hijo<QWidget>(ventana, "DBGdDatos"), Qt::Key_Escape);
+        });
+        ventanas.show(QStringLiteral("TTerceros"), argumentos);
+        return nits;
+    };
+    const auto pidiendo = [](const char* terceros) {
+        return QVariantMap{{QStringLiteral("seleccion"), true},
+                           {QStringLiteral("terceros"), QString::fromLatin1(terceros)}};
+    };
+    EXPECT_EQ(ofrecidos(pidiendo("empleados")), (QStringList{"10", "30"})) << "also when the window is created";
+    EXPECT_EQ(ofrecidos({{QStringLiteral("seleccion"), true}}), (QStringList{"10", "30"}))
+        << "none asked: the rows as they stand";
+    EXPECT_EQ(ofrecidos(pidiendo("otros")), (QStringList{"00", "20"}));
+    EXPECT_EQ(ofrecidos(pidiendo("todos")), (QStringList{"00", "10", "20", "30"}));
+    EXPECT_EQ(ofrecidos(pidiendo("proveedores")), (QStringList{"00", "10", "20", "30"}))
+        << "an argument it does not know leaves the rows as they stand";
+}
+
 } // namespace
