@@ -255,7 +255,7 @@ void AgregarCodigosUnicos(TGlobalC& global) {
                                  .arg(indice.table, indice.columns.join(u','), r.values.join(u','))
                                  .arg(r.rows);
         } catch (const db::Error&) {
-            // Another connection holds the table: tried again at the next opening.
+            // Refused for now (the table in use by another connection): tried again at the next opening.
         }
     }
     if (!repetidos.isEmpty())

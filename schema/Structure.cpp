@@ -228,9 +228,12 @@ std::vector<UniqueIndex> uniqueIndexes(const QString& script) {
 }
 
 std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    for (const QString& name : QStringList{index.name, index.table} + index.columns)
+        if (!identifier.match(name).hasMatch())
+            throw ScriptError(QStringLiteral("Nombre no válido: ") + name);
     if (!attachment.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {index.name}).isNull())
         return {};
-    // The names come from our own scripts, read by uniqueIndexes().
     const QString columns = index.columns.join(u',');
     // Rows with a null in the key do not collide in a unique index.
     const QString known = index.columns.join(QStringLiteral(" IS NOT NULL AND ")) + QStringLiteral(" IS NOT NULL");

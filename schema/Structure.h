@@ -74,6 +74,7 @@ struct RepeatedKey {
 };
 // Creates the index on a database that lacks it. When the table already holds repeated values
 // nothing is changed and they are returned, in order of the values; otherwise the result is empty.
+// Names that are not plain upper-case identifiers are refused with ScriptError.
 std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index);
 
 // The program tables file built into the program ("TABLASBIENOR.inf") and its structure version.

@@ -324,6 +324,13 @@ TEST_F(AddUniqueIndex, WithoutRepetitionsTheIndexIsCreatedOnce) {
     EXPECT_EQ(rows(), 4);
 }
 
+TEST_F(AddUniqueIndex, NamesOtherThanIdentifiersAreRefused) {
+    const schema::UniqueIndex bad{QStringLiteral("UNQ_COSAS"), QStringLiteral("COSAS"),
+                                  QStringList{QStringLiteral("CODIGO) WHERE (1=1")}};
+    EXPECT_THROW(schema::addUniqueIndex(*m_db, bad), schema::ScriptError);
+    EXPECT_FALSE(hasIndex());
+}
+
 // column -> referenced table, for every foreign key of a database
 std::map<QString, QString> foreignKeys(db::Attachment& a) {
     std::map<QString, QString> out;
