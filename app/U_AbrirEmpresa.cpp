@@ -9,6 +9,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "schema/Structure.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -189,6 +190,7 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ADD INACTIVO CHAR(1)"));
     // Room for the strong password verifiers in databases made with the old width.
     intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN CLAVE TYPE VARCHAR(255)"));
+    AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
     global.EmpresaNoAbierta = false;
 
@@ -240,6 +242,27 @@ bool VerificarVersion(TGlobalC& global) {
             return false;
     }
     return true;
+}
+
+void AgregarCodigosUnicos(TGlobalC& global) {
+    QStringList repetidos;
+    for (const schema::UniqueIndex& indice : schema::uniqueIndexes(schema::builtInScript(schema::Database::Company))) {
+        if (!indice.name.startsWith(u"UNQ_"))
+            continue;
+        try {
+            for (const schema::RepeatedKey& r : schema::addUniqueIndex(global.Datos().BDActual, indice))
+                repetidos << QStringLiteral("Tabla %1, %2 %3: %4 registros")
+                                 .arg(indice.table, indice.columns.join(u','), r.values.join(u','))
+                                 .arg(r.rows);
+        } catch (const db::Error&) {
+            // Refused for now (the table in use by another connection): tried again at the next opening.
+        }
+    }
+    if (!repetidos.isEmpty())
+        interaction::service().warning(
+            QStringLiteral("ADVERTENCIA!!!\n\nLa Base de Datos tiene Códigos Repetidos:\n\n") + repetidos.join(u'\n') +
+            QStringLiteral("\n\nNo se borró ningún registro. Corrija los códigos repetidos para que el sistema "
+                           "no acepte más repeticiones."));
 }
 
 void CrearUsuarioAdmin(TGlobalC& global) {

@@ -39,6 +39,10 @@ void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 // True when the company's structure version (VERSION) is the program tables file's, or the file
 // has no version line; the file's version is stored when the company has none.
 bool VerificarVersion(TGlobalC& global);
+// Adds to an older company the unique indexes of the catalogue codes it lacks. A table that
+// already holds repeated codes keeps its rows and goes without its index until a later opening;
+// the repeated codes are listed in one warning.
+void AgregarCodigosUnicos(TGlobalC& global);
 // Creates ADMIN with every operation right when the company has no such user.
 void CrearUsuarioAdmin(TGlobalC& global);
 // The console's repair: copies the log template over a missing log of an existing company file.

@@ -320,8 +320,10 @@ void TDatosC::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
         e.refresh = true;
         return;
     }
-    ui.warning(e.message.contains(QStringLiteral("IDX_TER_NITTRI")) ? QStringLiteral("Nit Ya EXISTE!!!")
-                                                                    : kOtroUsuario);
+    // A duplicate, and of the tax number's index.
+    const bool nitRepetido =
+        e.refusal == data::Refusal::Duplicate && e.message.contains(QStringLiteral("IDX_TER_NITTRI"));
+    ui.warning(nitRepetido ? QStringLiteral("Nit Ya EXISTE!!!") : kOtroUsuario);
     // The apply of the edit says it too.
     ui.warning(kOtroUsuario);
 }

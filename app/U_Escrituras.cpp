@@ -245,31 +245,41 @@ QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transactio
     return referencias;
 }
 
-bool ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo, const QVariant& nuevo,
-                       const QString& llave, const QString& tabla, interaction::ProgressRun* progreso) {
+namespace {
+// Moves every reference from the old value to the new one and deletes the old row, inside the
+// caller's transaction.
+void MoverReferencias(db::Attachment& base, db::Transaction& tr, const QVariant& viejo, const QVariant& nuevo,
+                      const QString& llave, const QString& tabla, interaction::ProgressRun* progreso) {
+    const QString t = data::checkedTableName(base, tabla);
+    const QString columna = data::checkedColumnName(base, t, llave);
+    for (const auto& [otra, campo] : ReferenciasA(base, tr, t)) {
+        db::Statement u(base, QStringLiteral("UPDATE ") + otra + QStringLiteral(" SET ") + campo +
+                                  QStringLiteral(" = ? WHERE ") + campo + QStringLiteral(" = ?"));
+        u.bind(nuevo, viejo);
+        u.execute(tr);
+        if (progreso)
+            progreso->step();
+    }
+    db::Statement d(base,
+                    QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ?"));
+    d.bind(viejo);
+    d.execute(tr);
+}
+} // namespace
+
+TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo,
+                                  const QVariant& nuevo, const QString& llave, const QString& tabla,
+                                  interaction::ProgressRun* progreso) {
     // Replacing a key by itself would point every reference at the row and then delete it.
     if (viejo.toString().trimmed() == nuevo.toString().trimmed())
-        return false;
+        return {TReemplazoLlave::Estado::MismaLlave, {}};
     try {
-        const QString t = data::checkedTableName(base, tabla);
-        const QString columna = data::checkedColumnName(base, t, llave);
         db::Transaction tr(base, aislamiento);
-        for (const auto& [otra, campo] : ReferenciasA(base, tr, t)) {
-            db::Statement u(base, QStringLiteral("UPDATE ") + otra + QStringLiteral(" SET ") + campo +
-                                      QStringLiteral(" = ? WHERE ") + campo + QStringLiteral(" = ?"));
-            u.bind(nuevo, viejo);
-            u.execute(tr);
-            if (progreso)
-                progreso->step();
-        }
-        db::Statement d(base, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + columna +
-                                  QStringLiteral(" = ?"));
-        d.bind(viejo);
-        d.execute(tr);
+        MoverReferencias(base, tr, viejo, nuevo, llave, tabla, progreso);
         tr.commit();
-        return true;
-    } catch (const db::Error&) {
-        return false; // the transaction rolled back; the caller reports
+        return {TReemplazoLlave::Estado::Reemplazada, {}};
+    } catch (const db::Error& e) {
+        return {TReemplazoLlave::Estado::Rechazada, e.message()}; // the transaction rolled back
     }
 }
 
@@ -316,8 +326,9 @@ bool TGlobalC::TerceroActivo(const QVariant& terId) const {
     return TerceroActivoEn(m_datos.BDActual, terId);
 }
 
-bool TGlobalC::ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave, const QString& tabla,
-                               const QString&, const QString&, interaction::ProgressRun* progreso) const {
+TReemplazoLlave TGlobalC::ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
+                                          const QString& tabla, const QString&, const QString&,
+                                          interaction::ProgressRun* progreso) const {
     return ReemplazarLlaveEn(m_datos.BDActual, Transaccion, viejo, nuevo, llave, tabla, progreso);
 }
 

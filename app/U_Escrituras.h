@@ -59,11 +59,24 @@ bool EsEntradaSistemaEn(db::Attachment& base, const QVariant& transaId);
 // False, after the warning, when the third party is inactive.
 bool TerceroActivoEn(db::Attachment& base, const QVariant& terId);
 
+// What a replacement of a key did. Only Reemplazada changed the database.
+struct TReemplazoLlave {
+    enum class Estado {
+        Reemplazada, // every reference moved, the old row deleted
+        MismaLlave,  // the new value is the old one: refused before any statement
+        Rechazada,   // the database refused a step; everything rolled back
+    };
+    Estado estado = Estado::Rechazada;
+    QString mensaje; // the database's text when Rechazada
+    explicit operator bool() const noexcept { return estado == Estado::Reemplazada; }
+};
+
 // Every column that the database declares as a foreign key to `tabla` is moved from the old
-// value to the new one and the old row deleted, all in one transaction; false, with nothing
-// changed, when any statement fails or when the two values are the same key.
-bool ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo, const QVariant& nuevo,
-                       const QString& llave, const QString& tabla, interaction::ProgressRun* progreso = nullptr);
+// value to the new one and the old row deleted, all in one transaction. Nothing is shown: the
+// caller reports what came back.
+TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo,
+                                  const QVariant& nuevo, const QString& llave, const QString& tabla,
+                                  interaction::ProgressRun* progreso = nullptr);
 
 // (table, column) of every foreign key column that refers to the table, from RDB$ tables.
 QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transaction& transaccion, const QString& tabla);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/U_ContextoReglas.h"
+#include "app/U_Escrituras.h"
 #include "app/U_Lib.h"
 #include "app/U_Rutas.h"
 
@@ -200,9 +201,9 @@ public:
     bool EsEntradaSistema(const QVariant& transaId) const;
     bool TerceroActivo(const QVariant& terId) const;
     // The two codes are for the caller's messages.
-    bool ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave, const QString& tabla,
-                         const QString& codigoNuevo, const QString& codigoViejo,
-                         interaction::ProgressRun* progreso = nullptr) const;
+    TReemplazoLlave ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
+                                    const QString& tabla, const QString& codigoNuevo, const QString& codigoViejo,
+                                    interaction::ProgressRun* progreso = nullptr) const;
 
     // The accounting database of the working year and its log (U_Contable).
     bool ConectarContable();

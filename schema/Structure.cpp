@@ -210,6 +210,53 @@ void createDatabase(db::Attachment& attachment, const QString& script) {
     applyScript(attachment, script);
 }
 
+std::vector<UniqueIndex> uniqueIndexes(const QString& script) {
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE\\s+UNIQUE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+([A-Z][A-Z0-9_$]*)\\s+"
+                       "ON\\s+([A-Z][A-Z0-9_$]*)"
+                       "\\s*\\(([A-Z0-9_$,\\s]+)\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression separator(QStringLiteral("\\s*,\\s*"));
+    std::vector<UniqueIndex> out;
+    for (const ScriptStatement& s : splitScript(script)) {
+        const QRegularExpressionMatch m = create.match(s.sql.trimmed());
+        if (m.hasMatch())
+            out.push_back(
+                {m.captured(1).toUpper(), m.captured(2).toUpper(), m.captured(3).trimmed().toUpper().split(separator)});
+    }
+    return out;
+}
+
+std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    for (const QString& name : QStringList{index.name, index.table} + index.columns)
+        if (!identifier.match(name).hasMatch())
+            throw ScriptError(QStringLiteral("Nombre no válido: ") + name);
+    if (!attachment.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {index.name}).isNull())
+        return {};
+    const QString columns = index.columns.join(u',');
+    // Rows with a null in the key do not collide in a unique index.
+    const QString known = index.columns.join(QStringLiteral(" IS NOT NULL AND ")) + QStringLiteral(" IS NOT NULL");
+    db::Statement repeated(attachment, QStringLiteral("SELECT ") + columns + QStringLiteral(", COUNT(*) FROM ") +
+                                           index.table + QStringLiteral(" WHERE ") + known +
+                                           QStringLiteral(" GROUP BY ") + columns +
+                                           QStringLiteral(" HAVING COUNT(*) > 1 ORDER BY ") + columns);
+    repeated.execute();
+    std::vector<RepeatedKey> out;
+    const int count = static_cast<int>(index.columns.size());
+    while (repeated.next()) {
+        RepeatedKey key;
+        for (int i = 0; i < count; ++i)
+            key.values << repeated.asString(i).trimmed();
+        key.rows = repeated.asInt(count);
+        out.push_back(key);
+    }
+    if (out.empty())
+        attachment.execute(QStringLiteral("CREATE UNIQUE INDEX ") + index.name + QStringLiteral(" ON ") + index.table +
+                           QStringLiteral(" (") + columns + u')');
+    return out;
+}
+
 QString programTablesFile() {
     return readText(QStringLiteral(":/schema/TABLASBIENOR.inf"));
 }

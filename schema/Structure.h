@@ -3,6 +3,7 @@
 #include "platform/db/Credentials.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,25 @@ std::vector<ScriptStatement> splitScript(const QString& script);
 void applyScript(db::Attachment& attachment, const QString& script);
 // Creates the database at the attachment's location and runs the script on it; it stays open.
 void createDatabase(db::Attachment& attachment, const QString& script);
+
+// A unique index that a structure script creates.
+struct UniqueIndex {
+    QString name;
+    QString table;
+    QStringList columns;
+};
+// The script's "CREATE UNIQUE INDEX name ON table (columns)" statements, in script order.
+std::vector<UniqueIndex> uniqueIndexes(const QString& script);
+
+// Values (one per column of an index) that more than one row of its table holds.
+struct RepeatedKey {
+    QStringList values; // trimmed
+    int rows = 0;
+};
+// Creates the index on a database that lacks it. When the table already holds repeated values
+// nothing is changed and they are returned, in order of the values; otherwise the result is empty.
+// Names that are not plain upper-case identifiers are refused with ScriptError.
+std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index);
 
 // The program tables file built into the program ("TABLASBIENOR.inf") and its structure version.
 QString programTablesFile();

@@ -199,6 +199,47 @@ TEST_F(AbrirEmpresaTest, DuplicateThirdPartyCodesCheckedOnceADay) {
     }
 }
 
+TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOnes) {
+    // A company made before the codes were unique, already holding repeated accounts and zones.
+    abrirSoloBase();
+    db::Attachment& e = m_datos.BDActual;
+    for (const char* indice : {"UNQ_PLANCUENTAS_CODIGO", "UNQ_ZONAS_CODIGO", "UNQ_CARGO_CODIGO"})
+        e.execute(QStringLiteral("DROP INDEX ") + QString::fromLatin1(indice));
+    for (const char* nombre : {"CAJA", "CAJA GENERAL"})
+        e.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('1105', ?)"),
+                  {QString::fromLatin1(nombre)});
+    for (int vez = 0; vez < 3; ++vez)
+        e.execute(QStringLiteral("INSERT INTO ZONAS (CODIGO, NOMBRE) VALUES ('N1', 'NORTE')"));
+    const auto indice = [&](const char* nombre) {
+        return !e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                         {QString::fromLatin1(nombre)})
+                    .isNull();
+    };
+    const auto aviso = [](const QString& lineas) -> QString {
+        return QStringLiteral("ADVERTENCIA!!!\n\nLa Base de Datos tiene Códigos Repetidos:\n\n") + lineas +
+               QStringLiteral("\n\nNo se borró ningún registro. Corrija los códigos repetidos para que el sistema "
+                              "no acepte más repeticiones.");
+    };
+
+    abrir();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta) << "the company opens";
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso(QStringLiteral("Tabla PLANCUENTAS, CODIGO 1105: 2 registros\n"
+                                                                    "Tabla ZONAS, CODIGO N1: 3 registros"))});
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = '1105'")).toInt(), 2);
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM ZONAS WHERE CODIGO = 'N1'")).toInt(), 3);
+    EXPECT_FALSE(indice("UNQ_PLANCUENTAS_CODIGO"));
+    EXPECT_FALSE(indice("UNQ_ZONAS_CODIGO"));
+    EXPECT_TRUE(indice("UNQ_CARGO_CODIGO")) << "a table without repetitions gets its index";
+
+    // Once the zones are mended, the next opening adds their index.
+    e.execute(QStringLiteral("DELETE FROM ZONAS WHERE CODIGO = 'N1' AND ZONAID <> (SELECT MIN(ZONAID) FROM ZONAS "
+                             "WHERE CODIGO = 'N1')"));
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso(QStringLiteral("Tabla PLANCUENTAS, CODIGO 1105: 2 registros"))});
+    EXPECT_TRUE(indice("UNQ_ZONAS_CODIGO"));
+    EXPECT_FALSE(indice("UNQ_PLANCUENTAS_CODIGO"));
+}
+
 TEST_F(AbrirEmpresaTest, BackupReminderAndAutomaticBackup) {
     abrirSoloBase();
     const QDate hoy = QDate::currentDate();

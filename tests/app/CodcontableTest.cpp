@@ -166,6 +166,27 @@ TEST_F(CodcontableTest, AParentIsNotDeletedAndAReferencedAccountStays) {
         << "the refused delete wrote no audit row";
 }
 
+TEST_F(CodcontableTest, ARepeatedCodeIsRefusedByTheGenericInsert) {
+    for (const char* codigo : {"1105", "110505.07"}) {
+        SCOPED_TRACE(codigo);
+        m_ui.clearCalls();
+        tecla(Qt::Key_Insert);
+        escribir(QString::fromLatin1(codigo));
+        tecla(Qt::Key_Return);
+        escribir(QStringLiteral("OTRA"));
+        tecla(Qt::Key_F11);
+        const auto mensajes = m_ui.messages();
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0].kind, MessageKind::Error);
+        EXPECT_EQ(mensajes[0].text, QStringLiteral("advertencia al Insertar.  Registro ya Existente."));
+        EXPECT_EQ(plan().state(), data::State::Insert) << "the record stays as typed";
+        EXPECT_EQ(texto("DBNombre"), QStringLiteral("OTRA"));
+        EXPECT_EQ(cuentas(QString::fromLatin1(codigo)), 1);
+        tecla(Qt::Key_Escape);
+    }
+    EXPECT_EQ(auditoria(), QStringList());
+}
+
 TEST_F(CodcontableTest, TheSystemAccountIsNeitherEditedNorDeleted) {
     ir("00");
     tecla(Qt::Key_F9);

@@ -209,35 +209,60 @@ protected:
     }
 };
 
+using Estado = TReemplazoLlave::Estado;
+
 TEST_F(ReemplazarLlaveTest, MovesEveryReferenceAndDeletesTheOldRow) {
-    EXPECT_TRUE(m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"),
-                                         QStringLiteral("2"), QStringLiteral("1")));
+    const TReemplazoLlave r = m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"),
+                                                       QStringLiteral("2"), QStringLiteral("1"));
+    EXPECT_EQ(r.estado, Estado::Reemplazada);
+    EXPECT_EQ(r.mensaje, QString());
     EXPECT_EQ(Ciudades(), QStringLiteral("102 102 102"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CIUDANE WHERE CIUDANEID > 100")), 1);
 }
 
-TEST_F(ReemplazarLlaveTest, OneFailingUpdateLeavesEverythingAsItWas) {
+TEST_F(ReemplazarLlaveTest, ARefusedStepLeavesEverythingAsItWasAndGivesTheDatabasesText) {
     // The two other columns of TERCEROS are moved first; the third one is refused.
     m_datos.BDActual.execute(QStringLiteral("CREATE EXCEPTION NO_CIUDAD 'ciudad bloqueada'"));
     m_datos.BDActual.execute(QStringLiteral("CREATE TRIGGER TERCEROS_BLOQUEO FOR TERCEROS BEFORE UPDATE AS BEGIN "
                                             "IF (NEW.CIUDANEID <> OLD.CIUDANEID) THEN EXCEPTION NO_CIUDAD; END"));
-    EXPECT_FALSE(m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {}));
+    const TReemplazoLlave r =
+        m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {});
+    EXPECT_EQ(r.estado, Estado::Rechazada);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("ciudad bloqueada"))) << r.mensaje.toStdString();
     EXPECT_EQ(Ciudades(), QStringLiteral("101 101 101"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CIUDANE WHERE CIUDANEID > 100")), 2);
     EXPECT_EQ(m_ui.transcript(), QStringList()) << "the caller reports";
 }
 
 TEST_F(ReemplazarLlaveTest, AKeyIsNeverReplacedByItself) {
-    EXPECT_FALSE(m_global.ReemplazarLlave(101, 101, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {}));
+    for (const QVariant& nuevo : {QVariant(101), QVariant(QStringLiteral(" 101 "))}) {
+        SCOPED_TRACE(nuevo.toString().toStdString());
+        const TReemplazoLlave r =
+            m_global.ReemplazarLlave(101, nuevo, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {});
+        EXPECT_EQ(r.estado, Estado::MismaLlave);
+        EXPECT_FALSE(r);
+    }
     EXPECT_EQ(Ciudades(), QStringLiteral("101 101 101"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CIUDANE WHERE CIUDANEID > 100")), 2);
+}
+
+TEST_F(ReemplazarLlaveTest, AnUnknownTableIsRefusedWithItsText) {
+    const TReemplazoLlave r =
+        m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE; DROP"), {}, {});
+    EXPECT_EQ(r.estado, Estado::Rechazada);
+    EXPECT_FALSE(r.mensaje.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CIUDANE WHERE CIUDANEID > 100")), 2);
 }
 
 TEST_F(ReemplazarLlaveTest, ATableNothingRefersToOnlyLosesTheOldRow) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO PIENSA (CODPEN) VALUES ('1')"));
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO PIENSA (CODPEN) VALUES ('2')"));
-    EXPECT_TRUE(m_global.ReemplazarLlave(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("codpen"),
-                                         QStringLiteral("piensa"), {}, {}));
+    EXPECT_EQ(m_global
+                  .ReemplazarLlave(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("codpen"),
+                                   QStringLiteral("piensa"), {}, {})
+                  .estado,
+              Estado::Reemplazada);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT CODPEN FROM PIENSA")), 2);
 }

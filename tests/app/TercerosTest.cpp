@@ -93,6 +93,15 @@ protected:
         QTest::keyClick(grid(), Qt::Key_Return);
         ASSERT_FALSE(m_form->ModoLista());
     }
+    // Opens the third party's record, edits it and saves it with another tax number.
+    void cambiarNitTri(const QString& nit, const QString& nitTri) {
+        mostrar(nit);
+        QTest::keyClick(busca(), Qt::Key_F9);
+        auto* caja = box("DBNitTri");
+        caja->selectAll();
+        QTest::keyClicks(caja, nitTri);
+        QTest::keyClick(caja, Qt::Key_F11);
+    }
     // Starts a new third party from the list with its code and name typed; the focus is in the name.
     void nuevo(const QString& nit, const QString& nombre, int tipo = 0) {
         QTest::keyClick(grid(), Qt::Key_Insert);
@@ -310,12 +319,7 @@ TEST_F(TercerosTest, ADuplicateTaxNumberOnEditShowsBothMessagesAndWritesNoAuditR
     tercero(QStringLiteral("111"), QStringLiteral("PRIMERO"), QStringLiteral("900111"));
     tercero(QStringLiteral("222"), QStringLiteral("SEGUNDO"), QStringLiteral("900222"));
     abrir();
-    mostrar(QStringLiteral("222"));
-    QTest::keyClick(busca(), Qt::Key_F9);
-    auto* nitTri = box("DBNitTri");
-    nitTri->selectAll();
-    QTest::keyClicks(nitTri, QStringLiteral("900111"));
-    QTest::keyClick(nitTri, Qt::Key_F11);
+    cambiarNitTri(QStringLiteral("222"), QStringLiteral("900111"));
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Nit Ya EXISTE!!!"), kOtroUsuario}));
     EXPECT_EQ(ds().state(), data::State::Browse) << "the pending change is cancelled";
     EXPECT_EQ(ds().value(u"NITTRI").toString(), QStringLiteral("900222"));
@@ -336,6 +340,18 @@ TEST_F(TercerosTest, ADuplicateTaxNumberOnEditShowsBothMessagesAndWritesNoAuditR
     EXPECT_EQ(ds().value(u"NOMBRE").toString(), QStringLiteral("TERCERO"));
     EXPECT_EQ(terceros(QStringLiteral("333")), 0);
     EXPECT_TRUE(auditoria().isEmpty());
+}
+
+TEST_F(TercerosTest, OnlyARefusedDuplicateIsTakenForARepeatedTaxNumber) {
+    // A refusal of another kind whose text names the tax number's index.
+    tercero(QStringLiteral("111"), QStringLiteral("PRIMERO"), QStringLiteral("900111"));
+    m_datos.BDActual.execute(QStringLiteral("CREATE EXCEPTION NIT_BLOQUEADO 'IDX_TER_NITTRI en revision'"));
+    m_datos.BDActual.execute(QStringLiteral("CREATE TRIGGER TERCEROS_REVISION FOR TERCEROS BEFORE UPDATE AS BEGIN "
+                                            "EXCEPTION NIT_BLOQUEADO; END"));
+    abrir();
+    cambiarNitTri(QStringLiteral("111"), QStringLiteral("900112"));
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kOtroUsuario, kOtroUsuario}));
+    EXPECT_EQ(columna(QStringLiteral("111"), "NITTRI"), QStringLiteral("900111"));
 }
 
 TEST_F(TercerosTest, EachPickerPutsTheChosenCodeInItsBoxWithItsName) {

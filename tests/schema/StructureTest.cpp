@@ -240,6 +240,97 @@ TEST_F(Structure, DuplicateTaxNumberIsRefusedByItsIndex) {
         QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('D1', '900124', 'TERCERO')")));
 }
 
+TEST_F(Structure, RepeatedCatalogueCodesAreRefused) {
+    const struct {
+        const char* database;
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {"empresa", "PLANCUENTAS", "CODIGO"},   {"empresa", "CIUDANE", "CODIGO"},
+        {"empresa", "ZONAS", "CODIGO"},         {"empresa", "SECCIONTER", "CODSECCIONTER"},
+        {"empresa", "GRUPOINT", "CODGRUPOINT"}, {"empresa", "CLASIFICA", "CODIGO"},
+        {"empresa", "CARGO", "CODCARGO"},       {"contable", "PLANCUENTAS", "CODIGO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.database) + ' ' + c.table);
+        db::Attachment& a = database(QString::fromLatin1(c.database));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column));
+        a.execute(insert, {QStringLiteral("R1")});
+        try {
+            // A fixed-width code is the same code with trailing blanks.
+            a.execute(insert, {QStringLiteral("R1 ")});
+            ADD_FAILURE() << "the repeated code was accepted";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+        }
+        a.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 'R1'")
+                      .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)));
+    }
+}
+
+TEST(UniqueIndexes, AreReadFromTheScriptsCreateStatements) {
+    const QString script = QStringLiteral("CREATE TABLE T (A INTEGER, B CHAR(2));\n"
+                                          "CREATE INDEX IDX_T_A ON T (A);\n"
+                                          "/* CREATE UNIQUE INDEX IDX_COMENTADO ON T (A); */\n"
+                                          "create unique index Uno on t (a);\n"
+                                          "CREATE UNIQUE DESCENDING INDEX DOS ON T\n  (A , B);\n");
+    const std::vector<schema::UniqueIndex> found = schema::uniqueIndexes(script);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].name, QStringLiteral("UNO"));
+    EXPECT_EQ(found[0].table, QStringLiteral("T"));
+    EXPECT_EQ(found[0].columns, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(found[1].name, QStringLiteral("DOS"));
+    EXPECT_EQ(found[1].columns, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+// A database of an older structure: a table of codes without the unique index on them.
+class AddUniqueIndex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_db = createDatabase(Engine::Embedded, m_folder.file(QStringLiteral("vieja.fdb")));
+        m_db->execute(QStringLiteral("CREATE TABLE COSAS (ID INTEGER, CODIGO CHAR(6))"));
+        int id = 0;
+        for (const QVariant& codigo : {QVariant(QStringLiteral("A")), QVariant(QStringLiteral("B")),
+                                       QVariant(QStringLiteral("A")), QVariant(), QVariant()})
+            m_db->execute(QStringLiteral("INSERT INTO COSAS (ID, CODIGO) VALUES (?, ?)"), {++id, codigo});
+    }
+    bool hasIndex() {
+        return !m_db->scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_COSAS'")).isNull();
+    }
+    int rows() { return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM COSAS")).toInt(); }
+
+    const schema::UniqueIndex m_index{QStringLiteral("UNQ_COSAS"), QStringLiteral("COSAS"),
+                                      QStringList{QStringLiteral("CODIGO")}};
+    TempFolder m_folder;
+    std::unique_ptr<db::Attachment> m_db;
+};
+
+TEST_F(AddUniqueIndex, RepeatedValuesAreReturnedAndNothingChanges) {
+    const std::vector<schema::RepeatedKey> repeated = schema::addUniqueIndex(*m_db, m_index);
+    ASSERT_EQ(repeated.size(), 1u) << "nulls do not repeat";
+    EXPECT_EQ(repeated[0].values, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(repeated[0].rows, 2);
+    EXPECT_FALSE(hasIndex());
+    EXPECT_EQ(rows(), 5);
+}
+
+TEST_F(AddUniqueIndex, WithoutRepetitionsTheIndexIsCreatedOnce) {
+    m_db->execute(QStringLiteral("DELETE FROM COSAS WHERE ID = 3"));
+    EXPECT_TRUE(schema::addUniqueIndex(*m_db, m_index).empty());
+    EXPECT_TRUE(hasIndex());
+    EXPECT_THROW(m_db->execute(QStringLiteral("INSERT INTO COSAS (ID, CODIGO) VALUES (9, 'B')")), db::Error);
+    EXPECT_TRUE(schema::addUniqueIndex(*m_db, m_index).empty()) << "already there: nothing to do";
+    EXPECT_EQ(rows(), 4);
+}
+
+TEST_F(AddUniqueIndex, NamesOtherThanIdentifiersAreRefused) {
+    const schema::UniqueIndex bad{QStringLiteral("UNQ_COSAS"), QStringLiteral("COSAS"),
+                                  QStringList{QStringLiteral("CODIGO) WHERE (1=1")}};
+    EXPECT_THROW(schema::addUniqueIndex(*m_db, bad), schema::ScriptError);
+    EXPECT_FALSE(hasIndex());
+}
+
 // column -> referenced table, for every foreign key of a database
 std::map<QString, QString> foreignKeys(db::Attachment& a) {
     std::map<QString, QString> out;
