@@ -94,7 +94,7 @@ void TfrmCatalogo::btnListaClick() {
     if (data::ClientDataSet* ds = DataSet(); ds && ds->isActive())
         ds->fetchAll();
     if (m_forma.bannerAlListar && !DescripcionFiltro().trimmed().isEmpty())
-        lbltitulo->setText(QStringLiteral("Modo Filtrado ") + DescripcionFiltro());
+        lbltitulo->setText(m_forma.bannerFiltro + DescripcionFiltro());
 }
 
 void TfrmCatalogo::DBNavigatorBeforeAction(ui::NavigateButton boton) {

@@ -24,7 +24,8 @@ struct TFormaCatalogo {
     bool codigoMayusculas = true;
     bool nombreMayusculas = true;
     bool reiniciarBusqueda = false; // the search column goes back to the code at every showing
-    bool bannerAlListar = true;     // the list shows "Modo Filtrado " and the active filter
+    bool bannerAlListar = true;     // the list shows the active filter after bannerFiltro
+    QString bannerFiltro = QStringLiteral("Modo Filtrado ");
     bool codigoSistemaFijo = false; // the code of the system row "00" is not edited
     bool todasAlCrear = false;      // the showing that creates the window offers every row, code or not
     // The most characters the code and name boxes take; 0: as many as their columns hold.

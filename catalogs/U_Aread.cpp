@@ -20,7 +20,7 @@ TAread::TAread(TGlobalC& global, QWidget* parent)
                     .busqueda = {{QStringLiteral("CODAREAD"), QStringLiteral("Código")},
                                  {QStringLiteral("NOMAREAD"), QStringLiteral("Descripción")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
-                    .bannerAlListar = false,
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
                     .codigoSistemaFijo = true},
                    parent),
       m_global(global) {

@@ -14,7 +14,7 @@ TCentros::TCentros(TGlobalC& global, QWidget* parent)
                     .busqueda = {{QStringLiteral("CODCEN"), QStringLiteral("Código")},
                                  {QStringLiteral("DESCEN"), QStringLiteral("Descripción")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
-                    .bannerAlListar = false,
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
                     .codigoSistemaFijo = true,
                     .largoCodigo = 2,
                     .largoNombre = 40},

@@ -16,6 +16,6 @@ TPrefijo::TPrefijo(TGlobalC& global, QWidget* parent)
                         {QStringLiteral("DESPREFIJO"), QStringLiteral("Descripción"), QStringLiteral("DESCRIPCION"),
                          true}},
            .etiquetaNombre = QStringLiteral("Descripción"),
-           .bannerAlListar = false,
+           .bannerFiltro = QStringLiteral("Modo Filtrado: "),
            .codigoSistemaFijo = true},
           parent) {}

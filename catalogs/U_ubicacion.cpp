@@ -14,7 +14,7 @@ TUbicacion::TUbicacion(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("NOMUBICA"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerAlListar = false,
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
                     .largoCodigo = 6,
                     .largoNombre = 40},
                    parent) {}

@@ -336,6 +336,19 @@ TEST_F(TablasTest, APrefixSearchFindsADescriptionStoredInLowerCase) {
     tecla(Qt::Key_Return);
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Prefijo no Encontrado!!!")});
     EXPECT_EQ(ds().recordCount(), 1) << "the previous list stays";
+
+    // A search made on a shown record names its filter once the list is back.
+    escribir(QStringLiteral("*"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_FALSE(m_ventana->ModoLista());
+    EXPECT_EQ(caja<QLabel>("lbltitulo")->text(), QStringLiteral("Prefijos de Documentos"));
+    escribir(QStringLiteral("SISTEMA"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(ds().value(u"CODPREFIJO").toString(), QStringLiteral("00"));
+    tecla(Qt::Key_Escape);
+    ASSERT_TRUE(m_ventana->ModoLista());
+    EXPECT_EQ(caja<QLabel>("lbltitulo")->text(), QStringLiteral("Modo Filtrado: DESCRIPCION"));
 }
 
 TEST_F(TablasTest, AnAreaTakesAnyPrefixFromItsPickerAndAClearedOneAsNull) {
