@@ -391,6 +391,21 @@ TEST_F(TablasTest, AnAreaTakesAnyPrefixFromItsPickerAndAClearedOneAsNull) {
               (QStringList{QStringLiteral("Edita Area Admin. No. A1"), QStringLiteral("Edita Area Admin. No. A1")}));
 }
 
+TEST_F(TablasTest, AnAreaStoredWithAnEmptyPrefixIsSavedWithNone) {
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO AREAD (CODAREAD, NOMAREAD, CODPREFIJO) VALUES ('A2', 'BODEGA', '')"));
+    concederTodo();
+    abrir(kMiembros[4]);
+    ir(kMiembros[4], QStringLiteral("A2"));
+    tecla(Qt::Key_F9);
+    reemplazar("EdNombre", QStringLiteral("almacen"));
+    tecla(Qt::Key_F11);
+    EXPECT_EQ(ds().state(), data::State::Browse);
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT NOMAREAD FROM AREAD WHERE CODAREAD = 'A2'")).toString(),
+              QStringLiteral("ALMACEN"));
+    EXPECT_TRUE(m_datos.BDActual.scalar(QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE CODAREAD = 'A2'")).isNull());
+}
+
 TEST_F(TablasTest, EachWindowReturnsItsCodeAsAPicker) {
     interaction::ModalWindows ventanas;
     RegistrarCatalogosTablas(ventanas, m_global, m_datosAc);
