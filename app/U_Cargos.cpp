@@ -4,7 +4,6 @@
 #include "app/U_GlobalC.h"
 
 #include <QComboBox>
-#include <QRegularExpressionValidator>
 
 namespace {
 constexpr int kGrados = 99;
@@ -25,7 +24,7 @@ TCargos::TCargos(TGlobalC& global, QWidget* parent)
     EdCampo1->setToolTip(QStringLiteral(" Código del Cargo"));
     Nombre()->setToolTip(QStringLiteral(" Nombre del Cargo"));
     ui::DBEdit* cargo = AgregarEditor("DbCargo", QStringLiteral("Cargo"), QStringLiteral("CARGO"), true);
-    cargo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,6}")), cargo));
+    Limitar(cargo, 6);
     CmbGrado = new QComboBox(pnCampos);
     CmbGrado->setObjectName(QStringLiteral("CmbGrado"));
     for (int g = 1; g <= kGrados; ++g)
@@ -39,9 +38,8 @@ TCargos::TCargos(TGlobalC& global, QWidget* parent)
 }
 
 void TCargos::CmbGradoClick() {
-    data::ClientDataSet* ds = DataSet();
-    if (ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit))
-        ds->setValue(u"GRADO", CmbGrado->currentIndex() + 1);
+    if (Editando())
+        DataSet()->setValue(u"GRADO", CmbGrado->currentIndex() + 1);
 }
 
 void TCargos::ActualizaCargo() {

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 
 TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::DataSource& fuente, TFormaCatalogo forma,
                            QWidget* parent)
@@ -32,6 +33,22 @@ TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::Data
     m_nombre = AgregarEditor(config.cajaNombre.toLatin1().constData(), m_forma.etiquetaNombre, config.campoNombre,
                              m_forma.nombreMayusculas);
     m_orden = {EdCampo1, m_nombre};
+    Limitar(EdCampo1, m_forma.largoCodigo);
+    Limitar(m_nombre, m_forma.largoNombre);
+    // The pop-up menu asked for with the mouse passes the same check as with Space.
+    connect(DBGdDatos, &QWidget::customContextMenuRequested, this, [this] { m_reglas.PuedeAbrirMenu(); });
+}
+
+void TfrmCatalogo::Limitar(QLineEdit* caja, int largo) {
+    if (largo > 0)
+        caja->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,%1}").arg(largo)), caja));
+}
+
+bool TfrmCatalogo::DBGdDatosKeyDown(QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_Space && !m_reglas.PuedeAbrirMenu())
+        return true;
+    return TfrmMaestra::DBGdDatosKeyDown(tecla);
 }
 
 TfrmCatalogo::~TfrmCatalogo() {
@@ -77,7 +94,7 @@ void TfrmCatalogo::btnListaClick() {
     if (data::ClientDataSet* ds = DataSet(); ds && ds->isActive())
         ds->fetchAll();
     if (m_forma.bannerAlListar && !DescripcionFiltro().trimmed().isEmpty())
-        lbltitulo->setText(QStringLiteral("Modo Filtrado ") + DescripcionFiltro());
+        lbltitulo->setText(m_forma.bannerFiltro + DescripcionFiltro());
 }
 
 TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton) {
@@ -101,10 +118,8 @@ void TfrmCatalogo::DBNavigatorClick(ui::NavigateButton boton) {
 }
 
 bool TfrmCatalogo::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    const data::ClientDataSet* ds = DataSet();
-    const bool editando = ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
     const qsizetype i = m_orden.indexOf(campo);
-    if (!editando || i < 0 || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
+    if (!Editando() || i < 0 || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
         return TfrmMaestra::CampoKeyDown(campo, tecla);
     if (i + 1 < m_orden.size())
         m_orden[i + 1]->setFocus();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QLineEdit;
 class TDatosC;
 
 // How a catalogue window over a shared dataset of the connections module looks.
@@ -23,9 +24,12 @@ struct TFormaCatalogo {
     bool codigoMayusculas = true;
     bool nombreMayusculas = true;
     bool reiniciarBusqueda = false; // the search column goes back to the code at every showing
-    bool bannerAlListar = true;     // the list shows "Modo Filtrado " and the active filter
+    bool bannerAlListar = true;     // the list shows the active filter after bannerFiltro
+    QString bannerFiltro = QStringLiteral("Modo Filtrado ");
     bool codigoSistemaFijo = false; // the code of the system row "00" is not edited
     bool todasAlCrear = false;      // the showing that creates the window offers every row, code or not
+    // The most characters the code and name boxes take; 0: as many as their columns hold.
+    int largoCodigo = 0, largoNombre = 0;
 };
 
 // A catalogue window on the base form whose record rules are those of a shared dataset: the
@@ -55,6 +59,8 @@ protected:
     ui::DBEdit* AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo, bool mayusculas);
     // The boxes Return walks through; Return in the last one saves.
     void OrdenRetorno(const QList<QWidget*>& cajas) { m_orden = cajas; }
+    // The box takes at most `largo` characters, whatever its column holds.
+    static void Limitar(QLineEdit* caja, int largo);
     TReglasCatalogo& Reglas() const noexcept { return m_reglas; }
     ui::DBEdit* Nombre() const noexcept { return m_nombre; }
     data::DataSource& Fuente() const noexcept { return m_fuente; }
@@ -64,6 +70,7 @@ protected:
     void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
     void DBNavigatorClick(ui::NavigateButton boton) override;
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
+    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
     void btnExportaClick() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,11 +88,16 @@ private:
 // The rules' action of a navigator button.
 TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton);
 
-// Registers a catalogue window under its class name, created on first use and kept.
-template <class Ventana>
-void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global) {
+// Registers a catalogue window under its class name, created on first use and kept; the window
+// is made on the state module and the data modules it names after it.
+template <class Ventana, class... Modulos>
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global,
+                       Modulos&... modulos) {
     ventanas.addDialog<TfrmCatalogo>(
-        clase, [&global]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global); },
+        clase,
+        [&global, &modulos...]() -> std::unique_ptr<TfrmCatalogo> {
+            return std::make_unique<Ventana>(global, modulos...);
+        },
         [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
         [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
 }

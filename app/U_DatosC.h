@@ -110,6 +110,14 @@ public:
     TReglasCatalogo& ReglasGrupoInt() const { return *m_reglasGrupoInt; }
     TReglasCatalogo& ReglasClasifica() const { return *m_reglasClasifica; }
     // --- end of the catalogues of accounts, positions and third-party classifications ---
+    // Cost centres, administrative areas and document prefixes, edited through their catalogue
+    // windows, which install their record rules in ReglasInstaladas.
+    data::ClientDataSet TCentros{BDActual};
+    data::DataSource DCentros{&TCentros};
+    data::ClientDataSet TAread{BDActual};
+    data::DataSource DAread{&TAread};
+    data::ClientDataSet TPrefijo{BDActual};
+    data::DataSource DPrefijo{&TPrefijo};
     // ===== Third parties (TERCEROS): the shared dataset, its data source and its record rules =====
     // (U_DatosCTerceros.cpp). The rules read the boxes of the window through VentanaTerceros.
     data::ClientDataSet TTerceros{BDActual};
@@ -178,6 +186,9 @@ public:
     // Gives every connection the same user and password.
     void AsignarCredenciales(const db::Credentials& credenciales);
     const db::Credentials& Credenciales() const noexcept { return m_credenciales; }
+
+    // The record rules catalogue windows install on the datasets above; kept as long as they.
+    TReglasInstaladas ReglasInstaladas;
 
 private:
     db::Credentials m_credenciales;

@@ -52,7 +52,9 @@ bool TBusqueda::Aplicar(data::ClientDataSet& ds, const TColumnaBusqueda& columna
         m_predicado = [patron, campo = columna.campo](const data::RecordView& fila) {
             return patron.match(fila.value(campo).toString().toUpper()).hasMatch();
         };
-        m_filtro = (columna.nombreFiltro.isEmpty() ? columna.campo : columna.nombreFiltro) + u'=' + texto;
+        m_filtro = columna.nombreFiltro.isEmpty() ? columna.campo : columna.nombreFiltro;
+        if (!columna.filtroSinTexto)
+            m_filtro += u'=' + texto;
     }
     ds.setIndexFieldNames(columna.campo);
     ds.setFilter(m_predicado);
@@ -287,6 +289,11 @@ data::ClientDataSet* TfrmMaestra::DataSet() const {
     return DBNavigator->dataSource() ? DBNavigator->dataSource()->dataSet() : nullptr;
 }
 
+bool TfrmMaestra::Editando() const {
+    const data::ClientDataSet* ds = DataSet();
+    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
+}
+
 bool TfrmMaestra::ModoLista() const {
     return m_paginas->currentWidget() == DBGdDatos;
 }
@@ -340,8 +347,7 @@ void TfrmMaestra::done(int result) {
 }
 
 void TfrmMaestra::FormClose() {
-    if (const data::ClientDataSet* ds = DataSet();
-        ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit))
+    if (Editando())
         DBNavigator->btnClick(ui::NavigateButton::Cancel);
     if (!ModoLista())
         btnListaClick();

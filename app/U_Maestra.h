@@ -23,11 +23,13 @@ class QToolButton;
 class TGlobalC;
 
 // A column the user may search and sort the list by: the field, its title in the list and the
-// name the filter line gives it (the field when empty).
+// name the filter line gives it (the field when empty), followed by "=" and the text searched
+// unless the filter line shows the name alone.
 struct TColumnaBusqueda {
     QString campo;
     QString titulo;
     QString nombreFiltro{};
+    bool filtroSinTexto = false;
 };
 
 // The search of a list: only the rows whose column begins with a text ('%' matches any run of
@@ -99,6 +101,8 @@ public:
     data::ClientDataSet* DataSet() const;
 
     bool ModoLista() const;
+    // Whether a record is being inserted or edited.
+    bool Editando() const;
     // 1 while the list is shown or a record is inserted or edited, 0 while a record is shown idle.
     int Estado() const noexcept { return m_estado; }
     bool KeyPreview() const noexcept { return m_keyPreview; }

@@ -21,7 +21,10 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
     m_dataset.on.onNewRecord = [this](data::ClientDataSet&) { NuevoRegistro(); };
     m_dataset.on.beforePost = [this](data::ClientDataSet&) { AntesDeGrabar(); };
     m_dataset.on.afterPost = [this](data::ClientDataSet&) {
-        m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
+        if (m_insertando)
+            m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + Codigo());
+        else
+            m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
     };
     m_dataset.on.beforeDelete = [this](data::ClientDataSet&) { AntesDeBorrar(); };
     m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
@@ -87,6 +90,10 @@ void TReglasCatalogo::AntesDeAccion(const TConfigCatalogo& config, Accion accion
         throw data::Abort();
 }
 
+bool TReglasCatalogo::PuedeAbrirMenu() const {
+    return m_config.permisoMenu.isEmpty() || m_contexto.TienePermiso(m_config.permisoMenu);
+}
+
 void TReglasCatalogo::NuevoRegistro() {
     for (auto it = m_config.valoresNuevos.cbegin(); it != m_config.valoresNuevos.cend(); ++it)
         m_dataset.setValue(it.key(), it.value());
@@ -109,8 +116,9 @@ void TReglasCatalogo::AntesDeGrabar() {
     if (!m_config.faltaNombre.isEmpty() && m_dataset.value(m_config.campoNombre).toString().trimmed().isEmpty())
         Rechazar(m_config.faltaNombre, m_config.cajaNombre);
     ValidarGrabar();
-    if (m_dataset.state() != data::State::Insert)
-        return; // the edit is applied by the dataset's own post
+    m_insertando = m_dataset.state() == data::State::Insert;
+    if (!m_insertando || !m_config.insertaGenerico)
+        return; // applied by the dataset's own post
     const QString codigo = Codigo();
     if (!m_contexto.InsertarDesdeDataset(m_dataset, 1)) {
         Enfocar(m_config.cajaCodigo);
@@ -124,6 +132,14 @@ void TReglasCatalogo::AntesDeBorrar() {
         throw data::Abort();
     ValidarBorrar();
     m_codigoBorrado = m_config.recortarBorrado ? Codigo().trimmed() : Codigo();
+}
+
+TReglasCatalogo& TReglasInstaladas::De(const data::ClientDataSet& dataset,
+                                       const std::function<std::unique_ptr<TReglasCatalogo>()>& crear) {
+    for (const auto& r : m_reglas)
+        if (&r->DataSet() == &dataset)
+            return *r;
+    return *m_reglas.emplace_back(crear());
 }
 
 TConfigCatalogo ConfigCargo() {

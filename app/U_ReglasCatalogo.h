@@ -6,6 +6,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class TContextoReglas;
 
 namespace data {
@@ -33,6 +37,11 @@ struct TConfigCatalogo {
     bool sistemaNoEditable = false;
     // Rights of insert, edit and delete; empty: none is checked.
     QString permisoInsertar, permisoEditar, permisoBorrar;
+    // The right of opening the list's pop-up menu; empty: none is checked.
+    QString permisoMenu;
+    // A new row is stored by the generic insert; otherwise (a table keyed by its code) the
+    // dataset's own post stores it, and it is audited as an insert once stored.
+    bool insertaGenerico = true;
     // An edit the database refuses as it is applied: the "advertencia:" warning with the
     // database's text first, then this text of this kind; whether the rows are read again.
     bool advertenciaBase = false;
@@ -78,6 +87,8 @@ public:
     // system-row message and rights.
     static void AntesDeAccion(const TConfigCatalogo& config, Accion accion, const data::ClientDataSet& dataset,
                               const TContextoReglas& contexto);
+    // Whether the list's pop-up menu may open; a missing right has shown its refusal.
+    bool PuedeAbrirMenu() const;
 
 protected:
     // Checks of a chart-like catalogue after the required fields, and before a delete goes on.
@@ -100,6 +111,18 @@ private:
     TContextoReglas& m_contexto;
     interaction::View* m_vista = nullptr;
     QString m_codigoBorrado;
+    bool m_insertando = false; // the post under way stores a new row
+};
+
+// The record rules installed on the shared datasets of a data module, one set per dataset: made
+// the first time a window asks for them and kept as long as the module.
+class TReglasInstaladas {
+public:
+    // The rules of the dataset, made by `crear` when it has none yet.
+    TReglasCatalogo& De(const data::ClientDataSet& dataset, const std::function<std::unique_ptr<TReglasCatalogo>()>& crear);
+
+private:
+    std::vector<std::unique_ptr<TReglasCatalogo>> m_reglas;
 };
 
 // The positions, cities, zones, sections, internal groups and classifications of third parties.

@@ -19,12 +19,17 @@ protected:
     template <class Ventana> Ventana& mostrar() {
         auto ventana = std::make_unique<Ventana>(m_global);
         Ventana& v = *ventana;
-        m_ventana = std::move(ventana);
-        v.show();
-        v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        abrir(std::move(ventana));
         return v;
     }
+    // Shows the window made for the test and waits until it is active.
+    void abrir(std::unique_ptr<TfrmCatalogo> ventana) {
+        m_ventana = std::move(ventana);
+        m_ventana->show();
+        m_ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    }
+    data::ClientDataSet& ds() const { return *m_ventana->DataSet(); }
 
     QWidget* foco() const {
         QWidget* w = QApplication::focusWidget();
@@ -63,6 +68,50 @@ protected:
     }
     int filas(const QString& sqlCuenta, std::initializer_list<QVariant> valores = {}) {
         return m_datos.BDActual.scalar(sqlCuenta, valores).toInt();
+    }
+
+    // Statements on the table of a catalogue described by `tabla`, `campoCodigo` and `campoNombre`:
+    // in `resto` %1 stands for the table, %2 for its code column and %3 for its name column.
+    template <class Catalogo> static QString sql(const Catalogo& m, const char* resto) {
+        return QString::fromLatin1(resto)
+            .replace(QStringLiteral("%1"), QLatin1String(m.tabla))
+            .replace(QStringLiteral("%2"), QLatin1String(m.campoCodigo))
+            .replace(QStringLiteral("%3"), QLatin1String(m.campoNombre));
+    }
+    template <class Catalogo> void agregar(const Catalogo& m, const QString& codigo) {
+        m_datos.BDActual.execute(sql(m, "INSERT INTO %1 (%2, %3) VALUES (?, 'FILA')"), {codigo});
+    }
+    template <class Catalogo> int cuantas(const Catalogo& m, const QString& codigo) {
+        return filas(sql(m, "SELECT COUNT(*) FROM %1 WHERE %2 = ?"), {codigo});
+    }
+    // Inserts a row through the window as the user does: Insert and F11 with no code (its refusal,
+    // the record still inserted), the code, Return to the name (`cajaNombre`), F11, and where a
+    // name is required (`faltaNombre`) its refusal, a name and F11 again; the row is then stored.
+    // Gives the refusals' messages in their order.
+    template <class Catalogo> QStringList insertarConRechazos(const Catalogo& m, const QString& codigo) {
+        tecla(Qt::Key_Insert);
+        tecla(Qt::Key_F11);
+        QStringList mensajes{QString::fromUtf8(m.faltaCodigo)};
+        EXPECT_EQ(ds().state(), data::State::Insert);
+        EXPECT_EQ(foco(), caja("EdCampo1"));
+        escribir(codigo);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(foco(), caja(m.cajaNombre)) << "Return moves from the code to the name";
+        tecla(Qt::Key_F11);
+        if (m.faltaNombre) {
+            mensajes << QString::fromUtf8(m.faltaNombre);
+            EXPECT_EQ(ds().state(), data::State::Insert);
+            EXPECT_EQ(foco(), caja(m.cajaNombre));
+            escribir(QStringLiteral("NOMBRE"));
+            tecla(Qt::Key_F11);
+        }
+        EXPECT_EQ(ds().state(), data::State::Browse);
+        EXPECT_EQ(cuantas(m, codigo.toUpper()), 1);
+        return mensajes;
+    }
+    // Makes the row with the code the current one of the window's dataset.
+    template <class Catalogo> void ir(const Catalogo& m, const QString& codigo) {
+        ASSERT_TRUE(ds().locate(QString::fromLatin1(m.campoCodigo), {codigo}, data::PartialKey));
     }
 
     // Shows the registered window as a picker, searches it for the code as the user types it

@@ -61,28 +61,7 @@ const Miembro kMiembros[] = {
 
 class CatalogosTest : public CatalogoPrueba {
 protected:
-    void abrir(const Miembro& m) {
-        m_ventana = m.crear(m_global);
-        m_ventana->show();
-        m_ventana->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
-    }
-    data::ClientDataSet& ds() { return *m_ventana->DataSet(); }
-    QString sql(const Miembro& m, const char* resto) {
-        return QString::fromLatin1(resto)
-            .replace(QStringLiteral("%1"), QLatin1String(m.tabla))
-            .replace(QStringLiteral("%2"), QLatin1String(m.campoCodigo))
-            .replace(QStringLiteral("%3"), QLatin1String(m.campoNombre));
-    }
-    void agregar(const Miembro& m, const QString& codigo) {
-        m_datos.BDActual.execute(sql(m, "INSERT INTO %1 (%2, %3) VALUES (?, 'FILA')"), {codigo});
-    }
-    int cuantas(const Miembro& m, const QString& codigo) {
-        return filas(sql(m, "SELECT COUNT(*) FROM %1 WHERE %2 = ?"), {codigo});
-    }
-    void ir(const Miembro& m, const QString& codigo) {
-        ASSERT_TRUE(ds().locate(QString::fromLatin1(m.campoCodigo), {codigo}, data::PartialKey));
-    }
+    void abrir(const Miembro& m) { CatalogoPrueba::abrir(m.crear(m_global)); }
 };
 
 TEST_F(CatalogosTest, EachCatalogueRequiresItsFieldsAndAuditsEveryStoredChange) {
@@ -92,24 +71,7 @@ TEST_F(CatalogosTest, EachCatalogueRequiresItsFieldsAndAuditsEveryStoredChange) 
         abrir(m);
         m_ui.clearCalls();
         const QString codigo = QStringLiteral("K1");
-        tecla(Qt::Key_Insert);
-        tecla(Qt::Key_F11);
-        QStringList mensajes{QString::fromUtf8(m.faltaCodigo)};
-        EXPECT_EQ(ds().state(), data::State::Insert);
-        EXPECT_EQ(foco(), caja("EdCampo1"));
-        escribir(codigo);
-        tecla(Qt::Key_Return);
-        EXPECT_EQ(foco(), caja(m.cajaNombre)) << "Return moves from the code to the name";
-        tecla(Qt::Key_F11);
-        if (m.faltaNombre) {
-            mensajes << QString::fromUtf8(m.faltaNombre);
-            EXPECT_EQ(ds().state(), data::State::Insert);
-            EXPECT_EQ(foco(), caja(m.cajaNombre));
-            escribir(QStringLiteral("NOMBRE"));
-            tecla(Qt::Key_F11);
-        }
-        EXPECT_EQ(ds().state(), data::State::Browse);
-        EXPECT_EQ(cuantas(m, codigo), 1);
+        QStringList mensajes = insertarConRechazos(m, codigo);
 
         tecla(Qt::Key_F9);
         reemplazar(m.cajaNombre, QStringLiteral("OTRO"));

@@ -1,0 +1,17 @@
+#include "catalogs/U_Catalogos.h"
+
+#include "catalogs/U_Aread.h"
+#include "catalogs/U_Centros.h"
+#include "catalogs/U_Grupmat.h"
+#include "catalogs/U_Prefijo.h"
+#include "catalogs/U_ubicacion.h"
+#include "catalogs/U_unidadf.h"
+
+void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc) {
+    RegistrarCatalogo<TUnidadF>(ventanas, QStringLiteral("TUnidadF"), global, datosAc);
+    RegistrarCatalogo<TUbicacion>(ventanas, QStringLiteral("TUbicacion"), global, datosAc);
+    RegistrarCatalogo<TGrupmat>(ventanas, QStringLiteral("TGrupmat"), global, datosAc);
+    RegistrarCatalogo<TCentros>(ventanas, QStringLiteral("TCentros"), global);
+    RegistrarCatalogo<TAread>(ventanas, QStringLiteral("TAread"), global);
+    RegistrarCatalogo<TPrefijo>(ventanas, QStringLiteral("TPrefijo"), global);
+}

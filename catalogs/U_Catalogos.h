@@ -1,0 +1,13 @@
+#pragma once
+
+class TDatosAc;
+class TGlobalC;
+
+namespace interaction {
+class ModalWindows;
+}
+
+// The catalogues of functional units, locations, asset groups, cost centres, administrative
+// areas and document prefixes, each registered under its class name: the menu opens them and
+// other windows use them as pickers.
+void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc);
