@@ -5,6 +5,7 @@
 #include "app/U_Catalogo.h"
 #include "app/U_codcontable.h"
 #include "app/U_Consecutivos.h"
+#include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
@@ -20,6 +21,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_Terceros.h"
+#include "catalogs/U_Servicio.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -44,6 +46,8 @@ int main(int argc, char* argv[]) {
     global.Rutas = TRutas(QDir::currentPath());
     TPrincipalAc principal(global);
     PrincipalAc = &principal;
+    // The asset data module outlives the windows bound to its datasets.
+    TDatosAc datosAc(datos);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -62,6 +66,7 @@ int main(int argc, char* argv[]) {
     RegistrarCodcontable(ui.windows(), global);
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
+    RegistrarServicios(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
     TGlobalI globalI;
     GlobalI = &globalI;

@@ -6,6 +6,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class TDatosC;
@@ -41,8 +42,9 @@ public:
 
     // Before each showing: what the last showing returned is forgotten. With {"codigo": a code}
     // the shared dataset is reopened on the rows with exactly that code and the last search is put
-    // aside (but not on the showing that creates a window "todasAlCrear"); without one the rows
-    // stay as they were left.
+    // aside (but not on the showing that creates a window "todasAlCrear"); with {"todas": true} it
+    // is reopened on every row, the last search put aside; without either the rows stay as they
+    // were left.
     void Preparar(const QVariantMap& argumentos);
     // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
     const QVariantMap& Resultado() const noexcept { return m_resultado; }
@@ -79,12 +81,12 @@ private:
 };
 
 // Registers a catalogue window under its class name, created on first use and kept.
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase,
+                       std::function<std::unique_ptr<TfrmCatalogo>()> crear);
 template <class Ventana>
 void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global) {
-    ventanas.addDialog<TfrmCatalogo>(
-        clase, [&global]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global); },
-        [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
-        [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
+    RegistrarCatalogo(ventanas, clase,
+                      [&global]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global); });
 }
 
 // The positions and the five classification catalogues of third parties.
