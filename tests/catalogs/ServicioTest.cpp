@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -292,6 +293,36 @@ TEST_F(ServicioTest, TheWarehouseOfAServiceADocumentNamesStaysAsStored) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
     EXPECT_EQ(columna(QStringLiteral("S1"), "BODEGA").toString(), QStringLiteral("N"));
     EXPECT_EQ(columna(QStringLiteral("S1"), "TIPOBODEGA").toString(), QStringLiteral("Garantia"));
+}
+
+TEST_F(ServicioTest, ReturnWalksTheRecordAndSavesAfterTheLastBox) {
+    const struct {
+        bool bodega;
+        std::vector<const char*> orden;
+    } casos[] = {
+        {false,
+         {"DBChkBodegaDeposito", "Dbnomservi", "Edcedservi", "EdGrupoSer", "Edunidadf", "EdExOrdDB", "EdExOrdCR"}},
+        {true,
+         {"DBChkBodegaDeposito", "Dbnomservi", "Edcedservi", "EdGrupoSer", "Edunidadf", "EdExOrdDB", "EdExOrdCR",
+          "DBCmbTipoBodega", "EdTerComp"}},
+    };
+    abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bodega ? "warehouse" : "service");
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SERVICIO SET BODEGA = ? WHERE CODSERVI = 'S1'"),
+                                 {c.bodega ? QStringLiteral("S") : QStringLiteral("N")});
+        ds().refresh();
+        editar(QStringLiteral("S1"));
+        ASSERT_EQ(foco(), caja("EdCampo1"));
+        for (const char* siguiente : c.orden) {
+            tecla(Qt::Key_Return);
+            EXPECT_TRUE(DentroDe(foco(), caja(siguiente))) << siguiente;
+        }
+        ASSERT_EQ(ds().state(), data::State::Edit);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(ds().state(), data::State::Browse) << "saved";
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
 }
 
 TEST_F(ServicioTest, AnEditIsAuditedOnceItIsStoredAndACancelledOneNot) {
