@@ -33,9 +33,10 @@ TReglasServicio::TReglasServicio(TDatosAc& datos, TGlobalC& global)
 
 void TReglasServicio::TServicioCalcFields(data::ClientDataSet& ds) {
     const QVariant terId = ds.value(u"TERID");
-    ds.setValue(u"Responsable", terId.isNull() ? QString()
-                                               : Global().BuscarCampo(terId.toString(), kTerceros,
-                                                                      QStringLiteral("NOMBRE"), QStringLiteral("TERID")));
+    ds.setValue(u"Responsable", terId.isNull()
+                                    ? QString()
+                                    : Global().BuscarCampo(terId.toString(), kTerceros, QStringLiteral("NOMBRE"),
+                                                           QStringLiteral("TERID")));
 }
 
 QString TReglasServicio::Caja(const QString& caja) const {
@@ -54,7 +55,8 @@ QVariant TReglasServicio::Tercero(const QString& caja, const QString& columna, c
         return {};
     const QVariant actual = DataSet().value(columna);
     if (!actual.isNull() &&
-        codigo == Global().BuscarCampo(actual.toString(), kTerceros, QStringLiteral("NITTRI"), QStringLiteral("TERID"))
+        codigo == Global()
+                      .BuscarCampo(actual.toString(), kTerceros, QStringLiteral("NITTRI"), QStringLiteral("TERID"))
                       .trimmed())
         return actual;
     QVariant id = Id(codigo, kTerceros, QStringLiteral("TERID"), QStringLiteral("NIT"));
@@ -79,11 +81,13 @@ void TReglasServicio::ValidarGrabar() {
     const QString unidad = Caja(kUnidad);
     QVariant unidadId;
     if (!unidad.trimmed().isEmpty()) {
-        unidadId = Id(unidad.trimmed(), QStringLiteral("UNIDADF"), QStringLiteral("UNIDADFID"), QStringLiteral("CODIGO"));
+        unidadId =
+            Id(unidad.trimmed(), QStringLiteral("UNIDADF"), QStringLiteral("UNIDADFID"), QStringLiteral("CODIGO"));
         if (unidadId.isNull())
             Rechazar(QStringLiteral("Unidad Funcional No. ") + unidad + QStringLiteral(" no existe"), kUnidad);
     }
-    const QVariant responsable = Tercero(kResponsable, QStringLiteral("TERID"), QStringLiteral("El Empleado no existe!! "));
+    const QVariant responsable =
+        Tercero(kResponsable, QStringLiteral("TERID"), QStringLiteral("El Empleado no existe!! "));
     const QVariant terComp = Tercero(kTerComp, QStringLiteral("TERIDCOM"), QStringLiteral("El Tercero no existe!! "));
 
     const QString grupo = Caja(kGrupo).trimmed();

@@ -13,9 +13,9 @@
 
 namespace {
 
-const QStringList kTiposBodega{QStringLiteral("Disponible"),    QStringLiteral("Reservado"),
-                               QStringLiteral("Traslado"),      QStringLiteral("Mantenimiento"),
-                               QStringLiteral("Garantia"),      QStringLiteral("Revision")};
+const QStringList kTiposBodega{QStringLiteral("Disponible"), QStringLiteral("Reservado"),
+                               QStringLiteral("Traslado"),   QStringLiteral("Mantenimiento"),
+                               QStringLiteral("Garantia"),   QStringLiteral("Revision")};
 
 TFormaCatalogo Forma() {
     TFormaCatalogo f;
@@ -38,13 +38,13 @@ TFormaCatalogo Forma() {
 }
 
 TCajaCodigo::Tabla Terceros(const char* columna) {
-    return {QStringLiteral("TTerceros"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"),
+    return {QStringLiteral("TTerceros"), QStringLiteral("TERCEROS"),   QStringLiteral("TERID"), QStringLiteral("NIT"),
             QStringLiteral("NOMBRE"),    QString::fromLatin1(columna), QStringLiteral("NITTRI")};
 }
 
 TCajaCodigo::Tabla Cuentas(const char* columna) {
     return {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-            QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QString::fromLatin1(columna)};
+            QStringLiteral("CODIGO"),       QStringLiteral("NOMBRE"),      QString::fromLatin1(columna)};
 }
 
 } // namespace

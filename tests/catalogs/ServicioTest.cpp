@@ -38,10 +38,11 @@ protected:
         b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('8915', 'ORDEN ACREEDORA')"));
         m_ana = tercero(QStringLiteral("100"), QStringLiteral("900"), QStringLiteral("ANA PEREZ"));
         m_beto = tercero(QStringLiteral("900"), QStringLiteral("555"), QStringLiteral("BETO GOMEZ"));
-        b.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, TERID, UNIDADFID, GRUPOSERID, BODEGA) "
-                                 "VALUES ('S1', 'CONTABILIDAD', ?, (SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = 'U1'), "
-                                 "(SELECT GRUPOSERID FROM GRUPOSER WHERE CODIGO = 'G1'), 'N')"),
-                  {m_ana});
+        b.execute(
+            QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, TERID, UNIDADFID, GRUPOSERID, BODEGA) "
+                           "VALUES ('S1', 'CONTABILIDAD', ?, (SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = 'U1'), "
+                           "(SELECT GRUPOSERID FROM GRUPOSER WHERE CODIGO = 'G1'), 'N')"),
+            {m_ana});
         conceder({"061", "062", "064"});
         m_reglas = &InstalarReglasServicios(m_datosAc, m_global);
     }
@@ -352,8 +353,9 @@ TEST_F(ServicioTest, ADeleteAsksAndAReferencedServiceIsKeptWithoutAuditRow) {
     m_ui.clearCalls();
     m_ui.answer(interaction::Result::Yes);
     QTest::keyClick(grid(), Qt::Key_Delete);
-    EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Eliminar el Servicio "),
-                                                QStringLiteral("El Servicio tiene movimiento. No se puede Eliminar!!!")}));
+    EXPECT_EQ(m_ui.messageTexts(),
+              (QStringList{QStringLiteral("Eliminar el Servicio "),
+                           QStringLiteral("El Servicio tiene movimiento. No se puede Eliminar!!!")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM SERVICIO WHERE CODSERVI = 'S1'")), 1);
     EXPECT_EQ(auditoria(), QStringList());
 
@@ -373,7 +375,8 @@ TEST_F(ServicioTest, TheSystemServiceIsNeitherEditedNorDeletedWhateverTheRights)
         m_ui.clearCalls();
         ds().first();
         QTest::keyClick(grid(), k);
-        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!")});
+        EXPECT_EQ(m_ui.messageTexts(),
+                  QStringList{QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!")});
         EXPECT_EQ(ds().state(), data::State::Browse);
     }
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM SERVICIO WHERE CODSERVI = '00'")), 1);
