@@ -22,6 +22,7 @@
 #include "app/U_SelPeriodo.h"
 #include "app/U_Terceros.h"
 #include "catalogs/U_Catalogos.h"
+#include "catalogs/U_Servicio.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
+    RegistrarServicios(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -75,6 +75,11 @@ void TfrmCatalogo::Preparar(const QVariantMap& argumentos) {
     const QString codigo = argumentos.value(QStringLiteral("codigo")).toString();
     const bool creada = !m_mostrada;
     m_mostrada = true;
+    if (argumentos.value(QStringLiteral("todas")).toBool()) {
+        QuitarFiltro();
+        m_reglas.Abrir();
+        return;
+    }
     if (codigo.isEmpty() || (creada && m_forma.todasAlCrear))
         return;
     QuitarFiltro();
@@ -110,11 +115,12 @@ void TfrmCatalogo::DBNavigatorBeforeAction(ui::NavigateButton boton) {
 
 void TfrmCatalogo::DBNavigatorClick(ui::NavigateButton boton) {
     TfrmMaestra::DBNavigatorClick(boton);
-    if (boton == ui::NavigateButton::Edit && m_forma.codigoSistemaFijo && m_reglas.EsSistema()) {
-        EdCampo1->setReadOnly(true);
-        if (m_orden.size() > 1)
-            m_orden[1]->setFocus();
-    }
+    if (!m_forma.codigoSistemaFijo)
+        return;
+    const bool fijo = boton == ui::NavigateButton::Edit && m_reglas.EsSistema();
+    EdCampo1->setReadOnly(fijo);
+    if (fijo && m_orden.size() > 1)
+        m_orden[1]->setFocus();
 }
 
 bool TfrmCatalogo::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
@@ -142,6 +148,14 @@ bool TfrmCatalogo::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return TfrmMaestra::eventFilter(watched, event);
+}
+
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase,
+                       std::function<std::unique_ptr<TfrmCatalogo>()> crear) {
+    ventanas.addDialog<TfrmCatalogo>(
+        clase, std::move(crear),
+        [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
+        [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
 }
 
 void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {

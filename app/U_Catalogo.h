@@ -7,6 +7,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -45,8 +46,9 @@ public:
 
     // Before each showing: what the last showing returned is forgotten. With {"codigo": a code}
     // the shared dataset is reopened on the rows with exactly that code and the last search is put
-    // aside (but not on the showing that creates a window "todasAlCrear"); without one the rows
-    // stay as they were left.
+    // aside (but not on the showing that creates a window "todasAlCrear"); with {"todas": true} it
+    // is reopened on every row, the last search put aside; without either the rows stay as they
+    // were left.
     void Preparar(const QVariantMap& argumentos);
     // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
     const QVariantMap& Resultado() const noexcept { return m_resultado; }
@@ -88,18 +90,16 @@ private:
 // The rules' action of a navigator button.
 TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton);
 
-// Registers a catalogue window under its class name, created on first use and kept; the window
-// is made on the state module and the data modules it names after it.
+// Registers a catalogue window under its class name, created on first use and kept.
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase,
+                       std::function<std::unique_ptr<TfrmCatalogo>()> crear);
+// The same for a window made on the state module and the data modules it names after it.
 template <class Ventana, class... Modulos>
 void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global,
                        Modulos&... modulos) {
-    ventanas.addDialog<TfrmCatalogo>(
-        clase,
-        [&global, &modulos...]() -> std::unique_ptr<TfrmCatalogo> {
-            return std::make_unique<Ventana>(global, modulos...);
-        },
-        [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
-        [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
+    RegistrarCatalogo(ventanas, clase, [&global, &modulos...]() -> std::unique_ptr<TfrmCatalogo> {
+        return std::make_unique<Ventana>(global, modulos...);
+    });
 }
 
 // The positions and the five classification catalogues of third parties.

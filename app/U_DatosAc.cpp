@@ -2,4 +2,36 @@
 
 #include "app/U_DatosC.h"
 
-TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {}
+namespace {
+
+struct Columna {
+    const char* nombre;
+    data::FieldKind tipo;
+    int tamano;
+};
+
+void Declarar(data::ClientDataSet& ds, std::initializer_list<Columna> columnas) {
+    for (const Columna& c : columnas)
+        ds.addField({.name = QString::fromLatin1(c.nombre), .kind = c.tipo, .size = c.tamano});
+}
+
+} // namespace
+
+TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
+    using K = data::FieldKind;
+    Declarar(TServicio, {{"SERVICIOID", K::Integer, 0},
+                         {"CODSERVI", K::Text, 20},
+                         {"NOMSERVI", K::Text, 100},
+                         {"CEDSERVI", K::Text, 20},
+                         {"TERID", K::Integer, 0},
+                         {"UNIDADFID", K::Integer, 0},
+                         {"CTA_EXORDDB", K::Integer, 0},
+                         {"CTA_EXORDCR", K::Integer, 0},
+                         {"BODEGA", K::Text, 1},
+                         {"GRUPOSERID", K::Integer, 0},
+                         {"TIPOBODEGA", K::Text, 20},
+                         {"TERIDCOM", K::Integer, 0}});
+    TServicio.addField(
+        {.name = QStringLiteral("Responsable"), .kind = K::Text, .size = 100, .role = data::FieldRole::Calculated});
+    Declarar(TGrupoSer, {{"GRUPOSERID", K::Integer, 0}, {"CODIGO", K::Text, 15}, {"DESCRIPCION", K::Text, 100}});
+}

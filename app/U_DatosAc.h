@@ -23,7 +23,8 @@ private:
     db::Attachment& m_bdActual;
 
 public:
-    // Services and their groups.
+    // Services (SERVICIO), with the responsible's name `Responsable` calculated for each row, and
+    // their groups (GRUPOSER).
     data::ClientDataSet TServicio{m_bdActual};
     data::DataSource DServicio{&TServicio};
     data::ClientDataSet TGrupoSer{m_bdActual};

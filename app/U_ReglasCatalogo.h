@@ -99,6 +99,8 @@ protected:
     QString Codigo() const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
     TContextoReglas& Contexto() const noexcept { return m_contexto; }
+    // The form, when one is given; its boxes are what checks of unbound boxes read.
+    interaction::View* Vista() const noexcept { return m_vista; }
 
 private:
     void Reabrir(const QString& condicion, const QVariantList& valores);

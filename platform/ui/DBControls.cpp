@@ -3,6 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -126,6 +127,16 @@ void DBComboBox::setItems(const QStringList& items, const QStringList& values) {
     refresh();
 }
 
+void DBComboBox::setTypedText(bool typed) {
+    setEditable(typed);
+    if (typed)
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!m_link.write(text))
+                refresh();
+        });
+    refresh();
+}
+
 void DBComboBox::refresh() {
     if (m_showing)
         return;
@@ -134,7 +145,11 @@ void DBComboBox::refresh() {
     for (int i = 0; i < count() && index < 0; ++i)
         if ((i < m_values.size() ? m_values[i] : itemText(i)).trimmed() == value)
             index = i;
+    m_showing = true;
     setCurrentIndex(index);
+    if (isEditable() && index < 0)
+        setEditText(value);
+    m_showing = false;
 }
 
 DBLookupEdit::DBLookupEdit(QWidget* parent)

@@ -69,13 +69,15 @@ private:
 };
 
 // A list of fixed texts bound to a field: the field holds the chosen item's text (or, when
-// values are given, the value at the item's place).
+// values are given, the value at the item's place). A list that takes typed text also stores
+// what is typed in it and shows a stored value that no item holds.
 class DBComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
     void setField(data::DataSource* source, const QString& fieldName);
     void setItems(const QStringList& items, const QStringList& values = {});
+    void setTypedText(bool typed);
     const FieldLink& link() const noexcept { return m_link; }
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +138,26 @@ TEST_F(ControlsTest, CheckBoxComboAndMemoWriteTheirValues) {
     EXPECT_FALSE(activa.isChecked());
     EXPECT_EQ(codigo.currentIndex(), 1);
     EXPECT_EQ(notas.toPlainText(), QString());
+}
+
+TEST_F(ControlsTest, AListTakingTypedTextStoresItAndShowsAValueNoItemHolds) {
+    ui::DBComboBox nombre;
+    nombre.setItems({QStringLiteral("MEDELLIN"), QStringLiteral("BOGOTA")});
+    nombre.setField(m_source.get(), QStringLiteral("NOMBRE"));
+    nombre.setTypedText(true);
+    EXPECT_EQ(nombre.currentText(), QStringLiteral("MEDELLIN"));
+    m_ds->last();
+    EXPECT_EQ(nombre.currentText(), QStringLiteral("BARRANQUILLA")) << "a stored value that no item holds";
+    EXPECT_EQ(m_ds->state(), data::State::Browse) << "showing a value does not edit the record";
+
+    nombre.lineEdit()->selectAll();
+    QTest::keyClicks(nombre.lineEdit(), QStringLiteral("CALI"));
+    EXPECT_EQ(m_ds->state(), data::State::Edit);
+    m_ds->post();
+    EXPECT_EQ(stored("NOMBRE", 3), QStringLiteral("CALI"));
+    Q_EMIT nombre.activated(1);
+    m_ds->post();
+    EXPECT_EQ(stored("NOMBRE", 3), QStringLiteral("BOGOTA")) << "an item chosen from the list";
 }
 
 TEST_F(ControlsTest, TheGridFollowsTheRecordAndSortsByATitleClick) {
