@@ -1,6 +1,7 @@
 #include "tests/support/TemplateDatabase.h"
 
 #include "platform/db/Attachment.h"
+#include "platform/db/Services.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +15,7 @@ namespace testsupport {
 
 namespace {
 
-QString cacheFolder() { return QStringLiteral(BIENOR_BINARY_DIR "/test-templates"); }
+QString cacheFolder() { return QStringLiteral(BIENOR_KEPT_DATABASES); }
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
@@ -26,13 +27,6 @@ QString fileOf(const QString& location) {
     return location.startsWith(u':') ? location.mid(1) : location;
 }
 
-// QFile::copy never overwrites, and a test may put a database where an older one was.
-void copyFile(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        fail(QStringLiteral("cannot replace ") + to);
-    if (!QFile::copy(from, to))
-        fail(QStringLiteral("cannot copy ") + from + QStringLiteral(" to ") + to);
-}
 
 } // namespace
 
@@ -69,6 +63,8 @@ QString templateDatabase(schema::Database database, const db::Credentials& owner
         schema::createDatabase(attachment, script);
         attachment.close();
     }
+    // A test's database lives as long as the test: its writes need not wait for the disk.
+    db::Services(QString(), owner).setForcedWrites(partial, false);
     // The databases of earlier versions of this script are not needed any more.
     for (const QString& old : dir.entryList({kind + QStringLiteral("-*.fdb")}, QDir::Files))
         QFile::remove(dir.filePath(old));
@@ -78,7 +74,15 @@ QString templateDatabase(schema::Database database, const db::Credentials& owner
 }
 
 void copyTemplate(schema::Database database, const QString& path, const db::Credentials& owner) {
-    copyFile(templateDatabase(database, owner), path);
+    // QFile::copy never overwrites, and a test may put a database where an older one was.
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        fail(QStringLiteral("cannot replace ") + path);
+    // A run of the suite started meanwhile clears the kept databases: the second try makes it again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QFile::copy(templateDatabase(database, owner), path))
+            return;
+    }
+    fail(QStringLiteral("cannot copy a kept database to ") + path);
 }
 
 void createFromTemplate(db::Attachment& attachment, schema::Database database) {

@@ -14,7 +14,9 @@ namespace testsupport {
 // Databases made from the structure scripts once and then copied: making a company database
 // from its script takes seconds, copying its file a few milliseconds. Each script's database is
 // kept in the build tree under a name that carries a hash of the script and of the owner, so a
-// changed script makes a new one; parallel test processes make it once, under a file lock.
+// changed script makes a new one; parallel test processes make it once, under a file lock. CTest
+// clears the kept databases before each run of the suite, so every run makes them with the code
+// it tests. Their forced writes are off, and so are those of every copy.
 
 // The kept database of `database`, made as `owner` (the user who owns its tables) if it is not
 // there yet. Never open it: copy it.
