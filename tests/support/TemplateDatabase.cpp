@@ -15,9 +15,13 @@ namespace testsupport {
 
 namespace {
 
-QString cacheFolder() { return QStringLiteral(BIENOR_KEPT_DATABASES); }
+QString cacheFolder() {
+    return QStringLiteral(BIENOR_KEPT_DATABASES);
+}
 
-[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
 
 // The file on this machine that a location names: the part after "server:" for the test server,
 // the bare path for the embedded engine.
@@ -27,20 +31,16 @@ QString fileOf(const QString& location) {
     return location.startsWith(u':') ? location.mid(1) : location;
 }
 
-
 } // namespace
 
 QString templateDatabase(schema::Database database, const db::Credentials& owner) {
     const QString script = schema::builtInScript(database);
-    // One kept database per script and owner; the owner's name in hexadecimal keeps the file name plain.
+    // "empresa-<owner>-<script hash>.fdb"; the owner's name in hexadecimal keeps the file name plain.
     QString kind = schema::scriptFileName(database);
     kind.chop(4); // ".sql"
     kind += u'-' + QString::fromLatin1(owner.user.toUpper().toUtf8().toHex());
-    const QString name = kind + u'-' +
-                         QString::fromLatin1(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1)
-                                                 .toHex()
-                                                 .left(16)) +
-                         QStringLiteral(".fdb");
+    const QByteArray hash = QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString name = kind + u'-' + QString::fromLatin1(hash) + QStringLiteral(".fdb");
     QDir dir(cacheFolder());
     const QString path = dir.filePath(name);
     if (QFileInfo::exists(path))
