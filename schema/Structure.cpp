@@ -279,19 +279,13 @@ void writeTextFile(const QString& path, const QByteArray& bytes) {
         throw ScriptError(QStringLiteral("No se puede escribir ") + path);
 }
 
-// Creates one database file from a script and copies it under the other names.
-void makeDatabaseFiles(const QString& folder, const TemplateOptions& options, Database database,
-                       const QStringList& names) {
+// Makes one database file and copies it under the other names.
+void makeDatabaseFiles(const QString& folder, const DatabaseMaker& make, Database database, const QStringList& names) {
     QDir dir(folder);
     for (const QString& name : names)
         QFile::remove(dir.filePath(name));
     const QString first = dir.filePath(names.first());
-    {
-        db::Attachment attachment(options.server.isEmpty() ? first : options.server + u':' + first,
-                                  options.credentials);
-        createDatabase(attachment, builtInScript(database));
-        attachment.close();
-    }
+    make(database, first);
     for (const QString& name : names.mid(1)) {
         if (!QFile::copy(first, dir.filePath(name)))
             throw ScriptError(QStringLiteral("No se puede copiar ") + first + QStringLiteral(" como ") + name);
@@ -312,13 +306,20 @@ QString installationSettings(const QString& folder, const TemplateOptions& optio
 }
 
 void writeInstallationTemplates(const QString& folder, const TemplateOptions& options) {
+    writeInstallationTemplates(folder, options, [&options](Database database, const QString& path) {
+        db::Attachment attachment(options.server.isEmpty() ? path : options.server + u':' + path, options.credentials);
+        createDatabase(attachment, builtInScript(database));
+        attachment.close();
+    });
+}
+
+void writeInstallationTemplates(const QString& folder, const TemplateOptions& options, const DatabaseMaker& make) {
     QDir dir(folder);
     writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
-    makeDatabaseFiles(folder, options, Database::Admin, {QStringLiteral("QUIBEL.cop")});
-    makeDatabaseFiles(folder, options, Database::Company,
-                      {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
-    makeDatabaseFiles(folder, options, Database::Log,
+    makeDatabaseFiles(folder, make, Database::Admin, {QStringLiteral("QUIBEL.cop")});
+    makeDatabaseFiles(folder, make, Database::Company, {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
+    makeDatabaseFiles(folder, make, Database::Log,
                       {QStringLiteral("ZARNLOG.gdb"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ACTIVOS.LOG")});
 }
 

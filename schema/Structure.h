@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -98,5 +99,9 @@ QString installationSettings(const QString& folder, const TemplateOptions& optio
 // and BIENORACT.GDB (company databases), ACTIVOS.LOG, ZARNLOG.LOG and ZARNLOG.gdb (log databases)
 // and TABLASBIENOR.inf. Files of those names already there are replaced.
 void writeInstallationTemplates(const QString& folder, const TemplateOptions& options = {});
+// Makes the database `database` at `path` and leaves it closed.
+using DatabaseMaker = std::function<void(Database database, const QString& path)>;
+// The same files, with each database made once by `make` and copied under its other names.
+void writeInstallationTemplates(const QString& folder, const TemplateOptions& options, const DatabaseMaker& make);
 
 } // namespace schema

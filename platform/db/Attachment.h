@@ -32,6 +32,7 @@ public:
     void setLocation(const QString& location);
     const QString& location() const noexcept { return m_location; }
     void setCredentials(const Credentials& credentials);
+    const Credentials& credentials() const noexcept { return m_credentials; }
 
     // Opens an existing database; throws db::Error.
     void open();

@@ -38,6 +38,7 @@ public:
         m_st.check();
     }
     void number(unsigned char t, unsigned v) { m_builder->insertInt(&m_st, t, static_cast<int>(v)), m_st.check(); }
+    void byte(unsigned char t, unsigned char v) { m_builder->insertBytes(&m_st, t, &v, 1), m_st.check(); }
     unsigned length() { return m_builder->getBufferLength(&m_st); }
     const unsigned char* buffer() { return m_builder->getBuffer(&m_st); }
 
@@ -167,6 +168,14 @@ void Services::validate(const QString& database, const LineSink& sink) const {
     spb.text(isc_spb_dbname, database);
     spb.number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
     run(m_server, m_credentials, spb, sink);
+}
+
+void Services::setForcedWrites(const QString& database, bool forced) const {
+    Spb spb(Firebird::IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_properties);
+    spb.text(isc_spb_dbname, database);
+    spb.byte(isc_spb_prp_write_mode, forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
+    run(m_server, m_credentials, spb, LineSink());
 }
 
 } // namespace db

@@ -43,6 +43,9 @@ public:
                  const LineSink& sink) const;
     // Full validation of a database; the lines the engine reports go to `sink`.
     void validate(const QString& database, const LineSink& sink) const;
+    // Whether the engine waits for each page write to reach the disk (the default of a new
+    // database) or leaves the writes to the system's cache.
+    void setForcedWrites(const QString& database, bool forced) const;
 
 private:
     QString m_server;

@@ -4,6 +4,7 @@
 #include "app/U_Lib.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,15 @@ const QString Pregunta = QStringLiteral(
 class AbrirEmpresaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::writeInstallationTemplates(m_folder.path());
+        testsupport::writeInstallationTemplates(m_folder.path());
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
         m_base = m_global.Rutas.Datos() + QStringLiteral("EMPRESA.GDB");
         m_log = m_global.Rutas.Datos() + QStringLiteral("EMPRESA.LOG");
         m_datos.BDActual.setLocation(m_base);
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         m_datos.BDLog.setLocation(m_log);
-        schema::createDatabase(m_datos.BDLog, schema::builtInScript(schema::Database::Log));
+        testsupport::createFromTemplate(m_datos.BDLog, schema::Database::Log);
         m_datos.BDLog.close();
         m_global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
         m_global.GrabaVariable(QStringLiteral("GFECBASEOK"), TLib::TextoFecha(QDate::currentDate()));

@@ -3,6 +3,7 @@
 #include "app/U_GlobalC.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,12 @@ protected:
         const QString admin = m_folder.file(QStringLiteral("QUIBEL.gdb"));
         {
             db::Attachment a(admin, m_datos.Credenciales());
-            schema::createDatabase(a, schema::builtInScript(schema::Database::Admin));
+            testsupport::createFromTemplate(a, schema::Database::Admin);
         }
         m_empresa = m_folder.file(QStringLiteral("EMPRESA.GDB"));
         {
             db::Attachment e(m_empresa, m_datos.Credenciales());
-            schema::createDatabase(e, schema::builtInScript(schema::Database::Company));
+            testsupport::createFromTemplate(e, schema::Database::Company);
         }
         QFile inf(m_folder.file(QStringLiteral("ADMINBD.inf")));
         ASSERT_TRUE(inf.open(QIODevice::WriteOnly));

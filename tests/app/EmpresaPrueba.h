@@ -4,6 +4,7 @@
 #include "app/U_GlobalC.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     void crear(db::Attachment& base, const QString& nombre, schema::Database tipo) {
         base.setCredentials(m_datos.Credenciales());
         base.setLocation(m_folder.file(nombre));
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        testsupport::createFromTemplate(base, tipo);
     }
 
     // Makes the accounting database of the working year and its log at `nombre` and its ".LOG"

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@ namespace {
 class EmpresasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::writeInstallationTemplates(m_folder.path());
+        testsupport::writeInstallationTemplates(m_folder.path());
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
         m_datos.BDAdmin.setLocation(m_folder.file(QStringLiteral("QUIBEL.gdb")));
-        schema::createDatabase(m_datos.BDAdmin, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(m_datos.BDAdmin, schema::Database::Admin);
         m_registro = {QStringLiteral("01"),
                       QStringLiteral("ALCALDIA"),
                       QStringLiteral("800100"),

@@ -6,6 +6,7 @@
 #include "platform/interaction/ScriptedService.h"
 #include "platform/sheet/XlsxReader.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class ExcelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         db::Attachment& base = m_datos.BDActual;
         base.execute(QStringLiteral("CREATE TABLE LISTA (CODIGO VARCHAR(10), NOMBRE VARCHAR(40), ANO INTEGER, "
                                     "VALOR DOUBLE PRECISION, FECHA DATE)"));

@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ protected:
         m_empresa = m_folder.file(QStringLiteral("EMPRESA.GDB"));
         m_admin = m_folder.file(QStringLiteral("QUIBEL.gdb"));
         m_datos.BDActual.setLocation(m_empresa);
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         m_datos.BDAdmin.setLocation(m_admin);
-        schema::createDatabase(m_datos.BDAdmin, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(m_datos.BDAdmin, schema::Database::Admin);
         m_global.Rutas = TRutas(m_folder.path());
     }
 
@@ -254,7 +255,7 @@ TEST_F(AdminBDTest, MixedCasePathStillOpens) {
     QDir().mkpath(carpeta);
     {
         db::Attachment a(carpeta + QStringLiteral("/Quibel.Gdb"), m_datos.Credenciales());
-        schema::createDatabase(a, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(a, schema::Database::Admin);
     }
     writeFile(inf(), "rutabd=" + carpeta.toUtf8() + "/Quibel.Gdb\n");
     m_global.CargarClaveBaseDatos();
@@ -276,7 +277,7 @@ TEST_F(AdminBDTest, WrongPasswordOnTheServer) {
     const QString path = m_folder.file(QStringLiteral("QUIBEL.gdb"));
     {
         db::Attachment a(locationFor(Engine::Server, path), serverCredentials());
-        schema::createDatabase(a, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(a, schema::Database::Admin);
     }
     const QString prefix = serverPrefix();
     writeFile(inf(), "SERVIDOR=" + prefix.toUtf8() + "\nRUTABD=" + path.toUtf8() + "\n");

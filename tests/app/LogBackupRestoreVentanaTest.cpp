@@ -7,6 +7,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ protected:
         f.close();
         m_base = m_folder.file(QStringLiteral("EMPRESA.GDB"));
         m_datos.BDActual.setLocation(m_base);
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO PIENSA (CODPEN, AUTOR) VALUES ('1', ?)"),
                                  {QStringLiteral("Séneca")});
         // The closing step looks for the company chosen last in the administration database.
         m_datos.BDAdmin.setLocation(m_folder.file(QStringLiteral("QUIBEL.gdb")));
-        schema::createDatabase(m_datos.BDAdmin, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(m_datos.BDAdmin, schema::Database::Admin);
         m_global.OrigenCopia = m_base;
         m_global.DestinoCopia = m_folder.file(QStringLiteral("Copia Aut. EMPRESA-20240101-0900.GBK"));
         m_global.CopiaAutomatica = true;

@@ -3,6 +3,7 @@
 #include "app/U_MaestraSel.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class MaestraSelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         const char* filas[][3] = {
             {"05001", "MEDELLIN", "ANTIOQUIA"}, {"11001", "BOGOTA", "CUNDINAMARCA"}, {"05088", "BELLO", "ANTIOQUIA"}};
         for (const auto& f : filas)

@@ -5,6 +5,7 @@
 #include "platform/sheet/XlsxReader.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ class MaestraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         // The structure script gives the system row "00".
         const char* filas[][2] = {{"AUX", "AUXILIAR"}, {"JEF", "JEFE DE AREA"}, {"ALM", "ALMACENISTA"}};
         for (const auto& f : filas)

@@ -4,6 +4,7 @@
 #include "app/U_Password.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class PasswordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         m_ana = usuario(QStringLiteral("ANA"), QString(), QString());
         m_datos.BDActual.execute(QStringLiteral("UPDATE USUARIOS SET CLAVE = ? WHERE USUID = ?"),
                                  {QString::number(590 + 15 + m_ana + 3), m_ana});
@@ -135,7 +136,7 @@ TEST(PasswordSinEmpresaTest, AdminFirstPasswordNeedsAnAdmin) {
     TempFolder folder;
     TDatosC datos;
     datos.BDActual.setLocation(folder.file(QStringLiteral("EMPRESA.GDB")));
-    schema::createDatabase(datos.BDActual, schema::builtInScript(schema::Database::Company));
+    testsupport::createFromTemplate(datos.BDActual, schema::Database::Company);
     EXPECT_FALSE(TClave::AsignarClaveAdmin(datos.BDActual, QStringLiteral("x")));
 }
 

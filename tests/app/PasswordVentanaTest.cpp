@@ -5,6 +5,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class PasswordVentanaTest : public VentanaPrueba {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (NOMBRE, CLAVE) VALUES ('LUIS', '293')"));
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (NOMBRE) VALUES ('NUEVO')"));
         m_global.GrabaVariable(QStringLiteral("GUSUNUEVONUEVO"), QStringLiteral("S"));

@@ -3,6 +3,7 @@
 #include "app/U_Periodo.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class PeriodoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
     }
     void grabar(const char* clave, const char* valor) {
         m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));

@@ -38,8 +38,10 @@ protected:
         }
         return true;
     }
+    // Rows written within the same millisecond share their time: the order they were stored in
+    // decides between them.
     QStringList Auditoria() {
-        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI ORDER BY FECHACREAC"));
+        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI ORDER BY FECHACREAC, RDB$DB_KEY"));
         q.execute();
         QStringList filas;
         while (q.next())

@@ -14,6 +14,7 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,11 @@ public:
     Plantilla() {
         const db::Credentials credenciales = TDatosC().Credenciales();
         db::Attachment a(m_folder.file(QStringLiteral("QUIBEL.gdb")), credenciales);
-        schema::createDatabase(a, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(a, schema::Database::Admin);
         db::Attachment log(m_folder.file(QStringLiteral("EMPRESA.LOG")), credenciales);
-        schema::createDatabase(log, schema::builtInScript(schema::Database::Log));
+        testsupport::createFromTemplate(log, schema::Database::Log);
         db::Attachment e(m_folder.file(QStringLiteral("EMPRESA.GDB")), credenciales);
-        schema::createDatabase(e, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(e, schema::Database::Company);
         const QString hoy = TLib::TextoFecha(QDate::currentDate());
         const QList<std::pair<const char*, QString>> variables = {{"GFECULCOP", hoy},
                                                                   {"GFECBASEOK", hoy},
@@ -117,7 +118,7 @@ protected:
     }
 
     void SetUp() override {
-        schema::writeInstallationTemplates(m_folder.path());
+        testsupport::writeInstallationTemplates(m_folder.path());
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
         const QString admin = m_folder.file(QStringLiteral("QUIBEL.gdb"));

@@ -7,6 +7,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,21 @@ namespace {
 class SelEmpresaSigTest : public VentanaPrueba {
 protected:
     void SetUp() override {
-        schema::writeInstallationTemplates(m_folder.path());
+        testsupport::writeInstallationTemplates(m_folder.path());
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
         m_datos.BDAdmin.setLocation(m_folder.file(QStringLiteral("QUIBEL.gdb")));
-        schema::createDatabase(m_datos.BDAdmin, schema::builtInScript(schema::Database::Admin));
+        testsupport::createFromTemplate(m_datos.BDAdmin, schema::Database::Admin);
         const QString base = m_global.Rutas.Datos() + QStringLiteral("EMPRESA.GDB");
         m_datos.BDActual.setLocation(base);
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         // The checks of the opening find nothing due today.
         const QString hoy = TLib::TextoFecha(QDate::currentDate());
         m_global.GrabaVariable(QStringLiteral("GFECULCOP"), hoy);
         m_global.GrabaVariable(QStringLiteral("GFECBASEOK"), hoy);
         m_datos.BDActual.close();
         db::Attachment log(m_global.Rutas.Datos() + QStringLiteral("EMPRESA.LOG"), m_datos.Credenciales());
-        schema::createDatabase(log, schema::builtInScript(schema::Database::Log));
+        testsupport::createFromTemplate(log, schema::Database::Log);
     }
 
     void registrarDos() {

@@ -6,6 +6,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
 #include "tests/app/VentanaPrueba.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ class SelPeriodoVentanasTest : public VentanaPrueba {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
         RegistrarSelPeriodo(m_ventanas, m_global);
         RegistrarSelInicioAct(m_ventanas, m_global);
     }

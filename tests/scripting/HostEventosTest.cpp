@@ -3,6 +3,7 @@
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 #include "scripting/U_HostEventos.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ class HostEventosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(m_datos.BDActual, schema::builtInScript(schema::Database::Company));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
     }
     void evento(const QString& nombre, const QString& texto) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO SCRIPTS (NOMSCRIPT, CONSCRIPT) VALUES (?, ?)"),

@@ -54,6 +54,22 @@ TEST_P(ServicesTest, BackupOfAMissingDatabaseFails) {
                  db::Error);
 }
 
+TEST_P(ServicesTest, ForcedWritesTurnOffAndOnAgain) {
+    const QString path = m_folder.file(QStringLiteral("EMPRESA.GDB"));
+    createDatabase(GetParam(), path);
+    const auto forced = [&] {
+        db::Attachment a(locationFor(GetParam(), path), credentialsFor(GetParam()));
+        a.open();
+        return a.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt();
+    };
+    ASSERT_EQ(forced(), 1) << "a new database waits for its writes";
+    services().setForcedWrites(path, false);
+    EXPECT_EQ(forced(), 0);
+    services().setForcedWrites(path, true);
+    EXPECT_EQ(forced(), 1);
+    EXPECT_THROW(services().setForcedWrites(m_folder.file(QStringLiteral("NOEXISTE.GDB")), false), db::Error);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServicesTest, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const auto& info) { return std::string(engineName(info.param)); });
 
