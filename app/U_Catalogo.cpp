@@ -1,14 +1,8 @@
 #include "app/U_Catalogo.h"
 
-#include "app/U_Cargos.h"
-#include "app/U_Ciudane.h"
-#include "app/U_Clasificacion.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_GrupoInt.h"
 #include "app/U_ReglasCatalogo.h"
-#include "app/U_SeccionTer.h"
-#include "app/U_Zonas.h"
 #include "platform/data/Errors.h"
 
 #include <QEvent>
@@ -127,13 +121,4 @@ bool TfrmCatalogo::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return TfrmMaestra::eventFilter(watched, event);
-}
-
-void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    RegistrarCatalogo<TCargos>(ventanas, QStringLiteral("TCargos"), global);
-    RegistrarCatalogo<TCiudane>(ventanas, QStringLiteral("TCiudane"), global);
-    RegistrarCatalogo<TZonas>(ventanas, QStringLiteral("TZonas"), global);
-    RegistrarCatalogo<TSeccionTer>(ventanas, QStringLiteral("TSeccionTer"), global);
-    RegistrarCatalogo<TGrupoInt>(ventanas, QStringLiteral("TGrupoInt"), global);
-    RegistrarCatalogo<TClasificacion>(ventanas, QStringLiteral("TClasificacion"), global);
 }

@@ -89,6 +89,3 @@ void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase
         [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
         [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
 }
-
-// The positions and the five classification catalogues of third parties.
-void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);

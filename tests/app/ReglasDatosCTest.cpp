@@ -1,6 +1,6 @@
 // The connections module's reopenings and checks of its shared datasets, run without windows.
 #include "platform/data/Errors.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <stdexcept>
 #include <string_view>

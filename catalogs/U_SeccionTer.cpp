@@ -1,4 +1,4 @@
-#include "app/U_SeccionTer.h"
+#include "catalogs/U_SeccionTer.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

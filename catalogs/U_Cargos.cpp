@@ -1,4 +1,4 @@
-#include "app/U_Cargos.h"
+#include "catalogs/U_Cargos.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

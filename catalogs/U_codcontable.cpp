@@ -1,4 +1,4 @@
-#include "app/U_codcontable.h"
+#include "catalogs/U_codcontable.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

@@ -3,7 +3,7 @@
 #include "app/U_Catalogo.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/U_Terceros.h"
+#include "catalogs/U_Terceros.h"
 
 #include "app/U_Catalogo.h"
 #include "app/U_DatosC.h"

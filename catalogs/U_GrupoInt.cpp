@@ -1,4 +1,4 @@
-#include "app/U_GrupoInt.h"
+#include "catalogs/U_GrupoInt.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

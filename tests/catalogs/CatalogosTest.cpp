@@ -1,10 +1,11 @@
-#include "app/U_Cargos.h"
-#include "app/U_Ciudane.h"
-#include "app/U_Clasificacion.h"
-#include "app/U_GrupoInt.h"
-#include "app/U_SeccionTer.h"
-#include "app/U_Zonas.h"
-#include "tests/app/CatalogoPrueba.h"
+#include "catalogs/U_Cargos.h"
+#include "catalogs/U_Ciudane.h"
+#include "catalogs/U_Clasificacion.h"
+#include "catalogs/U_GrupoInt.h"
+#include "catalogs/U_RegistroCatalogos.h"
+#include "catalogs/U_SeccionTer.h"
+#include "catalogs/U_Zonas.h"
+#include "tests/support/CatalogoPrueba.h"
 
 #include <QComboBox>
 

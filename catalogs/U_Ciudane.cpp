@@ -1,4 +1,4 @@
-#include "app/U_Ciudane.h"
+#include "catalogs/U_Ciudane.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

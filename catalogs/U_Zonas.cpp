@@ -1,4 +1,4 @@
-#include "app/U_Zonas.h"
+#include "catalogs/U_Zonas.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

@@ -1,4 +1,4 @@
-#include "app/U_Clasificacion.h"
+#include "catalogs/U_Clasificacion.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

@@ -1,10 +1,10 @@
-#include "app/U_Catalogo.h"
-#include "app/U_Terceros.h"
-#include "app/U_codcontable.h"
+#include "catalogs/U_RegistroCatalogos.h"
+#include "catalogs/U_Terceros.h"
+#include "catalogs/U_codcontable.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/qt/ModalWindows.h"
-#include "tests/app/EmpresaPrueba.h"
-#include "tests/app/VentanaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>

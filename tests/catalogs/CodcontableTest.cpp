@@ -1,5 +1,5 @@
-#include "app/U_codcontable.h"
-#include "tests/app/CatalogoPrueba.h"
+#include "catalogs/U_codcontable.h"
+#include "tests/support/CatalogoPrueba.h"
 
 #include <QLabel>
 
