@@ -17,9 +17,8 @@
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
+#include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
-#include "catalogs/U_Terceros.h"
-#include "catalogs/U_codcontable.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -41,6 +40,8 @@ int main(int argc, char* argv[]) {
     TDatosC datos;
     TGlobalC global(datos);
     GlobalC = &global;
+    // The catalogues' rules outlive the windows registered below.
+    TModuloCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());
     TGlobalI globalI;
     TPrincipalAc principal(global, globalAC, globalI);
@@ -60,9 +61,7 @@ int main(int argc, char* argv[]) {
     RegistrarAsesoresZarn(ui.windows());
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
-    RegistrarCodcontable(ui.windows(), global);
-    RegistrarCatalogosTerceros(ui.windows(), global);
-    RegistrarTerceros(ui.windows(), global);
+    RegistrarCatalogos(ui.windows(), global, catalogos);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -1,6 +1,5 @@
 #include "app/U_Catalogo.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_ReglasCatalogo.h"
 #include "platform/data/Errors.h"
@@ -30,11 +29,6 @@ TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::Data
 
 TfrmCatalogo::~TfrmCatalogo() {
     m_reglas.AsignarVista(nullptr);
-}
-
-TDatosC& TfrmCatalogo::DatosConReglas(TGlobalC& global) {
-    global.Datos().InstalarReglasCatalogos(global);
-    return global.Datos();
 }
 
 ui::DBEdit* TfrmCatalogo::AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo,

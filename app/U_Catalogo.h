@@ -9,8 +9,6 @@
 
 #include <memory>
 
-class TDatosC;
-
 // How a catalogue window over a shared dataset of the connections module looks.
 struct TFormaCatalogo {
     QString clase;        // the window's class name, under which it is registered
@@ -47,9 +45,6 @@ public:
     // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
     const QVariantMap& Resultado() const noexcept { return m_resultado; }
 
-    // The rules installed on the connections module before a window uses them.
-    static TDatosC& DatosConReglas(TGlobalC& global);
-
 protected:
     // A box bound to a field of the record panel, named, with its caption and case.
     ui::DBEdit* AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo, bool mayusculas);
@@ -81,11 +76,13 @@ private:
 // The rules' action of a navigator button.
 TReglasCatalogo::Accion AccionCatalogo(ui::NavigateButton boton);
 
-// Registers a catalogue window under its class name, created on first use and kept.
-template <class Ventana>
-void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global) {
+// Registers a catalogue window under its class name, created on first use (with the state module
+// and what else its constructor takes, all outliving the registry) and kept.
+template <class Ventana, class... Otros>
+void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase, TGlobalC& global, Otros&... otros) {
     ventanas.addDialog<TfrmCatalogo>(
-        clase, [&global]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global); },
+        clase,
+        [&global, &otros...]() -> std::unique_ptr<TfrmCatalogo> { return std::make_unique<Ventana>(global, otros...); },
         [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
         [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
 }

@@ -101,11 +101,3 @@ private:
     interaction::View* m_vista = nullptr;
     QString m_codigoBorrado;
 };
-
-// The positions, cities, zones, sections, internal groups and classifications of third parties.
-TConfigCatalogo ConfigCargo();
-TConfigCatalogo ConfigCiudane();
-TConfigCatalogo ConfigZonas();
-TConfigCatalogo ConfigSeccionTer();
-TConfigCatalogo ConfigGrupoInt();
-TConfigCatalogo ConfigClasifica();

@@ -2,6 +2,7 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
 #include <QComboBox>
 #include <QRegularExpressionValidator>
@@ -10,8 +11,8 @@ namespace {
 constexpr int kGrados = 99;
 }
 
-TCargos::TCargos(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasCargo(), global.Datos().DCargo,
+TCargos::TCargos(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasCargo(), global.Datos().DCargo,
                    {.clase = QStringLiteral("TCargos"),
                     .titulo = QStringLiteral("Cargos"),
                     .banner = QStringLiteral("Cargos"),

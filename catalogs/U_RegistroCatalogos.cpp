@@ -5,13 +5,21 @@
 #include "catalogs/U_Clasificacion.h"
 #include "catalogs/U_GrupoInt.h"
 #include "catalogs/U_SeccionTer.h"
+#include "catalogs/U_Terceros.h"
 #include "catalogs/U_Zonas.h"
+#include "catalogs/U_codcontable.h"
 
-void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    RegistrarCatalogo<TCargos>(ventanas, QStringLiteral("TCargos"), global);
-    RegistrarCatalogo<TCiudane>(ventanas, QStringLiteral("TCiudane"), global);
-    RegistrarCatalogo<TZonas>(ventanas, QStringLiteral("TZonas"), global);
-    RegistrarCatalogo<TSeccionTer>(ventanas, QStringLiteral("TSeccionTer"), global);
-    RegistrarCatalogo<TGrupoInt>(ventanas, QStringLiteral("TGrupoInt"), global);
-    RegistrarCatalogo<TClasificacion>(ventanas, QStringLiteral("TClasificacion"), global);
+void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos) {
+    RegistrarCatalogo<TCargos>(ventanas, QStringLiteral("TCargos"), global, catalogos);
+    RegistrarCatalogo<TCiudane>(ventanas, QStringLiteral("TCiudane"), global, catalogos);
+    RegistrarCatalogo<TZonas>(ventanas, QStringLiteral("TZonas"), global, catalogos);
+    RegistrarCatalogo<TSeccionTer>(ventanas, QStringLiteral("TSeccionTer"), global, catalogos);
+    RegistrarCatalogo<TGrupoInt>(ventanas, QStringLiteral("TGrupoInt"), global, catalogos);
+    RegistrarCatalogo<TClasificacion>(ventanas, QStringLiteral("TClasificacion"), global, catalogos);
+}
+
+void RegistrarCatalogos(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos) {
+    RegistrarCodcontable(ventanas, global, catalogos);
+    RegistrarCatalogosTerceros(ventanas, global, catalogos);
+    RegistrarTerceros(ventanas, global, catalogos);
 }

@@ -5,7 +5,7 @@
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_SeccionTer.h"
 #include "catalogs/U_Zonas.h"
-#include "tests/support/CatalogoPrueba.h"
+#include "tests/catalogs/ModuloPrueba.h"
 
 #include <QComboBox>
 
@@ -22,7 +22,7 @@ const QString kOtroUsuario = QStringLiteral(
 // One catalogue of the family, as its tests need it.
 struct Miembro {
     const char* clase;
-    std::function<std::unique_ptr<TfrmCatalogo>(TGlobalC&)> crear;
+    std::function<std::unique_ptr<TfrmCatalogo>(TGlobalC&, TModuloCatalogos&)> crear;
     const char* tabla;
     const char* campoCodigo;
     const char* campoNombre;
@@ -37,8 +37,8 @@ struct Miembro {
     bool sistema;                // the row "00" is protected
 };
 
-template <class V> std::unique_ptr<TfrmCatalogo> crear(TGlobalC& g) {
-    return std::make_unique<V>(g);
+template <class V> std::unique_ptr<TfrmCatalogo> crear(TGlobalC& g, TModuloCatalogos& catalogos) {
+    return std::make_unique<V>(g, catalogos);
 }
 
 const Miembro kMiembros[] = {
@@ -60,10 +60,10 @@ const Miembro kMiembros[] = {
      "Eliminar Clasificación de Tercero", "Operación de Insertar Articulos No Válida para el Usuario", true},
 };
 
-class CatalogosTest : public CatalogoPrueba {
+class CatalogosTest : public ModuloPrueba {
 protected:
     void abrir(const Miembro& m) {
-        m_ventana = m.crear(m_global);
+        m_ventana = m.crear(m_global, m_catalogos);
         m_ventana->show();
         m_ventana->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
@@ -247,7 +247,7 @@ TEST_F(CatalogosTest, ZoneRefusalsShowTheirMessagesAndWriteNoAuditRow) {
 
 TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     interaction::ModalWindows ventanas;
-    RegistrarCatalogosTerceros(ventanas, m_global);
+    RegistrarCatalogosTerceros(ventanas, m_global, m_catalogos);
     std::vector<std::pair<const char*, std::function<void()>>> catalogos;
     for (const Miembro& m : kMiembros)
         catalogos.emplace_back(m.clase, [&, m] { agregar(m, QStringLiteral("P1")); });
@@ -264,7 +264,7 @@ TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
 }
 
-class CargosTest : public CatalogoPrueba {
+class CargosTest : public ModuloPrueba {
 protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
