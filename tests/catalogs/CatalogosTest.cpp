@@ -245,15 +245,20 @@ TEST_F(CatalogosTest, ZoneRefusalsShowTheirMessagesAndWriteNoAuditRow) {
     EXPECT_EQ(auditoria(), QStringList());
 }
 
+// Registered as the program registers the catalogues' windows.
 TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     interaction::ModalWindows ventanas;
-    RegistrarCatalogosTerceros(ventanas, m_global, m_catalogos);
+    RegistrarCatalogos(ventanas, m_global, m_catalogos);
     std::vector<std::pair<const char*, std::function<void()>>> catalogos;
     for (const Miembro& m : kMiembros)
         catalogos.emplace_back(m.clase, [&, m] { agregar(m, QStringLiteral("P1")); });
-    catalogos.emplace_back("TCargos", [&] {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('P1', 'X', 1)"));
-    });
+    const auto fila = [&](const char* clase, const char* sql) {
+        catalogos.emplace_back(clase, [&, sql] { m_datos.BDActual.execute(QString::fromLatin1(sql)); });
+    };
+    fila("TCargos", "INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('P1', 'X', 1)");
+    fila("TCodcontable", "INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('P1', 'X')");
+    // The third parties' search starts by name.
+    fila("TTerceros", "INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('P1', 'P1', 'P1')");
     for (const auto& [clase, agregarFila] : catalogos) {
         SCOPED_TRACE(clase);
         agregarFila();
