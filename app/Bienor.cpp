@@ -2,8 +2,6 @@
 #include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
-#include "app/U_Catalogo.h"
-#include "app/U_codcontable.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
@@ -20,8 +18,9 @@
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
-#include "app/U_Terceros.h"
 #include "catalogs/U_Catalogos.h"
+#include "catalogs/U_ModuloCatalogos.h"
+#include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Servicio.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -44,6 +43,8 @@ int main(int argc, char* argv[]) {
     TDatosC datos;
     TGlobalC global(datos);
     GlobalC = &global;
+    // The catalogues' rules outlive the windows registered below.
+    TModuloCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());
     TGlobalI globalI;
     TPrincipalAc principal(global, globalAC, globalI);
@@ -65,9 +66,7 @@ int main(int argc, char* argv[]) {
     RegistrarAsesoresZarn(ui.windows());
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
-    RegistrarCodcontable(ui.windows(), global);
-    RegistrarCatalogosTerceros(ui.windows(), global);
-    RegistrarTerceros(ui.windows(), global);
+    RegistrarCatalogos(ui.windows(), global, catalogos);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());

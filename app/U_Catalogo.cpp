@@ -1,14 +1,7 @@
 #include "app/U_Catalogo.h"
 
-#include "app/U_Cargos.h"
-#include "app/U_Ciudane.h"
-#include "app/U_Clasificacion.h"
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_GrupoInt.h"
 #include "app/U_ReglasCatalogo.h"
-#include "app/U_SeccionTer.h"
-#include "app/U_Zonas.h"
 #include "platform/data/Errors.h"
 
 #include <QEvent>
@@ -53,11 +46,6 @@ bool TfrmCatalogo::DBGdDatosKeyDown(QKeyEvent* tecla) {
 
 TfrmCatalogo::~TfrmCatalogo() {
     m_reglas.AsignarVista(nullptr);
-}
-
-TDatosC& TfrmCatalogo::DatosConReglas(TGlobalC& global) {
-    global.Datos().InstalarReglasCatalogos(global);
-    return global.Datos();
 }
 
 ui::DBEdit* TfrmCatalogo::AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo,
@@ -156,13 +144,4 @@ void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase
         clase, std::move(crear),
         [](TfrmCatalogo& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
         [](TfrmCatalogo& ventana) { return ventana.Resultado(); });
-}
-
-void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    RegistrarCatalogo<TCargos>(ventanas, QStringLiteral("TCargos"), global);
-    RegistrarCatalogo<TCiudane>(ventanas, QStringLiteral("TCiudane"), global);
-    RegistrarCatalogo<TZonas>(ventanas, QStringLiteral("TZonas"), global);
-    RegistrarCatalogo<TSeccionTer>(ventanas, QStringLiteral("TSeccionTer"), global);
-    RegistrarCatalogo<TGrupoInt>(ventanas, QStringLiteral("TGrupoInt"), global);
-    RegistrarCatalogo<TClasificacion>(ventanas, QStringLiteral("TClasificacion"), global);
 }

@@ -53,9 +53,6 @@ public:
     // {"codigo": the code returned with Tab}, the code empty when closed without a choice.
     const QVariantMap& Resultado() const noexcept { return m_resultado; }
 
-    // The rules installed on the connections module before a window uses them.
-    static TDatosC& DatosConReglas(TGlobalC& global);
-
 protected:
     // A box bound to a field of the record panel, named, with its caption and case.
     ui::DBEdit* AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo, bool mayusculas);
@@ -101,6 +98,3 @@ void RegistrarCatalogo(interaction::ModalWindows& ventanas, const QString& clase
         return std::make_unique<Ventana>(global, modulos...);
     });
 }
-
-// The positions and the five classification catalogues of third parties.
-void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);

@@ -44,23 +44,6 @@ void TDatosC::InstalarReglasPermitidos(TContextoReglas& contexto) {
                                                             contexto, VentanaServiciosPermitidos);
 }
 
-// --- Chart of accounts, positions and the classification catalogues of third parties ---
-void TDatosC::InstalarReglasCatalogos(TContextoReglas& contexto) {
-    if (m_reglasPlancuentas)
-        return;
-    m_reglasPlancuentas = std::make_unique<TReglasPlancuentas>(TPlancuentas, contexto);
-    const auto reglas = [&contexto](TConfigCatalogo config, data::ClientDataSet& dataset) {
-        return std::make_unique<TReglasCatalogo>(std::move(config), dataset, contexto);
-    };
-    m_reglasCargo = reglas(ConfigCargo(), TCargo);
-    m_reglasCiudane = reglas(ConfigCiudane(), TCiudane);
-    m_reglasZonas = reglas(ConfigZonas(), TZonas);
-    m_reglasSeccionTer = reglas(ConfigSeccionTer(), TSeccionTer);
-    m_reglasGrupoInt = reglas(ConfigGrupoInt(), TGrupoInt);
-    m_reglasClasifica = reglas(ConfigClasifica(), TClasifica);
-}
-// --- end of the catalogues of accounts, positions and third-party classifications ---
-
 void TDatosC::InstalarReglasConsecutivo(TContextoReglas& contexto) {
     TConsecutivo.close();
     TConsecutivo.clearFields();

@@ -3,7 +3,6 @@
 #include "app/U_Empresas.h"
 #include "app/U_Permitidos.h"
 #include "app/U_ReglasCatalogo.h"
-#include "app/U_ReglasPlancuentas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/db/Attachment.h"
@@ -23,17 +22,6 @@ class Transaction;
 namespace interaction {
 class View;
 }
-
-// ===== Third parties: what the third-party window gives the rules of TTerceros =====
-struct TCajaTercero;
-// Its boxes and pages (the code boxes are not bound to the record), the refill of the code boxes
-// from the current row, and the return of the focus to the window.
-struct TVentanaTerceros {
-    interaction::View* Vista = nullptr;
-    std::function<void()> Act_TerLookup;
-    std::function<void()> Enfocar;
-};
-// ===== end of third parties =====
 
 // Connections data module: every database connection of the main program and the console.
 // Connections start closed; the part that owns each one points it and opens it.
@@ -100,15 +88,7 @@ public:
     data::DataSource DGrupoInt{&TGrupoInt};
     data::ClientDataSet TClasifica{BDActual};
     data::DataSource DClasifica{&TClasifica};
-    // Installs their record rules once; they write their audit rows through the context.
-    void InstalarReglasCatalogos(TContextoReglas& contexto);
-    TReglasPlancuentas& ReglasPlancuentas() const { return *m_reglasPlancuentas; }
-    TReglasCatalogo& ReglasCargo() const { return *m_reglasCargo; }
-    TReglasCatalogo& ReglasCiudane() const { return *m_reglasCiudane; }
-    TReglasCatalogo& ReglasZonas() const { return *m_reglasZonas; }
-    TReglasCatalogo& ReglasSeccionTer() const { return *m_reglasSeccionTer; }
-    TReglasCatalogo& ReglasGrupoInt() const { return *m_reglasGrupoInt; }
-    TReglasCatalogo& ReglasClasifica() const { return *m_reglasClasifica; }
+    // Their record rules are the catalogues' own, installed on them from catalogs/.
     // --- end of the catalogues of accounts, positions and third-party classifications ---
     // Cost centres, administrative areas and document prefixes, edited through their catalogue
     // windows, which install their record rules in ReglasInstaladas.
@@ -118,55 +98,10 @@ public:
     data::DataSource DAread{&TAread};
     data::ClientDataSet TPrefijo{BDActual};
     data::DataSource DPrefijo{&TPrefijo};
-    // ===== Third parties (TERCEROS): the shared dataset, its data source and its record rules =====
-    // (U_DatosCTerceros.cpp). The rules read the boxes of the window through VentanaTerceros.
+    // The third parties (TERCEROS), with their data source; their record rules are installed on
+    // them from catalogs/.
     data::ClientDataSet TTerceros{BDActual};
     data::DataSource DTerceros{&TTerceros};
-    TVentanaTerceros VentanaTerceros;
-    // Declares the dataset's fields and binds its events; audit rows and settings go through the
-    // context.
-    void InstalarReglasTerceros(TContextoReglas& contexto);
-    // The rows the third-party window starts with: the third party whose id is 1.
-    void AbrirTercerosInicial();
-    // The reopenings a picker of third parties asks for, ordered by NIT: the employees (TIPOT
-    // "E"), the third parties of any other type or of none, or all of them.
-    enum class TTercerosOfrecidos { Empleados, Otros, Todos };
-    void AbrirTerceros(TTercerosOfrecidos ofrecidos);
-    // The search of the third-party window: the rows whose column (NIT, NITTRI or NOMBRE) begins
-    // with the text ('%' matches any run of characters, "*" alone every row), ordered by it. False
-    // when none does: the rows shown before come back.
-    bool BuscarTerceros(const QString& columna, const QString& texto);
-    // Before a navigator action of the third-party window: the system row "00" is not deleted,
-    // and inserts, edits and deletes need their rights. Throws data::Abort after the message.
-    void TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const;
-    // Whether the current third party is the system's own "00", whose code is not edited.
-    bool TerceroSistema() const;
-    void TTercerosNewRecord(data::ClientDataSet& ds);
-    void TTercerosCalcFields(data::ClientDataSet& ds);
-    void TTercerosBeforePost(data::ClientDataSet& ds);
-    void TTercerosAfterPost(data::ClientDataSet& ds);
-    void TTercerosBeforeDelete(data::ClientDataSet& ds);
-    void TTercerosAfterDelete(data::ClientDataSet& ds);
-    void TTercerosUpdateError(data::ClientDataSet& ds, data::UpdateError& e);
-    // The name of a kind of identification document ("C" CEDULA, "N" NIT, "T" TARJETA,
-    // "E" EXTRANJERIA; empty for any other) and the kind of a name.
-    static QString TipoDocumento(const QString& tipo);
-    static QString TipoDocumentoDe(const QString& nombre);
-
-private:
-    void ReabrirTerceros(const QString& consulta, const QVariantList& parametros = {});
-
-    TContextoReglas* m_contextoTerceros = nullptr;
-    QString m_nitBorrado;
-    // Refuses the save: the message, the page turned and the cursor put in the box.
-    [[noreturn]] void RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina = {},
-                                      bool informacion = false);
-    // The id of the code typed in a box; refused with the box's message when no row holds it.
-    QVariant IdTercero(const TCajaTercero& caja);
-    bool TerceroConInventario(const QVariant& terId);
-
-public:
-    // ===== end of third parties =====
 
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters
@@ -193,8 +128,4 @@ public:
 private:
     db::Credentials m_credenciales;
     std::unique_ptr<TReglasPermitidos> m_reglasGrupMat, m_reglasServicios;
-    // Rules of the catalogues of accounts, positions and third-party classifications.
-    std::unique_ptr<TReglasPlancuentas> m_reglasPlancuentas;
-    std::unique_ptr<TReglasCatalogo> m_reglasCargo, m_reglasCiudane, m_reglasZonas, m_reglasSeccionTer,
-        m_reglasGrupoInt, m_reglasClasifica;
 };

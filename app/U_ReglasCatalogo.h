@@ -126,11 +126,3 @@ public:
 private:
     std::vector<std::unique_ptr<TReglasCatalogo>> m_reglas;
 };
-
-// The positions, cities, zones, sections, internal groups and classifications of third parties.
-TConfigCatalogo ConfigCargo();
-TConfigCatalogo ConfigCiudane();
-TConfigCatalogo ConfigZonas();
-TConfigCatalogo ConfigSeccionTer();
-TConfigCatalogo ConfigGrupoInt();
-TConfigCatalogo ConfigClasifica();

@@ -115,7 +115,7 @@ void TServicio::Elegir(const TCajaCodigo& c) {
         return;
     QVariantMap argumentos;
     if (&c == &m_responsable)
-        argumentos = {{QStringLiteral("terceros"), QStringLiteral("E")}};
+        argumentos = {{QStringLiteral("terceros"), QStringLiteral("empleados")}};
     else if (&c == &m_terComp)
         argumentos = {{QStringLiteral("terceros"), QStringLiteral("todos")}};
     else if (&c == &m_grupo)

@@ -1,8 +1,8 @@
 #include "app/U_Consecutivos.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/qt/ModalWindows.h"
-#include "tests/app/EmpresaPrueba.h"
-#include "tests/app/VentanaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <QLabel>
 #include <QLineEdit>

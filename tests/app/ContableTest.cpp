@@ -1,6 +1,6 @@
 #include "app/U_Contable.h"
 #include "platform/db/Statement.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <QDir>
 #include <QFileInfo>

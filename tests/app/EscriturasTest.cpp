@@ -2,7 +2,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 namespace {
 

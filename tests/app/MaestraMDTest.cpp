@@ -3,8 +3,8 @@
 #include "app/U_MaestraMD.h"
 #include "platform/interaction/ScriptedService.h"
 #include "platform/sheet/XlsxReader.h"
-#include "tests/app/VentanaPrueba.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/U_Permisos.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <QDateTime>
 

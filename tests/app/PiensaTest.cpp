@@ -1,7 +1,7 @@
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Piensa.h"
 #include "platform/interaction/qt/ModalWindows.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,9 +6,9 @@
 #include "platform/interaction/ScriptedService.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
-#include "tests/app/VentanaPrueba.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <gtest/gtest.h>
 

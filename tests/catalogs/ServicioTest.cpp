@@ -6,8 +6,8 @@
 #include "platform/ui/DBControls.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
-#include "tests/app/CatalogoPrueba.h"
-#include "tests/app/VentanaPrueba.h"
+#include "tests/support/CatalogoPrueba.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "catalogs/U_unidadf.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
-#include "tests/app/CatalogoPrueba.h"
+#include "tests/support/CatalogoPrueba.h"
 
 #include <QAction>
 #include <QLabel>

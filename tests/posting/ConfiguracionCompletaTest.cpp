@@ -1,5 +1,5 @@
 #include "posting/U_GlobalAC.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "app/U_Catalogo.h"
-#include "app/U_Terceros.h"
-#include "app/U_codcontable.h"
+#include "catalogs/U_ModuloCatalogos.h"
+#include "catalogs/U_RegistroCatalogos.h"
+#include "catalogs/U_Terceros.h"
+#include "catalogs/U_codcontable.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/qt/ModalWindows.h"
-#include "tests/app/EmpresaPrueba.h"
-#include "tests/app/VentanaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,13 +42,12 @@ protected:
         b.execute(
             QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('220501', 'PROVEEDORES NACIONALES')"));
         b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('236540', 'RETENCION COMPRAS')"));
-        m_datos.InstalarReglasTerceros(m_global);
     }
 
     void abrir(const QString& tipoEmpresa = QStringLiteral("O")) {
         m_form.reset();
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), tipoEmpresa);
-        m_form = std::make_unique<TTerceros>(m_global);
+        m_form = std::make_unique<TTerceros>(m_global, m_catalogos);
         m_form->show();
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
@@ -134,6 +134,7 @@ protected:
         return q.next() ? q.asString(0).trimmed() : QStringLiteral("<none>");
     }
 
+    TModuloCatalogos m_catalogos{m_datos, m_global};
     std::unique_ptr<TTerceros> m_form;
 };
 
@@ -487,8 +488,8 @@ protected:
     // The program just started: no catalogue window exists yet. The third party "444" is edited.
     void arrancar() {
         m_cat.ventanas = std::make_unique<interaction::ModalWindows>();
-        RegistrarCatalogosTerceros(*m_cat.ventanas, m_global);
-        RegistrarCodcontable(*m_cat.ventanas, m_global);
+        RegistrarCatalogosTerceros(*m_cat.ventanas, m_global, m_catalogos);
+        RegistrarCodcontable(*m_cat.ventanas, m_global, m_catalogos);
         abrir(QStringLiteral("P"));
         mostrar(QStringLiteral("444"));
         QTest::keyClick(busca(), Qt::Key_F9);
@@ -782,7 +783,7 @@ TEST_F(TercerosTest, StartingAnEditDatesTheUpdateAndCancellingKeepsTheStoredDate
 
 TEST_F(TercerosTest, AsAPickerTabAnswersTheCodeOfTheThirdPartyShown) {
     interaction::ModalWindows ventanas;
-    RegistrarTerceros(ventanas, m_global);
+    RegistrarTerceros(ventanas, m_global, m_catalogos);
     auto pulsar = [](Qt::Key tecla) {
         QTimer::singleShot(0, [tecla] {
             QWidget* ventana = QApplication::activeModalWidget();
@@ -807,7 +808,7 @@ TEST_F(TercerosTest, APickerOffersTheThirdPartiesItsArgumentAsksForFromItsFirstU
     tercero(QStringLiteral("10"), QStringLiteral("DIEZ"));
     m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET TIPOT = 'E' WHERE NIT IN ('30', '10')"));
     interaction::ModalWindows ventanas;
-    RegistrarTerceros(ventanas, m_global);
+    RegistrarTerceros(ventanas, m_global, m_catalogos);
     const auto ofrecidos = [&](const QVariantMap& argumentos) {
         QStringList nits;
         AlMostrarModal([&](QWidget& ventana) {

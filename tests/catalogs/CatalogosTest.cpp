@@ -1,10 +1,11 @@
-#include "app/U_Cargos.h"
-#include "app/U_Ciudane.h"
-#include "app/U_Clasificacion.h"
-#include "app/U_GrupoInt.h"
-#include "app/U_SeccionTer.h"
-#include "app/U_Zonas.h"
-#include "tests/app/CatalogoPrueba.h"
+#include "catalogs/U_Cargos.h"
+#include "catalogs/U_Ciudane.h"
+#include "catalogs/U_Clasificacion.h"
+#include "catalogs/U_GrupoInt.h"
+#include "catalogs/U_RegistroCatalogos.h"
+#include "catalogs/U_SeccionTer.h"
+#include "catalogs/U_Zonas.h"
+#include "tests/catalogs/ModuloPrueba.h"
 
 #include <QComboBox>
 
@@ -21,7 +22,7 @@ const QString kOtroUsuario = QStringLiteral(
 // One catalogue of the family, as its tests need it.
 struct Miembro {
     const char* clase;
-    std::function<std::unique_ptr<TfrmCatalogo>(TGlobalC&)> crear;
+    std::function<std::unique_ptr<TfrmCatalogo>(TGlobalC&, TModuloCatalogos&)> crear;
     const char* tabla;
     const char* campoCodigo;
     const char* campoNombre;
@@ -36,8 +37,8 @@ struct Miembro {
     bool sistema;                // the row "00" is protected
 };
 
-template <class V> std::unique_ptr<TfrmCatalogo> crear(TGlobalC& g) {
-    return std::make_unique<V>(g);
+template <class V> std::unique_ptr<TfrmCatalogo> crear(TGlobalC& g, TModuloCatalogos& catalogos) {
+    return std::make_unique<V>(g, catalogos);
 }
 
 const Miembro kMiembros[] = {
@@ -59,9 +60,9 @@ const Miembro kMiembros[] = {
      "Eliminar Clasificación de Tercero", "Operación de Insertar Articulos No Válida para el Usuario", true},
 };
 
-class CatalogosTest : public CatalogoPrueba {
+class CatalogosTest : public ModuloPrueba {
 protected:
-    void abrir(const Miembro& m) { CatalogoPrueba::abrir(m.crear(m_global)); }
+    void abrir(const Miembro& m) { CatalogoPrueba::abrir(m.crear(m_global, m_catalogos)); }
 };
 
 TEST_F(CatalogosTest, EachCatalogueRequiresItsFieldsAndAuditsEveryStoredChange) {
@@ -206,15 +207,20 @@ TEST_F(CatalogosTest, ZoneRefusalsShowTheirMessagesAndWriteNoAuditRow) {
     EXPECT_EQ(auditoria(), QStringList());
 }
 
+// Registered as the program registers the catalogues' windows.
 TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     interaction::ModalWindows ventanas;
-    RegistrarCatalogosTerceros(ventanas, m_global);
+    RegistrarCatalogos(ventanas, m_global, m_catalogos);
     std::vector<std::pair<const char*, std::function<void()>>> catalogos;
     for (const Miembro& m : kMiembros)
         catalogos.emplace_back(m.clase, [&, m] { agregar(m, QStringLiteral("P1")); });
-    catalogos.emplace_back("TCargos", [&] {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('P1', 'X', 1)"));
-    });
+    const auto fila = [&](const char* clase, const char* sql) {
+        catalogos.emplace_back(clase, [&, sql] { m_datos.BDActual.execute(QString::fromLatin1(sql)); });
+    };
+    fila("TCargos", "INSERT INTO CARGO (CODCARGO, NOMCARGO, GRADO) VALUES ('P1', 'X', 1)");
+    fila("TCodcontable", "INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('P1', 'X')");
+    // The third parties' search starts by name.
+    fila("TTerceros", "INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('P1', 'P1', 'P1')");
     for (const auto& [clase, agregarFila] : catalogos) {
         SCOPED_TRACE(clase);
         agregarFila();
@@ -225,7 +231,7 @@ TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
 }
 
-class CargosTest : public CatalogoPrueba {
+class CargosTest : public ModuloPrueba {
 protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();

@@ -1,10 +1,11 @@
-#include "app/U_Ciudane.h"
+#include "catalogs/U_Ciudane.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
-TCiudane::TCiudane(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasCiudane(), global.Datos().DCiudane,
+TCiudane::TCiudane(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasCiudane(), global.Datos().DCiudane,
                    {.clase = QStringLiteral("TCiudane"),
                     .titulo = QStringLiteral("Ciudades"),
                     .banner = QStringLiteral("Modo Filtrado"),

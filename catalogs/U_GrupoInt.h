@@ -2,9 +2,11 @@
 
 #include "app/U_Catalogo.h"
 
+class TModuloCatalogos;
+
 // The internal groups of third parties, on the shared dataset TGrupoInt.
 class TGrupoInt : public TfrmCatalogo {
     Q_OBJECT
 public:
-    explicit TGrupoInt(TGlobalC& global, QWidget* parent = nullptr);
+    TGrupoInt(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "app/U_Catalogo.h"
 
 class QLabel;
+class TModuloCatalogos;
 class TReglasPlancuentas;
 
 // The chart of accounts, on the shared dataset TPlancuentas, and the account picker of every
@@ -10,7 +11,7 @@ class TReglasPlancuentas;
 class TCodcontable : public TfrmCatalogo {
     Q_OBJECT
 public:
-    explicit TCodcontable(TGlobalC& global, QWidget* parent = nullptr);
+    TCodcontable(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent = nullptr);
 
     QLabel* lblCtaMayor;
     ui::DBEdit* DBNomniifM;
@@ -31,4 +32,4 @@ private:
     TReglasPlancuentas& m_plan;
 };
 
-void RegistrarCodcontable(interaction::ModalWindows& ventanas, TGlobalC& global);
+void RegistrarCodcontable(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos);

@@ -1,15 +1,15 @@
-#include "app/U_codcontable.h"
+#include "catalogs/U_codcontable.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_ReglasPlancuentas.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
-TCodcontable::TCodcontable(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasPlancuentas(), global.Datos().DPlancuentas,
+TCodcontable::TCodcontable(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasPlancuentas(), global.Datos().DPlancuentas,
                    {.clase = QStringLiteral("TCodcontable"),
                     .titulo = QStringLiteral("Códigos Contables"),
                     .banner = QString(),
@@ -23,7 +23,7 @@ TCodcontable::TCodcontable(TGlobalC& global, QWidget* parent)
                     .bannerAlListar = false,
                     .todasAlCrear = true},
                    parent),
-      m_plan(global.Datos().ReglasPlancuentas()) {
+      m_plan(catalogos.ReglasPlancuentas()) {
     EdCampo1->setToolTip(QStringLiteral("Codigo Contable"));
     Nombre()->setToolTip(QStringLiteral("Nombre de la cuenta"));
     lblCtaMayor = new QLabel(pnCampos);
@@ -74,6 +74,6 @@ bool TCodcontable::eventFilter(QObject* watched, QEvent* event) {
     return TfrmCatalogo::eventFilter(watched, event);
 }
 
-void RegistrarCodcontable(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    RegistrarCatalogo<TCodcontable>(ventanas, QStringLiteral("TCodcontable"), global);
+void RegistrarCodcontable(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos) {
+    RegistrarCatalogo<TCodcontable>(ventanas, QStringLiteral("TCodcontable"), global, catalogos);
 }

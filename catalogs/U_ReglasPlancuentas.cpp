@@ -1,4 +1,4 @@
-#include "app/U_ReglasPlancuentas.h"
+#include "catalogs/U_ReglasPlancuentas.h"
 
 #include "app/U_ContextoReglas.h"
 #include "app/U_DatosC.h"

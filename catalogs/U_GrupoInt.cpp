@@ -1,10 +1,11 @@
-#include "app/U_GrupoInt.h"
+#include "catalogs/U_GrupoInt.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
-TGrupoInt::TGrupoInt(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasGrupoInt(), global.Datos().DGrupoInt,
+TGrupoInt::TGrupoInt(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasGrupoInt(), global.Datos().DGrupoInt,
                    {.clase = QStringLiteral("TGrupoInt"),
                     .titulo = QStringLiteral("Grupo Interno"),
                     .banner = QStringLiteral("Ubicación"),

@@ -3,7 +3,7 @@
 #include "app/U_Catalogo.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "tests/app/EmpresaPrueba.h"
+#include "tests/support/EmpresaPrueba.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,8 +16,12 @@
 // the widget that has the focus, as the user types them.
 class CatalogoPrueba : public EmpresaPrueba {
 protected:
-    template <class Ventana> Ventana& mostrar() {
-        auto ventana = std::make_unique<Ventana>(m_global);
+    // The window goes first, before the rules a derived fixture handed it.
+    void TearDown() override { m_ventana.reset(); }
+
+    // The window made with the state module and the rest of its constructor's arguments.
+    template <class Ventana, class... Otros> Ventana& mostrar(Otros&... otros) {
+        auto ventana = std::make_unique<Ventana>(m_global, otros...);
         Ventana& v = *ventana;
         abrir(std::move(ventana));
         return v;

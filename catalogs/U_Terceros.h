@@ -6,6 +6,8 @@
 #include <vector>
 
 class QTabWidget;
+class TModuloCatalogos;
+class TReglasTerceros;
 
 namespace interaction {
 class ModalWindows;
@@ -19,7 +21,7 @@ class ModalWindows;
 class TTerceros : public TfrmMaestra {
     Q_OBJECT
 public:
-    explicit TTerceros(TGlobalC& global, QWidget* parent = nullptr);
+    TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent = nullptr);
     ~TTerceros() override;
 
     // Empties the nine code boxes and their name labels.
@@ -73,6 +75,7 @@ private:
     void Enfocar(QWidget* campo);
 
     TGlobalC& m_global;
+    TReglasTerceros& m_reglas;
     std::vector<Caja> m_cajas;
     std::vector<ui::DBCheckBox*> m_chequeos;
     std::vector<QWidget*> m_orden; // the Return chain of the record panel, in order
@@ -82,8 +85,8 @@ private:
 };
 
 // Registers the window under "TTerceros" (menu and picker: it answers "codigo", the chosen
-// third party's code, empty when closed without a choice) and installs the rules of its dataset.
+// third party's code, empty when closed without a choice).
 // A picker's argument "terceros" first reopens the rows offered, ordered by NIT: "empleados" the
 // third parties of type "E", "otros" those of any other type, "todos" every one; without it the
 // rows stay as they stand.
-void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global);
+void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos);

@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+// The values of one field in every row of a dataset, trimmed, in the dataset's order.
+inline QStringList Columna(const data::ClientDataSet& ds, const char* campo) {
+    QStringList valores;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        valores << ds.valueAt(r, ds.fieldIndex(QString::fromLatin1(campo))).toString().trimmed();
+    return valores;
+}
+
 // A company database with its log and an administration database, all made from the structure
 // scripts and opened as company opening leaves them, with the users 7 "ANA" (logged in at
 // "PC1/10.0.0.1") and 8 "LUIS".

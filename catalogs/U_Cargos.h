@@ -3,13 +3,14 @@
 #include "app/U_Catalogo.h"
 
 class QComboBox;
+class TModuloCatalogos;
 
 // The positions, on the shared dataset TCargo, with the list of grades 1 to 99: it can be used
 // only while a position is inserted or edited and shows the current row's grade.
 class TCargos : public TfrmCatalogo {
     Q_OBJECT
 public:
-    explicit TCargos(TGlobalC& global, QWidget* parent = nullptr);
+    TCargos(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent = nullptr);
 
     QComboBox* CmbGrado;
 

@@ -2,9 +2,11 @@
 
 #include "app/U_Catalogo.h"
 
+class TModuloCatalogos;
+
 // The zones of third parties, on the shared dataset TZonas.
 class TZonas : public TfrmCatalogo {
     Q_OBJECT
 public:
-    explicit TZonas(TGlobalC& global, QWidget* parent = nullptr);
+    TZonas(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent = nullptr);
 };

@@ -1,10 +1,11 @@
-#include "app/U_Clasificacion.h"
+#include "catalogs/U_Clasificacion.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
-TClasificacion::TClasificacion(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasClasifica(), global.Datos().DClasifica,
+TClasificacion::TClasificacion(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasClasifica(), global.Datos().DClasifica,
                    {.clase = QStringLiteral("TClasificacion"),
                     .titulo = QStringLiteral("Clasificación de Terceros"),
                     .banner = QStringLiteral("Clasificación de Terceros "),

@@ -1,10 +1,11 @@
-#include "app/U_SeccionTer.h"
+#include "catalogs/U_SeccionTer.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
-TSeccionTer::TSeccionTer(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasSeccionTer(), global.Datos().DSeccionTer,
+TSeccionTer::TSeccionTer(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasSeccionTer(), global.Datos().DSeccionTer,
                    {.clase = QStringLiteral("TSeccionTer"),
                     .titulo = QStringLiteral("Sección del Tercero"),
                     .banner = QStringLiteral("Modo Filtrado"),

@@ -1,7 +1,8 @@
-#include "app/U_Cargos.h"
+#include "catalogs/U_Cargos.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
 #include <QComboBox>
 
@@ -9,8 +10,8 @@ namespace {
 constexpr int kGrados = 99;
 }
 
-TCargos::TCargos(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasCargo(), global.Datos().DCargo,
+TCargos::TCargos(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasCargo(), global.Datos().DCargo,
                    {.clase = QStringLiteral("TCargos"),
                     .titulo = QStringLiteral("Cargos"),
                     .banner = QStringLiteral("Cargos"),

@@ -1,4 +1,6 @@
 // The record rules of the third parties: the events of TDatosC.TTerceros.
+#include "catalogs/U_ReglasTerceros.h"
+
 #include "app/U_DatosC.h"
 
 #include "app/U_ContextoReglas.h"
@@ -81,25 +83,25 @@ TConfigCatalogo AccionesTerceros() {
 
 } // namespace
 
-QString TDatosC::TipoDocumento(const QString& tipo) {
+QString TReglasTerceros::TipoDocumento(const QString& tipo) {
     for (const TipoDoc& t : kTiposDoc)
         if (tipo.trimmed() == QLatin1String(t.codigo))
             return QString::fromLatin1(t.nombre);
     return {};
 }
 
-QString TDatosC::TipoDocumentoDe(const QString& nombre) {
+QString TReglasTerceros::TipoDocumentoDe(const QString& nombre) {
     for (const TipoDoc& t : kTiposDoc)
         if (nombre == QLatin1String(t.nombre))
             return QString::fromLatin1(t.codigo);
     return {};
 }
 
-void TDatosC::InstalarReglasTerceros(TContextoReglas& contexto) {
-    m_contextoTerceros = &contexto;
+TReglasTerceros::TReglasTerceros(TDatosC& datos, TContextoReglas& contexto)
+    : m_datos(datos), m_contextoTerceros(&contexto) {
     using K = data::FieldKind;
-    TTerceros.close();
-    TTerceros.clearFields();
+    m_datos.TTerceros.close();
+    m_datos.TTerceros.clearFields();
     const struct {
         const char* nombre;
         K tipo;
@@ -119,13 +121,13 @@ void TDatosC::InstalarReglasTerceros(TContextoReglas& contexto) {
         {"CLASIFICAID", K::Integer, 0},  {"CARNE", K::Text, 20},        {"CARGOID", K::Integer, 0},
     };
     for (const auto& c : campos)
-        TTerceros.addField({.name = QString::fromLatin1(c.nombre), .kind = c.tipo, .size = c.tamano});
-    TTerceros.addField(
+        m_datos.TTerceros.addField({.name = QString::fromLatin1(c.nombre), .kind = c.tipo, .size = c.tamano});
+    m_datos.TTerceros.addField(
         {.name = QStringLiteral("TipoDoc"), .kind = K::Text, .size = 25, .role = data::FieldRole::Calculated});
     // A refused edit keeps the rows as they were read.
-    TTerceros.setRefreshOnRefusal(false);
+    m_datos.TTerceros.setRefreshOnRefusal(false);
 
-    auto& on = TTerceros.on;
+    auto& on = m_datos.TTerceros.on;
     on.onNewRecord = [this](data::ClientDataSet& ds) { TTercerosNewRecord(ds); };
     on.onCalcFields = [this](data::ClientDataSet& ds) { TTercerosCalcFields(ds); };
     on.beforePost = [this](data::ClientDataSet& ds) { TTercerosBeforePost(ds); };
@@ -135,18 +137,18 @@ void TDatosC::InstalarReglasTerceros(TContextoReglas& contexto) {
     on.onUpdateError = [this](data::ClientDataSet& ds, data::UpdateError& e) { TTercerosUpdateError(ds, e); };
 }
 
-void TDatosC::ReabrirTerceros(const QString& consulta, const QVariantList& parametros) {
-    TLib::LimpiarConsulta(TTerceros);
-    TTerceros.setFilter({});
-    TTerceros.setCommandText(consulta, parametros);
-    TTerceros.open();
+void TReglasTerceros::ReabrirTerceros(const QString& consulta, const QVariantList& parametros) {
+    TLib::LimpiarConsulta(m_datos.TTerceros);
+    m_datos.TTerceros.setFilter({});
+    m_datos.TTerceros.setCommandText(consulta, parametros);
+    m_datos.TTerceros.open();
 }
 
-void TDatosC::AbrirTercerosInicial() {
+void TReglasTerceros::AbrirTercerosInicial() {
     ReabrirTerceros(QStringLiteral("SELECT * FROM Terceros WHERE terid=1 "));
 }
 
-void TDatosC::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
+void TReglasTerceros::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
     using O = TTercerosOfrecidos;
     const QString orden = QStringLiteral(" ORDER BY NIT");
     const QString empleado = QStringLiteral("E");
@@ -162,50 +164,51 @@ void TDatosC::AbrirTerceros(TTercerosOfrecidos ofrecidos) {
         break;
     }
     // The order of the window's last search gives way.
-    TTerceros.setIndexFieldNames(kNit);
-    TTerceros.first();
+    m_datos.TTerceros.setIndexFieldNames(kNit);
+    m_datos.TTerceros.first();
 }
 
-bool TDatosC::BuscarTerceros(const QString& columna, const QString& texto) {
+bool TReglasTerceros::BuscarTerceros(const QString& columna, const QString& texto) {
     const QString* elegida = std::find(std::begin(kColumnasBusqueda), std::end(kColumnasBusqueda), columna);
     if (elegida == std::end(kColumnasBusqueda))
         throw std::invalid_argument("not a search column of the third parties");
-    const QString consultaAnterior = TTerceros.commandText();
-    const QVariantList parametrosAnteriores = TTerceros.params();
+    const QString consultaAnterior = m_datos.TTerceros.commandText();
+    const QVariantList parametrosAnteriores = m_datos.TTerceros.params();
     const QString orden = QStringLiteral(" ORDER BY ") + *elegida;
     if (texto == u"*")
         ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS") + orden);
     else
         ReabrirTerceros(QStringLiteral("SELECT * FROM TERCEROS WHERE ") + *elegida + QStringLiteral(" LIKE ?") + orden,
                         {QString(texto + u'%')});
-    const bool hay = !TTerceros.isEmpty();
+    const bool hay = !m_datos.TTerceros.isEmpty();
     if (!hay)
         ReabrirTerceros(consultaAnterior, parametrosAnteriores);
-    TTerceros.setIndexFieldNames(*elegida);
-    TTerceros.first();
+    m_datos.TTerceros.setIndexFieldNames(*elegida);
+    m_datos.TTerceros.first();
     return hay;
 }
 
-void TDatosC::TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const {
+void TReglasTerceros::TTercerosAntesDeAccion(TReglasCatalogo::Accion accion) const {
     static const TConfigCatalogo acciones = AccionesTerceros();
-    TReglasCatalogo::AntesDeAccion(acciones, accion, TTerceros, *m_contextoTerceros);
+    TReglasCatalogo::AntesDeAccion(acciones, accion, m_datos.TTerceros, *m_contextoTerceros);
 }
 
-bool TDatosC::TerceroSistema() const {
-    return TReglasCatalogo::EsSistema(TTerceros, kNit);
+bool TReglasTerceros::TerceroSistema() const {
+    return TReglasCatalogo::EsSistema(m_datos.TTerceros, kNit);
 }
 
-void TDatosC::TTercerosNewRecord(data::ClientDataSet& ds) {
+void TReglasTerceros::TTercerosNewRecord(data::ClientDataSet& ds) {
     ds.setValue(u"FECHCREAC", Hoy());
     ds.setValue(u"FECHACT", Hoy());
     ds.setValue(u"TIPODOCIDEN", QStringLiteral("C"));
 }
 
-void TDatosC::TTercerosCalcFields(data::ClientDataSet& ds) {
+void TReglasTerceros::TTercerosCalcFields(data::ClientDataSet& ds) {
     ds.setValue(u"TipoDoc", TipoDocumento(ds.value(u"TIPODOCIDEN").toString()));
 }
 
-void TDatosC::RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina, bool informacion) {
+void TReglasTerceros::RechazarTercero(const QString& mensaje, const QString& caja, const QString& pagina,
+                                      bool informacion) {
     informacion ? interaction::service().information(mensaje) : interaction::service().warning(mensaje);
     if (interaction::View* vista = VentanaTerceros.Vista) {
         if (!pagina.isEmpty())
@@ -215,7 +218,7 @@ void TDatosC::RechazarTercero(const QString& mensaje, const QString& caja, const
     throw data::Abort();
 }
 
-QVariant TDatosC::IdTercero(const TCajaTercero& c) {
+QVariant TReglasTerceros::IdTercero(const TCajaTercero& c) {
     QString codigo = VentanaTerceros.Vista ? VentanaTerceros.Vista->text(c.caja) : QString();
     if (c.recortar)
         codigo = codigo.trimmed();
@@ -227,7 +230,7 @@ QVariant TDatosC::IdTercero(const TCajaTercero& c) {
     return valor.toLongLong();
 }
 
-bool TDatosC::TerceroConInventario(const QVariant& terId) {
+bool TReglasTerceros::TerceroConInventario(const QVariant& terId) {
     const TContextoReglas& contexto = *m_contextoTerceros;
     const QString mes = contexto.PeriodoActual();
     const int ano = contexto.AnoDeTrabajo();
@@ -235,7 +238,7 @@ bool TDatosC::TerceroConInventario(const QVariant& terId) {
     const QDateTime d(ultimo, QTime(0, 0));
     const QDateTime primero(QDate(ano, mes.toInt(), 1), QTime(0, 0));
     // The start month is compared as (year, month).
-    const QVariant aCargo = BDActual.scalar(
+    const QVariant aCargo = m_datos.BDActual.scalar(
         QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
                        "WHERE S.MES = ? AND S.ANO = ? AND S.RESPONSABLE = ? AND M.CODIGO <> '00' "
                        "AND COALESCE(M.FECCOMPRA, ?) <= ? "
@@ -245,7 +248,7 @@ bool TDatosC::TerceroConInventario(const QVariant& terId) {
     return aCargo.toInt() > 0;
 }
 
-void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
+void TReglasTerceros::TTercerosBeforePost(data::ClientDataSet& ds) {
     const TContextoReglas& contexto = *m_contextoTerceros;
     const QString nit = ds.value(u"NIT").toString();
     if (nit.trimmed().isEmpty())
@@ -255,7 +258,7 @@ void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
         const QVariant terId = ds.value(u"TERID");
         if (TerceroConInventario(terId))
             RechazarTercero(QStringLiteral("El tercero tiene inventario a cargo, no se puede inactivar"), kCodigo);
-        const QVariant salidas = BDActual.scalar(
+        const QVariant salidas = m_datos.BDActual.scalar(
             QStringLiteral("SELECT COUNT(*) FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
                            "JOIN MATERIAL M ON M.MATID = D.MATID "
                            "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES = ? AND S.ANO = ? "
@@ -308,12 +311,12 @@ void TDatosC::TTercerosBeforePost(data::ClientDataSet& ds) {
         VentanaTerceros.Act_TerLookup();
 }
 
-void TDatosC::TTercerosAfterPost(data::ClientDataSet& ds) {
+void TReglasTerceros::TTercerosAfterPost(data::ClientDataSet& ds) {
     m_contextoTerceros->GrabarLog(QStringLiteral("022"),
                                   QStringLiteral("Editar Tercero No. ") + ds.value(u"NIT").toString());
 }
 
-void TDatosC::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
+void TReglasTerceros::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
     interaction::Service& ui = interaction::service();
     if (e.change == data::Change::Delete) {
         ui.warning(QStringLiteral("Tercero tiene movimiento. No se puede Eliminar!!!"));
@@ -328,7 +331,7 @@ void TDatosC::TTercerosUpdateError(data::ClientDataSet&, data::UpdateError& e) {
     ui.warning(kOtroUsuario);
 }
 
-void TDatosC::TTercerosBeforeDelete(data::ClientDataSet& ds) {
+void TReglasTerceros::TTercerosBeforeDelete(data::ClientDataSet& ds) {
     if (!interaction::service().confirm(QStringLiteral("Eliminar Tercero"), interaction::Button::No)) {
         if (VentanaTerceros.Enfocar)
             VentanaTerceros.Enfocar();
@@ -337,7 +340,7 @@ void TDatosC::TTercerosBeforeDelete(data::ClientDataSet& ds) {
     m_nitBorrado = ds.value(u"NIT").toString();
 }
 
-void TDatosC::TTercerosAfterDelete(data::ClientDataSet&) {
+void TReglasTerceros::TTercerosAfterDelete(data::ClientDataSet&) {
     // Written once the database has accepted the delete.
     m_contextoTerceros->GrabarLog(QStringLiteral("024"), QStringLiteral("Borrar Tercero No. ") + m_nitBorrado);
     if (VentanaTerceros.Enfocar)

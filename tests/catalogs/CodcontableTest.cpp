@@ -1,5 +1,5 @@
-#include "app/U_codcontable.h"
-#include "tests/app/CatalogoPrueba.h"
+#include "catalogs/U_codcontable.h"
+#include "tests/catalogs/ModuloPrueba.h"
 
 #include <QLabel>
 
@@ -9,7 +9,7 @@ using interaction::MessageKind;
 using interaction::Result;
 
 // A chart of a few classes, main accounts and auxiliaries, the user holding the chart's rights.
-class CodcontableTest : public CatalogoPrueba {
+class CodcontableTest : public ModuloPrueba {
 protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
@@ -123,7 +123,7 @@ TEST_F(CodcontableTest, ANewAccountIsProposedFromTheAccountEditedLast) {
         }
         EXPECT_EQ(plan().recordCount(), 17);
     }
-    EXPECT_EQ(m_datos.ReglasPlancuentas().CodigoRecordado(), QStringLiteral("110520.99"));
+    EXPECT_EQ(m_catalogos.ReglasPlancuentas().CodigoRecordado(), QStringLiteral("110520.99"));
     EXPECT_EQ(auditoria(), QStringList());
 }
 
@@ -264,7 +264,7 @@ TEST_F(CodcontableTest, TheDotIsTypedOnceAfterSixCharactersAndTheNameCaseFollows
 
 TEST_F(CodcontableTest, AsAPickerItReturnsTheChosenCode) {
     interaction::ModalWindows ventanas;
-    RegistrarCodcontable(ventanas, m_global);
+    RegistrarCodcontable(ventanas, m_global, m_catalogos);
     m_ventana.reset();
     const auto r = elegir(ventanas, QStringLiteral("TCodcontable"), QStringLiteral("110510"));
     EXPECT_TRUE(r.accepted);

@@ -1,10 +1,11 @@
-#include "app/U_Zonas.h"
+#include "catalogs/U_Zonas.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 
-TZonas::TZonas(TGlobalC& global, QWidget* parent)
-    : TfrmCatalogo(global, DatosConReglas(global).ReglasZonas(), global.Datos().DZonas,
+TZonas::TZonas(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmCatalogo(global, catalogos.ReglasZonas(), global.Datos().DZonas,
                    {.clase = QStringLiteral("TZonas"),
                     .titulo = QStringLiteral("Zonas"),
                     .banner = QStringLiteral("Zonas "),

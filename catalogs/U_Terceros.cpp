@@ -1,8 +1,9 @@
-#include "app/U_Terceros.h"
+#include "catalogs/U_Terceros.h"
 
 #include "app/U_Catalogo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "catalogs/U_ModuloCatalogos.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
@@ -52,7 +53,8 @@ bool Dentro(const QWidget* w, const QWidget* contenedor) {
 
 } // namespace
 
-TTerceros::TTerceros(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, parent), m_global(global) {
+TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* parent)
+    : TfrmMaestra(global, parent), m_global(global), m_reglas(catalogos.ReglasTerceros()) {
     TDatosC& datos = global.Datos();
     data::DataSource* fuente = &datos.DTerceros;
     setObjectName(QStringLiteral("TTerceros"));
@@ -238,19 +240,19 @@ TTerceros::TTerceros(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, pa
         data::ClientDataSet* ds = DataSet();
         if (m_mostrandoTipo || indice < 0 || !Editando())
             return;
-        ds->setValue(u"TIPODOCIDEN", TDatosC::TipoDocumentoDe(CBoxTipo->itemText(indice)));
+        ds->setValue(u"TIPODOCIDEN", TReglasTerceros::TipoDocumentoDe(CBoxTipo->itemText(indice)));
     });
 
-    datos.VentanaTerceros = {static_cast<interaction::View*>(this), [this] { Act_TerLookup(); },
-                             [this] {
-                                 activateWindow();
-                                 setFocus();
-                             }};
+    m_reglas.VentanaTerceros = {static_cast<interaction::View*>(this), [this] { Act_TerLookup(); },
+                                [this] {
+                                    activateWindow();
+                                    setFocus();
+                                }};
 
     // The list starts with the third party whose id is 1, until the user searches.
     m_compras = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
     PaginaDatos->setTabVisible(PaginaDatos->indexOf(pagina3), m_compras);
-    datos.AbrirTercerosInicial();
+    m_reglas.AbrirTercerosInicial();
     ColumnasBusqueda({{QStringLiteral("NIT"), QStringLiteral("Código")},
                       {QStringLiteral("NITTRI"), QStringLiteral("NIT")},
                       {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}});
@@ -260,7 +262,7 @@ TTerceros::TTerceros(TGlobalC& global, QWidget* parent) : TfrmMaestra(global, pa
 }
 
 TTerceros::~TTerceros() {
-    m_global.Datos().VentanaTerceros = {};
+    m_reglas.VentanaTerceros = {};
 }
 
 QWidget* TTerceros::NuevaCaja(QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
@@ -350,7 +352,7 @@ bool TTerceros::AplicarFiltro(const QString& texto) {
     if (!ds || ds->state() != data::State::Browse || ColumnaBusqueda() >= Columnas().size())
         return false;
     const QString columna = Columnas()[ColumnaBusqueda()].campo;
-    const bool hay = m_global.Datos().BuscarTerceros(columna, texto);
+    const bool hay = m_reglas.BuscarTerceros(columna, texto);
     if (hay)
         m_descripcion = (columna == u"NIT" ? QStringLiteral("CODIGO") : columna) + u'=' + texto;
     else
@@ -378,7 +380,7 @@ void TTerceros::btnListaClick() {
 void TTerceros::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     TfrmMaestra::DBNavigatorBeforeAction(boton);
-    m_global.Datos().TTercerosAntesDeAccion(AccionCatalogo(boton));
+    m_reglas.TTercerosAntesDeAccion(AccionCatalogo(boton));
     if (boton == B::Insert || boton == B::Edit)
         HabilitarChequeos(true);
 }
@@ -399,7 +401,7 @@ void TTerceros::DBNavigatorClick(ui::NavigateButton boton) {
     } else if (boton == B::Edit) {
         MostrarTipo(ds->value(u"TipoDoc").toString());
         ds->setValue(u"FECHACT", QDateTime(QDate::currentDate(), QTime(0, 0)));
-        if (m_global.Datos().TerceroSistema()) {
+        if (m_reglas.TerceroSistema()) {
             EdCampo1->setReadOnly(true);
             DBNombre->setFocus();
         }
@@ -490,19 +492,18 @@ bool TTerceros::eventFilter(QObject* watched, QEvent* event) {
     return TfrmMaestra::eventFilter(watched, event);
 }
 
-void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    using O = TDatosC::TTercerosOfrecidos;
+void RegistrarTerceros(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos) {
+    using O = TReglasTerceros::TTercerosOfrecidos;
     static const QMap<QString, O> kOfrecidos{{QStringLiteral("empleados"), O::Empleados},
                                              {QStringLiteral("otros"), O::Otros},
                                              {QStringLiteral("todos"), O::Todos}};
-    global.Datos().InstalarReglasTerceros(global);
     ventanas.addDialog<TTerceros>(
-        QStringLiteral("TTerceros"), [&global] { return std::make_unique<TTerceros>(global); },
-        [&global](TTerceros&, const QVariantMap& argumentos) {
+        QStringLiteral("TTerceros"), [&global, &catalogos] { return std::make_unique<TTerceros>(global, catalogos); },
+        [&global, &catalogos](TTerceros&, const QVariantMap& argumentos) {
             global.CodigoSeleccionado.clear();
             const auto ofrecidos = kOfrecidos.constFind(argumentos.value(QStringLiteral("terceros")).toString());
             if (ofrecidos != kOfrecidos.cend())
-                global.Datos().AbrirTerceros(*ofrecidos);
+                catalogos.ReglasTerceros().AbrirTerceros(*ofrecidos);
         },
         [&global](TTerceros& ventana) {
             return QVariantMap{{QStringLiteral("codigo"),

@@ -1,0 +1,14 @@
+#pragma once
+
+class TGlobalC;
+class TModuloCatalogos;
+
+namespace interaction {
+class ModalWindows;
+}
+
+// The positions and the five classification catalogues of third parties.
+void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos);
+// Every window of the catalogues, under its class name, over the rules of `catalogos`: the chart of
+// accounts, the third parties and the catalogues of RegistrarCatalogosTerceros.
+void RegistrarCatalogos(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos);
