@@ -3,6 +3,7 @@
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Catalogo.h"
+#include "app/U_ConfigurarAf.h"
 #include "app/U_codcontable.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosC.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
     RegistrarCodcontable(ui.windows(), global);
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
+    RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {
