@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,8 +41,13 @@ const QString kAno = QStringLiteral("GAF_ANOINI");
 const QString kAreas = QStringLiteral("GMANAREA");
 const QString kAreasDetalle = QStringLiteral("GAREAADMMULNIVEL");
 const QString kIntegracion = QStringLiteral("GAF_INTEGRACONTA");
-const QStringList kArchivos = {Reglas::kRutaContable, QStringLiteral("GAF_RUTAZARN"),
-                               QStringLiteral("GAF_RUTANOMINA")};
+// The boxes of codes are as wide as the codes they look up (an account's code, a prefix's).
+constexpr int kLargoCuenta = 16;
+
+// The paths chosen with a file dialog.
+bool EsArchivo(const QString& clave) {
+    return clave == Reglas::kRutaContable || clave == u"GAF_RUTAZARN" || clave == u"GAF_RUTANOMINA";
+}
 
 bool EsCuentaGasto(const QString& clave) {
     return clave.startsWith(u"GCTACOSTOAD");
@@ -146,7 +152,7 @@ QToolButton* TConfigurarAf::Boton(QGridLayout* rejilla, const QString& clave, in
     boton->setFocusPolicy(Qt::NoFocus);
     rejilla->addWidget(boton, fila, columna);
     m_botones.insert(clave, boton);
-    const bool archivo = kArchivos.contains(clave);
+    const bool archivo = EsArchivo(clave);
     connect(boton, &QToolButton::clicked, this,
             [this, clave, archivo] { archivo ? AbrirArchivo(clave) : AbrirSelector(clave); });
     if (!archivo)
@@ -183,7 +189,7 @@ void TConfigurarAf::CrearGenerales() {
     Texto(g, kServicio, S("Código del Servicio/Centro  Deposito"), 6, true)->setToolTip(QStringLiteral("Servicio"));
     Boton(g, kServicio, g->rowCount() - 1, 2);
     Texto(g, kMonto, S("Valor del Bien máximo para Exclusión"), 100, true);
-    Texto(g, kTercero, QStringLiteral("Tercero para Comprobantes"), 0, true)
+    Texto(g, kTercero, QStringLiteral("Tercero para Comprobantes"), 13, true)
         ->setToolTip(S("Código de Tercero"));
     Boton(g, kTercero, g->rowCount() - 1, 2);
     Nombre(g, kTercero, g->rowCount() - 1, 3);
@@ -234,7 +240,7 @@ void TConfigurarAf::CrearCompras() {
                                  QStringLiteral("Rete IVA Regimen Simplificado")};
     for (int i = 0; i < nombres.size(); ++i) {
         const QString& clave = Reglas::CuentasCompras().at(i);
-        Texto(cuentas, clave, nombres.at(i), 0, false);
+        Texto(cuentas, clave, nombres.at(i), kLargoCuenta, false);
         Boton(cuentas, clave, cuentas->rowCount() - 1, 2);
         Nombre(cuentas, clave, cuentas->rowCount() - 1, 3);
     }
@@ -269,7 +275,7 @@ void TConfigurarAf::CrearAdicionales() {
         const int fila = costos->rowCount();
         Texto(costos, Reglas::Gasto(n), QString::number(n), 0, true);
         const auto cuenta = [&](const QString& clave, const char* letra, int columna) {
-            QLineEdit* caja = Texto(costos, clave, QString(), 0, false);
+            QLineEdit* caja = Texto(costos, clave, QString(), kLargoCuenta, false);
             costos->removeWidget(caja);
             costos->addWidget(new QLabel(QString::fromLatin1(letra)), fila, columna);
             costos->addWidget(caja, fila, columna + 1);
@@ -279,7 +285,7 @@ void TConfigurarAf::CrearAdicionales() {
         cuenta(Reglas::CuentaGastoD(n), "D", 5);
     }
     QGridLayout* otros = Grupo(pagina, QString());
-    Texto(otros, kPrefijo, S("Prefijo Facturación Adicional"), 0, false);
+    Texto(otros, kPrefijo, S("Prefijo Facturación Adicional"), 2, false);
     Boton(otros, kPrefijo, otros->rowCount() - 1, 2);
     Nombre(otros, kPrefijo, otros->rowCount() - 1, 3);
     auto* distribuir = new QGroupBox(QStringLiteral("Distribuir Costos por"));
@@ -442,11 +448,8 @@ bool TConfigurarAf::AlSalir(const QString& clave) {
         valido = Reglas::ValidarMonto(texto);
     else if (clave == kAno)
         valido = Reglas::ValidarAno(texto);
-    else if (Reglas::CuentasCompras().contains(clave)) {
+    else if (Reglas::CuentasCompras().contains(clave))
         valido = m_reglas.ValidarCuenta(texto);
-        if (!valido)
-            PageControl1->setCurrentWidget(tsCompras);
-    }
     if (!valido) {
         caja->setFocus();
         return false;
@@ -516,7 +519,7 @@ bool TConfigurarAf::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (tecla->key() == Qt::Key_Space && !clave.isEmpty() && m_botones.contains(clave) &&
-            !kArchivos.contains(clave)) {
+            !EsArchivo(clave)) {
             AbrirSelector(clave);
             return true;
         }
@@ -524,8 +527,16 @@ bool TConfigurarAf::eventFilter(QObject* watched, QEvent* event) {
         const auto razon = static_cast<QFocusEvent*>(event)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
             m_validando = true;
-            if (clave == kMonto || clave == kAno || m_nombres.contains(clave))
-                AlSalir(clave);
+            if ((clave == kMonto || clave == kAno || m_nombres.contains(clave)) && !AlSalir(clave)) {
+                // Whatever moved the focus away (another tab, a click) has not finished yet: the field
+                // takes its tab and the focus back once it has, and leaving it meanwhile is not
+                // checked again.
+                QTimer::singleShot(0, this, [this, clave] {
+                    Enfocar(m_textos.value(clave));
+                    m_validando = false;
+                });
+                return QDialog::eventFilter(watched, event);
+            }
             m_validando = false;
         }
     }
