@@ -20,12 +20,12 @@ const QString kCuentaNoExiste = QStringLiteral("Cuenta No existe.");
 
 // The boxes loaded from VARIOS at the end of the load and written at the end of the save, in
 // their order.
-const QStringList kBanderasFinales = {
-    S("GGENCONTCOSTOS"),     S("GMANRECTEC2"),        S("GMOSTRARSERART"),     S("GIMPSINASENTTRABOD"),
-    S("GMANBODPERM"),        S("GENTREGACOMOCTAORD"), S("GDEPCOSTONETO"),      S("GDISIVACOMPRAS"),
-    S("GNCALCULARDEPRE"),    S("GVERIFICARCOMPROB"),  S("GMOSTRARREGISTROAU"), S("GAGRUPARMOVSAL"),
-    S("GMOSTRARDETACOMPRO"), S("GASENTARDOCAF"),      S("GCOSTOADIMAYVAL"),    S("GSALSERVICIOCORREO"),
-    S("GASENMOVMISMAFECHA")};
+const QStringList kBanderasFinales = {S("GGENCONTCOSTOS"),     S("GMANRECTEC2"),        S("GMOSTRARSERART"),
+                                      S("GIMPSINASENTTRABOD"), S("GMANBODPERM"),        S("GENTREGACOMOCTAORD"),
+                                      S("GDEPCOSTONETO"),      S("GDISIVACOMPRAS"),     S("GNCALCULARDEPRE"),
+                                      S("GVERIFICARCOMPROB"),  S("GMOSTRARREGISTROAU"), S("GAGRUPARMOVSAL"),
+                                      S("GMOSTRARDETACOMPRO"), S("GASENTARDOCAF"),      S("GCOSTOADIMAYVAL"),
+                                      S("GSALSERVICIOCORREO"), S("GASENMOVMISMAFECHA")};
 const QStringList kIdentidad = {S("GAF_EMPRESA"), S("GAF_NITEMP"), S("GAF_CIUDADEMP")};
 const QStringList kOtrasBases = {S("GAF_RUTAZARN"), S("GAF_SERVIDORZARN"), S("GAF_RUTANOMINA"),
                                  S("GAF_SERVIDORNOMINA")};
@@ -55,8 +55,7 @@ const QStringList& TConfiguracionGeneral::CuentasCompras() {
 
 const QStringList& TConfiguracionGeneral::Banderas() {
     static const QStringList claves = QStringList{S("GAF_INTEGRACONTA"), S("GSOLICRETENDOC"), S("GINCTERMOVCONTA")} +
-                                      ClavesCompras() + kAreas + QStringList{S("GMANCOSTOHISTBAJA")} +
-                                      kBanderasFinales;
+                                      ClavesCompras() + kAreas + QStringList{S("GMANCOSTOHISTBAJA")} + kBanderasFinales;
     return claves;
 }
 

@@ -98,7 +98,8 @@ TConfigurarAf::TConfigurarAf(TGlobalC& global, TMotorContable& contable, TMotorC
     connect(BtnAceptar, &QPushButton::clicked, this, &TConfigurarAf::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     m_cadena.append(BtnAceptar);
-    m_saltos.insert(m_textos.value(QStringLiteral("GAF_RUTANOMINA")), m_textos.value(QStringLiteral("GAF_SERVIDORNOMINA")));
+    m_saltos.insert(m_textos.value(QStringLiteral("GAF_RUTANOMINA")),
+                    m_textos.value(QStringLiteral("GAF_SERVIDORNOMINA")));
     m_saltos.insert(m_textos.value(QStringLiteral("GAF_SERVIDORNOMINA")), BtnAceptar);
 
     connect(m_banderas.value(kAreas), &QCheckBox::clicked, this, [this](bool marcada) {
@@ -189,8 +190,7 @@ void TConfigurarAf::CrearGenerales() {
     Texto(g, kServicio, S("Código del Servicio/Centro  Deposito"), 6, true)->setToolTip(QStringLiteral("Servicio"));
     Boton(g, kServicio, g->rowCount() - 1, 2);
     Texto(g, kMonto, S("Valor del Bien máximo para Exclusión"), 100, true);
-    Texto(g, kTercero, QStringLiteral("Tercero para Comprobantes"), 13, true)
-        ->setToolTip(S("Código de Tercero"));
+    Texto(g, kTercero, QStringLiteral("Tercero para Comprobantes"), 13, true)->setToolTip(S("Código de Tercero"));
     Boton(g, kTercero, g->rowCount() - 1, 2);
     Nombre(g, kTercero, g->rowCount() - 1, 3);
     struct Caja {
@@ -301,7 +301,8 @@ void TConfigurarAf::CrearAdicionales() {
     m_cadena.append(m_cantidad);
     Bandera(otros, QStringLiteral("GGENCONTCOSTOS"),
             S("Generar contabilización de costos adicionales en  un Comprobante."));
-    Bandera(otros, QStringLiteral("GCOSTOADIMAYVAL"), QStringLiteral("Costo Adicional Como Mayor Valor Activo Norma Local"));
+    Bandera(otros, QStringLiteral("GCOSTOADIMAYVAL"),
+            QStringLiteral("Costo Adicional Como Mayor Valor Activo Norma Local"));
 }
 
 void TConfigurarAf::CrearIntegracion() {
@@ -518,8 +519,7 @@ bool TConfigurarAf::eventFilter(QObject* watched, QEvent* event) {
             Siguiente(w);
             return true;
         }
-        if (tecla->key() == Qt::Key_Space && !clave.isEmpty() && m_botones.contains(clave) &&
-            !EsArchivo(clave)) {
+        if (tecla->key() == Qt::Key_Space && !clave.isEmpty() && m_botones.contains(clave) && !EsArchivo(clave)) {
             AbrirSelector(clave);
             return true;
         }
@@ -545,10 +545,10 @@ bool TConfigurarAf::eventFilter(QObject* watched, QEvent* event) {
 
 void RegistrarConfigurarAf(interaction::ModalWindows& ventanas, TGlobalC& global, TMotorContable& contable,
                            TMotorCompras& compras, std::function<void()> periodoCambiado) {
-    ventanas.addDialog<TConfigurarAf>(
-        QStringLiteral("TConfigurarAf"),
-        [&global, &contable, &compras, periodoCambiado] {
-            return std::make_unique<TConfigurarAf>(global, contable, compras, periodoCambiado);
-        },
-        {}, {});
+    ventanas.addDialog<TConfigurarAf>(QStringLiteral("TConfigurarAf"),
+                                      [&global, &contable, &compras, periodoCambiado] {
+                                          return std::make_unique<TConfigurarAf>(global, contable, compras,
+                                                                                 periodoCambiado);
+                                      },
+                                      {}, {});
 }

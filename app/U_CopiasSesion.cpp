@@ -14,15 +14,15 @@ bool Marcada(const QString& valor) {
 }
 
 // An entry whose copy is a text or a flag reached through the member pointer of its owner.
-#define COPIA_TEXTO(clave, dueno, miembro)                                                                            \
-    TCopiaSesion {                                                                                                    \
-        QStringLiteral(clave), [](TCopiasSesion& c, const QString& v) { c.dueno.miembro = v; },                      \
-            [](const TCopiasSesion& c) { return c.dueno.miembro; }                                                    \
+#define COPIA_TEXTO(clave, dueno, miembro)                                                                             \
+    TCopiaSesion {                                                                                                     \
+        QStringLiteral(clave), [](TCopiasSesion& c, const QString& v) { c.dueno.miembro = v; },                        \
+            [](const TCopiasSesion& c) { return c.dueno.miembro; }                                                     \
     }
-#define COPIA_BANDERA(clave, dueno, miembro)                                                                          \
-    TCopiaSesion {                                                                                                    \
-        QStringLiteral(clave), [](TCopiasSesion& c, const QString& v) { c.dueno.miembro = Marcada(v); },             \
-            [](const TCopiasSesion& c) { return Bandera(c.dueno.miembro); }                                           \
+#define COPIA_BANDERA(clave, dueno, miembro)                                                                           \
+    TCopiaSesion {                                                                                                     \
+        QStringLiteral(clave), [](TCopiasSesion& c, const QString& v) { c.dueno.miembro = Marcada(v); },               \
+            [](const TCopiasSesion& c) { return Bandera(c.dueno.miembro); }                                            \
     }
 
 // One of the fifteen additional costs' lists (descriptions, credit or debit accounts), entry n (from 1).
@@ -60,8 +60,7 @@ std::vector<TCopiaSesion> Lista() {
         // Areas per line hold only for a private company.
         {QStringLiteral("GAREAADMMULNIVEL"),
          [](TCopiasSesion& c, const QString& v) {
-             c.global.AreasMultinivel =
-                 Marcada(v) && c.global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
+             c.global.AreasMultinivel = Marcada(v) && c.global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
          },
          [](const TCopiasSesion& c) { return Bandera(c.global.AreasMultinivel); }},
         COPIA_BANDERA("GMANCEN", global, ManejaCentros),

@@ -1,5 +1,5 @@
-#include "app/U_ConfigurarAf.h"
 #include "app/U_ConfiguracionGeneral.h"
+#include "app/U_ConfigurarAf.h"
 #include "app/U_EstadoEmpresa.h"
 #include "app/U_Lib.h"
 #include "app/U_PrincipalAc.h"
@@ -13,8 +13,8 @@
 #include "platform/db/Statement.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,8 +62,8 @@ protected:
     }
     QString leer(const char* clave) const { return m_global.LeeVariable(QString::fromLatin1(clave)); }
     QString pucId(const char* codigo) const {
-        return m_global.BuscarCampo(QString::fromLatin1(codigo), QStringLiteral("PLANCUENTAS"),
-                                    QStringLiteral("PUCID"), QStringLiteral("CODIGO"));
+        return m_global.BuscarCampo(QString::fromLatin1(codigo), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
+                                    QStringLiteral("CODIGO"));
     }
     // The company opening's load of the session settings.
     void cargarCopias() {
@@ -322,12 +322,11 @@ TEST_P(PeriodoInicial, TheFirstSaveWithAYearSetsTheWorkingPeriod) {
     EXPECT_EQ(m_periodos, m_global.AnoTrabajo == u"2024" ? 0 : 1) << "the main window's period follows";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ConfigurarAf, PeriodoInicial,
-    ::testing::Values(CasoPeriodo{"primera", "", "2021", "04", "2021", "04", "2021"},
-                      CasoPeriodo{"posterior", "2021", "2022", "03", "2024", "03", "2024"},
-                      CasoPeriodo{"sinAno", "", "", "03", "2024", "03", "2024"}),
-    [](const ::testing::TestParamInfo<CasoPeriodo>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(ConfigurarAf, PeriodoInicial,
+                         ::testing::Values(CasoPeriodo{"primera", "", "2021", "04", "2021", "04", "2021"},
+                                           CasoPeriodo{"posterior", "2021", "2022", "03", "2024", "03", "2024"},
+                                           CasoPeriodo{"sinAno", "", "", "03", "2024", "03", "2024"}),
+                         [](const ::testing::TestParamInfo<CasoPeriodo>& i) { return std::string(i.param.nombre); });
 
 // The main warehouse: each refusal writes nothing, neither the identity nor the integration typed
 // before it; a code other than "00" locks the field and its picker at every showing.
@@ -394,8 +393,8 @@ TEST_F(ConfigurarAfTest, TheAccountingLinkIsTriedAsTypedAndFollowsOnlyASave) {
     m_ui.answer(interaction::Result::Yes);
     aceptar();
     ASSERT_EQ(m_ui.messages().size(), 2u);
-    EXPECT_TRUE(m_ui.messages()[0].text.startsWith(QStringLiteral("Imposible conectar con la base de datos Contable: ") +
-                                                   perdida));
+    EXPECT_TRUE(m_ui.messages()[0].text.startsWith(
+        QStringLiteral("Imposible conectar con la base de datos Contable: ") + perdida));
     EXPECT_EQ(m_ui.messages()[1].text, QStringLiteral("Desea volver a Configurar la Ruta Contable?"));
     EXPECT_EQ(m_ui.messages()[1].defaultButton, interaction::Button::No);
     EXPECT_EQ(varios(), antes);
@@ -480,11 +479,17 @@ TEST_F(ConfigurarAfTest, PrefixCostsAndUnknownAccountsAreCheckedBeforeAnyWrite) 
         const char* mensaje; // empty: saved
         const char* foco;
     } casos[] = {
-        {"descripción con solo débito", {{1, "FLETE", "", "5105"}}, "", "Debe configurar la Descripción y/o la Cuenta.",
+        {"descripción con solo débito",
+         {{1, "FLETE", "", "5105"}},
+         "",
+         "Debe configurar la Descripción y/o la Cuenta.",
          "GGASAD1"},
         {"descripción con solo crédito", {{1, "FLETE", "2408", ""}}, "", "", ""},
         {"solo débito sin descripción", {{3, "", "", "5110"}}, "", "", ""},
-        {"filas 2 y 5", {{2, "SEGURO", "", ""}, {5, "", "2408", ""}}, "", "Debe configurar la Descripción y/o la Cuenta.",
+        {"filas 2 y 5",
+         {{2, "SEGURO", "", ""}, {5, "", "2408", ""}},
+         "",
+         "Debe configurar la Descripción y/o la Cuenta.",
          "GGASAD2"},
         {"prefijo desconocido sin costos", {}, "ZZ", "Prefijo No Existe.", "GPREFIJOAD"},
         {"crédito desconocido", {{4, "FLETE", "9999", ""}}, "AD", "Cuenta No existe.", "GCTACOSTOAD4"},
@@ -553,7 +558,10 @@ TEST_F(ConfigurarAfTest, PrefixCostsAndUnknownAccountsAreCheckedBeforeAnyWrite) 
 // Flags are checked only by an exact "S" and written "S" or "N"; the distribution of costs
 // selects "Cantidad" only for "N".
 TEST_F(ConfigurarAfTest, FlagsAndTheDistributionOfCostsAreReadStrictlyAndWrittenPlain) {
-    grabar({{"GMANRECTEC2", "s"}, {"GMOSTRARSERART", "SI"}, {"GMANBODPERM", "S"}, {"GDISCOSTOSVAL", ""},
+    grabar({{"GMANRECTEC2", "s"},
+            {"GMOSTRARSERART", "SI"},
+            {"GMANBODPERM", "S"},
+            {"GDISCOSTOSVAL", ""},
             {"GAF_VREXCLUSION", "  "}});
     abrir();
     EXPECT_FALSE(chk(QStringLiteral("GMANRECTEC2"))->isChecked());
