@@ -2,6 +2,7 @@
 #include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
+#include "app/U_ConfigurarAf.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
     RegistrarCatalogos(ui.windows(), global, catalogos);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
+    RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -18,9 +18,26 @@ QString RutaContable(const TGlobalC& global) {
     return global.Rutas.Ruta(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo));
 }
 
+QString ServidorContable(const TGlobalC& global) {
+    return global.LeeVariable(QStringLiteral("GAF_SERVIDORCONTA"));
+}
+
+QString ConServidor(const QString& servidor, const QString& ruta) {
+    const QString s = servidor.trimmed();
+    return s.isEmpty() ? ruta : s + u':' + ruta;
+}
+
 QString ConServidor(const TGlobalC& global, const QString& ruta) {
-    const QString servidor = global.LeeVariable(QStringLiteral("GAF_SERVIDORCONTA")).trimmed();
-    return servidor.isEmpty() ? ruta : servidor + u':' + ruta;
+    return ConServidor(ServidorContable(global), ruta);
+}
+
+void SinConexionContable(const QString& ubicacion) {
+    interaction::service().error(QStringLiteral("Imposible conectar con la base de datos Contable: ") + ubicacion +
+                                 kSinConexion);
+}
+
+db::Credentials CredencialesContable(const TGlobalC& global) {
+    return db::Credentials{global.Datos().Credenciales().user, global.ClaveBaseDatos};
 }
 
 // Points the connection at the location and opens it; the database's error when it cannot.
@@ -33,8 +50,27 @@ void Reconectar(db::Attachment& conexion, const QString& ubicacion) {
 } // namespace
 
 QString UbicacionContable(const TGlobalC& global) {
-    const QString ruta = RutaContable(global);
-    return ruta.isEmpty() ? QString() : ConServidor(global, ruta);
+    return UbicacionContable(global, global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo),
+                             ServidorContable(global));
+}
+
+QString UbicacionContable(const TGlobalC& global, const QString& ruta, const QString& servidor) {
+    const QString local = global.Rutas.Ruta(ruta);
+    return local.isEmpty() ? QString() : ConServidor(servidor, local);
+}
+
+bool ConectarContable(const TGlobalC& global, const QString& ruta, const QString& servidor) {
+    const QString ubicacion = UbicacionContable(global, ruta, servidor);
+    if (ubicacion.isEmpty())
+        return true;
+    try {
+        db::Attachment prueba(ubicacion, CredencialesContable(global));
+        prueba.open();
+    } catch (const db::Error&) {
+        SinConexionContable(ubicacion);
+        return false;
+    }
+    return true;
 }
 
 bool ConectarContable(TGlobalC& global) {
@@ -44,11 +80,10 @@ bool ConectarContable(TGlobalC& global) {
     TDatosC& datos = global.Datos();
     bool conectada = true;
     try {
-        datos.BDContable.setCredentials(db::Credentials{datos.Credenciales().user, global.ClaveBaseDatos});
+        datos.BDContable.setCredentials(CredencialesContable(global));
         Reconectar(datos.BDContable, ubicacion);
     } catch (const db::Error&) {
-        interaction::service().error(QStringLiteral("Imposible conectar con la base de datos Contable: ") + ubicacion +
-                                     kSinConexion);
+        SinConexionContable(ubicacion);
         conectada = false;
     }
     ConectarLogContable(global);

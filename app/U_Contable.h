@@ -13,8 +13,14 @@ class TGlobalC;
 // path when there is no server. Empty when the year has no path. Its log database is next to it
 // (TRutas::RutaLog).
 QString UbicacionContable(const TGlobalC& global);
+// The same location for a path and server given in their stored form (not yet saved).
+QString UbicacionContable(const TGlobalC& global, const QString& ruta, const QString& servidor);
 
 bool ConectarContable(TGlobalC& global);
+// Tries the accounting database at the path and server given, on a connection of its own that is
+// closed again; the live link stays as it is. True when there is no path or it opens; false after
+// the same message as the live link's.
+bool ConectarContable(const TGlobalC& global, const QString& ruta, const QString& servidor);
 void ConectarLogContable(TGlobalC& global);
 bool ValidarIntegracionContable(TGlobalC& global);
 bool BorrarMovimientoVacio(TGlobalC& global, const QVariant& movId);

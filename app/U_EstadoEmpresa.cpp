@@ -1,5 +1,6 @@
 #include "app/U_EstadoEmpresa.h"
 
+#include "app/U_CopiasSesion.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Attachment.h"
@@ -28,7 +29,8 @@ QString CarpetaUsuario(const TGlobalC& g, const QString& usuario) {
 void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi) {
     interaction::Service& ui = interaction::service();
     const QString usuario = g.UsuarioNombre;
-    g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
+    TCopiasSesion copias{g, ac, gi};
+    CargarCopias(copias);
     g.TerceroSistema =
         g.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"));
     if (g.TerceroSistema.isEmpty())
@@ -48,30 +50,7 @@ void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi) {
         g.ContaConectada = g.ConectarContable();
     g.FuenteRecurso = QStringLiteral("1");
 
-    gi.RedondearRetenciones = marcada(g, QStringLiteral("GREDONDEARRETINV"));
-    gi.ConversionMoneda = marcada(g, QStringLiteral("GTASACONVMON"));
-    gi.ManejaImportaciones = marcada(g, QStringLiteral("GMANIMPORT"));
-    gi.ConfirmarBases = marcada(g, QStringLiteral("GCONFIRMARBASEFC"));
-    gi.CuentaProveedor = g.LeeVariable(QStringLiteral("GCTAPRO"));
-    gi.CuentaRetProveedor = g.LeeVariable(QStringLiteral("GCTARETPRO"));
-    gi.CuentaReteIva = g.LeeVariable(QStringLiteral("GCTACOMRETEIVA"));
-    gi.CuentaIvaRS = g.LeeVariable(QStringLiteral("GCTAIVARS"));
-    gi.CuentaReteIvaRS = g.LeeVariable(QStringLiteral("GCTARETEIVARS"));
-
     const bool privada = g.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P";
-    g.ManejaAreas = marcada(g, QStringLiteral("GMANAREA"));
-    g.AreasMultinivel = marcada(g, QStringLiteral("GAREAADMMULNIVEL")) && privada;
-    g.ManejaCentros = marcada(g, QStringLiteral("GMANCEN"));
-
-    for (int i = 0; i < TMotorContable::kGastosAdicionales; ++i) {
-        const QString n = QString::number(i + 1);
-        const auto k = static_cast<std::size_t>(i);
-        ac.GastosAdicionales[k] = g.LeeVariable(QStringLiteral("GGASAD") + n);
-        ac.CuentasCostoAd[k] = g.LeeVariable(QStringLiteral("GCTACOSTOAD") + n);
-        ac.CuentasCostoAdd[k] = g.LeeVariable(QStringLiteral("GCTACOSTOADD") + n);
-    }
-    ac.PrefijoAdicional = g.LeeVariable(QStringLiteral("GPREFIJOAD"));
-
     if (integrada && privada && g.Datos().BDContable.isOpen()) {
         gi.Autorretenedor = false;
         const QString terId =

@@ -9,10 +9,11 @@ namespace db {
 class Attachment;
 } // namespace db
 
-// The settings of the open company and its user for the session: the state module's (system third
-// party, the user's work folder mapped onto this machine, text printer, mail account, cost centres
-// and areas, the accounting link) and the two engines'. Ends with the weekly customer-service
-// notice. Messages go through the interaction service.
+// The settings of the open company and its user for the session: the session copies of the
+// settings (U_CopiasSesion: identity, areas, cost centres, the engines' purchase options, accounts
+// and additional costs), the system third party, the user's work folder mapped onto this machine,
+// text printer and mail account, the accounting link and the inflation adjustment. Ends with the
+// weekly customer-service notice. Messages go through the interaction service.
 void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi);
 
 // The company, user, period and connections a change of company replaces, kept to put back when

@@ -440,9 +440,7 @@ void TPrincipalAc::AbrirArchivos(bool abrir) {
     progreso.step(QStringLiteral("Configuraciones Generales"));
     lblEmpresa->setText(base.location());
     mostrarUsuario();
-    m_global.EmpresaNombre = m_global.LeeVariable(QStringLiteral("GAF_EMPRESA"));
-    m_global.EmpresaNit = m_global.LeeVariable(QStringLiteral("GAF_NITEMP"));
-    m_global.EmpresaCiudad = m_global.LeeVariable(QStringLiteral("GAF_CIUDADEMP"));
+    // The identity comes with the other session copies of the settings.
     AplicarConfiguracion();
 }
 
