@@ -20,6 +20,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_Terceros.h"
+#include "app/U_UserPassEmail.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
     RegistrarCodcontable(ui.windows(), global);
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
+    RegistrarUserPassEmail(ui.windows(), global);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {
