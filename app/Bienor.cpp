@@ -4,6 +4,7 @@
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Catalogo.h"
 #include "app/U_codcontable.h"
+#include "app/U_ConfiguracionUsuAC.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     RegistrarCatalogosTerceros(ui.windows(), global);
     RegistrarTerceros(ui.windows(), global);
     RegistrarUserPassEmail(ui.windows(), global);
+    RegistrarConfiguracionUsuAC(ui.windows(), global);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -2,6 +2,8 @@
 
 #include "app/U_Correo.h"
 #include "app/U_GlobalC.h"
+#include "app/U_ParametrosUsuario.h"
+#include "app/U_Ventanas.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
 #include <QFormLayout>
@@ -29,14 +31,8 @@ TUserPassEmail::TUserPassEmail(TGlobalC& global, QWidget* parent) : QDialog(pare
     campos->addRow(QStringLiteral("Correo Elect."), EdMail);
     raiz->addLayout(campos);
     auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {btnAceptar, btnCancelar}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
+    btnAceptar = BotonDialogo(this, botones, "btnAceptar", QStringLiteral("Aceptar"));
+    btnCancelar = BotonDialogo(this, botones, "btnCancelar", QStringLiteral("Cancelar"));
     raiz->addLayout(botones);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] {
@@ -65,7 +61,7 @@ void TUserPassEmail::showEvent(QShowEvent* event) {
 
 void TUserPassEmail::EdUsuarioExit() {
     if (EdMail->text().isEmpty())
-        EdMail->setText(EdUsuario->text().trimmed() + u'@' + TAjustesCorreo::Leer(m_global.Rutas).Dominio);
+        EdMail->setText(CorreoDeUsuario(m_global, EdUsuario->text()));
 }
 
 bool TUserPassEmail::eventFilter(QObject* watched, QEvent* event) {
