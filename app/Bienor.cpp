@@ -6,6 +6,7 @@
 #include "app/U_codcontable.h"
 #include "app/U_ConfiguracionUsuAC.h"
 #include "app/U_Consecutivos.h"
+#include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
@@ -15,6 +16,7 @@
 #include "app/U_MaestraSel.h"
 #include "app/U_PasswordVentana.h"
 #include "app/U_Piensa.h"
+#include "app/U_Plantilla.h"
 #include "app/U_PresentaSig.h"
 #include "app/U_PrincipalAc.h"
 #include "app/U_SelEmpresaSig.h"
@@ -41,6 +43,7 @@ int main(int argc, char* argv[]) {
     // comes before the main window, which is handed both engines.
     TGLobalAC globalAC;
     TDatosC datos;
+    TDatosAc datosAc(datos);
     TGlobalC global(datos);
     GlobalC = &global;
     global.Rutas = TRutas(QDir::currentPath());
@@ -67,6 +70,7 @@ int main(int argc, char* argv[]) {
     RegistrarTerceros(ui.windows(), global);
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);
+    RegistrarPlantilla(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {
