@@ -3,9 +3,9 @@
 #include "app/U_Correo.h"
 #include "app/U_GlobalC.h"
 #include "app/U_ParametrosUsuario.h"
+#include "app/U_Ventanas.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
-#include "app/U_Ventanas.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
 #include <QCheckBox>
@@ -98,14 +98,11 @@ TConfiguracionUsuAC::TConfiguracionUsuAC(TGlobalC& global, QWidget* parent) : QD
     });
 
     // Return walks the two chains; the last box of each goes to "&Aceptar".
-    m_cadena = {Edptotexto, EdRutaUsu, BtnAceptar, EdUsuario, EdMail, EdPassWord, EdServidor, EdPuerto,
-                chkCorreoSeguro, EdCuerpo, BtnAceptar};
-    for (QWidget* w : {static_cast<QWidget*>(Edptotexto), static_cast<QWidget*>(EdRutaUsu),
-                       static_cast<QWidget*>(EdUsuario), static_cast<QWidget*>(EdMail),
-                       static_cast<QWidget*>(EdPassWord), static_cast<QWidget*>(EdServidor),
-                       static_cast<QWidget*>(EdPuerto), static_cast<QWidget*>(chkCorreoSeguro),
-                       static_cast<QWidget*>(EdCuerpo)})
-        w->installEventFilter(this);
+    m_cadena = {Edptotexto, EdRutaUsu, BtnAceptar,      EdUsuario, EdMail,    EdPassWord,
+                EdServidor, EdPuerto,  chkCorreoSeguro, EdCuerpo,  BtnAceptar};
+    for (QWidget* w : m_cadena)
+        if (w != BtnAceptar)
+            w->installEventFilter(this);
 }
 
 void TConfiguracionUsuAC::showEvent(QShowEvent* event) {
@@ -178,7 +175,7 @@ bool TConfiguracionUsuAC::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegistrarConfiguracionUsuAC(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    ventanas.addDialog<TConfiguracionUsuAC>(
-        QStringLiteral("TConfiguracionUsuAC"), [&global] { return std::make_unique<TConfiguracionUsuAC>(global); },
-        {}, {});
+    ventanas.addDialog<TConfiguracionUsuAC>(QStringLiteral("TConfiguracionUsuAC"),
+                                            [&global] { return std::make_unique<TConfiguracionUsuAC>(global); }, {},
+                                            {});
 }

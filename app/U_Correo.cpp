@@ -142,7 +142,8 @@ QString Proteger(const TRutas& rutas, const QString& clave) {
     QByteArray salida(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plano.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(salida.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plano.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plano.constData()),
                           static_cast<unsigned long long>(plano.size()), nonce,
                           reinterpret_cast<const unsigned char*>(llave.constData()));
     return kMarca + QString::fromLatin1(salida.toBase64());
@@ -250,8 +251,8 @@ bool TGlobalC::EnviarCorreo(const QString& servidor, const QString& destinatario
                                asunto);
 }
 
-bool TGlobalC::EnviarCorreoAlterno(const QString& servidor, const QString& destinatarios, bool pedirCuenta,
-                                   int puerto, QString& resultado, const QString& adjunto, const QString& cuerpo,
+bool TGlobalC::EnviarCorreoAlterno(const QString& servidor, const QString& destinatarios, bool pedirCuenta, int puerto,
+                                   QString& resultado, const QString& adjunto, const QString& cuerpo,
                                    const QString& asunto) {
     return EnviarCorreoUsuario(*this, true, servidor, destinatarios, pedirCuenta, puerto, resultado, adjunto, cuerpo,
                                asunto);

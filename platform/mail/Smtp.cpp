@@ -180,7 +180,8 @@ void Smtp::send(const Message& message) {
 
         const CURLcode result = curl_easy_perform(c);
         if (result != CURLE_OK)
-            throw Error(errorText[0] ? QString::fromUtf8(errorText).trimmed() : QString::fromUtf8(curl_easy_strerror(result)));
+            throw Error(errorText[0] ? QString::fromUtf8(errorText).trimmed()
+                                     : QString::fromUtf8(curl_easy_strerror(result)));
     } catch (const Error& e) {
         m_lastError = e.message();
         throw;

@@ -161,9 +161,9 @@ TEST_F(ConfiguracionUsuACTest, ThePasswordIsStoredTrimmedAndProtectedAndTheSessi
     EXPECT_FALSE(m_global.CorreoCancelado);
     // Nowhere else: no message, no audit row.
     EXPECT_FALSE(m_ui.transcript().join(u'\n').contains(QStringLiteral("clave de ana")));
-    EXPECT_EQ(m_datos.BDLog.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGAUDI WHERE DOCUMENTO CONTAINING 'clave'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        m_datos.BDLog.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGAUDI WHERE DOCUMENTO CONTAINING 'clave'")).toInt(),
+        0);
 }
 
 TEST_F(ConfiguracionUsuACTest, ReturnWalksTheChainsAndLeavingTheUserReplacesTheAddress) {

@@ -89,10 +89,10 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     const int ano = QDate::currentDate().year();
     for (const QString& archivo :
          {QStringLiteral("ADMINBD.inf"), QStringLiteral("ADMINBD.cop"), QStringLiteral("TABLASBIENOR.inf"),
-          QStringLiteral("CLAVEBD.inf"), QStringLiteral("CORREO.inf"), QStringLiteral("QUIBEL.gdb"), QStringLiteral("QUIBEL.cop"),
-          QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"), QStringLiteral("BIENORACT.GDB"),
-          QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"), QStringLiteral("RepAF_Prueba.fr3"),
-          QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
+          QStringLiteral("CLAVEBD.inf"), QStringLiteral("CORREO.inf"), QStringLiteral("QUIBEL.gdb"),
+          QStringLiteral("QUIBEL.cop"), QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"),
+          QStringLiteral("BIENORACT.GDB"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"),
+          QStringLiteral("RepAF_Prueba.fr3"), QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
           QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
         SCOPED_TRACE(archivo.toStdString());
         EXPECT_TRUE(QFileInfo(en(archivo)).isFile());

@@ -25,7 +25,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
     }
     data::ClientDataSet& ds() { return m_datosAc.TPlantilla; }
-    void ir(const QString& codigo) { ASSERT_TRUE(ds().locate(QStringLiteral("CODPLANTILLA"), {codigo}, data::PartialKey)); }
+    void ir(const QString& codigo) {
+        ASSERT_TRUE(ds().locate(QStringLiteral("CODPLANTILLA"), {codigo}, data::PartialKey));
+    }
     int cuantas(const QString& codigo) {
         return filas(QStringLiteral("SELECT COUNT(*) FROM PLANTILLA WHERE CODPLANTILLA = ?"), {codigo});
     }
@@ -132,8 +134,9 @@ TEST_F(PlantillaTest, ThePickerReturnsTheCodeAndTheWholeText) {
     RegistrarPlantilla(ventanas, m_global, m_datosAc);
     const auto r = elegir(ventanas, QStringLiteral("TPlantilla"), QStringLiteral("Q7"));
     EXPECT_TRUE(r.accepted);
-    EXPECT_EQ(r.values, (QVariantMap{{QStringLiteral("codigo"), QStringLiteral("Q7")},
-                                     {QStringLiteral("nombre"), QStringLiteral("Estimado:\n\nSu inventario.\nAtentamente")}}));
+    EXPECT_EQ(r.values,
+              (QVariantMap{{QStringLiteral("codigo"), QStringLiteral("Q7")},
+                           {QStringLiteral("nombre"), QStringLiteral("Estimado:\n\nSu inventario.\nAtentamente")}}));
 }
 
 } // namespace

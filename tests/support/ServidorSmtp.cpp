@@ -55,7 +55,10 @@ public:
         conf.setPeerVerifyMode(QSslSocket::VerifyNone);
         m_s->setSslConfiguration(conf);
         connect(m_s, &QSslSocket::readyRead, this, [this] { leer(); });
-        connect(m_s, &QSslSocket::disconnected, this, [this] { m_s->deleteLater(); deleteLater(); });
+        connect(m_s, &QSslSocket::disconnected, this, [this] {
+            m_s->deleteLater();
+            deleteLater();
+        });
         if (m_modo == ServidorSmtp::Modo::Implicito) {
             connect(m_s, &QSslSocket::encrypted, this, [this] { decir("220 prueba ESMTP"); });
             m_s->startServerEncryption();

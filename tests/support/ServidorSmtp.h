@@ -17,11 +17,11 @@ public:
         SinStartTls, // plain greeting, no STARTTLS: a STARTTLS is refused
     };
     struct Recibido {
-        QList<QByteArray> credenciales; // the decoded AUTH exchanges
+        QList<QByteArray> credenciales;   // the decoded AUTH exchanges
         bool credencialesCifradas = true; // every AUTH came over TLS
         QByteArray remitente;
         QList<QByteArray> destinatarios;
-        QByteArray datos; // the message, dot-stuffing undone
+        QByteArray datos;          // the message, dot-stuffing undone
         QList<QByteArray> ordenes; // every command line, as received
     };
 
@@ -43,9 +43,9 @@ private:
 // The parts of a MIME message as a test reads them.
 struct MensajeLeido {
     QByteArray encabezados;
-    QString asunto;      // decoded
-    QString cuerpo;      // the text part, decoded
-    QByteArray adjunto;  // the attached file, decoded
+    QString asunto;     // decoded
+    QString cuerpo;     // the text part, decoded
+    QByteArray adjunto; // the attached file, decoded
     QString nombreAdjunto;
 };
 MensajeLeido LeerMensaje(const QByteArray& datos);

@@ -1,5 +1,5 @@
-#include "platform/mail/Error.h"
 #include "platform/mail/Smtp.h"
+#include "platform/mail/Error.h"
 #include "tests/support/ServidorSmtp.h"
 
 #include <QFile>
@@ -71,7 +71,8 @@ TEST_P(SmtpEntregaTest, DeliversSenderRecipientsAccentedTextAndAttachmentOverTls
     EXPECT_TRUE(r.credenciales.join('|').contains("s3creta"));
     const MensajeLeido leido = LeerMensaje(r.datos);
     EXPECT_EQ(leido.asunto, m.subject);
-    EXPECT_EQ(leido.cuerpo, QStringLiteral("Estimado Señor Núñez\r\n\r\nAdjunto encontrará el inventario.\r\n.\r\nFin"));
+    EXPECT_EQ(leido.cuerpo,
+              QStringLiteral("Estimado Señor Núñez\r\n\r\nAdjunto encontrará el inventario.\r\n.\r\nFin"));
     EXPECT_EQ(leido.adjunto, Binario());
     EXPECT_EQ(leido.nombreAdjunto, QStringLiteral("Informe año.pdf"));
 }
