@@ -301,3 +301,99 @@ MensajeLeido LeerMensaje(const QByteArray& datos) {
     }
     return m;
 }
+
+namespace {
+
+// One tunnelled connection: the CONNECT line, then bytes relayed both ways.
+class Tunel : public QObject {
+public:
+    Tunel(QTcpSocket* cliente, QMutex& m, QList<QByteArray>& destinos)
+        : m_cliente(cliente), m_mutex(m), m_destinos(destinos) {
+        connect(m_cliente, &QTcpSocket::readyRead, this, [this] { leerCliente(); });
+        connect(m_cliente, &QTcpSocket::disconnected, this, [this] { cerrar(); });
+    }
+
+private:
+    void leerCliente() {
+        if (m_servidor) {
+            m_servidor->write(m_cliente->readAll());
+            return;
+        }
+        m_pedido += m_cliente->readAll();
+        const qsizetype fin = m_pedido.indexOf("\r\n\r\n");
+        if (fin < 0)
+            return;
+        const QByteArray destino = m_pedido.left(m_pedido.indexOf("\r\n")).split(' ').value(1);
+        {
+            QMutexLocker l(&m_mutex);
+            m_destinos.append(destino);
+        }
+        const QByteArray resto = m_pedido.mid(fin + 4);
+        m_servidor = new QTcpSocket(this);
+        connect(m_servidor, &QTcpSocket::connected, this, [this, resto] {
+            m_cliente->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            if (!resto.isEmpty())
+                m_servidor->write(resto);
+        });
+        connect(m_servidor, &QTcpSocket::readyRead, this, [this] { m_cliente->write(m_servidor->readAll()); });
+        connect(m_servidor, &QTcpSocket::disconnected, this, [this] { cerrar(); });
+        const qsizetype dosPuntos = destino.lastIndexOf(':');
+        m_servidor->connectToHost(QString::fromLatin1(destino.left(dosPuntos)), destino.mid(dosPuntos + 1).toUShort());
+    }
+
+    void cerrar() {
+        m_cliente->disconnectFromHost();
+        if (m_servidor)
+            m_servidor->disconnectFromHost();
+    }
+
+    QTcpSocket* m_cliente;
+    QTcpSocket* m_servidor = nullptr;
+    QMutex& m_mutex;
+    QList<QByteArray>& m_destinos;
+    QByteArray m_pedido;
+};
+
+} // namespace
+
+class ProxyTunel::Hilo : public QThread {
+public:
+    ~Hilo() override {
+        quit();
+        wait();
+    }
+    void run() override {
+        QTcpServer escucha;
+        QObject::connect(&escucha, &QTcpServer::newConnection, &escucha, [this, &escucha] {
+            while (QTcpSocket* s = escucha.nextPendingConnection())
+                new Tunel(s, mutex, destinos);
+        });
+        if (escucha.listen(QHostAddress::LocalHost, 0))
+            puerto = escucha.serverPort();
+        listo.release();
+        exec();
+    }
+
+    mutable QMutex mutex;
+    QList<QByteArray> destinos;
+    quint16 puerto = 0;
+    QSemaphore listo;
+};
+
+ProxyTunel::ProxyTunel() : m_hilo(std::make_unique<Hilo>()) {
+    m_hilo->start();
+    m_hilo->listo.acquire();
+    if (m_hilo->puerto == 0)
+        throw std::runtime_error("the test proxy could not listen");
+}
+
+ProxyTunel::~ProxyTunel() = default;
+
+quint16 ProxyTunel::puerto() const {
+    return m_hilo->puerto;
+}
+
+QList<QByteArray> ProxyTunel::destinos() const {
+    QMutexLocker l(&m_hilo->mutex);
+    return m_hilo->destinos;
+}

@@ -49,3 +49,20 @@ struct MensajeLeido {
     QString nombreAdjunto;
 };
 MensajeLeido LeerMensaje(const QByteArray& datos);
+
+// An HTTP proxy on the loopback address that tunnels CONNECT requests, keeping the targets asked.
+class ProxyTunel {
+public:
+    ProxyTunel();
+    ~ProxyTunel();
+    ProxyTunel(const ProxyTunel&) = delete;
+    ProxyTunel& operator=(const ProxyTunel&) = delete;
+
+    quint16 puerto() const;
+    QList<QByteArray> destinos() const;
+
+    class Hilo;
+
+private:
+    std::unique_ptr<Hilo> m_hilo;
+};

@@ -142,6 +142,19 @@ TEST(SmtpTest, LineBreaksOfSubjectAndAddressesStartNoHeader) {
     EXPECT_EQ(LeerMensaje(r.datos).asunto, QStringLiteral("Hola  Bcc: oculto@prueba.example"));
 }
 
+TEST(SmtpTest, AProxyTunnelsTheEncryptedConnection) {
+    ServidorSmtp servidor(Modo::StartTls);
+    ProxyTunel proxy;
+    mail::SmtpSettings ajustes = Ajustes(servidor, mail::Security::StartTls);
+    ajustes.proxyHost = QStringLiteral("127.0.0.1");
+    ajustes.proxyPort = proxy.puerto();
+    mail::Smtp smtp(ajustes);
+    smtp.send(Sencillo());
+    EXPECT_EQ(proxy.destinos(), QList<QByteArray>{"127.0.0.1:" + QByteArray::number(servidor.puerto())});
+    EXPECT_EQ(LeerMensaje(servidor.recibido().datos).cuerpo, QStringLiteral("Cuerpo"));
+    EXPECT_TRUE(servidor.recibido().credencialesCifradas);
+}
+
 TEST(SmtpTest, AServerNameCarryingMoreThanAHostIsRefused) {
     mail::SmtpSettings ajustes;
     ajustes.server = QStringLiteral("127.0.0.1/otra@ruta");
