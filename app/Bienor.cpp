@@ -3,6 +3,7 @@
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
 #include "app/U_ConfigurarAf.h"
+#include "app/U_ConfiguracionUsuAC.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
@@ -14,11 +15,13 @@
 #include "app/U_MaestraSel.h"
 #include "app/U_PasswordVentana.h"
 #include "app/U_Piensa.h"
+#include "app/U_Plantilla.h"
 #include "app/U_PresentaSig.h"
 #include "app/U_PrincipalAc.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
+#include "app/U_UserPassEmail.h"
 #include "catalogs/U_Catalogos.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
@@ -71,6 +74,9 @@ int main(int argc, char* argv[]) {
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
+    RegistrarUserPassEmail(ui.windows(), global);
+    RegistrarConfiguracionUsuAC(ui.windows(), global);
+    RegistrarPlantilla(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

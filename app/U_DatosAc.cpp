@@ -1,6 +1,7 @@
 #include "app/U_DatosAc.h"
 
 #include "app/U_DatosC.h"
+#include "platform/data/Errors.h"
 
 namespace {
 
@@ -34,4 +35,28 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
     TServicio.addField(
         {.name = QStringLiteral("Responsable"), .kind = K::Text, .size = 100, .role = data::FieldRole::Calculated});
     Declarar(TGrupoSer, {{"GRUPOSERID", K::Integer, 0}, {"CODIGO", K::Text, 15}, {"DESCRIPCION", K::Text, 100}});
+}
+
+// --- Mail templates ---
+TConfigCatalogo ConfigPlantilla() {
+    TConfigCatalogo c;
+    c.tabla = QStringLiteral("PLANTILLA");
+    c.campoCodigo = QStringLiteral("CODPLANTILLA");
+    c.campoNombre = QStringLiteral("DESCRIPCION");
+    c.cajaNombre = QStringLiteral("DBDescripcion");
+    c.faltaCodigo = QStringLiteral("Debe asignar un Código a la Plantilla.");
+    c.insertado = QStringLiteral("Insertar Plantilla No. ");
+    c.editado = QStringLiteral("Editar Plantilla Cod. ");
+    c.borrado = QStringLiteral("Borrar Plantilla Cód. ");
+    c.recortarBorrado = true;
+    c.confirmarBorrado = QStringLiteral("Eliminar Plantilla ");
+    c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
+    c.permisoInsertar = QStringLiteral("361");
+    c.permisoEditar = QStringLiteral("362");
+    c.permisoBorrar = QStringLiteral("364");
+    c.edicionRechazada = data::kOtroUsuarioEditando.toString();
+    c.refrescarEdicion = false;
+    c.borradoRechazado = data::kOtroUsuarioEditando.toString();
+    c.tipoBorradoRechazado = interaction::MessageKind::Warning;
+    return c;
 }

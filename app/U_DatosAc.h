@@ -39,4 +39,12 @@ public:
 
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;
+
+    // --- Mail templates (PLANTILLA); their record rules are TPlantilla's (U_Plantilla) ---
+    data::ClientDataSet TPlantilla{m_bdActual};
+    data::DataSource DPlantilla{&TPlantilla};
+    // --- end of the mail templates ---
 };
+
+// --- Mail templates: their catalogue's rules (the system row "00" is never deleted) ---
+TConfigCatalogo ConfigPlantilla();

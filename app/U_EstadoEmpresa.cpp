@@ -1,6 +1,7 @@
 #include "app/U_EstadoEmpresa.h"
 
 #include "app/U_CopiasSesion.h"
+#include "app/U_Correo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Attachment.h"
@@ -39,8 +40,7 @@ void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi) {
     g.RutaUsuario = CarpetaUsuario(g, usuario);
     g.ProgramaTexto = g.LeeVariable(QStringLiteral("GPTOTEXTO") + usuario);
     g.UsuarioCorreo = g.LeeVariable(QStringLiteral("GUSUARIOMAIL") + usuario);
-    // Read as stored until the per-user parameters keep it protected.
-    g.ClaveCorreo = g.LeeVariable(QStringLiteral("GPASSWORDMAIL") + usuario);
+    g.ClaveCorreo = TClaveCorreo::Leer(g.Rutas, g.LeeVariable(QStringLiteral("GPASSWORDMAIL") + usuario));
     g.CorreoUsuario = g.LeeVariable(QStringLiteral("GMAIL") + usuario);
 
     ac.AjustexInflacion = marcada(g, QStringLiteral("GAF_AJUSTEXINF"));

@@ -79,6 +79,8 @@ public:
     QString UsuarioCorreo;
     QString ClaveCorreo;
     QString CorreoUsuario;
+    // The mail account window was cancelled (U_Correo).
+    bool CorreoCancelado = false;
     QString TerceroSistema;
     QString FuenteRecurso = QStringLiteral("1");
     bool ManejaCentros = false;
@@ -208,6 +210,18 @@ public:
     TReemplazoLlave ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
                                     const QString& tabla, const QString& codigoNuevo, const QString& codigoViejo,
                                     interaction::ProgressRun* progreso = nullptr) const;
+
+    // One message with the user's mail account (U_Correo): the user's own server and port replace
+    // the given ones when both are set, an empty server is the installation's; the account is asked
+    // for when `pedirCuenta` or when it is incomplete. True with " Mensaje enviado!!" when sent;
+    // false with "Falta de Parametros", with the reason of the failure, or with an empty text when
+    // the account window was cancelled. The second also takes the user's proxy and writes the
+    // failure log email.log of the work folder.
+    bool EnviarCorreo(const QString& servidor, const QString& destinatarios, bool pedirCuenta, int puerto,
+                      QString& resultado, const QString& adjunto, const QString& cuerpo, const QString& asunto);
+    bool EnviarCorreoAlterno(const QString& servidor, const QString& destinatarios, bool pedirCuenta, int puerto,
+                             QString& resultado, const QString& adjunto, const QString& cuerpo,
+                             const QString& asunto);
 
     // The accounting database of the working year and its log (U_Contable).
     bool ConectarContable();

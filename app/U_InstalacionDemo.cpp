@@ -1,6 +1,7 @@
 #include "app/U_InstalacionDemo.h"
 
 #include "app/U_AbrirEmpresa.h"
+#include "app/U_Correo.h"
 #include "app/U_Clave.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -289,6 +290,10 @@ public:
             m_credenciales.password = claveAleatoria();
             m_credenciales.write(TDatosC::ArchivoCredenciales(m_borrador));
         }
+
+        // The mail settings: placeholders of the ".example" domain, unless the folder has its own.
+        if (!QFileInfo::exists(TAjustesCorreo::Archivo(m_rutas)))
+            TAjustesCorreo().Escribir(enBorrador(QStringLiteral("CORREO.inf")));
 
         schema::TemplateOptions opciones;
         opciones.adminPath = QStringLiteral("QUIBEL.gdb"); // inside the installation folder, wherever it is

@@ -11,7 +11,8 @@
 //
 // - the installation templates and guide databases, TABLASBIENOR.inf, ADMINBD.inf, the database
 //   password file CLAVEBD.inf (readable by its owner only; a file already there is kept and
-//   used), Especificos/, datos/Copias/ and the report layouts missing in the folder;
+//   used), the mail settings CORREO.inf (placeholders of the ".example" domain; one already
+//   there is kept), Especificos/, datos/Copias/ and the report layouts missing in the folder;
 // - the administration database QUIBEL.gdb listing the demonstration company, proposed as the
 //   last company used;
 // - the company database datos/DEMO.GDB with its log datos/DEMO.LOG: the system rows "00" of the

@@ -2,6 +2,7 @@
 
 #include "app/U_GlobalC.h"
 #include "app/U_Password.h"
+#include "app/U_Ventanas.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/ui/DBControls.h"
 
@@ -30,14 +31,8 @@ TPasswordVentana::TPasswordVentana(TGlobalC& global, QWidget* parent) : QDialog(
     campos->addRow(QStringLiteral("CONTRASEÑA"), EdPassWord);
     raiz->addWidget(grupo);
     auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {btnAceptar, btnCancelar}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
+    btnAceptar = BotonDialogo(this, botones, "btnAceptar", QStringLiteral("Aceptar"));
+    btnCancelar = BotonDialogo(this, botones, "btnCancelar", QStringLiteral("Cancelar"));
     raiz->addLayout(botones);
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });

@@ -1,5 +1,8 @@
 #include "app/U_Ventanas.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 QWidget* TVentanas::Ventana(const QString& clase, QWidget* padre) {
     if (QWidget* existente = Existente(clase))
         return existente;
@@ -19,4 +22,12 @@ bool TVentanas::Ejecutar(const QString& nombre) const {
         return false;
     (*proceso)();
     return true;
+}
+
+QPushButton* BotonDialogo(QWidget* padre, QHBoxLayout* fila, const char* nombre, const QString& texto) {
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(QString::fromLatin1(nombre));
+    boton->setAutoDefault(false);
+    fila->addWidget(boton);
+    return boton;
 }

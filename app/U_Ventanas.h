@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QPushButton;
+
 // A document window that the main window re-filters to the working month: it takes the period
 // condition its browse search adds, searches "*" again and refreshes its header dataset.
 class TDocumentoPeriodo {
@@ -41,3 +44,6 @@ private:
     QHash<QString, Proceso> m_procesos;
     QHash<QString, QPointer<QWidget>> m_ventanas;
 };
+
+// A named button of a dialog's row of buttons, one that Return does not press.
+QPushButton* BotonDialogo(QWidget* padre, QHBoxLayout* fila, const char* nombre, const QString& texto);

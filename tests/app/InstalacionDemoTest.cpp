@@ -89,14 +89,17 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     const int ano = QDate::currentDate().year();
     for (const QString& archivo :
          {QStringLiteral("ADMINBD.inf"), QStringLiteral("ADMINBD.cop"), QStringLiteral("TABLASBIENOR.inf"),
-          QStringLiteral("CLAVEBD.inf"), QStringLiteral("QUIBEL.gdb"), QStringLiteral("QUIBEL.cop"),
-          QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"), QStringLiteral("BIENORACT.GDB"),
-          QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"), QStringLiteral("RepAF_Prueba.fr3"),
-          QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
+          QStringLiteral("CLAVEBD.inf"), QStringLiteral("CORREO.inf"), QStringLiteral("QUIBEL.gdb"),
+          QStringLiteral("QUIBEL.cop"), QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"),
+          QStringLiteral("BIENORACT.GDB"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"),
+          QStringLiteral("RepAF_Prueba.fr3"), QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
           QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
         SCOPED_TRACE(archivo.toStdString());
         EXPECT_TRUE(QFileInfo(en(archivo)).isFile());
     }
+    QFile correo(en(QStringLiteral("CORREO.inf")));
+    ASSERT_TRUE(correo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(correo.readAll().contains("DOMINIO=correo.example\n")) << "placeholders of the .example domain";
     EXPECT_TRUE(QFileInfo(en(QStringLiteral("Especificos"))).isDir());
     EXPECT_TRUE(QFileInfo(en(QStringLiteral("datos/Copias"))).isDir());
     EXPECT_EQ(QDir(m_inst).entryList({QStringLiteral(".instalacion*")}, QDir::AllEntries | QDir::Hidden), QStringList())

@@ -438,7 +438,7 @@ TEST_F(ServicioTest, ThePickersOfTheRecordAskTheirCatalogues) {
     EXPECT_EQ(pedidos.size(), 3);
     EXPECT_EQ(pedidos.value(QStringLiteral("TGrupoServicio")).toMap().value(QStringLiteral("todas")), true);
     EXPECT_EQ(pedidos.value(QStringLiteral("TTerceros")).toMap().value(QStringLiteral("terceros")),
-              QStringLiteral("E"));
+              QStringLiteral("empleados"));
     EXPECT_EQ(pedidos.value(QStringLiteral("TCodcontable")).toMap().value(QStringLiteral("codigo")),
               QStringLiteral("83"));
 
