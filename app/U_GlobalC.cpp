@@ -28,7 +28,7 @@ qint64 NumeroCodigo(const QString& codigo) {
 
 } // namespace
 
-TGlobalC::TGlobalC(TDatosC& datos) : m_datos(datos), VersionPrograma(QStringLiteral("2023")) {
+TGlobalC::TGlobalC(TDatosC& datos) : VersionPrograma(QStringLiteral("2023")), m_datos(datos) {
     UEmpresas::InstalarReglas(m_datos.TEmpresas, *this, m_datos.VentanaEmpresas);
 }
 

@@ -58,49 +58,6 @@ QString cuatroDigitos(int n) {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-// Integer and fraction digits of |valor| rounded half away from zero at `decimales` places, on its
-// 15 significant digits. The integer digits may carry leading zeros; the fraction has exactly
-// `decimales` digits.
-struct Digitos {
-    std::string entero;
-    std::string fraccion;
-};
-
-Digitos digitosRedondeados(double absoluto, int decimales) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%.14e", absoluto);
-    const std::string s(texto);
-    const auto e = s.find('e');
-    std::string cifras = s.substr(0, 1) + s.substr(2, e - 2);
-    int punto = std::stoi(s.substr(e + 1)) + 1;
-    if (punto < 0) {
-        cifras.insert(0, static_cast<size_t>(-punto), '0');
-        punto = 0;
-    }
-    if (punto > static_cast<int>(cifras.size()))
-        cifras.append(static_cast<size_t>(punto) - cifras.size(), '0');
-    const size_t guardar = static_cast<size_t>(punto + decimales);
-    bool subir = false;
-    if (guardar < cifras.size()) {
-        subir = cifras[guardar] >= '5';
-        cifras.resize(guardar);
-    } else {
-        cifras.append(guardar - cifras.size(), '0');
-    }
-    if (subir) {
-        int i = static_cast<int>(cifras.size()) - 1;
-        while (i >= 0 && cifras[static_cast<size_t>(i)] == '9')
-            cifras[static_cast<size_t>(i--)] = '0';
-        if (i < 0) {
-            cifras.insert(0, 1, '1');
-            ++punto;
-        } else {
-            ++cifras[static_cast<size_t>(i)];
-        }
-    }
-    return {cifras.substr(0, static_cast<size_t>(punto)), cifras.substr(static_cast<size_t>(punto))};
-}
-
 // A code split into its prefix text and its trailing run of digits (at most `maxDigitos`).
 struct CodigoPartido {
     QString prefijo;
