@@ -22,10 +22,8 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
-#include "catalogs/U_Catalogos.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
-#include "catalogs/U_Servicio.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -70,9 +68,7 @@ int main(int argc, char* argv[]) {
     RegistrarAsesoresZarn(ui.windows());
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
-    RegistrarCatalogos(ui.windows(), global, catalogos);
-    RegistrarCatalogosTablas(ui.windows(), global, datosAc);
-    RegistrarServicios(ui.windows(), global, datosAc);
+    RegistrarCatalogos(ui.windows(), global, catalogos, datosAc);
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);

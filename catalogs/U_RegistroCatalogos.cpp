@@ -1,10 +1,12 @@
 #include "catalogs/U_RegistroCatalogos.h"
 
 #include "catalogs/U_Cargos.h"
+#include "catalogs/U_Catalogos.h"
 #include "catalogs/U_Ciudane.h"
 #include "catalogs/U_Clasificacion.h"
 #include "catalogs/U_GrupoInt.h"
 #include "catalogs/U_SeccionTer.h"
+#include "catalogs/U_Servicio.h"
 #include "catalogs/U_Terceros.h"
 #include "catalogs/U_Zonas.h"
 #include "catalogs/U_codcontable.h"
@@ -18,8 +20,11 @@ void RegistrarCatalogosTerceros(interaction::ModalWindows& ventanas, TGlobalC& g
     RegistrarCatalogo<TClasificacion>(ventanas, QStringLiteral("TClasificacion"), global, catalogos);
 }
 
-void RegistrarCatalogos(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos) {
+void RegistrarCatalogos(interaction::ModalWindows& ventanas, TGlobalC& global, TModuloCatalogos& catalogos,
+                        TDatosAc& datosAc) {
     RegistrarCodcontable(ventanas, global, catalogos);
     RegistrarCatalogosTerceros(ventanas, global, catalogos);
     RegistrarTerceros(ventanas, global, catalogos);
+    RegistrarCatalogosTablas(ventanas, global, datosAc);
+    RegistrarServicios(ventanas, global, datosAc);
 }

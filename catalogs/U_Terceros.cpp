@@ -129,29 +129,35 @@ TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* par
     auto* DBDireccion1 =
         fila(Pagina1, QStringLiteral("Dirección "), Editor(Pagina1, "DBDireccion1", fuente, "DIRECC1"));
     const QString codigo = QStringLiteral("CODIGO"), nombre = QStringLiteral("NOMBRE");
+    m_cajas.reserve(9);
+    auto nuevaCaja = [this](QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
+                            TCajaCodigo::Tabla tabla) {
+        return m_cajas.emplace_back(pagina, caja, boton, etiqueta, largo, std::move(tabla)).Fila(pagina);
+    };
     fila(Pagina1, QStringLiteral("Ciudad"),
-         NuevaCaja(Pagina1, "edciudad", "Bciudad", "lbnomciudad", 8, QStringLiteral("TCiudane"),
-                   QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
-                   QStringLiteral("CIUDANEID")));
+         nuevaCaja(Pagina1, "edciudad", "Bciudad", "lbnomciudad", 8,
+                   {QStringLiteral("TCiudane"), QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
+                    QStringLiteral("CIUDANEID")}));
     fila(Pagina1, QStringLiteral("Zona "),
-         NuevaCaja(Pagina1, "EdZona", "BtnZona", "LbNomZona", 6, QStringLiteral("TZonas"), QStringLiteral("ZONAS"),
-                   QStringLiteral("ZONAID"), codigo, nombre, QStringLiteral("ZONAID")));
+         nuevaCaja(Pagina1, "EdZona", "BtnZona", "LbNomZona", 6,
+                   {QStringLiteral("TZonas"), QStringLiteral("ZONAS"), QStringLiteral("ZONAID"), codigo, nombre,
+                    QStringLiteral("ZONAID")}));
     fila(Pagina1, QStringLiteral("Clasificación "),
-         NuevaCaja(Pagina1, "EdClasificacion", "BtnClasificacion", "LbNomClasificacion", 6,
-                   QStringLiteral("TClasificacion"), QStringLiteral("CLASIFICA"), QStringLiteral("CLASIFICAID"), codigo,
-                   nombre, QStringLiteral("CLASIFICAID")));
+         nuevaCaja(Pagina1, "EdClasificacion", "BtnClasificacion", "LbNomClasificacion", 6,
+                   {QStringLiteral("TClasificacion"), QStringLiteral("CLASIFICA"), QStringLiteral("CLASIFICAID"),
+                    codigo, nombre, QStringLiteral("CLASIFICAID")}));
     fila(Pagina1, QStringLiteral("Sección"),
-         NuevaCaja(Pagina1, "EdSeccionTer", "BtnSeccionTer", "LbSeccionTer", 8, QStringLiteral("TSeccionTer"),
-                   QStringLiteral("SECCIONTER"), QStringLiteral("SECCIONTERID"), QStringLiteral("CODSECCIONTER"),
-                   QStringLiteral("NOMSECCIONTER"), QStringLiteral("SECCIONTERID")));
+         nuevaCaja(Pagina1, "EdSeccionTer", "BtnSeccionTer", "LbSeccionTer", 8,
+                   {QStringLiteral("TSeccionTer"), QStringLiteral("SECCIONTER"), QStringLiteral("SECCIONTERID"),
+                    QStringLiteral("CODSECCIONTER"), QStringLiteral("NOMSECCIONTER"), QStringLiteral("SECCIONTERID")}));
     fila(Pagina1, QStringLiteral("Grupo Interno"),
-         NuevaCaja(Pagina1, "EdGrupoInt", "btnGrupoInt", nullptr, 10, QStringLiteral("TGrupoInt"),
-                   QStringLiteral("GRUPOINT"), QStringLiteral("GRUPOINTID"), QStringLiteral("CODGRUPOINT"), QString(),
-                   QStringLiteral("GRUPOINTID")));
+         nuevaCaja(Pagina1, "EdGrupoInt", "btnGrupoInt", nullptr, 10,
+                   {QStringLiteral("TGrupoInt"), QStringLiteral("GRUPOINT"), QStringLiteral("GRUPOINTID"),
+                    QStringLiteral("CODGRUPOINT"), QString(), QStringLiteral("GRUPOINTID")}));
     fila(Pagina1, QStringLiteral("Ciudad que Labora"),
-         NuevaCaja(Pagina1, "EdCiudadLab", "BtnCiudadLab", "LbCiudadLab", 8, QStringLiteral("TCiudane"),
-                   QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
-                   QStringLiteral("CIUDADLAB")));
+         nuevaCaja(Pagina1, "EdCiudadLab", "BtnCiudadLab", "LbCiudadLab", 8,
+                   {QStringLiteral("TCiudane"), QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
+                    QStringLiteral("CIUDADLAB")}));
     auto* DBTelefono1 = fila(Pagina1, QStringLiteral("Teléfonos "), Editor(Pagina1, "DBTelefono1", fuente, "TELEF1"));
     auto* DBObservaciones = new ui::DBMemo(Pagina1);
     DBObservaciones->setObjectName(QStringLiteral("DBObservaciones"));
@@ -182,22 +188,22 @@ TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* par
         fila(Pagina2, QString(), chequeo(Pagina2, "chkGranContri", QStringLiteral("Gran Contribuyente"), "GRANCONTRI"));
     auto* DBCarne = fila(Pagina2, QStringLiteral("No. Carné"), Editor(Pagina2, "DBCarne", fuente, "CARNE"));
     fila(Pagina2, QStringLiteral("Cargo"),
-         NuevaCaja(Pagina2, "EdCargo", "BtnCargo", "LblCargo", 6, QStringLiteral("TCargos"), QStringLiteral("CARGO"),
-                   QStringLiteral("CARGOID"), QStringLiteral("CODCARGO"), QStringLiteral("NOMCARGO"),
-                   QStringLiteral("CARGOID")));
+         nuevaCaja(Pagina2, "EdCargo", "BtnCargo", "LblCargo", 6,
+                   {QStringLiteral("TCargos"), QStringLiteral("CARGO"), QStringLiteral("CARGOID"),
+                    QStringLiteral("CODCARGO"), QStringLiteral("NOMCARGO"), QStringLiteral("CARGOID")}));
 
     // Compras
     auto* proveedor = new QGroupBox(QStringLiteral("Proveedor"), pagina3);
     proveedor->setObjectName(QStringLiteral("GrupoProveedor"));
     auto* cuentas = new QFormLayout(proveedor);
     cuentas->addRow(QStringLiteral("Auxiliar Proveedores"),
-                    NuevaCaja(proveedor, "Edctapro", "Btnctapro", "LbNomctapro", 16, QStringLiteral("TCodcontable"),
-                              QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"), codigo, nombre,
-                              QStringLiteral("CTAPRO")));
+                    nuevaCaja(proveedor, "Edctapro", "Btnctapro", "LbNomctapro", 16,
+                              {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
+                               codigo, nombre, QStringLiteral("CTAPRO")}));
     cuentas->addRow(QStringLiteral("Auxiliar Ret. Fuente Compras"),
-                    NuevaCaja(proveedor, "Edctaretpro", "Btnctaretpro", "LbNomctaretpro", 16,
-                              QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-                              codigo, nombre, QStringLiteral("CTARETPRO")));
+                    nuevaCaja(proveedor, "Edctaretpro", "Btnctaretpro", "LbNomctaretpro", 16,
+                              {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
+                               codigo, nombre, QStringLiteral("CTARETPRO")}));
     fila(pagina3, QString(), proveedor);
 
     auto caja = [this](const char* nombre) { return findChild<QLineEdit*>(QString::fromLatin1(nombre)); };
@@ -232,10 +238,8 @@ TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* par
     (void)chkProveedor;
     (void)chkEmpleado;
 
-    for (Caja& c : m_cajas) {
-        Caja* p = &c;
-        connect(c.boton, &QToolButton::clicked, this, [this, p] { AbrirSelector(*p); });
-    }
+    for (const TCajaCodigo& c : m_cajas)
+        connect(c.Boton, &QToolButton::clicked, this, [this, &c] { Elegir(c); });
     connect(CBoxTipo, &QComboBox::currentIndexChanged, this, [this](int indice) {
         data::ClientDataSet* ds = DataSet();
         if (m_mostrandoTipo || indice < 0 || !Editando())
@@ -265,58 +269,25 @@ TTerceros::~TTerceros() {
     m_reglas.VentanaTerceros = {};
 }
 
-QWidget* TTerceros::NuevaCaja(QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
-                              const QString& catalogo, const QString& tabla, const QString& id, const QString& codigo,
-                              const QString& nombre, const QString& columna) {
-    auto* e = new QLineEdit(pagina);
-    e->setObjectName(QString::fromLatin1(caja));
-    e->setMaxLength(largo);
-    auto* b = new QToolButton(pagina);
-    b->setObjectName(QString::fromLatin1(boton));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    QLabel* l = nullptr;
-    if (etiqueta) {
-        l = new QLabel(pagina);
-        l->setObjectName(QString::fromLatin1(etiqueta));
-    }
-    m_cajas.push_back({e, b, l, catalogo, tabla, id, codigo, nombre, columna});
-    return l ? Fila(pagina, {e, b, l}) : Fila(pagina, {e, b});
-}
-
 bool TTerceros::Editando() const {
     const data::ClientDataSet* ds = DataSet();
     return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
 }
 
 void TTerceros::Limpiarcampos() {
-    for (const Caja& c : m_cajas) {
-        c.caja->clear();
-        if (c.etiqueta)
-            c.etiqueta->clear();
-    }
+    for (const TCajaCodigo& c : m_cajas)
+        c.Limpiar();
 }
 
 void TTerceros::Act_TerLookup() {
     Limpiarcampos();
     data::ClientDataSet* ds = DataSet();
     if (ds && ds->isActive() && ds->state() != data::State::Insert && !ds->value(u"TERID").isNull()) {
-        for (const Caja& c : m_cajas) {
-            const QString id = ds->value(c.columna).toString();
-            if (id.isEmpty())
-                continue;
-            c.caja->setText(m_global.BuscarCampo(id, c.tabla, c.codigo, c.id).trimmed());
-            if (c.etiqueta)
-                c.etiqueta->setText(m_global.BuscarCampo(id, c.tabla, c.nombre, c.id).trimmed());
-        }
+        for (const TCajaCodigo& c : m_cajas)
+            c.MostrarId(m_global, ds->value(c.Datos().columna).toString());
         MostrarTipo(ds->value(u"TipoDoc").toString());
     }
     HabilitarChequeos(false);
-}
-
-void TTerceros::ActualizarEtiqueta(const Caja& c) {
-    if (c.etiqueta)
-        c.etiqueta->setText(m_global.BuscarCampo(c.caja->text().trimmed(), c.tabla, c.nombre, c.codigo).trimmed());
 }
 
 void TTerceros::HabilitarChequeos(bool habilitar) {
@@ -330,21 +301,11 @@ void TTerceros::MostrarTipo(const QString& nombre) {
     m_mostrandoTipo = false;
 }
 
-void TTerceros::AbrirSelector(Caja& c) {
+void TTerceros::Elegir(const TCajaCodigo& c) {
     if (!Editando())
         return;
-    m_global.CodigoSeleccionado.clear();
     // A code already typed narrows the catalogue to its rows; an empty box leaves it as it was.
-    QVariantMap argumentos{{QStringLiteral("seleccion"), true}};
-    if (const QString codigo = c.caja->text().trimmed(); !codigo.isEmpty() && !kSinCodigo.contains(c.catalogo))
-        argumentos.insert(QStringLiteral("codigo"), codigo);
-    const interaction::ModalResult r = interaction::service().showModal(c.catalogo, argumentos);
-    c.caja->setFocus();
-    const QString elegido = r.values.value(QStringLiteral("codigo")).toString();
-    if (!elegido.isEmpty())
-        c.caja->setText(elegido);
-    ActualizarEtiqueta(c);
-    m_global.CodigoSeleccionado.clear();
+    c.AbrirSelector(m_global, kSinCodigo.contains(c.Datos().catalogo) ? QVariantMap() : c.ArgumentosCodigo());
 }
 
 bool TTerceros::AplicarFiltro(const QString& texto) {
@@ -462,9 +423,9 @@ bool TTerceros::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
         return true;
     }
     case Qt::Key_Space:
-        for (Caja& c : m_cajas)
-            if (c.caja == campo) {
-                AbrirSelector(c);
+        for (const TCajaCodigo& c : m_cajas)
+            if (c.Caja == campo) {
+                Elegir(c);
                 return true;
             }
         return false;
@@ -477,9 +438,9 @@ bool TTerceros::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == this && isVisible()) {
         if (event->type() == QEvent::FocusOut) {
-            for (const Caja& c : m_cajas)
-                if (c.caja == w)
-                    ActualizarEtiqueta(c);
+            for (const TCajaCodigo& c : m_cajas)
+                if (c.Caja == w)
+                    c.ActualizarEtiqueta(m_global);
             if (w == EdCampo1 && Editando() && DataSet()->value(u"NITTRI").toString().trimmed().isEmpty())
                 DataSet()->setValue(u"NITTRI", EdCampo1->text());
         } else if (event->type() == QEvent::MouseButtonDblClick && (w == DBFechaCreacion || w == DBFechaAct) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_CajaCodigo.h"
 #include "app/U_Maestra.h"
 #include "platform/interaction/qt/WidgetView.h"
 
@@ -53,21 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A code box: its picker's catalogue, the table and columns of its lookups and the record's
-    // column that holds the id.
-    struct Caja {
-        QLineEdit* caja;
-        QToolButton* boton;
-        QLabel* etiqueta; // none for the internal group
-        QString catalogo, tabla, id, codigo, nombre, columna;
-    };
-
-    QWidget* NuevaCaja(QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
-                       const QString& catalogo, const QString& tabla, const QString& id, const QString& codigo,
-                       const QString& nombre, const QString& columna);
     bool Editando() const;
-    void AbrirSelector(Caja& caja);
-    void ActualizarEtiqueta(const Caja& caja);
+    // The picker of a box, while the record is being inserted or edited.
+    void Elegir(const TCajaCodigo& caja);
     void HabilitarChequeos(bool habilitar);
     void MostrarTipo(const QString& nombre);
     // Where Return goes from a field; nullptr to save.
@@ -76,7 +65,7 @@ private:
 
     TGlobalC& m_global;
     TReglasTerceros& m_reglas;
-    std::vector<Caja> m_cajas;
+    std::vector<TCajaCodigo> m_cajas;
     std::vector<ui::DBCheckBox*> m_chequeos;
     std::vector<QWidget*> m_orden; // the Return chain of the record panel, in order
     bool m_compras = false;

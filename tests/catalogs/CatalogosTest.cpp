@@ -1,3 +1,4 @@
+#include "app/U_DatosAc.h"
 #include "catalogs/U_Cargos.h"
 #include "catalogs/U_Ciudane.h"
 #include "catalogs/U_Clasificacion.h"
@@ -207,10 +208,15 @@ TEST_F(CatalogosTest, ZoneRefusalsShowTheirMessagesAndWriteNoAuditRow) {
     EXPECT_EQ(auditoria(), QStringList());
 }
 
-// Registered as the program registers the catalogues' windows.
+// Registered as the program registers the catalogues' windows, those over the asset data module
+// included.
 TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
+    TDatosAc datosAc(m_datos);
     interaction::ModalWindows ventanas;
-    RegistrarCatalogos(ventanas, m_global, m_catalogos);
+    RegistrarCatalogos(ventanas, m_global, m_catalogos, datosAc);
+    for (const char* clase :
+         {"TUnidadF", "TUbicacion", "TGrupmat", "TCentros", "TAread", "TPrefijo", "TServicio", "TGrupoServicio"})
+        EXPECT_TRUE(ventanas.contains(QString::fromLatin1(clase))) << clase;
     std::vector<std::pair<const char*, std::function<void()>>> catalogos;
     for (const Miembro& m : kMiembros)
         catalogos.emplace_back(m.clase, [&, m] { agregar(m, QStringLiteral("P1")); });

@@ -468,6 +468,9 @@ public:
             return ventanas->show(name, arguments);
         return ScriptedService::showModal(name, arguments);
     }
+    bool hasModal(const QString& name) const override {
+        return (ventanas && ventanas->contains(name)) || ScriptedService::hasModal(name);
+    }
 };
 
 // The pickers of the third-party window over the real catalogue windows, with a second row in
