@@ -43,11 +43,17 @@ QString TGlobalC::LeeVariableEn(db::Attachment& base, const QString& clave) {
     return valor;
 }
 
-void TGlobalC::GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor) {
-    db::Statement q(base, QStringLiteral("UPDATE OR INSERT INTO VARIOS (VARIAB, CONTENIDO) VALUES (?, ?) "
-                                         "MATCHING (VARIAB)"));
+void TGlobalC::GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const QString& valor) {
+    db::Statement q(transaccion.attachment(), QStringLiteral("UPDATE OR INSERT INTO VARIOS (VARIAB, CONTENIDO) "
+                                                             "VALUES (?, ?) MATCHING (VARIAB)"));
     q.bind(clave, valor);
-    q.execute();
+    q.execute(transaccion);
+}
+
+void TGlobalC::GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor) {
+    db::Transaction transaccion(base);
+    GrabaVariableEn(transaccion, clave, valor);
+    transaccion.commit();
 }
 
 QString TGlobalC::LeeVariable(const QString& clave) const { return LeeVariableEn(m_datos.BDActual, clave.toUpper()); }
@@ -60,6 +66,10 @@ QString TGlobalC::LeeVariableAdmin(const QString& clave) const { return LeeVaria
 
 void TGlobalC::GrabaVariable(const QString& clave, const QString& valor) const {
     GrabaVariableEn(m_datos.BDActual, clave.toUpper(), valor);
+}
+
+void TGlobalC::GrabaVariable(db::Transaction& transaccion, const QString& clave, const QString& valor) const {
+    GrabaVariableEn(transaccion, clave.toUpper(), valor);
 }
 
 void TGlobalC::GrabaVariableAdmin(const QString& clave, const QString& valor) const {

@@ -105,9 +105,13 @@ public:
     QString LeeVariableContable(const QString& clave) const;
     QString LeeVariableAdmin(const QString& clave) const;
     void GrabaVariable(const QString& clave, const QString& valor) const;
+    // Writes the company setting inside the caller's transaction on the company database, which
+    // the caller commits or rolls back with the rest of its writes.
+    void GrabaVariable(db::Transaction& transaccion, const QString& clave, const QString& valor) const;
     void GrabaVariableAdmin(const QString& clave, const QString& valor) const;
     static QString LeeVariableEn(db::Attachment& base, const QString& clave);
     static void GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor);
+    static void GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const QString& valor);
 
     // The database server's current date and time.
     QDateTime FechaHoraServidor() const;

@@ -62,6 +62,34 @@ TEST_F(GlobalCTest, CompanyKeysAreUpperCasedAdministrationKeysKept) {
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("ULTEMP")), QString()) << "the company's VARIOS is another table";
 }
 
+// Settings written inside a caller's transaction are seen by others only once it commits, and a
+// rollback leaves the earlier values, a new key included, as they were.
+TEST_F(GlobalCTest, SettingsWrittenInATransactionFollowItsEnd) {
+    m_global.GrabaVariable(QStringLiteral("GAF_EMPRESA"), QStringLiteral("ANTES"));
+    TDatosC otros;
+    otros.BDActual.setLocation(m_empresa);
+    otros.BDActual.open();
+    TGlobalC otro(otros);
+    {
+        db::Transaction t(m_datos.BDActual);
+        m_global.GrabaVariable(t, QStringLiteral("gaf_empresa"), QStringLiteral("DESPUES"));
+        m_global.GrabaVariable(t, QStringLiteral("GAF_NITEMP"), QStringLiteral("900"));
+        EXPECT_EQ(otro.LeeVariable(QStringLiteral("GAF_EMPRESA")), QStringLiteral("ANTES")) << "not yet committed";
+        t.rollback();
+    }
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_EMPRESA")), QStringLiteral("ANTES"));
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB = 'GAF_NITEMP'")).toInt(),
+              0);
+    {
+        db::Transaction t(m_datos.BDActual);
+        m_global.GrabaVariable(t, QStringLiteral("gaf_empresa"), QStringLiteral("DESPUES"));
+        m_global.GrabaVariable(t, QStringLiteral("GAF_NITEMP"), QStringLiteral("900"));
+        t.commit();
+    }
+    EXPECT_EQ(otro.LeeVariable(QStringLiteral("GAF_EMPRESA")), QStringLiteral("DESPUES"));
+    EXPECT_EQ(otro.LeeVariable(QStringLiteral("GAF_NITEMP")), QStringLiteral("900"));
+}
+
 TEST_F(GlobalCTest, PerUserKeysLongerThanTheOldWidthDoNotCollide) {
     const QString a = QStringLiteral("GMOSTRARINFOSAC1234567");
     const QString b = QStringLiteral("GMOSTRARINFOSAC12345678");
