@@ -23,6 +23,7 @@
 #include "app/U_Terceros.h"
 #include "catalogs/U_Catalogos.h"
 #include "catalogs/U_Servicio.h"
+#include "catalogs/U_Unificar.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     RegistrarTerceros(ui.windows(), global);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
+    RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {
