@@ -24,6 +24,7 @@
 #include "app/U_UserPassEmail.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
+#include "catalogs/U_Unificar.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);
     RegistrarPlantilla(ui.windows(), global, datosAc);
+    RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

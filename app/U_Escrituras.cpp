@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 // A field's value as the generated statements write it: dates at midnight, nulls as NULL.
@@ -247,18 +249,22 @@ QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transactio
 
 namespace {
 // Moves every reference from the old value to the new one and deletes the old row, inside the
-// caller's transaction.
+// caller's transaction, the progress window shown while the columns are rewritten.
 void MoverReferencias(db::Attachment& base, db::Transaction& tr, const QVariant& viejo, const QVariant& nuevo,
-                      const QString& llave, const QString& tabla, interaction::ProgressRun* progreso) {
+                      const QString& llave, const QString& tabla, const TPasosReemplazo& pasos) {
     const QString t = data::checkedTableName(base, tabla);
     const QString columna = data::checkedColumnName(base, t, llave);
-    for (const auto& [otra, campo] : ReferenciasA(base, tr, t)) {
+    const QList<QPair<QString, QString>> referencias = ReferenciasA(base, tr, t);
+    std::optional<interaction::ProgressRun> progreso;
+    if (!pasos.mensajeProgreso.isEmpty())
+        progreso.emplace(pasos.mensajeProgreso, pasos.itemProgreso, static_cast<int>(referencias.size()));
+    for (const auto& [otra, campo] : referencias) {
+        if (progreso)
+            progreso->step();
         db::Statement u(base, QStringLiteral("UPDATE ") + otra + QStringLiteral(" SET ") + campo +
                                   QStringLiteral(" = ? WHERE ") + campo + QStringLiteral(" = ?"));
         u.bind(nuevo, viejo);
         u.execute(tr);
-        if (progreso)
-            progreso->step();
     }
     db::Statement d(base,
                     QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ?"));
@@ -269,13 +275,15 @@ void MoverReferencias(db::Attachment& base, db::Transaction& tr, const QVariant&
 
 TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo,
                                   const QVariant& nuevo, const QString& llave, const QString& tabla,
-                                  interaction::ProgressRun* progreso) {
+                                  const TPasosReemplazo& pasos) {
     // Replacing a key by itself would point every reference at the row and then delete it.
     if (viejo.toString().trimmed() == nuevo.toString().trimmed())
         return {TReemplazoLlave::Estado::MismaLlave, {}};
     try {
         db::Transaction tr(base, aislamiento);
-        MoverReferencias(base, tr, viejo, nuevo, llave, tabla, progreso);
+        MoverReferencias(base, tr, viejo, nuevo, llave, tabla, pasos);
+        if (pasos.escriturasPropias)
+            pasos.escriturasPropias(tr);
         tr.commit();
         return {TReemplazoLlave::Estado::Reemplazada, {}};
     } catch (const db::Error& e) {
@@ -328,8 +336,8 @@ bool TGlobalC::TerceroActivo(const QVariant& terId) const {
 
 TReemplazoLlave TGlobalC::ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
                                           const QString& tabla, const QString&, const QString&,
-                                          interaction::ProgressRun* progreso) const {
-    return ReemplazarLlaveEn(m_datos.BDActual, Transaccion, viejo, nuevo, llave, tabla, progreso);
+                                          const TPasosReemplazo& pasos) const {
+    return ReemplazarLlaveEn(m_datos.BDActual, Transaccion, viejo, nuevo, llave, tabla, pasos);
 }
 
 void TGlobalC::MostrarLista(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,

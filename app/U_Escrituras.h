@@ -6,14 +6,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace data {
 class ClientDataSet;
 }
 namespace db {
 class Attachment;
-}
-namespace interaction {
-class ProgressRun;
 }
 
 // Record writes generated from a dataset's fields and the one-value lookups of the state module.
@@ -71,12 +70,24 @@ struct TReemplazoLlave {
     explicit operator bool() const noexcept { return estado == Estado::Reemplazada; }
 };
 
+// What a caller adds to a replacement of a key.
+struct TPasosReemplazo {
+    // The progress window, shown once the referencing columns are read, with their number as its
+    // range and one step per column; none when the message is empty. It is closed before the
+    // replacement returns, whatever its end.
+    QString mensajeProgreso;
+    QString itemProgreso;
+    // The caller's own writes, run in the same transaction once the old row is deleted and before
+    // the commit; a db::Error they throw rolls everything back.
+    std::function<void(db::Transaction&)> escriturasPropias;
+};
+
 // Every column that the database declares as a foreign key to `tabla` is moved from the old
 // value to the new one and the old row deleted, all in one transaction. Nothing is shown: the
 // caller reports what came back.
 TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo,
                                   const QVariant& nuevo, const QString& llave, const QString& tabla,
-                                  interaction::ProgressRun* progreso = nullptr);
+                                  const TPasosReemplazo& pasos = {});
 
 // (table, column) of every foreign key column that refers to the table, from RDB$ tables.
 QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transaction& transaccion, const QString& tabla);

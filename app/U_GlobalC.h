@@ -24,9 +24,6 @@ struct TMenuItem;
 namespace data {
 class ClientDataSet;
 } // namespace data
-namespace interaction {
-class ProgressRun;
-} // namespace interaction
 
 namespace db {
 class Attachment;
@@ -206,10 +203,11 @@ public:
     bool EsMaterialSistema(const QVariant& matId) const;
     bool EsEntradaSistema(const QVariant& transaId) const;
     bool TerceroActivo(const QVariant& terId) const;
-    // The two codes are for the caller's messages.
+    // The two codes are for the caller's messages; the steps add the caller's progress window and
+    // its own writes to the replacement's transaction.
     TReemplazoLlave ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
                                     const QString& tabla, const QString& codigoNuevo, const QString& codigoViejo,
-                                    interaction::ProgressRun* progreso = nullptr) const;
+                                    const TPasosReemplazo& pasos = {}) const;
 
     // One message with the user's mail account (U_Correo): the user's own server and port replace
     // the given ones when both are set, an empty server is the installation's; the account is asked

@@ -235,6 +235,53 @@ TEST_F(ReemplazarLlaveTest, ARefusedStepLeavesEverythingAsItWasAndGivesTheDataba
     EXPECT_EQ(m_ui.transcript(), QStringList()) << "the caller reports";
 }
 
+// The caller's own writes run in the replacement's transaction: a refused one takes the moves back
+// with it, an accepted one commits with them. The caller's progress window counts the referencing
+// columns and is gone when the replacement returns, whatever its end.
+TEST_F(ReemplazarLlaveTest, TheCallersWritesAndProgressShareTheReplacement) {
+    const auto nombrar = [this](const QString& nombre) {
+        return [this, nombre](db::Transaction& tr) {
+            db::Statement q(m_datos.BDActual, QStringLiteral("UPDATE CIUDANE SET NOMBRE = ? WHERE CIUDANEID = 102"));
+            q.bind(nombre);
+            q.execute(tr);
+        };
+    };
+    const auto nombre = [this] {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM CIUDANE WHERE CIUDANEID = 102")).toString();
+    };
+    const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/3"),
+                               QStringLiteral("progress 1/3"), QStringLiteral("progress 2/3"),
+                               QStringLiteral("progress 3/3"), QStringLiteral("progress hidden")};
+
+    TPasosReemplazo rechazado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"),
+                              [&](db::Transaction& tr) {
+                                  nombrar(QStringLiteral("ANTES DEL FALLO"))(tr);
+                                  db::Statement q(m_datos.BDActual,
+                                                  QStringLiteral("INSERT INTO CIUDANE (CIUDANEID, CODIGO) VALUES "
+                                                                 "(102, 'OTRA')"));
+                                  q.execute(tr);
+                              }};
+    const TReemplazoLlave r =
+        m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {}, rechazado);
+    EXPECT_EQ(r.estado, Estado::Rechazada);
+    EXPECT_FALSE(r.mensaje.isEmpty());
+    EXPECT_EQ(Ciudades(), QStringLiteral("101 101 101"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CIUDANE WHERE CIUDANEID > 100")), 2);
+    EXPECT_EQ(nombre(), QString());
+    EXPECT_EQ(m_ui.progress(), progreso);
+
+    m_ui.clearCalls();
+    const TPasosReemplazo aceptado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"),
+                                   nombrar(QStringLiteral("LA QUE QUEDA"))};
+    EXPECT_EQ(
+        m_global.ReemplazarLlave(101, 102, QStringLiteral("CIUDANEID"), QStringLiteral("CIUDANE"), {}, {}, aceptado)
+            .estado,
+        Estado::Reemplazada);
+    EXPECT_EQ(Ciudades(), QStringLiteral("102 102 102"));
+    EXPECT_EQ(nombre(), QStringLiteral("LA QUE QUEDA"));
+    EXPECT_EQ(m_ui.progress(), progreso);
+}
+
 TEST_F(ReemplazarLlaveTest, AKeyIsNeverReplacedByItself) {
     for (const QVariant& nuevo : {QVariant(101), QVariant(QStringLiteral(" 101 "))}) {
         SCOPED_TRACE(nuevo.toString().toStdString());
