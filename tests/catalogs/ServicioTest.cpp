@@ -7,6 +7,7 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "tests/app/CatalogoPrueba.h"
+#include "tests/catalogs/Registradas.h"
 #include "tests/app/VentanaPrueba.h"
 
 #include <QAction>
@@ -463,16 +464,6 @@ TEST_F(ServicioTest, EachWindowReturnsItsCodeAsAPicker) {
         EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QString::fromLatin1(c.codigo));
     }
 }
-
-// The main window enables the items of the windows registered by their class names.
-class Registradas : public interaction::ScriptedService {
-public:
-    explicit Registradas(const interaction::ModalWindows& ventanas) : m_ventanas(ventanas) {}
-    bool hasModal(const QString& name) const override { return m_ventanas.contains(name); }
-
-private:
-    const interaction::ModalWindows& m_ventanas;
-};
 
 TEST_F(ServicioTest, TheMenuEnablesServicesAndServiceGroups) {
     RegistrarServicios(m_ventanas, m_global, m_datosAc);
