@@ -3,6 +3,7 @@
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Catalogo.h"
+#include "app/U_Paag.h"
 #include "app/U_codcontable.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     RegistrarTerceros(ui.windows(), global);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
+    RegistrarPaag(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

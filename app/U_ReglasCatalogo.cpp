@@ -36,7 +36,8 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
     };
     m_dataset.on.onUpdateError = [this](data::ClientDataSet&, data::UpdateError& e) {
         if (e.change == data::Change::Delete) {
-            Mostrar(m_config.tipoBorradoRechazado, m_config.borradoRechazado);
+            if (!m_config.borradoRechazado.isEmpty())
+                Mostrar(m_config.tipoBorradoRechazado, m_config.borradoRechazado);
             return;
         }
         if (m_config.advertenciaBase && !e.message.isEmpty())

@@ -48,7 +48,7 @@ struct TConfigCatalogo {
     QString edicionRechazada;
     interaction::MessageKind tipoEdicionRechazada = interaction::MessageKind::Warning;
     bool refrescarEdicion = true;
-    // A delete the database refuses (the row is still referenced).
+    // A delete the database refuses (the row is still referenced); empty: no message.
     QString borradoRechazado;
     interaction::MessageKind tipoBorradoRechazado = interaction::MessageKind::Information;
     // Values a new row starts with.

@@ -7,7 +7,7 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "tests/app/CatalogoPrueba.h"
-#include "tests/catalogs/Registradas.h"
+#include "tests/support/Registradas.h"
 #include "tests/app/VentanaPrueba.h"
 
 #include <QAction>
@@ -467,15 +467,9 @@ TEST_F(ServicioTest, EachWindowReturnsItsCodeAsAPicker) {
 
 TEST_F(ServicioTest, TheMenuEnablesServicesAndServiceGroups) {
     RegistrarServicios(m_ventanas, m_global, m_datosAc);
-    Registradas registradas(m_ventanas);
-    interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
-    TGlobalI compras;
-    TPrincipalAc principal(m_global, contable, compras);
-    principal.show();
-    EXPECT_TRUE(principal.Accion(QStringLiteral("TServicio"))->isEnabled());
-    EXPECT_TRUE(principal.Accion(QStringLiteral("TGrupoServicio"))->isEnabled());
-    EXPECT_FALSE(principal.Accion(QStringLiteral("TUnidadF"))->isEnabled());
+    EXPECT_TRUE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TServicio")));
+    EXPECT_TRUE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TGrupoServicio")));
+    EXPECT_FALSE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TUnidadF")));
 }
 
 // ---- service groups ----

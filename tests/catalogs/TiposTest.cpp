@@ -1,16 +1,12 @@
 #include "app/U_DatosAc.h"
-#include "app/U_PrincipalAc.h"
 #include "catalogs/U_Catalogos.h"
 #include "catalogs/U_ListasHojaVida.h"
 #include "catalogs/U_TipoEquipo.h"
 #include "catalogs/U_TipoPoliza.h"
 #include "platform/data/Errors.h"
-#include "posting/U_GlobalAC.h"
-#include "purchases/U_GlobalI.h"
 #include "tests/app/CatalogoPrueba.h"
-#include "tests/catalogs/Registradas.h"
+#include "tests/support/Registradas.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QToolButton>
 
@@ -309,13 +305,7 @@ TEST_F(TiposTest, PolicyTypesHaveTheirMenuItemAndEveryPickerIsFoundByName) {
         nombres << QString::fromLatin1(l.clase);
     for (const QString& n : nombres)
         EXPECT_TRUE(ventanas.contains(n)) << n.toStdString();
-    Registradas registradas(ventanas);
-    interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
-    TGlobalI compras;
-    TPrincipalAc principal(m_global, contable, compras);
-    principal.show();
-    EXPECT_TRUE(principal.Accion(QStringLiteral("TTipoPoliza"))->isEnabled());
+    EXPECT_TRUE(MenuHabilitado(m_global, ventanas, QStringLiteral("TTipoPoliza")));
 
     agregar(m_equipos, QStringLiteral("P1"));
     const auto r = elegir(ventanas, QStringLiteral("TTipoEquipo"), QStringLiteral("P1"));
