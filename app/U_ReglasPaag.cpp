@@ -88,6 +88,6 @@ QString TReglasPaag::Referencia() const {
 }
 
 TReglasPaag& ReglasPaag(TGlobalC& global, TDatosAc& datosAc) {
-    return static_cast<TReglasPaag&>(datosAc.ReglasInstaladas.De(
-        datosAc.TPaag, [&] { return std::make_unique<TReglasPaag>(datosAc, global); }));
+    return static_cast<TReglasPaag&>(
+        datosAc.ReglasInstaladas.De(datosAc.TPaag, [&] { return std::make_unique<TReglasPaag>(datosAc, global); }));
 }

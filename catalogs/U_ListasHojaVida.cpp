@@ -53,8 +53,8 @@ TConfigCatalogo Config(const TListaHojaVida& lista) {
 
 TReglasCatalogo& ReglasLista(TGlobalC& global, TDatosAc& datosAc, const TListaHojaVida& lista) {
     data::ClientDataSet& dataset = *(datosAc.*lista.fuente).dataSet();
-    return datosAc.ReglasInstaladas.De(dataset,
-                                       [&] { return std::make_unique<TReglasCatalogo>(Config(lista), dataset, global); });
+    return datosAc.ReglasInstaladas.De(
+        dataset, [&] { return std::make_unique<TReglasCatalogo>(Config(lista), dataset, global); });
 }
 
 TFormaCatalogo Forma(const TListaHojaVida& lista) {
@@ -74,8 +74,7 @@ TFormaCatalogo Forma(const TListaHojaVida& lista) {
 
 } // namespace
 
-TfrmListaHojaVida::TfrmListaHojaVida(TGlobalC& global, TDatosAc& datosAc, const TListaHojaVida& lista,
-                                     QWidget* parent)
+TfrmListaHojaVida::TfrmListaHojaVida(TGlobalC& global, TDatosAc& datosAc, const TListaHojaVida& lista, QWidget* parent)
     : TfrmCatalogo(global, ReglasLista(global, datosAc, lista), datosAc.*lista.fuente, Forma(lista), parent) {}
 
 void RegistrarListasHojaVida(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc) {

@@ -24,9 +24,7 @@ protected:
                                  {QString::fromLatin1(mes), ano, factor});
     }
     QString mes() const { return m_ventana->findChild<QComboBox*>(QStringLiteral("cmbmes"))->currentText(); }
-    void ir(const char* mes) {
-        ASSERT_TRUE(ds().locate(QStringLiteral("MES"), {QString::fromLatin1(mes)}, {}));
-    }
+    void ir(const char* mes) { ASSERT_TRUE(ds().locate(QStringLiteral("MES"), {QString::fromLatin1(mes)}, {})); }
     void buscar(const QString& texto) {
         caja("DBGdDatos")->setFocus();
         escribir(texto);

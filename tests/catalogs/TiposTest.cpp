@@ -18,7 +18,8 @@ using interaction::Result;
 const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
 
 QString rechazo(const char* operacion) {
-    return QStringLiteral("Operación de ") + QString::fromUtf8(operacion) + QStringLiteral(" No Válida para el Usuario");
+    return QStringLiteral("Operación de ") + QString::fromUtf8(operacion) +
+           QStringLiteral(" No Válida para el Usuario");
 }
 
 // A table of the asset data module seen by the fixture's statements.
@@ -217,7 +218,7 @@ TEST_F(TiposTest, APolicyTypeChangeNeedsItsRight) {
     EXPECT_THROW(ds().edit(), data::Abort) << "a bound box that starts an edit";
     EXPECT_EQ(ds().state(), data::State::Browse);
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{rechazo("Insertar Tipo Poliza"), rechazo("Modificar Tipo Poliza"),
-                                               rechazo("Modificar Tipo Poliza")}));
+                                                rechazo("Modificar Tipo Poliza")}));
 }
 
 // ---- the life sheets' code lists ----
@@ -295,7 +296,6 @@ INSTANTIATE_TEST_SUITE_P(Nueve, ListasTest, ::testing::Range(0, 9),
                          [](const auto& info) { return std::string(kListasHojaVida[info.param].clase); });
 
 // ---- registration ----
-
 
 TEST_F(TiposTest, PolicyTypesHaveTheirMenuItemAndEveryPickerIsFoundByName) {
     interaction::ModalWindows ventanas;
