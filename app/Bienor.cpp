@@ -4,6 +4,7 @@
 #include "app/U_AsesoresZarn.h"
 #include "app/U_ConfigurarAf.h"
 #include "app/U_ConfiguracionUsuAC.h"
+#include "app/U_Paag.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     RegistrarConfiguracionUsuAC(ui.windows(), global);
     RegistrarPlantilla(ui.windows(), global, datosAc);
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
+    RegistrarPaag(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -125,6 +125,9 @@ bool TfrmCatalogo::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
 void TfrmCatalogo::btnExportaClick() {
     m_global.CodigoSeleccionado.clear();
     TfrmMaestra::btnExportaClick();
+    if (const data::ClientDataSet* ds = DataSet();
+        !m_forma.campoRetorno.isEmpty() && ds && ds->isActive() && !ds->isEmpty())
+        m_global.CodigoSeleccionado = ds->value(m_forma.campoRetorno).toString();
     m_resultado = {{QStringLiteral("codigo"), m_global.CodigoSeleccionado}};
 }
 

@@ -31,6 +31,8 @@ struct TFormaCatalogo {
     bool todasAlCrear = false;      // the showing that creates the window offers every row, code or not
     // The most characters the code and name boxes take; 0: as many as their columns hold.
     int largoCodigo = 0, largoNombre = 0;
+    // The field whose value a picker answers; empty: the code.
+    QString campoRetorno{};
 };
 
 // A catalogue window on the base form whose record rules are those of a shared dataset: the

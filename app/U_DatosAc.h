@@ -36,6 +36,33 @@ public:
     data::DataSource DUbicacion{&TUbicacion};
     data::ClientDataSet TGrupmat{m_bdActual};
     data::DataSource Dgrupmat{&TGrupmat};
+    // Equipment types and policy types.
+    data::ClientDataSet TTipoEquipo{m_bdActual};
+    data::DataSource DTipoEquipo{&TTipoEquipo};
+    data::ClientDataSet TTipoPoliza{m_bdActual};
+    data::DataSource DTipoPoliza{&TTipoPoliza};
+    // The code lists of the life sheets.
+    data::ClientDataSet TCalibre{m_bdActual};
+    data::DataSource DCalibre{&TCalibre};
+    data::ClientDataSet TModeloArm{m_bdActual};
+    data::DataSource DModeloArm{&TModeloArm};
+    data::ClientDataSet TMarcaArm{m_bdActual};
+    data::DataSource DMarcaArm{&TMarcaArm};
+    data::ClientDataSet TClaseArm{m_bdActual};
+    data::DataSource DClaseArm{&TClaseArm};
+    data::ClientDataSet TMarcaVeh{m_bdActual};
+    data::DataSource DMarcaVeh{&TMarcaVeh};
+    data::ClientDataSet TClaseVeh{m_bdActual};
+    data::DataSource DClaseVeh{&TClaseVeh};
+    data::ClientDataSet TColor{m_bdActual};
+    data::DataSource DColor{&TColor};
+    data::ClientDataSet TMarcaRT{m_bdActual};
+    data::DataSource DMarcaRT{&TMarcaRT};
+    data::ClientDataSet TTipoPuerto{m_bdActual};
+    data::DataSource DTipoPuerto{&TTipoPuerto};
+    // Inflation-adjustment factors (PAAG), with the month's name `nommes` calculated for each row.
+    data::ClientDataSet TPaag{m_bdActual};
+    data::DataSource DPaag{&TPaag};
 
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;

@@ -20,17 +20,22 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
     m_dataset.on.beforePost = [this](data::ClientDataSet&) { AntesDeGrabar(); };
     m_dataset.on.afterPost = [this](data::ClientDataSet&) {
         if (m_insertando)
-            m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + Codigo());
+            m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + Referencia());
         else
-            m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
+            m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Referencia());
     };
+    if (m_config.comprobarAlEditar) {
+        m_dataset.on.beforeInsert = [this](data::ClientDataSet&) { AntesDeAccion(Accion::Insertar); };
+        m_dataset.on.beforeEdit = [this](data::ClientDataSet&) { AntesDeAccion(Accion::Editar); };
+    }
     m_dataset.on.beforeDelete = [this](data::ClientDataSet&) { AntesDeBorrar(); };
     m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
         m_contexto.GrabarLog(m_config.permisoBorrar, m_config.borrado + m_codigoBorrado);
     };
     m_dataset.on.onUpdateError = [this](data::ClientDataSet&, data::UpdateError& e) {
         if (e.change == data::Change::Delete) {
-            Mostrar(m_config.tipoBorradoRechazado, m_config.borradoRechazado);
+            if (!m_config.borradoRechazado.isEmpty())
+                Mostrar(m_config.tipoBorradoRechazado, m_config.borradoRechazado);
             return;
         }
         if (m_config.advertenciaBase && !e.message.isEmpty())
@@ -117,7 +122,7 @@ void TReglasCatalogo::AntesDeGrabar() {
     m_insertando = m_dataset.state() == data::State::Insert;
     if (!m_insertando || !m_config.insertaGenerico)
         return; // applied by the dataset's own post
-    const QString codigo = Codigo();
+    const QString codigo = Referencia();
     if (!m_contexto.InsertarDesdeDataset(m_dataset, 1)) {
         Enfocar(m_config.cajaCodigo);
         throw data::Abort();
@@ -129,7 +134,7 @@ void TReglasCatalogo::AntesDeBorrar() {
     if (!interaction::service().confirm(m_config.confirmarBorrado, interaction::Button::No))
         throw data::Abort();
     ValidarBorrar();
-    m_codigoBorrado = m_config.recortarBorrado ? Codigo().trimmed() : Codigo();
+    m_codigoBorrado = m_config.recortarBorrado ? Referencia().trimmed() : Referencia();
 }
 
 TReglasCatalogo& TReglasInstaladas::De(const data::ClientDataSet& dataset,

@@ -48,11 +48,14 @@ struct TConfigCatalogo {
     QString edicionRechazada;
     interaction::MessageKind tipoEdicionRechazada = interaction::MessageKind::Warning;
     bool refrescarEdicion = true;
-    // A delete the database refuses (the row is still referenced).
+    // A delete the database refuses (the row is still referenced); empty: no message.
     QString borradoRechazado;
     interaction::MessageKind tipoBorradoRechazado = interaction::MessageKind::Information;
     // Values a new row starts with.
     QVariantMap valoresNuevos;
+    // The system row and the rights are checked however an insert or an edit starts: also when
+    // typing into a bound box of a shown record starts the edit.
+    bool comprobarAlEditar = false;
 };
 
 // The record rules of a catalogue's shared dataset: the save checks, the insert written by the
@@ -95,6 +98,8 @@ protected:
     virtual void ValidarGrabar() {}
     virtual void ValidarBorrar() {}
     virtual void NuevoRegistro();
+    // What the audit rows name the current row by: its code unless a catalogue says otherwise.
+    virtual QString Referencia() const { return Codigo(); }
 
     QString Codigo() const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;

@@ -3,7 +3,10 @@
 #include "catalogs/U_Aread.h"
 #include "catalogs/U_Centros.h"
 #include "catalogs/U_Grupmat.h"
+#include "catalogs/U_ListasHojaVida.h"
 #include "catalogs/U_Prefijo.h"
+#include "catalogs/U_TipoEquipo.h"
+#include "catalogs/U_TipoPoliza.h"
 #include "catalogs/U_ubicacion.h"
 #include "catalogs/U_unidadf.h"
 
@@ -14,4 +17,7 @@ void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& glo
     RegistrarCatalogo<TCentros>(ventanas, QStringLiteral("TCentros"), global);
     RegistrarCatalogo<TAread>(ventanas, QStringLiteral("TAread"), global);
     RegistrarCatalogo<TPrefijo>(ventanas, QStringLiteral("TPrefijo"), global);
+    RegistrarCatalogo<TTipoEquipo>(ventanas, QStringLiteral("TTipoEquipo"), global, datosAc);
+    RegistrarCatalogo<TTipoPoliza>(ventanas, QStringLiteral("TTipoPoliza"), global, datosAc);
+    RegistrarListasHojaVida(ventanas, global, datosAc);
 }

@@ -127,6 +127,49 @@ TConfigCatalogo ConfigPrefijo() {
     return c;
 }
 
+// Equipment types share the asset groups' rights.
+TConfigCatalogo ConfigTipoEquipo() {
+    TConfigCatalogo c = Activo(QStringLiteral("TIPOEQUIPO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"),
+                               QStringLiteral("Dbnombre"));
+    c.faltaCodigo = QStringLiteral("Debe asignar un código al Tipo de Equipo");
+    c.faltaNombre = QStringLiteral("Debe asignar un nombre al Tipo de Equipo");
+    c.insertado = QStringLiteral("Insertar Tipo de Equipo No. ");
+    c.editado = QStringLiteral("Editar Tipo de Equipo No. ");
+    c.borrado = QStringLiteral("Borrar Tipo de Equipo No. ");
+    c.confirmarBorrado = QStringLiteral("Eliminar el Tipo de Equipo ");
+    c.borradoRechazado = QStringLiteral("El Tipo de Equipo tiene movimiento. No se puede Eliminar!!!");
+    c.tipoBorradoRechazado = MessageKind::Warning;
+    c.permisoInsertar = QStringLiteral("011");
+    c.permisoEditar = QStringLiteral("012");
+    c.permisoBorrar = QStringLiteral("014");
+    c.comprobarAlEditar = true;
+    return c;
+}
+
+TConfigCatalogo ConfigTipoPoliza() {
+    TConfigCatalogo c;
+    c.tabla = QStringLiteral("TIPOPOLIZA");
+    c.campoCodigo = QStringLiteral("CODIGO");
+    c.campoNombre = QStringLiteral("DESCRIPCION");
+    c.cajaNombre = QStringLiteral("edDescripcion");
+    c.faltaCodigo = QStringLiteral("Debe asignar un Código al Tipo de Poliza");
+    c.faltaNombre = QStringLiteral("Debe asignar descripcion al Tipo de Poliza");
+    c.insertado = QStringLiteral("Insertar Tipo de Poliza No. ");
+    c.editado = QStringLiteral("Editar Tipo de Poliza No. ");
+    c.borrado = QStringLiteral("Borrar Tipo de Poliza No. ");
+    c.confirmarBorrado = QStringLiteral("Eliminar Tipo de Poliza");
+    c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar.");
+    c.edicionRechazada = data::kOtroUsuarioEditando.toString();
+    c.refrescarEdicion = false;
+    c.borradoRechazado = c.edicionRechazada;
+    c.tipoBorradoRechazado = MessageKind::Warning;
+    c.permisoInsertar = QStringLiteral("371");
+    c.permisoEditar = QStringLiteral("372");
+    c.permisoBorrar = QStringLiteral("374");
+    c.comprobarAlEditar = true;
+    return c;
+}
+
 // An area saved with its prefix cleared keeps no prefix at all (null), not an empty one.
 class TReglasAread : public TReglasCatalogo {
 public:
@@ -173,4 +216,12 @@ TReglasCatalogo& ReglasAread(TGlobalC& global) {
 TReglasCatalogo& ReglasPrefijo(TGlobalC& global) {
     TDatosC& datos = global.Datos();
     return Instalar(datos.ReglasInstaladas, datos.TPrefijo, global, ConfigPrefijo);
+}
+
+TReglasCatalogo& ReglasTipoEquipo(TGlobalC& global, TDatosAc& datosAc) {
+    return Instalar(datosAc.ReglasInstaladas, datosAc.TTipoEquipo, global, ConfigTipoEquipo);
+}
+
+TReglasCatalogo& ReglasTipoPoliza(TGlobalC& global, TDatosAc& datosAc) {
+    return Instalar(datosAc.ReglasInstaladas, datosAc.TTipoPoliza, global, ConfigTipoPoliza);
 }

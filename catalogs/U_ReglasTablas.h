@@ -14,3 +14,7 @@ TReglasCatalogo& ReglasGrupmat(TGlobalC& global, TDatosAc& datosAc);
 TReglasCatalogo& ReglasCentros(TGlobalC& global);
 TReglasCatalogo& ReglasAread(TGlobalC& global);
 TReglasCatalogo& ReglasPrefijo(TGlobalC& global);
+// The equipment types and the policy types (datasets of the asset data module): their rights and
+// system row are checked however a change starts.
+TReglasCatalogo& ReglasTipoEquipo(TGlobalC& global, TDatosAc& datosAc);
+TReglasCatalogo& ReglasTipoPoliza(TGlobalC& global, TDatosAc& datosAc);

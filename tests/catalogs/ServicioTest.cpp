@@ -7,6 +7,7 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "tests/support/CatalogoPrueba.h"
+#include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
 
 #include <QAction>
@@ -464,27 +465,11 @@ TEST_F(ServicioTest, EachWindowReturnsItsCodeAsAPicker) {
     }
 }
 
-// The main window enables the items of the windows registered by their class names.
-class Registradas : public interaction::ScriptedService {
-public:
-    explicit Registradas(const interaction::ModalWindows& ventanas) : m_ventanas(ventanas) {}
-    bool hasModal(const QString& name) const override { return m_ventanas.contains(name); }
-
-private:
-    const interaction::ModalWindows& m_ventanas;
-};
-
 TEST_F(ServicioTest, TheMenuEnablesServicesAndServiceGroups) {
     RegistrarServicios(m_ventanas, m_global, m_datosAc);
-    Registradas registradas(m_ventanas);
-    interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
-    TGlobalI compras;
-    TPrincipalAc principal(m_global, contable, compras);
-    principal.show();
-    EXPECT_TRUE(principal.Accion(QStringLiteral("TServicio"))->isEnabled());
-    EXPECT_TRUE(principal.Accion(QStringLiteral("TGrupoServicio"))->isEnabled());
-    EXPECT_FALSE(principal.Accion(QStringLiteral("TUnidadF"))->isEnabled());
+    EXPECT_TRUE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TServicio")));
+    EXPECT_TRUE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TGrupoServicio")));
+    EXPECT_FALSE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TUnidadF")));
 }
 
 // ---- service groups ----
