@@ -22,6 +22,7 @@
 #include "app/U_SelPeriodo.h"
 #include "app/U_Terceros.h"
 #include "catalogs/U_Catalogos.h"
+#include "catalogs/U_Gcmat.h"
 #include "catalogs/U_Servicio.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     RegistrarTerceros(ui.windows(), global);
     RegistrarCatalogosTablas(ui.windows(), global, datosAc);
     RegistrarServicios(ui.windows(), global, datosAc);
+    RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

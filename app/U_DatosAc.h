@@ -36,6 +36,14 @@ public:
     data::DataSource DUbicacion{&TUbicacion};
     data::ClientDataSet TGrupmat{m_bdActual};
     data::DataSource Dgrupmat{&TGrupmat};
+    // Accounting groups (GCMAT): every column but CTA_OTR_IN and CTA_INV_RECIBECOCR, which only
+    // the copy of a group and the structure tools touch.
+    data::ClientDataSet TGcmat{m_bdActual};
+    data::DataSource DGcmat{&TGcmat};
+    // Depreciation accounts of a group by functional unit (CTAXCC), with the unit's code `codcentro`
+    // and name `centro` and the account's code `cuentadepre` calculated for each row.
+    data::ClientDataSet TCtaxcc{m_bdActual};
+    data::DataSource DCtaxcc{&TCtaxcc};
 
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;

@@ -1,0 +1,416 @@
+#include "app/U_DatosAc.h"
+#include "app/U_PrincipalAc.h"
+#include "catalogs/U_Gcmat.h"
+#include "catalogs/U_ReglasGcmat.h"
+#include "posting/U_GlobalAC.h"
+#include "purchases/U_GlobalI.h"
+#include "tests/app/VentanaPrueba.h"
+#include "tests/catalogs/RegistroPrueba.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+// A company with three accounts of the chart, a purchase concept and the group "G1" (MUEBLES)
+// whose service inventory is 1635, whose untouched columns CTA_IVACOM, CTA_OTR_IN and
+// CTA_INV_RECIBECOCR hold 2408; the user ANA holds the groups' rights unless a test takes them.
+class GcmatTest : public RegistroPrueba {
+protected:
+    void SetUp() override {
+        RegistroPrueba::SetUp();
+        db::Attachment& b = m_datos.BDActual;
+        for (const char* c : {"1635", "8315", "8915", "2408"})
+            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, 'CUENTA')"),
+                      {QString::fromLatin1(c)});
+        b.execute(QStringLiteral("INSERT INTO GRUPOCONCEPTO (CODIGO, DESCRIP) VALUES ('GC', 'GRUPO')"));
+        b.execute(QStringLiteral("INSERT INTO CONCEPTO (CODIGO, TIPOIE, DESCRIP, GRUPOCONCEPTOID) "
+                                 "SELECT 'C1', 'E', 'COMPRAS', GRUPOCONCEPTOID FROM GRUPOCONCEPTO"));
+        b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP, CLASIFIGCONT, CTA_INV, CTA_IVACOM, CTA_OTR_IN, "
+                                 "CTA_INV_RECIBECOCR) VALUES ('G1', 'MUEBLES', '2', ?, ?, ?, ?)"),
+                  {cuenta("1635"), cuenta("2408"), cuenta("2408"), cuenta("2408")});
+        conceder({"031", "032", "034"});
+        m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
+    }
+    void TearDown() override {
+        m_ventana.reset();
+        RegistroPrueba::TearDown();
+    }
+
+    qint64 cuenta(const char* codigo) {
+        return filas(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"), {QString::fromLatin1(codigo)});
+    }
+    QVariant columna(const char* codigo, const char* col) {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT ") + QString::fromLatin1(col) +
+                                           QStringLiteral(" FROM GCMAT WHERE CODIGO = ?"),
+                                       {QString::fromLatin1(codigo)});
+    }
+    void abrir() {
+        m_ventana = std::make_unique<TGcmat>(m_global, InstalarReglasGcmat(m_datosAc, m_global), m_datosAc, m_motor);
+        MostrarActiva(*m_ventana);
+    }
+    TGcmat& ventana() const { return static_cast<TGcmat&>(*m_ventana); }
+    data::ClientDataSet& ds() { return m_datosAc.TGcmat; }
+    // A new group "G2" (SILLAS) with its service inventory and both exclusion accounts.
+    void nuevo() {
+        QTest::keyClick(lista(), Qt::Key_Insert);
+        ASSERT_EQ(ds().state(), data::State::Insert);
+        poner("EdCampo1", QStringLiteral("G2"));
+        poner("Dbnombre", QStringLiteral("SILLAS"));
+        poner("Edinv", QStringLiteral("1635"));
+        poner("EdExOrdDB", QStringLiteral("8315"));
+        poner("EdExOrdCR", QStringLiteral("8915"));
+    }
+    void grabar() { QTest::keyClick(caja("EdCampo1"), Qt::Key_F11); }
+    // A posted entry in the working month of an asset whose balance row of March 2024 names G1.
+    void entradaAsentada() {
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES ('A1')"));
+        b.execute(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID) SELECT M.MATID, 2024, '03', "
+                                 "G.GCMATID FROM MATERIAL M, GCMAT G WHERE G.CODIGO = 'G1'"));
+        b.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, FECHASENTAD) "
+                                 "VALUES ('01/15/2023', 'EN', '1', '01/15/2023')"));
+        b.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID) SELECT T.TRANSAID, M.MATID FROM TRANSA T, "
+                                 "MATERIAL M"));
+    }
+
+    TDatosAc m_datosAc{m_datos};
+    TGLobalAC m_motor;
+};
+
+TEST_F(GcmatTest, TheSaveRefusesEachMissingPieceKeepingTheRecordAsTyped) {
+    const struct {
+        const char* caja;
+        const char* valor;
+        const char* mensaje;
+        const char* foco;
+    } casos[] = {
+        {"EdCampo1", "", "Debe asignar un código al Grupo  ", "EdCampo1"},
+        {"Dbnombre", "", "Debe asignar un nombre al Grupo  ", "Dbnombre"},
+        {"EdExOrdCR", "", "Debe asignar la cuenta de Exclusión CR-Cta Orden al Grupo ", "Dbnombre"},
+        {"EdExOrdDB", "", "Debe asignar la cuenta de Exclusión DB-Cta Orden al Grupo ", "Dbnombre"},
+        {"Edinv", "9999", "Cuenta No existe.", "Edinv"},
+        {"EdDeplDB", "9999", "Cuenta No existe.", "EdDeplDB"},
+        {"edConcompras", "C9", "Concepto No existe.", "edConcompras"},
+    };
+    abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        nuevo();
+        caja<QTabWidget>("pcCuentas")->setCurrentIndex(2);
+        poner(c.caja, QString::fromLatin1(c.valor));
+        m_ui.clearCalls();
+        grabar();
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(foco(), caja(c.foco));
+        EXPECT_EQ(ds().state(), data::State::Insert);
+        EXPECT_EQ(texto(c.caja), QString::fromLatin1(c.valor)) << "as typed";
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT")), 2);
+        QTest::keyClick(foco(), Qt::Key_Escape);
+    }
+    // The account refused on the second tab brought that tab to the front.
+    nuevo();
+    poner("EdDeplDB", QStringLiteral("9999"));
+    grabar();
+    EXPECT_EQ(caja<QTabWidget>("pcCuentas")->currentIndex(), 1);
+    EXPECT_EQ(auditoria(), QStringList());
+}
+
+TEST_F(GcmatTest, ANewGroupStoresTheIdsOfItsCodesAndItsClassification) {
+    abrir();
+    const struct {
+        const char* codigo;
+        int entrada;
+        const char* guardada;
+        bool exclusion;
+    } casos[] = {{"G2", -1, "1", true}, {"G3", 7, "8", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        nuevo();
+        poner("EdCampo1", QString::fromLatin1(c.codigo));
+        if (!c.exclusion) {
+            poner("EdExOrdDB", QString());
+            poner("EdExOrdCR", QString());
+        }
+        poner("edConcompras", QStringLiteral("C1"));
+        if (c.entrada >= 0)
+            caja<QComboBox>("cmbclasifigcont")->setCurrentIndex(c.entrada);
+        m_ui.clearCalls();
+        grabar();
+        EXPECT_EQ(m_ui.messageTexts(), QStringList());
+        EXPECT_EQ(ds().state(), data::State::Browse);
+        EXPECT_EQ(columna(c.codigo, "CLASIFIGCONT").toString(), QString::fromLatin1(c.guardada));
+        EXPECT_EQ(columna(c.codigo, "CTA_INV").toLongLong(), cuenta("1635"));
+        EXPECT_EQ(columna(c.codigo, "CONCOMPRAS").toLongLong(),
+                  filas(QStringLiteral("SELECT CONCID FROM CONCEPTO WHERE CODIGO = 'C1'")));
+        EXPECT_EQ(columna(c.codigo, "CTA_EXORDDB").isNull(), !c.exclusion);
+        EXPECT_EQ(columna(c.codigo, "CTA_EXORDCR").isNull(), !c.exclusion);
+        if (c.exclusion)
+            EXPECT_EQ(columna(c.codigo, "CTA_EXORDCR").toLongLong(), cuenta("8915"));
+        ASSERT_EQ(ds().recordCount(), 1) << "the dataset holds the new group";
+        EXPECT_EQ(ds().value(u"CODIGO").toString(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(texto("Edinv"), QStringLiteral("1635"));
+        QTest::keyClick(caja("EdBuscar"), Qt::Key_Escape);
+    }
+    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Insertar Grupo Contable G2"),
+                                        QStringLiteral("Insertar Grupo Contable G3")}));
+}
+
+TEST_F(GcmatTest, AnEditEmptiesAClearedBoxKeepsTheUntouchedColumnsAndIsAuditedOnceStored) {
+    abrir();
+    editar(QStringLiteral("G1"));
+    EXPECT_EQ(caja<QComboBox>("cmbclasifigcont")->currentIndex(), 1);
+    poner("Dbnombre", QStringLiteral("OTRO"));
+    QTest::keyClick(caja("Dbnombre"), Qt::Key_Escape);
+    EXPECT_EQ(auditoria(), QStringList()) << "a cancelled edit";
+
+    editar(QStringLiteral("G1"));
+    ASSERT_EQ(texto("Edinv"), QStringLiteral("1635"));
+    poner("Edinv", QString());
+    poner("Edinv_bone", QStringLiteral("8315"));
+    grabar();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_TRUE(columna("G1", "CTA_INV").isNull());
+    EXPECT_EQ(columna("G1", "CTA_INV_BONE").toLongLong(), cuenta("8315"));
+    EXPECT_EQ(columna("G1", "CLASIFIGCONT").toString(), QStringLiteral("2"));
+    for (const char* c : {"CTA_IVACOM", "CTA_OTR_IN", "CTA_INV_RECIBECOCR"})
+        EXPECT_EQ(columna("G1", c).toLongLong(), cuenta("2408")) << c;
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Editar Grupo Contable No. G1")});
+}
+
+TEST_F(GcmatTest, DeletesAskAndAGroupInUseIsKeptWithoutAuditRow) {
+    entradaAsentada();
+    abrir();
+    ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+    m_ui.answer(interaction::Result::No);
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    ASSERT_EQ(m_ui.messages().size(), 1U);
+    EXPECT_EQ(m_ui.messages()[0].text, QStringLiteral("Eliminar el Grupo "));
+    EXPECT_EQ(m_ui.messages()[0].defaultButton, interaction::Button::No);
+
+    m_ui.clearCalls();
+    m_ui.answer(interaction::Result::Yes);
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Eliminar el Grupo "),
+                                                QStringLiteral("El Grupo tiene movimiento. No se puede Eliminar!!!")}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT WHERE CODIGO = 'G1'")), 1);
+    EXPECT_EQ(auditoria(), QStringList());
+
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM SALAJUSTES"));
+    ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+    m_ui.answer(interaction::Result::Yes);
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT WHERE CODIGO = 'G1'")), 0);
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Borrar Grupo Contable No. G1")});
+}
+
+TEST_F(GcmatTest, TheSystemGroupIsNeverDeletedAndKeepsItsCode) {
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS"));
+    abrir();
+    ds().first();
+    ASSERT_EQ(ds().value(u"CODIGO").toString(), QStringLiteral("00"));
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Registro de Sistema. No se puede Borrar")})
+        << "before the right is asked";
+    conceder({"032"});
+    QTest::keyClick(grid(), Qt::Key_F9);
+    ASSERT_EQ(ds().state(), data::State::Edit);
+    EXPECT_TRUE(caja<QLineEdit>("EdCampo1")->isReadOnly());
+    EXPECT_EQ(foco(), caja("Dbnombre"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT WHERE CODIGO = '00'")), 1);
+}
+
+TEST_F(GcmatTest, EachActionNeedsItsRightAndNoneGoesOnInALockedPeriod) {
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS"));
+    abrir();
+    const struct {
+        Qt::Key tecla;
+        const char* mensaje;
+    } casos[] = {
+        {Qt::Key_Insert, "031"},
+        {Qt::Key_F9, "032"},
+        {Qt::Key_Delete, "034"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        m_ui.clearCalls();
+        ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+        QTest::keyClick(grid(), c.tecla);
+        EXPECT_EQ(m_ui.messageTexts().size(), 1);
+        EXPECT_EQ(ds().state(), data::State::Browse);
+    }
+    conceder({"031", "032", "034"});
+    m_global.GrabaVariable(QStringLiteral("GAF_PERIODOCERRADO"), QStringLiteral("03"));
+    m_global.GrabaVariable(QStringLiteral("GAF_ANOCERRADO"), QStringLiteral("2024"));
+    ASSERT_TRUE(m_global.PeriodoCerrado());
+    const QStringList cerrado = m_ui.messageTexts();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        m_ui.clearCalls();
+        m_ui.answer(interaction::Result::Yes);
+        ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+        QTest::keyClick(grid(), c.tecla);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{cerrado.last()}) << "only the locked period's message";
+        EXPECT_EQ(ds().state(), data::State::Browse);
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT")), 2);
+    EXPECT_EQ(auditoria(), QStringList());
+}
+
+TEST_F(GcmatTest, TheInventoryAccountsOfAGroupWithPostedEntriesStayAsTheyAre) {
+    entradaAsentada();
+    abrir();
+    editar(QStringLiteral("G1"));
+    auto* inv = caja<QLineEdit>("Edinv");
+    EXPECT_TRUE(inv->isReadOnly());
+    EXPECT_FALSE(caja("Btninv")->isEnabled());
+    m_ui.answerModal(QStringLiteral("TCodcontable"), {true, {{QStringLiteral("codigo"), QStringLiteral("8315")}}});
+    m_ui.clearCalls();
+    QTest::keyClick(inv, Qt::Key_Space);
+    caja<QToolButton>("Btninv")->click();
+    EXPECT_TRUE(m_ui.calls().empty()) << "no picker";
+    EXPECT_EQ(inv->text(), QStringLiteral("1635"));
+
+    // The empty warehouse inventory of the same group stays free.
+    auto* bodega = caja<QLineEdit>("Edinv_bo");
+    EXPECT_FALSE(bodega->isReadOnly());
+    QTest::keyClick(bodega, Qt::Key_Space);
+    EXPECT_EQ(bodega->text(), QStringLiteral("8315"));
+    grabar();
+    EXPECT_EQ(columna("G1", "CTA_INV_BO").toLongLong(), cuenta("8315"));
+    EXPECT_EQ(columna("G1", "CTA_INV").toLongLong(), cuenta("1635"));
+
+    // In another month of work the group has no posted entry there.
+    m_global.MesTrabajo = QStringLiteral("04");
+    mostrar(QStringLiteral("G1"));
+    EXPECT_FALSE(inv->isReadOnly());
+}
+
+// The settings that decide what the record shows, and where Return goes.
+struct Vista {
+    const char* nombre;
+    const char* tipo;
+    const char* circular;
+    bool ajuste;
+    // Return in the first box goes to the second.
+    std::vector<std::pair<const char*, const char*>> retornos;
+    std::vector<const char*> visibles, ocultas;
+    const char* paginaNiif;
+    const char* ladoNiif;
+};
+
+void PrintTo(const Vista& v, std::ostream* os) {
+    *os << v.nombre;
+}
+
+class GcmatVistaTest : public GcmatTest, public ::testing::WithParamInterface<Vista> {
+protected:
+    // Shown on its tab, whichever tab is in front.
+    bool visible(const char* nombre) const {
+        QWidget* w = caja(nombre);
+        QWidget* pagina = w;
+        while (pagina && !qobject_cast<QStackedWidget*>(pagina->parentWidget()))
+            pagina = pagina->parentWidget();
+        return pagina && w->isVisibleTo(pagina);
+    }
+};
+
+TEST_P(GcmatVistaTest, TheRecordShowsWhatTheSettingsAskAndReturnSkipsTheRest) {
+    const Vista& v = GetParam();
+    m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(v.tipo));
+    m_global.GrabaVariable(QStringLiteral("GCIRCULAR030"), QString::fromLatin1(v.circular));
+    m_motor.AjustexInflacion = v.ajuste;
+    abrir();
+    auto* tabs = caja<QTabWidget>("pcCuentas");
+    EXPECT_EQ(tabs->tabText(2), QString::fromLatin1(v.paginaNiif));
+    EXPECT_EQ(caja<QLabel>("LbEdDeplNIIFCR")->text(), QString::fromLatin1(v.ladoNiif));
+    editar(QStringLiteral("G1"));
+    for (const char* nombre : v.visibles)
+        EXPECT_TRUE(visible(nombre)) << nombre;
+    for (const char* nombre : v.ocultas)
+        EXPECT_FALSE(visible(nombre)) << nombre;
+    for (const auto& [desde, hasta] : v.retornos) {
+        SCOPED_TRACE(desde);
+        caja<QTabWidget>("pcCuentas")->setCurrentWidget(caja("tsCuentas1"));
+        if (!caja(desde)->isVisible())
+            tabs->setCurrentIndex(1);
+        caja(desde)->setFocus();
+        ASSERT_EQ(foco(), caja(desde));
+        tecla(Qt::Key_Return);
+        if (*hasta) {
+            EXPECT_EQ(foco(), caja(hasta));
+        } else {
+            EXPECT_EQ(ds().state(), data::State::Browse) << "saved";
+            QTest::keyClick(caja("EdBuscar"), Qt::Key_F9);
+        }
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, GcmatVistaTest,
+                         ::testing::Values(Vista{"private_sale_inflation",
+                                                 "P",
+                                                 "S",
+                                                 true,
+                                                 {{"EdCtasOrdenDonaCR", "EdActivoVta"},
+                                                  {"EdActivoVta", "EdAjusteDB"},
+                                                  {"EdEntradaIndemCR", "edConcompras"},
+                                                  {"EdDeplCR", "EdDeplNIIFCR"},
+                                                  {"EDInv_CoCR", "EdIngresoCoCR"},
+                                                  {"EdIngresoCoCR", "EdAjulDB"},
+                                                  {"EdAjdcCR", ""}},
+                                                 {"edConcompras", "EdActivoVta", "pninflacion", "pninflacion1"},
+                                                 {},
+                                                 "Cuentas NIIF",
+                                                 "CR NIIF"},
+                                           Vista{"public_plain",
+                                                 "O",
+                                                 "N",
+                                                 false,
+                                                 {{"EdCtasOrdenDonaCR", "EdBnInservDB"},
+                                                  {"EdEntradaIndemCR", "EdTitularizacion"},
+                                                  {"EdSalSubven", "EdInv_le"},
+                                                  {"EdDeplCR", "EdDeplNIIFCR"},
+                                                  {"EDInv_CoCR", ""}},
+                                                 {"EdDeplNIIFCR", "EdDepeNIIFCR"},
+                                                 {"edConcompras", "EdActivoVta", "pninflacion", "pninflacion1"},
+                                                 "Cuentas NICSP",
+                                                 "CR NICSP"}),
+                         [](const ::testing::TestParamInfo<Vista>& i) { return std::string(i.param.nombre); });
+
+TEST_F(GcmatTest, TheCostCentreItemFollowsItsSettingAndTheMenuEnablesTheGroups) {
+    for (const char* manejo : {"S", "N"}) {
+        SCOPED_TRACE(manejo);
+        m_global.GrabaVariable(QStringLiteral("GMANCEN"), QString::fromLatin1(manejo));
+        abrir();
+        EXPECT_EQ(ventana().CuentasporCentrosdeCostos1->isVisible(), *manejo == 'S');
+        EXPECT_TRUE(ventana().Copiargrupocontablecomo1->isVisible());
+        m_ventana.reset();
+    }
+
+    interaction::ModalWindows ventanas;
+    RegistrarGcmat(ventanas, m_global, m_datosAc, m_motor);
+    EXPECT_EQ(elegir(ventanas, QStringLiteral("TGcmat"), QStringLiteral("G1")).values.value(QStringLiteral("codigo")),
+              QStringLiteral("G1"));
+    class Registradas : public interaction::ScriptedService {
+    public:
+        explicit Registradas(const interaction::ModalWindows& v) : m_v(v) {}
+        bool hasModal(const QString& name) const override { return m_v.contains(name); }
+
+    private:
+        const interaction::ModalWindows& m_v;
+    } registradas(ventanas);
+    interaction::ScopedService alcance(registradas);
+    TGlobalI compras;
+    TPrincipalAc principal(m_global, m_motor, compras);
+    principal.show();
+    EXPECT_TRUE(principal.Accion(QStringLiteral("TGcmat"))->isEnabled());
+}
+
+} // namespace
