@@ -3,6 +3,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
+#include "catalogs/U_CopiarGrupoContable.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "platform/data/Errors.h"
 #include "platform/interaction/Service.h"
@@ -322,8 +323,7 @@ void TGcmat::CopiarGrupo() {
     if (!ds || ds->isEmpty())
         return;
     interaction::service().showModal(QStringLiteral("TCopiarGrupoContable"),
-                                     QVariantMap{{QStringLiteral("codigo"), ds->value(u"CODIGO").toString()},
-                                                 {QStringLiteral("gcmatid"), ds->value(u"GCMATID")}});
+                                     QVariantMap{{QStringLiteral("codigo"), ds->value(u"CODIGO").toString()}});
     activateWindow();
 }
 
@@ -342,6 +342,7 @@ void TGcmat::CuentasPorCentro() {
 void RegistrarGcmat(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datos,
                     const TMotorContable& motor) {
     TReglasGcmat& reglas = InstalarReglasGcmat(datos, global);
+    RegistrarCopiarGrupoContable(ventanas, datos);
     RegistrarCatalogo(ventanas, QStringLiteral("TGcmat"), [&global, &reglas, &datos, &motor] {
         return std::make_unique<TGcmat>(global, reglas, datos, motor);
     });

@@ -2,10 +2,14 @@
 
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
+#include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Metadata.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
 
 #include <memory>
@@ -207,6 +211,57 @@ TConfigCatalogo ConfigGcmat() {
     c.borradoRechazado = QStringLiteral("El Grupo") + data::kTieneMovimiento;
     c.tipoBorradoRechazado = interaction::MessageKind::Warning;
     return c;
+}
+
+namespace {
+
+// The columns a copy takes from its source group; the others stay empty.
+constexpr const char* kCopiadas =
+    "CTA_INV, CTA_AJUSDB, CTA_AJUSCR, CTA_AJDEDB, CTA_AJDECR, CTA_DEPEDB, CTA_DEPECR, CTA_VALCR, CTA_VALDB, "
+    "CTA_DISDB, CTA_DISCR, CTA_BAJDB, CTA_BAJCR, CTA_OTR_IN, CTA_EXCR, CTA_ORDDB, CTA_ORDCR, CTA_AJUBDB, "
+    "CTA_AJUBCR, CTA_ORDADB, CTA_INV_LE, CTA_AJULDB, CTA_AJULCR, CTA_DEPLDB, CTA_DEPLCR, CTA_DEPCDB, CTA_DEPCCR, "
+    "CTA_AJDCCR, CTA_AJDCDB, CTA_INV_CO, CTA_IVACOM, CTA_INV_BO, CTA_TRASPASO, CTA_BAJPDB, CTA_BNINSDB, "
+    "CTA_BNINSCR, CTA_BNPERDDB, CTA_BNPERCR, CTA_MEJORADB, CTA_MEJORACR, CTA_DISMIDB, CTA_DISMICR, CTA_DONADB, "
+    "CTA_DONACR, CTA_EXORDDB, CTA_EXORDCR, CONCOMPRAS, ENTRADADONACR, CLASIFIGCONT, CTA_INV_BONE, CTA_SINIESDB, "
+    "CTA_ORDSINIESDB, CTA_ORDSINIESCR, CTA_INV_RECIBECOCR, CTA_ORDENTCOCR, CTA_INV_COCR, CTA_INV_RECR, "
+    "CTA_INV_INDEMCR, CTA_COSTOSADMINDB";
+
+} // namespace
+
+bool CopiarGrupoContable(TDatosAc& datos, const QString& codigo, const QString& descripcion, interaction::View* vista,
+                         const QString& cajaCodigo) {
+    interaction::Service& ui = interaction::service();
+    data::ClientDataSet& ds = datos.TGcmat;
+    db::Attachment& base = ds.attachment();
+    const auto rechazar = [&](const QString& mensaje) {
+        ui.warning(mensaje);
+        if (vista)
+            vista->focus(cajaCodigo);
+        return false;
+    };
+    const int largo = data::declaredLength(base, QStringLiteral("GCMAT"), QStringLiteral("CODIGO"));
+    const int largoDescripcion = data::declaredLength(base, QStringLiteral("GCMAT"), QStringLiteral("DESCRIP"));
+    if (codigo.isEmpty())
+        return rechazar(QStringLiteral("Debe asignar el código..."));
+    if (codigo.size() > largo)
+        return rechazar(QStringLiteral("El código excede la longitud maxima..."));
+    if (descripcion.isEmpty())
+        return rechazar(QStringLiteral("Debe asignar la descripcion..."));
+    try {
+        base.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP, ") + QLatin1String(kCopiadas) +
+                         QStringLiteral(") SELECT CAST(? AS VARCHAR(%1)), CAST(? AS VARCHAR(%2)), ")
+                             .arg(largo)
+                             .arg(largoDescripcion) +
+                         QLatin1String(kCopiadas) + QStringLiteral(" FROM GCMAT WHERE GCMATID = ?"),
+                     {codigo.trimmed(), descripcion.trimmed(), ds.value(u"GCMATID")});
+    } catch (const db::Error& e) {
+        ui.error(e.isUniqueViolation() ? kInsertarExistente.toString() : e.message());
+        if (vista)
+            vista->focus(cajaCodigo);
+        return false;
+    }
+    ds.refresh();
+    return true;
 }
 
 TReglasGcmat& InstalarReglasGcmat(TDatosAc& datos, TGlobalC& global) {

@@ -9,6 +9,10 @@
 class TDatosAc;
 class TGlobalC;
 
+namespace interaction {
+class View;
+}
+
 // One code box of the accounting groups' record panel: the column it stands for, the box and its
 // picker button, the tab (0 to 2), the caption and the side label beside it, and the box Return
 // moves to. `siguiente` empty means save; `otro` is where Return goes when `siguiente` is not
@@ -61,6 +65,15 @@ private:
 };
 
 TConfigCatalogo ConfigGcmat();
+
+// The copy of the current group of TDatosAc.TGcmat as a new group with the code and description
+// given: the accounts of the group's own postings are copied, its second-books, impairment,
+// sale-income and later accounts left empty. Refused with its warning (the cursor in `cajaCodigo`
+// of the view) for an empty code, a code longer than the column, blanks counted, or an empty
+// description; a failure of the database is shown with its text. The dataset reads its rows
+// again after a copy. Neither a right nor the locked period is checked, and no audit row written.
+bool CopiarGrupoContable(TDatosAc& datos, const QString& codigo, const QString& descripcion, interaction::View* vista,
+                         const QString& cajaCodigo);
 
 // The rules of the accounting groups, installed once on TDatosAc.TGcmat.
 TReglasGcmat& InstalarReglasGcmat(TDatosAc& datos, TGlobalC& global);

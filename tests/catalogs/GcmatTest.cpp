@@ -1,5 +1,6 @@
 #include "app/U_DatosAc.h"
 #include "app/U_PrincipalAc.h"
+#include "catalogs/U_CopiarGrupoContable.h"
 #include "catalogs/U_Gcmat.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "posting/U_GlobalAC.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -411,6 +414,122 @@ TEST_F(GcmatTest, TheCostCentreItemFollowsItsSettingAndTheMenuEnablesTheGroups) 
     TPrincipalAc principal(m_global, m_motor, compras);
     principal.show();
     EXPECT_TRUE(principal.Accion(QStringLiteral("TGcmat"))->isEnabled());
+}
+
+// ---- copy of a group ----
+
+// The dialog shown over G1, the current row of the groups' dataset, whose every column holds a value.
+class CopiaGcmatTest : public GcmatTest {
+protected:
+    void SetUp() override {
+        GcmatTest::SetUp();
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(QStringLiteral("UPDATE GCMAT SET CONCOMPRAS = (SELECT CONCID FROM CONCEPTO), CLASIFIGCONT = '5' "
+                                 "WHERE CODIGO = 'G1'"));
+        db::Statement q(b, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                          "RDB$RELATION_NAME = 'GCMAT' AND RDB$FIELD_NAME STARTING WITH 'CTA_' "
+                                          "OR RDB$FIELD_NAME = 'ENTRADADONACR'"));
+        q.execute();
+        while (q.next())
+            m_cuentas << q.asString(0);
+        q.close();
+        for (const QString& c : m_cuentas)
+            b.execute(QStringLiteral("UPDATE GCMAT SET ") + c + QStringLiteral(" = ? WHERE CODIGO = 'G1'"),
+                      {cuenta("8315")});
+        InstalarReglasGcmat(m_datosAc, m_global).Abrir();
+        ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+        m_dialogo = std::make_unique<TCopiarGrupoContable>(m_datosAc);
+        m_dialogo->Preparar(QStringLiteral("G1"));
+        m_dialogo->show();
+        m_dialogo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialogo.get()));
+    }
+    void TearDown() override {
+        m_dialogo.reset();
+        GcmatTest::TearDown();
+    }
+    // Types both boxes over and accepts with Return from the description.
+    void copiar(const QString& codigo, const QString& descripcion) {
+        for (auto [c, t] : {std::pair{m_dialogo->EdCodigo, codigo}, std::pair{m_dialogo->Eddescrip, descripcion}}) {
+            c->selectAll();
+            QTest::keyClick(c, Qt::Key_Delete);
+            QTest::keyClicks(c, t);
+        }
+        m_dialogo->EdCodigo->setFocus();
+        QTest::keyClick(m_dialogo->EdCodigo, Qt::Key_Return);
+        QTest::keyClick(m_dialogo->Eddescrip, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), m_dialogo->Btnaceptar);
+        m_dialogo->Btnaceptar->click();
+    }
+
+    QStringList m_cuentas;
+    std::unique_ptr<TCopiarGrupoContable> m_dialogo;
+};
+
+TEST_F(CopiaGcmatTest, ACopyTakesTheGroupsOwnAccountsAndLeavesTheLaterOnesEmpty) {
+    EXPECT_EQ(m_dialogo->EdCodigo->text(), QStringLiteral("G1"));
+    EXPECT_EQ(m_dialogo->Eddescrip->text(), QStringLiteral("MUEBLES")) << "both proposed";
+    // Neither a right nor the working period stops a copy.
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS"));
+    m_global.GrabaVariable(QStringLiteral("GAF_PERIODOCERRADO"), QStringLiteral("03"));
+    m_global.GrabaVariable(QStringLiteral("GAF_ANOCERRADO"), QStringLiteral("2024"));
+    const QString codigo = QStringLiteral("abcdefghijklmno6");
+    copiar(codigo, QStringLiteral("  COPIA "));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_FALSE(m_dialogo->isVisible()) << "closed";
+    const QSet<QString> vacias{"CTA_DEPENIIFCR",   "CTA_DEPLNIIFCR",    "CTA_DEPCNIIFCR",    "CTA_VALNIIFDB",
+                               "CTA_DISNIIFCR",    "CTA_MEJORANIIFDB",  "CTA_DISMINIIFCR",   "CTA_DETEDB",
+                               "CTA_DETECR",       "CTA_ORDENDONADB",   "CTA_ORDENDONACR",   "CTA_INGRESOVTA",
+                               "CTA_INGRESOCOCR",  "CTA_ENTRADATITUCR", "CTA_TRANSFERENCIA", "CTA_SUBVENCION",
+                               "CTA_COSTOSADMINCR"};
+    ASSERT_EQ(m_cuentas.size(), 74);
+    const QByteArray nuevo = codigo.toLatin1();
+    for (const QString& c : m_cuentas) {
+        SCOPED_TRACE(c.toStdString());
+        const QVariant v = columna(nuevo.constData(), c.toLatin1().constData());
+        if (vacias.contains(c))
+            EXPECT_TRUE(v.isNull());
+        else
+            EXPECT_EQ(v.toLongLong(), cuenta("8315"));
+    }
+    EXPECT_EQ(columna(nuevo.constData(), "CONCOMPRAS"), columna("G1", "CONCOMPRAS"));
+    EXPECT_EQ(columna(nuevo.constData(), "CLASIFIGCONT").toString(), QStringLiteral("5"));
+    EXPECT_EQ(columna(nuevo.constData(), "DESCRIP").toString(), QStringLiteral("COPIA")) << "trimmed";
+    EXPECT_TRUE(ds().locate(QStringLiteral("CODIGO"), {codigo})) << "the groups read again";
+    EXPECT_EQ(auditoria(), QStringList());
+}
+
+TEST_F(CopiaGcmatTest, ARefusedOrFailedCopyKeepsTheDialogOpen) {
+    const struct {
+        QString codigo, descripcion;
+        const char* mensaje;
+    } casos[] = {
+        {QString(), QStringLiteral("X"), "Debe asignar el código..."},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQ"), QStringLiteral("X"), "El código excede la longitud maxima..."},
+        {QStringLiteral("G9") + QString(15, u' '), QStringLiteral("X"), "El código excede la longitud maxima..."},
+        {QStringLiteral("G9"), QString(), "Debe asignar la descripcion..."},
+        {QStringLiteral("G1"), QStringLiteral("OTRA"), "advertencia al Insertar.  Registro ya Existente."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        m_ui.clearCalls();
+        copiar(c.codigo, c.descripcion);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_TRUE(m_dialogo->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), m_dialogo->EdCodigo);
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM GCMAT")), 2);
+    }
+}
+
+TEST_F(CopiaGcmatTest, TheGroupsPopUpOffersTheCopyOfTheCurrentGroup) {
+    m_dialogo.reset();
+    abrir();
+    ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
+    m_ui.answerModal(QStringLiteral("TCopiarGrupoContable"), {true, {}});
+    ventana().Copiargrupocontablecomo1->trigger();
+    ASSERT_EQ(m_ui.calls().size(), 1U);
+    EXPECT_EQ(m_ui.calls()[0].name, QStringLiteral("TCopiarGrupoContable"));
+    EXPECT_EQ(m_ui.calls()[0].arguments.value(QStringLiteral("codigo")), QStringLiteral("G1"));
 }
 
 } // namespace
