@@ -22,9 +22,9 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
     m_dataset.on.beforePost = [this](data::ClientDataSet&) { AntesDeGrabar(); };
     m_dataset.on.afterPost = [this](data::ClientDataSet&) {
         if (m_insertando)
-            m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + Codigo());
+            m_contexto.GrabarLog(m_config.permisoInsertar, m_config.insertado + CodigoAuditoria());
         else
-            m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + Codigo());
+            m_contexto.GrabarLog(m_config.permisoEditar, m_config.editado + CodigoAuditoria());
     };
     m_dataset.on.beforeDelete = [this](data::ClientDataSet&) { AntesDeBorrar(); };
     m_dataset.on.afterDelete = [this](data::ClientDataSet&) {
@@ -61,6 +61,10 @@ void TReglasCatalogo::Reabrir(const QString& condicion, const QVariantList& valo
 
 QString TReglasCatalogo::Codigo() const {
     return m_dataset.value(m_config.campoCodigo).toString();
+}
+
+QString TReglasCatalogo::CodigoAuditoria() const {
+    return m_config.campoAuditoria.isEmpty() ? Codigo() : m_dataset.value(m_config.campoAuditoria).toString();
 }
 
 bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
@@ -119,7 +123,7 @@ void TReglasCatalogo::AntesDeGrabar() {
     m_insertando = m_dataset.state() == data::State::Insert;
     if (!m_insertando || !m_config.insertaGenerico)
         return; // applied by the dataset's own post
-    const QString codigo = Codigo();
+    const QString codigo = CodigoAuditoria();
     if (!m_contexto.InsertarDesdeDataset(m_dataset, 1)) {
         Enfocar(m_config.cajaCodigo);
         throw data::Abort();
@@ -131,7 +135,7 @@ void TReglasCatalogo::AntesDeBorrar() {
     if (!interaction::service().confirm(m_config.confirmarBorrado, interaction::Button::No))
         throw data::Abort();
     ValidarBorrar();
-    m_codigoBorrado = m_config.recortarBorrado ? Codigo().trimmed() : Codigo();
+    m_codigoBorrado = m_config.recortarBorrado ? CodigoAuditoria().trimmed() : CodigoAuditoria();
 }
 
 TReglasCatalogo& TReglasInstaladas::De(const data::ClientDataSet& dataset,

@@ -53,6 +53,8 @@ struct TConfigCatalogo {
     interaction::MessageKind tipoBorradoRechazado = interaction::MessageKind::Information;
     // Values a new row starts with.
     QVariantMap valoresNuevos;
+    // The field whose value follows the audit texts; the code field when empty.
+    QString campoAuditoria;
 };
 
 // The record rules of a catalogue's shared dataset: the save checks, the insert written by the
@@ -97,6 +99,8 @@ protected:
     virtual void NuevoRegistro();
 
     QString Codigo() const;
+    // The value the audit rows name the row by.
+    QString CodigoAuditoria() const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
     TContextoReglas& Contexto() const noexcept { return m_contexto; }
     // The form, when one is given; its boxes are what checks of unbound boxes read.

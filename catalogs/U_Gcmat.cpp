@@ -5,6 +5,7 @@
 #include "app/U_Motores.h"
 #include "catalogs/U_CopiarGrupoContable.h"
 #include "catalogs/U_ReglasGcmat.h"
+#include "catalogs/U_deprexcc.h"
 #include "platform/data/Errors.h"
 #include "platform/interaction/Service.h"
 
@@ -343,6 +344,7 @@ void RegistrarGcmat(interaction::ModalWindows& ventanas, TGlobalC& global, TDato
                     const TMotorContable& motor) {
     TReglasGcmat& reglas = InstalarReglasGcmat(datos, global);
     RegistrarCopiarGrupoContable(ventanas, datos);
+    RegistrarDeprexcc(ventanas, global, datos);
     RegistrarCatalogo(ventanas, QStringLiteral("TGcmat"), [&global, &reglas, &datos, &motor] {
         return std::make_unique<TGcmat>(global, reglas, datos, motor);
     });

@@ -64,7 +64,8 @@ private:
     QWidget* m_paginas[3];
 };
 
-// Registers "TGcmat" (menu and pickers: it answers "codigo", the chosen group's code) and the copy
-// dialog "TCopiarGrupoContable", and installs the rules of its dataset.
+// Registers "TGcmat" (menu and pickers: it answers "codigo", the chosen group's code), the copy
+// dialog "TCopiarGrupoContable" and the accounts by cost centre "Tdeprexcc", and installs the
+// rules of their datasets.
 void RegistrarGcmat(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datos,
                     const TMotorContable& motor);

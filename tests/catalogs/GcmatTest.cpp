@@ -2,7 +2,9 @@
 #include "app/U_PrincipalAc.h"
 #include "catalogs/U_CopiarGrupoContable.h"
 #include "catalogs/U_Gcmat.h"
+#include "catalogs/U_ReglasCtaxcc.h"
 #include "catalogs/U_ReglasGcmat.h"
+#include "catalogs/U_deprexcc.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "tests/app/VentanaPrueba.h"
@@ -521,7 +523,7 @@ TEST_F(CopiaGcmatTest, ARefusedOrFailedCopyKeepsTheDialogOpen) {
     }
 }
 
-TEST_F(CopiaGcmatTest, TheGroupsPopUpOffersTheCopyOfTheCurrentGroup) {
+TEST_F(CopiaGcmatTest, ThePopUpHandsTheCurrentGroupToTheCopyAndToItsAccountsByCostCentre) {
     m_dialogo.reset();
     abrir();
     ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("G1")}));
@@ -530,6 +532,131 @@ TEST_F(CopiaGcmatTest, TheGroupsPopUpOffersTheCopyOfTheCurrentGroup) {
     ASSERT_EQ(m_ui.calls().size(), 1U);
     EXPECT_EQ(m_ui.calls()[0].name, QStringLiteral("TCopiarGrupoContable"));
     EXPECT_EQ(m_ui.calls()[0].arguments.value(QStringLiteral("codigo")), QStringLiteral("G1"));
+
+    m_ui.answerModal(QStringLiteral("Tdeprexcc"), {true, {}});
+    ventana().CuentasporCentrosdeCostos1->trigger();
+    ASSERT_EQ(m_ui.calls().size(), 2U);
+    EXPECT_EQ(m_ui.calls()[1].name, QStringLiteral("Tdeprexcc"));
+    EXPECT_EQ(m_ui.calls()[1].arguments.value(QStringLiteral("gcmatid")).toString(),
+              columna("G1", "GCMATID").toString());
+    EXPECT_EQ(m_ui.calls()[1].arguments.value(QStringLiteral("titulo")),
+              QStringLiteral("Cuentas por Centro de Costos del Grupo Contable G1"));
+}
+
+// ---- depreciation accounts by cost centre ----
+
+// The accounts of G1 by functional unit, with the units U1 (GERENCIA) and U2, and no right at all.
+class DeprexccTest : public GcmatTest {
+protected:
+    void SetUp() override {
+        GcmatTest::SetUp();
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(QStringLiteral("INSERT INTO UNIDADF (CODIGO, NOMBRE) VALUES ('U1', 'GERENCIA')"));
+        b.execute(QStringLiteral("INSERT INTO UNIDADF (CODIGO, NOMBRE) VALUES ('U2', 'PLANTA')"));
+        b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES ('G2', 'SILLAS')"));
+        b.execute(QStringLiteral("DELETE FROM DEUSUARIOS"));
+        m_columnaCodigo = QStringLiteral("codcentro");
+        m_ventana = std::make_unique<Tdeprexcc>(m_global, InstalarReglasCtaxcc(m_datosAc, m_global), m_datosAc);
+        grupo("G1");
+        MostrarActiva(*m_ventana);
+    }
+    void grupo(const char* codigo) {
+        static_cast<Tdeprexcc&>(*m_ventana)
+            .AsignarGrupo(columna(codigo, "GCMATID").toString(), QStringLiteral("Cuentas del grupo"));
+    }
+    data::ClientDataSet& ds() { return m_datosAc.TCtaxcc; }
+    // A new row typed and saved with F11; the messages it gave.
+    QStringList insertar(const QString& unidad, const QString& cuenta) {
+        m_ui.clearCalls();
+        QTest::keyClick(lista(), Qt::Key_Insert);
+        EXPECT_EQ(ds().state(), data::State::Insert);
+        poner("Edunidadf", unidad);
+        poner("EdDepeDB", cuenta);
+        QTest::keyClick(caja("EdDepeDB"), Qt::Key_F11);
+        return m_ui.messageTexts();
+    }
+    int cuantas() { return filas(QStringLiteral("SELECT COUNT(*) FROM CTAXCC")); }
+};
+
+TEST_F(DeprexccTest, ARowNeedsAKnownUnitTheGroupLacksAndAnAccount) {
+    EXPECT_EQ(insertar(QStringLiteral("U1"), QStringLiteral("8315")), QStringList());
+    EXPECT_EQ(ds().state(), data::State::Browse);
+    ASSERT_EQ(cuantas(), 1);
+    EXPECT_EQ(ds().value(u"codcentro").toString(), QStringLiteral("U1"));
+    EXPECT_EQ(ds().value(u"centro").toString(), QStringLiteral("GERENCIA"));
+    EXPECT_EQ(ds().value(u"cuentadepre").toString(), QStringLiteral("8315"));
+    EXPECT_EQ(texto("Edunidadf"), QStringLiteral("U1"));
+    EXPECT_EQ(caja<QLabel>("Lblblunidadf")->text(), QStringLiteral("GERENCIA"));
+
+    const struct {
+        const char* unidad;
+        const char* cuenta;
+        const char* mensaje;
+        const char* foco;
+    } casos[] = {
+        {"", "8315", "Debe asignar una Unidad Funcional o Centro de costos", "Edunidadf"},
+        {"ZZ", "8315", "Unidad Funcional No. ZZ no existe", "Edunidadf"},
+        {"U1", "8915", "Ya se Inserto el Centro de Costos U1", "Edunidadf"},
+        {"U2", "", "Debe asignar una cuenta Depreciacion DB", "EdDepeDB"},
+        {"U2", "9999", "Cuenta No existe.", "EdDepeDB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        EXPECT_EQ(insertar(QString::fromLatin1(c.unidad), QString::fromLatin1(c.cuenta)),
+                  QStringList{QString::fromLatin1(c.mensaje)});
+        EXPECT_EQ(ds().state(), data::State::Insert);
+        EXPECT_EQ(foco(), caja(c.foco));
+        EXPECT_EQ(texto("Edunidadf"), QString::fromLatin1(c.unidad)) << "as typed";
+        EXPECT_EQ(cuantas(), 1);
+        QTest::keyClick(foco(), Qt::Key_Escape);
+    }
+
+    // The same unit for another group is accepted.
+    grupo("G2");
+    EXPECT_TRUE(ds().isEmpty());
+    EXPECT_EQ(insertar(QStringLiteral("U1"), QStringLiteral("8915")), QStringList());
+    EXPECT_EQ(cuantas(), 2);
+    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Insertar Cuenta por Centro de costo U1"),
+                                        QStringLiteral("Insertar Cuenta por Centro de costo U1")}));
+}
+
+TEST_F(DeprexccTest, AnEditIsAuditedOnceStoredAndADeleteOnlyOnceConfirmed) {
+    insertar(QStringLiteral("U1"), QStringLiteral("8315"));
+    const QStringList insertada = auditoria();
+    QTest::keyClick(lista(), Qt::Key_F9);
+    ASSERT_EQ(ds().state(), data::State::Edit);
+    poner("EdDepeDB", QStringLiteral("8915"));
+    QTest::keyClick(caja("EdDepeDB"), Qt::Key_Escape);
+    EXPECT_EQ(auditoria(), insertada) << "cancelled";
+    QTest::keyClick(lista(), Qt::Key_F9);
+    poner("EdDepeDB", QStringLiteral("8915"));
+    QTest::keyClick(caja("EdDepeDB"), Qt::Key_Return);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(filas(QStringLiteral("SELECT CTADEPRE FROM CTAXCC")), cuenta("8915"));
+
+    m_ui.answer(interaction::Result::No);
+    QTest::keyClick(lista(), Qt::Key_Delete);
+    EXPECT_EQ(cuantas(), 1);
+    m_ui.answer(interaction::Result::Yes);
+    QTest::keyClick(lista(), Qt::Key_Delete);
+    EXPECT_EQ(cuantas(), 0);
+    EXPECT_EQ(auditoria(), insertada + QStringList({QStringLiteral("Editar Cuenta por Centro de costo U1"),
+                                                    QStringLiteral("Borrar Cuenta por Centro de costo No. U1")}));
+}
+
+TEST_F(DeprexccTest, NothingChangesInALockedPeriod) {
+    insertar(QStringLiteral("U1"), QStringLiteral("8315"));
+    m_global.GrabaVariable(QStringLiteral("GAF_PERIODOCERRADO"), QStringLiteral("03"));
+    m_global.GrabaVariable(QStringLiteral("GAF_ANOCERRADO"), QStringLiteral("2024"));
+    for (Qt::Key k : {Qt::Key_Insert, Qt::Key_F9, Qt::Key_Delete}) {
+        SCOPED_TRACE(k);
+        m_ui.clearCalls();
+        m_ui.answer(interaction::Result::Yes);
+        QTest::keyClick(lista(), k);
+        EXPECT_EQ(m_ui.messageTexts().size(), 1);
+        EXPECT_EQ(ds().state(), data::State::Browse);
+    }
+    EXPECT_EQ(cuantas(), 1);
 }
 
 } // namespace
