@@ -23,6 +23,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
+#include "catalogs/U_Gcmat.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
     RegistrarPlantilla(ui.windows(), global, datosAc);
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
+    RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -38,6 +38,37 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
     Declarar(TPaag, {{"PAAGID", K::Integer, 0}, {"MES", K::Text, 2}, {"ANO", K::Integer, 0}, {"FACTOR", K::Float, 0}});
     TPaag.addField(
         {.name = QStringLiteral("nommes"), .kind = K::Text, .size = 11, .role = data::FieldRole::Calculated});
+    Declarar(
+        TGcmat,
+        {{"GCMATID", K::Integer, 0}, {"CODIGO", K::Text, 16}, {"DESCRIP", K::Text, 40}, {"CLASIFIGCONT", K::Text, 1}});
+    // The account columns and the purchase concept, ids all.
+    for (const char* c :
+         {"CONCOMPRAS",        "CTA_INV",         "CTA_INV_BO",        "CTA_INV_BONE",      "CTA_DEPEDB",
+          "CTA_DEPECR",        "CTA_VALDB",       "CTA_VALCR",         "CTA_DISDB",         "CTA_DISCR",
+          "CTA_ORDDB",         "CTA_ORDCR",       "CTA_EXCR",          "CTA_EXORDDB",       "CTA_EXORDCR",
+          "ENTRADADONACR",     "CTA_SINIESDB",    "CTA_ORDSINIESDB",   "CTA_ORDSINIESCR",   "CTA_COSTOSADMINDB",
+          "CTA_COSTOSADMINCR", "CTA_ORDENDONADB", "CTA_ORDENDONACR",   "CTA_INGRESOVTA",    "CTA_BNINSDB",
+          "CTA_BNINSCR",       "CTA_BNPERDDB",    "CTA_BNPERCR",       "CTA_BAJDB",         "CTA_BAJPDB",
+          "CTA_BAJCR",         "CTA_TRASPASO",    "CTA_MEJORADB",      "CTA_MEJORACR",      "CTA_DISMIDB",
+          "CTA_DISMICR",       "CTA_DETEDB",      "CTA_DETECR",        "CTA_DONADB",        "CTA_DONACR",
+          "CTA_INV_RECR",      "CTA_INV_INDEMCR", "CTA_ENTRADATITUCR", "CTA_TRANSFERENCIA", "CTA_SUBVENCION",
+          "CTA_INV_LE",        "CTA_DEPLDB",      "CTA_DEPLCR",        "CTA_DEPLNIIFCR",    "CTA_INV_CO",
+          "CTA_ORDENTCOCR",    "CTA_DEPCDB",      "CTA_DEPCCR",        "CTA_DEPCNIIFCR",    "CTA_INV_COCR",
+          "CTA_INGRESOCOCR",   "CTA_AJULDB",      "CTA_AJULCR",        "CTA_AJDCDB",        "CTA_AJDCCR",
+          "CTA_AJUSDB",        "CTA_AJUSCR",      "CTA_AJUBDB",        "CTA_AJUBCR",        "CTA_AJDEDB",
+          "CTA_AJDECR",        "CTA_ORDADB",      "CTA_DEPENIIFCR",    "CTA_VALNIIFDB",     "CTA_DISNIIFCR",
+          "CTA_MEJORANIIFDB",  "CTA_DISMINIIFCR", "CTA_IVACOM"})
+        TGcmat.addField({.name = QString::fromLatin1(c), .kind = K::Integer});
+    Declarar(TCtaxcc, {{"CTAXCCID", K::Integer, 0},
+                       {"GCMATID", K::Integer, 0},
+                       {"UNIDADFID", K::Integer, 0},
+                       {"CTADEPRE", K::Integer, 0}});
+    for (const Columna& c :
+         {Columna{"codcentro", K::Text, 5}, Columna{"centro", K::Text, 25}, Columna{"cuentadepre", K::Text, 15}})
+        TCtaxcc.addField({.name = QString::fromLatin1(c.nombre),
+                          .kind = c.tipo,
+                          .size = c.tamano,
+                          .role = data::FieldRole::Calculated});
 }
 
 // --- Mail templates ---

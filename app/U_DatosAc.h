@@ -63,6 +63,14 @@ public:
     // Inflation-adjustment factors (PAAG), with the month's name `nommes` calculated for each row.
     data::ClientDataSet TPaag{m_bdActual};
     data::DataSource DPaag{&TPaag};
+    // Accounting groups (GCMAT): every column but CTA_OTR_IN and CTA_INV_RECIBECOCR, which only
+    // the copy of a group and the structure tools touch.
+    data::ClientDataSet TGcmat{m_bdActual};
+    data::DataSource DGcmat{&TGcmat};
+    // Depreciation accounts of a group by functional unit (CTAXCC), with the unit's code `codcentro`
+    // and name `centro` and the account's code `cuentadepre` calculated for each row.
+    data::ClientDataSet TCtaxcc{m_bdActual};
+    data::DataSource DCtaxcc{&TCtaxcc};
 
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;

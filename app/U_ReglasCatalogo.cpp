@@ -66,6 +66,10 @@ QString TReglasCatalogo::Codigo() const {
     return m_dataset.value(m_config.campoCodigo).toString();
 }
 
+QString TReglasCatalogo::CodigoAuditoria() const {
+    return m_config.campoAuditoria.isEmpty() ? Codigo() : m_dataset.value(m_config.campoAuditoria).toString();
+}
+
 bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
     return dataset.isActive() && !dataset.isEmpty() && dataset.value(campoCodigo).toString().trimmed() == u"00";
 }

@@ -56,6 +56,8 @@ struct TConfigCatalogo {
     // The system row and the rights are checked however an insert or an edit starts: also when
     // typing into a bound box of a shown record starts the edit.
     bool comprobarAlEditar = false;
+    // The field whose value follows the audit texts; the code field when empty.
+    QString campoAuditoria;
 };
 
 // The record rules of a catalogue's shared dataset: the save checks, the insert written by the
@@ -98,10 +100,13 @@ protected:
     virtual void ValidarGrabar() {}
     virtual void ValidarBorrar() {}
     virtual void NuevoRegistro();
-    // What the audit rows name the current row by: its code unless a catalogue says otherwise.
-    virtual QString Referencia() const { return Codigo(); }
+    // What the audit rows name the current row by: the configuration's audit field (the code
+    // field when it names none) unless a catalogue says otherwise.
+    virtual QString Referencia() const { return CodigoAuditoria(); }
 
     QString Codigo() const;
+    // The value of the configuration's audit field, the code when it names none.
+    QString CodigoAuditoria() const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
     TContextoReglas& Contexto() const noexcept { return m_contexto; }
     // The form, when one is given; its boxes are what checks of unbound boxes read.

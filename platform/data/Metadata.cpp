@@ -27,8 +27,9 @@ QString checkedColumnName(db::Attachment& attachment, const QString& table, cons
     const QString name = column.trimmed().toUpper();
     if (!isIdentifier(name) ||
         attachment
-            .scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
-                    {table, name})
+            .scalar(
+                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                {table, name})
             .isNull())
         throw db::Error(QStringLiteral("No existe la columna ") + column + QStringLiteral(" en la tabla ") + table);
     return name;
@@ -46,6 +47,17 @@ QStringList primaryKeyColumns(db::Attachment& attachment, const QString& table) 
     while (s.next())
         out << s.asString(0).trimmed();
     return out;
+}
+
+int declaredLength(db::Attachment& attachment, const QString& table, const QString& column) {
+    const QString tabla = checkedTableName(attachment, table);
+    const QString columna = checkedColumnName(attachment, tabla, column);
+    return attachment
+        .scalar(QStringLiteral("SELECT F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS R "
+                               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                               "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?"),
+                {tabla, columna})
+        .toInt();
 }
 
 } // namespace data

@@ -17,5 +17,8 @@ QString checkedTableName(db::Attachment& attachment, const QString& name);
 QString checkedColumnName(db::Attachment& attachment, const QString& table, const QString& column);
 // The columns of the table's primary key in key order; empty when it has none.
 QStringList primaryKeyColumns(db::Attachment& attachment, const QString& table);
+// The declared length of a text column (the field length of its field source); throws db::Error
+// for a table or column that does not exist.
+int declaredLength(db::Attachment& attachment, const QString& table, const QString& column);
 
 } // namespace data

@@ -9,6 +9,7 @@
 #include "tests/support/CatalogoPrueba.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
+#include "tests/catalogs/RegistroPrueba.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,10 +31,11 @@ const QString kOtroUsuario = QStringLiteral("Posiblemente otro usuario está edi
 // parties, where the code of BETO ("900") is the tax number of ANA; the service "S1"
 // (CONTABILIDAD) has ANA as its responsible. The user ANA holds the services' rights unless a
 // test takes them away.
-class ServicioTest : public CatalogoPrueba {
+class ServicioTest : public RegistroPrueba {
 protected:
     void SetUp() override {
-        CatalogoPrueba::SetUp();
+        RegistroPrueba::SetUp();
+        m_columnaCodigo = QStringLiteral("CODSERVI");
         db::Attachment& b = m_datos.BDActual;
         b.execute(QStringLiteral("INSERT INTO GRUPOSER (CODIGO, DESCRIPCION) VALUES ('G1', 'ADMINISTRATIVOS')"));
         b.execute(QStringLiteral("INSERT INTO GRUPOSER (CODIGO, DESCRIPCION) VALUES ('G2', 'OPERATIVOS')"));
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override {
         m_ventana.reset();
-        CatalogoPrueba::TearDown();
+        RegistroPrueba::TearDown();
     }
 
     qint64 tercero(const QString& nit, const QString& nitTri, const QString& nombre) {
@@ -83,31 +85,6 @@ protected:
     }
     void abrir() { abrir<TServicio>(m_reglas->Servicio); }
     data::ClientDataSet& ds() { return m_datosAc.TServicio; }
-    QWidget* grid() const { return caja("DBGdDatos"); }
-    // Where the keys of the window go: the grid of the list, the search box of a record.
-    QWidget* lista() const { return m_ventana->ModoLista() ? grid() : caja("EdBuscar"); }
-    // Shows the record of the service from the list.
-    void mostrar(const QString& codigo) {
-        if (!m_ventana->ModoLista())
-            QTest::keyClick(caja("EdBuscar"), Qt::Key_Escape);
-        ASSERT_TRUE(ds().locate(QStringLiteral("CODSERVI"), {codigo}));
-        QTest::keyClick(grid(), Qt::Key_Return);
-        ASSERT_FALSE(m_ventana->ModoLista());
-    }
-    // Edits the service's record; the cursor is in the code.
-    void editar(const QString& codigo) {
-        mostrar(codigo);
-        QTest::keyClick(caja("EdBuscar"), Qt::Key_F9);
-        ASSERT_EQ(ds().state(), data::State::Edit);
-    }
-    // Puts the cursor in the box and types the text over what it holds.
-    void poner(const char* nombre, const QString& nuevo) {
-        auto* c = caja<QLineEdit>(nombre);
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Delete);
-        QTest::keyClicks(c, nuevo);
-    }
     // A new service typed whole: every box holds a valid value.
     void nuevo() {
         QTest::keyClick(lista(), Qt::Key_Insert);
