@@ -51,9 +51,9 @@ TfrmUnificar::TfrmUnificar(TGlobalC& global, TUnificacion unificacion, const QSt
     botones->addStretch();
     botones->addWidget(Btnimprimir);
     botones->addWidget(Btncancelar);
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(GroupBox1);
-    todo->addLayout(botones);
+    auto* marco = new QVBoxLayout(this);
+    marco->addWidget(GroupBox1);
+    marco->addLayout(botones);
     setTabOrder(m_ini.Caja, m_fin.Caja);
     setTabOrder(m_fin.Caja, Btnimprimir);
     setTabOrder(Btnimprimir, Btncancelar);
