@@ -2,6 +2,7 @@
 
 #include "catalogs/U_Aread.h"
 #include "catalogs/U_Centros.h"
+#include "catalogs/U_Construcciones.h"
 #include "catalogs/U_Grupmat.h"
 #include "catalogs/U_ListasHojaVida.h"
 #include "catalogs/U_Prefijo.h"
@@ -20,4 +21,5 @@ void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& glo
     RegistrarCatalogo<TTipoEquipo>(ventanas, QStringLiteral("TTipoEquipo"), global, datosAc);
     RegistrarCatalogo<TTipoPoliza>(ventanas, QStringLiteral("TTipoPoliza"), global, datosAc);
     RegistrarListasHojaVida(ventanas, global, datosAc);
+    RegistrarConstrucciones(ventanas, global);
 }
