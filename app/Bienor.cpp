@@ -23,6 +23,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
+#include "app/U_VistaPrevia.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
     RegistrarCatalogos(ui.windows(), global, catalogos, datosAc);
+    RegistrarVistaPrevia(ui.windows());
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);

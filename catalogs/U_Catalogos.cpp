@@ -6,6 +6,7 @@
 #include "catalogs/U_Grupmat.h"
 #include "catalogs/U_ListasHojaVida.h"
 #include "catalogs/U_Prefijo.h"
+#include "catalogs/U_RepConstrucciones.h"
 #include "catalogs/U_TipoEquipo.h"
 #include "catalogs/U_TipoPoliza.h"
 #include "catalogs/U_ubicacion.h"
@@ -22,4 +23,5 @@ void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& glo
     RegistrarCatalogo<TTipoPoliza>(ventanas, QStringLiteral("TTipoPoliza"), global, datosAc);
     RegistrarListasHojaVida(ventanas, global, datosAc);
     RegistrarConstrucciones(ventanas, global);
+    RegistrarRepConstrucciones(ventanas, global);
 }

@@ -3,6 +3,7 @@
 #include "app/U_Contable.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Reporte.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 
@@ -56,6 +57,65 @@ bool AbrirRango(TGlobalC& global, const QDate& desde, const QDate& hasta, const 
         valores << codigo;
     }
     return Leer(global, condicion, valores);
+}
+
+namespace {
+QDate Fecha(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+bool Vacia(const QString& texto) {
+    QString digitos = texto;
+    digitos.remove(u'/').remove(u'_');
+    return digitos.trimmed().isEmpty();
+}
+} // namespace
+
+QString Imprimir(TGlobalC& global, const QString& desde, const QString& hasta, const QString& codigo) {
+    if (!AlcanzarContable(global))
+        return {};
+    const auto rehusar = [](const char* mensaje, const char* caja) {
+        interaction::service().message(QString::fromUtf8(mensaje));
+        return QString::fromLatin1(caja);
+    };
+    const QDate inicial = Fecha(desde), final_ = Fecha(hasta);
+    if (Vacia(desde))
+        return rehusar("Debe asignar una Fecha Desde", "edFecInicial");
+    if (!inicial.isValid())
+        return rehusar("Formato de Fecha Desde no válido", "edFecInicial");
+    if (Vacia(hasta))
+        return rehusar("Debe asignar una Fecha Hasta", "edFecFinal");
+    if (!final_.isValid())
+        return rehusar("Formato de Fecha Hasta no válido", "edFecFinal");
+    if (inicial > final_)
+        return rehusar("Debe asignar una Fecha Final superior a la Inicial", "edFecFinal");
+    if (!AbrirRango(global, inicial, final_, codigo.trimmed()))
+        return {};
+    const QString rango = desde + QStringLiteral(" - ") + hasta;
+    MostrarReporte(global, QStringLiteral("RepAF_Construcciones.fr3"),
+                   {{QStringLiteral("data"), &global.Datos().QContable1}},
+                   [&global, rango](const QString& nombre) -> std::optional<QVariant> {
+                       const QString n = nombre.toLower();
+                       if (n == u"vnomemp")
+                           return global.EmpresaNombre;
+                       if (n == u"vnitemp")
+                           return global.EmpresaNit;
+                       if (n == u"vrango")
+                           return rango;
+                       return std::nullopt;
+                   });
+    return {};
+}
+
+QString ElegirLiquidada(TGlobalC& global) {
+    if (!AbrirLiquidadas(global))
+        return {};
+    global.MostrarSeleccion7(global.Datos().QContable1, QStringLiteral("Construcciones en Curso"),
+                             {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("CODPREFIJO"),
+                              QStringLiteral("CUENTA"), QStringLiteral("FEC_LIQUI")},
+                             {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Prefijo"),
+                              QStringLiteral("Cuenta"), QStringLiteral("Fecha de Liquidacion")},
+                             {70, 200, 65, 70, 70});
+    return global.CodigoSeleccionado;
 }
 
 TCuenta Cuenta(TGlobalC& global, const QVariant& pucid) {
