@@ -84,6 +84,23 @@ TEST_F(ConstruccionesTest, ListsOnlyConstructionsWithAnAccount) {
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
 }
 
+TEST_F(ConstruccionesTest, ASearchKeepsTheAccountsAndAMissKeepsTheRowsShown) {
+    TConstrucciones& v = mostrarLista();
+    const auto buscar = [&](const QString& texto) {
+        v.DBGdDatos->setFocus();
+        QTest::keyClicks(v.DBGdDatos, texto.left(1));
+        QTest::keyClicks(v.EdBuscar, texto.mid(1));
+        QTest::keyClick(v.EdBuscar, Qt::Key_Return);
+    };
+    buscar(QStringLiteral("C3"));
+    EXPECT_EQ(Columna(lista(), "CODIGO"), QStringList{QStringLiteral("C3")});
+    EXPECT_EQ(Columna(lista(), "CUENTA"), QStringList{QStringLiteral("1640")});
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    buscar(QStringLiteral("ZZ"));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Dato no Encontrado!!!")});
+    EXPECT_EQ(Columna(lista(), "CODIGO"), QStringList{QStringLiteral("C3")});
+}
+
 TEST_F(ConstruccionesTest, ReadsTheRowsAgainAtEveryShowing) {
     TConstrucciones& v = mostrarLista();
     construccion("C4", "HOSPITAL", 1, {}, "04");
