@@ -2,9 +2,8 @@
 #include "app/U_AcercaDeSig.h"
 #include "app/U_Arranque.h"
 #include "app/U_AsesoresZarn.h"
-#include "app/U_ConfigurarAf.h"
 #include "app/U_ConfiguracionUsuAC.h"
-#include "app/U_Paag.h"
+#include "app/U_ConfigurarAf.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
@@ -14,6 +13,7 @@
 #include "app/U_LogBackupRestoreVentana.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_Paag.h"
 #include "app/U_PasswordVentana.h"
 #include "app/U_Piensa.h"
 #include "app/U_Plantilla.h"
@@ -23,6 +23,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
+#include "app/U_VistaPrevia.h"
 #include "catalogs/U_Gcmat.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
     RegistrarCatalogos(ui.windows(), global, catalogos, datosAc);
+    RegistrarVistaPrevia(ui.windows());
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);

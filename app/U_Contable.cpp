@@ -123,6 +123,30 @@ bool ValidarIntegracionContable(TGlobalC& global) {
     return true;
 }
 
+bool AlcanzarContable(TGlobalC& global) {
+    TDatosC& datos = global.Datos();
+    const QString ubicacion = UbicacionContable(global);
+    bool alcanzada = false;
+    try {
+        datos.BDAnterior.close();
+        if (!ubicacion.isEmpty())
+            datos.BDAnterior.setLocation(ubicacion);
+        datos.BDAnterior.setCredentials(CredencialesContable(global));
+        if (!datos.BDAnterior.location().isEmpty()) {
+            datos.BDAnterior.open();
+            alcanzada = true;
+        }
+    } catch (const db::Error&) {
+    }
+    if (!alcanzada) {
+        datos.BDAnterior.close();
+        interaction::service().warning(QStringLiteral("Base de Datos: ") + ServidorContable(global) + u':' +
+                                       RutaContable(global) + QStringLiteral(" de Oficial NO EXISTE!!!"));
+        return false;
+    }
+    return true;
+}
+
 bool BorrarMovimientoVacio(TGlobalC& global, const QVariant& movId) {
     db::Attachment& conta = global.Datos().BDContable;
     if (conta.scalar(QStringLiteral("SELECT COUNT(MOVID) FROM MOVI WHERE MOVID = ?"), {movId}).toLongLong() == 0)

@@ -23,4 +23,8 @@ bool ConectarContable(TGlobalC& global);
 bool ConectarContable(const TGlobalC& global, const QString& ruta, const QString& servidor);
 void ConectarLogContable(TGlobalC& global);
 bool ValidarIntegracionContable(TGlobalC& global);
+// Whether the accounting database of the working year can be reached: the second connection is
+// pointed at it (UbicacionContable) and connected. When it cannot be, the warning naming the
+// server and path, the second connection is closed, and false.
+bool AlcanzarContable(TGlobalC& global);
 bool BorrarMovimientoVacio(TGlobalC& global, const QVariant& movId);

@@ -102,6 +102,10 @@ public:
     // them from catalogs/.
     data::ClientDataSet TTerceros{BDActual};
     data::DataSource DTerceros{&TTerceros};
+    // A reading of the accounting database of the working year, shared by its users: each one
+    // resets it and gives it its own statement.
+    data::ClientDataSet QContable1{BDContable};
+    data::DataSource DContable1{&QContable1};
 
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters

@@ -2,9 +2,11 @@
 
 #include "catalogs/U_Aread.h"
 #include "catalogs/U_Centros.h"
+#include "catalogs/U_Construcciones.h"
 #include "catalogs/U_Grupmat.h"
 #include "catalogs/U_ListasHojaVida.h"
 #include "catalogs/U_Prefijo.h"
+#include "catalogs/U_RepConstrucciones.h"
 #include "catalogs/U_TipoEquipo.h"
 #include "catalogs/U_TipoPoliza.h"
 #include "catalogs/U_ubicacion.h"
@@ -20,4 +22,6 @@ void RegistrarCatalogosTablas(interaction::ModalWindows& ventanas, TGlobalC& glo
     RegistrarCatalogo<TTipoEquipo>(ventanas, QStringLiteral("TTipoEquipo"), global, datosAc);
     RegistrarCatalogo<TTipoPoliza>(ventanas, QStringLiteral("TTipoPoliza"), global, datosAc);
     RegistrarListasHojaVida(ventanas, global, datosAc);
+    RegistrarConstrucciones(ventanas, global);
+    RegistrarRepConstrucciones(ventanas, global);
 }
