@@ -60,9 +60,9 @@ TRepConstrucciones::TRepConstrucciones(TGlobalC& global, QWidget* parent)
     auto* botones = new QHBoxLayout;
     botones->addWidget(BtnImprimir);
     botones->addWidget(BtnCancelar);
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(grupo);
-    todo->addLayout(botones);
+    auto* marco = new QVBoxLayout(this);
+    marco->addWidget(grupo);
+    marco->addLayout(botones);
 
     for (QLineEdit* caja : {edFecInicial, edFecFinal, EdConstruccion})
         caja->installEventFilter(this);
