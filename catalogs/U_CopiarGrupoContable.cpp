@@ -1,6 +1,7 @@
 #include "catalogs/U_CopiarGrupoContable.h"
 
 #include "app/U_DatosAc.h"
+#include "app/U_Ventanas.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
@@ -24,16 +25,10 @@ TCopiarGrupoContable::TCopiarGrupoContable(TDatosAc& datos, QWidget* parent)
     Eddescrip->setObjectName(QStringLiteral("Eddescrip"));
     campos->addRow(QStringLiteral("Codigo"), EdCodigo);
     campos->addRow(QStringLiteral("Descripcion"), Eddescrip);
-    Btnaceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    Btnaceptar->setObjectName(QStringLiteral("Btnaceptar"));
-    Btnaceptar->setAutoDefault(false);
-    Btncancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    Btncancelar->setAutoDefault(false);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    botones->addWidget(Btnaceptar);
-    botones->addWidget(Btncancelar);
+    Btnaceptar = BotonDialogo(this, botones, "Btnaceptar", QStringLiteral("&Aceptar"));
+    Btncancelar = BotonDialogo(this, botones, "Btncancelar", QStringLiteral("&Cancelar"));
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(grupo);
     capa->addLayout(botones);

@@ -1,6 +1,7 @@
 #include "catalogs/U_RepConstrucciones.h"
 
 #include "app/U_GlobalC.h"
+#include "app/U_Ventanas.h"
 #include "catalogs/U_DatosConstrucciones.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
@@ -51,15 +52,9 @@ TRepConstrucciones::TRepConstrucciones(TGlobalC& global, QWidget* parent)
     fila->addWidget(BtnConstruccion);
     campos->addRow(QStringLiteral("Construcciones"), construccion);
 
-    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    BtnImprimir->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(BtnImprimir);
-    botones->addWidget(BtnCancelar);
+    BtnImprimir = BotonDialogo(this, botones, "BtnImprimir", QStringLiteral("Imprimir"));
+    BtnCancelar = BotonDialogo(this, botones, "BtnCancelar", QStringLiteral("Cancelar"));
     auto* marco = new QVBoxLayout(this);
     marco->addWidget(grupo);
     marco->addLayout(botones);

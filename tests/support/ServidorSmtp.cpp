@@ -275,15 +275,15 @@ MensajeLeido LeerMensaje(const QByteArray& datos) {
     const qsizetype b = tipo.indexOf("boundary=");
     QByteArray limite = tipo.mid(b + 9);
     limite = limite.left(limite.indexOf(';') < 0 ? limite.size() : limite.indexOf(';')).replace('"', "");
-    const QByteArray todo = datos.mid(corte + 4);
+    const QByteArray partes = datos.mid(corte + 4);
     const QByteArray separador = "--" + limite;
-    qsizetype desde = todo.indexOf(separador);
+    qsizetype desde = partes.indexOf(separador);
     while (desde >= 0) {
         desde += separador.size();
-        if (todo.mid(desde, 2) == "--")
+        if (partes.mid(desde, 2) == "--")
             break;
-        const qsizetype hasta = todo.indexOf(separador, desde);
-        const QByteArray parte = todo.mid(desde, hasta - desde).trimmed();
+        const qsizetype hasta = partes.indexOf(separador, desde);
+        const QByteArray parte = partes.mid(desde, hasta - desde).trimmed();
         const qsizetype fin = parte.indexOf("\r\n\r\n");
         const QByteArray cabeza = parte.left(fin);
         QByteArray cuerpo = parte.mid(fin + 4);
