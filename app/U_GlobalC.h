@@ -89,6 +89,10 @@ public:
     QString DestinoCopia;
     bool CopiaAutomatica = false;
     QString UltPeriodoCrea, UltAnoCrea, PerActualiza, AnoActualiza, PerCerrado, AnoCerrado;
+    // Depreciation: the net-cost mode of the last run (GDEPCOSTONETO "S"), and whether the last
+    // look for the remaining useful life found a change of the life.
+    bool DepreciarCostoNeto = false;
+    bool CambioVidaUtil = false;
     // Custom events: what is passed to the running event and what it returns.
     QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
     QString Retorno;
