@@ -1,6 +1,22 @@
 #pragma once
 
 #include "app/U_Motores.h"
+#include "posting/U_CalculoDepreciacion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Transaction;
+}
+
+// An asset of a month's depreciation and its exclusion flag.
+struct TActivoDepreciable {
+    int matId = 0;
+    bool excluido = false;
+};
 
 // Posting engine of the movement documents. The program creates it first and hands it to the
 // main window, which loads its session settings when a company is opened.
@@ -10,4 +26,45 @@ public:
 
     // Reads the state module's settings; see TMotorContable.
     bool ConfiguracionCompleta() const override;
+
+    // Depreciation of one asset in one month (year, month "01".."12", exclusion flag "SI" or
+    // "NO", method "L" straight line or "P" production), in the local book or the second book, for
+    // public entities and state-owned companies or for private companies ("P"). The month and the
+    // later months of the asset start from nothing; the month's amount is written in its period
+    // row and the book's fully-depreciated mark set when its value is used up. They work in the
+    // caller's transaction on the company database and never commit; the audit rows of the assets
+    // processed are added to `auditoria`, for the caller to write once it has committed
+    // (GrabarAuditoria). False, after its warning and with nothing written, when the warehouse
+    // service is not configured; true otherwise, also when the asset has no period row.
+    bool CalcularDepreciacionActivo(db::Transaction& transaccion, const QString& matId, const QString& ano,
+                                    const QString& mes, const QString& excluido, const QString& metodo,
+                                    QStringList& auditoria) const;
+    bool CalcularDepreciacionActivoNIIF(db::Transaction& transaccion, const QString& matId, const QString& ano,
+                                        const QString& mes, const QString& excluido, const QString& metodo,
+                                        QStringList& auditoria) const;
+    bool CalcularDepreciacionActivoP(db::Transaction& transaccion, const QString& matId, const QString& ano,
+                                     const QString& mes, const QString& excluido, const QString& metodo,
+                                     QStringList& auditoria) const;
+    bool CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, const QString& matId, const QString& ano,
+                                         const QString& mes, const QString& excluido, const QString& metodo,
+                                         QStringList& auditoria) const;
+    // The same computation for many assets of one month at once, in the order given: the period
+    // rows, the totals and the openings read by a few grouped statements, every result written by
+    // key. `produccion` is the method "P".
+    bool CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
+                                     const std::vector<TActivoDepreciable>& activos, bool produccion,
+                                     QStringList& auditoria) const;
+    // The remaining useful life of the asset at the month (book "N" the second book, any other the
+    // local one); sets the state module's CambioVidaUtil. The first form reads inside the caller's
+    // transaction.
+    double VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes, const QString& ano,
+                             const QString& libro) const;
+    double VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano, const QString& libro) const;
+    // Writes the calculators' audit rows, with an empty operation code.
+    void GrabarAuditoria(const QStringList& textos) const;
+
+private:
+    bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
+                                 const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
+                                 QStringList& auditoria) const;
 };
