@@ -242,3 +242,38 @@ TEST_F(Cabeceras, TheFirstScrollAfterTheFormIsCreatedOrResizedFocusesItsListOnce
     d.Cabecera.next();
     EXPECT_EQ(m_vista.focusMoves(), (QStringList{"EdBuscar", "DBGdDatos", "EdBuscar", "DBGdDatos"}));
 }
+
+TEST_F(Cabeceras, TheOpeningAndClosingMonthsTakeTheDatesOfJanuaryAndDecember) {
+    const struct {
+        const char* mesTrabajo;
+        QDate fecha;
+        const char* mes; // empty: refused
+    } casos[] = {
+        {"00", QDate(2024, 1, 20), "01"}, {"00", QDate(2024, 2, 1), ""},  {"13", QDate(2024, 12, 31), "12"},
+        {"13", QDate(2024, 11, 30), ""},  {"03", QDate(2024, 3, 1), "03"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mesTrabajo) + " " + c.fecha.toString(Qt::ISODate).toStdString());
+        m_global.MesTrabajo = QString::fromLatin1(c.mesTrabajo);
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        documento(TTipoMov::EX, QStringLiteral("001"), QStringLiteral("00"),
+                  QDate(2024, m_global.PeriodoActual().toInt(), 5));
+        TDocumento& d = abrir(TTipoMov::EX);
+        ASSERT_EQ(d.Cabecera.recordCount(), 1);
+        m_ui.clearCalls();
+        d.Cabecera.edit();
+        d.Cabecera.setValue(u"FECHA", QDateTime(c.fecha, QTime(0, 0)));
+        d.Cabecera.setValue(u"MES", QStringLiteral("99"));
+        if (*c.mes) {
+            d.Cabecera.post();
+            EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT MES FROM TRANSA")).toString(),
+                      QString::fromLatin1(c.mes));
+            EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT ANO FROM TRANSA")).toInt(), 2024);
+        } else {
+            EXPECT_THROW(d.Cabecera.post(), data::Abort);
+            EXPECT_EQ(m_ui.messageTexts(),
+                      QStringList{"La fecha asignada al documento no corresponde al año y periodo seleccionados"});
+            d.Cabecera.cancel();
+        }
+    }
+}
