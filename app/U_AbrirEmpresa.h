@@ -43,6 +43,11 @@ bool VerificarVersion(TGlobalC& global);
 // already holds repeated codes keeps its rows and goes without its index until a later opening;
 // the repeated codes are listed in one warning.
 void AgregarCodigosUnicos(TGlobalC& global);
+// Brings the movement document tables of an older company to the present structure: the columns
+// it lacks, the deletions that carry a header's lines, their components and the links of the
+// documents it generated, and the index of the document lists. A step the database refuses now
+// (a table in use by another connection) is tried again at the next opening.
+void ActualizarTablasDocumentos(TGlobalC& global);
 // Creates ADMIN with every operation right when the company has no such user.
 void CrearUsuarioAdmin(TGlobalC& global);
 // The console's repair: copies the log template over a missing log of an existing company file.

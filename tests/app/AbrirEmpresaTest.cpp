@@ -338,3 +338,78 @@ TEST_F(AbrirEmpresaTest, OtherBackupTypesMakeACompressedCopy) {
 }
 
 } // namespace
+
+TEST_F(AbrirEmpresaTest, AnOlderCompanyGainsTheDocumentColumnsCascadesAndListIndex) {
+    // A company made before: the document tables without their later columns, links that refuse
+    // the deletion of a header, no list index, and two exits that share a number.
+    abrirSoloBase();
+    db::Attachment& e = m_datos.BDActual;
+    const char* columnas[][2] = {{"TRANSA", "SALIDAALM"},       {"TRANSA", "NROORD"},
+                                 {"TRANSA", "FECHAORD"},        {"TRANSA", "NROFACPROV"},
+                                 {"TRANSA", "FECHAFACT"},       {"DETRANSA", "UBICACIONORGID"},
+                                 {"DETRANSA", "CONTABILIZADO"}, {"DETRANSA", "REINTEGRADO"},
+                                 {"DETRANSA", "ORIGENGC"},      {"DETRANSA", "BIEN_VTA"},
+                                 {"DETRANSA", "FECHABIEN_VTA"}, {"DETRANSA", "FEC_BAJAANT"},
+                                 {"DETRANSA", "AVALUOANT"}};
+    for (const auto& c : columnas)
+        e.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])));
+    const char* vinculos[][4] = {{"DETRANSA", "FK_DETRANSA_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"},
+                                 {"DEENTRADAACTCOMP", "FK_DEENTRADAACTCOMP_DETRANSAID", "DETRANSAID",
+                                  "DETRANSA (DETRANSAID)"},
+                                 {"TRANSASELF", "FK_TRANSASELF_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"}};
+    for (const auto& v : vinculos) {
+        e.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                      .arg(QString::fromLatin1(v[0]), QString::fromLatin1(v[1])));
+        e.execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4")
+                      .arg(QString::fromLatin1(v[0]), QString::fromLatin1(v[1]), QString::fromLatin1(v[2]),
+                           QString::fromLatin1(v[3])));
+    }
+    e.execute(QStringLiteral("DROP INDEX IDX_TRANSA_TIPOMOV_FECHA"));
+    e.execute(QStringLiteral("DROP INDEX UNQ_TRANSA_NUMERO"));
+    for (int vez = 0; vez < 2; ++vez)
+        e.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO) VALUES "
+                                 "('2024-03-01', 'SA', '00', '007')"));
+    const auto existe = [&](const char* consulta, const char* nombre) {
+        return !e.scalar(QString::fromLatin1(consulta), {QString::fromLatin1(nombre)}).isNull();
+    };
+
+    abrir();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta) << "the company opens";
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("ADVERTENCIA!!!\n\nLa Base de Datos tiene Códigos Repetidos:\n\n"
+                                         "Tabla TRANSA, TIPOMOV,CODPREFIJO,NUMERO SA,00,007: 2 registros\n\n"
+                                         "No se borró ningún registro. Corrija los códigos repetidos para que el "
+                                         "sistema no acepte más repeticiones.")});
+    for (const auto& c : columnas) {
+        SCOPED_TRACE(c[1]);
+        EXPECT_TRUE(!e.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND "
+                                             "RDB$FIELD_NAME = ?"),
+                              {QString::fromLatin1(c[0]), QString::fromLatin1(c[1])})
+                         .isNull());
+    }
+    for (const auto& v : vinculos) {
+        SCOPED_TRACE(v[1]);
+        EXPECT_EQ(e.scalar(QStringLiteral("SELECT RDB$DELETE_RULE FROM RDB$REF_CONSTRAINTS WHERE "
+                                          "RDB$CONSTRAINT_NAME = ?"),
+                           {QString::fromLatin1(v[1])})
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("CASCADE"));
+    }
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT RDB$DELETE_RULE FROM RDB$REF_CONSTRAINTS WHERE "
+                                      "RDB$CONSTRAINT_NAME = 'FK_TRANSASELF_TRANSAPADREID'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("RESTRICT"))
+        << "a generating document still refuses its deletion";
+    EXPECT_TRUE(existe("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", "IDX_TRANSA_TIPOMOV_FECHA"));
+    EXPECT_FALSE(existe("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", "UNQ_TRANSA_NUMERO"))
+        << "kept off while the numbers repeat";
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 2);
+
+    // Once the numbers are mended, the next opening adds the unique index and changes nothing else.
+    e.execute(QStringLiteral("UPDATE TRANSA SET NUMERO = '008' WHERE TRANSAID = (SELECT MAX(TRANSAID) FROM TRANSA)"));
+    abrir();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_TRUE(existe("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", "UNQ_TRANSA_NUMERO"));
+}
