@@ -92,3 +92,21 @@ TEfectoLinea EfectoLineaImputacion(const TLineaImputacion& linea) {
         efecto.Movimientos.push_back({*r.Sale, false, valor});
     return efecto;
 }
+
+std::vector<TMovimientoCuenta> MovimientosReclasificacion(const TLineaReclasificacion& linea) {
+    const auto inventario = [&linea](const TCuentasGrupo& g) { return linea.OrigenBodega ? g.CTA_INV_BO : g.CTA_INV; };
+    const std::pair<TCuenta, TMovimientoCuenta> movimientos[] = {
+        {inventario(linea.GrupoOrigen), {0, false, linea.Signo * linea.Valor}},
+        {inventario(linea.GrupoDestino), {0, true, linea.Signo * linea.Valor}},
+        {linea.GrupoOrigen.CTA_MEJORADB, {0, false, linea.Signo * linea.Mejoras}},
+        {linea.GrupoDestino.CTA_MEJORADB, {0, true, linea.Signo * linea.Mejoras}},
+    };
+    std::vector<TMovimientoCuenta> r;
+    for (const auto& [cuenta, movimiento] : movimientos) {
+        if (!cuenta)
+            continue;
+        r.push_back(movimiento);
+        r.back().Cuenta = *cuenta;
+    }
+    return r;
+}

@@ -64,3 +64,18 @@ struct TEfectoLinea {
 // The line's effect: movement columns by sign × amount, account movements by sign × |amount|;
 // an account the group leaves empty gives no movement.
 TEfectoLinea EfectoLineaImputacion(const TLineaImputacion& linea);
+
+// One posted line of a reclassification (CG) between two accounting groups.
+struct TLineaReclasificacion {
+    bool OrigenBodega = false;  // the line's origin service is the main warehouse
+    double Valor = 0;           // VALORCOMP of the asset's balance row of the month
+    double Mejoras = 0;         // its SAAUMENTO minus SADISMINUCION
+    int Signo = 1;
+    TCuentasGrupo GrupoOrigen;  // ORIGENGC of the document
+    TCuentasGrupo GrupoDestino; // DESTINOGC of the document
+};
+
+// The cost leaves the origin group's inventory account (the warehouse one when the asset came from
+// the warehouse) and enters the destination group's; the improvements move the same way between
+// the two groups' improvement accounts.
+std::vector<TMovimientoCuenta> MovimientosReclasificacion(const TLineaReclasificacion& linea);
