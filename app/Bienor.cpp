@@ -33,6 +33,7 @@
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_RecalcularMovimientos.h"
 #include "purchases/U_GlobalI.h"
 #include "scripting/U_HostEventos.h"
 
@@ -84,6 +85,8 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
+                                          [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

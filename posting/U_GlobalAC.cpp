@@ -1,6 +1,7 @@
 #include "posting/U_GlobalAC.h"
 
 #include "app/U_GlobalC.h"
+#include "posting/U_Imputacion.h"
 #include "platform/interaction/Service.h"
 
 bool TGLobalAC::ConfiguracionCompleta() const {
@@ -23,4 +24,23 @@ bool TGLobalAC::ConfiguracionCompleta() const {
         return false;
     }
     return true;
+}
+
+bool TGLobalAC::RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
+                                                const QString& accion) const {
+    TImputacion(transaccion, *GlobalC).Recalcular(transaid, accion);
+    return true;
+}
+
+void TGLobalAC::SaldoInicialImputacion(db::Transaction& transaccion) const {
+    TImputacion(transaccion, *GlobalC).SaldoInicial();
+}
+
+void TGLobalAC::ImputarAumentosLeasingComodato(db::Transaction& transaccion) const {
+    TImputacion(transaccion, *GlobalC).AumentosLeasingComodato();
+}
+
+void TGLobalAC::ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid,
+                                       const QString& accion) const {
+    TImputacion(transaccion, *GlobalC).Reclasificacion(transaid.trimmed(), accion);
 }

@@ -63,6 +63,19 @@ public:
     // Writes the calculators' audit rows, with an empty operation code.
     void GrabarAuditoria(const QStringList& textos) const;
 
+    // The movement summary by account and the balance rows' movement columns of the working
+    // month, inside the caller's transaction on the company database (posting/U_Imputacion):
+    // transaid "0" rebuilds the month, any other id applies that document's posted lines, with
+    // sign + for "asentar" and - for any other action. Answers true; a database error reaches
+    // the caller.
+    bool RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
+                                         const QString& accion) const;
+    // Its steps on their own: the opening rows, the seeding of the improvement, leasing and
+    // comodato accounts, and the reclassifications between groups.
+    void SaldoInicialImputacion(db::Transaction& transaccion) const;
+    void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
+    void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
+
 private:
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
