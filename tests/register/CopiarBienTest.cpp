@@ -221,6 +221,30 @@ TEST_F(CopiarBienTest, TheStartCodeAndTheQuantityAreRequired) {
     EXPECT_EQ(copias(), QStringList());
 }
 
+// The code after the first copy is taken: the copying stops there, the first copy whole.
+TEST_F(CopiarBienTest, AStartCodeWhoseNextCodeExistsStopsWithTheEarlierCopiesWhole) {
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES ('B002')"));
+    const auto filasTotales = [&] {
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM SALAJUSTES) + (SELECT COUNT(*) "
+                                   "FROM SALAJUSTESNIIF) FROM RDB$DATABASE"))
+            .toInt();
+    };
+    const int antes = filasTotales();
+    EXPECT_FALSE(copiar(QStringLiteral("B001"), QStringLiteral("3")).accepted);
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
+    EXPECT_EQ(m_ui.messages()[0].text, QStringLiteral("advertencia al Insertar.  Registro ya Existente."));
+    EXPECT_EQ(m_foco, QStringLiteral("EdCodigo")) << "the dialog stays open";
+    EXPECT_EQ(copias(), (QStringList{"B002", "B001"})) << "B003 not made";
+    const qsizetype meses = mesesDesde(3).size();
+    EXPECT_EQ(filas("SALAJUSTES", id(QStringLiteral("B001"))).size(), meses);
+    EXPECT_EQ(filas("SALAJUSTESNIIF", id(QStringLiteral("B001"))).size(), meses);
+    EXPECT_EQ(filasTotales(), antes + 2 * meses) << "no row of the refused copy";
+    EXPECT_TRUE(m_material.locate(QStringLiteral("CODIGO"), {QStringLiteral("B001")}))
+        << "the card shows the copy made";
+}
+
 TEST_F(CopiarBienTest, ALockedPeriodOrAMissingRightCopiesNothing) {
     cerrarPeriodo();
     EXPECT_FALSE(copiar(QStringLiteral("N1"), QStringLiteral("2")).accepted);
