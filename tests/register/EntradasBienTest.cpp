@@ -1,25 +1,42 @@
+#include "app/U_DatosAc.h"
 #include "register/U_EntradasBien.h"
+#include "register/U_EntradasMaterial.h"
 #include "tests/register/DialogosBienPrueba.h"
 
 namespace {
 
-// The entries as the card runs them, the dialogs they open answered by the interaction double.
+// The entries as the card runs them, its refresh (which loads the balance row again) and its focus
+// counted, the dialogs they open answered by the interaction double.
 class EntradasBienTest : public DialogosBienPrueba {
 protected:
-    TBienTarjeta tarjeta() { return {m_material, m_salajustes}; }
-    // The loan entry, the card's refresh counted (it loads the balance row again); the arguments
-    // of the dialog it opened, or nothing. An answer a refusal left queued serves the next opening.
-    std::optional<QVariantMap> comodato() {
+    void SetUp() override {
+        DialogosBienPrueba::SetUp();
+        RegistrarEntradasBien(m_entradas, {m_material, m_salajustes});
+    }
+    void ejecutar(TEntradaMaterial entrada) {
+        m_entradas.Ejecutar(entrada, TActivoActual(
+                                         m_global, m_datosAc, m_material,
+                                         [this] {
+                                             ++m_refrescos;
+                                             abrirMes();
+                                         },
+                                         [this] { ++m_focos; }));
+    }
+    // The dialog the entry opened, with its arguments; nothing when it opened none.
+    std::optional<interaction::Call> abierto(TEntradaMaterial entrada, const char* dialogo) {
         m_ui.clearCalls();
-        m_ui.answerModal(QStringLiteral("TInformacionComodato"), {});
-        UEntradasBien::InfComodato(m_global, tarjeta(), [this] {
-            ++m_refrescos;
-            abrirMes();
-        });
+        m_ui.answerModal(QString::fromLatin1(dialogo), {});
+        ejecutar(entrada);
         for (const interaction::Call& c : m_ui.calls())
             if (c.kind == interaction::Call::Kind::Modal)
-                return c.arguments;
+                return c;
         return std::nullopt;
+    }
+    // The loan entry's dialog arguments; nothing when it opened none. An answer a refusal left
+    // queued serves the next opening.
+    std::optional<QVariantMap> comodato() {
+        const std::optional<interaction::Call> c = abierto(TEntradaMaterial::InfComodato, "TInformacionComodato");
+        return c ? std::optional(c->arguments) : std::nullopt;
     }
     void tenencia(const char* leasing) {
         m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET LEASING = ? WHERE MATID = ?"),
@@ -37,41 +54,54 @@ protected:
                   {m_matId});
     }
 
+    TDatosAc m_datosAc{m_datos};
+    TEntradasMaterial m_entradas;
     int m_refrescos = 0;
+    int m_focos = 0;
 };
 
+// Each refusal opens nothing and gives the focus back to the card.
 TEST_F(EntradasBienTest, TheChangesAreRefusedInALockedPeriodAndWithoutTheirRight) {
-    for (const char* permiso : {"X02", "X03"})
-        EXPECT_TRUE(UEntradasBien::PuedeModificar(m_global, QString::fromLatin1(permiso)));
+    const std::pair<TEntradaMaterial, const char*> cambios[] = {
+        {TEntradaMaterial::ModificarUbicacion, "TModificarUbicacion"},
+        {TEntradaMaterial::ModificarEstado, "TModificarEstado"}};
+    for (const auto& [entrada, dialogo] : cambios) {
+        SCOPED_TRACE(dialogo);
+        const std::optional<interaction::Call> c = abierto(entrada, dialogo);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->arguments.value(QStringLiteral("titulo")), QStringLiteral("Material:A100"));
+    }
     cerrarPeriodo();
-    EXPECT_FALSE(UEntradasBien::PuedeModificar(m_global, QStringLiteral("X02")));
+    for (TEntradaMaterial entrada : {TEntradaMaterial::ModificarUbicacion, TEntradaMaterial::InfComodato}) {
+        m_ui.clearCalls();
+        ejecutar(entrada);
+        EXPECT_EQ(m_ui.transcript().size(), 1) << "only the message";
+        EXPECT_EQ(m_ui.messageTexts(),
+                  QStringList{QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")});
+    }
+    EXPECT_EQ(m_refrescos, 0) << "the loan entry refreshes only after its check";
     m_global.GrabaVariable(QStringLiteral("GAF_PERIODOCERRADO"), QStringLiteral("02"));
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE CODIGO IN ('X02', 'X03')"));
-    EXPECT_FALSE(UEntradasBien::PuedeModificar(m_global, QStringLiteral("X02")));
-    EXPECT_FALSE(UEntradasBien::PuedeModificar(m_global, QStringLiteral("X03")));
+    m_ui.clearCalls();
+    ejecutar(TEntradaMaterial::ModificarUbicacion);
+    ejecutar(TEntradaMaterial::ModificarEstado);
     EXPECT_EQ(m_ui.messageTexts(),
-              (QStringList{QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024"),
-                           QStringLiteral("Operación de Modificar Ubicacion en Material con Barra Espaciadora No "
+              (QStringList{QStringLiteral("Operación de Modificar Ubicacion en Material con Barra Espaciadora No "
                                           "Válida para el Usuario"),
                            QStringLiteral("Operación de Modificar Estado en Material con Barra Espaciadora No Válida "
                                           "para el Usuario")}));
+    EXPECT_EQ(m_focos, 6);
 }
 
 TEST_F(EntradasBienTest, TheDialogsOpenOnTheCurrentAssetOnly) {
-    m_ui.answerModal(QStringLiteral("TModificarEstado"), {});
-    m_ui.answerModal(QStringLiteral("TCopiarBien"), {});
-    UEntradasBien::Modificar(tarjeta(), QStringLiteral("TModificarEstado"));
-    UEntradasBien::CopiarArticulo(tarjeta());
-    ASSERT_EQ(m_ui.calls().size(), 2u);
-    EXPECT_EQ(m_ui.calls()[0].arguments.value(QStringLiteral("titulo")), QStringLiteral("Material:A100"));
-    EXPECT_EQ(m_ui.calls()[1].arguments.value(QStringLiteral("codigo")), QStringLiteral("A100"));
+    const std::optional<interaction::Call> c = abierto(TEntradaMaterial::CopiarArticulo, "TCopiarBien");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->arguments.value(QStringLiteral("codigo")), QStringLiteral("A100"));
     m_material.close();
     m_material.setCommandText(QStringLiteral("SELECT * FROM MATERIAL WHERE MATID < 0"));
     m_material.open();
-    m_ui.clearCalls();
-    UEntradasBien::Modificar(tarjeta(), QStringLiteral("TModificarEstado"));
-    UEntradasBien::CopiarArticulo(tarjeta());
-    EXPECT_TRUE(m_ui.calls().empty()) << "no asset, no dialog";
+    EXPECT_FALSE(abierto(TEntradaMaterial::CopiarArticulo, "TCopiarBien")) << "no asset, no dialog";
+    EXPECT_FALSE(abierto(TEntradaMaterial::ModificarEstado, "TModificarEstado"));
 }
 
 TEST_F(EntradasBienTest, TheLoanEntryRefusesAnAssetNotDeliveredInLoanForUse) {
