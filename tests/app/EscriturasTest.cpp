@@ -249,9 +249,9 @@ TEST_F(ReemplazarLlaveTest, TheCallersWritesAndProgressShareTheReplacement) {
     const auto nombre = [this] {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM CIUDANE WHERE CIUDANEID = 102")).toString();
     };
-    const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/3"),
-                               QStringLiteral("progress 1/3"), QStringLiteral("progress 2/3"),
-                               QStringLiteral("progress 3/3"), QStringLiteral("progress hidden")};
+    const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/4"),
+                               QStringLiteral("progress 1/4"), QStringLiteral("progress 2/4"),
+                               QStringLiteral("progress 3/4"), QStringLiteral("progress 4/4"), QStringLiteral("progress hidden")};
 
     TPasosReemplazo rechazado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"),
                               [&](db::Transaction& tr) {
