@@ -62,6 +62,7 @@ const QHash<QString, std::pair<QString, QString>> kFilaMinima = {
       "CODAREAD = '00')"}},
     {"MANTENIMIENTO", {"", ""}},
     {"MATERIAL", {"CODIGO", "'M9'"}},
+    {"MATERIALSELF", {"MATID", "(SELECT MATID FROM MATERIAL WHERE CODIGO = '00')"}},
     {"NOVEDAD",
      {"NUMERO, FECHA, TIPONOVEDADID, MATID",
       "'R1', '03/01/2024', (SELECT MIN(TIPONOVEDADID) FROM TIPONOVEDAD), (SELECT MATID FROM MATERIAL WHERE CODIGO "
