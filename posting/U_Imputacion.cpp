@@ -109,10 +109,18 @@ void TImputacion::Recalcular(const QString& transaid, const QString& accion) {
 }
 
 void TImputacion::PrepararReconstruccion() {
-    db::Statement ceros(m_transaccion.attachment(),
-                        QStringLiteral("UPDATE SALAJUSTES SET DEP_I = 0, DEP_E = 0, SER_I = 0, SER_E = 0, EXC_I = 0, "
-                                       "LEA_I = 0, COM_I = 0, LEA_E = 0, COM_E = 0 WHERE ANO = ? AND MES = ?"));
-    ceros.bind(m_ano, m_mes).execute(m_transaccion);
+    // Only the rows that hold a movement are written: a null counts as 0, and most of a month's
+    // rows have none.
+    QStringList ceros, alguno;
+    for (const char* c : NombresColumnasMovimiento) {
+        ceros << QString::fromLatin1(c) + QStringLiteral(" = 0");
+        alguno << QString::fromLatin1(c) + QStringLiteral(" <> 0");
+    }
+    db::Statement cero(m_transaccion.attachment(), QStringLiteral("UPDATE SALAJUSTES SET ") +
+                                                       ceros.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" WHERE ANO = ? AND MES = ? AND (") +
+                                                       alguno.join(QStringLiteral(" OR ")) + u')');
+    cero.bind(m_ano, m_mes).execute(m_transaccion);
     db::Statement borrar(m_transaccion.attachment(),
                          QStringLiteral("DELETE FROM IMPUTACI WHERE ANO = ? AND MES = ?"));
     borrar.bind(m_ano, m_mes).execute(m_transaccion);
