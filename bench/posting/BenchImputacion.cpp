@@ -5,6 +5,7 @@
 // floor first, then the rebuild.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -29,9 +30,13 @@ constexpr int kLineasDocumento = 20;
 constexpr int kGrupos = 10;
 constexpr int kAno = 2024;
 
-QString dosDigitos(int mes) { return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')); }
+QString dosDigitos(int mes) {
+    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+}
 
-int matid(int mes, int linea) { return 1001 + (mes * kLineasMes + linea) % kActivos; }
+int matid(int mes, int linea) {
+    return 1001 + (mes * kLineasMes + linea) % kActivos;
+}
 
 struct Empresa {
     TDatosC datos;
@@ -56,8 +61,9 @@ struct Empresa {
             const int base = 1000 + g * 20;
             for (int i = 0; i < 10; ++i)
                 cuenta.bind(base + i, QString::number(base + i)).execute(tr);
-            grupo.bind(21 + g, QStringLiteral("G%1").arg(g), base, base + 1, base + 2, base + 3, base + 4, base + 5,
-                       base + 6, base + 7, base + 8, base + 9)
+            grupo
+                .bind(21 + g, QStringLiteral("G%1").arg(g), base, base + 1, base + 2, base + 3, base + 4, base + 5,
+                      base + 6, base + 7, base + 8, base + 9)
                 .execute(tr);
         }
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));
@@ -65,14 +71,16 @@ struct Empresa {
 
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA, FECCOMPRA, MESINI, "
                                                "ANOINI, VALORCOMP) VALUES (?, ?, 1, '01/10/2023', '01', 2023, 1000)"));
-        db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, VALORCOMP, ENSERVICIO, "
-                                              "AUMENTO, SAAUMENTO) VALUES (?, ?, ?, ?, 1000, ?, 10, 50)"));
+        db::Statement saldo(b,
+                            QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, VALORCOMP, ENSERVICIO, "
+                                           "AUMENTO, SAAUMENTO) VALUES (?, ?, ?, ?, 1000, ?, 10, 50)"));
         for (int a = 0; a < kActivos; ++a) {
             const int id = 1001 + a;
             activo.bind(id, QStringLiteral("A%1").arg(id)).execute(tr);
             for (int m = 0; m <= 12; ++m)
-                saldo.bind(id, m == 0 ? kAno - 1 : kAno, dosDigitos(m == 0 ? 12 : m), 21 + a % kGrupos,
-                           a % 3 ? QStringLiteral("S") : QStringLiteral("N"))
+                saldo
+                    .bind(id, m == 0 ? kAno - 1 : kAno, dosDigitos(m == 0 ? 12 : m), 21 + a % kGrupos,
+                          a % 3 ? QStringLiteral("S") : QStringLiteral("N"))
                     .execute(tr);
         }
 
@@ -134,27 +142,22 @@ struct Empresa {
                                           "COALESCE(SER_E, 0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
         for (int f : filas)
             u.bind(1.0, 1.0, f, kAno, dosDigitos(mes)).execute(tr);
-        db::Statement s(b, QStringLiteral("UPDATE OR INSERT INTO IMPUTACI (PUCID, MES, ANO, SALANTERIOR, INGRESOS, "
-                                          "EGRESOS, SALACTUAL) VALUES (?, ?, ?, 0, ?, ?, ?) MATCHING (PUCID, ANO, MES)"));
+        db::Statement s(b,
+                        QStringLiteral("UPDATE OR INSERT INTO IMPUTACI (PUCID, MES, ANO, SALANTERIOR, INGRESOS, "
+                                       "EGRESOS, SALACTUAL) VALUES (?, ?, ?, 0, ?, ?, ?) MATCHING (PUCID, ANO, MES)"));
         for (qint64 c = 0; c < cuentas; ++c)
-            s.bind(static_cast<int>(1000 + (c % kGrupos) * 20 + (c / kGrupos) % 10), dosDigitos(mes), kAno, 1.0, 1.0, 0.0).execute(tr);
+            s.bind(static_cast<int>(1000 + (c % kGrupos) * 20 + (c / kGrupos) % 10), dosDigitos(mes), kAno, 1.0, 1.0,
+                   0.0)
+                .execute(tr);
         tr.commit();
     }
 };
-
-double segundos(const std::function<void()>& trabajo) {
-    const auto t0 = std::chrono::steady_clock::now();
-    trabajo();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
     QTemporaryDir dir;
     std::cout << "building the company ..." << std::endl;
     Empresa empresa(dir);
@@ -163,10 +166,10 @@ int main(int argc, char** argv) {
     for (int m = 1; m <= 12; ++m) {
         // The floor writes as many accounts as the month's summary holds after a rebuild.
         empresa.reconstruir(m);
-        const qint64 cuentas = empresa.contar(QStringLiteral("SELECT COUNT(*) FROM IMPUTACI WHERE ANO = ? AND MES = ?"),
-                                              dosDigitos(m));
-        const double p = segundos([&] { empresa.piso(m, cuentas); });
-        const double r = segundos([&] { empresa.reconstruir(m); });
+        const qint64 cuentas =
+            empresa.contar(QStringLiteral("SELECT COUNT(*) FROM IMPUTACI WHERE ANO = ? AND MES = ?"), dosDigitos(m));
+        const double p = benchsupport::Segundos([&] { empresa.piso(m, cuentas); });
+        const double r = benchsupport::Segundos([&] { empresa.reconstruir(m); });
         piso += p;
         reconstruccion += r;
         std::cout << "month " << dosDigitos(m).toStdString() << ": floor " << p << " s, rebuild " << r << " s, "
