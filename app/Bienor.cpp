@@ -28,6 +28,7 @@
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
+#include "documents/U_DatosDocumentos.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -58,6 +59,8 @@ int main(int argc, char* argv[]) {
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets.
     TDatosAc datosAc(datos);
+    // Its movement documents: the datasets their forms bind, with the rules they share.
+    TDatosDocumentos datosDocumentos(global);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);

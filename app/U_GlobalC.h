@@ -71,6 +71,9 @@ public:
     QString CodigoSeleccionado;
     QString NombreSeleccionado;
     bool HayAdvertencias = false;
+    // Set once the first scroll of a document form's list has given it the focus; every document
+    // form clears it when it is created and whenever it is resized.
+    bool GrillaEnfocada = false;
     QString RutaUsuario;
     QString ProgramaTexto;
     QString UsuarioCorreo;

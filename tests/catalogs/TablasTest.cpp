@@ -76,13 +76,13 @@ const Miembro kMiembros[] = {
      nullptr, "Insertar Area Admin. No. ", "Edita Area Admin. No. ", "Borrar Area Admin. No. ", "Eliminar Area Admin.",
      "Area Administrativa tiene movimiento. No se puede Eliminar!!!", "Areas Administrativas", "296",
      "Pop Menu Areas Administrativas", false,
-     "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, AREADID) SELECT 'NOW', 'EN', '1', AREADID FROM AREAD WHERE CODAREAD "
+     "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, AREADID) SELECT 'NOW', 'EN', '2', AREADID FROM AREAD WHERE CODAREAD "
      "= ?"},
     {"TPrefijo", sinModulo<TPrefijo>, "PREFIJO", "CODPREFIJO", "DESPREFIJO", "DBDescripcion",
      "Debe asignar un Código al Prefijo", nullptr, "Grabar Prefijo No. ", "Grabar Prefijo No. ", "Borrar Prefijo No. ",
      "Eliminar Prefijo", "Prefijo tiene movimiento. No se puede Eliminar!!!", nullptr, "146",
      "Pop Menu Traslados entre servicios", false,
-     "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, CODPREFIJO) VALUES ('NOW', 'EN', '1', ?)"},
+     "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, CODPREFIJO) VALUES ('NOW', 'EN', '3', ?)"},
 };
 
 QString rechazo(const char* operacion, const char* entidad) {

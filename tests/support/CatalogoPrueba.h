@@ -61,15 +61,6 @@ protected:
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
                                      {QString::fromLatin1(c)});
     }
-    QStringList auditoria() {
-        QStringList filas;
-        db::Transaction tr(m_datos.BDLog);
-        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));
-        q.execute(tr);
-        while (q.next())
-            filas << q.asString(0);
-        return filas;
-    }
     int filas(const QString& sqlCuenta, std::initializer_list<QVariant> valores = {}) {
         return m_datos.BDActual.scalar(sqlCuenta, valores).toInt();
     }

@@ -2,6 +2,8 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 #include "tests/support/TemplateDatabase.h"
@@ -54,6 +56,17 @@ protected:
         crear(log, rutaLog + QStringLiteral(".LOG"), schema::Database::Log);
         m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_folder.file(nombre));
         return m_folder.file(nombre);
+    }
+
+    // The texts of the company's audit rows, as written.
+    QStringList auditoria() {
+        QStringList filas;
+        db::Transaction tr(m_datos.BDLog);
+        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));
+        q.execute(tr);
+        while (q.next())
+            filas << q.asString(0);
+        return filas;
     }
 
     testsupport::TempFolder m_folder;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "documents/U_TiposMov.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TGlobalC;
+class TReglasDocumentos;
+
+namespace interaction {
+class View;
+}
+
+// What a document form gives the record rules of its kind while it is open: its boxes (the number
+// EdCampo1, the date DBFecha, the line's asset EdArticulo, the search EdBuscar, the list DBGdDatos
+// and the kind's own code boxes), whether its list of headers shows, its refreshes and the return
+// of the focus to the form. Nothing of it is called while the form is closed (no view).
+struct TVentanaDocumento {
+    interaction::View* Vista = nullptr;
+    std::function<bool()> ListaVisible;
+    // The header's code boxes and names from the current header, and the line's from its line.
+    std::function<void()> ActualizaLookup;
+    std::function<void()> ActualizaLookupDe;
+    // The document's total stored from its lines and the header refreshed (the form calls
+    // TDatosDocumentos::ActualizarTotal).
+    std::function<bool(const QString& transaId)> ActualizarTot;
+    std::function<void()> Enfocar;
+};
+
+// One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
+// current header by TRANSAID, with their data sources; the record rules are the datasets' events.
+// The kind's own checks go where the shared steps leave room for them; each shows its message
+// through the interaction service and throws data::Abort to refuse.
+struct TDocumento {
+    TDocumento(db::Attachment& base, const TTipoDocumento& tipo);
+    TDocumento(const TDocumento&) = delete;
+    TDocumento& operator=(const TDocumento&) = delete;
+
+    const TTipoDocumento& Tipo;
+    data::ClientDataSet Cabecera;
+    data::ClientDataSet Lineas;
+    data::DataSource DCabecera{&Cabecera};
+    data::DataSource DLineas{&Lineas};
+    TVentanaDocumento Ventana;
+
+    // Between the number and the date checks of the header (the first checks of DE and UB).
+    std::function<void(data::ClientDataSet&)> ChequeosIniciales;
+    // After the header's period columns are set, before it is stored.
+    std::function<void(data::ClientDataSet&)> ChequeosCabecera;
+    // After the line's asset is known and allowed, before MATID is set; given the asset's id.
+    std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosLinea;
+
+    // Filled by the deletion's confirmation for the audit row written once it is applied.
+    QString NumeroBorrado;
+    QString ArticuloBorrado;
+};
+
+// The document part of the asset data module: the header and line datasets of the seventeen
+// kinds on the open company database, with their shared record rules bound.
+class TDatosDocumentos {
+public:
+    explicit TDatosDocumentos(TGlobalC& global);
+    ~TDatosDocumentos();
+    TDatosDocumentos(const TDatosDocumentos&) = delete;
+    TDatosDocumentos& operator=(const TDatosDocumentos&) = delete;
+
+    TDocumento& Documento(TTipoMov tipo) { return *m_documentos.at(static_cast<std::size_t>(tipo)); }
+    // A dataset or a data source by its name ("TSalidas", "TDSalidas", "DSalidas", "DDSalidas");
+    // null for any other name.
+    data::ClientDataSet* Dataset(QStringView nombre);
+    data::DataSource* Fuente(QStringView nombre);
+
+    // The list of a kind's form: its documents of the working month, of the user's own prefix when
+    // he has one, by number.
+    void AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsuario);
+    // COSTOT of the document made the sum of its lines' COSTOU (an empty one counting 0), then the
+    // kind's header refreshed.
+    void ActualizarTotal(TTipoMov tipo, const QString& transaId);
+
+private:
+    TGlobalC& m_global;
+    std::array<std::unique_ptr<TDocumento>, kNumTiposMov> m_documentos;
+    std::unique_ptr<TReglasDocumentos> m_reglas;
+};

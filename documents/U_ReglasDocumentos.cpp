@@ -1,0 +1,333 @@
+// The record rules that every kind of movement document shares: the events of the header and line
+// datasets of TDatosDocumentos.
+#include "documents/U_ReglasDocumentos.h"
+
+#include "documents/U_DatosDocumentos.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_Escrituras.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kNumero = QStringLiteral("EdCampo1");
+const QString kFecha = QStringLiteral("DBFecha");
+const QString kArticulo = QStringLiteral("EdArticulo");
+const QString kBuscar = QStringLiteral("EdBuscar");
+const QString kLista = QStringLiteral("DBGdDatos");
+// The warning of a deletion the database refused because other rows still name the document.
+const QString kConMovimiento = QStringLiteral("El documento tiene movimiento. No se puede eliminar !!");
+// TIPOBAJA holds at most this many characters; a longer reason is stored cut.
+constexpr int kLargoTipoBaja = 20;
+
+QString Texto(const char* texto) { return QString::fromUtf8(texto); }
+
+// The refusal of a save: its warning, the focus in the box at fault, the post stopped.
+[[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) {
+    interaction::service().warning(Texto(mensaje));
+    if (d.Ventana.Vista)
+        d.Ventana.Vista->focus(caja);
+    throw data::Abort();
+}
+
+bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
+
+void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
+    if (Abierta(d) && llamada)
+        llamada();
+}
+
+void Enfocar(const TDocumento& d) { Llamar(d, d.Ventana.Enfocar); }
+
+// The form's total of the document kept from its lines, for the kinds that keep one.
+void ActualizarTot(const TDocumento& d) {
+    if (d.Tipo.tiene(LlevaTotal) && Abierta(d) && d.Ventana.ActualizarTot)
+        d.Ventana.ActualizarTot(d.Cabecera.value(u"TRANSAID").toString());
+}
+
+QString Numero(const data::ClientDataSet& ds) { return ds.value(u"NUMERO").toString(); }
+
+// What a refused apply says: the other-user message for a row changed or deleted by another user
+// first, the database's own text for anything else.
+QString MotivoRechazo(const data::UpdateError& e, const char* modificados) {
+    return e.refusal == data::Refusal::Conflict ? Texto(modificados) : e.message;
+}
+
+} // namespace
+
+TReglasDocumentos::TReglasDocumentos(TGlobalC& global) : m_global(global) {}
+
+void TReglasDocumentos::Instalar(TDocumento& d) {
+    auto& c = d.Cabecera.on;
+    c.onNewRecord = [this, &d](data::ClientDataSet& ds) { CabeceraNewRecord(d, ds); };
+    c.beforePost = [this, &d](data::ClientDataSet& ds) { CabeceraBeforePost(d, ds); };
+    c.afterPost = [this, &d](data::ClientDataSet& ds) { CabeceraAfterPost(d, ds); };
+    c.beforeDelete = [this, &d](data::ClientDataSet& ds) { CabeceraBeforeDelete(d, ds); };
+    c.afterDelete = [this, &d](data::ClientDataSet& ds) { CabeceraAfterDelete(d, ds); };
+    c.afterScroll = [this, &d](data::ClientDataSet& ds) { CabeceraAfterScroll(d, ds); };
+    c.onUpdateError = [this, &d](data::ClientDataSet& ds, data::UpdateError& e) { CabeceraUpdateError(d, ds, e); };
+    auto& l = d.Lineas.on;
+    // CE and UB give a new line nothing.
+    if (d.Tipo.tipo != TTipoMov::CE && d.Tipo.tipo != TTipoMov::UB)
+        l.onNewRecord = [this, &d](data::ClientDataSet& ds) { LineaNewRecord(d, ds); };
+    l.beforePost = [this, &d](data::ClientDataSet& ds) { LineaBeforePost(d, ds); };
+    l.afterPost = [this, &d](data::ClientDataSet& ds) { LineaAfterPost(d, ds); };
+    l.beforeDelete = [this, &d](data::ClientDataSet& ds) { LineaBeforeDelete(d, ds); };
+    l.afterDelete = [this, &d](data::ClientDataSet& ds) { LineaAfterDelete(d, ds); };
+    l.onCalcFields = [this, &d](data::ClientDataSet& ds) { LineaCalcFields(d, ds); };
+    l.onUpdateError = [this, &d](data::ClientDataSet& ds, data::UpdateError& e) { LineaUpdateError(d, ds, e); };
+}
+
+void TReglasDocumentos::GrabarLog(const QString& texto) const { m_global.GrabarLog({}, texto); }
+
+QString TReglasDocumentos::CodigoArticulo(const QVariant& matId) const {
+    return matId.isNull() ? QString()
+                          : m_global.BuscarCampo(matId.toString(), QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
+                                                 QStringLiteral("MATID"))
+                                .trimmed();
+}
+
+void TReglasDocumentos::CabeceraNewRecord(TDocumento& d, data::ClientDataSet& ds) const {
+    ds.setValue(u"MES", m_global.MesTrabajo);
+    if (d.Tipo.tiene(TotalEnNuevo))
+        ds.setValue(u"COSTOT", 0.0);
+    ds.setValue(u"TIPOMOV", d.Tipo.Codigo());
+    ds.setValue(u"CODPREFIJO", QStringLiteral("00"));
+}
+
+void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    const TTextosReglas& t = *d.Tipo.textos;
+    // H1
+    if (Numero(ds).trimmed().isEmpty())
+        Rechazar(d, t.sinNumero, kNumero);
+    if (d.ChequeosIniciales)
+        d.ChequeosIniciales(ds);
+    // H2, H3: the date's month as the working period reads it, then the working year.
+    const QVariant fecha = ds.value(u"FECHA");
+    if (fecha.isNull())
+        Rechazar(d, t.sinFecha, kFecha);
+    const QDate dia = fecha.toDateTime().date();
+    const QString mes = QStringLiteral("%1").arg(dia.month(), 2, 10, QLatin1Char('0'));
+    if (mes != m_global.PeriodoActual() || dia.year() != m_global.AnoDeTrabajo())
+        Rechazar(d, t.fueraPeriodo, kFecha);
+    // H4
+    ds.setValue(u"MES", mes);
+    ds.setValue(u"ANO", m_global.AnoDeTrabajo());
+    if (ds.fieldIndex(u"TIPOBAJA") >= 0) {
+        const QString baja = ds.value(u"TIPOBAJA").toString();
+        if (baja.size() > kLargoTipoBaja)
+            ds.setValue(u"TIPOBAJA", baja.left(kLargoTipoBaja));
+    }
+    if (d.ChequeosCabecera)
+        d.ChequeosCabecera(ds);
+    // H5: an edit goes on and is applied by the dataset.
+    if (ds.state() == data::State::Insert)
+        InsertarCabecera(d, ds);
+}
+
+void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const {
+    const QString tecleado = Numero(ds);
+    if (!InsertarDesdeDatasetEn(m_global.Datos().BDActual, ds, 3))
+        throw data::Abort();
+    GrabarLog(Texto(d.Tipo.insertaCabecera) + tecleado);
+    if (d.Tipo.tiene(CabeceraTrasInsertar))
+        d.Cabecera.refresh();
+    else if (d.Lineas.isActive())
+        d.Lineas.refresh();
+    Llamar(d, d.Ventana.ActualizaLookup);
+    throw data::Abort();
+}
+
+void TReglasDocumentos::CabeceraAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
+    GrabarLog(Texto(d.Tipo.editaCabecera) + Numero(ds));
+    if (d.Tipo.tiene(LookupTrasEditar))
+        Llamar(d, d.Ventana.ActualizaLookup);
+}
+
+void TReglasDocumentos::CabeceraUpdateError(TDocumento& d, data::ClientDataSet&, data::UpdateError& e) const {
+    interaction::Service& ui = interaction::service();
+    if (e.refusal == data::Refusal::Other) {
+        ui.error(e.message);
+    } else if (e.change == data::Change::Delete) {
+        // The document comes back; only the kinds that say why say so for a row changed first.
+        if (e.refusal == data::Refusal::StillReferenced)
+            ui.warning(kConMovimiento);
+        else if (d.Tipo.tiene(AvisaRechazo))
+            ui.warning(data::kDatosModificados.toString());
+    } else {
+        if (d.Tipo.tiene(AvisaRechazo))
+            ui.warning(e.refusal == data::Refusal::StillReferenced ? kConMovimiento
+                                                                   : data::kDatosModificados.toString());
+        ui.message(data::kDatosModificados.toString());
+    }
+    if (e.change == data::Change::Delete)
+        Llamar(d, d.Ventana.ActualizaLookup);
+}
+
+void TReglasDocumentos::CabeceraBeforeDelete(TDocumento& d, data::ClientDataSet& ds) const {
+    if (!interaction::service().confirm(Texto(d.Tipo.pregunta), interaction::Button::No)) {
+        Enfocar(d);
+        throw data::Abort();
+    }
+    if (d.Tipo.tiene(BorraEnTransaccion))
+        BorrarEnTransaccion(d, ds);
+    d.NumeroBorrado = Numero(ds);
+    Enfocar(d);
+}
+
+void TReglasDocumentos::BorrarEnTransaccion(TDocumento& d, data::ClientDataSet& ds) const {
+    const QString numero = Numero(ds);
+    const QVariant transaId = ds.value(u"TRANSAID");
+    db::Attachment& base = m_global.Datos().BDActual;
+    bool borrado = false;
+    try {
+        db::Transaction t(base, m_global.Transaccion);
+        db::Statement leer(base, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND "
+                                                "CODPREFIJO = ? WITH LOCK"));
+        leer.bind(ds.value(u"TIPOMOV").toString().trimmed(), ds.value(u"CODPREFIJO").toString());
+        leer.execute(t);
+        const bool hay = leer.next();
+        const QString contador = hay ? leer.asString(0).trimmed() : QString();
+        leer.close();
+        // Only the last document of its series gives its number back.
+        if (hay && numero.trimmed() == contador) {
+            db::Statement atras(base, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = ? AND "
+                                                     "CODPREFIJO = ?"));
+            atras.bind(TGlobalC::AnteriorCodigo(contador), ds.value(u"TIPOMOV").toString().trimmed(),
+                       ds.value(u"CODPREFIJO").toString());
+            atras.execute(t);
+        }
+        db::Statement borrar(base, QStringLiteral("DELETE FROM TRANSA WHERE TRANSAID = ?"));
+        borrar.bind(transaId);
+        borrar.execute(t);
+        t.commit();
+        borrado = true;
+    } catch (const db::Error&) {
+        ds.cancel();
+        interaction::service().warning(Texto(d.Tipo.rechazo));
+    }
+    if (borrado)
+        GrabarLog(Texto(d.Tipo.borraCabecera) + numero);
+    ds.refresh();
+    Enfocar(d);
+    throw data::Abort();
+}
+
+void TReglasDocumentos::CabeceraAfterDelete(TDocumento& d, data::ClientDataSet&) const {
+    GrabarLog(Texto(d.Tipo.borraCabecera) + d.NumeroBorrado);
+    Llamar(d, d.Ventana.ActualizaLookup);
+}
+
+void TReglasDocumentos::CabeceraAfterScroll(TDocumento& d, data::ClientDataSet&) const {
+    if (!Abierta(d) || m_global.GrillaEnfocada || !d.Ventana.ListaVisible || !d.Ventana.ListaVisible())
+        return;
+    d.Ventana.Vista->focus(kBuscar);
+    d.Ventana.Vista->focus(kLista);
+    m_global.GrillaEnfocada = true;
+}
+
+void TReglasDocumentos::LineaNewRecord(TDocumento& d, data::ClientDataSet& ds) const {
+    if (d.Tipo.tiene(LineaNueva))
+        ds.setValue(u"COSTOU", 0.0);
+    if (d.Tipo.tiene(LineaNuevaNiif))
+        ds.setValue(u"COSTOUNIIF", 0.0);
+}
+
+void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    const TTextosReglas& t = *d.Tipo.textos;
+    // L1, L2
+    const QString codigo = Abierta(d) ? d.Ventana.Vista->text(kArticulo).trimmed() : QString();
+    if (codigo.isEmpty())
+        Rechazar(d, t.sinArticulo, kArticulo);
+    const QString matId =
+        m_global.BuscarCampo(codigo, QStringLiteral("Material"), QStringLiteral("matid"), QStringLiteral("codigo"));
+    if (matId.isEmpty())
+        Rechazar(d, t.noExiste, kArticulo);
+    // L3: without a list of permitted groups every group is allowed.
+    db::Attachment& base = m_global.Datos().BDActual;
+    const QString grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre);
+    if (!grupos.isEmpty()) {
+        const QStringList ids = grupos.split(u',', Qt::SkipEmptyParts);
+        db::Statement q(base, QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE MATID = ? AND GRUPMATID IN (") +
+                                  QStringList(ids.size(), QStringLiteral("?")).join(u',') + u')');
+        q.set(0, matId.toInt());
+        for (int i = 0; i < ids.size(); ++i)
+            q.set(i + 1, ids.at(i).trimmed().toInt());
+        q.execute();
+        const int cuenta = q.next() ? q.asInt(0) : 0;
+        q.close();
+        if (cuenta == 0)
+            Rechazar(d, t.grupoVedado, kArticulo);
+    }
+    if (d.ChequeosLinea)
+        d.ChequeosLinea(ds, matId);
+    // L4, then L5: an edit goes on and is applied by the dataset.
+    ds.setValue(u"MATID", matId.toInt());
+    if (ds.state() == data::State::Insert)
+        InsertarLinea(d, ds, codigo);
+}
+
+void TReglasDocumentos::InsertarLinea(TDocumento& d, data::ClientDataSet& ds, const QString& codigo) const {
+    if (InsertarDesdeDatasetEn(m_global.Datos().BDActual, ds, 0)) {
+        GrabarLog(Texto(d.Tipo.insertaLinea) + codigo);
+        ActualizarTot(d);
+    } else {
+        ds.cancel();
+    }
+    Llamar(d, d.Ventana.ActualizaLookupDe);
+    throw data::Abort();
+}
+
+void TReglasDocumentos::LineaAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
+    GrabarLog(Texto(d.Tipo.editaLinea) + CodigoArticulo(ds.value(u"MATID")));
+    ActualizarTot(d);
+}
+
+void TReglasDocumentos::LineaUpdateError(TDocumento& d, data::ClientDataSet&, data::UpdateError& e) const {
+    interaction::service().message(MotivoRechazo(e, d.Tipo.textos->modificados));
+}
+
+void TReglasDocumentos::LineaBeforeDelete(TDocumento& d, data::ClientDataSet& ds) const {
+    if (!interaction::service().confirm(Texto(d.Tipo.textos->borrarLinea), interaction::Button::No)) {
+        Enfocar(d);
+        throw data::Abort();
+    }
+    d.ArticuloBorrado = CodigoArticulo(ds.value(u"MATID"));
+    Enfocar(d);
+}
+
+void TReglasDocumentos::LineaAfterDelete(TDocumento& d, data::ClientDataSet& ds) const {
+    GrabarLog(Texto(d.Tipo.textos->lineaBorrada) + d.ArticuloBorrado);
+    ActualizarTot(d);
+    if (!d.Tipo.tiene(RefrescaCabecera))
+        ds.refresh();
+    else if (d.Cabecera.isActive())
+        d.Cabecera.refresh();
+}
+
+void TReglasDocumentos::LineaCalcFields(TDocumento&, data::ClientDataSet& ds) const {
+    const QVariant matId = ds.value(u"MATID");
+    if (matId.isNull())
+        return;
+    try {
+        db::Statement q(m_global.Datos().BDActual, QStringLiteral("SELECT CODIGO, DESMAT FROM MATERIAL WHERE MATID = ?"));
+        q.bind(matId);
+        q.execute();
+        if (q.next()) {
+            ds.setValue(u"codmat", q.asString(0));
+            ds.setValue(u"desmat", q.asString(1));
+        }
+        q.close();
+    } catch (const db::Error&) {
+        // The names stay empty; the line itself is shown.
+    }
+}
