@@ -1,8 +1,8 @@
 #include "posting/U_GlobalAC.h"
 
 #include "app/U_GlobalC.h"
-#include "posting/U_Imputacion.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_Imputacion.h"
 
 bool TGLobalAC::ConfiguracionCompleta() const {
     const TGlobalC& global = *GlobalC;

@@ -15,8 +15,8 @@ namespace {
 const QString Reconstruir = QStringLiteral("0");
 
 // The group accounts the summary reads, in the order of TCuentasGrupo.
-const char* const ColumnasGrupo[] = {"CTA_INV",      "CTA_INV_BO", "CTA_INV_BONE", "CTA_INV_LE", "CTA_INV_CO",
-                                     "CTA_EXCR",     "CTA_MEJORADB", "CTA_VALDB",  "CTA_DISMICR", "CTA_DISCR"};
+const char* const ColumnasGrupo[] = {"CTA_INV",  "CTA_INV_BO",   "CTA_INV_BONE", "CTA_INV_LE",  "CTA_INV_CO",
+                                     "CTA_EXCR", "CTA_MEJORADB", "CTA_VALDB",    "CTA_DISMICR", "CTA_DISCR"};
 constexpr int kColumnasGrupo = 10;
 
 // "G.CTA_INV, G.CTA_INV_BO, ..." for the alias of a joined GCMAT.
@@ -46,9 +46,13 @@ std::optional<int> entero(const db::Statement& q, int i) {
     return q.asInt(i);
 }
 
-QString dosDigitos(int mes) { return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')); }
+QString dosDigitos(int mes) {
+    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+}
 
-double redondear(double valor) { return TLib::Redondear(QStringLiteral("2"), valor); }
+double redondear(double valor) {
+    return TLib::Redondear(QStringLiteral("2"), valor);
+}
 
 // The documents a run reads: one by its id, or those dated in month m.
 QString filtroDocumentos(const QString& transaid) {
@@ -63,7 +67,9 @@ const char* const CondicionesSiembra =
     "AND M.EXISTENCIA > 0 AND M.FECCOMPRA <= ?";
 
 // A month as a number that orders months: year × 100 + month.
-int numeroMes(int ano, const QString& mes) { return ano * 100 + mes.toInt(); }
+int numeroMes(int ano, const QString& mes) {
+    return ano * 100 + mes.toInt();
+}
 
 } // namespace
 
@@ -109,12 +115,19 @@ void TImputacion::Recalcular(const QString& transaid, const QString& accion) {
 }
 
 void TImputacion::PrepararReconstruccion() {
-    db::Statement ceros(m_transaccion.attachment(),
-                        QStringLiteral("UPDATE SALAJUSTES SET DEP_I = 0, DEP_E = 0, SER_I = 0, SER_E = 0, EXC_I = 0, "
-                                       "LEA_I = 0, COM_I = 0, LEA_E = 0, COM_E = 0 WHERE ANO = ? AND MES = ?"));
-    ceros.bind(m_ano, m_mes).execute(m_transaccion);
-    db::Statement borrar(m_transaccion.attachment(),
-                         QStringLiteral("DELETE FROM IMPUTACI WHERE ANO = ? AND MES = ?"));
+    // Only the rows that hold a movement are written: a null counts as 0, and most of a month's
+    // rows have none.
+    QStringList ceros, alguno;
+    for (const char* c : NombresColumnasMovimiento) {
+        ceros << QString::fromLatin1(c) + QStringLiteral(" = 0");
+        alguno << QString::fromLatin1(c) + QStringLiteral(" <> 0");
+    }
+    db::Statement cero(m_transaccion.attachment(), QStringLiteral("UPDATE SALAJUSTES SET ") +
+                                                       ceros.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" WHERE ANO = ? AND MES = ? AND (") +
+                                                       alguno.join(QStringLiteral(" OR ")) + u')');
+    cero.bind(m_ano, m_mes).execute(m_transaccion);
+    db::Statement borrar(m_transaccion.attachment(), QStringLiteral("DELETE FROM IMPUTACI WHERE ANO = ? AND MES = ?"));
     borrar.bind(m_ano, m_mes).execute(m_transaccion);
 }
 
@@ -146,9 +159,9 @@ void TImputacion::SaldoInicial() {
                                  "M.FEC_BAJA > ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?)) X "
                                  "WHERE CUENTA IS NOT NULL GROUP BY CUENTA"));
     const int mesAnterior = numeroMes(m_anoAnterior, m_mesAnterior);
-    sumas.bind(m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_ultimoDiaAnterior,
-               m_ultimoDiaAnterior, m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_primerDia,
-               m_primerDia)
+    sumas
+        .bind(m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_ultimoDiaAnterior, m_ultimoDiaAnterior,
+              m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_primerDia, m_primerDia)
         .execute(m_transaccion);
     std::vector<std::pair<int, double>> saldos;
     while (sumas.next())
@@ -346,8 +359,7 @@ void TImputacion::SembrarMejoras() {
     };
     std::vector<Siembra> siembras;
     while (q.next())
-        siembras.push_back(
-            {q.asInt(0), redondear(q.asDouble(1)), redondear(q.asDouble(2)), redondear(q.asDouble(3))});
+        siembras.push_back({q.asInt(0), redondear(q.asDouble(1)), redondear(q.asDouble(2)), redondear(q.asDouble(3))});
 
     db::Statement fila(base, QStringLiteral("SELECT SALACTUAL FROM IMPUTACI WHERE PUCID = ? AND ANO = ? AND MES = ?"));
     const auto saldo = [&](int cuenta, int ano, const QString& mes) -> std::optional<double> {

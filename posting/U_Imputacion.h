@@ -58,7 +58,7 @@ private:
 
     db::Transaction& m_transaccion;
     const TGlobalC& m_global;
-    QString m_mes;       // "01".."12"
+    QString m_mes; // "01".."12"
     int m_ano = 0;
     QString m_mesAnterior;
     int m_anoAnterior = 0;

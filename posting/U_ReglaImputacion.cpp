@@ -16,8 +16,12 @@ struct TRegla {
     TCuenta Sale;
 };
 
-bool enLeasing(const QString& tenencia) { return tenencia == u"EL" || tenencia == u"L"; }
-bool enComodato(const QString& tenencia) { return tenencia == u"EC" || tenencia == u"C"; }
+bool enLeasing(const QString& tenencia) {
+    return tenencia == u"EL" || tenencia == u"L";
+}
+bool enComodato(const QString& tenencia) {
+    return tenencia == u"EC" || tenencia == u"C";
+}
 
 TRegla regla(const TLineaImputacion& linea) {
     const TCuentasGrupo& g = linea.GrupoLinea ? *linea.GrupoLinea : linea.GrupoMes;
@@ -27,7 +31,9 @@ TRegla regla(const TLineaImputacion& linea) {
     const QString tenencia = linea.Leasing.trimmed();
     // The warehouse account of a returned asset is the one of returned assets when the group has
     // it; otherwise the cost goes back to the ordinary warehouse account, as the vouchers do.
-    const auto cuentaBodega = [&g](bool reintegrado) { return reintegrado && g.CTA_INV_BONE ? g.CTA_INV_BONE : g.CTA_INV_BO; };
+    const auto cuentaBodega = [&g](bool reintegrado) {
+        return reintegrado && g.CTA_INV_BONE ? g.CTA_INV_BONE : g.CTA_INV_BO;
+    };
     const TCuenta bodega = cuentaBodega(linea.Reintegrado);
 
     if (tipo == u"EN") {

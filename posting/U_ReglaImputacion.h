@@ -20,8 +20,8 @@ using TCuenta = std::optional<int>;
 
 // The accounts of an accounting group (GCMAT) the movement summary works with.
 struct TCuentasGrupo {
-    TCuenta CTA_INV, CTA_INV_BO, CTA_INV_BONE, CTA_INV_LE, CTA_INV_CO, CTA_EXCR, CTA_MEJORADB, CTA_VALDB,
-        CTA_DISMICR, CTA_DISCR;
+    TCuenta CTA_INV, CTA_INV_BO, CTA_INV_BONE, CTA_INV_LE, CTA_INV_CO, CTA_EXCR, CTA_MEJORADB, CTA_VALDB, CTA_DISMICR,
+        CTA_DISCR;
 };
 
 // A service a line comes from: its id and whether it is a warehouse (BODEGA "S").
@@ -32,19 +32,19 @@ struct TOrigenLinea {
 
 // One posted line as the summary sees it.
 struct TLineaImputacion {
-    QString TipoMov;                   // TIPOMOV of the document
-    QString TipoSal;                   // TIPOSAL of the document
-    QString Leasing;                   // the line's tenure as stored
-    std::optional<int> Bodega;         // the main warehouse (GAF_SERBODEGA)
-    std::optional<int> Destino;        // DESTINO of the document
-    TOrigenLinea OrigenLinea;          // ORIGEN of the line
-    TOrigenLinea OrigenDocumento;      // ORIGEN of the document
-    bool Reintegrado = false;          // the asset came back to the warehouse (REINTEGRADO "S")
-    bool Mejora = false;               // the increase or decrease is an improvement (MEJORA "S")
-    double Monto = 0;                  // COSTOU
-    int Signo = 1;                     // +1 posting, -1 reversal
+    QString TipoMov;                         // TIPOMOV of the document
+    QString TipoSal;                         // TIPOSAL of the document
+    QString Leasing;                         // the line's tenure as stored
+    std::optional<int> Bodega;               // the main warehouse (GAF_SERBODEGA)
+    std::optional<int> Destino;              // DESTINO of the document
+    TOrigenLinea OrigenLinea;                // ORIGEN of the line
+    TOrigenLinea OrigenDocumento;            // ORIGEN of the document
+    bool Reintegrado = false;                // the asset came back to the warehouse (REINTEGRADO "S")
+    bool Mejora = false;                     // the increase or decrease is an improvement (MEJORA "S")
+    double Monto = 0;                        // COSTOU
+    int Signo = 1;                           // +1 posting, -1 reversal
     std::optional<TCuentasGrupo> GrupoLinea; // the line's group (ORIGENGC), when it names one
-    TCuentasGrupo GrupoMes;            // the group of the asset's balance row of the month
+    TCuentasGrupo GrupoMes;                  // the group of the asset's balance row of the month
 };
 
 // A movement of one account: in (cost entering it) or out, by the signed amount.
@@ -67,9 +67,9 @@ TEfectoLinea EfectoLineaImputacion(const TLineaImputacion& linea);
 
 // One posted line of a reclassification (CG) between two accounting groups.
 struct TLineaReclasificacion {
-    bool OrigenBodega = false;  // the line's origin service is the main warehouse
-    double Valor = 0;           // VALORCOMP of the asset's balance row of the month
-    double Mejoras = 0;         // its SAAUMENTO minus SADISMINUCION
+    bool OrigenBodega = false; // the line's origin service is the main warehouse
+    double Valor = 0;          // VALORCOMP of the asset's balance row of the month
+    double Mejoras = 0;        // its SAAUMENTO minus SADISMINUCION
     int Signo = 1;
     TCuentasGrupo GrupoOrigen;  // ORIGENGC of the document
     TCuentasGrupo GrupoDestino; // DESTINOGC of the document

@@ -5,6 +5,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Client.h"
@@ -115,9 +116,7 @@ std::unique_ptr<Empresa> g_empresa;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir);
     benchmark::RegisterBenchmark("ShowGroupRecord/100kBalanceRows",
@@ -140,7 +139,7 @@ int main(int argc, char** argv) {
     std::cout << "best record shown: " << g_empresa->mejorRegistro << " s, bare fetch of " << kActivos
               << " balance rows: " << g_empresa->mejorLectura << " s\n";
     std::cout << "time ratio record/fetch: " << g_empresa->mejorRegistro / g_empresa->mejorLectura << " (goal <= 2)\n";
-    std::cout << "messages shown: " << ui.messageTexts().size() << "\n";
+    std::cout << "messages shown: " << entorno.ui.messageTexts().size() << "\n";
     g_empresa.reset();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasServicio.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Client.h"
@@ -107,9 +108,7 @@ void Guardar(benchmark::State& state, Empresa* empresa) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
     QTemporaryDir dir;
     g_sin = std::make_unique<Empresa>(dir, QStringLiteral("SIN"), 0);
     g_con = std::make_unique<Empresa>(dir, QStringLiteral("CON"), kDocumentos);
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
     std::cout << "best save without documents: " << g_sin->mejor << " s, with " << kDocumentos
               << " documents: " << g_con->mejor << " s\n";
     std::cout << "time ratio with/without: " << g_con->mejor / g_sin->mejor << " (goal <= 1.5)\n";
-    std::cout << "messages shown: " << ui.messageTexts().size() << "\n";
+    std::cout << "messages shown: " << entorno.ui.messageTexts().size() << "\n";
     g_con.reset();
     g_sin.reset();
     return 0;

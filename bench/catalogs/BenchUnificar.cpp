@@ -7,6 +7,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasUnificar.h"
 #include "platform/db/Client.h"
 #include "platform/db/Statement.h"
@@ -111,19 +112,11 @@ struct Empresa {
     }
 };
 
-double Segundos(const std::function<void()>& trabajo) {
-    const auto t0 = std::chrono::steady_clock::now();
-    trabajo();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
     QList<QPair<QString, QString>> referencias;
@@ -133,10 +126,10 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> regla, desnudo;
-    regla.push_back(Segundos([&] { empresa.PorLaRegla(1); }));
-    desnudo.push_back(Segundos([&] { empresa.Desnudo(2, referencias); }));
-    desnudo.push_back(Segundos([&] { empresa.Desnudo(3, referencias); }));
-    regla.push_back(Segundos([&] { empresa.PorLaRegla(4); }));
+    regla.push_back(benchsupport::Segundos([&] { empresa.PorLaRegla(1); }));
+    desnudo.push_back(benchsupport::Segundos([&] { empresa.Desnudo(2, referencias); }));
+    desnudo.push_back(benchsupport::Segundos([&] { empresa.Desnudo(3, referencias); }));
+    regla.push_back(benchsupport::Segundos([&] { empresa.PorLaRegla(4); }));
 
     const auto media = [](const std::vector<double>& v) { return (v[0] + v[1]) / 2; };
     const qint64 movidas = empresa.datos.BDActual
@@ -147,6 +140,6 @@ int main(int argc, char** argv) {
               << " s, " << desnudo[1] << " s\n";
     std::cout << "time ratio rule/bare (means): " << media(regla) / media(desnudo) << " (goal <= 1.2)\n";
     std::cout << "balance rows on the last third party: " << movidas << " of " << kActivos * kMeses << "\n";
-    std::cout << "messages shown: " << ui.messageTexts().join(QStringLiteral(" | ")).toStdString() << "\n";
+    std::cout << "messages shown: " << entorno.ui.messageTexts().join(QStringLiteral(" | ")).toStdString() << "\n";
     return 0;
 }

@@ -30,9 +30,8 @@ protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
         GlobalC = &m_global;
-        static const char* const cuentas[] = {"CTA_INV",  "CTA_INV_BO",   "CTA_INV_BONE", "CTA_INV_LE",
-                                              "CTA_INV_CO", "CTA_EXCR",   "CTA_MEJORADB", "CTA_VALDB",
-                                              "CTA_DISMICR", "CTA_DISCR"};
+        static const char* const cuentas[] = {"CTA_INV",  "CTA_INV_BO",   "CTA_INV_BONE", "CTA_INV_LE",  "CTA_INV_CO",
+                                              "CTA_EXCR", "CTA_MEJORADB", "CTA_VALDB",    "CTA_DISMICR", "CTA_DISCR"};
         for (int g = 1; g <= 3; ++g) {
             QStringList columnas{QStringLiteral("GCMATID"), QStringLiteral("CODIGO")};
             QStringList valores{QString::number(grupo(g)), QStringLiteral("'G%1'").arg(g)};
@@ -93,8 +92,8 @@ protected:
                            "AUMENTO, DISMINUCION, SAAUMENTO, SADISMINUCION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {matid(f.matid), f.ano, QString::fromLatin1(f.mes), grupo(f.grupo), f.valor,
              f.enServicio ? QVariant(QString::fromLatin1(f.enServicio)) : QVariant(),
-             f.leasing ? QVariant(QString::fromLatin1(f.leasing)) : QVariant(), f.aumento, f.disminucion,
-             f.saAumento, f.saDisminucion});
+             f.leasing ? QVariant(QString::fromLatin1(f.leasing)) : QVariant(), f.aumento, f.disminucion, f.saAumento,
+             f.saDisminucion});
     }
 
     // A document, posted unless said otherwise; its id.
@@ -109,8 +108,9 @@ protected:
     };
     int documento(const Documento& d) {
         const int id = ++m_documentos;
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, TIPOSAL, ORIGEN, DESTINO, "
-                           "FECHASENTAD, ORIGENGC, DESTINOGC) VALUES (?, ?, ?, '00', ?, ?, ?, ?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, TIPOSAL, ORIGEN, DESTINO, "
+                "FECHASENTAD, ORIGENGC, DESTINOGC) VALUES (?, ?, ?, '00', ?, ?, ?, ?, ?, ?, ?)"),
             {id, d.fecha, QString::fromLatin1(d.tipo), QString::number(id),
              d.tipoSal ? QVariant(QString::fromLatin1(d.tipoSal)) : QVariant(), d.origen, d.destino,
              d.asentado ? QVariant(d.fecha) : QVariant(), grupo(d.origenGc), grupo(d.destinoGc)});
@@ -127,8 +127,9 @@ protected:
         bool contabilizado = true;
     };
     void linea(int transaid, const Linea& l) {
-        sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, ORIGEN, LEASING, ORIGENGC, MEJORA, "
-                           "CONTABILIZADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, ORIGEN, LEASING, ORIGENGC, MEJORA, "
+                "CONTABILIZADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {++m_lineas, transaid, matid(l.matid), l.costo, l.origen,
              l.leasing ? QVariant(QString::fromLatin1(l.leasing)) : QVariant(), grupo(l.origenGc),
              l.mejora ? QVariant(QString::fromLatin1(l.mejora)) : QVariant(),
@@ -162,8 +163,9 @@ protected:
         QStringList columnas;
         for (const char* c : NombresColumnasMovimiento)
             columnas << QString::fromLatin1(c);
-        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT ") + columnas.join(u',') +
-                                              QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        db::Statement q(m_datos.BDActual,
+                        QStringLiteral("SELECT ") + columnas.join(u',') +
+                            QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"));
         q.bind(matid(activo), ano, QString::fromLatin1(mes)).execute();
         QStringList r;
         if (q.next()) {

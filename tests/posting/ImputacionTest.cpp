@@ -1,5 +1,5 @@
-#include "posting/U_Imputacion.h"
 #include "platform/db/Error.h"
+#include "posting/U_Imputacion.h"
 #include "tests/posting/ImputacionPrueba.h"
 
 #include <chrono>
@@ -43,10 +43,10 @@ TEST_F(ImputacionTest, PostingThenReversingADocumentLeavesTheSummaryAndColumnsAs
     const Saldos antes = resumen(2024, "03");
 
     asentar(baja);
-    EXPECT_EQ(resumen(2024, "03"), (Saldos{{10, {500, 50, 20, 530}},
-                                          {11, {1000, 0, 100, 900}},
-                                          {111, {0, 0, 200, -200}},
-                                          {211, {0, 0, 400, -400}}}));
+    EXPECT_EQ(
+        resumen(2024, "03"),
+        (Saldos{
+            {10, {500, 50, 20, 530}}, {11, {1000, 0, 100, 900}}, {111, {0, 0, 200, -200}}, {211, {0, 0, 400, -400}}}));
     EXPECT_EQ(movimientos(1), QStringLiteral("DEP_E=100 SER_E=7"));
     EXPECT_EQ(movimientos(2), QStringLiteral("DEP_E=200"));
     EXPECT_EQ(movimientos(3), QString());
@@ -191,17 +191,17 @@ TEST_F(ImputacionTest, OpeningRowsAreWrittenOnceAndAnAccountOfBothHalvesHoldsBot
         Activo activo;
         Fila fila;
     } filas[] = {
-        {{1}, {1, 2024, "02", 1, 1000, "S"}},                                  // 10 in service
-        {{2}, {2, 2024, "02", 1, 400, "N"}},                                   // 11 warehouse
-        {{3}, {3, 2024, "02", 1, 600, nullptr}},                               // 11 warehouse
-        {{4}, {4, 2024, "02", 2, 250, "N"}},                                   // 10 warehouse of group 2
-        {{5}, {5, 2024, "02", 1, 900, "S", "L"}},                              // tenure set
-        {{6}, {6, 2024, "02", 1, 300, "S", nullptr, 0, 0, 0, 300}},            // nothing left net of decreases
-        {{7, 1000, QDate(2024, 3, 2)}, {7, 2024, "02", 1, 700, "S"}},          // bought after February
-        {{8, 1000, QDate(2023, 6, 10), {}, 0}, {8, 2024, "02", 1, 700, "S"}},  // not registered
-        {{9, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 2, 10)}, {9, 2024, "02", 1, 700, "S"}}, // written off
-        {{10, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 3, 1)}, {10, 2024, "02", 1, 700, "N"}}, // written off
-        {{11, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 3, 2)}, {11, 2024, "02", 1, 50, "N"}}, // 11 still there
+        {{1}, {1, 2024, "02", 1, 1000, "S"}},                                 // 10 in service
+        {{2}, {2, 2024, "02", 1, 400, "N"}},                                  // 11 warehouse
+        {{3}, {3, 2024, "02", 1, 600, nullptr}},                              // 11 warehouse
+        {{4}, {4, 2024, "02", 2, 250, "N"}},                                  // 10 warehouse of group 2
+        {{5}, {5, 2024, "02", 1, 900, "S", "L"}},                             // tenure set
+        {{6}, {6, 2024, "02", 1, 300, "S", nullptr, 0, 0, 0, 300}},           // nothing left net of decreases
+        {{7, 1000, QDate(2024, 3, 2)}, {7, 2024, "02", 1, 700, "S"}},         // bought after February
+        {{8, 1000, QDate(2023, 6, 10), {}, 0}, {8, 2024, "02", 1, 700, "S"}}, // not registered
+        {{9, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 2, 10)}, {9, 2024, "02", 1, 700, "S"}},      // written off
+        {{10, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 3, 1)}, {10, 2024, "02", 1, 700, "N"}},     // written off
+        {{11, 1000, QDate(2023, 6, 10), {}, 1, QDate(2024, 3, 2)}, {11, 2024, "02", 1, 50, "N"}},      // 11 still there
         {{12, 1000, QDate(2023, 6, 10), {}, 1, {}, QDate(2024, 2, 29)}, {12, 2024, "02", 1, 10, "S"}}, // 10
     };
     for (const auto& f : filas) {
@@ -238,9 +238,9 @@ TEST_F(ImputacionTest, TheRebuildSeedsOnceAndAPostingOfTheSeedingMonthDoesNot) {
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_REPMESUSOAUMENT")), QString());
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_REPMESUSOLEASING")), QString());
 
-    const Saldos sembrado{{99, {0, 0, 0, 0}},        {16, {0, 205, 10, 195}}, {116, {60, 40, 0, 100}},
-                          {13, {0, 800, 0, 800}},    {113, {0, 0, 0, 0}},     {213, {0, 0, 0, 0}},
-                          {14, {0, 300, 0, 300}},    {114, {0, 0, 0, 0}},     {214, {0, 0, 0, 0}}};
+    const Saldos sembrado{{99, {0, 0, 0, 0}},     {16, {0, 205, 10, 195}}, {116, {60, 40, 0, 100}},
+                          {13, {0, 800, 0, 800}}, {113, {0, 0, 0, 0}},     {213, {0, 0, 0, 0}},
+                          {14, {0, 300, 0, 300}}, {114, {0, 0, 0, 0}},     {214, {0, 0, 0, 0}}};
     reconstruir();
     EXPECT_EQ(resumen(2024, "03"), sembrado);
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_REPMESUSOAUMENT")), QStringLiteral("01/03/2024"));

@@ -14,9 +14,12 @@ class RecalcularMovimientosTest : public ImputacionPrueba {
 protected:
     void SetUp() override {
         ImputacionPrueba::SetUp();
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"}, {"GAF_MESINI", "01"},
-                                           {"GAF_ANOINI", "2020"}, {"GAF_ULTPERIODOCREA", "03"},
-                                           {"GAF_ULTANOCREA", "2024"}, {"GAF_PERIODOCERRADO", "02"},
+        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"},
+                                           {"GAF_MESINI", "01"},
+                                           {"GAF_ANOINI", "2020"},
+                                           {"GAF_ULTPERIODOCREA", "03"},
+                                           {"GAF_ULTANOCREA", "2024"},
+                                           {"GAF_PERIODOCERRADO", "02"},
                                            {"GAF_ANOCERRADO", "2024"}})
             m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
         saldo(10, 2024, "02", {0, 0, 0, 5000});
@@ -45,7 +48,8 @@ TEST_F(RecalcularMovimientosTest, YesRebuildsTheMonthInOneTransactionWithItsProg
     EXPECT_EQ(movimientos(1), QStringLiteral("DEP_I=700"));
     const QStringList progreso = m_ui.progress();
     ASSERT_FALSE(progreso.isEmpty());
-    EXPECT_TRUE(progreso.front().contains(QStringLiteral("Recalculando Movimientos"))) << progreso.front().toStdString();
+    EXPECT_TRUE(progreso.front().contains(QStringLiteral("Recalculando Movimientos")))
+        << progreso.front().toStdString();
     EXPECT_EQ(m_datos.BDLog.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGAUDI")).toInt(), 0);
 }
 
@@ -59,10 +63,20 @@ TEST_F(RecalcularMovimientosTest, AnIncompleteConfigurationALockedPeriodOrNoChan
         MessageKind tipo;
         QString mensaje;
     } casos[] = {
-        {"incomplete", "GAF_MESINI", "", "01", {}, MessageKind::Warning,
+        {"incomplete",
+         "GAF_MESINI",
+         "",
+         "01",
+         {},
+         MessageKind::Warning,
          QStringLiteral("Debe acceder al Menu Archivo/Configuracion/Generales y configurar Saldos Iniciales "
                         "Acumulados al Mes de y Año !!")},
-        {"locked", "GAF_PERIODOCERRADO", "03", "02", {}, MessageKind::Warning,
+        {"locked",
+         "GAF_PERIODOCERRADO",
+         "03",
+         "02",
+         {},
+         MessageKind::Warning,
          QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")},
         {"no", "GAF_PERIODOCERRADO", "02", "02", Result::No, MessageKind::Confirmation, Pregunta},
     };
