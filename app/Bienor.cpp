@@ -33,6 +33,8 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_EntradasMaterial.h"
+#include "register/U_Material.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -57,6 +59,9 @@ int main(int argc, char* argv[]) {
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets.
     TDatosAc datosAc(datos);
+    // The operations of the asset card, registered by the units that build them before the card
+    // is first shown.
+    TEntradasMaterial entradasMaterial;
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -81,6 +86,7 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {
