@@ -33,6 +33,8 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_DialogosBien.h"
+#include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
 #include "register/U_Material.h"
 #include "scripting/U_HostEventos.h"
@@ -86,6 +88,8 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
+    RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
