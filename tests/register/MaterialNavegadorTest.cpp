@@ -7,8 +7,10 @@ namespace {
 
 using I = TItemBusqueda;
 
-const QString kNoBorrado = QStringLiteral("Material no Puede Ser Borrado, No Existe para el Periodo y Año Seleccionados");
-const QString kNoEditado = QStringLiteral("Material no Puede Ser Editado, No Existe para el Periodo y Año Seleccionados");
+const QString kNoBorrado =
+    QStringLiteral("Material no Puede Ser Borrado, No Existe para el Periodo y Año Seleccionados");
+const QString kNoEditado =
+    QStringLiteral("Material no Puede Ser Editado, No Existe para el Periodo y Año Seleccionados");
 const QString kSistema = QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!");
 
 // The card's navigator as the user presses it from the list: Insert, F9 and Delete on the current
@@ -34,8 +36,8 @@ protected:
 struct CasoGuarda {
     const char* nombre;
     Qt::Key tecla;
-    const char* codigo;  // the asset the key acts on
-    const char* mes;     // the working month when the key is pressed
+    const char* codigo; // the asset the key acts on
+    const char* mes;    // the working month when the key is pressed
     std::vector<const char*> permisos;
     bool cerrado;
     QStringList mensajes;
@@ -79,22 +81,32 @@ const QString sinBorrar = QStringLiteral("Operación de Borrar Articulos No Vál
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Guardas,
-    ::testing::Values(
-        CasoGuarda{"InsertLocked", Qt::Key_Insert, "A001", "03", {"041"}, true, {cerrado}},
-        CasoGuarda{"InsertNoRight", Qt::Key_Insert, "A001", "03", {"042", "044"}, false, {sinInsertar}},
-        CasoGuarda{"EditLocked", Qt::Key_F9, "A001", "03", {"042"}, true, {cerrado}},
-        CasoGuarda{"EditNoRight", Qt::Key_F9, "A001", "03", {"041", "044"}, false, {sinModificar}},
-        CasoGuarda{"EditStartedLater", Qt::Key_F9, "A004", "03", {"042"}, false, {kNoEditado}},
-        CasoGuarda{"EditStartedLaterInMonthZero", Qt::Key_F9, "A004", "00", {"042"}, false, {kNoEditado}},
-        CasoGuarda{"EditSystemCode", Qt::Key_F9, "00", "03", {"042"}, false, {kSistema}},
-        CasoGuarda{"EditSystemFlag", Qt::Key_F9, "A009", "03", {"042"}, false,
-                   {QStringLiteral("Material del sistema, no se puede modificar")}},
-        CasoGuarda{"DeleteLocked", Qt::Key_Delete, "A001", "03", {"044"}, true, {cerrado}},
-        CasoGuarda{"DeleteNoRight", Qt::Key_Delete, "A001", "03", {"041", "042"}, false, {sinBorrar}},
-        CasoGuarda{"DeleteEarlierMonth", Qt::Key_Delete, "A001", "03", {"044"}, false, {kNoBorrado}},
-        CasoGuarda{"DeleteMonthZeroIsJanuary", Qt::Key_Delete, "A001", "00", {"044"}, false, {kNoBorrado}},
-        CasoGuarda{"DeleteSystemFlag", Qt::Key_Delete, "A009", "03", {"044"}, false,
-                   {QStringLiteral("Material del sistema, no se puede modificar")}}),
+    ::testing::Values(CasoGuarda{"InsertLocked", Qt::Key_Insert, "A001", "03", {"041"}, true, {cerrado}},
+                      CasoGuarda{"InsertNoRight", Qt::Key_Insert, "A001", "03", {"042", "044"}, false, {sinInsertar}},
+                      CasoGuarda{"EditLocked", Qt::Key_F9, "A001", "03", {"042"}, true, {cerrado}},
+                      CasoGuarda{"EditNoRight", Qt::Key_F9, "A001", "03", {"041", "044"}, false, {sinModificar}},
+                      CasoGuarda{"EditStartedLater", Qt::Key_F9, "A004", "03", {"042"}, false, {kNoEditado}},
+                      CasoGuarda{"EditStartedLaterInMonthZero", Qt::Key_F9, "A004", "00", {"042"}, false, {kNoEditado}},
+                      CasoGuarda{"EditSystemCode", Qt::Key_F9, "00", "03", {"042"}, false, {kSistema}},
+                      CasoGuarda{"EditSystemFlag",
+                                 Qt::Key_F9,
+                                 "A009",
+                                 "03",
+                                 {"042"},
+                                 false,
+                                 {QStringLiteral("Material del sistema, no se puede modificar")}},
+                      CasoGuarda{"DeleteLocked", Qt::Key_Delete, "A001", "03", {"044"}, true, {cerrado}},
+                      CasoGuarda{"DeleteNoRight", Qt::Key_Delete, "A001", "03", {"041", "042"}, false, {sinBorrar}},
+                      CasoGuarda{"DeleteEarlierMonth", Qt::Key_Delete, "A001", "03", {"044"}, false, {kNoBorrado}},
+                      CasoGuarda{
+                          "DeleteMonthZeroIsJanuary", Qt::Key_Delete, "A001", "00", {"044"}, false, {kNoBorrado}},
+                      CasoGuarda{"DeleteSystemFlag",
+                                 Qt::Key_Delete,
+                                 "A009",
+                                 "03",
+                                 {"044"},
+                                 false,
+                                 {QStringLiteral("Material del sistema, no se puede modificar")}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The edit allowed by the month guards: "00" read as "01" for an asset started in January, "13"
@@ -119,8 +131,8 @@ TEST_F(MaterialNavegadorTest, EditIsAllowedFromTheStartMonthAsReadServer) {
 struct CasoEstados {
     const char* usuario;
     std::vector<const char*> permisos;
-    bool servicio;   // the service code and its button enabled in edit
-    bool atributos;  // useful life, salvage, accounting group and condition changeable in edit
+    bool servicio;  // the service code and its button enabled in edit
+    bool atributos; // useful life, salvage, accounting group and condition changeable in edit
 };
 
 class EstadosEdicion : public MaterialNavegadorTest, public ::testing::WithParamInterface<CasoEstados> {};
@@ -173,8 +185,12 @@ TEST_P(EstadosEdicion, ControlsOfInsertAndEditServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Usuarios, EstadosEdicion,
-                         ::testing::Values(CasoEstados{"ADMIN", {}, true, true}, CasoEstados{"ANA", {"X04"}, false, true},
-                                           CasoEstados{"ANA", {}, false, false}));
+                         ::testing::Values(CasoEstados{"ADMIN", {}, true, true},
+                                           CasoEstados{"ANA", {"X04"}, false, true},
+                                           CasoEstados{"ANA", {}, false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.usuario) + (info.param.permisos.empty() ? "" : "X04");
+                         });
 
 TEST_F(MaterialNavegadorTest, MethodListIsLockedOnceTheAssetDepreciatedServer) {
     conceder({"042"});
