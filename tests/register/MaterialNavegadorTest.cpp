@@ -1,5 +1,6 @@
 #include "tests/register/MaterialPrueba.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -279,6 +280,42 @@ TEST_F(MaterialNavegadorTest, ReturnWalksTheHeaderAndTheWarrantySavesServer) {
     EXPECT_EQ(hijo<QTabWidget>("pcDatos")->currentWidget()->objectName(), QStringLiteral("  Saldos Iniciales Acum"));
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT TGARANTIA FROM MATERIAL WHERE CODIGO = 'A001'")).toInt(),
               12);
+}
+
+} // namespace
+
+namespace {
+
+// The operations registered for the card, shown in their fixed order whatever the order of
+// registration, and run on the current asset.
+TEST_F(MaterialNavegadorTest, RegisteredEntriesShowInTheirOrderServer) {
+    QStringList hechos;
+    const auto accion = [&hechos](const char* nombre) {
+        return TAccionEntrada{.Ejecutar = [&hechos, nombre](const TActivoActual& a) {
+            hechos << QString::fromLatin1(nombre) + u' ' + a.Valor(QStringLiteral("CODIGO")).toString();
+        }};
+    };
+    m_entradas.Registrar(TEntradaMaterial::InfComodato, accion("comodato"));
+    m_entradas.Registrar(TEntradaMaterial::RecalcularSaldos, accion("saldos"));
+    m_entradas.Registrar(TEntradaMaterial::RecalcularAjustes, accion("depreciacion"));
+    m_entradas.Registrar(TEntradaMaterial::HojaVida, accion("hoja"));
+    m_entradas.Registrar(TEntradaMaterial::Script, accion("script"));
+    agregar({.codigo = "A001", .nombre = "SILLA"});
+    elegir("A001");
+    QStringList menu;
+    for (const QAction* a : hijo<QMenu>("popMenu")->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Recalcular Depreciación"), QStringLiteral("-"),
+                                 QStringLiteral("Recalcular Saldos"), QStringLiteral("Información Comodato")}));
+    auto* hoja = hijo<QToolButton>("btnHojaVida");
+    EXPECT_EQ(hoja->toolTip(), QStringLiteral("Hoja de Vida"));
+    EXPECT_FALSE(hijo<QWidget>("pnOpciones")->isHidden());
+    EXPECT_EQ(card().findChild<QToolButton*>(QStringLiteral("btnDepreciacion")), nullptr) << "not registered";
+    hoja->click();
+    hijo<QToolButton>("BtnScript")->click();
+    hijo<QMenu>("popMenu")->actions().last()->trigger();
+    EXPECT_EQ(hechos, (QStringList{QStringLiteral("hoja A001"), QStringLiteral("script A001"),
+                                   QStringLiteral("comodato A001")}));
 }
 
 } // namespace
