@@ -27,10 +27,10 @@ QDateTime primerDia(const TContextoBusqueda& c) {
 // The administrative state: the service's warehouse kind or "Asignado" while the asset is not
 // disposed by the first day of the working month; then "Baja Confirmada" or "Baja". Two markers:
 // the date that stands for no disposal and the first day.
-const QString kEstado = QStringLiteral(
-    "(CASE WHEN COALESCE(M.FEC_BAJA, CAST(? AS DATE)) > CAST(? AS DATE) THEN "
-    "(CASE WHEN COALESCE(SE.BODEGA, 'N') = 'S' THEN COALESCE(SE.TIPOBODEGA, '') ELSE 'Asignado' END) "
-    "WHEN M.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END)");
+const QString kEstado =
+    QStringLiteral("(CASE WHEN COALESCE(M.FEC_BAJA, CAST(? AS DATE)) > CAST(? AS DATE) THEN "
+                   "(CASE WHEN COALESCE(SE.BODEGA, 'N') = 'S' THEN COALESCE(SE.TIPOBODEGA, '') ELSE 'Asignado' END) "
+                   "WHEN M.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END)");
 
 void valoresEstado(const TContextoBusqueda& c, QVariantList& valores) {
     valores << fecha(3000, 1, 1) << primerDia(c);
@@ -169,9 +169,9 @@ QString OrdenAlElegir(TItemBusqueda item, const QString& actual) {
 }
 
 QString CampoBusqueda(TItemBusqueda item, const QString& orden) {
-    static const char* const claves[] = {"NOMSERVI",  "CODSERVI",  "NOMRESPONSABLE", "NOMGRUPOART",
-                                         "CODGRUPOART", "SERIAL",  "CODGRUPOCONT",   "CODBARRAS",
-                                         "CONFIRMABAJA", "NOMPROVEEDOR", "MATRICULA", "TODOS"};
+    static const char* const claves[] = {"NOMSERVI",     "CODSERVI",     "NOMRESPONSABLE", "NOMGRUPOART",
+                                         "CODGRUPOART",  "SERIAL",       "CODGRUPOCONT",   "CODBARRAS",
+                                         "CONFIRMABAJA", "NOMPROVEEDOR", "MATRICULA",      "TODOS"};
     const int i = static_cast<int>(item);
     if (i <= static_cast<int>(I::IncluirBajas))
         return orden;
@@ -194,8 +194,8 @@ TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const
         condiciones << e + QStringLiteral(" LIKE ?");
         if (pedido.item == I::Todos)
             valoresEstado(c, valores);
-        const QString patron = (pedido.item == I::NomProveedor ? QStringLiteral("%") : QString()) + pedido.texto +
-                               QStringLiteral("%");
+        const QString patron =
+            (pedido.item == I::NomProveedor ? QStringLiteral("%") : QString()) + pedido.texto + QStringLiteral("%");
         valores << patron;
     }
     if (pedido.item == I::BajasNoConfirmadas) {

@@ -3,13 +3,14 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
-#include "register/U_ListasMaterial.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "register/U_ListasMaterial.h"
+#include "register/U_ReglasActivos.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ const QString kFormato = QStringLiteral("###,###,##0.00");
 const QString kFormatoActual = QStringLiteral("###,###,###,##0.00");
 
 // The month row of one book with its six totals, month movement plus previous balance.
-const QString kSaldos = QStringLiteral(
-    "SELECT S.*, S.SAAJUSTEXINF + S.AJUSTEXINF AS TAJUSXINF, S.SAAUMENTO + S.AUMENTO AS TAUM, "
-    "S.SADISMINUCION + S.DISMINUCION AS TDISMIN, S.SAAJUSTEADEP + S.AJUSTEADEP AS TAJUADEP, "
-    "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
-    "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO "
-    "FROM %1 S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?");
+const QString kSaldos =
+    QStringLiteral("SELECT S.*, S.SAAJUSTEXINF + S.AJUSTEXINF AS TAJUSXINF, S.SAAUMENTO + S.AUMENTO AS TAUM, "
+                   "S.SADISMINUCION + S.DISMINUCION AS TDISMIN, S.SAAJUSTEADEP + S.AJUSTEADEP AS TAJUADEP, "
+                   "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
+                   "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO "
+                   "FROM %1 S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?");
 
 double numero(const data::ClientDataSet& ds, const char* campo) {
     if (!ds.isActive() || ds.isEmpty())
@@ -242,8 +243,8 @@ bool TDatosMaterial::EventoGuardado() {
 
 void TDatosMaterial::abrirSaldos(data::ClientDataSet& ds, const QString& tabla, const QString&, bool avisar) {
     ds.close();
-    ds.setCommandText(kSaldos.arg(tabla), {valor(QStringLiteral("MATID")), m_global.AnoTrabajo.toInt(),
-                                            m_global.PeriodoActual()});
+    ds.setCommandText(kSaldos.arg(tabla),
+                      {valor(QStringLiteral("MATID")), m_global.AnoTrabajo.toInt(), m_global.PeriodoActual()});
     try {
         ds.open();
     } catch (const db::Error& e) {
@@ -253,19 +254,29 @@ void TDatosMaterial::abrirSaldos(data::ClientDataSet& ds, const QString& tabla, 
 }
 
 TTotalesLibro TDatosMaterial::totales(const data::ClientDataSet& ds, const QString& compra) const {
-    const double valorCompra = numero(ds, compra.toLatin1().constData());
+    const auto movimientos = [&ds](const char* prefijo) {
+        const auto v = [&ds, prefijo](const char* columna) {
+            return numero(ds, QByteArray(QByteArray(prefijo) + columna).constData());
+        };
+        TMovimientos m;
+        m.ajustexinf = v("AJUSTEXINF");
+        m.aumento = v("AUMENTO");
+        m.disminucion = v("DISMINUCION");
+        m.ajusteadep = v("AJUSTEADEP");
+        m.depreciacion = v("DEPRECIACION");
+        m.deterioro = v("DETERIORO");
+        return m;
+    };
+    const TSaldoMes saldo{numero(ds, compra.toLatin1().constData()), movimientos(""), movimientos("SA")};
+    const TMovimientos total = TotalesMes(saldo);
+    const TMovimientos& antes = saldo.acumulado;
     TTotalesLibro t;
-    t.ajustadoAnterior = formato(valorCompra + numero(ds, "SAAJUSTEXINF") + numero(ds, "SAAUMENTO") -
-                                 numero(ds, "SADISMINUCION") - numero(ds, "SADETERIORO"));
-    t.ajustado = formato(valorCompra + numero(ds, "TAJUSXINF") + numero(ds, "TAUM") - numero(ds, "TDISMIN") -
-                         numero(ds, "TDETERIORO"));
-    t.depreciacionAnterior = formato(numero(ds, "SAAJUSTEADEP") + numero(ds, "SADEPRECIACION"));
-    t.depreciacion = formato(numero(ds, "TAJUADEP") + numero(ds, "TDEPREC"));
-    const bool baja = !valor(QStringLiteral("FEC_BAJA")).isNull();
-    t.costoNeto = formato(baja ? 0
-                               : valorCompra + numero(ds, "TAJUSXINF") + numero(ds, "TAUM") - numero(ds, "TDISMIN") -
-                                     numero(ds, "TAJUADEP") - numero(ds, "TDEPREC") - numero(ds, "TDETERIORO") -
-                                     valor(QStringLiteral("BAJA_VAL")).toDouble());
+    t.ajustadoAnterior = formato(saldo.costo + antes.ajustexinf + antes.aumento - antes.disminucion - antes.deterioro);
+    t.ajustado = formato(saldo.costo + total.ajustexinf + total.aumento - total.disminucion - total.deterioro);
+    t.depreciacionAnterior = formato(antes.ajusteadep + antes.depreciacion);
+    t.depreciacion = formato(total.ajusteadep + total.depreciacion);
+    t.costoNeto = TLib::FormatoNumero(kFormato, ValorNeto(saldo, valor(QStringLiteral("BAJA_VAL")).toDouble(),
+                                                          !valor(QStringLiteral("FEC_BAJA")).isNull()));
     return t;
 }
 
@@ -277,8 +288,8 @@ TRefrescoMaterial TDatosMaterial::Refrescar() {
     r.activo = true;
     abrirSaldos(m_saldos, QStringLiteral("SALAJUSTES"), QStringLiteral("VALORCOMP"), true);
     abrirSaldos(m_saldosNIIF, QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("VALORCOMPNIIF"), false);
-    r.etiquetaBaja = valor(QStringLiteral("FEC_DONA")).isNull() ? QStringLiteral("Fecha de Baja")
-                                                                : QStringLiteral("Fec. Donación");
+    r.etiquetaBaja =
+        valor(QStringLiteral("FEC_DONA")).isNull() ? QStringLiteral("Fecha de Baja") : QStringLiteral("Fec. Donación");
 
     const auto id = [&r](const char* caja, const QVariant& v) {
         if (!v.isNull() && !v.toString().trimmed().isEmpty())
@@ -302,11 +313,16 @@ TRefrescoMaterial TDatosMaterial::Refrescar() {
     r.tenencia = Tenencia(texto(m_saldos, "LEASING"));
     r.inmueble = valor(QStringLiteral("TIPOBIEN")).toString().trimmed() != u"M";
     if (r.inmueble) {
-        static const char* const columnas[][2] = {
-            {"Edcodidentif", "CODIDENTIF"},    {"Edescritura", "ESCRITURA"},   {"Ednotaria", "CODNOTARIA"},
-            {"Eddepartamento", "CODDEPARTAMENTO"}, {"Eddepartamento2", "CODDEPARTAMENTO2"},
-            {"Edmunicipio", "CODMUNICIPIO"},   {"Edmunicipio2", "CODMUNICIPIO2"}, {"Edmatricula", "MATRICULA"},
-            {"Edarea", "AREA"},                {"Edcedula", "CEDULA"}};
+        static const char* const columnas[][2] = {{"Edcodidentif", "CODIDENTIF"},
+                                                  {"Edescritura", "ESCRITURA"},
+                                                  {"Ednotaria", "CODNOTARIA"},
+                                                  {"Eddepartamento", "CODDEPARTAMENTO"},
+                                                  {"Eddepartamento2", "CODDEPARTAMENTO2"},
+                                                  {"Edmunicipio", "CODMUNICIPIO"},
+                                                  {"Edmunicipio2", "CODMUNICIPIO2"},
+                                                  {"Edmatricula", "MATRICULA"},
+                                                  {"Edarea", "AREA"},
+                                                  {"Edcedula", "CEDULA"}};
         QStringList nombres;
         for (const auto& c : columnas)
             nombres << QString::fromLatin1(c[1]);
@@ -321,10 +337,9 @@ TRefrescoMaterial TDatosMaterial::Refrescar() {
     }
     r.estado = indiceDe(texto(m_saldos, "ESTADO"), ListaEstado());
 
-    static const char* const iniciales[][2] = {{"Edajustexinf", "AJUSTEXINF"},   {"EdAumento", "AUMENTO"},
-                                               {"EdDisminucion", "DISMINUCION"}, {"EdAjusteaDep", "AJUSTEADEP"},
-                                               {"Eddepreciacion", "DEPRECIACION"},
-                                               {"EddepreciacionNIIF", "DEPRECIACIONNIIF"}};
+    static const char* const iniciales[][2] = {
+        {"Edajustexinf", "AJUSTEXINF"}, {"EdAumento", "AUMENTO"},           {"EdDisminucion", "DISMINUCION"},
+        {"EdAjusteaDep", "AJUSTEADEP"}, {"Eddepreciacion", "DEPRECIACION"}, {"EddepreciacionNIIF", "DEPRECIACIONNIIF"}};
     for (const auto& c : iniciales)
         r.iniciales.insert(QString::fromLatin1(c[0]),
                            TLib::FormatoNumero(kFormato, valor(QString::fromLatin1(c[1])).toDouble()));

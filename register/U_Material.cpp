@@ -16,8 +16,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -204,12 +204,12 @@ void TMaterial::crearCabecera(QWidget* padre) {
     auto* tituloActual = etiqueta("lblTitValorActual", QStringLiteral("Valor Actual"));
     auto* tituloActualNiif = etiqueta("lblTitValorActualNIIF", QStringLiteral("Valor Actual NIIF"));
     auto* tituloGcmatNiif = etiqueta("lblTitGcmatNIIF", QStringLiteral("Grupo Contable NIIF"));
-    for (QWidget* w : std::initializer_list<QWidget*>{gcmatNiif.Caja, gcmatNiif.Boton, gcmatNiif.Etiqueta,
-                                                      tituloGcmatNiif})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{gcmatNiif.Caja, gcmatNiif.Boton, gcmatNiif.Etiqueta, tituloGcmatNiif})
         w->hide();
     // Present, never shown.
-    for (const auto& [nombre, campo] : {std::pair{"DBUnidad", "UNIDAD"}, std::pair{"DBCosto", "COSTO"},
-                                        std::pair{"DBCodigocomp", "CODIGOCOMP"}})
+    for (const auto& [nombre, campo] :
+         {std::pair{"DBUnidad", "UNIDAD"}, std::pair{"DBCosto", "COSTO"}, std::pair{"DBCodigocomp", "CODIGOCOMP"}})
         editor(nombre, QString::fromLatin1(campo))->hide();
 
     int r = 0;
@@ -317,11 +317,16 @@ void TMaterial::crearCaracteristicas(QWidget* pagina) {
         bool mayusculas;
     };
     static const Libre libres[] = {
-        {"Edcodidentif", "Cód. Identificación", 1, false}, {"Edescritura", "Escritura", 15, true},
-        {"Ednotaria", "Notaría", 2, false},                {"Eddepartamento", "Departamento", 2, false},
-        {"Edmunicipio", "Municipio", 3, false},            {"Eddepartamento2", "Departamento 2", 2, false},
-        {"Edmunicipio2", "Municipio 2", 3, false},         {"Edmatricula", "Matrícula", 20, true},
-        {"Edarea", "Área", 10, false},                     {"Edcedula", "Cédula", 45, true},
+        {"Edcodidentif", "Cód. Identificación", 1, false},
+        {"Edescritura", "Escritura", 15, true},
+        {"Ednotaria", "Notaría", 2, false},
+        {"Eddepartamento", "Departamento", 2, false},
+        {"Edmunicipio", "Municipio", 3, false},
+        {"Eddepartamento2", "Departamento 2", 2, false},
+        {"Edmunicipio2", "Municipio 2", 3, false},
+        {"Edmatricula", "Matrícula", 20, true},
+        {"Edarea", "Área", 10, false},
+        {"Edcedula", "Cédula", 45, true},
     };
     int ri = 0;
     gi->addWidget(new QLabel(QStringLiteral("Ubicación"), gbInmueble), ri, 0);
@@ -347,9 +352,9 @@ void TMaterial::crearCaracteristicas(QWidget* pagina) {
 
 void TMaterial::crearCompra(QWidget* pagina) {
     auto* g = new QFormLayout(pagina);
-    for (const auto& [nombre, titulo, campo] :
-         {std::tuple{"DBFeccompra", "Fecha Compra", "FECCOMPRA"}, std::tuple{"DBValorcomp", "Valor Compra", "VALORCOMP"},
-          std::tuple{"DBNrocompra", "No. Compra", "NROCOMPRA"}}) {
+    for (const auto& [nombre, titulo, campo] : {std::tuple{"DBFeccompra", "Fecha Compra", "FECCOMPRA"},
+                                                std::tuple{"DBValorcomp", "Valor Compra", "VALORCOMP"},
+                                                std::tuple{"DBNrocompra", "No. Compra", "NROCOMPRA"}}) {
         ui::DBEdit* e = editor(nombre, QString::fromLatin1(campo));
         e->setReadOnly(true);
         g->addRow(QString::fromUtf8(titulo), e);
@@ -392,12 +397,10 @@ void TMaterial::crearCompra(QWidget* pagina) {
 
 void TMaterial::crearIniciales(QWidget* pagina) {
     auto* g = new QFormLayout(pagina);
-    static const char* const iniciales[][2] = {{"Edajustexinf", "Ajuste por Inflación"},
-                                               {"EdAumento", "Aumento"},
-                                               {"EdDisminucion", "Disminución"},
-                                               {"EdAjusteaDep", "Ajuste a Depreciación"},
-                                               {"Eddepreciacion", "Depreciación"},
-                                               {"EddepreciacionNIIF", "Depreciación NIIF"}};
+    static const char* const iniciales[][2] = {
+        {"Edajustexinf", "Ajuste por Inflación"}, {"EdAumento", "Aumento"},
+        {"EdDisminucion", "Disminución"},         {"EdAjusteaDep", "Ajuste a Depreciación"},
+        {"Eddepreciacion", "Depreciación"},       {"EddepreciacionNIIF", "Depreciación NIIF"}};
     for (const auto& i : iniciales) {
         QLineEdit* e = libre(i[0], 20, false);
         e->setReadOnly(true);
@@ -529,14 +532,15 @@ void TMaterial::crearEntradas() {
 }
 
 TActivoActual TMaterial::ActivoActual() {
-    return TActivoActual(m_global, m_datos, m_datos.TMaterial, [this] { Actualizalockup(); },
-                         [this] {
-                             activateWindow();
-                             if (ModoLista())
-                                 DBGdDatos->setFocus();
-                             else
-                                 EdBuscar->setFocus();
-                         });
+    return TActivoActual(
+        m_global, m_datos, m_datos.TMaterial, [this] { Actualizalockup(); },
+        [this] {
+            activateWindow();
+            if (ModoLista())
+                DBGdDatos->setFocus();
+            else
+                EdBuscar->setFocus();
+        });
 }
 
 void TMaterial::aplicarMarco() {
@@ -596,7 +600,8 @@ void TMaterial::FormShow() {
     cboxBuscar->setCurrentIndex(static_cast<int>(TItemBusqueda::Codigo));
     cboxBuscarClick();
     const data::ClientDataSet& ds = m_datos.TMaterial;
-    mostrarInmueble(ds.isActive() && !ds.isEmpty() && ds.value(QStringLiteral("TIPOBIEN")).toString().trimmed() == u"I");
+    mostrarInmueble(ds.isActive() && !ds.isEmpty() &&
+                    ds.value(QStringLiteral("TIPOBIEN")).toString().trimmed() == u"I");
     columnasGrid();
 }
 
@@ -730,8 +735,8 @@ void TMaterial::Desactivarcampos(bool soloLectura) {
     const TCajaCodigo& responsable = cajaDe("EdNitTer");
     responsable.Caja->setReadOnly(soloLectura);
     responsable.Boton->setEnabled(!soloLectura);
-    for (const char* n : {"Edajustexinf", "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion",
-                          "EddepreciacionNIIF"})
+    for (const char* n :
+         {"Edajustexinf", "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion", "EddepreciacionNIIF"})
         findChild<QLineEdit*>(QString::fromLatin1(n))->setReadOnly(soloLectura);
     findChild<QLineEdit*>(QStringLiteral("DBValorcomp"))->setReadOnly(soloLectura);
 }
@@ -747,8 +752,8 @@ void TMaterial::Limpiarcampos() {
         findChild<QLineEdit*>(QString::fromLatin1(n))->clear();
     for (const char* n : {"lblCostoNeto", "lblAjustadoAnt", "lblAjustado", "lblDepAjustadaAnt", "lblDepAjustada"})
         m_etiquetas.value(QString::fromLatin1(n))->clear();
-    for (const char* n : {"Edajustexinf", "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion",
-                          "EddepreciacionNIIF"})
+    for (const char* n :
+         {"Edajustexinf", "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion", "EddepreciacionNIIF"})
         findChild<QLineEdit*>(QString::fromLatin1(n))->setText(QStringLiteral("0"));
 }
 

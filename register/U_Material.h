@@ -84,8 +84,8 @@ private:
     void columnasGrid();
     ui::DBEdit* editor(const char* nombre, const QString& campo, bool mayusculas = true);
     QLineEdit* libre(const char* nombre, int largo, bool mayusculas = true);
-    TCajaCodigo& caja(const char* nombre, const char* boton, const char* etiqueta, int largo,
-                      TCajaCodigo::Tabla tabla, bool mayusculas = true);
+    TCajaCodigo& caja(const char* nombre, const char* boton, const char* etiqueta, int largo, TCajaCodigo::Tabla tabla,
+                      bool mayusculas = true);
     const TCajaCodigo* cajaDe(const QWidget* w) const;
     const TCajaCodigo& cajaDe(const char* nombre) const;
     QLabel* etiqueta(const char* nombre, const QString& texto);

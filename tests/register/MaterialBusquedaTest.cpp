@@ -11,16 +11,27 @@ protected:
     void SetUp() override {
         MaterialPrueba::SetUp();
         const QStringList meses{QStringLiteral("03"), QStringLiteral("04")};
-        agregar({.codigo = "A001", .nombre = "SILLA ROJA", .serial = "SR-1", .barras = "7701", .proveedor = "900",
+        agregar({.codigo = "A001",
+                 .nombre = "SILLA ROJA",
+                 .serial = "SR-1",
+                 .barras = "7701",
+                 .proveedor = "900",
                  .meses = meses});
-        const int mesa = agregar({.codigo = "A002", .nombre = "MESA AZUL", .grupo = "G2", .servicio = "B1",
-                                  .gcmat = "GC2", .responsable = "222", .barras = "7702", .meses = meses});
+        const int mesa = agregar({.codigo = "A002",
+                                  .nombre = "MESA AZUL",
+                                  .grupo = "G2",
+                                  .servicio = "B1",
+                                  .gcmat = "GC2",
+                                  .responsable = "222",
+                                  .barras = "7702",
+                                  .meses = meses});
         agregar({.codigo = "A003", .nombre = "ARCHIVADOR", .baja = QDate(2024, 3, 1), .confirma = "S", .meses = meses});
         agregar({.codigo = "A004", .nombre = "ESCRITORIO", .baja = QDate(2024, 3, 20), .meses = meses});
         agregar({.codigo = "A005", .nombre = "LAMPARA", .baja = QDate(2024, 2, 10), .meses = meses});
         agregar({.codigo = "A006", .nombre = "VITRINA", .mesini = "04", .meses = meses});
         m_datos.BDActual.execute(
-            QStringLiteral("UPDATE OR INSERT INTO MATERIALSELF (MATID, MATRICULA) VALUES (?, 'MAT-9') MATCHING (MATID)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO MATERIALSELF (MATID, MATRICULA) VALUES (?, 'MAT-9') MATCHING (MATID)"),
             {mesa});
         m_global.UsuarioNombre = QStringLiteral("ADMIN");
     }
@@ -55,36 +66,35 @@ const QStringList L(std::initializer_list<const char*> c) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, BusquedaPorItem,
-    ::testing::Values(
-        CasoBusqueda{"03", I::Codigo, "A00", L({"A001", "A002", "A003", "A004"})},
-        CasoBusqueda{"03", I::Nombre, "SILLA", L({"A001"})},
-        CasoBusqueda{"03", I::Nombre, "ILLA", L({"00"})} /* a prefix: not found, the list stays */,
-        CasoBusqueda{"03", I::Nombre, "%ILLA", L({"A001"})},
-        CasoBusqueda{"03", I::Cargo, "ESC", L({"A004"})} /* by the name, the order Nombre left */,
-        CasoBusqueda{"03", I::IncluirBajas, "A00", L({"A001", "A002", "A003", "A004", "A005"})},
-        CasoBusqueda{"03", I::IncluirBajas, "%CENTRAL", L({"A002"})},
-        CasoBusqueda{"03", I::IncluirBajas, "*", L({"A001", "A002", "A003", "A004", "A005", "A006"})},
-        CasoBusqueda{"03", I::NomServicio, "BODEGA", L({"A002"})},
-        CasoBusqueda{"03", I::CodServicio, "S1", L({"A001", "A003", "A004"})},
-        CasoBusqueda{"03", I::Responsable, "GOMEZ", L({"A002"})},
-        CasoBusqueda{"03", I::NomGrupoArticulo, "EQUI", L({"A002"})},
-        CasoBusqueda{"03", I::CodGrupoArticulo, "G1", L({"A001", "A003", "A004"})},
-        CasoBusqueda{"03", I::Serial, "SR", L({"A001"})},
-        CasoBusqueda{"03", I::CodGrupoContable, "GC2", L({"A002"})},
-        CasoBusqueda{"03", I::CodigoBarras, "7701", L({"A001"})},
-        CasoBusqueda{"03", I::BajasNoConfirmadas, "A00", L({"A004", "A005"})},
-        CasoBusqueda{"03", I::BajasNoConfirmadas, "*", L({"A004", "A005"})},
-        CasoBusqueda{"03", I::NomProveedor, "ANDINA", L({"A001"})},
-        CasoBusqueda{"03", I::Matricula, "MAT", L({"A002"})},
-        CasoBusqueda{"03", I::Todos, "%ASIGNADO%", L({"A001", "A004"})},
-        CasoBusqueda{"03", I::Todos, "%BAJA CONFIRMADA%", L({"A003"})},
-        CasoBusqueda{"03", I::Todos, "%ALMACEN%", L({"A002"})},
-        CasoBusqueda{"04", I::Codigo, "A00", L({"A001", "A002", "A006"})},
-        CasoBusqueda{"04", I::IncluirBajas, "A00", L({"A001", "A002", "A003", "A004", "A005", "A006"})},
-        CasoBusqueda{"04", I::BajasNoConfirmadas, "A00", L({"A004", "A005"})},
-        CasoBusqueda{"04", I::Todos, "%ASIGNADO%", L({"A001", "A006"})},
-        CasoBusqueda{"00", I::Codigo, "A00", L({"00"})} /* "00" is January: no rows */,
-        CasoBusqueda{"13", I::Codigo, "A00", L({"00"})} /* "13" is December: no rows */));
+    ::testing::Values(CasoBusqueda{"03", I::Codigo, "A00", L({"A001", "A002", "A003", "A004"})},
+                      CasoBusqueda{"03", I::Nombre, "SILLA", L({"A001"})},
+                      CasoBusqueda{"03", I::Nombre, "ILLA", L({"00"})} /* a prefix: not found, the list stays */,
+                      CasoBusqueda{"03", I::Nombre, "%ILLA", L({"A001"})},
+                      CasoBusqueda{"03", I::Cargo, "ESC", L({"A004"})} /* by the name, the order Nombre left */,
+                      CasoBusqueda{"03", I::IncluirBajas, "A00", L({"A001", "A002", "A003", "A004", "A005"})},
+                      CasoBusqueda{"03", I::IncluirBajas, "%CENTRAL", L({"A002"})},
+                      CasoBusqueda{"03", I::IncluirBajas, "*", L({"A001", "A002", "A003", "A004", "A005", "A006"})},
+                      CasoBusqueda{"03", I::NomServicio, "BODEGA", L({"A002"})},
+                      CasoBusqueda{"03", I::CodServicio, "S1", L({"A001", "A003", "A004"})},
+                      CasoBusqueda{"03", I::Responsable, "GOMEZ", L({"A002"})},
+                      CasoBusqueda{"03", I::NomGrupoArticulo, "EQUI", L({"A002"})},
+                      CasoBusqueda{"03", I::CodGrupoArticulo, "G1", L({"A001", "A003", "A004"})},
+                      CasoBusqueda{"03", I::Serial, "SR", L({"A001"})},
+                      CasoBusqueda{"03", I::CodGrupoContable, "GC2", L({"A002"})},
+                      CasoBusqueda{"03", I::CodigoBarras, "7701", L({"A001"})},
+                      CasoBusqueda{"03", I::BajasNoConfirmadas, "A00", L({"A004", "A005"})},
+                      CasoBusqueda{"03", I::BajasNoConfirmadas, "*", L({"A004", "A005"})},
+                      CasoBusqueda{"03", I::NomProveedor, "ANDINA", L({"A001"})},
+                      CasoBusqueda{"03", I::Matricula, "MAT", L({"A002"})},
+                      CasoBusqueda{"03", I::Todos, "%ASIGNADO%", L({"A001", "A004"})},
+                      CasoBusqueda{"03", I::Todos, "%BAJA CONFIRMADA%", L({"A003"})},
+                      CasoBusqueda{"03", I::Todos, "%ALMACEN%", L({"A002"})},
+                      CasoBusqueda{"04", I::Codigo, "A00", L({"A001", "A002", "A006"})},
+                      CasoBusqueda{"04", I::IncluirBajas, "A00", L({"A001", "A002", "A003", "A004", "A005", "A006"})},
+                      CasoBusqueda{"04", I::BajasNoConfirmadas, "A00", L({"A004", "A005"})},
+                      CasoBusqueda{"04", I::Todos, "%ASIGNADO%", L({"A001", "A006"})},
+                      CasoBusqueda{"00", I::Codigo, "A00", L({"00"})} /* "00" is January: no rows */,
+                      CasoBusqueda{"13", I::Codigo, "A00", L({"00"})} /* "13" is December: no rows */));
 
 TEST_F(MaterialBusquedaTest, OpensOnTheSystemAssetServer) {
     card();

@@ -1,5 +1,6 @@
 #include "tests/register/MaterialPrueba.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -7,8 +8,10 @@ namespace {
 
 using I = TItemBusqueda;
 
-const QString kNoBorrado = QStringLiteral("Material no Puede Ser Borrado, No Existe para el Periodo y Año Seleccionados");
-const QString kNoEditado = QStringLiteral("Material no Puede Ser Editado, No Existe para el Periodo y Año Seleccionados");
+const QString kNoBorrado =
+    QStringLiteral("Material no Puede Ser Borrado, No Existe para el Periodo y Año Seleccionados");
+const QString kNoEditado =
+    QStringLiteral("Material no Puede Ser Editado, No Existe para el Periodo y Año Seleccionados");
 const QString kSistema = QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!");
 
 // The card's navigator as the user presses it from the list: Insert, F9 and Delete on the current
@@ -34,8 +37,8 @@ protected:
 struct CasoGuarda {
     const char* nombre;
     Qt::Key tecla;
-    const char* codigo;  // the asset the key acts on
-    const char* mes;     // the working month when the key is pressed
+    const char* codigo; // the asset the key acts on
+    const char* mes;    // the working month when the key is pressed
     std::vector<const char*> permisos;
     bool cerrado;
     QStringList mensajes;
@@ -79,22 +82,32 @@ const QString sinBorrar = QStringLiteral("Operación de Borrar Articulos No Vál
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Guardas,
-    ::testing::Values(
-        CasoGuarda{"InsertLocked", Qt::Key_Insert, "A001", "03", {"041"}, true, {cerrado}},
-        CasoGuarda{"InsertNoRight", Qt::Key_Insert, "A001", "03", {"042", "044"}, false, {sinInsertar}},
-        CasoGuarda{"EditLocked", Qt::Key_F9, "A001", "03", {"042"}, true, {cerrado}},
-        CasoGuarda{"EditNoRight", Qt::Key_F9, "A001", "03", {"041", "044"}, false, {sinModificar}},
-        CasoGuarda{"EditStartedLater", Qt::Key_F9, "A004", "03", {"042"}, false, {kNoEditado}},
-        CasoGuarda{"EditStartedLaterInMonthZero", Qt::Key_F9, "A004", "00", {"042"}, false, {kNoEditado}},
-        CasoGuarda{"EditSystemCode", Qt::Key_F9, "00", "03", {"042"}, false, {kSistema}},
-        CasoGuarda{"EditSystemFlag", Qt::Key_F9, "A009", "03", {"042"}, false,
-                   {QStringLiteral("Material del sistema, no se puede modificar")}},
-        CasoGuarda{"DeleteLocked", Qt::Key_Delete, "A001", "03", {"044"}, true, {cerrado}},
-        CasoGuarda{"DeleteNoRight", Qt::Key_Delete, "A001", "03", {"041", "042"}, false, {sinBorrar}},
-        CasoGuarda{"DeleteEarlierMonth", Qt::Key_Delete, "A001", "03", {"044"}, false, {kNoBorrado}},
-        CasoGuarda{"DeleteMonthZeroIsJanuary", Qt::Key_Delete, "A001", "00", {"044"}, false, {kNoBorrado}},
-        CasoGuarda{"DeleteSystemFlag", Qt::Key_Delete, "A009", "03", {"044"}, false,
-                   {QStringLiteral("Material del sistema, no se puede modificar")}}),
+    ::testing::Values(CasoGuarda{"InsertLocked", Qt::Key_Insert, "A001", "03", {"041"}, true, {cerrado}},
+                      CasoGuarda{"InsertNoRight", Qt::Key_Insert, "A001", "03", {"042", "044"}, false, {sinInsertar}},
+                      CasoGuarda{"EditLocked", Qt::Key_F9, "A001", "03", {"042"}, true, {cerrado}},
+                      CasoGuarda{"EditNoRight", Qt::Key_F9, "A001", "03", {"041", "044"}, false, {sinModificar}},
+                      CasoGuarda{"EditStartedLater", Qt::Key_F9, "A004", "03", {"042"}, false, {kNoEditado}},
+                      CasoGuarda{"EditStartedLaterInMonthZero", Qt::Key_F9, "A004", "00", {"042"}, false, {kNoEditado}},
+                      CasoGuarda{"EditSystemCode", Qt::Key_F9, "00", "03", {"042"}, false, {kSistema}},
+                      CasoGuarda{"EditSystemFlag",
+                                 Qt::Key_F9,
+                                 "A009",
+                                 "03",
+                                 {"042"},
+                                 false,
+                                 {QStringLiteral("Material del sistema, no se puede modificar")}},
+                      CasoGuarda{"DeleteLocked", Qt::Key_Delete, "A001", "03", {"044"}, true, {cerrado}},
+                      CasoGuarda{"DeleteNoRight", Qt::Key_Delete, "A001", "03", {"041", "042"}, false, {sinBorrar}},
+                      CasoGuarda{"DeleteEarlierMonth", Qt::Key_Delete, "A001", "03", {"044"}, false, {kNoBorrado}},
+                      CasoGuarda{
+                          "DeleteMonthZeroIsJanuary", Qt::Key_Delete, "A001", "00", {"044"}, false, {kNoBorrado}},
+                      CasoGuarda{"DeleteSystemFlag",
+                                 Qt::Key_Delete,
+                                 "A009",
+                                 "03",
+                                 {"044"},
+                                 false,
+                                 {QStringLiteral("Material del sistema, no se puede modificar")}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The edit allowed by the month guards: "00" read as "01" for an asset started in January, "13"
@@ -119,8 +132,8 @@ TEST_F(MaterialNavegadorTest, EditIsAllowedFromTheStartMonthAsReadServer) {
 struct CasoEstados {
     const char* usuario;
     std::vector<const char*> permisos;
-    bool servicio;   // the service code and its button enabled in edit
-    bool atributos;  // useful life, salvage, accounting group and condition changeable in edit
+    bool servicio;  // the service code and its button enabled in edit
+    bool atributos; // useful life, salvage, accounting group and condition changeable in edit
 };
 
 class EstadosEdicion : public MaterialNavegadorTest, public ::testing::WithParamInterface<CasoEstados> {};
@@ -173,8 +186,12 @@ TEST_P(EstadosEdicion, ControlsOfInsertAndEditServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Usuarios, EstadosEdicion,
-                         ::testing::Values(CasoEstados{"ADMIN", {}, true, true}, CasoEstados{"ANA", {"X04"}, false, true},
-                                           CasoEstados{"ANA", {}, false, false}));
+                         ::testing::Values(CasoEstados{"ADMIN", {}, true, true},
+                                           CasoEstados{"ANA", {"X04"}, false, true},
+                                           CasoEstados{"ANA", {}, false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.usuario) + (info.param.permisos.empty() ? "" : "X04");
+                         });
 
 TEST_F(MaterialNavegadorTest, MethodListIsLockedOnceTheAssetDepreciatedServer) {
     conceder({"042"});
@@ -263,6 +280,42 @@ TEST_F(MaterialNavegadorTest, ReturnWalksTheHeaderAndTheWarrantySavesServer) {
     EXPECT_EQ(hijo<QTabWidget>("pcDatos")->currentWidget()->objectName(), QStringLiteral("  Saldos Iniciales Acum"));
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT TGARANTIA FROM MATERIAL WHERE CODIGO = 'A001'")).toInt(),
               12);
+}
+
+} // namespace
+
+namespace {
+
+// The operations registered for the card, shown in their fixed order whatever the order of
+// registration, and run on the current asset.
+TEST_F(MaterialNavegadorTest, RegisteredEntriesShowInTheirOrderServer) {
+    QStringList hechos;
+    const auto accion = [&hechos](const char* nombre) {
+        return TAccionEntrada{.Ejecutar = [&hechos, nombre](const TActivoActual& a) {
+            hechos << QString::fromLatin1(nombre) + u' ' + a.Valor(QStringLiteral("CODIGO")).toString();
+        }};
+    };
+    m_entradas.Registrar(TEntradaMaterial::InfComodato, accion("comodato"));
+    m_entradas.Registrar(TEntradaMaterial::RecalcularSaldos, accion("saldos"));
+    m_entradas.Registrar(TEntradaMaterial::RecalcularAjustes, accion("depreciacion"));
+    m_entradas.Registrar(TEntradaMaterial::HojaVida, accion("hoja"));
+    m_entradas.Registrar(TEntradaMaterial::Script, accion("script"));
+    agregar({.codigo = "A001", .nombre = "SILLA"});
+    elegir("A001");
+    QStringList menu;
+    for (const QAction* a : hijo<QMenu>("popMenu")->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Recalcular Depreciación"), QStringLiteral("-"),
+                                 QStringLiteral("Recalcular Saldos"), QStringLiteral("Información Comodato")}));
+    auto* hoja = hijo<QToolButton>("btnHojaVida");
+    EXPECT_EQ(hoja->toolTip(), QStringLiteral("Hoja de Vida"));
+    EXPECT_FALSE(hijo<QWidget>("pnOpciones")->isHidden());
+    EXPECT_EQ(card().findChild<QToolButton*>(QStringLiteral("btnDepreciacion")), nullptr) << "not registered";
+    hoja->click();
+    hijo<QToolButton>("BtnScript")->click();
+    hijo<QMenu>("popMenu")->actions().last()->trigger();
+    EXPECT_EQ(hechos, (QStringList{QStringLiteral("hoja A001"), QStringLiteral("script A001"),
+                                   QStringLiteral("comodato A001")}));
 }
 
 } // namespace

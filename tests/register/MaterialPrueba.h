@@ -60,9 +60,10 @@ protected:
     void TearDown() override { m_card.reset(); }
 
     void tercero(const char* nit, const char* nombre, const char* tipo) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, TIPOT) VALUES (?, ?, ?, ?)"),
-                                 {QString::fromLatin1(nit), QString::fromLatin1(nit), QString::fromLatin1(nombre),
-                                  QString::fromLatin1(tipo)});
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, TIPOT) VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(nit), QString::fromLatin1(nit), QString::fromLatin1(nombre),
+             QString::fromLatin1(tipo)});
     }
     QVariant id(const char* tabla, const char* idCol, const char* codCol, const char* codigo) {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

@@ -15,9 +15,9 @@ protected:
         m_global.UsuarioNombre = QStringLiteral("ADMIN");
     }
     void actualizarFila(const char* tabla, const QString& asignaciones, const QString& mes = QStringLiteral("03")) {
-        m_datos.BDActual.execute(QStringLiteral("UPDATE %1 SET %2 WHERE MATID = ? AND MES = ?")
-                                     .arg(QLatin1String(tabla), asignaciones),
-                                 {m_matId, mes});
+        m_datos.BDActual.execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE MATID = ? AND MES = ?").arg(QLatin1String(tabla), asignaciones),
+            {m_matId, mes});
     }
     void actualizar(const QString& asignaciones) {
         m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET %1 WHERE MATID = ?").arg(asignaciones), {m_matId});
@@ -43,21 +43,19 @@ class Tenencias : public MaterialRefrescoTest, public ::testing::WithParamInterf
 TEST_P(Tenencias, LabelFollowsTheMonthRowServer) {
     m_matId = agregar({.codigo = "A001", .nombre = "SILLA"});
     const char* l = GetParam().leasing;
-    actualizarFila("SALAJUSTES", QStringLiteral("LEASING = ") + (l ? QStringLiteral("'%1'").arg(QLatin1String(l))
-                                                                   : QStringLiteral("NULL")));
+    actualizarFila("SALAJUSTES", QStringLiteral("LEASING = ") +
+                                     (l ? QStringLiteral("'%1'").arg(QLatin1String(l)) : QStringLiteral("NULL")));
     mostrar();
     EXPECT_EQ(etiqueta("lblTenencia"), QString::fromLatin1(GetParam().etiqueta));
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, Tenencias,
-                         ::testing::Values(CasoTenencia{nullptr, "INVENTARIO"}, CasoTenencia{"L", "ENTREGADO EN LEASING"},
-                                           CasoTenencia{" L", "ENTREGADO EN LEASING"},
-                                           CasoTenencia{"EL", "ENTREGADO EN LEASING"},
-                                           CasoTenencia{"C", "ENTREGADO EN COMODATO"},
-                                           CasoTenencia{"EC", "ENTREGADO EN COMODATO"},
-                                           CasoTenencia{"RL", "RECIBIDO EN LEASING"},
-                                           CasoTenencia{"RC", "RECIBIDO EN COMODATO"},
-                                           CasoTenencia{"X", "RECIBIDO EN COMODATO"}));
+INSTANTIATE_TEST_SUITE_P(
+    Valores, Tenencias,
+    ::testing::Values(CasoTenencia{nullptr, "INVENTARIO"}, CasoTenencia{"L", "ENTREGADO EN LEASING"},
+                      CasoTenencia{" L", "ENTREGADO EN LEASING"}, CasoTenencia{"EL", "ENTREGADO EN LEASING"},
+                      CasoTenencia{"C", "ENTREGADO EN COMODATO"}, CasoTenencia{"EC", "ENTREGADO EN COMODATO"},
+                      CasoTenencia{"RL", "RECIBIDO EN LEASING"}, CasoTenencia{"RC", "RECIBIDO EN COMODATO"},
+                      CasoTenencia{"X", "RECIBIDO EN COMODATO"}));
 
 TEST_F(MaterialRefrescoTest, CodesNamesAndBalancesOfTheMonthServer) {
     m_matId = agregar({.codigo = "A001", .nombre = "SILLA", .proveedor = "900"});
@@ -69,18 +67,21 @@ TEST_F(MaterialRefrescoTest, CodesNamesAndBalancesOfTheMonthServer) {
     actualizar(QStringLiteral("DEPRECIACION = 1234.5, CONFIRMABAJA = 'S', FEC_DONA = '2024-01-05'"));
     mostrar();
     const std::pair<const char*, const char*> esperados[] = {
-        {"EdGrupmat", "G1"},        {"EdGcmat", "GC1"},          {"Edservicio", "S1"},    {"EdNitTer", "111"},
-        {"Edubicacion", "U1"},      {"Edproveedor", "900"},      {"edvutil", "60"},       {"edSalvamento", "10"},
-        {"edvutilNIIF", "48"},      {"Eddepreciacion", "1,234.50"}, {"EdAumento", "0.00"},
+        {"EdGrupmat", "G1"},   {"EdGcmat", "GC1"},
+        {"Edservicio", "S1"},  {"EdNitTer", "111"},
+        {"Edubicacion", "U1"}, {"Edproveedor", "900"},
+        {"edvutil", "60"},     {"edSalvamento", "10"},
+        {"edvutilNIIF", "48"}, {"Eddepreciacion", "1,234.50"},
+        {"EdAumento", "0.00"},
     };
     for (const auto& [nombre, valor] : esperados)
         EXPECT_EQ(caja(nombre), QString::fromLatin1(valor)) << nombre;
     const std::pair<const char*, const char*> etiquetas[] = {
-        {"Lblgrupmat", "MUEBLES"},       {"lblgcmat", "GRUPO GC1"},        {"lblservicio", "SALUD"},
-        {"lblNomTer", "PEREZ JUAN"},     {"lblubicacion", "PISO UNO"},     {"LBLproveedor", "PROVEEDORA ANDINA"},
-        {"lblAjustadoAnt", "1,005.00"},  {"lblAjustado", "1,025.00"},      {"lblDepAjustadaAnt", "50.00"},
-        {"lblDepAjustada", "150.01"},    {"lblCostoNeto", "875.00"},       {"lblAjustadoAntNIIF", "800.00"},
-        {"lblCostoNetoNIIF", "790.00"},  {"lblFecBaja", "Fec. Donación"},  {"lblConfirmada", "Confirmada"},
+        {"Lblgrupmat", "MUEBLES"},      {"lblgcmat", "GRUPO GC1"},       {"lblservicio", "SALUD"},
+        {"lblNomTer", "PEREZ JUAN"},    {"lblubicacion", "PISO UNO"},    {"LBLproveedor", "PROVEEDORA ANDINA"},
+        {"lblAjustadoAnt", "1,005.00"}, {"lblAjustado", "1,025.00"},     {"lblDepAjustadaAnt", "50.00"},
+        {"lblDepAjustada", "150.01"},   {"lblCostoNeto", "875.00"},      {"lblAjustadoAntNIIF", "800.00"},
+        {"lblCostoNetoNIIF", "790.00"}, {"lblFecBaja", "Fec. Donación"}, {"lblConfirmada", "Confirmada"},
         {"lblTenencia", "INVENTARIO"},
     };
     for (const auto& [nombre, valor] : etiquetas)
@@ -110,16 +111,16 @@ TEST_F(MaterialRefrescoTest, EmptyKindIsShownAsRealEstateServer) {
     EXPECT_EQ(hijo<QComboBox>("cmbtipo")->currentText(), QStringLiteral("Bien Inmueble"));
     EXPECT_FALSE(hijo<QGroupBox>("gbInmueble")->isHidden());
     EXPECT_FALSE(hijo<QWidget>("DBAvacatastral")->isHidden());
-    for (const auto& [nombre, valor] : {std::pair{"Edcodidentif", "7"}, std::pair{"Edescritura", "E-15"},
-                                        std::pair{"Edmatricula", "M-20"}, std::pair{"Edcedula", "C-45"},
-                                        std::pair{"Edubicacion2", ""}})
+    for (const auto& [nombre, valor] :
+         {std::pair{"Edcodidentif", "7"}, std::pair{"Edescritura", "E-15"}, std::pair{"Edmatricula", "M-20"},
+          std::pair{"Edcedula", "C-45"}, std::pair{"Edubicacion2", ""}})
         EXPECT_EQ(caja(nombre), QString::fromLatin1(valor)) << nombre;
     EXPECT_EQ(hijo<QComboBox>("CmbMatricula")->currentText(), QStringLiteral("NO"));
 }
 
 TEST_F(MaterialRefrescoTest, MonthsZeroAndThirteenShowJanuaryAndDecemberServer) {
-    m_matId = agregar({.codigo = "A001", .nombre = "SILLA", .mesini = "01",
-                       .meses = {QStringLiteral("01"), QStringLiteral("12")}});
+    m_matId = agregar(
+        {.codigo = "A001", .nombre = "SILLA", .mesini = "01", .meses = {QStringLiteral("01"), QStringLiteral("12")}});
     actualizarFila("SALAJUSTES", QStringLiteral("VUTIL = 11"), QStringLiteral("01"));
     actualizarFila("SALAJUSTES", QStringLiteral("VUTIL = 22"), QStringLiteral("12"));
     for (const auto& [mes, vida] : {std::pair{"00", "11"}, std::pair{"13", "22"}}) {
@@ -168,15 +169,14 @@ TEST_P(TitulosVida, FollowTheMethodAndTheCompanyTypeServer) {
     EXPECT_EQ(etiqueta("lblVutilNIIF"), QString::fromLatin1(c.segundo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Metodos, TitulosVida,
-    ::testing::Values(CasoTitulos{"P", nullptr, "Vida Util en Meses", "Vida Util NIIF en Meses"},
-                      CasoTitulos{"P", "1", "Vida Util en Meses", "Vida Util NIIF en Meses"},
-                      CasoTitulos{"P", "2", "Vida Util en Horas", "Vida Util NIIF en Horas"},
-                      CasoTitulos{"P", "3", "Vida Util en Unidades", "Vida Util NIIF en Unidades"},
-                      CasoTitulos{"P", "9", "Vida Util en Unidades", "Vida Util NIIF en Unidades"},
-                      CasoTitulos{"E", "1", "Vida Util en Meses", "Vida Util NICSP en Meses"},
-                      CasoTitulos{"O", "2", "Vida Util en Horas", "Vida Util NICSP en Horas"}));
+INSTANTIATE_TEST_SUITE_P(Metodos, TitulosVida,
+                         ::testing::Values(CasoTitulos{"P", nullptr, "Vida Util en Meses", "Vida Util NIIF en Meses"},
+                                           CasoTitulos{"P", "1", "Vida Util en Meses", "Vida Util NIIF en Meses"},
+                                           CasoTitulos{"P", "2", "Vida Util en Horas", "Vida Util NIIF en Horas"},
+                                           CasoTitulos{"P", "3", "Vida Util en Unidades", "Vida Util NIIF en Unidades"},
+                                           CasoTitulos{"P", "9", "Vida Util en Unidades", "Vida Util NIIF en Unidades"},
+                                           CasoTitulos{"E", "1", "Vida Util en Meses", "Vida Util NICSP en Meses"},
+                                           CasoTitulos{"O", "2", "Vida Util en Horas", "Vida Util NICSP en Horas"}));
 
 TEST_F(MaterialRefrescoTest, CompanyTypeSetsTheSecondBooksServer) {
     const auto titulos = [](const TMaterial& v) {
@@ -206,9 +206,9 @@ TEST_F(MaterialRefrescoTest, CompanyTypeSetsTheSecondBooksServer) {
         EXPECT_EQ(titulos(v), c.columnas);
         auto* pestanas = hijo<QTabWidget>("pcDatos");
         EXPECT_EQ(pestanas->isTabVisible(5), c.pestana);
-        EXPECT_EQ(pestanas->tabText(5), QString::fromUtf8(c.tipo == std::string_view("P")
-                                                              ? "  Acum Depreciación y Ajustes  NIIF"
-                                                              : "Depreciación-Ajus NICSP"));
+        EXPECT_EQ(pestanas->tabText(5),
+                  QString::fromUtf8(c.tipo == std::string_view("P") ? "  Acum Depreciación y Ajustes  NIIF"
+                                                                    : "Depreciación-Ajus NICSP"));
         EXPECT_EQ(etiqueta("lblTitValorActualNIIF"), QString::fromLatin1(c.valorActual));
         EXPECT_EQ(hijo<QWidget>("edvutilNIIF")->isHidden(), !c.pestana);
     }
