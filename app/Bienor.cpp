@@ -35,6 +35,10 @@
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_DialogosBien.h"
+#include "register/U_EntradasBien.h"
+#include "register/U_EntradasMaterial.h"
+#include "register/U_Material.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -61,6 +65,9 @@ int main(int argc, char* argv[]) {
     TDatosAc datosAc(datos);
     // Its movement documents: the datasets their forms bind, with the rules they share.
     TDatosDocumentos datosDocumentos(global);
+    // The operations of the asset card, registered by the units that build them before the card
+    // is first shown.
+    TEntradasMaterial entradasMaterial;
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -87,6 +94,9 @@ int main(int argc, char* argv[]) {
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
+    RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
+    RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
+    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -7,6 +7,7 @@
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
+#include "register/U_ReglasActivos.h"
 
 #include <array>
 
@@ -35,20 +36,15 @@ QVariant ColumnaDelMes(const TGlobalC& global, const QString& columna, const QVa
         {matId, global.AnoDeTrabajo(), global.PeriodoActual()});
 }
 
-// Sets the column in both books' rows of the asset from the working period on (months are
-// two-digit texts, so their text order is the months' order; "00" is never written), all in one
+// Sets the column in both books' rows of the asset from the working period on, all in one
 // transaction. A db::Error leaves both books as they were.
 void EscribirDesdeElMes(const TGlobalC& global, const QString& columna, const QVariant& valor, const QVariant& matId) {
-    db::Attachment& base = global.Datos().BDActual;
-    const int ano = global.AnoDeTrabajo();
-    db::Transaction transaccion(base);
-    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
-        db::Statement s(base, QStringLiteral("UPDATE ") + QLatin1String(tabla) + QStringLiteral(" SET ") + columna +
-                                  QStringLiteral(" = ? WHERE MATID = ? AND MES <> '00' AND "
-                                                 "(ANO > ? OR (ANO = ? AND MES >= ?))"));
-        s.bind(valor, matId, ano, ano, global.PeriodoActual());
-        s.execute(transaccion);
-    }
+    const std::optional<TPeriodo> trabajo = TPeriodo::Leer(global.MesTrabajo, global.AnoTrabajo);
+    if (!trabajo)
+        return;
+    db::Transaction transaccion(global.Datos().BDActual);
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+        CambiarDesde(transaccion, QLatin1String(tabla), matId, *trabajo, {{columna, valor}});
     transaccion.commit();
 }
 
