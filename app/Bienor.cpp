@@ -33,6 +33,7 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_RegistroFichas.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarFichasMaterial(ui.windows(), global, datosAc);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -72,6 +72,9 @@ public:
     data::ClientDataSet TCtaxcc{m_bdActual};
     data::DataSource DCtaxcc{&TCtaxcc};
 
+    // The asset card's assets (MATERIAL), positioned on the card's current asset.
+    data::ClientDataSet TMaterial{m_bdActual};
+
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;
 
