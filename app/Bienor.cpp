@@ -33,7 +33,10 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_EntradasMaterial.h"
+#include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
+#include "register/U_ReglasFicha.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -58,6 +61,9 @@ int main(int argc, char* argv[]) {
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets.
     TDatosAc datosAc(datos);
+    // The operations of the asset card, registered by the units that build them before the card
+    // is first shown.
+    TEntradasMaterial entradasMaterial;
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -83,6 +89,8 @@ int main(int argc, char* argv[]) {
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     RegistrarFichasMaterial(ui.windows(), global, datosAc);
+    UFicha::RegistrarEntradas(entradasMaterial);
+    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

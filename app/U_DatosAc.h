@@ -72,9 +72,12 @@ public:
     data::ClientDataSet TCtaxcc{m_bdActual};
     data::DataSource DCtaxcc{&TCtaxcc};
 
-    // The asset card's assets (MATERIAL), positioned on the card's current asset.
     data::ClientDataSet TMaterial{m_bdActual};
-
+    data::DataSource DMaterial{&TMaterial};
+    data::ClientDataSet QSalajustes{m_bdActual};
+    data::DataSource DSalajustes{&QSalajustes};
+    data::ClientDataSet QSalajustesNIIF{m_bdActual};
+    data::DataSource DSalajustesNIIF{&QSalajustesNIIF};
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;
 

@@ -327,8 +327,20 @@ void TPrincipalAc::crearBarras() {
     recordatorio->setStatusTip(recordatorio->toolTip());
     connect(recordatorio, &QAction::triggered, this,
             [this] { m_ventanas.Ejecutar(QStringLiteral("RecordatorioMantenimiento")); });
+    // The asset card's button shows the action's own caption; the menu item keeps its own and
+    // the button follows it when the item is enabled or hidden.
+    QAction* material = Accion(QStringLiteral("TMaterial"));
+    auto* articulos = new QAction(QStringLiteral("Artículos"), this);
+    articulos->setObjectName(QStringLiteral("AArticulos"));
+    connect(articulos, &QAction::triggered, material, &QAction::trigger);
+    const auto seguir = [articulos, material] {
+        articulos->setEnabled(material->isEnabled());
+        articulos->setVisible(material->isVisible());
+    };
+    connect(material, &QAction::changed, articulos, seguir);
+    seguir();
     const QList<QList<QAction*>> grupos = {
-        {Accion(QStringLiteral("TMaterial")), Accion(QStringLiteral("TGrupmat"))},
+        {articulos, Accion(QStringLiteral("TGrupmat"))},
         {Accion(QStringLiteral("TTerceros"))},
         {Accion(QStringLiteral("Periodo")), Accion(QStringLiteral("Login")), AEmpresa},
         {Accion(QStringLiteral("Calculadora")), Accion(QStringLiteral("TPrefijo"))},

@@ -15,7 +15,8 @@ protected:
         m_material.open();
     }
     TActivoActual activo() {
-        return TActivoActual(m_global, m_datosAc, m_material, [this] { ++m_refrescos; }, [this] { ++m_focos; });
+        return TActivoActual(
+            m_global, m_datosAc, m_material, [this] { ++m_refrescos; }, [this] { ++m_focos; });
     }
 
     TDatosAc m_datosAc{m_datos};
@@ -28,21 +29,24 @@ TEST_F(EntradasMaterialTest, GuardDecidesAndTheFocusComesBackEitherWay) {
     TEntradasMaterial entradas;
     QStringList hechos;
     bool disponible = false;
-    entradas.Registrar(TEntradaMaterial::ModificarEstado,
-                       {.Disponible = [&](const TActivoActual& a) {
-                            hechos << QStringLiteral("guardia ") + a.MatId().toString();
-                            return disponible;
-                        },
-                        .Ejecutar = [&](const TActivoActual& a) {
-                            hechos << QStringLiteral("accion");
-                            a.Actualizalockup();
-                        }});
+    entradas.Registrar(TEntradaMaterial::ModificarEstado, {.Disponible =
+                                                               [&](const TActivoActual& a) {
+                                                                   hechos << QStringLiteral("guardia ") +
+                                                                                 a.MatId().toString();
+                                                                   return disponible;
+                                                               },
+                                                           .Ejecutar =
+                                                               [&](const TActivoActual& a) {
+                                                                   hechos << QStringLiteral("accion");
+                                                                   a.Actualizalockup();
+                                                               }});
     entradas.Ejecutar(TEntradaMaterial::ModificarEstado, activo());
     EXPECT_EQ(hechos, QStringList{QStringLiteral("guardia 1")}) << "the system asset is current";
     EXPECT_EQ(m_focos, 1);
     disponible = true;
     entradas.Ejecutar(TEntradaMaterial::ModificarEstado, activo());
-    EXPECT_EQ(hechos, (QStringList{QStringLiteral("guardia 1"), QStringLiteral("guardia 1"), QStringLiteral("accion")}));
+    EXPECT_EQ(hechos,
+              (QStringList{QStringLiteral("guardia 1"), QStringLiteral("guardia 1"), QStringLiteral("accion")}));
     EXPECT_EQ(m_refrescos, 1);
     EXPECT_EQ(m_focos, 2);
 }
@@ -58,9 +62,8 @@ TEST_F(EntradasMaterialTest, EntryNotRegisteredDoesNothing) {
 TEST_F(EntradasMaterialTest, DatabaseFailureIsShownAndAbortIsSilent) {
     TEntradasMaterial entradas;
     entradas.Registrar(TEntradaMaterial::RecalcularSaldos, {.Ejecutar = [this](const TActivoActual&) {
-                                                                m_datos.BDActual.execute(
-                                                                    QStringLiteral("UPDATE NOTABLE SET X = 1"));
-                                                            }});
+                           m_datos.BDActual.execute(QStringLiteral("UPDATE NOTABLE SET X = 1"));
+                       }});
     entradas.Registrar(TEntradaMaterial::CopiarArticulo,
                        {.Ejecutar = [](const TActivoActual&) { throw data::Abort(); }});
     entradas.Ejecutar(TEntradaMaterial::RecalcularSaldos, activo());

@@ -1,0 +1,134 @@
+#include "app/U_AbrirEmpresa.h"
+#include "app/U_DatosAc.h"
+#include "app/U_InstalacionDemo.h"
+#include "app/U_Lib.h"
+#include "app/U_Password.h"
+#include "app/U_Periodo.h"
+#include "app/U_PrincipalAc.h"
+#include "platform/interaction/ScriptedService.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "posting/U_GlobalAC.h"
+#include "purchases/U_GlobalI.h"
+#include "register/U_Material.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The double in front of the program's windows: what is registered in the windows is shown, the
+// rest is answered from its queues.
+class ConVentanas : public interaction::ScriptedService {
+public:
+    explicit ConVentanas(interaction::ModalWindows& ventanas) : m_ventanas(ventanas) {}
+    bool hasModal(const QString& name) const override {
+        return m_ventanas.contains(name) || ScriptedService::hasModal(name);
+    }
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
+        if (m_ventanas.contains(name))
+            return m_ventanas.show(name, arguments);
+        return ScriptedService::showModal(name, arguments);
+    }
+
+private:
+    interaction::ModalWindows& m_ventanas;
+};
+
+const QString kClave = QStringLiteral("Demo-2024*");
+
+// A new user's machine: the demo installation made, its company opened and ADMIN logged in on the
+// current month, the main window shown with the asset card registered.
+class MaterialMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv(TInstalacionDemo::VariableClave);
+        GlobalC = &m_global;
+        QDir().mkpath(m_layouts);
+        m_ui.answerText(kClave);
+        ASSERT_TRUE(TInstalacionDemo(TRutas(m_inst), m_layouts).Ejecutar());
+        m_global.Rutas = TRutas(m_inst);
+        m_global.CargarClaveBaseDatos();
+        ASSERT_TRUE(m_global.ConectarAdmin());
+        const auto empresa = UAbrirEmpresa::LeerEmpresa(m_global, m_global.LeeVariableAdmin(QStringLiteral("ULTEMP")));
+        ASSERT_TRUE(empresa);
+        m_global.EmpresaNoAbierta = true;
+        UAbrirEmpresa::AbrirEmpresa(m_global, *empresa);
+        ASSERT_EQ(TPassword::Aceptar(m_global, QStringLiteral("admin"), kClave), TPassword::Foco::Aceptado);
+        const QDate hoy = QDate::currentDate();
+        ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QString::number(hoy.year()), hoy.month()));
+        // The weekly customer-service notice was shown today.
+        m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + m_global.UsuarioId, TLib::TextoFecha(hoy));
+        RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas);
+    }
+    void TearDown() override {
+        m_principal.reset();
+        GlobalC = nullptr;
+        qunsetenv(TInstalacionDemo::VariableClave);
+    }
+
+    TPrincipalAc& principal() {
+        m_principal = std::make_unique<TPrincipalAc>(m_global, m_ac, m_gi);
+        m_principal->AbrirArchivos(true);
+        m_principal->show();
+        m_principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_principal.get()));
+        return *m_principal;
+    }
+    // Does `abrir` and gives the name of the modal window that came up, closed with Esc.
+    static QString abre(const std::function<void()>& abrir) {
+        QString abierta;
+        AlMostrarModal([&abierta](QWidget& ventana) {
+            abierta = ventana.objectName();
+            QTest::keyClick(Hijo<QWidget>(ventana, "DBGdDatos"), Qt::Key_Escape);
+        });
+        abrir();
+        QTest::qWait(0);
+        return abierta;
+    }
+
+    testsupport::TempFolder m_folder;
+    QString m_inst = m_folder.file(QStringLiteral("Bienor"));
+    QString m_layouts = m_folder.file(QStringLiteral("layouts"));
+    interaction::ModalWindows m_ventanas;
+    ConVentanas m_ui{m_ventanas};
+    interaction::ScopedService m_scope{m_ui};
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    TDatosAc m_datosAc{m_datos};
+    TEntradasMaterial m_entradas;
+    TGLobalAC m_ac;
+    TGlobalI m_gi;
+    std::unique_ptr<TPrincipalAc> m_principal;
+};
+
+TEST_F(MaterialMenuTest, MenuCtrlMAndTheToolBarOpenTheCard) {
+    TPrincipalAc& p = principal();
+    QAction* item = p.Accion(QStringLiteral("TMaterial"));
+    ASSERT_TRUE(item->isVisible());
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), QStringLiteral("Bienes Muebles e Inmuebles"));
+    EXPECT_EQ(abre([item] { item->trigger(); }), QStringLiteral("TMaterial"));
+    EXPECT_EQ(abre([&p] { QTest::keyClick(&p, Qt::Key_M, Qt::ControlModifier); }), QStringLiteral("TMaterial"));
+    auto* barra = p.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* articulos = p.findChild<QAction*>(QStringLiteral("AArticulos"));
+    ASSERT_NE(articulos, nullptr);
+    auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(articulos));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->text(), QStringLiteral("Artículos"));
+    EXPECT_EQ(abre([boton] { boton->click(); }), QStringLiteral("TMaterial"));
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MaterialMenuTest, WithoutTheRightTheItemAndItsButtonAreAbsent) {
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE USUID = ? AND CODIGO = 'A01'"),
+                             {m_global.UsuarioId});
+    TPrincipalAc& p = principal();
+    EXPECT_FALSE(p.Accion(QStringLiteral("TMaterial"))->isVisible());
+    EXPECT_FALSE(p.findChild<QAction*>(QStringLiteral("AArticulos"))->isVisible());
+}
+
+} // namespace
