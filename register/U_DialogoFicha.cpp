@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,7 +163,9 @@ QVariant TDialogoFicha::MatId() const {
 
 void TDialogoFicha::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // A window brought back by the system keeps what was typed.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TDialogoFicha::FormShow() {
