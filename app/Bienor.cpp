@@ -39,6 +39,8 @@
 #include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
 #include "register/U_Material.h"
+#include "register/U_RegistroFichas.h"
+#include "register/U_ReglasFicha.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -96,6 +98,8 @@ int main(int argc, char* argv[]) {
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
+    RegistrarFichasMaterial(ui.windows(), global, datosAc);
+    UFicha::RegistrarEntradas(entradasMaterial);
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
