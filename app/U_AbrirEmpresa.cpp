@@ -171,6 +171,7 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     TDatosC& datos = global.Datos();
     if (!conectarEmpresa(global, empresa))
         return;
+    ActualizarTablasActivos(global);
     if (!VerificarVersion(global) && !global.ModoConsola &&
         !ui.warningYesNo(PreguntaVersion + QStringLiteral(" Desea sin embargo Abrir la Empresa?"))) {
         global.EmpresaNoAbierta = true;
@@ -242,6 +243,21 @@ bool VerificarVersion(TGlobalC& global) {
             return false;
     }
     return true;
+}
+
+void ActualizarTablasActivos(TGlobalC& global) {
+    // The structure this patch starts from: older ones differ in more than the asset tables.
+    const QString anterior = QStringLiteral("20261215");
+    if (global.LeeVariable(QStringLiteral("VERSION")) != anterior)
+        return;
+    try {
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("MATERIAL"), QStringLiteral("MATERIALSELF"), QStringLiteral("HOJAVIDA"),
+                               QStringLiteral("SALAJUSTES"), QStringLiteral("SALAJUSTESNIIF")});
+    } catch (const db::Error&) {
+        return; // tried again at the next opening
+    }
+    global.GrabaVariable(QStringLiteral("VERSION"), schema::structureVersion());
 }
 
 void AgregarCodigosUnicos(TGlobalC& global) {
