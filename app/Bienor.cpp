@@ -33,6 +33,9 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_EntradasMaterial.h"
+#include "register/U_Imagenes.h"
+#include "register/U_ReglasImagen.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -81,6 +84,11 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    // The asset card's operations, each registered by the unit that builds it.
+    TEntradasMaterial entradasMaterial;
+    TReglasImagen reglasImagen(datosAc, global);
+    RegistrarImagenes(ui.windows(), global, datosAc, reglasImagen);
+    RegistrarEntradaImagenes(entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

@@ -100,7 +100,7 @@ public:
     static bool NombreUsado(db::Transaction& transaccion, const QString& nombre);
 
 private:
-    const TAdjuntos& m_carpeta;
+    const TAdjuntos m_carpeta;
     QString m_numero, m_nombre;
     bool m_conservar = false;
 };
