@@ -60,7 +60,10 @@ bool TAdjuntos::Existe(const QString& nombre) const {
         return false;
     if (QFileInfo::exists(ruta))
         return true;
-    // Copies made on other systems may differ in the case of their letters.
+    // Copies made on other systems may differ in the case of their letters; a name holding a
+    // pattern's characters is only compared as it is.
+    if (nombre.contains(u'*') || nombre.contains(u'?') || nombre.contains(u'['))
+        return false;
     const QStringList iguales = QDir(m_carpeta).entryList({nombre}, QDir::Files | QDir::Hidden | QDir::System);
     return !iguales.isEmpty();
 }
@@ -82,8 +85,7 @@ TAdjuntos::Copia TAdjuntos::CopiarSinReemplazar(const QString& origen, const QSt
     bool bien = true;
     while (bien && !entrada.atEnd()) {
         const QByteArray bloque = entrada.read(1 << 16);
-        bien = !(bloque.isEmpty() && entrada.error() != QFileDevice::NoError) &&
-               salida.write(bloque) == bloque.size();
+        bien = !(bloque.isEmpty() && entrada.error() != QFileDevice::NoError) && salida.write(bloque) == bloque.size();
     }
     bien = bien && salida.flush();
     salida.close();

@@ -4,11 +4,11 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/ui/Jpeg.h"
 #include "register/U_EntradasMaterial.h"
 #include "register/U_ReglasImagen.h"
-#include "platform/interaction/Service.h"
 
 #include <QAction>
 #include <QDate>
@@ -231,8 +231,9 @@ void RegistrarImagenes(interaction::ModalWindows& ventanas, TGlobalC& global, TD
 void RegistrarEntradaImagenes(TEntradasMaterial& entradas) {
     entradas.Registrar(TEntradaMaterial::Imagenes,
                        {.Disponible = [](const TActivoActual& activo) { return activo.HayActivo(); },
-                        .Ejecutar = [](const TActivoActual& activo) {
-                            interaction::service().showModal(QStringLiteral("TImagenes"),
-                                                             {{QStringLiteral("matid"), activo.MatId()}});
-                        }});
+                        .Ejecutar =
+                            [](const TActivoActual& activo) {
+                                interaction::service().showModal(QStringLiteral("TImagenes"),
+                                                                 {{QStringLiteral("matid"), activo.MatId()}});
+                            }});
 }

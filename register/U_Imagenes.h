@@ -62,8 +62,7 @@ private:
 
 // Registers the gallery as the modal window "TImagenes", created on first use and kept; the
 // argument "matid" names the asset whose files it shows.
-void RegistrarImagenes(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc,
-                       TReglasImagen& reglas);
+void RegistrarImagenes(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc, TReglasImagen& reglas);
 
 // The card's entry "Datos Adicionales" of the pictures and documents: with an asset current, the
 // gallery "TImagenes" on that asset's files.

@@ -24,7 +24,7 @@ const QString kDescripcion = QStringLiteral("DBDescripcion");
 const QString kNoGuardar = QStringLiteral("No se puede guardar archivo, verifique ruta ");
 const QString kNoAbrir = QStringLiteral("No se puede abrir archivo");
 
-const QStringList kExtensiones = {QStringLiteral(".BMP"), QStringLiteral(".JPG"),  QStringLiteral(".JPEG"),
+const QStringList kExtensiones = {QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG"),
                                   QStringLiteral(".PDF"), QStringLiteral(".DOC"), QStringLiteral(".DOCX")};
 
 // The final extension of a file name in capitals, with its dot; empty when it has none.
@@ -64,11 +64,12 @@ void Lanzar(const std::function<void()>& lanzar) {
 // back. The pending insert of the dataset is cancelled once it is stored; a refusal is shown as the
 // generic insert shows it and answers null.
 QVariant InsertarImagen(db::Transaction& tr, data::ClientDataSet& ds) {
-    db::Statement q(tr.attachment(), QStringLiteral("INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, EXTENSION, OBSERVA, RUTA, "
-                                                    "IPORIGEN, NOMBREARCHIVO) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IMAGENID"));
+    db::Statement q(tr.attachment(),
+                    QStringLiteral("INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, EXTENSION, OBSERVA, RUTA, "
+                                   "IPORIGEN, NOMBREARCHIVO) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IMAGENID"));
     try {
-        q.bind(ds.value(u"MATID"), ds.value(u"FECHA"), ds.value(u"NOMBRE"), ds.value(u"EXTENSION"), ds.value(u"OBSERVA"),
-               ds.value(u"RUTA"), ds.value(u"IPORIGEN"), ds.value(u"NOMBREARCHIVO"));
+        q.bind(ds.value(u"MATID"), ds.value(u"FECHA"), ds.value(u"NOMBRE"), ds.value(u"EXTENSION"),
+               ds.value(u"OBSERVA"), ds.value(u"RUTA"), ds.value(u"IPORIGEN"), ds.value(u"NOMBREARCHIVO"));
         q.execute(tr);
         const QVariant id = q.value(0);
         ds.cancel();

@@ -94,8 +94,8 @@ private:
     TGlobalC& m_global;
     interaction::View* m_vista = nullptr;
     QVariant m_matId;
-    QString m_extension;  // of the file known for the record in hand
-    QString m_numero;     // drawn when a file was chosen for it
+    QString m_extension; // of the file known for the record in hand
+    QString m_numero;    // drawn when a file was chosen for it
     QString m_filtro;
     QString m_tituloAnterior, m_tituloBorrado;
     // The save of an edit under way: its transaction and the copy of a file chosen for it.

@@ -29,9 +29,12 @@ TEST(AdjuntosNombres, OnlyBareFileNamesAreJoinedToTheFolder) {
     const struct {
         const char* nombre;
         bool simple;
-    } casos[] = {{"001.JPG", true},     {"foto de casa.pdf", true}, {"../001.JPG", false}, {"..", false},
-                 {"a/001.JPG", false},  {"a\\001.JPG", false},      {"C:001.JPG", false},  {"/etc/passwd", false},
-                 {"", false},           {"   ", false},             {".", false},          {"x..y", false}};
+    } casos[] = {{"001.JPG", true},     {"foto de casa.pdf", true},
+                 {"../001.JPG", false}, {"..", false},
+                 {"a/001.JPG", false},  {"a\\001.JPG", false},
+                 {"C:001.JPG", false},  {"/etc/passwd", false},
+                 {"", false},           {"   ", false},
+                 {".", false},          {"x..y", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString nombre = QString::fromLatin1(c.nombre);
@@ -184,7 +187,8 @@ TEST_F(AdjuntosReserva, AFailedSaveLeavesFolderAndCounterAsTheyWere) {
     const TAdjuntos adjuntos(m_global);
     db::Transaction tr(m_datos.BDActual);
     EXPECT_THROW(TReservaAdjunto(tr, m_global, adjuntos, QStringLiteral("IM"), QStringLiteral("00"),
-                                 QStringLiteral("005"), QStringLiteral(".JPG"), m_folder.file(QStringLiteral("no.jpg"))),
+                                 QStringLiteral("005"), QStringLiteral(".JPG"),
+                                 m_folder.file(QStringLiteral("no.jpg"))),
                  TFalloAdjunto);
     tr.rollback();
     EXPECT_EQ(contador(), QStringLiteral("004"));

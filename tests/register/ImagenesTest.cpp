@@ -167,19 +167,17 @@ protected:
     }
     // A stored row of the asset with its copy in the folder (unless no file is given).
     void guardada(int matId, const char* titulo, const char* extension, const char* nombre, const QString& archivo) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, OBSERVA, EXTENSION, "
-                                                "NOMBREARCHIVO, RUTA) VALUES (?, '02/01/2024', ?, 'DESCRIPCION', ?, "
-                                                "?, 'c:\\fotos\\x')"),
-                                 {matId, QString::fromLatin1(titulo), QString::fromLatin1(extension),
-                                  QString::fromLatin1(nombre)});
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, OBSERVA, EXTENSION, "
+                           "NOMBREARCHIVO, RUTA) VALUES (?, '02/01/2024', ?, 'DESCRIPCION', ?, "
+                           "?, 'c:\\fotos\\x')"),
+            {matId, QString::fromLatin1(titulo), QString::fromLatin1(extension), QString::fromLatin1(nombre)});
         if (!archivo.isEmpty()) {
             QDir().mkpath(carpeta());
             QFile::copy(archivo, copia(QString::fromLatin1(nombre)));
         }
     }
-    void irA(const char* titulo) {
-        ASSERT_TRUE(ds().locate(QStringLiteral("NOMBRE"), {QString::fromLatin1(titulo)}));
-    }
+    void irA(const char* titulo) { ASSERT_TRUE(ds().locate(QStringLiteral("NOMBRE"), {QString::fromLatin1(titulo)})); }
     void registro() { tecla(grid(), Qt::Key_Return); }
     // A key as the user types it: to the widget that has the focus.
     void teclaFoco(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -235,14 +233,12 @@ TEST_F(ImagenesTest, TheOpenDialogIsTheGallerysOwn) {
     abrir();
     nuevo(QStringLiteral("CASA"), QStringLiteral("D"));
     elegir(origen("foto.jpg"));
-    const interaction::Call& dialogo = m_ui.calls().back().kind == interaction::Call::Kind::File
-                                           ? m_ui.calls().back()
-                                           : m_ui.calls().front();
+    const interaction::Call& dialogo =
+        m_ui.calls().back().kind == interaction::Call::Kind::File ? m_ui.calls().back() : m_ui.calls().front();
     ASSERT_EQ(dialogo.kind, interaction::Call::Kind::File);
     EXPECT_EQ(dialogo.file.title, QStringLiteral("Abrir Archivo Plano"));
     EXPECT_EQ(QDir::cleanPath(dialogo.file.folder), QDir::cleanPath(QDir::homePath()));
-    EXPECT_EQ(dialogo.file.filters,
-              QStringList{QStringLiteral("Todos (*.BMP; *.JPG; *.JPEG; *.PDF; *.DOC; *.DOCX)")});
+    EXPECT_EQ(dialogo.file.filters, QStringList{QStringLiteral("Todos (*.BMP; *.JPG; *.JPEG; *.PDF; *.DOC; *.DOCX)")});
 }
 
 TEST_F(ImagenesTest, TwoUsersSavingAtOnceGetDifferentNumbersAndFiles) {
@@ -359,7 +355,8 @@ TEST_F(ImagenesTest, AnEditOfTheDescriptionKeepsTheNumberAndTheCopy) {
     QTest::keyClicks(descripcion, QStringLiteral("Nueva"));
     grabar();
     EXPECT_EQ(ds().state(), data::State::Browse);
-    EXPECT_EQ(filas("NOMBRE, OBSERVA, NOMBREARCHIVO, EXTENSION"), QStringList{QStringLiteral("CASA|Nueva|001.JPG|.JPG")});
+    EXPECT_EQ(filas("NOMBRE, OBSERVA, NOMBREARCHIVO, EXTENSION"),
+              QStringList{QStringLiteral("CASA|Nueva|001.JPG|.JPG")});
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHA FROM IMAGEN")).toDateTime().date(),
               QDate::currentDate());
     EXPECT_EQ(contador(), QStringLiteral("001"));
@@ -524,8 +521,8 @@ TEST_F(ImagenesTest, ExportNamesFollowTheKindOfTheFile) {
         EXPECT_EQ(m_ui.calls().front().file.title, QStringLiteral("Exportar Archivo"));
         EXPECT_EQ(m_ui.calls().front().file.filters, QStringList{QString::fromLatin1(c.filtro)});
         EXPECT_EQ(Bytes(escrito), Bytes(copia(QString::fromLatin1(c.titulo[0] == 'A' ? "001.JPG" : "002.PDF"))));
-        EXPECT_EQ(programas(m_ui), c.titulo[0] == 'B' ? QStringList{QStringLiteral("lector-pdf ") + escrito}
-                                                      : QStringList{});
+        EXPECT_EQ(programas(m_ui),
+                  c.titulo[0] == 'B' ? QStringList{QStringLiteral("lector-pdf ") + escrito} : QStringList{});
         EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Proceso finalizado")});
     }
 }
@@ -546,13 +543,14 @@ TEST_F(ImagenesTest, ANameLeadingOutOfTheFolderNeverReachesOutside) {
         m_ui.answerFile(m_folder.file(QStringLiteral("exportada")));
         ventana().ExportarArchivo1->trigger();
         EXPECT_FALSE(QFileInfo::exists(m_folder.file(QStringLiteral("exportada.JPG"))));
-        EXPECT_EQ(m_ui.messageTexts().mid(1), (QStringList{"No se puede abrir archivo",
-                                                           "No se puede guardar archivo, verifique ruta "}));
+        EXPECT_EQ(m_ui.messageTexts().mid(1),
+                  (QStringList{"No se puede abrir archivo", "No se puede guardar archivo, verifique ruta "}));
     }
     // Saving an edit of such a row writes no copy anywhere.
     irA("A PUNTOS");
     Escribir(m_folder.file(QStringLiteral("origen/x.JPG")), "intruso");
-    m_datos.BDActual.execute(QStringLiteral("UPDATE IMAGEN SET RUTA = ?"), {m_folder.file(QStringLiteral("origen/x.JPG"))});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE IMAGEN SET RUTA = ?"),
+                             {m_folder.file(QStringLiteral("origen/x.JPG"))});
     ds().refresh();
     irA("A PUNTOS");
     registro();
@@ -614,7 +612,8 @@ TEST_F(ImagenesTest, ThePickerReturnsTheIdAndTheFilesName) {
     guardada(10, "CASA", ".JPG", "001.JPG", origen("foto.jpg"));
     interaction::ModalWindows ventanas;
     RegistrarImagenes(ventanas, m_galeria->global, m_galeria->datosAc, *m_galeria->reglas);
-    AlMostrarModal([](QWidget& v) { QTest::keyClick(v.findChild<QWidget*>(QStringLiteral("DBGdDatos")), Qt::Key_Tab); });
+    AlMostrarModal(
+        [](QWidget& v) { QTest::keyClick(v.findChild<QWidget*>(QStringLiteral("DBGdDatos")), Qt::Key_Tab); });
     const interaction::ModalResult r = ventanas.show(QStringLiteral("TImagenes"), {{QStringLiteral("matid"), 10}});
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(),
@@ -634,7 +633,8 @@ TEST_F(ImagenesTest, TheCardsEntryOpensTheGalleryOnTheCurrentAssetsFilesOnly) {
     material.open();
     ASSERT_TRUE(material.locate(QStringLiteral("MATID"), {11}));
     int focos = 0;
-    const TActivoActual activo(m_galeria->global, m_galeria->datosAc, material, [] {}, [&focos] { ++focos; });
+    const TActivoActual activo(
+        m_galeria->global, m_galeria->datosAc, material, [] {}, [&focos] { ++focos; });
     m_ui.answerModal(QStringLiteral("TImagenes"), {});
     entradas.Ejecutar(TEntradaMaterial::Imagenes, activo);
     ASSERT_EQ(m_ui.calls().size(), 1u);
@@ -659,8 +659,8 @@ TEST_F(ImagenesTest, TheCardsEntryOpensTheGalleryOnTheCurrentAssetsFilesOnly) {
     data::ClientDataSet vacio(m_datos.BDActual);
     vacio.setCommandText(QStringLiteral("SELECT * FROM MATERIAL WHERE MATID = 0"));
     vacio.open();
-    entradas.Ejecutar(TEntradaMaterial::Imagenes,
-                      TActivoActual(m_galeria->global, m_galeria->datosAc, vacio, [] {}, [] {}));
+    entradas.Ejecutar(TEntradaMaterial::Imagenes, TActivoActual(
+                                                      m_galeria->global, m_galeria->datosAc, vacio, [] {}, [] {}));
     EXPECT_TRUE(m_ui.calls().empty());
 }
 
