@@ -8,7 +8,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/db/Error.h"
-#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
@@ -57,29 +56,6 @@ void Lanzar(const std::function<void()>& lanzar) {
         lanzar();
     } catch (const interaction::StartError& e) {
         interaction::service().error(e.message());
-    }
-}
-
-// The new row, inside the save's transaction: every column but the id, which the database gives
-// back. The pending insert of the dataset is cancelled once it is stored; a refusal is shown as the
-// generic insert shows it and answers null.
-QVariant InsertarImagen(db::Transaction& tr, data::ClientDataSet& ds) {
-    db::Statement q(tr.attachment(),
-                    QStringLiteral("INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, EXTENSION, OBSERVA, RUTA, "
-                                   "IPORIGEN, NOMBREARCHIVO) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IMAGENID"));
-    try {
-        q.bind(ds.value(u"MATID"), ds.value(u"FECHA"), ds.value(u"NOMBRE"), ds.value(u"EXTENSION"),
-               ds.value(u"OBSERVA"), ds.value(u"RUTA"), ds.value(u"IPORIGEN"), ds.value(u"NOMBREARCHIVO"));
-        q.execute(tr);
-        const QVariant id = q.value(0);
-        ds.cancel();
-        return id;
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation())
-            interaction::service().warning(kInsertarExistente.toString());
-        else
-            interaction::service().error(e.message());
-        return {};
     }
 }
 
@@ -257,10 +233,14 @@ void TReglasImagen::AbrirArchivo() {
         Lanzar([&] { ui.open(destino); });
 }
 
-void TReglasImagen::Rechazar(const QString& mensaje, const QString& caja) const {
-    interaction::service().warning(mensaje);
+void TReglasImagen::Enfocar(const QString& caja) const {
     if (m_vista)
         m_vista->focus(caja);
+}
+
+void TReglasImagen::Rechazar(const QString& mensaje, const QString& caja) const {
+    interaction::service().warning(mensaje);
+    Enfocar(caja);
     throw data::Abort();
 }
 
@@ -288,12 +268,14 @@ void TReglasImagen::AntesDeGrabar() {
     if (!carpeta.Configurada())
         Rechazar(QStringLiteral("Debe asignar ruta carpeta de imagenes en Configuracion/Generales"), kDescripcion);
 
-    auto transaccion = std::make_unique<db::Transaction>(m_global.Datos().BDActual);
+    // One transaction takes the number, makes the copy and stores the row; a failure at any step
+    // rolls it back and the reservation removes the copy it made.
+    db::Transaction transaccion(m_global.Datos().BDActual);
     std::unique_ptr<TReservaAdjunto> reserva;
     try {
         if (!m_numero.isEmpty()) {
             // The number drawn at the choice is only a proposal: the save takes the one it may use.
-            reserva = std::make_unique<TReservaAdjunto>(*transaccion, m_global, carpeta, Documento, Prefijo, m_numero,
+            reserva = std::make_unique<TReservaAdjunto>(transaccion, m_global, carpeta, Documento, Prefijo, m_numero,
                                                         m_extension, Texto(ds, "RUTA"));
             ds.setValue(QStringLiteral("NOMBREARCHIVO"), reserva->Nombre());
         } else {
@@ -305,54 +287,46 @@ void TReglasImagen::AntesDeGrabar() {
     } catch (const TFalloAdjunto&) {
         Rechazar(kNoGuardar, kDescripcion);
     }
+    const QString titulo = Texto(ds, "NOMBRE");
+    QVariant id = ds.value(QStringLiteral("IMAGENID"));
+    try {
+        if (insertando)
+            id = InsertarDesdeDatasetEn(transaccion, ds, 1).id;
+        else
+            ds.applyPending(transaccion);
+        transaccion.commit();
+    } catch (const db::Error& e) {
+        MostrarFalloInsertar(e);
+        Enfocar(kTitulo);
+        throw data::Abort();
+    } catch (const data::ApplyRefused& e) {
+        // Another user changed the row first, or the database refused the change: nothing of the
+        // save stays, the pending change is dropped and the row read again.
+        interaction::service().error(e.isConflict() || e.message().isEmpty() ? data::kDatosModificados.toString()
+                                                                             : e.message());
+        ds.cancel();
+        ds.refresh();
+        throw data::Abort();
+    }
+    if (reserva)
+        reserva->Conservar();
     if (insertando) {
-        const QString titulo = Texto(ds, "NOMBRE");
-        const QVariant id = InsertarImagen(*transaccion, ds);
-        if (id.isNull()) {
-            // Refused, and said so: nothing of the save stays.
-            if (m_vista)
-                m_vista->focus(kTitulo);
-            throw data::Abort();
-        }
-        transaccion->commit();
-        if (reserva)
-            reserva->Conservar();
+        ds.cancel();
         m_global.GrabarLog(QStringLiteral("371"), QStringLiteral("Insertar imagen ") + titulo);
         Terminar(id);
-        return;
     }
-    // The dataset applies the edit; the counter row stays locked by this transaction until after
-    // post commits it, and a refused apply rolls it back with the copy.
-    m_transaccion = std::move(transaccion);
-    m_reserva = std::move(reserva);
+    // An edit is stored in the rows by the post going on, written already; after post ends it.
 }
 
 void TReglasImagen::DespuesDeGrabar() {
-    data::ClientDataSet& ds = DataSet();
-    if (!m_transaccion)
-        return;
-    m_transaccion->commit();
-    m_transaccion.reset();
-    if (m_reserva)
-        m_reserva->Conservar();
-    m_reserva.reset();
     m_global.GrabarLog(QStringLiteral("372"), QStringLiteral("Edita Imagen ") + m_tituloAnterior);
-    Terminar(ds.value(QStringLiteral("IMAGENID")));
+    Terminar(DataSet().value(QStringLiteral("IMAGENID")));
 }
 
 void TReglasImagen::AlRechazar(data::UpdateError& error) {
-    if (error.change == data::Change::Delete) {
+    if (error.change == data::Change::Delete)
         interaction::service().warning(
             QStringLiteral("Imagen no se puede Eliminar. Posiblemente otro usuario la tenga Abierta!!!"));
-        return;
-    }
-    // An edit refused as it was applied: nothing of its save stays, and the user is told why.
-    m_reserva.reset();
-    m_transaccion.reset();
-    m_numero.clear();
-    interaction::service().error(error.refusal == data::Refusal::Conflict || error.message.isEmpty()
-                                     ? data::kDatosModificados.toString()
-                                     : error.message);
 }
 
 void TReglasImagen::Terminar(const QVariant& imagenId) {

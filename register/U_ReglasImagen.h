@@ -4,19 +4,13 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-
 class TDatosAc;
 class TGlobalC;
-class TReservaAdjunto;
 
 namespace data {
 class ClientDataSet;
 struct UpdateError;
 } // namespace data
-namespace db {
-class Transaction;
-}
 namespace interaction {
 class View;
 }
@@ -86,6 +80,7 @@ private:
     void Calcular();
     void AlRechazar(data::UpdateError& error);
 
+    void Enfocar(const QString& caja) const;
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
     void Terminar(const QVariant& imagenId);
     QString Marcador(const QString& archivo) const;
@@ -98,7 +93,4 @@ private:
     QString m_numero;    // drawn when a file was chosen for it
     QString m_filtro;
     QString m_tituloAnterior, m_tituloBorrado;
-    // The save of an edit under way: its transaction and the copy of a file chosen for it.
-    std::unique_ptr<db::Transaction> m_transaccion;
-    std::unique_ptr<TReservaAdjunto> m_reserva;
 };
