@@ -41,6 +41,8 @@
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
+#include "register/U_Imagenes.h"
+#include "register/U_ReglasImagen.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -100,6 +102,9 @@ int main(int argc, char* argv[]) {
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);
     UFicha::RegistrarEntradas(entradasMaterial);
+    TReglasImagen reglasImagen(datosAc, global);
+    RegistrarImagenes(ui.windows(), global, datosAc, reglasImagen);
+    RegistrarEntradaImagenes(entradasMaterial);
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 

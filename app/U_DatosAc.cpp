@@ -69,7 +69,33 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
                           .kind = c.tipo,
                           .size = c.tamano,
                           .role = data::FieldRole::Calculated});
+    Declarar(TImagen, {{"IMAGENID", K::Integer, 0},
+                       {"MATID", K::Integer, 0},
+                       {"FECHA", K::Timestamp, 0},
+                       {"NOMBRE", K::Text, 40},
+                       {"EXTENSION", K::Text, 5}});
+    TImagen.addField({.name = QStringLiteral("ARCHIVO"), .kind = K::Blob, .binary = true});
+    Declarar(TImagen, {{"OBSERVA", K::Text, 300},
+                       {"RUTA", K::Text, 300},
+                       {"IPORIGEN", K::Text, 30},
+                       {"NOMBREARCHIVO", K::Text, 20}});
+    TImagen.addField(
+        {.name = QStringLiteral("Descrip"), .kind = K::Text, .size = 150, .role = data::FieldRole::Calculated});
 }
+
+// --- Pictures and documents ---
+void TDatosAc::AbrirImagenes(const QVariant& matId) {
+    TImagen.close();
+    TImagen.setCommandText(QStringLiteral("SELECT * FROM IMAGEN WHERE MATID = ? ORDER BY IMAGENID"), {matId});
+    TImagen.open();
+}
+
+void TDatosAc::selectImagen(const QVariant& imagenId) {
+    TImagen.close();
+    TImagen.setCommandText(QStringLiteral("SELECT * FROM IMAGEN WHERE IMAGENID = ?"), {imagenId});
+    TImagen.open();
+}
+// --- end of the pictures and documents ---
 
 // --- Mail templates ---
 TConfigCatalogo ConfigPlantilla() {

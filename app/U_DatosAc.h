@@ -81,6 +81,16 @@ public:
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;
 
+    // --- Pictures and documents of an asset (IMAGEN), with `Descrip`, the first 100 characters of
+    // OBSERVA, calculated for each row; their record rules are installed from register/ ---
+    data::ClientDataSet TImagen{m_bdActual};
+    data::DataSource DImagen{&TImagen};
+    // The files of one asset in the order they were attached.
+    void AbrirImagenes(const QVariant& matId);
+    // Re-reads the dataset as the single row of that id.
+    void selectImagen(const QVariant& imagenId);
+    // --- end of the pictures and documents ---
+
     // --- Mail templates (PLANTILLA); their record rules are TPlantilla's (U_Plantilla) ---
     data::ClientDataSet TPlantilla{m_bdActual};
     data::DataSource DPlantilla{&TPlantilla};
