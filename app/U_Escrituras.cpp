@@ -43,13 +43,12 @@ std::vector<int> CamposEscritos(data::ClientDataSet& ds) {
     return campos;
 }
 
-struct Llaves {
-    QStringList nombres;
-    QVariantList valores;
-};
+using Llaves = TInsertado;
 
-// Runs the generated INSERT and gives the names and values of the first `llaves` fields written.
-Llaves EjecutarInsert(db::Attachment& base, data::ClientDataSet& ds, const QString& tabla, int llaves) {
+// Runs the generated INSERT in the transaction and gives the names and values of the first
+// `llaves` fields written, and the id the database gave the row.
+Llaves EjecutarInsert(db::Attachment& base, db::Transaction& tr, data::ClientDataSet& ds, const QString& tabla,
+                      int llaves) {
     const std::vector<int> campos = CamposEscritos(ds);
     QStringList nombres, marcas;
     QVariantList valores;
@@ -64,11 +63,21 @@ Llaves EjecutarInsert(db::Attachment& base, data::ClientDataSet& ds, const QStri
             llave.valores << valores.last();
         }
     }
+    const QString id = data::checkedColumnName(base, tabla, ds.fieldDef(0).name);
     db::Statement q(base, QStringLiteral("INSERT INTO ") + tabla + u'(' + nombres.join(u',') +
-                              QStringLiteral(") VALUES (") + marcas.join(u',') + u')');
+                              QStringLiteral(") VALUES (") + marcas.join(u',') + QStringLiteral(") RETURNING ") + id);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
-    q.execute();
+    q.execute(tr);
+    llave.id = q.value(0);
+    return llave;
+}
+
+// The same in a transaction of its own, committed when it succeeds.
+Llaves EjecutarInsert(db::Attachment& base, data::ClientDataSet& ds, const QString& tabla, int llaves) {
+    db::Transaction tr(base);
+    Llaves llave = EjecutarInsert(base, tr, ds, tabla, llaves);
+    tr.commit();
     return llave;
 }
 
@@ -83,8 +92,14 @@ bool TieneFrom(const data::ClientDataSet& ds) {
     return !ds.isTable() && ds.commandText().contains(QStringLiteral("FROM"), Qt::CaseInsensitive);
 }
 
-void MostrarFallo(const db::Error& e, QStringView duplicado) {
-    interaction::service().error(e.isUniqueViolation() ? duplicado.toString() : e.message());
+// After the insert: the pending insert cancelled, the dataset reopened on the row when it was opened
+// from a statement, refreshed and on its last row.
+void Terminar(data::ClientDataSet& ds, const Llaves& llave, const std::function<void(const Llaves&)>& reabrir) {
+    ds.cancel();
+    if (TieneFrom(ds))
+        reabrir(llave);
+    ds.refresh();
+    ds.last();
 }
 
 bool Insertar(db::Attachment& base, data::ClientDataSet& ds, int llaves, QStringView duplicado,
@@ -94,14 +109,10 @@ bool Insertar(db::Attachment& base, data::ClientDataSet& ds, int llaves, QString
     try {
         llave = EjecutarInsert(base, ds, tabla, llaves);
     } catch (const db::Error& e) {
-        MostrarFallo(e, duplicado);
+        MostrarFalloInsertar(e, duplicado);
         return false;
     }
-    ds.cancel();
-    if (TieneFrom(ds))
-        reabrir(llave);
-    ds.refresh();
-    ds.last();
+    Terminar(ds, llave, reabrir);
     return true;
 }
 
@@ -109,6 +120,14 @@ void Reabrir(data::ClientDataSet& ds, const QString& consulta, const QVariantLis
     ds.close();
     ds.setCommandText(consulta, valores);
     ds.open();
+}
+
+// The reopening of the generated insert: every column of the table, on the row's keys.
+void ReabrirEnLlaves(data::ClientDataSet& ds, const Llaves& llave) {
+    db::Attachment& base = ds.attachment();
+    const QString tabla = data::checkedTableName(base, TablaDeDataset(ds));
+    Reabrir(ds, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + Condiciones(llave.nombres, {}),
+            llave.valores);
 }
 
 QString CheckedIdentifier(const QString& nombre) {
@@ -132,12 +151,20 @@ QString TablaDeDataset(const data::ClientDataSet& ds) {
 }
 
 bool InsertarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& ds, int llaves, QStringView duplicado) {
-    return Insertar(base, ds, llaves, duplicado, [&](const Llaves& llave) {
-        const QString tabla = data::checkedTableName(base, TablaDeDataset(ds));
-        Reabrir(ds,
-                QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + Condiciones(llave.nombres, {}),
-                llave.valores);
-    });
+    return Insertar(base, ds, llaves, duplicado, [&](const Llaves& llave) { ReabrirEnLlaves(ds, llave); });
+}
+
+TInsertado InsertarDesdeDatasetEn(db::Transaction& transaccion, data::ClientDataSet& ds, int llaves) {
+    db::Attachment& base = transaccion.attachment();
+    return EjecutarInsert(base, transaccion, ds, data::checkedTableName(base, TablaDeDataset(ds)), llaves);
+}
+
+void MostrarInsertado(data::ClientDataSet& ds, const TInsertado& insertado) {
+    Terminar(ds, insertado, [&](const Llaves& llave) { ReabrirEnLlaves(ds, llave); });
+}
+
+void MostrarFalloInsertar(const db::Error& e, QStringView duplicado) {
+    interaction::service().error(e.isUniqueViolation() ? duplicado.toString() : e.message());
 }
 
 bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& ds, const QString& alias,
@@ -175,7 +202,7 @@ void ActualizarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& ds) {
             q.set(i, valores.at(i));
         q.execute();
     } catch (const db::Error& e) {
-        MostrarFallo(e, kGrabarExistente);
+        MostrarFalloInsertar(e, kGrabarExistente);
     }
     ds.cancel();
     ds.refresh();

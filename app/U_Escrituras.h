@@ -13,6 +13,7 @@ class ClientDataSet;
 }
 namespace db {
 class Attachment;
+class Error;
 }
 
 // Record writes generated from a dataset's fields and the one-value lookups of the state module.
@@ -36,6 +37,20 @@ inline constexpr QStringView kGrabarExistente = u"Advertencia al Grabar.  Regist
 // dataset in insert mode.
 bool InsertarDesdeDatasetEn(db::Attachment& base, data::ClientDataSet& dataset, int llaves,
                             QStringView mensajeDuplicado = kInsertarExistente);
+// The generated insert inside the caller's transaction, for a save that writes more rows with the
+// record: the INSERT runs in the transaction and gives the keys written and the id the database
+// gave the row; the dataset stays in insert with what was typed, and nothing is shown. A refusal
+// reaches the caller as db::Error (MostrarFalloInsertar shows it as the generated insert does).
+// Once the caller has committed, MostrarInsertado cancels the pending insert and reopens, refreshes
+// and places the dataset as InsertarDesdeDatasetEn does.
+struct TInsertado {
+    QStringList nombres; // the first `llaves` fields written
+    QVariantList valores;
+    QVariant id; // field 0, as the database filled it
+};
+TInsertado InsertarDesdeDatasetEn(db::Transaction& transaccion, data::ClientDataSet& dataset, int llaves);
+void MostrarInsertado(data::ClientDataSet& dataset, const TInsertado& insertado);
+void MostrarFalloInsertar(const db::Error& error, QStringView mensajeDuplicado = kInsertarExistente);
 // The same, reopening on `consultaBase` + " and " + alias.key = value for each key (up to 5).
 bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& dataset, const QString& alias,
                                   const QString& consultaBase, int llaves);

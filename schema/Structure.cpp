@@ -164,6 +164,12 @@ bool isIsqlSetting(const QString& sql, int line) {
            words.startsWith(QStringLiteral("SET ECHO")) || words.startsWith(QStringLiteral("SET BAIL"));
 }
 
+// A plain upper-case identifier, the only kind of name the upgrades put into a statement.
+bool isIdentifierName(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    return identifier.match(name).hasMatch();
+}
+
 [[noreturn]] void rethrowWithLine(const db::Error& e, int line) {
     throw db::Error(e.message() + QStringLiteral("\n(línea %1 del guion de estructura)").arg(line), e.codes(),
                     e.sqlCode(), e.sqlState());
@@ -228,9 +234,8 @@ std::vector<UniqueIndex> uniqueIndexes(const QString& script) {
 }
 
 std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index) {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
     for (const QString& name : QStringList{index.name, index.table} + index.columns)
-        if (!identifier.match(name).hasMatch())
+        if (!isIdentifierName(name))
             throw ScriptError(QStringLiteral("Nombre no válido: ") + name);
     if (!attachment.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {index.name}).isNull())
         return {};
@@ -255,6 +260,131 @@ std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const Unique
         attachment.execute(QStringLiteral("CREATE UNIQUE INDEX ") + index.name + QStringLiteral(" ON ") + index.table +
                            QStringLiteral(" (") + columns + u')');
     return out;
+}
+
+namespace {
+
+// The items between the outer parentheses of a CREATE TABLE, split at the commas outside inner ones.
+QStringList tableItems(const QString& sql) {
+    const qsizetype open = sql.indexOf(u'(');
+    const qsizetype close = sql.lastIndexOf(u')');
+    QStringList items;
+    if (open < 0 || close < open)
+        return items;
+    int depth = 0;
+    QString item;
+    for (const QChar c : sql.mid(open + 1, close - open - 1)) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (c == u',' && depth == 0) {
+            items << item.simplified();
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items << item.simplified();
+    return items;
+}
+
+struct ColumnNow {
+    bool exists = false;
+    int type = 0;   // RDB$FIELD_TYPE: 14 CHAR, 37 VARCHAR
+    int length = 0; // characters
+};
+
+ColumnNow columnNow(db::Attachment& attachment, const QString& table, const QString& column) {
+    db::Statement q(attachment, QStringLiteral("SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$CHARACTER_LENGTH, 0) "
+                                               "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                                               "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                               "WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"));
+    q.bind(table, column);
+    q.execute();
+    ColumnNow now;
+    if (q.next())
+        now = {true, q.asInt(0), q.asInt(1)};
+    q.close();
+    return now;
+}
+
+void upgradeColumns(db::Attachment& attachment, const QString& table, const QString& createSql) {
+    static const QRegularExpression text(QStringLiteral("^(VARCHAR|CHAR)\\s*\\((\\d+)\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : tableItems(createSql)) {
+        const QString column = item.section(u' ', 0, 0).toUpper();
+        if (column.isEmpty() || column == u"CONSTRAINT" || !isIdentifierName(column))
+            continue;
+        const QString type = item.section(u' ', 1);
+        const ColumnNow now = columnNow(attachment, table, column);
+        if (!now.exists) {
+            attachment.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + item);
+            continue;
+        }
+        const QRegularExpressionMatch m = text.match(type);
+        if (!m.hasMatch() || (now.type != 14 && now.type != 37))
+            continue;
+        const bool varying = m.captured(1).compare(u"VARCHAR", Qt::CaseInsensitive) == 0;
+        const int width = m.captured(2).toInt();
+        if (now.length < width || (varying && now.type == 14))
+            attachment.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ") + column +
+                               QStringLiteral(" TYPE ") + m.captured(0).toUpper());
+    }
+}
+
+bool exists(db::Attachment& attachment, const QString& sql, const QString& name) {
+    return !attachment.scalar(sql, {name}).isNull();
+}
+
+} // namespace
+
+void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables) {
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+([A-Z][A-Z0-9_$]*)\\s*\\("),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+([A-Z][A-Z0-9_$]*)\\s+ON\\s+"
+                       "([A-Z][A-Z0-9_$]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression foreignKey(
+        QStringLiteral("^ALTER\\s+TABLE\\s+([A-Z][A-Z0-9_$]*)\\s+ADD\\s+CONSTRAINT\\s+([A-Z][A-Z0-9_$]*)\\s+"
+                       "FOREIGN\\s+KEY"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cascade(QStringLiteral("ON\\s+DELETE\\s+CASCADE$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const ScriptStatement& s : splitScript(script)) {
+        const QString sql = s.sql.trimmed();
+        try {
+            if (const QRegularExpressionMatch m = createTable.match(sql);
+                m.hasMatch() && tables.contains(m.captured(1).toUpper())) {
+                upgradeColumns(attachment, m.captured(1).toUpper(), sql);
+            } else if (const QRegularExpressionMatch i = createIndex.match(sql);
+                       i.hasMatch() && tables.contains(i.captured(2).toUpper())) {
+                if (!exists(attachment, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                            i.captured(1).toUpper()))
+                    attachment.execute(sql);
+            } else if (const QRegularExpressionMatch f = foreignKey.match(sql);
+                       f.hasMatch() && tables.contains(f.captured(1).toUpper())) {
+                const QString name = f.captured(2).toUpper();
+                const QVariant rule = attachment.scalar(
+                    QStringLiteral("SELECT TRIM(RDB$DELETE_RULE) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ?"),
+                    {name});
+                if (!rule.isNull() && (rule.toString() == u"CASCADE" || !cascade.match(sql).hasMatch()))
+                    continue;
+                db::Transaction tr(attachment);
+                if (!rule.isNull()) {
+                    db::Statement drop(attachment, QStringLiteral("ALTER TABLE ") + f.captured(1).toUpper() +
+                                                       QStringLiteral(" DROP CONSTRAINT ") + name);
+                    drop.execute(tr);
+                }
+                db::Statement add(attachment, sql);
+                add.execute(tr);
+                tr.commit();
+            }
+        } catch (const db::Error& e) {
+            rethrowWithLine(e, s.line);
+        }
+    }
 }
 
 QString programTablesFile() {

@@ -78,6 +78,15 @@ struct RepeatedKey {
 // Names that are not plain upper-case identifiers are refused with ScriptError.
 std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const UniqueIndex& index);
 
+// Brings the tables named (upper case) of an older database up to the script: the columns the
+// script declares that a table lacks are added as declared, a text column narrower than declared,
+// or fixed where the script makes it varying, is widened; the plain indexes the script creates on
+// them that are missing are created; their missing foreign keys are made, and one that the script
+// declares with a cascading delete is made again with it. Nothing is removed and no row is
+// changed. Each change is committed on its own; the first the database refuses throws its
+// db::Error, the changes before it staying.
+void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables);
+
 // The program tables file built into the program ("TABLASBIENOR.inf") and its structure version.
 QString programTablesFile();
 QString structureVersion();

@@ -6,6 +6,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -919,6 +920,7 @@ void ClientDataSet::discardPending() noexcept {
         m_bof = m_eof = m_view.empty();
     }
     m_insertedPos = -1;
+    m_applied = false;
     if (m_state == State::Edit || m_state == State::Insert)
         m_state = State::Browse;
     m_buffer.clear();
@@ -934,7 +936,9 @@ void ClientDataSet::post() {
         on.beforePost(*this);
     if (m_state != State::Edit && m_state != State::Insert)
         return; // the rule stored the record itself and cancelled
-    if (m_state == State::Insert)
+    if (m_applied)
+        m_applied = false;
+    else if (m_state == State::Insert)
         applyInsert();
     else
         applyUpdate();
@@ -1009,20 +1013,39 @@ void ClientDataSet::remove() {
         on.afterScroll(*this);
 }
 
+void ClientDataSet::applyPending(db::Transaction& transaction) {
+    requireWritable();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw db::Error(QStringLiteral("El conjunto de datos no está en edición ni en inserción"));
+    m_applyIn = &transaction;
+    struct Restore {
+        ClientDataSet* ds;
+        ~Restore() { ds->m_applyIn = nullptr; }
+    } restore{this};
+    if (m_state == State::Insert)
+        applyInsert();
+    else
+        applyUpdate();
+    m_applied = true;
+}
+
 qint64 ClientDataSet::run(Change change, const QString& sql, const QVariantList& values, const std::vector<int>& returning) {
     qint64 affected = 0;
     try {
         db::Statement st(*m_attachment, sql);
         for (int i = 0; i < values.size(); ++i)
             st.set(i, values[i]);
-        st.execute();
+        if (m_applyIn)
+            st.execute(*m_applyIn);
+        else
+            st.execute();
         affected = st.affectedRows();
         for (std::size_t i = 0; i < returning.size(); ++i) {
             const auto f = static_cast<std::size_t>(returning[i]);
             m_buffer[f] = toFieldValue(st.value(static_cast<int>(i)), m_fields[f]);
         }
     } catch (const db::Error& e) {
-        refused(change, classify(change, e), e.message());
+        reject(change, classify(change, e), e.message());
     }
     return affected;
 }
@@ -1102,7 +1125,7 @@ void ClientDataSet::applyUpdate() {
     const QString sql = QStringLiteral("UPDATE ") + m_updateTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (run(Change::Update, sql, values) == 0)
-        refused(Change::Update, Refusal::Conflict, {});
+        reject(Change::Update, Refusal::Conflict, {});
 }
 
 void ClientDataSet::applyDelete() {
@@ -1120,6 +1143,12 @@ void ClientDataSet::applyDelete() {
                         where.join(QStringLiteral(" AND "));
     if (run(Change::Delete, sql, values) == 0)
         refused(Change::Delete, Refusal::Conflict, {});
+}
+
+void ClientDataSet::reject(Change change, Refusal refusal, const QString& message) {
+    if (m_applyIn)
+        throw ApplyRefused(change, refusal, message);
+    refused(change, refusal, message);
 }
 
 void ClientDataSet::refused(Change change, Refusal refusal, const QString& message) {

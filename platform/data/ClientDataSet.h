@@ -17,6 +17,7 @@ namespace db {
 class Attachment;
 class RowLayout;
 class Statement;
+class Transaction;
 } // namespace db
 
 namespace data {
@@ -202,6 +203,12 @@ public:
     void append();
     void edit();
     void post();
+    // Writes the pending insert or edit of the current record inside the caller's transaction (the
+    // update still finding its row by the original values), leaving the record in insert or edit as
+    // it is: a later post() stores it in the rows without writing it again, and a cancel() drops it
+    // (the caller then rolls back). A refusal throws data::ApplyRefused and changes nothing of the
+    // dataset: no update-error event, no cancel, no refresh; the caller rolls back and decides.
+    void applyPending(db::Transaction& transaction);
     void cancel();
     void remove();
 
@@ -255,6 +262,8 @@ private:
     void requireActive() const;
     void requireWritable() const;
     [[noreturn]] void refused(Change change, Refusal refusal, const QString& message);
+    // A refused write: inside a caller's transaction thrown as it is, otherwise refused().
+    [[noreturn]] void reject(Change change, Refusal refusal, const QString& message);
     void masterMoved();
     void reloadDetail();
     QVariant masterValue() const;
@@ -303,6 +312,8 @@ private:
     std::vector<bool> m_changed;
     std::vector<QVariant>* m_calc = nullptr; // the row whose calculated fields are being filled
     int m_insertedPos = -1, m_posBeforeInsert = -1;
+    db::Transaction* m_applyIn = nullptr; // the caller's transaction while applyPending writes
+    bool m_applied = false;               // the pending record has been written by applyPending
 
     std::vector<DataLink*> m_links;
 };

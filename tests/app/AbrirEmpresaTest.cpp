@@ -2,6 +2,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/db/Statement.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 #include "tests/support/TemplateDatabase.h"
@@ -239,6 +240,91 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOn
     EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso(QStringLiteral("Tabla PLANCUENTAS, CODIGO 1105: 2 registros"))});
     EXPECT_TRUE(indice("UNQ_ZONAS_CODIGO"));
     EXPECT_FALSE(indice("UNQ_PLANCUENTAS_CODIGO"));
+}
+
+// A company of the structure before the asset tables' columns: some columns missing, the balance
+// rows' tenure one fixed character, no months' index, the balance rows refusing an asset's delete.
+class TablasActivosAnteriores : public AbrirEmpresaTest {
+protected:
+    void SetUp() override {
+        AbrirEmpresaTest::SetUp();
+        abrirSoloBase();
+        db::Attachment& e = m_datos.BDActual;
+        for (const char* sql : {"ALTER TABLE MATERIAL DROP DETERIORO", "ALTER TABLE MATERIAL DROP FEC_DEPRENIIF",
+                                "ALTER TABLE MATERIALSELF DROP TIPOI", "ALTER TABLE MATERIALSELF DROP MATIDCOMP",
+                                "ALTER TABLE SALAJUSTES DROP AVALUO", "ALTER TABLE SALAJUSTESNIIF DROP VUTILANT",
+                                "ALTER TABLE SALAJUSTES DROP LEASING", "ALTER TABLE SALAJUSTES ADD LEASING CHAR(1)",
+                                "DROP INDEX IDX_SALAJUSTES_ANOMES",
+                                "ALTER TABLE SALAJUSTES DROP CONSTRAINT FK_SALAJUSTES_MATID",
+                                "ALTER TABLE SALAJUSTES ADD CONSTRAINT FK_SALAJUSTES_MATID FOREIGN KEY (MATID) "
+                                "REFERENCES MATERIAL (MATID)"})
+            e.execute(QString::fromLatin1(sql));
+        e.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES ('A1')"));
+        e.execute(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, LEASING) SELECT MATID, 2024, '01', 'L' "
+                                 "FROM MATERIAL WHERE CODIGO = 'A1'"));
+        e.close();
+    }
+    QString columna(const char* tabla, const char* nombre) {
+        db::Statement q(m_datos.BDActual,
+                        QStringLiteral("SELECT f.RDB$FIELD_TYPE, COALESCE(f.RDB$CHARACTER_LENGTH, 0) FROM "
+                                       "RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+                                       "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"));
+        q.bind(QString::fromLatin1(tabla), QString::fromLatin1(nombre)).execute();
+        const QString tipo = q.next() ? QStringLiteral("%1/%2").arg(q.asInt(0)).arg(q.asInt(1)) : QString();
+        q.close();
+        return tipo;
+    }
+    QString regla() {
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT TRIM(RDB$DELETE_RULE) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = "
+                                   "'FK_SALAJUSTES_MATID'"))
+            .toString();
+    }
+};
+
+TEST_F(TablasActivosAnteriores, TheStructureJustBeforeIsBroughtUpToThisOneWithoutAQuestion) {
+    abrirSoloBase();
+    grabar("VERSION", QStringLiteral("20261215"));
+    m_datos.BDActual.close();
+    abrir();
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+    EXPECT_EQ(variable("VERSION"), schema::structureVersion());
+    const struct {
+        const char* tabla;
+        const char* columna;
+        const char* tipo; // RDB$FIELD_TYPE / characters
+    } casos[] = {{"MATERIAL", "DETERIORO", "27/0"},    {"MATERIAL", "FEC_DEPRENIIF", "35/0"},
+                 {"MATERIALSELF", "TIPOI", "37/1"},    {"MATERIALSELF", "MATIDCOMP", "8/0"},
+                 {"SALAJUSTES", "AVALUO", "27/0"},     {"SALAJUSTESNIIF", "VUTILANT", "27/0"},
+                 {"SALAJUSTES", "LEASING", "37/2"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        EXPECT_EQ(columna(c.tabla, c.columna), QString::fromLatin1(c.tipo));
+    }
+    db::Attachment& e = m_datos.BDActual;
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT TRIM(LEASING) FROM SALAJUSTES")).toString(), QStringLiteral("L"))
+        << "the rows are kept";
+    EXPECT_FALSE(e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SALAJUSTES_ANOMES'"))
+                     .isNull());
+    EXPECT_EQ(regla(), QStringLiteral("CASCADE"));
+    e.execute(QStringLiteral("DELETE FROM MATERIAL WHERE CODIGO = 'A1'"));
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES")).toInt(), 0);
+
+    abrir();
+    EXPECT_TRUE(m_ui.messages().empty()) << "nothing left to do at the next opening";
+}
+
+TEST_F(TablasActivosAnteriores, AnOlderStructureIsLeftToTheVersionQuestion) {
+    abrirSoloBase();
+    grabar("VERSION", QStringLiteral("19990101"));
+    m_datos.BDActual.close();
+    m_ui.answer(interaction::Result::Yes);
+    abrir();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{Pregunta});
+    EXPECT_EQ(variable("VERSION"), QStringLiteral("19990101"));
+    EXPECT_EQ(columna("MATERIAL", "DETERIORO"), QString());
+    EXPECT_EQ(regla(), QStringLiteral("RESTRICT"));
 }
 
 TEST_F(AbrirEmpresaTest, BackupReminderAndAutomaticBackup) {

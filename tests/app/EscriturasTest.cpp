@@ -111,6 +111,54 @@ TEST_F(EscriturasTest, RefusedWritesShowTheirMessageAndLeaveTheRecordAsTyped) {
         << m_ui.messageTexts().first().toStdString();
 }
 
+TEST_F(EscriturasTest, AnInsertInTheCallersTransactionIsShownOnlyOnceCommitted) {
+    data::ClientDataSet ds(m_datos.BDActual);
+    ds.setCommandText(QStringLiteral("SELECT * FROM ZONAS ORDER BY CODIGO"));
+    ds.open();
+    const auto zona = [&](const char* codigo) {
+        ds.append();
+        ds.setValue(u"CODIGO", QString::fromLatin1(codigo));
+        ds.setValue(u"NOMBRE", QStringLiteral("Sur"));
+    };
+    const auto hay = [&](const char* codigo) {
+        return Contar(QStringLiteral("SELECT COUNT(*) FROM ZONAS WHERE CODIGO = '") + QString::fromLatin1(codigo) +
+                      u'\'');
+    };
+
+    zona("07");
+    {
+        db::Transaction tr(m_datos.BDActual);
+        const TInsertado fila = InsertarDesdeDatasetEn(tr, ds, 1);
+        EXPECT_FALSE(fila.id.isNull()) << "the id the database gave";
+        EXPECT_EQ(fila.valores, QVariantList{QStringLiteral("07")});
+        EXPECT_EQ(ds.state(), data::State::Insert) << "nothing shown before the commit";
+    } // rolled back
+    EXPECT_EQ(hay("07"), 0);
+    EXPECT_EQ(ds.value(u"CODIGO").toString(), QStringLiteral("07")) << "the record as typed";
+
+    db::Transaction tr(m_datos.BDActual);
+    const TInsertado fila = InsertarDesdeDatasetEn(tr, ds, 1);
+    tr.commit();
+    MostrarInsertado(ds, fila);
+    EXPECT_EQ(ds.state(), data::State::Browse);
+    EXPECT_EQ(ds.commandText(), QStringLiteral("SELECT * FROM ZONAS WHERE CODIGO = ?"));
+    EXPECT_EQ(ds.value(u"ZONAID"), fila.id);
+    EXPECT_TRUE(m_ui.transcript().isEmpty());
+
+    // A duplicate reaches the caller, who shows it as the generated insert does.
+    ds.append();
+    ds.setValue(u"CODIGO", QStringLiteral("07"));
+    db::Transaction otra(m_datos.BDActual);
+    try {
+        InsertarDesdeDatasetEn(otra, ds, 1);
+        ADD_FAILURE() << "a second zone 07";
+    } catch (const db::Error& e) {
+        MostrarFalloInsertar(e);
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kInsertarExistente.toString()});
+    EXPECT_EQ(ds.state(), data::State::Insert);
+}
+
 TEST_F(EscriturasTest, InsertWithAFilterReopensOnTheBaseStatement) {
     data::ClientDataSet ds(m_datos.BDActual);
     ds.setCommandText(QStringLiteral("SELECT t.TERID, t.NIT, t.NITTRI, t.NOMBRE FROM TERCEROS t"));
@@ -249,9 +297,11 @@ TEST_F(ReemplazarLlaveTest, TheCallersWritesAndProgressShareTheReplacement) {
     const auto nombre = [this] {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM CIUDANE WHERE CIUDANEID = 102")).toString();
     };
-    const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/3"),
-                               QStringLiteral("progress 1/3"), QStringLiteral("progress 2/3"),
-                               QStringLiteral("progress 3/3"), QStringLiteral("progress hidden")};
+    // Four columns refer to the cities: three of the third parties' and the vehicle's municipality.
+    const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/4"),
+                               QStringLiteral("progress 1/4"), QStringLiteral("progress 2/4"),
+                               QStringLiteral("progress 3/4"), QStringLiteral("progress 4/4"),
+                               QStringLiteral("progress hidden")};
 
     TPasosReemplazo rechazado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"),
                               [&](db::Transaction& tr) {

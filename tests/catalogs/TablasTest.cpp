@@ -71,7 +71,7 @@ const Miembro kMiembros[] = {
      "Debe asignar un Código al Centro de Costo", nullptr, "Insertar Centro de Costo No. ",
      "Edita Centro de Costo No. ", "Borrar Centro de Costo No. ", "Eliminar Centro de Costo",
      "Centro de Costo tiene movimiento. No se puede Eliminar!!!", "Centros", "056", "Pop Menu Centros de costo", false,
-     "INSERT INTO MATERIAL (CODIGO, CENID) SELECT 'M1', CENID FROM CENTROS WHERE CODCEN = ?"},
+     "INSERT INTO MATERIAL (CODIGO, CENID) SELECT 'M2', CENID FROM CENTROS WHERE CODCEN = ?"},
     {"TAread", sinModulo<TAread>, "AREAD", "CODAREAD", "NOMAREAD", "EdNombre", "Debe asignar un Código al Area",
      nullptr, "Insertar Area Admin. No. ", "Edita Area Admin. No. ", "Borrar Area Admin. No. ", "Eliminar Area Admin.",
      "Area Administrativa tiene movimiento. No se puede Eliminar!!!", "Areas Administrativas", "296",

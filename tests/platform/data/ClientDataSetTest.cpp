@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,75 @@ TEST_P(DataSetTest, OnlyTheChangedColumnsDecideAConflict) {
     mine.setValue(u"NOMBRE", QStringLiteral("Caja"));
     EXPECT_THROW(mine.post(), data::ApplyRefused);
     EXPECT_TRUE(mine.isEmpty());
+}
+
+TEST_P(DataSetTest, AChangeAppliedInTheCallersTransactionIsKeptOrUndoneWithIt) {
+    openTwoUsers();
+    data::ClientDataSet& mine = *m_mine;
+    int refusals = 0;
+    mine.on.onUpdateError = [&](data::ClientDataSet&, data::UpdateError&) { ++refusals; };
+
+    // Rolled back: the record is still in edit as typed and nothing was stored.
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    {
+        db::Transaction tr(*m_db);
+        mine.applyPending(tr);
+        m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')")); // another write
+    }
+    EXPECT_EQ(mine.state(), data::State::Edit);
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja menor"));
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Caja"));
+
+    // Committed: the post stores the record in the rows without writing it a second time.
+    {
+        db::Transaction tr(*m_db);
+        mine.applyPending(tr);
+        tr.commit();
+    }
+    m_db->execute(QStringLiteral("UPDATE CUENTA SET NOMBRE = 'Otro'"));
+    mine.post();
+    EXPECT_EQ(mine.state(), data::State::Browse);
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja menor"));
+    EXPECT_EQ(scalar("SELECT NOMBRE FROM CUENTA").toString(), QStringLiteral("Otro")) << "not written again";
+
+    // An insert gets its key back from the database inside the transaction.
+    mine.append();
+    mine.setValue(u"CODIGO", QStringLiteral("1110"));
+    {
+        db::Transaction tr(*m_db);
+        mine.applyPending(tr);
+        EXPECT_FALSE(mine.value(u"CUENTAID").isNull());
+        tr.commit();
+    }
+    mine.post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CUENTA WHERE CODIGO = '1110'").toInt(), 1);
+    EXPECT_EQ(refusals, 0);
+}
+
+TEST_P(DataSetTest, AConflictInTheCallersTransactionIsThrownAndLeavesTheRecordAsTyped) {
+    openTwoUsers();
+    data::ClientDataSet& mine = *m_mine;
+    m_theirs->edit();
+    m_theirs->setValue(u"NOMBRE", QStringLiteral("Caja general")); // the other user's change first
+    m_theirs->post();
+    int refusals = 0;
+    mine.on.onUpdateError = [&](data::ClientDataSet&, data::UpdateError&) { ++refusals; };
+    mine.edit();
+    mine.setValue(u"NOMBRE", QStringLiteral("Caja menor"));
+    db::Transaction tr(*m_db);
+    try {
+        mine.applyPending(tr);
+        FAIL() << "a change over another user's change was applied";
+    } catch (const data::ApplyRefused& e) {
+        EXPECT_TRUE(e.isConflict());
+    }
+    EXPECT_EQ(refusals, 0) << "the caller decides";
+    EXPECT_EQ(mine.state(), data::State::Edit);
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja menor"));
+    tr.rollback();
+    mine.cancel();
+    EXPECT_EQ(mine.value(u"NOMBRE").toString(), QStringLiteral("Caja"));
 }
 
 TEST_P(DataSetTest, DeletingAReferencedRowIsRefusedAndRecognised) {
