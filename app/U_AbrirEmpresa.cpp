@@ -283,62 +283,13 @@ void AgregarCodigosUnicos(TGlobalC& global) {
 }
 
 void ActualizarTablasDocumentos(TGlobalC& global) {
-    db::Attachment& base = global.Datos().BDActual;
-    static const struct {
-        const char* tabla;
-        const char* columna;
-        const char* tipo;
-    } columnas[] = {
-        {"TRANSA", "SALIDAALM", "VARCHAR(1)"},        {"TRANSA", "NROORD", "VARCHAR(20)"},
-        {"TRANSA", "FECHAORD", "DATE"},               {"TRANSA", "NROFACPROV", "VARCHAR(20)"},
-        {"TRANSA", "FECHAFACT", "DATE"},              {"DETRANSA", "UBICACIONORGID", "INTEGER"},
-        {"DETRANSA", "CONTABILIZADO", "VARCHAR(1)"},  {"DETRANSA", "REINTEGRADO", "VARCHAR(1)"},
-        {"DETRANSA", "ORIGENGC", "INTEGER"},          {"DETRANSA", "BIEN_VTA", "VARCHAR(1)"},
-        {"DETRANSA", "FECHABIEN_VTA", "DATE"},        {"DETRANSA", "FEC_BAJAANT", "DATE"},
-        {"DETRANSA", "AVALUOANT", "DOUBLE PRECISION"},
-    };
-    for (const auto& c : columnas) {
-        const QString tabla = QString::fromLatin1(c.tabla), columna = QString::fromLatin1(c.columna);
-        if (base.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND "
-                                       "RDB$FIELD_NAME = ?"),
-                        {tabla, columna})
-                .isNull())
-            intentar(base, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD ") + columna + u' ' +
-                               QString::fromLatin1(c.tipo));
+    try {
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
+                               QStringLiteral("TRANSASELF")});
+    } catch (const db::Error&) {
+        // Refused for now (a table in use by another connection): tried again at the next opening.
     }
-    // The links that go with the row they hang from; the generating document of a TRANSASELF row
-    // still refuses its deletion.
-    static const struct {
-        const char* tabla;
-        const char* restriccion;
-        const char* columna;
-        const char* referida;
-        const char* llave;
-    } cascadas[] = {
-        {"DETRANSA", "FK_DETRANSA_TRANSAID", "TRANSAID", "TRANSA", "TRANSAID"},
-        {"DEENTRADAACTCOMP", "FK_DEENTRADAACTCOMP_DETRANSAID", "DETRANSAID", "DETRANSA", "DETRANSAID"},
-        {"TRANSASELF", "FK_TRANSASELF_TRANSAID", "TRANSAID", "TRANSA", "TRANSAID"},
-    };
-    for (const auto& c : cascadas) {
-        const QString restriccion = QString::fromLatin1(c.restriccion);
-        const QString regla =
-            base.scalar(QStringLiteral("SELECT RDB$DELETE_RULE FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ?"),
-                        {restriccion})
-                .toString()
-                .trimmed();
-        if (regla == u"CASCADE")
-            continue;
-        const QString tabla = QString::fromLatin1(c.tabla);
-        if (!regla.isEmpty())
-            intentar(base, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" DROP CONSTRAINT ") + restriccion);
-        intentar(base, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD CONSTRAINT ") + restriccion +
-                           QStringLiteral(" FOREIGN KEY (") + QString::fromLatin1(c.columna) +
-                           QStringLiteral(") REFERENCES ") + QString::fromLatin1(c.referida) + QStringLiteral(" (") +
-                           QString::fromLatin1(c.llave) + QStringLiteral(") ON DELETE CASCADE"));
-    }
-    if (base.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_TRANSA_TIPOMOV_FECHA'"))
-            .isNull())
-        intentar(base, QStringLiteral("CREATE INDEX IDX_TRANSA_TIPOMOV_FECHA ON TRANSA (TIPOMOV, FECHA)"));
 }
 
 void CrearUsuarioAdmin(TGlobalC& global) {

@@ -136,9 +136,23 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
 
 void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const {
     const QString tecleado = Numero(ds);
-    if (!InsertarDesdeDatasetEn(m_global.Datos().BDActual, ds, 3))
+    TInsertado insertado;
+    QString numero;
+    try {
+        // The series' counter is locked before the row goes in, so two users saving documents of
+        // one series take their numbers one after the other; the header carries the number taken.
+        db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
+        numero = m_global.GrabaConsecutivo(t, d.Tipo.Codigo(), ds.value(u"CODPREFIJO").toString(), tecleado);
+        ds.setValue(u"NUMERO", numero);
+        insertado = InsertarDesdeDatasetEn(t, ds, 3);
+        t.commit();
+    } catch (const db::Error& e) {
+        ds.setValue(u"NUMERO", tecleado);
+        MostrarFalloInsertar(e);
         throw data::Abort();
-    GrabarLog(Texto(d.Tipo.insertaCabecera) + tecleado);
+    }
+    MostrarInsertado(ds, insertado);
+    GrabarLog(Texto(d.Tipo.insertaCabecera) + numero);
     if (d.Tipo.tiene(CabeceraTrasInsertar))
         d.Cabecera.refresh();
     else if (d.Lineas.isActive())

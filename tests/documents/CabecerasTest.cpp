@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using interaction::Button;
 using interaction::MessageKind;
 using interaction::Result;
@@ -276,4 +279,156 @@ TEST_F(Cabeceras, TheOpeningAndClosingMonthsTakeTheDatesOfJanuaryAndDecember) {
             d.Cabecera.cancel();
         }
     }
+}
+
+TEST_P(CabeceraPorTipo, ANewHeaderIsStoredWithItsNumberAndAuditRowAndTheListShowsItsDay) {
+    documento(GetParam(), QStringLiteral("000"), QStringLiteral("00"), QDate(2024, 3, 15));
+    documento(GetParam(), QStringLiteral("900"), QStringLiteral("00"), QDate(2024, 3, 10));
+    documento(GetParam() == TTipoMov::SA ? TTipoMov::EN : TTipoMov::SA, QStringLiteral("001"));
+    contador(GetParam(), QStringLiteral("000"));
+    TDocumento& d = abrir(GetParam());
+    nuevo(d, QStringLiteral("001"));
+    EXPECT_THROW(d.Cabecera.post(), data::Abort) << "stored by its own insert";
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = ? AND NUMERO = '001' AND MES = '03' "
+                                    "AND ANO = 2024 AND CODPREFIJO = '00'"),
+                     {tipo().Codigo()}),
+              1);
+    EXPECT_EQ(auditoria(), QStringList{QString::fromUtf8(tipo().insertaCabecera) + QStringLiteral("001")});
+    EXPECT_EQ(consecutivo(GetParam()).toString(), QStringLiteral("001"));
+    EXPECT_EQ(d.Cabecera.state(), data::State::Browse);
+    EXPECT_EQ(Columna(d.Cabecera, "NUMERO"), (QStringList{"000", "001"})) << "the documents of its day";
+    EXPECT_EQ(d.Cabecera.value(u"NUMERO").toString(), QStringLiteral("001"));
+    EXPECT_EQ(m_llamadas, QStringList{"ActualizaLookup"});
+}
+
+TEST_F(Cabeceras, TheNumberStoredIsTheCountersNextWhenTheTypedOneIsBehindIt) {
+    const struct {
+        const char* contador; // empty: the series has no row yet
+        const char* tecleado;
+        const char* guardado;
+    } casos[] = {
+        {"", "005", "005"},
+        {"007", "010", "010"},
+        {"007", "003", "008"},
+        {"A009", "A001", "A010"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.contador) + " " + c.tecleado);
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM CONSECUTIVO"));
+        if (*c.contador)
+            contador(TTipoMov::SA, QString::fromLatin1(c.contador));
+        TDocumento& d = abrir(TTipoMov::SA);
+        nuevo(d, QString::fromLatin1(c.tecleado));
+        EXPECT_THROW(d.Cabecera.post(), data::Abort);
+        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT NUMERO FROM TRANSA")).toString(),
+                  QString::fromLatin1(c.guardado));
+        EXPECT_EQ(consecutivo(TTipoMov::SA).toString(), QString::fromLatin1(c.guardado));
+        EXPECT_EQ(auditoria().constLast(), QStringLiteral("Insertar Salida No. ") + QString::fromLatin1(c.guardado));
+    }
+}
+
+TEST_F(Cabeceras, ARefusedInsertLeavesTheCounterAndTheLogAsTheyWereAndTheHeaderAsTyped) {
+    documento(TTipoMov::TR, QStringLiteral("005"));
+    contador(TTipoMov::TR, QStringLiteral("003"));
+    TDocumento& d = abrir(TTipoMov::TR);
+    nuevo(d, QStringLiteral("005"));
+    EXPECT_THROW(d.Cabecera.post(), data::Abort);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{"advertencia al Insertar.  Registro ya Existente."});
+    EXPECT_EQ(d.Cabecera.state(), data::State::Insert);
+    EXPECT_EQ(d.Cabecera.value(u"NUMERO").toString(), QStringLiteral("005"));
+    EXPECT_EQ(consecutivo(TTipoMov::TR).toString(), QStringLiteral("003"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 1);
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_TRUE(m_llamadas.isEmpty());
+}
+
+TEST_F(Cabeceras, TwoUsersStoringDocumentsOfOneSeriesAtOnceGetDistinctNumbers) {
+    contador(TTipoMov::SA, QStringLiteral("000"));
+    // The second user's session on the same company.
+    TDatosC datos2;
+    datos2.BDActual.setCredentials(m_datos.Credenciales());
+    datos2.BDActual.setLocation(m_datos.BDActual.location());
+    datos2.BDActual.open();
+    datos2.BDLog.setCredentials(m_datos.Credenciales());
+    datos2.BDLog.setLocation(m_datos.BDLog.location());
+    datos2.BDLog.open();
+    TGlobalC global2(datos2);
+    global2.UsuarioId = QStringLiteral("8");
+    global2.UsuarioNombre = QStringLiteral("LUIS");
+    global2.AnoTrabajo = m_global.AnoTrabajo;
+    global2.MesTrabajo = m_global.MesTrabajo;
+    TDatosDocumentos documentos2(global2);
+    TDocumento& a = abrir(TTipoMov::SA);
+    TDocumento& b = documentos2.Documento(TTipoMov::SA);
+    documentos2.AbrirDocumentos(TTipoMov::SA, {});
+    // Both propose the number after the counter.
+    nuevo(a, QStringLiteral("001"));
+    b.Cabecera.append();
+    b.Cabecera.setValue(u"NUMERO", QStringLiteral("001"));
+    b.Cabecera.setValue(u"FECHA", QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+
+    // A third connection holds the counter while both save, then lets them go.
+    db::Attachment otro;
+    otro.setCredentials(m_datos.Credenciales());
+    otro.setLocation(m_datos.BDActual.location());
+    otro.open();
+    auto retiene = std::make_unique<db::Transaction>(otro);
+    db::Statement bloqueo(otro, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = '000' WHERE DOCUMENTO = 'SA'"));
+    bloqueo.execute(*retiene);
+    const auto guardar = [](TDocumento& d) {
+        try {
+            d.Cabecera.post();
+        } catch (const data::Abort&) {
+        }
+    };
+    std::thread primero(guardar, std::ref(a));
+    std::thread segundo(guardar, std::ref(b));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    retiene->commit();
+    primero.join();
+    segundo.join();
+
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT NUMERO FROM TRANSA ORDER BY NUMERO")),
+              (QStringList{"001", "002"}));
+    EXPECT_EQ(consecutivo(TTipoMov::SA).toString(), QStringLiteral("002"));
+}
+
+TEST_F(Cabeceras, TheKindsOwnChecksStandBetweenTheSharedStepsAndALongWriteOffReasonIsCut) {
+    // An impairment checks its percentage after the number and before the date.
+    TDocumento& de = abrir(TTipoMov::DE);
+    QStringList orden;
+    de.ChequeosIniciales = [&](data::ClientDataSet& ds) {
+        orden << QStringLiteral("iniciales");
+        if (ds.value(u"PORCDETE").isNull()) {
+            interaction::service().warning(QStringLiteral("porcentaje"));
+            throw data::Abort();
+        }
+    };
+    de.ChequeosCabecera = [&](data::ClientDataSet& ds) {
+        orden << QStringLiteral("propios ") + ds.value(u"MES").toString();
+        throw data::Abort();
+    };
+    de.Cabecera.append();
+    EXPECT_THROW(de.Cabecera.post(), data::Abort);
+    EXPECT_TRUE(orden.isEmpty()) << "the number comes first";
+    de.Cabecera.setValue(u"NUMERO", QStringLiteral("001"));
+    EXPECT_THROW(de.Cabecera.post(), data::Abort);
+    EXPECT_EQ(m_ui.messageTexts().constLast(), QStringLiteral("porcentaje")) << "before the date";
+    de.Cabecera.setValue(u"PORCDETE", 10.0);
+    de.Cabecera.setValue(u"FECHA", QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_THROW(de.Cabecera.post(), data::Abort);
+    EXPECT_EQ(orden, (QStringList{"iniciales", "iniciales", "propios 03"})) << "the period columns are set first";
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 0);
+    de.Cabecera.cancel();
+
+    documento(TTipoMov::SA, QStringLiteral("001"));
+    TDocumento& sa = abrir(TTipoMov::SA);
+    sa.Cabecera.edit();
+    sa.Cabecera.setValue(u"TIPOBAJA", QStringLiteral("Transferencia sin Contraprestaciones"));
+    sa.Cabecera.post();
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT TIPOBAJA FROM TRANSA")).toString(),
+              QStringLiteral("Transferencia sin Co"));
 }

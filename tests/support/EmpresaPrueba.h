@@ -58,16 +58,18 @@ protected:
         return m_folder.file(nombre);
     }
 
-    // The texts of the company's audit rows, as written.
-    QStringList auditoria() {
+    // The first column of every row a query gives, as text.
+    static QStringList PrimeraColumna(db::Attachment& base, const QString& consulta) {
         QStringList filas;
-        db::Transaction tr(m_datos.BDLog);
-        db::Statement q(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));
+        db::Transaction tr(base);
+        db::Statement q(base, consulta);
         q.execute(tr);
         while (q.next())
             filas << q.asString(0);
         return filas;
     }
+    // The texts of the company's audit rows, as written.
+    QStringList auditoria() { return PrimeraColumna(m_datos.BDLog, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI")); }
 
     testsupport::TempFolder m_folder;
     TDatosC m_datos;
