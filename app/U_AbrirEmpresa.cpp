@@ -254,7 +254,8 @@ void ActualizarTablasActivos(TGlobalC& global) {
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
                               {QStringLiteral("MATERIAL"), QStringLiteral("MATERIALSELF"), QStringLiteral("HOJAVIDA"),
-                               QStringLiteral("SALAJUSTES"), QStringLiteral("SALAJUSTESNIIF")});
+                               QStringLiteral("SALAJUSTES"), QStringLiteral("SALAJUSTESNIIF"),
+                               QStringLiteral("IMPUTACI")});
     } catch (const db::Error&) {
         return; // tried again at the next opening
     }

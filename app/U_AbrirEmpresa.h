@@ -40,8 +40,8 @@ void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 // has no version line; the file's version is stored when the company has none.
 bool VerificarVersion(TGlobalC& global);
 // Brings the asset tables of a company of the structure before this one up to it (their columns,
-// the months' indexes and the cascading deletes of the rows that belong to an asset) and then
-// stores this structure's version. Run before the version check; a change refused for now (the
+// the months' indexes and the cascading deletes of the rows that belong to an asset), makes the
+// movement summary by account it lacked, and then stores this structure's version. Run before the version check; a change refused for now (the
 // tables in use by another connection) is tried again at the next opening, and the version check
 // then warns as for any other structure.
 void ActualizarTablasActivos(TGlobalC& global);

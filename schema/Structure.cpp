@@ -357,7 +357,12 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
         try {
             if (const QRegularExpressionMatch m = createTable.match(sql);
                 m.hasMatch() && tables.contains(m.captured(1).toUpper())) {
-                upgradeColumns(attachment, m.captured(1).toUpper(), sql);
+                // A table the older structure did not have is made whole.
+                if (exists(attachment, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                           m.captured(1).toUpper()))
+                    upgradeColumns(attachment, m.captured(1).toUpper(), sql);
+                else
+                    attachment.execute(sql);
             } else if (const QRegularExpressionMatch i = createIndex.match(sql);
                        i.hasMatch() && tables.contains(i.captured(2).toUpper())) {
                 if (!exists(attachment, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),

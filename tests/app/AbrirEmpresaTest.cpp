@@ -243,7 +243,8 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOn
 }
 
 // A company of the structure before the asset tables' columns: some columns missing, the balance
-// rows' tenure one fixed character, no months' index, the balance rows refusing an asset's delete.
+// rows' tenure one fixed character, no months' index, the balance rows refusing an asset's delete,
+// no movement summary by account.
 class TablasActivosAnteriores : public AbrirEmpresaTest {
 protected:
     void SetUp() override {
@@ -253,6 +254,7 @@ protected:
         for (const char* sql : {"ALTER TABLE MATERIAL DROP DETERIORO", "ALTER TABLE MATERIAL DROP FEC_DEPRENIIF",
                                 "ALTER TABLE MATERIALSELF DROP TIPOI", "ALTER TABLE MATERIALSELF DROP MATIDCOMP",
                                 "ALTER TABLE SALAJUSTES DROP AVALUO", "ALTER TABLE SALAJUSTESNIIF DROP VUTILANT",
+                                "DROP TABLE IMPUTACI",
                                 "ALTER TABLE SALAJUSTES DROP LEASING", "ALTER TABLE SALAJUSTES ADD LEASING CHAR(1)",
                                 "DROP INDEX IDX_SALAJUSTES_ANOMES",
                                 "ALTER TABLE SALAJUSTES DROP CONSTRAINT FK_SALAJUSTES_MATID",
@@ -308,6 +310,10 @@ TEST_F(TablasActivosAnteriores, TheStructureJustBeforeIsBroughtUpToThisOneWithou
     EXPECT_FALSE(e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SALAJUSTES_ANOMES'"))
                      .isNull());
     EXPECT_EQ(regla(), QStringLiteral("CASCADE"));
+    EXPECT_EQ(columna("IMPUTACI", "SALACTUAL"), QStringLiteral("27/0")) << "the movement summary is made";
+    EXPECT_FALSE(e.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = "
+                                         "'FK_IMPUTACI_PUCID'"))
+                     .isNull());
     e.execute(QStringLiteral("DELETE FROM MATERIAL WHERE CODIGO = 'A1'"));
     EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES")).toInt(), 0);
 
