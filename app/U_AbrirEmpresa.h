@@ -41,9 +41,9 @@ void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 bool VerificarVersion(TGlobalC& global);
 // Brings the asset tables of a company of the structure before this one up to it (their columns,
 // the months' indexes and the cascading deletes of the rows that belong to an asset), makes the
-// movement summary by account it lacked, and then stores this structure's version. Run before the version check; a change refused for now (the
-// tables in use by another connection) is tried again at the next opening, and the version check
-// then warns as for any other structure.
+// movement summary by account it lacked, and then stores this structure's version. Run before the
+// version check; a change refused for now (the tables in use by another connection) is tried
+// again at the next opening, and the version check then warns as for any other structure.
 void ActualizarTablasActivos(TGlobalC& global);
 // Adds to an older company the unique indexes of the catalogue codes it lacks. A table that
 // already holds repeated codes keeps its rows and goes without its index until a later opening;
