@@ -2,7 +2,7 @@
 
 #include "app/U_CajaCodigo.h"
 #include "app/U_Maestra.h"
-#include "register/U_DatosMaterial.h"
+#include "register/U_FichaMaterial.h"
 #include "register/U_EntradasMaterial.h"
 
 #include <QMap>

@@ -10,7 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "register/U_BusquedaMaterial.h"
-#include "register/U_DatosMaterial.h"
+#include "register/U_FichaMaterial.h"
 #include "schema/Structure.h"
 
 #include <benchmark/benchmark.h>

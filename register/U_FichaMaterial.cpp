@@ -1,4 +1,4 @@
-#include "register/U_DatosMaterial.h"
+#include "register/U_FichaMaterial.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
