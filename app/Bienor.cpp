@@ -33,6 +33,7 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets.
     TDatosAc datosAc(datos);
+    TReglasMaterial reglasMaterial(datosAc, global);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
