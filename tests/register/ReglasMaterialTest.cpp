@@ -223,6 +223,86 @@ TEST_F(ReglasMaterialTest, ADuplicateCodeShowsTheGeneratedInsertsMessage) {
     EXPECT_EQ(ds().state(), data::State::Insert);
 }
 
+TEST_F(ReglasMaterialTest, EditArtadicRunsOnceTheAssetIsCommittedAndAFailingEventKeepsTheSave) {
+    QStringList vistos;
+    bool corre = true;
+    m_global.AsignarEjecutorEventos([&](const QString& nombre) {
+        // Another connection sees the asset: the save was committed before the event.
+        db::Attachment otra(m_datos.BDActual.location(), m_datos.Credenciales());
+        otra.open();
+        vistos << nombre + u' ' + m_global.Parametro1 + u' ' +
+                      otra.scalar(QStringLiteral("SELECT CODIGO FROM MATERIAL WHERE MATID = ?"), {m_global.Parametro1})
+                          .toString();
+        if (!corre)
+            interaction::service().error(QStringLiteral("Error de compilación"));
+        return corre;
+    });
+    nuevo("A1");
+    ds().post();
+    const QString id = ds().value(u"MATID").toString();
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("EDIT_ARTADIC ") + id + QStringLiteral(" A1")});
+    corre = false;
+    nuevo("A2");
+    ds().post();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Error de compilación")}) << "shown once";
+    EXPECT_EQ(activos("A2"), 1) << "the save stays";
+    EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Insertar Artículo A1"), QStringLiteral("Insertar Artículo A2")}));
+}
+
+TEST_F(ReglasMaterialTest, ASerialIsOnceInEachGroupAndAmongTheAssetsWithoutOne) {
+    db::Attachment& e = m_datos.BDActual;
+    e.execute(QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('M1', 'SILLAS')"));
+    e.execute(QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('M2', 'MESAS')"));
+    const struct {
+        const char* codigo;
+        const char* grupo;
+        bool guardado;
+    } casos[] = {{"A1", "M1", true}, {"A2", "M2", true}, {"A3", "M1", false},
+                 {"A4", "", true},   {"A5", "", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        m_ui.clearCalls();
+        nuevo(c.codigo);
+        ds().setValue(u"SERIAL", QStringLiteral("S-1"));
+        m_vista.setText(QStringLiteral("EdGrupmat"), QString::fromLatin1(c.grupo));
+        if (c.guardado) {
+            ds().post();
+        } else {
+            EXPECT_THROW(ds().post(), data::Abort);
+            ds().cancel();
+        }
+        EXPECT_EQ(activos(c.codigo), c.guardado ? 1 : 0);
+    }
+    // The asset itself does not count when it is saved again.
+    abrirActivos();
+    ASSERT_TRUE(ds().locate(QStringLiteral("CODIGO"), {QStringLiteral("A1")}));
+    AbrirSaldos(m_datosAc, ds().value(u"MATID"), 2024, QStringLiteral("05"));
+    ds().edit();
+    m_vista.setText(QStringLiteral("EdGrupmat"), QStringLiteral("M1"));
+    m_vista.setText(QStringLiteral("edvutil"), QStringLiteral("60"));
+    m_vista.setText(QStringLiteral("edvutilNIIF"), QStringLiteral("48"));
+    m_vista.setText(QStringLiteral("EdGcmat"), QStringLiteral("G1"));
+    m_vista.setText(QStringLiteral("cmbtipo"), QStringLiteral("Bien Mueble"));
+    m_ui.clearCalls();
+    ds().post();
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+}
+
+TEST_F(ReglasMaterialTest, ARealEstateAssetIsStoredInGoodConditionWithItsIdentification) {
+    nuevo("I1");
+    m_vista.setText(QStringLiteral("cmbtipo"), QStringLiteral("Bien Inmueble"));
+    m_vista.setText(QStringLiteral("cmbestado"), QStringLiteral("Malo"));
+    m_vista.setText(QStringLiteral("Edcedula"), QStringLiteral(" 0100-O'HARA "));
+    m_vista.setText(QStringLiteral("Edmatricula"), QStringLiteral("50C-1"));
+    ds().post();
+    EXPECT_TRUE(filas("SALAJUSTES", "I1").first().contains(QStringLiteral(" B "))) << "always good";
+    EXPECT_EQ(m_datos.BDActual
+                  .scalar(QStringLiteral("SELECT S.CEDULA || '|' || S.MATRICULA || '|' || COALESCE(S.ESCRITURA, 'null') "
+                                         "FROM MATERIALSELF S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = 'I1'"))
+                  .toString(),
+              QStringLiteral("0100-O'HARA|50C-1|null"));
+}
+
 // An asset A1 saved in 05/2024 with its rows of 05, 06/2024 and 01/2025 and its month row open.
 class EdicionMaterialTest : public ReglasMaterialTest {
 protected:
