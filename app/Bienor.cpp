@@ -35,6 +35,7 @@
 #include "purchases/U_GlobalI.h"
 #include "register/U_EntradasMaterial.h"
 #include "register/U_Material.h"
+#include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     // The operations of the asset card, registered by the units that build them before the card
     // is first shown.
     TEntradasMaterial entradasMaterial;
+    TReglasMaterial reglasMaterial(datosAc, global);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -86,7 +88,7 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
-    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
+    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial, reglasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

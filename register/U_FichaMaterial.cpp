@@ -9,6 +9,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "register/U_DatosMaterial.h"
 #include "register/U_ListasMaterial.h"
 #include "register/U_ReglasActivos.h"
 
@@ -101,6 +102,7 @@ QVariant TDatosMaterial::valor(const QString& campo) const {
 TContextoBusqueda TDatosMaterial::contexto() const {
     TContextoBusqueda c;
     c.mes = m_global.PeriodoActual();
+    c.mesTrabajo = m_global.MesTrabajo;
     c.ano = m_global.AnoTrabajo.toInt();
     if (!TLib::GruposPermitidos(m_global.Datos().BDActual, m_global.UsuarioId, m_global.UsuarioNombre).isEmpty())
         c.usuarioRestringido = m_global.UsuarioId;
@@ -111,7 +113,7 @@ TContextoBusqueda TDatosMaterial::contexto() const {
 void TDatosMaterial::AbrirSistema() {
     const TConsultaMaterial consulta = TBusquedaMaterial::Sistema(contexto());
     m_material.close();
-    m_material.setCommandText(consulta.sql, consulta.parametros);
+    m_material.setCommandText(consulta.sentencia, consulta.parametros);
     m_material.open();
     m_material.setIndexFieldNames(QStringLiteral("CODIGO"));
 }
@@ -149,7 +151,7 @@ TResultadoBusqueda TDatosMaterial::Buscar(TItemBusqueda item, const QString& bus
         m_material.first();
     };
     try {
-        abrir(consulta.sql, consulta.parametros);
+        abrir(consulta.sentencia, consulta.parametros);
         if (!m_material.isEmpty())
             return TResultadoBusqueda::Encontrada;
         ui.warning(QStringLiteral("Dato no Encontrado!!!"));
