@@ -325,7 +325,7 @@ void TReglasMaterial::Insertar(data::ClientDataSet& ds, const TValores& v) {
                                                           m_global.LeeVariable(QStringLiteral("GAF_ULTANOCREA")));
     const QString codigo = ds.value(u"CODIGO").toString();
     const bool inmueble = ds.value(u"TIPOBIEN").toString() == u"I";
-    const Columnas identificacion = Identificacion();
+    const Columnas identificacion = inmueble ? Identificacion() : Columnas();
     TInsertado fila;
     try {
         db::Transaction tr(base);
