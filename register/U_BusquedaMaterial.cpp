@@ -82,9 +82,8 @@ QString expresion(I item, const QString& orden) {
         return QStringLiteral("MS.MATRICULA");
     case I::Todos:
         return unidos({QStringLiteral("M.CODIGO"), QStringLiteral("M.DESMAT"), QStringLiteral("SV.NOMSERVI"),
-                       QStringLiteral("SV.CODSERVI"), kResponsable, kNomGrupo,
-                       kCodGrupo, QStringLiteral("M.SERIAL"), kCodContable,
-                       QStringLiteral("M.CODBARRAS"), QStringLiteral("MS.MATRICULA")}) +
+                       QStringLiteral("SV.CODSERVI"), kResponsable, kNomGrupo, kCodGrupo, QStringLiteral("M.SERIAL"),
+                       kCodContable, QStringLiteral("M.CODBARRAS"), QStringLiteral("MS.MATRICULA")}) +
                QStringLiteral(" || UPPER(") + kEstado + u')';
     }
     return QStringLiteral("M.CODIGO");

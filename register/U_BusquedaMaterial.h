@@ -52,7 +52,7 @@ struct TPedidoMaterial {
 
 // The working period and the user as every statement of the card needs them.
 struct TContextoBusqueda {
-    QString mes; // the working month with "00" read as "01" and "13" as "12"
+    QString mes;        // the working month with "00" read as "01" and "13" as "12"
     QString mesTrabajo; // the working month as held
     int ano = 0;
     // The user whose permitted groups limit the assets; empty when the user has no restriction.

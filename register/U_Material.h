@@ -2,8 +2,8 @@
 
 #include "app/U_CajaCodigo.h"
 #include "app/U_Maestra.h"
-#include "register/U_FichaMaterial.h"
 #include "register/U_EntradasMaterial.h"
+#include "register/U_FichaMaterial.h"
 
 #include <QMap>
 
