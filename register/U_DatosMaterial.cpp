@@ -40,13 +40,15 @@ TConsultaMaterial ConsultaMaterial(int ano, const QString& mesTrabajo, const QSt
                        "CAST(COALESCE(TP.NOMBRE, '') AS VARCHAR(100)) AS NOMPROVEEDOR, ") +
         Importes(QStringLiteral("L"), QStringLiteral("VALORCOMP"), kPrefijoLocal) + QStringLiteral(", ") +
         Importes(QStringLiteral("N"), QStringLiteral("VALORCOMPNIIF"), kPrefijoNiif) +
+        // Each asset's rows are reached by its own key, never through the months' index, which
+        // would read every asset's row of the month.
         QStringLiteral(" FROM MATERIAL M "
-                       "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
+                       "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO + 0 = ? AND S.MES || '' = ? "
                        "LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID "
                        "LEFT JOIN MATERIALSELF MS ON MS.MATID = M.MATID "
                        "LEFT JOIN TERCEROS TP ON TP.TERID = M.PROVEEDOR "
-                       "LEFT JOIN SALAJUSTES L ON L.MATID = M.MATID AND L.ANO = ? AND L.MES = ? "
-                       "LEFT JOIN SALAJUSTESNIIF N ON N.MATID = M.MATID AND N.ANO = ? AND N.MES = ?");
+                       "LEFT JOIN SALAJUSTES L ON L.MATID = M.MATID AND L.ANO + 0 = ? AND L.MES || '' = ? "
+                       "LEFT JOIN SALAJUSTESNIIF N ON N.MATID = M.MATID AND N.ANO + 0 = ? AND N.MES || '' = ?");
     if (!condicion.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + condicion;
     if (!orden.trimmed().isEmpty())
