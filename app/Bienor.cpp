@@ -43,6 +43,7 @@
 #include "register/U_ReglasFicha.h"
 #include "register/U_Imagenes.h"
 #include "register/U_ReglasImagen.h"
+#include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     // The operations of the asset card, registered by the units that build them before the card
     // is first shown.
     TEntradasMaterial entradasMaterial;
+    TReglasMaterial reglasMaterial(datosAc, global);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -105,7 +107,7 @@ int main(int argc, char* argv[]) {
     TReglasImagen reglasImagen(datosAc, global);
     RegistrarImagenes(ui.windows(), global, datosAc, reglasImagen);
     RegistrarEntradaImagenes(entradasMaterial);
-    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial);
+    RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial, reglasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 
     try {

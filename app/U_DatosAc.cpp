@@ -81,6 +81,83 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
                        {"NOMBREARCHIVO", K::Text, 20}});
     TImagen.addField(
         {.name = QStringLiteral("Descrip"), .kind = K::Text, .size = 150, .role = data::FieldRole::Calculated});
+    DeclararMaterial();
+    for (data::ClientDataSet* saldos : {&QSalajustes, &QSalajustesNIIF})
+        DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
+}
+
+void TDatosAc::DeclararMaterial() {
+    using K = data::FieldKind;
+    Declarar(TMaterial,
+             {{"MATID", K::Integer, 0},         {"CODIGO", K::Text, 40},          {"CODIGOCOMP", K::Text, 15},
+              {"DESCRIP", K::Blob, 0},          {"DESMAT", K::Text, 80},          {"OBSMAT", K::Text, 40},
+              {"GRUPMATID", K::Integer, 0},     {"OBSERV", K::Text, 120},         {"CENID", K::Integer, 0},
+              {"PRECIO", K::Float, 0},          {"COSTO", K::Float, 0},           {"UNIDAD", K::Text, 10},
+              {"FECCOMPRA", K::Timestamp, 0},   {"VALORCOMP", K::Float, 0},       {"RECURSO", K::Text, 20},
+              {"MODELO", K::Text, 20},          {"MARCA", K::Text, 20},           {"SERIAL", K::Text, 40},
+              {"SERIAL2", K::Text, 20},         {"TADQUISICION", K::Text, 20},    {"NROCOMPRA", K::Text, 14},
+              {"PROVEEDOR", K::Integer, 0},     {"TIPOBIEN", K::Text, 1},         {"EXISTENCIA", K::Integer, 0},
+              {"FECCREACION", K::Timestamp, 0}, {"FECACTUALIZA", K::Timestamp, 0}, {"FECEXCLUSION", K::Timestamp, 0},
+              {"FEC_BAJA", K::Timestamp, 0},    {"TGARANTIA", K::Float, 0},       {"MESINI", K::FixedText, 2},
+              {"ANOINI", K::Integer, 0},        {"FECTRASPASO", K::Timestamp, 0}, {"BAJA_VAL", K::Float, 0},
+              {"AJUSTEXINF", K::Float, 0},      {"AUMENTO", K::Float, 0},         {"DISMINUCION", K::Float, 0},
+              {"AJUSTEADEP", K::Float, 0},      {"DEPRECIACION", K::Float, 0},    {"CODBARRAS", K::Text, 21},
+              {"RIESGO", K::Text, 2},           {"VRCOMERCIAL", K::Float, 0},     {"FEC_DONA", K::Timestamp, 0},
+              {"TIPOHOJAVIDA", K::Text, 2},     {"TIPOEQUIPOID", K::Integer, 0},  {"VALORCOMPNIIF", K::Float, 0},
+              {"TIPODEPRE", K::Text, 1},        {"DEPRECIACIONNIIF", K::Float, 0}, {"PLACACODBARRAS", K::Text, 21},
+              {"CONFIRMABAJA", K::Text, 1},     {"VALORCOMPANT", K::Float, 0},    {"CONTRATO", K::Text, 20},
+              {"ADMINISTRADOR", K::Integer, 0}, {"PERIODICIDAD", K::Integer, 0},  {"FECULTMTO", K::Timestamp, 0},
+              {"TERCEROMNTO", K::Text, 150},    {"FEC_DEPRE", K::Timestamp, 0},   {"MATRICULA_PPAL", K::Text, 2},
+              {"DIRECCION", K::Text, 120},      {"AVACATASTRAL", K::Integer, 0},  {"AVACOMERCIAL", K::Integer, 0},
+              {"FECHAAVACAT", K::Timestamp, 0}, {"FECHAAVACOM", K::Timestamp, 0}, {"DETERIORO", K::Float, 0},
+              {"PRINCIPAL", K::Text, 1},        {"DELSISTEMA", K::Text, 1}});
+    // Derived from the asset statement, never written.
+    Declarar(TMaterial, {{"nomservi", K::Text, 80},
+                         {"componente", K::Text, 10},
+                         {"estadoadm", K::Text, 20},
+                         {"nomproveedor", K::Text, 100}});
+    for (const QString& prefijo : {kPrefijoLocal, kPrefijoNiif})
+        for (const QString& c : ColumnasSaldoMaterial())
+            TMaterial.addField({.name = prefijo + c, .kind = K::Float, .visible = false});
+    for (const char* c : {"valorneto", "valornetoniif"})
+        TMaterial.addField({.name = QString::fromLatin1(c),
+                            .kind = K::Float,
+                            .role = data::FieldRole::Calculated,
+                            .displayFormat = QStringLiteral("###,###,###,##0.00")});
+}
+
+void TDatosAc::DeclararSaldos(data::ClientDataSet& ds, const char* costo) {
+    using K = data::FieldKind;
+    const QString formato = QStringLiteral("###,###,##0.00");
+    Declarar(ds, {{"MATID", K::Integer, 0}, {"ANO", K::Integer, 0}, {"MES", K::Text, 2}, {costo, K::Float, 0}});
+    for (const char* c : {"AJUSTEXINF", "AUMENTO", "DISMINUCION", "AJUSTEADEP", "DEPRECIACION", "SAAJUSTEXINF",
+                          "SAAUMENTO", "SADISMINUCION", "SAAJUSTEADEP", "SADEPRECIACION"})
+        ds.addField({.name = QString::fromLatin1(c), .kind = K::Float, .displayFormat = formato});
+    Declarar(ds, {{"GCMATID", K::Integer, 0},
+                  {"SERVICIOID", K::Integer, 0},
+                  {"RESPONSABLE", K::Integer, 0},
+                  {"ESTADO", K::FixedText, 1},
+                  {"INACTIVO", K::FixedText, 1},
+                  {"UBICACIONID", K::Integer, 0},
+                  {"ENSERVICIO", K::FixedText, 1},
+                  {"LEASING", K::Text, 2},
+                  {"VUTIL", K::Float, 0},
+                  {"SALVAMENTO", K::Float, 0},
+                  {"AREADID", K::Integer, 0}});
+    for (const char* c : {"SADETERIORO", "DETERIORO"})
+        ds.addField({.name = QString::fromLatin1(c), .kind = K::Float, .displayFormat = formato});
+    // The month totals, from the statement.
+    for (const char* c : {"tajusxinf", "taum", "tdismin", "tajuadep", "tdeprec", "tdeterioro"})
+        ds.addField({.name = QString::fromLatin1(c), .kind = K::Float, .displayFormat = formato});
+    ds.setReadOnly(true);
+}
+
+QStringList ColumnasSaldoMaterial() {
+    return {QStringLiteral("COSTO"),       QStringLiteral("AJUSTEXINF"),   QStringLiteral("AUMENTO"),
+            QStringLiteral("DISMINUCION"), QStringLiteral("AJUSTEADEP"),   QStringLiteral("DEPRECIACION"),
+            QStringLiteral("DETERIORO"),   QStringLiteral("SAAJUSTEXINF"), QStringLiteral("SAAUMENTO"),
+            QStringLiteral("SADISMINUCION"), QStringLiteral("SAAJUSTEADEP"), QStringLiteral("SADEPRECIACION"),
+            QStringLiteral("SADETERIORO"), QStringLiteral("FILA")};
 }
 
 // --- Pictures and documents ---

@@ -4,6 +4,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QStringList>
+
 class TDatosC;
 
 namespace db {
@@ -20,6 +22,9 @@ public:
     TDatosAc& operator=(const TDatosAc&) = delete;
 
 private:
+    void DeclararMaterial();
+    static void DeclararSaldos(data::ClientDataSet& dataset, const char* costo);
+
     db::Attachment& m_bdActual;
 
 public:
@@ -72,12 +77,19 @@ public:
     data::ClientDataSet TCtaxcc{m_bdActual};
     data::DataSource DCtaxcc{&TCtaxcc};
 
+    // Assets (MATERIAL): its columns, then the derived columns the asset statement of the register
+    // gives for the working month (nomservi, componente, estadoadm, nomproveedor, and the hidden
+    // amounts of the month's row of each book), and the calculated net values valorneto and
+    // valornetoniif.
     data::ClientDataSet TMaterial{m_bdActual};
     data::DataSource DMaterial{&TMaterial};
+    // The asset's balance rows of a month, read only, each with its month totals tajusxinf, taum,
+    // tdismin, tajuadep, tdeprec and tdeterioro.
     data::ClientDataSet QSalajustes{m_bdActual};
     data::DataSource DSalajustes{&QSalajustes};
     data::ClientDataSet QSalajustesNIIF{m_bdActual};
     data::DataSource DSalajustesNIIF{&QSalajustesNIIF};
+
     // The record rules catalogue windows install on the datasets above; kept as long as they.
     TReglasInstaladas ReglasInstaladas;
 
@@ -96,6 +108,12 @@ public:
     data::DataSource DPlantilla{&TPlantilla};
     // --- end of the mail templates ---
 };
+
+// The hidden amounts of the asset statement: for the month's row of a book (prefix "L_" for the
+// local books, "N_" for the second ones) its cost and each movement and accumulated column.
+QStringList ColumnasSaldoMaterial();
+inline const QString kPrefijoLocal = QStringLiteral("L_");
+inline const QString kPrefijoNiif = QStringLiteral("N_");
 
 // --- Mail templates: their catalogue's rules (the system row "00" is never deleted) ---
 TConfigCatalogo ConfigPlantilla();

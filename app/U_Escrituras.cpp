@@ -34,11 +34,12 @@ QVariant ValorEscrito(const data::Field& campo) {
     }
 }
 
-// The fields a generated statement writes: the data fields after field 0.
+// The fields a generated statement writes: the data fields after field 0, but those an open
+// dataset's statement computes or takes from another table.
 std::vector<int> CamposEscritos(data::ClientDataSet& ds) {
     std::vector<int> campos;
     for (int i = 1; i < ds.fieldCount(); ++i)
-        if (ds.fieldDef(i).role == data::FieldRole::Data)
+        if (ds.fieldDef(i).role == data::FieldRole::Data && (!ds.isActive() || !ds.updateColumn(i).isEmpty()))
             campos.push_back(i);
     return campos;
 }
@@ -159,8 +160,12 @@ TInsertado InsertarDesdeDatasetEn(db::Transaction& transaccion, data::ClientData
     return EjecutarInsert(base, transaccion, ds, data::checkedTableName(base, TablaDeDataset(ds)), llaves);
 }
 
-void MostrarInsertado(data::ClientDataSet& ds, const TInsertado& insertado) {
-    Terminar(ds, insertado, [&](const Llaves& llave) { ReabrirEnLlaves(ds, llave); });
+void MostrarInsertado(data::ClientDataSet& ds, const TInsertado& insertado,
+                      const std::function<void(const TInsertado&)>& reabrir) {
+    if (reabrir)
+        Terminar(ds, insertado, reabrir);
+    else
+        Terminar(ds, insertado, [&](const Llaves& llave) { ReabrirEnLlaves(ds, llave); });
 }
 
 void MostrarFalloInsertar(const db::Error& e, QStringView duplicado) {

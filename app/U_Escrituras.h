@@ -49,7 +49,9 @@ struct TInsertado {
     QVariant id; // field 0, as the database filled it
 };
 TInsertado InsertarDesdeDatasetEn(db::Transaction& transaccion, data::ClientDataSet& dataset, int llaves);
-void MostrarInsertado(data::ClientDataSet& dataset, const TInsertado& insertado);
+// A dataset opened from a statement of its own is reopened on the new row by `reabrir`.
+void MostrarInsertado(data::ClientDataSet& dataset, const TInsertado& insertado,
+                      const std::function<void(const TInsertado&)>& reabrir = {});
 void MostrarFalloInsertar(const db::Error& error, QStringView mensajeDuplicado = kInsertarExistente);
 // The same, reopening on `consultaBase` + " and " + alias.key = value for each key (up to 5).
 bool InsertarDesdeDatasetFiltroEn(db::Attachment& base, data::ClientDataSet& dataset, const QString& alias,

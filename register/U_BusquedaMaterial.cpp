@@ -1,5 +1,7 @@
 #include "register/U_BusquedaMaterial.h"
 
+#include "register/U_DatosMaterial.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -7,14 +9,13 @@ namespace {
 
 using I = TItemBusqueda;
 
-// Every statement of the card reads the asset with these aliases: M the asset, S its balance row
-// of the working month, SE that row's service, GC its accounting group, G the asset group, MS the
-// companion row, R the row's responsible and P the asset's supplier.
-const QString kSeleccion = QStringLiteral(
-    "SELECT M.*, SE.NOMSERVI AS NOMSERVI, SE.CODSERVI AS CODSERVI, R.NOMBRE AS NOMRESPONSABLE, "
-    "P.NOMBRE AS NOMPROVEEDOR, %1 AS ESTADOADM, "
-    "(CASE WHEN MS.MATIDCOMP IS NOT NULL THEN 'C' WHEN M.PRINCIPAL = 'S' THEN 'P' ELSE '' END) AS COMPONENTE "
-    "FROM MATERIAL M ");
+// The conditions stand on the asset statement of the data module (register/U_DatosMaterial): M the
+// asset, S its balance row of the working month, SV that row's service, MS the companion row and
+// TP the asset's supplier; the responsible, the groups and the accounting group are read by key.
+const QString kResponsable = QStringLiteral("(SELECT R.NOMBRE FROM TERCEROS R WHERE R.TERID = S.RESPONSABLE)");
+const QString kNomGrupo = QStringLiteral("(SELECT G.DESCRIP FROM GRUPMAT G WHERE G.GRUPMATID = M.GRUPMATID)");
+const QString kCodGrupo = QStringLiteral("(SELECT G.CODIGO FROM GRUPMAT G WHERE G.GRUPMATID = M.GRUPMATID)");
+const QString kCodContable = QStringLiteral("(SELECT GC.CODIGO FROM GCMAT GC WHERE GC.GCMATID = S.GCMATID)");
 
 QDateTime fecha(int ano, int mes, int dia) {
     return QDateTime(QDate(ano, mes, dia), QTime(0, 0));
@@ -29,7 +30,7 @@ QDateTime primerDia(const TContextoBusqueda& c) {
 // the date that stands for no disposal and the first day.
 const QString kEstado =
     QStringLiteral("(CASE WHEN COALESCE(M.FEC_BAJA, CAST(? AS DATE)) > CAST(? AS DATE) THEN "
-                   "(CASE WHEN COALESCE(SE.BODEGA, 'N') = 'S' THEN COALESCE(SE.TIPOBODEGA, '') ELSE 'Asignado' END) "
+                   "(CASE WHEN COALESCE(SV.BODEGA, 'N') = 'S' THEN COALESCE(SV.TIPOBODEGA, '') ELSE 'Asignado' END) "
                    "WHEN M.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END)");
 
 void valoresEstado(const TContextoBusqueda& c, QVariantList& valores) {
@@ -55,56 +56,44 @@ QString expresion(I item, const QString& orden) {
             return QStringLiteral("M.SERIAL");
         return QStringLiteral("M.CODIGO");
     case I::IncluirBajas:
-        return unidos({QStringLiteral("M.CODIGO"), QStringLiteral("M.DESMAT"), QStringLiteral("SE.NOMSERVI"),
-                       QStringLiteral("SE.CODSERVI"), QStringLiteral("R.NOMBRE"), QStringLiteral("M.CODBARRAS")});
+        return unidos({QStringLiteral("M.CODIGO"), QStringLiteral("M.DESMAT"), QStringLiteral("SV.NOMSERVI"),
+                       QStringLiteral("SV.CODSERVI"), kResponsable, QStringLiteral("M.CODBARRAS")});
     case I::NomServicio:
-        return QStringLiteral("SE.NOMSERVI");
+        return QStringLiteral("SV.NOMSERVI");
     case I::CodServicio:
-        return QStringLiteral("SE.CODSERVI");
+        return QStringLiteral("SV.CODSERVI");
     case I::Responsable:
-        return QStringLiteral("R.NOMBRE");
+        return kResponsable;
     case I::NomGrupoArticulo:
-        return QStringLiteral("G.DESCRIP");
+        return kNomGrupo;
     case I::CodGrupoArticulo:
-        return QStringLiteral("G.CODIGO");
+        return kCodGrupo;
     case I::Serial:
         return QStringLiteral("M.SERIAL");
     case I::CodGrupoContable:
-        return QStringLiteral("GC.CODIGO");
+        return kCodContable;
     case I::CodigoBarras:
         return QStringLiteral("M.CODBARRAS");
     case I::BajasNoConfirmadas:
         return QStringLiteral("M.CODIGO");
     case I::NomProveedor:
-        return QStringLiteral("P.NOMBRE");
+        return QStringLiteral("TP.NOMBRE");
     case I::Matricula:
         return QStringLiteral("MS.MATRICULA");
     case I::Todos:
-        return unidos({QStringLiteral("M.CODIGO"), QStringLiteral("M.DESMAT"), QStringLiteral("SE.NOMSERVI"),
-                       QStringLiteral("SE.CODSERVI"), QStringLiteral("R.NOMBRE"), QStringLiteral("G.DESCRIP"),
-                       QStringLiteral("G.CODIGO"), QStringLiteral("M.SERIAL"), QStringLiteral("GC.CODIGO"),
-                       QStringLiteral("M.CODBARRAS"), QStringLiteral("MS.MATRICULA")}) +
+        return unidos({QStringLiteral("M.CODIGO"), QStringLiteral("M.DESMAT"), QStringLiteral("SV.NOMSERVI"),
+                       QStringLiteral("SV.CODSERVI"), kResponsable, kNomGrupo, kCodGrupo, QStringLiteral("M.SERIAL"),
+                       kCodContable, QStringLiteral("M.CODBARRAS"), QStringLiteral("MS.MATRICULA")}) +
                QStringLiteral(" || UPPER(") + kEstado + u')';
     }
     return QStringLiteral("M.CODIGO");
 }
 
-// The balance row of the working month and what hangs from it; `interno` makes the asset depend
-// on a row naming an existing service and accounting group.
-QString uniones(bool interno) {
-    const QString j = interno ? QStringLiteral("JOIN ") : QStringLiteral("LEFT JOIN ");
-    QString sql = j;
-    sql.append(QStringLiteral("SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "));
-    sql.append(j);
-    sql.append(QStringLiteral("SERVICIO SE ON SE.SERVICIOID = S.SERVICIOID "));
-    if (interno)
-        sql.append(QStringLiteral("JOIN GCMAT GC ON GC.GCMATID = S.GCMATID "));
-    sql.append(QStringLiteral("JOIN GRUPMAT G ON G.GRUPMATID = M.GRUPMATID "));
-    sql.append(QStringLiteral("LEFT JOIN MATERIALSELF MS ON MS.MATID = M.MATID "));
-    sql.append(QStringLiteral("LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "));
-    sql.append(QStringLiteral("LEFT JOIN TERCEROS P ON P.TERID = M.PROVEEDOR "));
-    return sql;
-}
+// Only assets with a balance row of the working month naming an existing service and accounting
+// group, of an existing asset group.
+const QString kConFila = QStringLiteral(
+    "S.MATID IS NOT NULL AND SV.SERVICIOID IS NOT NULL AND EXISTS (SELECT 1 FROM GCMAT GC WHERE GC.GCMATID = "
+    "S.GCMATID) AND EXISTS (SELECT 1 FROM GRUPMAT G WHERE G.GRUPMATID = M.GRUPMATID)");
 
 void grupos(const TContextoBusqueda& c, QStringList& condiciones, QVariantList& valores) {
     if (c.usuarioRestringido.isEmpty())
@@ -113,23 +102,9 @@ void grupos(const TContextoBusqueda& c, QStringList& condiciones, QVariantList& 
     valores << c.usuarioRestringido.toInt();
 }
 
-TConsultaMaterial armar(bool interno, const QStringList& condiciones, const QVariantList& valoresCondicion,
-                        const QString& orden, const TContextoBusqueda& c) {
-    TConsultaMaterial consulta;
-    QString sql = kSeleccion.arg(kEstado);
-    sql.append(uniones(interno));
-    valoresEstado(c, consulta.parametros);
-    consulta.parametros << c.ano << c.mes;
-    if (!condiciones.isEmpty()) {
-        sql.append(QStringLiteral("WHERE "));
-        sql.append(condiciones.join(QStringLiteral(" AND ")));
-        sql.append(u' ');
-    }
-    consulta.parametros << valoresCondicion;
-    sql.append(QStringLiteral("ORDER BY "));
-    sql.append(orden);
-    consulta.sql = sql;
-    return consulta;
+TConsultaMaterial armar(const QStringList& condiciones, const QVariantList& valores, const QString& orden,
+                        const TContextoBusqueda& c) {
+    return ConsultaMaterial(c.ano, c.mesTrabajo, condiciones.join(QStringLiteral(" AND ")), valores, orden);
 }
 
 } // namespace
@@ -182,13 +157,13 @@ TConsultaMaterial TBusquedaMaterial::Sistema(const TContextoBusqueda& c) {
     QStringList condiciones{QStringLiteral("M.CODIGO = '00'"), QStringLiteral("M.FEC_BAJA IS NULL")};
     QVariantList valores;
     grupos(c, condiciones, valores);
-    return armar(false, condiciones, valores, QStringLiteral("M.CODIGO"), c);
+    return armar(condiciones, valores, QStringLiteral("M.CODIGO"), c);
 }
 
 TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const TContextoBusqueda& c) {
     const bool todo = pedido.texto == u"*";
     const QString e = expresion(pedido.item, pedido.orden);
-    QStringList condiciones;
+    QStringList condiciones{kConFila};
     QVariantList valores;
     if (!todo) {
         condiciones << e + QStringLiteral(" LIKE ?");
@@ -204,17 +179,17 @@ TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const
         condiciones << QStringLiteral("(M.FEC_BAJA IS NULL OR M.FEC_BAJA >= ?)");
         valores << primerDia(c);
     }
-    if (!condiciones.isEmpty()) {
+    if (condiciones.size() > 1) {
         condiciones << QStringLiteral("(M.ANOINI * 100 + CAST(M.MESINI AS INTEGER)) <= ?");
         valores << c.ano * 100 + c.mes.toInt();
     }
     grupos(c, condiciones, valores);
     if (!c.filtro.vacio()) {
         if (c.filtro.hasta.isEmpty()) {
-            condiciones << QStringLiteral("SE.CODSERVI = ?");
+            condiciones << QStringLiteral("SV.CODSERVI = ?");
             valores << c.filtro.desde;
         } else {
-            condiciones << QStringLiteral("SE.CODSERVI BETWEEN ? AND ?");
+            condiciones << QStringLiteral("SV.CODSERVI BETWEEN ? AND ?");
             valores << c.filtro.desde << c.filtro.hasta;
         }
     }
@@ -222,5 +197,5 @@ TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const
     const bool porCodigo = todo || pedido.item == I::BajasNoConfirmadas || pedido.item == I::NomProveedor ||
                            pedido.item == I::IncluirBajas || pedido.item == I::Todos;
     const QString orden = porCodigo ? QStringLiteral("M.CODIGO") : e + QStringLiteral(", M.CODIGO");
-    return armar(true, condiciones, valores, orden, c);
+    return armar(condiciones, valores, orden, c);
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+struct TConsultaMaterial;
+
 // The extra condition a caller of the asset picker may set: the assets of one service (desde
 // alone) or of a range of services (desde to hasta, both included), by service code. Empty: no
 // extra condition.
@@ -50,17 +52,12 @@ struct TPedidoMaterial {
 
 // The working period and the user as every statement of the card needs them.
 struct TContextoBusqueda {
-    QString mes; // the working month with "00" read as "01" and "13" as "12"
+    QString mes;        // the working month with "00" read as "01" and "13" as "12"
+    QString mesTrabajo; // the working month as held
     int ano = 0;
     // The user whose permitted groups limit the assets; empty when the user has no restriction.
     QString usuarioRestringido;
     TFiltroAdicional filtro;
-};
-
-// A statement with its values, in the order of its markers.
-struct TConsultaMaterial {
-    QString sql;
-    QVariantList parametros;
 };
 
 // The order the list takes when an item is chosen: "CODIGO" for "Código" and "Incluir Bajas",

@@ -1,6 +1,7 @@
 #include "register/U_Material.h"
 
 #include "register/U_CombosMaterial.h"
+#include "register/U_ReglasMaterial.h"
 
 #include "app/U_DatosAc.h"
 #include "app/U_GlobalC.h"
@@ -69,7 +70,8 @@ TMaterial::TMaterial(TGlobalC& global, TDatosAc& datos, const TEntradasMaterial&
     QWidget* paginas[6];
     for (int i = 0; i < 6; ++i) {
         paginas[i] = new QWidget(pcDatos);
-        paginas[i]->setObjectName(QString::fromUtf8(kPestanas[i]));
+        // The rules turn to a page by its caption without the blanks around it.
+        paginas[i]->setObjectName(QString::fromUtf8(kPestanas[i]).trimmed());
         pcDatos->addTab(paginas[i], QString::fromUtf8(kPestanas[i]));
     }
     m_paginaIniciales = paginas[2];
@@ -919,10 +921,14 @@ bool TMaterial::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
 }
 
 void RegistrarMaterial(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datos,
-                       const TEntradasMaterial& entradas) {
+                       const TEntradasMaterial& entradas, TReglasMaterial& reglas) {
     ventanas.addDialog<TMaterial>(
         QStringLiteral("TMaterial"),
-        [&global, &datos, &entradas] { return std::make_unique<TMaterial>(global, datos, entradas); },
+        [&global, &datos, &entradas, &reglas] {
+            auto ventana = std::make_unique<TMaterial>(global, datos, entradas);
+            reglas.VentanaMaterial = {ventana.get(), [v = ventana.get()] { v->Actualizalockup(); }};
+            return ventana;
+        },
         [&global](TMaterial& ventana, const QVariantMap& argumentos) {
             global.CodigoSeleccionado.clear();
             global.NombreSeleccionado.clear();

@@ -2,8 +2,8 @@
 
 #include "app/U_CajaCodigo.h"
 #include "app/U_Maestra.h"
-#include "register/U_DatosMaterial.h"
 #include "register/U_EntradasMaterial.h"
+#include "register/U_FichaMaterial.h"
 
 #include <QMap>
 
@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QTabWidget;
 class TDatosAc;
+class TReglasMaterial;
 
 namespace interaction {
 class ModalWindows;
@@ -122,5 +123,6 @@ private:
 // as "servicioDesde" (the assets of that service) and "servicioHasta" (a range from one to the
 // other); it answers "codigo" (the asset's CODIGO) and "nombre" (its CODIGOCOMP), both also left in
 // the state module's selected code and name, empty when closed without a choice.
+// The card is the view of the asset record rules `reglas` (their TVentanaMaterial).
 void RegistrarMaterial(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datos,
-                       const TEntradasMaterial& entradas);
+                       const TEntradasMaterial& entradas, TReglasMaterial& reglas);

@@ -1,19 +1,20 @@
-// A "Todos" search of the asset card for everything ("*") in a company of 100,000 assets, each with
-// its row of the working month in both books: the card's data part opening the asset dataset on
-// the search's statement with its calculated columns, against fetching the same statement's rows
-// through platform/db alone.
+// Saving one new asset through the asset record rules (both books, 24 months of rows) into a
+// company of 50,000 assets with 24 months of rows each, against the same save into a company that
+// holds one other asset over the same months, measured in the same run. The months of the new
+// asset are looked up month by month through the months' index, so the large company should cost
+// at most twice the small one.
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
-#include "register/U_BusquedaMaterial.h"
+#include "platform/interaction/StubView.h"
 #include "register/U_DatosMaterial.h"
+#include "register/U_ReglasMaterial.h"
 #include "schema/Structure.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -26,59 +27,55 @@
 
 namespace {
 
-constexpr int kActivos = 100000;
-
-double desde(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+constexpr int kGuardados = 15;
 
 struct Empresa {
-    interaction::ScriptedService& ui;
     TDatosC datos;
     TGlobalC global{datos};
     std::unique_ptr<TDatosAc> datosAc;
-    std::unique_ptr<TDatosMaterial> tarjeta;
-    double mejorBusqueda = std::numeric_limits<double>::max();
-    double mejorLectura = std::numeric_limits<double>::max();
-    int filas = 0;
+    std::unique_ptr<TReglasMaterial> reglas;
+    interaction::StubView vista;
+    int siguiente = 0;
+    double mejor = std::numeric_limits<double>::max();
 
-    Empresa(const QTemporaryDir& dir, interaction::ScriptedService& dialogos) : ui(dialogos) {
-        crear(datos.BDActual, dir.filePath(QStringLiteral("EMPRESA.GDB")), schema::Database::Company);
-        crear(datos.BDLog, dir.filePath(QStringLiteral("EMPRESA.LOG")), schema::Database::Log);
-        global.AnoTrabajo = QStringLiteral("2024");
-        global.MesTrabajo = QStringLiteral("03");
-        global.UsuarioNombre = QStringLiteral("ADMIN");
+    Empresa(const QTemporaryDir& dir, const QString& nombre, int activos) {
+        crear(datos.BDActual, dir.filePath(nombre + QStringLiteral(".GDB")), schema::Database::Company);
+        crear(datos.BDLog, dir.filePath(nombre + QStringLiteral(".LOG")), schema::Database::Log);
+        global.AnoTrabajo = QStringLiteral("2023");
+        global.MesTrabajo = QStringLiteral("01");
+        global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
+        global.GrabaVariable(QStringLiteral("GAF_ULTPERIODOCREA"), QStringLiteral("12"));
+        global.GrabaVariable(QStringLiteral("GAF_ULTANOCREA"), QStringLiteral("2024"));
         db::Attachment& b = datos.BDActual;
-        b.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES ('S1', 'SALUD', 'N')"));
-        b.execute(QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('G1', 'MUEBLES')"));
-        b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES ('GC1', 'GRUPO')"));
-        const QVariant servicio = b.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = 'S1'"));
-        const QVariant grupo = b.scalar(QStringLiteral("SELECT GRUPMATID FROM GRUPMAT WHERE CODIGO = 'G1'"));
-        const QVariant gcmat = b.scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = 'GC1'"));
+        b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES ('G1', 'MUEBLES')"));
         db::Transaction tr(b);
-        db::Statement activo(b,
-                             QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, GRUPMATID, MESINI, ANOINI, "
-                                            "VALORCOMP, TIPOBIEN) VALUES (?, ?, ?, ?, '01', 2024, 1000, 'M')"));
-        const QString fila = QStringLiteral("INSERT INTO %1 (MATID, ANO, MES, %2, SERVICIOID, GCMATID, DEPRECIACION) "
-                                            "VALUES (?, 2024, '03', 1000, ?, ?, 10)");
-        db::Statement local(b, fila.arg(QStringLiteral("SALAJUSTES"), QStringLiteral("VALORCOMP")));
-        db::Statement niif(b, fila.arg(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("VALORCOMPNIIF")));
-        // Ids clear of the system's own asset.
-        for (int i = 1000; i < 1000 + kActivos; ++i) {
-            activo.bind(i, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ACTIVO %1").arg(i),
-                        grupo);
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (?, ?)"));
+        db::Statement local(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES) VALUES (?, ?, ?)"));
+        db::Statement niif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES) VALUES (?, ?, ?)"));
+        for (int i = 1000; i < 1000 + activos; ++i) {
+            activo.bind(i, QStringLiteral("A%1").arg(i));
             activo.execute(tr);
-            local.bind(i, servicio, gcmat);
-            local.execute(tr);
-            niif.bind(i, servicio, gcmat);
-            niif.execute(tr);
+            for (int mes = 0; mes < 24; ++mes)
+                for (db::Statement* s : {&local, &niif}) {
+                    s->bind(i, 2023 + mes / 12, QStringLiteral("%1").arg(mes % 12 + 1, 2, 10, QLatin1Char('0')));
+                    s->execute(tr);
+                }
         }
         tr.commit();
         datosAc = std::make_unique<TDatosAc>(datos);
-        tarjeta = std::make_unique<TDatosMaterial>(global, datosAc->TMaterial, datosAc->QSalajustes,
-                                                   datosAc->QSalajustesNIIF);
-        tarjeta->AbrirSistema();
-        tarjeta->ElegirItem(TItemBusqueda::Todos);
+        reglas = std::make_unique<TReglasMaterial>(*datosAc, global);
+        for (const char* caja : {"edvutil", "edvutilNIIF", "edSalvamento", "edSalvamentoNIIF", "Edservicio", "EdGrupmat",
+                                 "EdGcmat", "EdGcmatNIIF", "EdNitTer", "Edproveedor", "EdAdminstrador", "cmbtipo",
+                                 "Edubicacion", "Edubicacion2", "cmbestado", "CMBDEPRE", "CmbMatricula", "Edajustexinf",
+                                 "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion", "cmbTipoHV",
+                                 "edTipoEquipo"})
+            vista.addBox(QString::fromLatin1(caja));
+        vista.setText(QStringLiteral("edvutil"), QStringLiteral("60"));
+        vista.setText(QStringLiteral("edvutilNIIF"), QStringLiteral("60"));
+        vista.setText(QStringLiteral("EdGcmat"), QStringLiteral("G1"));
+        vista.setText(QStringLiteral("cmbtipo"), QStringLiteral("Bien Mueble"));
+        reglas->VentanaMaterial.Vista = &vista;
+        AbrirConsulta(datosAc->TMaterial, ConsultaMaterial(2023, QStringLiteral("01"), QStringLiteral("M.MATID = 0")));
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
@@ -87,40 +84,16 @@ struct Empresa {
         schema::createDatabase(base, schema::builtInScript(tipo));
     }
 
-    // The card's search, its question answered Yes, every row in the list.
-    void Busqueda() {
-        ui.answer(interaction::Result::Yes);
+    void Guardar() {
+        data::ClientDataSet& ds = datosAc->TMaterial;
+        ds.append();
+        ds.setValue(u"CODIGO", QStringLiteral("N%1").arg(++siguiente));
+        ds.setValue(u"DESMAT", QStringLiteral("NUEVO"));
         const auto t0 = std::chrono::steady_clock::now();
-        tarjeta->Buscar(TItemBusqueda::Todos, QStringLiteral("*"));
-        filas = datosAc->TMaterial.recordCount();
-        mejorBusqueda = std::min(mejorBusqueda, desde(t0));
-    }
-
-    // The same statement's rows, every column read, through platform/db alone.
-    void Lectura() {
-        TContextoBusqueda c;
-        c.mes = global.PeriodoActual();
-        c.ano = 2024;
-        const TConsultaMaterial consulta =
-            TBusquedaMaterial::Buscar({TItemBusqueda::Todos, QStringLiteral("*"), QStringLiteral("TODOS")}, c);
-        const auto t0 = std::chrono::steady_clock::now();
-        db::Transaction tr(datos.BDActual);
-        db::Statement q(datos.BDActual, consulta.sql);
-        for (int i = 0; i < consulta.parametros.size(); ++i)
-            q.set(i, consulta.parametros.at(i));
-        q.execute(tr);
-        int n = 0;
-        while (q.next()) {
-            for (int col = 0; col < q.columnCount(); ++col)
-                benchmark::DoNotOptimize(q.value(col));
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
-        mejorLectura = std::min(mejorLectura, desde(t0));
+        ds.post();
+        mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
-
-std::unique_ptr<Empresa> g_empresa;
 
 } // namespace
 
@@ -130,28 +103,13 @@ int main(int argc, char** argv) {
     interaction::ScriptedService ui;
     interaction::ScopedService alcance(ui);
     QTemporaryDir dir;
-    g_empresa = std::make_unique<Empresa>(dir, ui);
-    benchmark::RegisterBenchmark("CardSearchEverything/100kAssets",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Busqueda();
-                                 })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FetchSameStatement/100kAssets",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Lectura();
-                                 })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout << "rows listed: " << g_empresa->filas << "\n";
-    std::cout << "best search: " << g_empresa->mejorBusqueda << " s, bare fetch: " << g_empresa->mejorLectura << " s\n";
-    std::cout << "time ratio search/fetch: " << g_empresa->mejorBusqueda / g_empresa->mejorLectura << " (goal <= 2)\n";
-    std::cout << "messages shown: " << ui.messageTexts().size() << "\n";
-    g_empresa.reset();
-    return 0;
+    Empresa grande(dir, QStringLiteral("GRANDE"), 50000);
+    Empresa pequena(dir, QStringLiteral("PEQUENA"), 1);
+    for (int i = 0; i < kGuardados; ++i) {
+        grande.Guardar();
+        pequena.Guardar();
+    }
+    std::cout << "best save of a new asset: " << grande.mejor * 1000 << " ms with 50,000 assets, "
+              << pequena.mejor * 1000 << " ms with one; ratio " << grande.mejor / pequena.mejor << "\n";
+    return grande.mejor <= 2 * pequena.mejor ? 0 : 1;
 }

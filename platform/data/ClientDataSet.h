@@ -154,6 +154,9 @@ public:
     Field field(int i);
     QVariant value(QStringView name) const;
     QVariant value(int field) const;
+    // The column of the update table that a data field reads (empty for a field the statement
+    // computes or takes from another table, which is never written). Open datasets only.
+    QString updateColumn(int field) const { return columnName(field); }
     void setValue(QStringView name, const QVariant& value);
     void setValue(int field, const QVariant& value);
     // Any row without moving to it (for views); the record being edited shows its edited values.

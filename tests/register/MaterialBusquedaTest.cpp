@@ -188,7 +188,7 @@ protected:
 };
 
 TEST_F(MaterialSelectorTest, ServiceConditionLimitsEverySearchUntilClosedServer) {
-    RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas);
+    RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);
     EXPECT_EQ(todosEnModal({{QStringLiteral("servicioDesde"), QStringLiteral("B1")}}), L({"A002"}));
     EXPECT_EQ(todosEnModal({{QStringLiteral("servicioDesde"), QStringLiteral("B1")},
                             {QStringLiteral("servicioHasta"), QStringLiteral("S1")}}),
@@ -198,7 +198,7 @@ TEST_F(MaterialSelectorTest, ServiceConditionLimitsEverySearchUntilClosedServer)
 
 TEST_F(MaterialSelectorTest, TabReturnsTheCodeAndTheComponentCodeServer) {
     m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET CODIGOCOMP = 'C-7' WHERE CODIGO = 'A002'"));
-    RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas);
+    RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);
     m_global.CodigoSeleccionado = QStringLiteral("VIEJO");
     AlMostrarModal([](QWidget& ventana) {
         buscarEn(ventana, I::Nombre, QStringLiteral("MESA"));

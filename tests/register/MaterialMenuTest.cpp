@@ -10,6 +10,7 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_Material.h"
+#include "register/U_ReglasMaterial.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QString::number(hoy.year()), hoy.month()));
         // The weekly customer-service notice was shown today.
         m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + m_global.UsuarioId, TLib::TextoFecha(hoy));
-        RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas);
+        RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);
     }
     void TearDown() override {
         m_principal.reset();
@@ -99,6 +100,7 @@ protected:
     TDatosC m_datos;
     TGlobalC m_global{m_datos};
     TDatosAc m_datosAc{m_datos};
+    TReglasMaterial m_reglas{m_datosAc, m_global};
     TEntradasMaterial m_entradas;
     TGLobalAC m_ac;
     TGlobalI m_gi;

@@ -234,7 +234,9 @@ TEST_F(MaterialNavegadorTest, SaveRunsTheEditEventWithTheAssetServer) {
     QTest::keyClicks(nombre, QStringLiteral("SILLA NUEVA"));
     QTest::keyClick(nombre, Qt::Key_F11);
     EXPECT_EQ(ds().state(), data::State::Browse);
-    EXPECT_EQ(eventos, QStringList{QStringLiteral("EDIT_ACTBIEN ") + QString::number(matId)});
+    // The record rules' own event first, then the card's.
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("EDIT_ARTADIC ") + QString::number(matId),
+                                    QStringLiteral("EDIT_ACTBIEN ") + QString::number(matId)}));
     EXPECT_EQ(desmat("A001"), QStringLiteral("SILLA NUEVA"));
 }
 
@@ -276,8 +278,8 @@ TEST_F(MaterialNavegadorTest, ReturnWalksTheHeaderAndTheWarrantySavesServer) {
     garantia->setFocus();
     QTest::keyClicks(garantia, QStringLiteral("12"));
     QTest::keyClick(garantia, Qt::Key_Return);
-    EXPECT_EQ(ds().state(), data::State::Browse);
-    EXPECT_EQ(hijo<QTabWidget>("pcDatos")->currentWidget()->objectName(), QStringLiteral("  Saldos Iniciales Acum"));
+    EXPECT_EQ(ds().state(), data::State::Browse) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(hijo<QTabWidget>("pcDatos")->currentWidget()->objectName(), QStringLiteral("Saldos Iniciales Acum"));
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT TGARANTIA FROM MATERIAL WHERE CODIGO = 'A001'")).toInt(),
               12);
 }

@@ -2,6 +2,7 @@
 
 #include "app/U_DatosAc.h"
 #include "register/U_Material.h"
+#include "register/U_ReglasMaterial.h"
 #include "tests/support/EmpresaPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -57,7 +58,10 @@ protected:
         tercero("900", "PROVEEDORA ANDINA", "P");
         b.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES ('U1', 'PISO UNO')"));
     }
-    void TearDown() override { m_card.reset(); }
+    void TearDown() override {
+        m_reglas.VentanaMaterial = {};
+        m_card.reset();
+    }
 
     void tercero(const char* nit, const char* nombre, const char* tipo) {
         m_datos.BDActual.execute(
@@ -90,8 +94,8 @@ protected:
     void fila(int matId, const QString& mes, const ActivoPrueba& a) {
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
             m_datos.BDActual.execute(
-                QStringLiteral("INSERT INTO %1 (MATID, ANO, MES, %2, SERVICIOID, GCMATID, RESPONSABLE, ESTADO) "
-                               "VALUES (?, 2024, ?, 1000, ?, ?, ?, 'B')")
+                QStringLiteral("INSERT INTO %1 (MATID, ANO, MES, %2, SERVICIOID, GCMATID, RESPONSABLE, ESTADO, VUTIL, "
+                               "SALVAMENTO) VALUES (?, 2024, ?, 1000, ?, ?, ?, 'B', 60, 0)")
                     .arg(QLatin1String(tabla),
                          QLatin1String(tabla == std::string_view("SALAJUSTES") ? "VALORCOMP" : "VALORCOMPNIIF")),
                 {matId, mes, id("SERVICIO", "SERVICIOID", "CODSERVI", a.servicio),
@@ -101,6 +105,7 @@ protected:
     TMaterial& card() {
         if (!m_card) {
             m_card = std::make_unique<TMaterial>(m_global, m_datosAc, m_entradas);
+            m_reglas.VentanaMaterial = {m_card.get(), [this] { m_card->Actualizalockup(); }};
             MostrarActiva(*m_card);
         }
         return *m_card;
@@ -133,6 +138,7 @@ protected:
     }
 
     TDatosAc m_datosAc{m_datos};
+    TReglasMaterial m_reglas{m_datosAc, m_global};
     TEntradasMaterial m_entradas;
     std::unique_ptr<TMaterial> m_card;
 };
