@@ -2,6 +2,7 @@
 
 #include "app/U_DatosAc.h"
 #include "platform/db/Statement.h"
+#include "register/U_DatosMaterial.h"
 #include "register/U_DialogoFicha.h"
 #include "tests/support/EmpresaPrueba.h"
 #include "tests/support/VentanaPrueba.h"
@@ -39,9 +40,7 @@ public:
     // The asset becomes the current row of the card's dataset; 0: no asset is current.
     void actual(int matId) {
         data::ClientDataSet& ds = m_datosAc.TMaterial;
-        ds.close();
-        ds.setCommandText(QStringLiteral("SELECT * FROM MATERIAL WHERE MATID = ?"), {matId});
-        ds.open();
+        AbrirMaterialPorId(ds, m_global.AnoTrabajo.toInt(), m_global.MesTrabajo, matId);
     }
     // A catalogue row with its id, code and name.
     void catalogo(const char* tabla, const char* id, int valor, const char* codigo, const char* nombre = "NOMBRE") {
