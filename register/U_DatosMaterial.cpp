@@ -68,7 +68,8 @@ void AbrirMaterialPorId(data::ClientDataSet& material, int ano, const QString& m
     AbrirConsulta(material, ConsultaMaterial(ano, mesTrabajo, QStringLiteral("M.MATID = ?"), {matId}));
 }
 
-void AbrirSaldos(TDatosAc& datos, const QVariant& matId, int ano, const QString& mesTrabajo) {
+void AbrirSaldosLibro(data::ClientDataSet& saldos, const QString& tabla, const QVariant& matId, int ano,
+                      const QString& mesTrabajo) {
     const QString totales = QStringLiteral(
         "COALESCE(S.SAAJUSTEXINF, 0) + COALESCE(S.AJUSTEXINF, 0) AS TAJUSXINF, "
         "COALESCE(S.SAAUMENTO, 0) + COALESCE(S.AUMENTO, 0) AS TAUM, "
@@ -76,10 +77,12 @@ void AbrirSaldos(TDatosAc& datos, const QVariant& matId, int ano, const QString&
         "COALESCE(S.SAAJUSTEADEP, 0) + COALESCE(S.AJUSTEADEP, 0) AS TAJUADEP, "
         "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
         "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO");
-    const QVariantList valores{matId, ano, MesSaldos(ano, mesTrabajo)};
-    for (data::ClientDataSet* ds : {&datos.QSalajustes, &datos.QSalajustesNIIF})
-        AbrirConsulta(*ds, {QStringLiteral("SELECT S.*, ") + totales + QStringLiteral(" FROM ") +
-                                (ds == &datos.QSalajustes ? QStringLiteral("SALAJUSTES") : QStringLiteral("SALAJUSTESNIIF")) +
-                                QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?"),
-                            valores});
+    AbrirConsulta(saldos, {QStringLiteral("SELECT S.*, ") + totales + QStringLiteral(" FROM ") + tabla +
+                               QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?"),
+                           {matId, ano, MesSaldos(ano, mesTrabajo)}});
+}
+
+void AbrirSaldos(TDatosAc& datos, const QVariant& matId, int ano, const QString& mesTrabajo) {
+    AbrirSaldosLibro(datos.QSalajustes, QStringLiteral("SALAJUSTES"), matId, ano, mesTrabajo);
+    AbrirSaldosLibro(datos.QSalajustesNIIF, QStringLiteral("SALAJUSTESNIIF"), matId, ano, mesTrabajo);
 }

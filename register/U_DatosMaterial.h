@@ -34,3 +34,6 @@ void AbrirMaterialPorId(data::ClientDataSet& material, int ano, const QString& m
 // QSalajustes and QSalajustesNIIF on the asset's rows of the working year and month (read as the
 // balance rows read it), with their month totals.
 void AbrirSaldos(TDatosAc& datos, const QVariant& matId, int ano, const QString& mesTrabajo);
+// One book's rows of them: `tabla` SALAJUSTES or SALAJUSTESNIIF.
+void AbrirSaldosLibro(data::ClientDataSet& saldos, const QString& tabla, const QVariant& matId, int ano,
+                      const QString& mesTrabajo);

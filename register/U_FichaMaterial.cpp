@@ -18,14 +18,6 @@ namespace {
 const QString kFormato = QStringLiteral("###,###,##0.00");
 const QString kFormatoActual = QStringLiteral("###,###,###,##0.00");
 
-// The month row of one book with its six totals, month movement plus previous balance.
-const QString kSaldos =
-    QStringLiteral("SELECT S.*, S.SAAJUSTEXINF + S.AJUSTEXINF AS TAJUSXINF, S.SAAUMENTO + S.AUMENTO AS TAUM, "
-                   "S.SADISMINUCION + S.DISMINUCION AS TDISMIN, S.SAAJUSTEADEP + S.AJUSTEADEP AS TAJUADEP, "
-                   "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
-                   "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO "
-                   "FROM %1 S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?");
-
 double numero(const data::ClientDataSet& ds, const char* campo) {
     if (!ds.isActive() || ds.isEmpty())
         return 0;
@@ -244,11 +236,8 @@ bool TDatosMaterial::EventoGuardado() {
 }
 
 void TDatosMaterial::abrirSaldos(data::ClientDataSet& ds, const QString& tabla, const QString&, bool avisar) {
-    ds.close();
-    ds.setCommandText(kSaldos.arg(tabla),
-                      {valor(QStringLiteral("MATID")), m_global.AnoTrabajo.toInt(), m_global.PeriodoActual()});
     try {
-        ds.open();
+        AbrirSaldosLibro(ds, tabla, valor(QStringLiteral("MATID")), m_global.AnoTrabajo.toInt(), m_global.MesTrabajo);
     } catch (const db::Error& e) {
         if (avisar)
             interaction::service().error(e.message());
