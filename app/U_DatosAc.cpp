@@ -108,9 +108,15 @@ void TDatosAc::DeclararMaterial() {
               {"CONFIRMABAJA", K::Text, 1},     {"VALORCOMPANT", K::Float, 0},    {"CONTRATO", K::Text, 20},
               {"ADMINISTRADOR", K::Integer, 0}, {"PERIODICIDAD", K::Integer, 0},  {"FECULTMTO", K::Timestamp, 0},
               {"TERCEROMNTO", K::Text, 150},    {"FEC_DEPRE", K::Timestamp, 0},   {"MATRICULA_PPAL", K::Text, 2},
-              {"DIRECCION", K::Text, 120},      {"AVACATASTRAL", K::Integer, 0},  {"AVACOMERCIAL", K::Integer, 0},
-              {"FECHAAVACAT", K::Timestamp, 0}, {"FECHAAVACOM", K::Timestamp, 0}, {"DETERIORO", K::Float, 0},
-              {"PRINCIPAL", K::Text, 1},        {"DELSISTEMA", K::Text, 1}});
+              {"DIRECCION", K::Text, 120}});
+    // The appraisals are whole amounts, grouped by thousands except while they are typed.
+    for (const char* c : {"AVACATASTRAL", "AVACOMERCIAL"})
+        TMaterial.addField({.name = QString::fromLatin1(c),
+                            .kind = K::Integer,
+                            .displayFormat = QStringLiteral("###,###,###,###"),
+                            .editFormat = QStringLiteral("############")});
+    Declarar(TMaterial, {{"FECHAAVACAT", K::Timestamp, 0}, {"FECHAAVACOM", K::Timestamp, 0}, {"DETERIORO", K::Float, 0},
+                         {"PRINCIPAL", K::Text, 1},        {"DELSISTEMA", K::Text, 1}});
     // Derived from the asset statement, never written.
     Declarar(TMaterial, {{"nomservi", K::Text, 80},
                          {"componente", K::Text, 10},

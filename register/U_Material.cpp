@@ -9,6 +9,7 @@
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
@@ -291,6 +292,18 @@ void TMaterial::crearCaracteristicas(QWidget* pagina) {
     ++r;
     m_avaluos << poner(QStringLiteral("Avalúo Comercial"), editor("DBAvacomercial", QStringLiteral("AVACOMERCIAL")), 0)
               << poner(QStringLiteral("Fecha"), editor("DBFechaavacom", QStringLiteral("FECHAAVACOM")), 1);
+    // An appraisal date is typed through a date mask while its amount holds text.
+    for (const auto& [monto, fecha] :
+         {std::pair{"DBAvacatastral", "DBFechaavacat"}, std::pair{"DBAvacomercial", "DBFechaavacom"}}) {
+        auto* m = findChild<ui::DBEdit*>(QString::fromLatin1(monto));
+        auto* f = findChild<ui::DBEdit*>(QString::fromLatin1(fecha));
+        connect(qApp, &QApplication::focusChanged, f, [m, f](QWidget* antes, QWidget* ahora) {
+            if (ahora == f && !m->text().trimmed().isEmpty())
+                f->setOwnEditMask(QStringLiteral("!99/99/9999;1;_"));
+            else if (antes == f)
+                f->setOwnEditMask({});
+        });
+    }
     for (const char* n : {"DBAvacatastral", "DBFechaavacat", "DBAvacomercial", "DBFechaavacom"})
         m_avaluos << findChild<QWidget*>(QString::fromLatin1(n));
     ++r;

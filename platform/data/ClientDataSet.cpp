@@ -85,6 +85,7 @@ const FieldDef& Field::def() const { return m_dataSet->fieldDef(m_index); }
 QVariant Field::value() const { return m_dataSet->value(m_index); }
 void Field::setValue(const QVariant& value) { m_dataSet->setValue(m_index, value); }
 QString Field::displayText() const { return data::displayText(value(), def()); }
+QString Field::editText() const { return data::editText(value(), def()); }
 
 QString Field::asString() const {
     const QVariant v = value();

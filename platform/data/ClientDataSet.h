@@ -88,6 +88,7 @@ public:
     QDateTime asDateTime() const { return value().toDateTime(); }
     QByteArray asBytes() const { return value().toByteArray(); }
     QString displayText() const;
+    QString editText() const;
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
 

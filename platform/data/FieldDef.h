@@ -38,6 +38,7 @@ struct FieldDef {
     QString displayLabel{};  // the column title; the name when empty
     QString displayFormat{}; // e.g. "###,###,###,##0.00" (see formatNumber)
     QString editMask{};      // e.g. "!99/99/0000;1;_"
+    QString editFormat{};    // the number format while the value is being edited; the display one when empty
     bool readOnly = false;
     bool required = false;
     bool visible = true;

@@ -141,6 +141,13 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) 
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+QString editText(const QVariant& value, const FieldDef& def) {
+    const bool numero = def.kind == FieldKind::Integer || def.kind == FieldKind::SmallInt || def.kind == FieldKind::Float;
+    if (value.isNull() || !numero || def.editFormat.isEmpty())
+        return displayText(value, def);
+    return text::formatNumber(value.toDouble(), def.editFormat);
+}
+
 QString displayText(const QVariant& value, const FieldDef& def) {
     if (value.isNull())
         return {};

@@ -18,5 +18,7 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs =
 // The text a view shows: numbers through the display format when there is one, dates as
 // dd/mm/yyyy (with the time when it is not midnight), nothing for null or binary blobs.
 QString displayText(const QVariant& value, const FieldDef& def);
+// The text of a value being edited: numbers through the edit format when there is one, else as shown.
+QString editText(const QVariant& value, const FieldDef& def);
 
 } // namespace data

@@ -32,9 +32,26 @@ void DBEdit::setUpperCase(bool upper) {
     m_upper = upper;
 }
 
+void DBEdit::setOwnEditMask(const QString& editMask) {
+    m_ownMask = editMask;
+    refresh();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    refresh();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    refresh();
+}
+
 void DBEdit::refresh() {
     const int f = m_link.fieldIndex();
-    const QString mask = f < 0 ? QString() : qtInputMask(m_link.dataSet()->fieldDef(f).editMask);
+    const QString mask = !m_ownMask.isEmpty() ? qtInputMask(m_ownMask)
+                         : f < 0             ? QString()
+                                             : qtInputMask(m_link.dataSet()->fieldDef(f).editMask);
     if (mask != m_mask) {
         m_mask = mask;
         setInputMask(mask);
@@ -43,7 +60,7 @@ void DBEdit::refresh() {
         setMaxLength(m_link.dataSet()->fieldDef(f).size);
     setReadOnly(f >= 0 && !m_link.canModify());
     const int caret = cursorPosition();
-    setText(m_link.displayText());
+    setText(hasFocus() && m_link.editing() ? m_link.editText() : m_link.displayText());
     if (hasFocus())
         setCursorPosition(caret);
 }

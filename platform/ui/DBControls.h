@@ -24,6 +24,14 @@ public:
     void setField(data::DataSource* source, const QString& fieldName);
     const FieldLink& link() const noexcept { return m_link; }
     void setUpperCase(bool upper);
+    // An edit mask of the control's own in place of the field's ("!99/99/9999;1;_"); empty gives
+    // the field's back.
+    void setOwnEditMask(const QString& editMask);
+
+protected:
+    // While the control has the focus a number shows in its field's edit format.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void refresh();
@@ -31,6 +39,7 @@ private:
 
     FieldLink m_link;
     QString m_mask;
+    QString m_ownMask;
     bool m_upper = false;
 };
 

@@ -58,6 +58,13 @@ QString FieldLink::displayText() const {
     return dataSet()->field(f).displayText();
 }
 
+QString FieldLink::editText() const {
+    const int f = fieldIndex();
+    if (f < 0 || (dataSet()->isEmpty() && !editing()))
+        return {};
+    return dataSet()->field(f).editText();
+}
+
 bool FieldLink::editing() const {
     const data::ClientDataSet* ds = dataSet();
     return ds && (ds->state() == data::State::Edit || ds->state() == data::State::Insert);

@@ -29,6 +29,8 @@ public:
     int fieldIndex() const;
     QVariant value() const;
     QString displayText() const;
+    // The text while the control edits the field (the field's edit format).
+    QString editText() const;
     // Whether the dataset is being inserted or edited.
     bool editing() const;
     // Whether the control may change the field: a bound, writable field of an open dataset.

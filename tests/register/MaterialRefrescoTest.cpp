@@ -218,3 +218,36 @@ TEST_F(MaterialRefrescoTest, CompanyTypeSetsTheSecondBooksServer) {
 }
 
 } // namespace
+
+// The appraisals are whole amounts grouped by thousands, shown plain while they are typed; an
+// appraisal date takes the date mask on entering it only while its amount holds text.
+TEST_F(MaterialRefrescoTest, AppraisalsAreGroupedExceptWhileTypedAndTheirDateTakesTheMaskServer) {
+    m_matId = agregar({.codigo = "A001", .nombre = "LOTE", .tipobien = "I"});
+    actualizar(QStringLiteral("AVACATASTRAL = 1234567"));
+    conceder({"042"});
+    buscar(I::Codigo, QStringLiteral("A001"));
+    auto* catastral = hijo<QLineEdit>("DBAvacatastral");
+    auto* fechaCatastral = hijo<QLineEdit>("DBFechaavacat");
+    auto* fechaComercial = hijo<QLineEdit>("DBFechaavacom");
+    EXPECT_EQ(catastral->text(), QStringLiteral("1,234,567"));
+
+    for (auto* paginas : card().findChildren<QTabWidget*>())
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(catastral))
+                paginas->setCurrentIndex(i);
+    QTest::keyClick(hijo<QWidget>("DBGdDatos"), Qt::Key_F9);
+    ASSERT_EQ(ds().state(), data::State::Edit) << m_ui.messageTexts().join(u'|').toStdString();
+    catastral->setFocus();
+    ASSERT_TRUE(catastral->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(catastral->text(), QStringLiteral("1234567"));
+    fechaCatastral->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(catastral->text(), QStringLiteral("1,234,567"));
+    EXPECT_TRUE(fechaCatastral->inputMask().startsWith(QStringLiteral("00/00/0000"))) << fechaCatastral->inputMask().toStdString();
+    fechaComercial->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(fechaCatastral->inputMask(), QString()) << "the mask goes on leaving the date";
+    EXPECT_EQ(fechaComercial->inputMask(), QString()) << "the commercial appraisal is empty";
+    QTest::keyClick(fechaComercial, Qt::Key_Escape);
+}
