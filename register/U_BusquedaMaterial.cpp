@@ -161,11 +161,11 @@ TConsultaMaterial TBusquedaMaterial::Sistema(const TContextoBusqueda& c) {
 }
 
 TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const TContextoBusqueda& c) {
-    const bool todo = pedido.texto == u"*";
+    const bool todos = pedido.texto == u"*";
     const QString e = expresion(pedido.item, pedido.orden);
     QStringList condiciones{kConFila};
     QVariantList valores;
-    if (!todo) {
+    if (!todos) {
         condiciones << e + QStringLiteral(" LIKE ?");
         if (pedido.item == I::Todos)
             valoresEstado(c, valores);
@@ -194,7 +194,7 @@ TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const
         }
     }
     // The concatenated items begin with the code, which is unique: their order is the code's.
-    const bool porCodigo = todo || pedido.item == I::BajasNoConfirmadas || pedido.item == I::NomProveedor ||
+    const bool porCodigo = todos || pedido.item == I::BajasNoConfirmadas || pedido.item == I::NomProveedor ||
                            pedido.item == I::IncluirBajas || pedido.item == I::Todos;
     const QString orden = porCodigo ? QStringLiteral("M.CODIGO") : e + QStringLiteral(", M.CODIGO");
     return armar(condiciones, valores, orden, c);

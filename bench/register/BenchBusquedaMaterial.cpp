@@ -2,10 +2,10 @@
 // its row of the working month in both books: the card's data part opening the asset dataset on
 // the search's statement with its calculated columns, against fetching the same statement's rows
 // through platform/db alone.
+#include "bench/support/Entorno.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
@@ -128,9 +128,8 @@ std::unique_ptr<Empresa> g_empresa;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
+    interaction::ScriptedService& ui = entorno.ui;
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir, ui);
     benchmark::RegisterBenchmark("CardSearchEverything/100kAssets",

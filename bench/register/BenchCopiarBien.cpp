@@ -1,10 +1,10 @@
 // 200 copies of an asset with 24 months of balance rows in both books, made through the copy's
 // rules, against the same inserts written as prepared statements through platform/db, one
 // transaction per copy, in the same run.
+#include "bench/support/Entorno.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
@@ -150,9 +150,8 @@ std::unique_ptr<Empresa> g_empresa;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
+    interaction::ScriptedService& ui = entorno.ui;
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir);
     // Alternated, so that both meet the database grown alike.

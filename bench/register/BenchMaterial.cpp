@@ -3,14 +3,13 @@
 // holds one other asset over the same months, measured in the same run. The months of the new
 // asset are looked up month by month through the months' index, so the large company should cost
 // at most twice the small one.
+#include "bench/support/Entorno.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/interaction/ScriptedService.h"
 #include "platform/interaction/StubView.h"
 #include "register/U_DatosMaterial.h"
 #include "register/U_ReglasMaterial.h"
@@ -99,9 +98,7 @@ struct Empresa {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
-    interaction::ScriptedService ui;
-    interaction::ScopedService alcance(ui);
+    benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa grande(dir, QStringLiteral("GRANDE"), 50000);
     Empresa pequena(dir, QStringLiteral("PEQUENA"), 1);
