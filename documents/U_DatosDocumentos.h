@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/U_ArchivosAdjuntos.h"
 #include "documents/U_TiposMov.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +16,7 @@ class TGlobalC;
 class TMotorContable;
 class TReglasDocumentos;
 class TReglasExclusiones;
+class TReglasSalidas;
 
 namespace interaction {
 class View;
@@ -36,6 +38,9 @@ struct TVentanaDocumento {
     std::function<void()> Enfocar;
     // Whether the form's check box of that name is ticked.
     std::function<bool(const QString& caja)> Marcada;
+    // The full path of the file picked for the header's attachment in this edit; empty when none.
+    // Cleared once the save has stored it.
+    QString ArchivoElegido;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -58,8 +63,13 @@ struct TDocumento {
     std::function<void(data::ClientDataSet&)> ChequeosIniciales;
     // After the header's period columns are set, before it is stored.
     std::function<void(data::ClientDataSet&)> ChequeosCabecera;
+    // After the line's asset is known, before the user's groups are checked; given the asset's id.
+    std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosArticulo;
     // After the line's asset is known and allowed, before MATID is set; given the asset's id.
     std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosLinea;
+    // The header's attachment work prepared by its checks, done once the database has accepted
+    // the save and dropped when it is refused.
+    TCambioArchivo CambioArchivo;
 
     // Filled by the deletion's confirmation for the audit row written once it is applied.
     QString NumeroBorrado;
@@ -95,4 +105,5 @@ private:
     std::array<std::unique_ptr<TDocumento>, kNumTiposMov> m_documentos;
     std::unique_ptr<TReglasDocumentos> m_reglas;
     std::unique_ptr<TReglasExclusiones> m_exclusiones;
+    std::unique_ptr<TReglasSalidas> m_salidas;
 };

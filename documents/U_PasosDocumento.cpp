@@ -24,12 +24,14 @@ bool Marcada(const TDocumento& d, const QString& caja) {
     return d.Ventana.Vista && d.Ventana.Marcada && d.Ventana.Marcada(caja);
 }
 
-void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) {
+void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja) {
     interaction::service().warning(mensaje);
-    if (d.Ventana.Vista)
-        d.Ventana.Vista->focus(caja);
+    if (vista)
+        vista->focus(caja);
     throw data::Abort();
 }
+
+void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) { RechazarEn(d.Ventana.Vista, mensaje, caja); }
 
 void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) { Rechazar(d, QString::fromUtf8(mensaje), caja); }
 
@@ -70,6 +72,33 @@ void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet&
     if (id.isEmpty())
         Rechazar(d, "La ubicación no existe!! ", caja);
     ds.setValue(u"UBICACIONID", id.toInt());
+}
+
+void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+                const char* sinCodigo) {
+    if (!enUso) {
+        ds.setValue(u"AREADID", QVariant());
+        return;
+    }
+    ds.setValue(u"AREADID", IdDeCaja(global, d, caja, "AREAD", "AREADID", "CODAREAD", sinCodigo,
+                                     "Area administrativa no existe documento")
+                                .toInt());
+}
+
+void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds) {
+    if (global.LeeVariable(TAdjuntos::Ajuste).trimmed().isEmpty())
+        Rechazar(d, "Debe Configurar la Ruta de la Carpeta Compartida en Configuraciones Generales",
+                 QStringLiteral("DBArchivo"));
+    const QVariant id = ds.value(u"TRANSAID");
+    const QString almacenado =
+        id.isNull() ? QString()
+                    : global.Datos().BDActual.scalar(QStringLiteral("SELECT ARCHIVO FROM TRANSA WHERE TRANSAID = ?"), {id})
+                          .toString();
+    const QString nombre = ds.value(u"ARCHIVO").toString();
+    d.CambioArchivo = TArchivoAdjunto::Preparar(global, d.Ventana.Vista, kTextosArchivoDocumento, nombre, almacenado,
+                                                d.Ventana.ArchivoElegido, id, QVariant());
+    const QString mayusculas = nombre.trimmed().toUpper();
+    ds.setValue(u"ARCHIVO", mayusculas.isEmpty() ? QVariant() : QVariant(mayusculas));
 }
 
 TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {

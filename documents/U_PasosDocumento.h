@@ -10,6 +10,9 @@ struct TDocumento;
 namespace data {
 class ClientDataSet;
 }
+namespace interaction {
+class View;
+}
 
 // The steps the kinds' own record rules share: reading the open form's boxes, refusing a save with
 // its message and focus, turning the codes typed into ids, and the asset's balance row of the
@@ -20,7 +23,9 @@ QString TextoCaja(const TDocumento& d, const QString& caja);
 // Whether the form's check box of that name is ticked; false while the form is closed.
 bool Marcada(const TDocumento& d, const QString& caja);
 
-// The refusal of a save: its warning, the focus in the box at fault, the post stopped.
+// The refusal of a save: its warning, the focus in the box at fault (when a form is open), the post
+// stopped.
+[[noreturn]] void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja);
 [[noreturn]] void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja);
 [[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja);
 
@@ -38,6 +43,18 @@ QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caj
 // UBICACIONID of the line from the location typed in `EditUbica` (as typed): null when the box is
 // empty, refused with "La ubicación no existe!! " when no location has that code.
 void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
+
+// AREADID of the record from the area typed in the box when administrative areas are in use
+// (blank refused with `sinCodigo`, unknown with "Area administrativa no existe documento"); cleared
+// when they are not.
+void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+                const char* sinCodigo);
+
+// The attachment of an entry or exit header, after its other checks: the shared folder must be
+// configured ("Debe Configurar la Ruta de la Carpeta Compartida en Configuraciones Generales"),
+// then the name is checked and the picked file copied in (TArchivoAdjunto) and ARCHIVO stored in
+// upper case. The file work waits in the document's CambioArchivo for the save.
+void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
 
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
 struct TSaldoMes {

@@ -34,6 +34,12 @@ QString Texto(const char* texto) { return QString::fromUtf8(texto); }
 
 bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
 
+// The attachment's file work once the header is stored; the form's pick is then used up.
+void ArchivoGuardado(TDocumento& d) {
+    d.CambioArchivo.Aplicar();
+    d.Ventana.ArchivoElegido.clear();
+}
+
 void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
     if (Abierta(d) && llamada)
         llamada();
@@ -140,10 +146,12 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
         insertado = InsertarDesdeDatasetEn(t, ds, 3);
         t.commit();
     } catch (const db::Error& e) {
+        d.CambioArchivo.Descartar();
         ds.setValue(u"NUMERO", tecleado);
         MostrarFalloInsertar(e);
         throw data::Abort();
     }
+    ArchivoGuardado(d);
     MostrarInsertado(ds, insertado);
     GrabarLog(Texto(d.Tipo.insertaCabecera) + numero);
     if (d.Tipo.tiene(CabeceraTrasInsertar))
@@ -155,12 +163,14 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
 }
 
 void TReglasDocumentos::CabeceraAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
+    ArchivoGuardado(d);
     GrabarLog(Texto(d.Tipo.editaCabecera) + Numero(ds));
     if (d.Tipo.tiene(LookupTrasEditar))
         Llamar(d, d.Ventana.ActualizaLookup);
 }
 
 void TReglasDocumentos::CabeceraUpdateError(TDocumento& d, data::ClientDataSet&, data::UpdateError& e) const {
+    d.CambioArchivo.Descartar();
     interaction::Service& ui = interaction::service();
     if (e.refusal == data::Refusal::Other) {
         ui.error(e.message);
@@ -259,6 +269,8 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
         m_global.BuscarCampo(codigo, QStringLiteral("Material"), QStringLiteral("matid"), QStringLiteral("codigo"));
     if (matId.isEmpty())
         Rechazar(d, t.noExiste, kArticulo);
+    if (d.ChequeosArticulo)
+        d.ChequeosArticulo(ds, matId);
     // L3: without a list of permitted groups every group is allowed.
     db::Attachment& base = m_global.Datos().BDActual;
     const QString grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre);

@@ -21,14 +21,6 @@ struct TCasoCaja {
 
 class Exclusiones : public DocumentoPrueba {
 protected:
-    // The post is refused with only this warning, the focus in the box, the record as typed.
-    void rechazado(data::ClientDataSet& ds, const QString& mensaje, const QString& foco) {
-        const data::State estado = ds.state();
-        EXPECT_THROW(ds.post(), data::Abort);
-        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, mensaje)});
-        EXPECT_EQ(m_vista.focused(), foco);
-        EXPECT_EQ(ds.state(), estado);
-    }
     // The line of the asset is stored (by its own insert).
     void aceptada(TDocumento& d, const char* codigo) {
         m_ui.clearCalls();
