@@ -2,6 +2,7 @@
 
 #include "documents/U_ReglasDocumentos.h"
 #include "documents/U_ReglasExclusiones.h"
+#include "documents/U_ReglasEntradas.h"
 #include "documents/U_ReglasSalidas.h"
 
 #include "app/U_DatosC.h"
@@ -149,14 +150,17 @@ TDocumento::TDocumento(db::Attachment& base, const TTipoDocumento& tipo) : Tipo(
 TDatosDocumentos::TDatosDocumentos(TGlobalC& global, const TMotorContable* motor)
     : m_global(global), m_reglas(std::make_unique<TReglasDocumentos>(global)),
       m_exclusiones(std::make_unique<TReglasExclusiones>(global, motor)),
-      m_salidas(std::make_unique<TReglasSalidas>(global)) {
+      m_salidas(std::make_unique<TReglasSalidas>(global)), m_entradas(std::make_unique<TReglasEntradas>(global)),
+      m_componentes(std::make_unique<TComponentesEntrada>(global.Datos().BDActual)) {
     for (const TTipoDocumento& tipo : TiposDocumento()) {
         auto& d = m_documentos.at(static_cast<std::size_t>(tipo.tipo));
         d = std::make_unique<TDocumento>(global.Datos().BDActual, tipo);
         m_reglas->Instalar(*d);
         m_exclusiones->Instalar(*d);
         m_salidas->Instalar(*d);
+        m_entradas->Instalar(*d);
     }
+    m_entradas->InstalarComponentes(*m_componentes);
 }
 
 TDatosDocumentos::~TDatosDocumentos() = default;
@@ -210,4 +214,13 @@ void TDatosDocumentos::ActualizarTotal(TTipoMov tipo, const QString& transaId) {
     TDocumento& d = Documento(tipo);
     if (d.Cabecera.isActive())
         d.Cabecera.refresh();
+}
+
+void TDatosDocumentos::AbrirComponentes(const QVariant& detransaId) {
+    TComponentesEntrada& c = *m_componentes;
+    c.IdDetalle = detransaId;
+    c.Datos.close();
+    c.Datos.setCommandText(QStringLiteral("SELECT * FROM DEENTRADAACTCOMP WHERE DETRANSAID = ? ORDER BY CODIGOCOMP"),
+                           {detransaId});
+    c.Datos.open();
 }

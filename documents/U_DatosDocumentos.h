@@ -7,6 +7,7 @@
 #include "platform/data/DataSource.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -17,6 +18,7 @@ class TMotorContable;
 class TReglasDocumentos;
 class TReglasExclusiones;
 class TReglasSalidas;
+class TReglasEntradas;
 
 namespace interaction {
 class View;
@@ -76,6 +78,19 @@ struct TDocumento {
     QString ArticuloBorrado;
 };
 
+// The component rows of one entry line (DEENTRADAACTCOMP), into which the line is distributed in
+// the form "Distribuir por Componentes" before the entry is posted; the rules are its events.
+struct TComponentesEntrada {
+    explicit TComponentesEntrada(db::Attachment& base) : Datos(base) {}
+    data::ClientDataSet Datos;
+    data::DataSource Fuente{&Datos};
+    // The component form while it is open (its ComboEstado, CMBDEPRE and DBcodigoact), the entry
+    // line it was opened for and its return of the focus.
+    interaction::View* Vista = nullptr;
+    QVariant IdDetalle;
+    std::function<void()> Enfocar;
+};
+
 // The document part of the asset data module: the header and line datasets of the seventeen
 // kinds on the open company database, with their shared record rules bound.
 class TDatosDocumentos {
@@ -100,10 +115,16 @@ public:
     // kind's header refreshed.
     void ActualizarTotal(TTipoMov tipo, const QString& transaId);
 
+    // The component rows of the entry line, by code.
+    TComponentesEntrada& Componentes() { return *m_componentes; }
+    void AbrirComponentes(const QVariant& detransaId);
+
 private:
     TGlobalC& m_global;
     std::array<std::unique_ptr<TDocumento>, kNumTiposMov> m_documentos;
     std::unique_ptr<TReglasDocumentos> m_reglas;
     std::unique_ptr<TReglasExclusiones> m_exclusiones;
     std::unique_ptr<TReglasSalidas> m_salidas;
+    std::unique_ptr<TReglasEntradas> m_entradas;
+    std::unique_ptr<TComponentesEntrada> m_componentes;
 };

@@ -46,11 +46,17 @@ QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, con
     return id;
 }
 
-QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo, bool opcional) {
-    if (opcional && TextoCaja(d, caja).trimmed().isEmpty())
+QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+                         const char* resultado, const char* llave, const char* noExiste) {
+    if (TextoCaja(d, caja).trimmed().isEmpty())
         return {};
-    const QString id = IdDeCaja(global, d, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
-    if (!global.TerceroActivo(id.toInt()))
+    return IdDeCaja(global, d, caja, tabla, resultado, llave, "", noExiste);
+}
+
+QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo, bool opcional) {
+    const QString id = opcional ? IdOpcionalDeCaja(global, d, caja, "TERCEROS", "TERID", "NIT", "Tercero No existe!")
+                                : IdDeCaja(global, d, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
+    if (!id.isEmpty() && !global.TerceroActivo(id.toInt()))
         throw data::Abort();
     return id;
 }

@@ -33,6 +33,9 @@ bool Marcada(const TDocumento& d, const QString& caja);
 // with `sinCodigo`, a code not found with `noExiste`.
 QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
                  const char* llave, const char* sinCodigo, const char* noExiste);
+// The same for a box that may stay blank: empty then; a code not found refused with `noExiste`.
+QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+                         const char* resultado, const char* llave, const char* noExiste);
 // The third party whose NIT is typed in the box: blank refused with `sinCodigo`, unknown with
 // "Tercero No existe!", inactive after TerceroActivo's own message. With `opcional` a blank box
 // gives an empty id.

@@ -9,7 +9,9 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
+#include <span>
 
 // Every kind, for tables of cases, named by its code.
 inline std::vector<TTipoMov> TodosLosTipos() {
@@ -48,7 +50,8 @@ protected:
         for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "Edorigen", "Edentrega",
                                  "Edrecibe", "CmbTipo", "Edservicio", "Edrecibido", "EdEntregado", "EditUbica",
                                  "DBvalorcompNIIF", "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo",
-                                 "EdCtaDb", "EdCodPrefijo"})
+                                 "EdCtaDb", "EdCodPrefijo", "cmbtipo", "EdArticuloPrincipal", "Edproveedor",
+                                 "Edresponsable", "edserviciosal", "edtAreadet", "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
@@ -140,6 +143,10 @@ protected:
         case TTipoMov::CS:
         case TTipoMov::RB:
             return {{"Edservicio", "S01"}, {"Edrecibido", "800"}, {"cmbtiposal", ""}};
+        case TTipoMov::EN:
+            return {{"Edservicio", "S01"},    {"Edrecibido", "800"},    {"cmbtipo", ""},
+                    {"edtAreaAdm", ""},       {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
+                    {"Edresponsable", ""},    {"edserviciosal", ""},    {"edtAreadet", ""}};
         default:
             return {};
         }
@@ -175,6 +182,7 @@ protected:
             break;
         case TTipoMov::CS:
         case TTipoMov::RB:
+        case TTipoMov::EN:
             columnas = "DESTINO = ?, RECIBE = ?";
             valores = {m_servicio, m_tercero};
             break;
@@ -218,6 +226,45 @@ protected:
         d.Cabecera.setValue(u"FECHA", QDateTime(fecha, QTime(0, 0)));
     }
     QString texto(const char* t) const { return QString::fromUtf8(t); }
+
+    // The new line of a document without lines is refused with the message and focus, or, without
+    // a message, stored.
+    void lineaNueva(TDocumento& d, const char* mensaje, const char* foco) {
+        if (mensaje) {
+            rechazado(d.Lineas, texto(mensaje), QString::fromLatin1(foco));
+            d.Lineas.cancel();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 0);
+        } else {
+            EXPECT_THROW(d.Lineas.post(), data::Abort);
+            EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 1);
+        }
+    }
+
+    // A change of the world above and the refusal of a new header it gives.
+    struct TCasoRechazo {
+        std::function<void()> preparar;
+        const char* mensaje;
+        const char* foco;
+    };
+    // Each case, on the kind's form as abrir() leaves it, with the attachments folder set and no
+    // administrative areas, refuses a new header with its message and focus; nothing is stored.
+    void rechazosCabecera(TTipoMov tipo, std::span<const TCasoRechazo> casos) {
+        TDocumento& d = m_documentos->Documento(tipo);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.mensaje);
+            abrir(tipo);
+            m_global.ManejaAreas = false;
+            m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
+            c.preparar();
+            m_ui.clearCalls();
+            nuevo(d, QStringLiteral("001"));
+            rechazado(d.Cabecera, texto(c.mensaje), QString::fromLatin1(c.foco));
+            d.Cabecera.cancel();
+        }
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 0);
+        m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
+    }
     // The post is refused with only this warning, the focus in the box, the record as typed.
     void rechazado(data::ClientDataSet& ds, const QString& mensaje, const QString& foco) {
         const data::State estado = ds.state();

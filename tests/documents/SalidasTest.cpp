@@ -28,11 +28,7 @@ protected:
 
 TEST_F(Salidas, AnExitHeaderChecksItsServiceReceiverBuyerAreaAndTheSharedFolder) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO AREAD (CODAREAD, NOMAREAD) VALUES ('AR1', 'GERENCIA')"));
-    const struct {
-        std::function<void()> preparar;
-        const char* mensaje;
-        const char* foco;
-    } casos[] = {
+    const TCasoRechazo casos[] = {
         {[this] { m_vista.setText("Edservicio", " "); }, "Debe digitar el codigo del Servicio !", "Edservicio"},
         {[this] { m_vista.setText("Edservicio", "S99"); }, "Servicio No existe!", "Edservicio"},
         {[this] { m_vista.setText("Edrecibido", ""); }, "Debe digitar el código del que recibe !", "Edrecibido"},
@@ -53,22 +49,10 @@ TEST_F(Salidas, AnExitHeaderChecksItsServiceReceiverBuyerAreaAndTheSharedFolder)
         {[this] { m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), QStringLiteral("  ")); },
          "Debe Configurar la Ruta de la Carpeta Compartida en Configuraciones Generales", "DBArchivo"},
     };
-    TDocumento& d = abrir(TTipoMov::SA);
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.mensaje);
-        abrir(TTipoMov::SA);
-        m_global.ManejaAreas = false;
-        m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
-        c.preparar();
-        m_ui.clearCalls();
-        nuevo(d, QStringLiteral("001"));
-        rechazado(d.Cabecera, texto(c.mensaje), QString::fromLatin1(c.foco));
-        d.Cabecera.cancel();
-    }
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 0);
+    rechazosCabecera(TTipoMov::SA, casos);
+    TDocumento& d = m_documentos->Documento(TTipoMov::SA);
 
     // A sale to the third party, with areas in use, between entities.
-    m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
     abrir(TTipoMov::SA);
     m_global.ManejaAreas = true;
     m_vista.setText("edtAreaAdm", "AR1");
@@ -221,15 +205,7 @@ TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
         m_vista.setText("EdArticulo", "A001");
         m_ui.clearCalls();
         d.Lineas.append();
-        if (c.mensaje) {
-            rechazado(d.Lineas, texto(c.mensaje), QString::fromLatin1(c.foco));
-            d.Lineas.cancel();
-            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 0);
-        } else {
-            EXPECT_THROW(d.Lineas.post(), data::Abort);
-            EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
-            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 1);
-        }
+        lineaNueva(d, c.mensaje, c.foco);
     }
 }
 
