@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/U_ArchivosAdjuntos.h"
+#include "documents/U_Novedades.h"
 #include "documents/U_TiposMov.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -103,8 +104,8 @@ public:
     TDatosDocumentos& operator=(const TDatosDocumentos&) = delete;
 
     TDocumento& Documento(TTipoMov tipo) { return *m_documentos.at(static_cast<std::size_t>(tipo)); }
-    // A dataset or a data source by its name ("TSalidas", "TDSalidas", "DSalidas", "DDSalidas");
-    // null for any other name.
+    // A dataset or a data source by its name ("TSalidas", "TDSalidas", "DSalidas", "DDSalidas",
+    // "TNovedad", "DTiponovedad" ...); null for any other name.
     data::ClientDataSet* Dataset(QStringView nombre);
     data::DataSource* Fuente(QStringView nombre);
 
@@ -117,6 +118,8 @@ public:
 
     // The component rows of the entry line, by code.
     TComponentesEntrada& Componentes() { return *m_componentes; }
+    // The novelties and their types.
+    TNovedades& Novedades() { return *m_novedades; }
     void AbrirComponentes(const QVariant& detransaId);
 
 private:
@@ -127,4 +130,6 @@ private:
     std::unique_ptr<TReglasSalidas> m_salidas;
     std::unique_ptr<TReglasEntradas> m_entradas;
     std::unique_ptr<TComponentesEntrada> m_componentes;
+    std::unique_ptr<TReglasNovedades> m_reglasNovedades;
+    std::unique_ptr<TNovedades> m_novedades;
 };

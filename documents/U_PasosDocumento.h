@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
+class TCambioArchivo;
 class TGlobalC;
 struct TDocumento;
 
@@ -18,8 +22,9 @@ class View;
 // its message and focus, turning the codes typed into ids, and the asset's balance row of the
 // working period.
 
-// The text of a box of the kind's form; empty while the form is closed.
+// The text of a box of the kind's form (of the form shown); empty while the form is closed.
 QString TextoCaja(const TDocumento& d, const QString& caja);
+QString TextoCaja(const interaction::View* vista, const QString& caja);
 // Whether the form's check box of that name is ticked; false while the form is closed.
 bool Marcada(const TDocumento& d, const QString& caja);
 
@@ -33,6 +38,8 @@ bool Marcada(const TDocumento& d, const QString& caja);
 // with `sinCodigo`, a code not found with `noExiste`.
 QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
                  const char* llave, const char* sinCodigo, const char* noExiste);
+QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* tabla,
+                 const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste);
 // The same for a box that may stay blank: empty then; a code not found refused with `noExiste`.
 QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
                          const char* resultado, const char* llave, const char* noExiste);
@@ -40,6 +47,8 @@ QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& c
 // "Tercero No existe!", inactive after TerceroActivo's own message. With `opcional` a blank box
 // gives an empty id.
 QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo,
+                      bool opcional = false);
+QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
                       bool opcional = false);
 // The service typed in the box ("Debe digitar el codigo del Servicio !", "Servicio No existe!").
 QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja);
@@ -58,6 +67,18 @@ void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, 
 // then the name is checked and the picked file copied in (TArchivoAdjunto) and ARCHIVO stored in
 // upper case. The file work waits in the document's CambioArchivo for the save.
 void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
+
+// Whether the asset is of the user's permitted groups; without a list every group is.
+bool EnGruposPermitidos(const TGlobalC& global, const QString& matId);
+
+// The new record (a document's header, a novelty) stored with its number of the series `documento`
+// and its prefix in one company transaction: the series' counter is locked before the row goes in,
+// so two users saving in one series take their numbers one after the other, and the record carries
+// the number taken. Once committed the attachment's file work is done, `guardado` called and the
+// dataset placed on the new row; the number is returned. A refusal is shown, the typed number put
+// back and the file work dropped: none then.
+std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
+                                        TCambioArchivo& archivo, const std::function<void()>& guardado);
 
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
 struct TSaldoMes {

@@ -134,26 +134,11 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
 }
 
 void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const {
-    const QString tecleado = Numero(ds);
-    TInsertado insertado;
-    QString numero;
-    try {
-        // The series' counter is locked before the row goes in, so two users saving documents of
-        // one series take their numbers one after the other; the header carries the number taken.
-        db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-        numero = m_global.GrabaConsecutivo(t, d.Tipo.Codigo(), ds.value(u"CODPREFIJO").toString(), tecleado);
-        ds.setValue(u"NUMERO", numero);
-        insertado = InsertarDesdeDatasetEn(t, ds, 3);
-        t.commit();
-    } catch (const db::Error& e) {
-        d.CambioArchivo.Descartar();
-        ds.setValue(u"NUMERO", tecleado);
-        MostrarFalloInsertar(e);
+    const std::optional<QString> numero = InsertarNumerado(
+        m_global, ds, d.Tipo.Codigo(), d.CambioArchivo, [&d] { d.Ventana.ArchivoElegido.clear(); });
+    if (!numero)
         throw data::Abort();
-    }
-    ArchivoGuardado(d);
-    MostrarInsertado(ds, insertado);
-    GrabarLog(Texto(d.Tipo.insertaCabecera) + numero);
+    GrabarLog(Texto(d.Tipo.insertaCabecera) + *numero);
     if (d.Tipo.tiene(CabeceraTrasInsertar))
         d.Cabecera.refresh();
     else if (d.Lineas.isActive())
@@ -272,21 +257,8 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
     if (d.ChequeosArticulo)
         d.ChequeosArticulo(ds, matId);
     // L3: without a list of permitted groups every group is allowed.
-    db::Attachment& base = m_global.Datos().BDActual;
-    const QString grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre);
-    if (!grupos.isEmpty()) {
-        const QStringList ids = grupos.split(u',', Qt::SkipEmptyParts);
-        db::Statement q(base, QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE MATID = ? AND GRUPMATID IN (") +
-                                  QStringList(ids.size(), QStringLiteral("?")).join(u',') + u')');
-        q.set(0, matId.toInt());
-        for (int i = 0; i < ids.size(); ++i)
-            q.set(i + 1, ids.at(i).trimmed().toInt());
-        q.execute();
-        const int cuenta = q.next() ? q.asInt(0) : 0;
-        q.close();
-        if (cuenta == 0)
-            Rechazar(d, t.grupoVedado, kArticulo);
-    }
+    if (!EnGruposPermitidos(m_global, matId))
+        Rechazar(d, t.grupoVedado, kArticulo);
     if (d.ChequeosLinea)
         d.ChequeosLinea(ds, matId);
     // L4, then L5: an edit goes on and is applied by the dataset.
