@@ -162,6 +162,17 @@ std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientData
     return numero;
 }
 
+void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre) {
+    d.Lineas.on.onCalcFields = [&d, comun = d.Lineas.on.onCalcFields,
+                                siempre = std::move(siempre)](data::ClientDataSet& ds) {
+        const TVentanaDocumento& v = d.Ventana;
+        if (comun && v.Vista && !(v.ListaVisible && v.ListaVisible()))
+            comun(ds);
+        if (siempre)
+            siempre(ds);
+    };
+}
+
 TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
     TSaldoMes saldo;
     db::Statement q(global.Datos().BDActual,

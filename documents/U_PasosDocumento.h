@@ -80,6 +80,11 @@ bool EnGruposPermitidos(const TGlobalC& global, const QString& matId);
 std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
                                         TCambioArchivo& archivo, const std::function<void()>& guardado);
 
+// The line's asset names (the shared calculated fields) read only while the kind's form shows a
+// document, not its list of headers, so browsing the documents does not query every line; then
+// `siempre`, whatever the form shows.
+void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre = {});
+
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
 struct TSaldoMes {
     bool existe = false;

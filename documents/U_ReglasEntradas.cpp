@@ -39,12 +39,7 @@ void TReglasEntradas::Instalar(TDocumento& d) const {
     };
     d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TEntradasBeforePost(d, ds); };
     d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString&) { TDEntradasBeforePost(d, ds); };
-    // The asset's names of the shared rule, then the supplier's.
-    d.Lineas.on.onCalcFields = [this, comun = d.Lineas.on.onCalcFields](data::ClientDataSet& ds) {
-        if (comun)
-            comun(ds);
-        TDEntradasCalcFields(ds);
-    };
+    NombresEnFicha(d, [this](data::ClientDataSet& ds) { TDEntradasCalcFields(ds); });
 }
 
 void TReglasEntradas::TEntradasBeforePost(TDocumento& d, data::ClientDataSet& ds) const {

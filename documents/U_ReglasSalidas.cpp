@@ -53,6 +53,7 @@ void TReglasSalidas::Instalar(TDocumento& d) const {
     if (tipo != T::SA && tipo != T::CS && tipo != T::RB)
         return;
     d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
+    NombresEnFicha(d);
     if (tipo == T::SA) {
         d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TSalidasBeforePost(d, ds); };
         d.ChequeosArticulo = [this, &d](data::ClientDataSet& ds, const QString&) { CuentaDeVenta(d, ds); };

@@ -356,3 +356,22 @@ TEST_F(Exclusiones, AnAssetStandsOnceOnAnExclusionReclassificationOrReturnButMay
         EXPECT_EQ(lineas(), 2);
     }
 }
+
+TEST_F(Exclusiones, ALinesAssetNamesAreReadOnlyWhileTheFormShowsADocument) {
+    for (TTipoMov tipo : {TTipoMov::SA, TTipoMov::CS, TTipoMov::RB, TTipoMov::EN, TTipoMov::EX, TTipoMov::VD,
+                          TTipoMov::CG, TTipoMov::RE}) {
+        SCOPED_TRACE(TipoDocumento(tipo).codigo);
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        linea(documento(tipo, QStringLiteral("001")), m_silla);
+        TDocumento& d = abrir(tipo);
+        EXPECT_EQ(Columna(d.Lineas, "codmat"), QStringList{"A001"});
+        m_listaVisible = true;
+        d.Lineas.refresh();
+        EXPECT_EQ(Columna(d.Lineas, "codmat"), QStringList{""}) << "the list of headers shown";
+        m_listaVisible = false;
+        d.Ventana.Vista = nullptr;
+        d.Lineas.refresh();
+        EXPECT_EQ(Columna(d.Lineas, "desmat"), QStringList{""}) << "the form closed";
+    }
+}
