@@ -38,6 +38,9 @@
 #include "register/U_DialogosBien.h"
 #include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
+#include "register/U_HojaVidaPC.h"
+#include "register/U_OperacionesMaterial.h"
+#include "register/U_ReglasHojaVida.h"
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
@@ -107,6 +110,9 @@ int main(int argc, char* argv[]) {
     TReglasImagen reglasImagen(datosAc, global);
     RegistrarImagenes(ui.windows(), global, datosAc, reglasImagen);
     RegistrarEntradaImagenes(entradasMaterial);
+    TReglasHojaVidaPC reglasHojaVida(global, datosAc);
+    RegistrarHojaVidaPC(ui.windows(), global, datosAc, reglasHojaVida);
+    RegistrarOperacionesMaterial(entradasMaterial, global, globalAC);
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial, reglasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 

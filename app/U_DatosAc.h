@@ -103,6 +103,13 @@ public:
     void selectImagen(const QVariant& imagenId);
     // --- end of the pictures and documents ---
 
+    // --- Computer life sheet: the items of HOJAVIDA of an asset as one row (MATID, CODIGO, DESMAT
+    // and a field "C" + code for each attribute of CodigosHojaVidaPC). The window sets its statement;
+    // the rows are never written back: its record rules (register/) rewrite the items on post ---
+    data::ClientDataSet THojaVidaPC{m_bdActual};
+    data::DataSource DHojaVidaPC{&THojaVidaPC};
+    // --- end of the computer life sheet ---
+
     // --- Mail templates (PLANTILLA); their record rules are TPlantilla's (U_Plantilla) ---
     data::ClientDataSet TPlantilla{m_bdActual};
     data::DataSource DPlantilla{&TPlantilla};
@@ -114,6 +121,10 @@ public:
 QStringList ColumnasSaldoMaterial();
 inline const QString kPrefijoLocal = QStringLiteral("L_");
 inline const QString kPrefijoNiif = QStringLiteral("N_");
+
+// The seventy attribute codes of the computer life sheet in ascending order: sections 01 to 12 and
+// 14 to 16 of four attributes ("0101" ... "1604"), section 13 of ten ("1301" ... "1310").
+const QStringList& CodigosHojaVidaPC();
 
 // --- Mail templates: their catalogue's rules (the system row "00" is never deleted) ---
 TConfigCatalogo ConfigPlantilla();
