@@ -54,6 +54,16 @@ public:
     bool CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                      const std::vector<TActivoDepreciable>& activos, bool produccion,
                                      QStringList& auditoria) const;
+    // Straight-line depreciation of the working month (the calendar month of the state module's
+    // working month) in the local book, of the asset given or of every asset for "0": the month
+    // and the later months start from nothing, the assets that qualify are depreciated from their
+    // earlier months' movements and openings, their reactivations caught up, and the audit rows
+    // added to `auditoria` in the order of the assets' codes. Works in the caller's transaction
+    // and never commits; false, after its warning and with nothing written, when the warehouse
+    // service is not configured. The second form works in a transaction of its own, committed
+    // before it writes the audit rows; a database error rolls it back and reaches the caller.
+    bool CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId, QStringList& auditoria) const;
+    bool CalcularDepreciacionLineal(const QString& matId) const;
     // The remaining useful life of the asset at the month (book "N" the second book, any other the
     // local one); sets the state module's CambioVidaUtil. The first form reads inside the caller's
     // transaction.
