@@ -136,11 +136,11 @@ public:
     // never touched. The depreciations cleared are those above 0, or with `tambienNegativas`
     // every one that is not 0.
     void limpiar(bool tambienNegativas = false) {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT MATID, ANO, MES FROM ") + m_libro.tabla +
-                            QStringLiteral(" WHERE MES <> '00' AND DEPRECIACION ") +
-                            (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
-                            QStringLiteral(" AND (ANO > ? OR (ANO = ? AND MES >= ?))") + filtroActivo(QString()));
+        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, ANO, MES FROM ") + m_libro.tabla +
+                                               QStringLiteral(" WHERE MES <> '00' AND DEPRECIACION ") +
+                                               (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
+                                               QStringLiteral(" AND (ANO > ? OR (ANO = ? AND MES >= ?))") +
+                                               filtroActivo(QString()));
         q.set(0, m_ano);
         q.set(1, m_ano);
         q.set(2, m_mesTexto);
@@ -407,8 +407,9 @@ private:
     }
     // Neither delivered in comodato nor held for sale.
     static QString depreciable(const QString& alias) {
-        return QStringLiteral("AND COALESCE(") + alias + QStringLiteral("LEASING, '') NOT IN ('EC', 'C') AND COALESCE(") +
-               alias + QStringLiteral("BIEN_VTA, '') <> 'S'");
+        return QStringLiteral("AND COALESCE(") + alias +
+               QStringLiteral("LEASING, '') NOT IN ('EC', 'C') AND COALESCE(") + alias +
+               QStringLiteral("BIEN_VTA, '') <> 'S'");
     }
 
     TDepreciacionMes& m_mes;

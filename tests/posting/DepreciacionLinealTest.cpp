@@ -33,12 +33,12 @@ protected:
         QDate compra = QDate(2020, 1, 1);
         double valor = 12000;
         QVariant baja = {};
-        QVariant depre = {};      // FEC_DEPRE
-        QVariant exclusion = {};  // FECEXCLUSION
-        QVariant deprePar = {};   // FEC_DEPREPAR
+        QVariant depre = {};     // FEC_DEPRE
+        QVariant exclusion = {}; // FECEXCLUSION
+        QVariant deprePar = {};  // FEC_DEPREPAR
         const char* tipoDepre = nullptr;
         const char* principal = nullptr;
-        double depreciacion = 0;  // opening depreciation
+        double depreciacion = 0; // opening depreciation
     };
     // The asset and its id, from 11 on; coded "A" and the id unless told.
     int activo(Activo a) {
@@ -46,9 +46,10 @@ protected:
         if (a.codigo.isEmpty())
             a.codigo = QStringLiteral("A%1").arg(matId);
         m_datos.BDActual.execute(
-            QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA, FECCOMPRA, VALORCOMP, FEC_BAJA, FEC_DEPRE, "
-                           "FECEXCLUSION, FEC_DEPREPAR, TIPODEPRE, PRINCIPAL, DEPRECIACION) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA, FECCOMPRA, VALORCOMP, FEC_BAJA, FEC_DEPRE, "
+                "FECEXCLUSION, FEC_DEPREPAR, TIPODEPRE, PRINCIPAL, DEPRECIACION) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {matId, a.codigo, a.existencia, a.compra, a.valor, a.baja, a.depre, a.exclusion, a.deprePar,
              textoONulo(a.tipoDepre), textoONulo(a.principal), a.depreciacion});
         return matId;
@@ -88,9 +89,9 @@ protected:
         const int id = ++m_documentos;
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO, MES, ANO, "
                                                 "FECHASENTAD) VALUES (?, ?, 'RB', ?, ?, ?, ?)"),
-                                 {id, fecha, QString::number(id), QStringLiteral("%1").arg(fecha.month(), 2, 10,
-                                                                                          QLatin1Char('0')),
-                                  fecha.year(), asentada ? QVariant(fecha) : QVariant()});
+                                 {id, fecha, QString::number(id),
+                                  QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0')), fecha.year(),
+                                  asentada ? QVariant(fecha) : QVariant()});
         m_datos.BDActual.execute(
             QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, FEC_BAJAANT) VALUES (?, ?, ?, ?)"),
             {id, id, matId, bajaAnterior});
@@ -149,8 +150,7 @@ TEST_F(DepreciacionLinealTest, OnlyTheAssetsMeetingEveryConditionAreDepreciatedA
         {"comodato EC", [](Activo&, Fila& f) { f.leasing = "L"; }, [](Activo&, Fila& f) { f.leasing = "EC"; }, 100},
         {"comodato C", [](Activo&, Fila& f) { f.leasing = "N"; }, [](Activo&, Fila& f) { f.leasing = "C"; }, 100},
         {"for sale", [](Activo&, Fila& f) { f.bienVta = "N"; }, [](Activo&, Fila& f) { f.bienVta = "S"; }, 100},
-        {"other method", [](Activo& a, Fila&) { a.tipoDepre = "1"; }, [](Activo& a, Fila&) { a.tipoDepre = "2"; },
-         100},
+        {"other method", [](Activo& a, Fila&) { a.tipoDepre = "1"; }, [](Activo& a, Fila&) { a.tipoDepre = "2"; }, 100},
         {"principal", [](Activo&, Fila&) {}, [](Activo& a, Fila&) { a.principal = "S"; }, 100},
         {"no row of the month", [](Activo&, Fila&) {}, [](Activo&, Fila& f) { f.mes = "02"; }, 100},
     };
@@ -273,8 +273,13 @@ TEST_F(DepreciacionLinealTest, AReactivationCoveringTheMonthZeroesItAndOneInTheM
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const int matId = activo({});
-        for (const auto& [ano, mes] : {std::pair{2023, "10"}, {2023, "11"}, {2023, "12"}, {2023, "13"},
-                                       {2024, "00"}, {2024, "01"}, {2024, "02"}})
+        for (const auto& [ano, mes] : {std::pair{2023, "10"},
+                                       {2023, "11"},
+                                       {2023, "12"},
+                                       {2023, "13"},
+                                       {2024, "00"},
+                                       {2024, "01"},
+                                       {2024, "02"}})
             // A row without a life among them: the catch-up divides by the month's.
             fila(matId, {.ano = ano, .mes = mes, .vutil = texto(mes) == u"12" ? 0.0 : 60.0});
         fila(matId, {});
