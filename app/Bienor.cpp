@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
     RegistrarEntradaImagenes(entradasMaterial);
     TReglasHojaVidaPC reglasHojaVida(global, datosAc);
     RegistrarHojaVidaPC(ui.windows(), global, datosAc, reglasHojaVida);
-    RegistrarOperacionesMaterial(entradasMaterial, global, globalAC);
+    RegistrarOperacionesMaterial(entradasMaterial, globalAC);
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial, reglasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 

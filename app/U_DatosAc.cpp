@@ -84,7 +84,8 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
     DeclararMaterial();
     Declarar(THojaVidaPC, {{"MATID", K::Integer, 0}, {"CODIGO", K::Text, 25}, {"DESMAT", K::Text, 80}});
     for (const QString& codigo : CodigosHojaVidaPC())
-        THojaVidaPC.addField({.name = QStringLiteral("C") + codigo, .kind = K::Text, .size = 80});
+        THojaVidaPC.addField(
+            {.name = QStringLiteral("C") + codigo, .kind = K::Text, .size = 80, .role = data::FieldRole::Calculated});
     for (data::ClientDataSet* saldos : {&QSalajustes, &QSalajustesNIIF})
         DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
 }

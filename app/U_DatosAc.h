@@ -104,8 +104,9 @@ public:
     // --- end of the pictures and documents ---
 
     // --- Computer life sheet: the items of HOJAVIDA of an asset as one row (MATID, CODIGO, DESMAT
-    // and a field "C" + code for each attribute of CodigosHojaVidaPC). The window sets its statement;
-    // the rows are never written back: its record rules (register/) rewrite the items on post ---
+    // of MATERIAL and a calculated field "C" + code for each attribute of CodigosHojaVidaPC, which
+    // its record rules (register/) fill from the items and rewrite the items from on post; the rows
+    // are never written back) ---
     data::ClientDataSet THojaVidaPC{m_bdActual};
     data::DataSource DHojaVidaPC{&THojaVidaPC};
     // --- end of the computer life sheet ---

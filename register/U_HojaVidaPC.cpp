@@ -55,7 +55,8 @@ QStringList OrdenRetorno() {
 } // namespace
 
 THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC& reglas, QWidget* parent)
-    : TfrmMaestra(global, parent), m_global(global), m_datosAc(datosAc), m_novedades(global.Datos().BDActual) {
+    : TfrmMaestra(global, parent), m_global(global), m_datosAc(datosAc), m_reglas(reglas),
+      m_novedades(global.Datos().BDActual) {
     setObjectName(QStringLiteral("THojaVidaPC"));
     setWindowTitle(kTitulo);
     setTitulo(kTitulo);
@@ -230,7 +231,7 @@ void THojaVidaPC::FormShow() {
     TfrmMaestra::FormShow();
     m_filtro = Filtro(QString());
     try {
-        UHojaVida::Abrir(m_datosAc.THojaVidaPC, m_filtro);
+        m_reglas.Abrir(m_filtro);
     } catch (const db::Error& e) {
         interaction::service().error(e.message());
     }
@@ -252,12 +253,12 @@ bool THojaVidaPC::AplicarFiltro(const QString& texto) {
     m_filtro = Filtro(texto);
     bool hallado = true;
     try {
-        UHojaVida::Abrir(ds, m_filtro);
+        m_reglas.Abrir(m_filtro);
         if (ds.isEmpty() || ds.value(u"CODIGO").toString().isEmpty()) {
             interaction::service().warning(MensajeNoEncontrado);
             m_filtro = anterior;
             m_descripcionFiltro = descripcionAnterior;
-            UHojaVida::Abrir(ds, m_filtro);
+            m_reglas.Abrir(m_filtro);
             hallado = false;
         }
     } catch (const db::Error& e) {

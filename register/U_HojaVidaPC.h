@@ -67,6 +67,7 @@ private:
 
     TGlobalC& m_global;
     TDatosAc& m_datosAc;
+    TReglasHojaVidaPC& m_reglas;
     QString m_codigo;
     UHojaVida::TFiltro m_filtro;
     QString m_descripcionFiltro;

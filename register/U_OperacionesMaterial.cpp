@@ -8,6 +8,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Row.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 #include "platform/report/DataSource.h"
@@ -192,11 +193,34 @@ void Script(const TActivoActual& activo) {
     }
 }
 
+void RecalcularAjustes(const TActivoActual& activo, const TGLobalAC& globalAC) {
+    try {
+        globalAC.CalcularDepreciacionLineal(activo.MatId().toString());
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+    }
+    activo.Actualizalockup();
+}
+
+void RecalcularSaldos(const TActivoActual& activo, const TGLobalAC& globalAC) {
+    const TGlobalC& global = activo.Global();
+    try {
+        db::Transaction transaccion(global.Datos().BDActual);
+        globalAC.RecalcularMovimientosActivo(transaccion, activo.MatId().toString(), global.AnoTrabajo);
+        transaccion.commit();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return;
+    }
+    activo.Actualizalockup();
+    interaction::service().information(QStringLiteral("Terminado con Exito "));
+}
+
 } // namespace
 
 } // namespace UOperacionesMaterial
 
-void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, TGlobalC& global, TGLobalAC& globalAC) {
+void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, const TGLobalAC& globalAC) {
     using namespace UOperacionesMaterial;
     const auto hayActivo = [](const TActivoActual& a) { return a.HayActivo(); };
     entradas.Registrar(TEntradaMaterial::Depreciacion, {.Disponible = hayActivo, .Ejecutar = Depreciacion});
@@ -206,7 +230,13 @@ void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, TGlobalC& global,
     entradas.Registrar(TEntradaMaterial::HojaVida,
                        {.Disponible = [](const TActivoActual& a) { return a.Navegando() && a.HayActivo(); },
                         .Ejecutar = HojaVida});
+    // The recalculations rewrite balance rows: an open period and the edit right.
+    const auto recalculo = [](const TActivoActual& a) { return a.HayActivo() && a.PeriodoAbierto() && a.Permiso(QStringLiteral("042")); };
+    entradas.Registrar(TEntradaMaterial::RecalcularAjustes,
+                       {.Disponible = recalculo,
+                        .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularAjustes(a, globalAC); }});
+    entradas.Registrar(TEntradaMaterial::RecalcularSaldos,
+                       {.Disponible = recalculo,
+                        .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularSaldos(a, globalAC); }});
     entradas.Registrar(TEntradaMaterial::Script, {.Disponible = hayActivo, .Ejecutar = Script});
-    (void)global;
-    (void)globalAC;
 }

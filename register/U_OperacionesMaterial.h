@@ -22,7 +22,7 @@ class TGlobalC;
 //   movements and balances, then "Terminado con Exito ";
 // - the tool bar's "Busqueda": the custom event "EDIT_ARTADIC" with the asset's MATID as its first
 //   parameter; a result "S" refreshes the card.
-void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, TGlobalC& global, TGLobalAC& globalAC);
+void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, const TGLobalAC& globalAC);
 
 namespace UOperacionesMaterial {
 

@@ -11,17 +11,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
+
 namespace UHojaVida {
 
 namespace {
-
-// The attribute columns: each item of the asset under its code, one column per attribute.
-QString ColumnasAtributos(const QString& alias) {
-    QStringList columnas;
-    for (const QString& codigo : CodigosHojaVidaPC())
-        columnas << QStringLiteral("MAX(CASE WHEN %1.CODIGO = '%2' THEN %1.DESCRIPCION END) AS C%2").arg(alias, codigo);
-    return columnas.join(QStringLiteral(", "));
-}
 
 // The same columns as sub-selects, for a statement over every column of the asset.
 QString SubconsultasAtributos() {
@@ -44,20 +37,22 @@ QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString();
 
 } // namespace
 
-QString Consulta(const TFiltro& filtro) {
-    QString sql = QStringLiteral("SELECT M.MATID, M.CODIGO, M.DESMAT, ") + ColumnasAtributos(QStringLiteral("H")) +
-                  QStringLiteral(" FROM MATERIAL M LEFT JOIN HOJAVIDA H ON M.MATID=H.MATID ");
+// The filter's condition on MATERIAL M, with one parameter when it has one.
+QString Condicion(const TFiltro& filtro) {
     switch (filtro.tipo) {
     case TFiltro::Tipo::Todos:
-        break;
+        return {};
     case TFiltro::Tipo::Activo:
-        sql += QStringLiteral("WHERE M.MATID = ? ");
-        break;
+        return QStringLiteral(" WHERE M.MATID = ?");
     case TFiltro::Tipo::Prefijo:
-        sql += QStringLiteral("WHERE M.CODIGO LIKE ? ");
-        break;
+        return QStringLiteral(" WHERE M.CODIGO LIKE ?");
     }
-    return sql + QStringLiteral("GROUP BY M.MATID, M.CODIGO, M.DESMAT ORDER BY M.CODIGO");
+    return {};
+}
+
+QString Consulta(const TFiltro& filtro) {
+    return QStringLiteral("SELECT M.MATID, M.CODIGO, M.DESMAT FROM MATERIAL M") + Condicion(filtro) +
+           QStringLiteral(" ORDER BY M.CODIGO");
 }
 
 QVariantList Parametros(const TFiltro& filtro) {
@@ -72,10 +67,35 @@ QVariantList Parametros(const TFiltro& filtro) {
     return {};
 }
 
-void Abrir(data::ClientDataSet& dataset, const TFiltro& filtro) {
-    dataset.close();
-    dataset.setCommandText(Consulta(filtro), Parametros(filtro));
-    dataset.open();
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
+    // Every asset needs no join; software items (codes from "30" on) are left out by the engine.
+    const QString todos = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE H.CODIGO < '30'");
+    db::Statement leer(base, filtro.tipo == TFiltro::Tipo::Todos
+                                 ? todos
+                                 : QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
+                                                  "JOIN MATERIAL M ON M.MATID = H.MATID") +
+                                       Condicion(filtro) + QStringLiteral(" AND H.CODIGO < '30'"));
+    const QVariantList parametros = Parametros(filtro);
+    for (int i = 0; i < parametros.size(); ++i)
+        leer.set(i, parametros.at(i));
+    leer.execute();
+    static const QHash<QString, int> posicion = [] {
+        QHash<QString, int> p;
+        for (int i = 0; i < CodigosHojaVidaPC().size(); ++i)
+            p.insert(CodigosHojaVidaPC().at(i), i);
+        return p;
+    }();
+    TAtributos items;
+    while (leer.next()) {
+        const auto p = posicion.constFind(leer.asString(1));
+        if (p == posicion.constEnd())
+            continue;
+        QStringList& valores = items[leer.asInt64(0)];
+        if (valores.isEmpty())
+            valores.resize(CodigosHojaVidaPC().size());
+        valores[p.value()] = leer.asString(2);
+    }
+    return items;
 }
 
 QString CodigoSoftware(bool version, int fila) {
@@ -186,8 +206,29 @@ QVariantMap VariablesImpresion(const TGlobalC& global, const QVariant& matId) {
 
 } // namespace UHojaVida
 
-TReglasHojaVidaPC::TReglasHojaVidaPC(TGlobalC& global, TDatosAc& datosAc) : m_global(global) {
+TReglasHojaVidaPC::TReglasHojaVidaPC(TGlobalC& global, TDatosAc& datosAc) : m_global(global), m_datosAc(datosAc) {
+    datosAc.THojaVidaPC.on.onCalcFields = [this](data::ClientDataSet& ds) { THojaVidaPCCalcFields(ds); };
     datosAc.THojaVidaPC.on.beforePost = [this](data::ClientDataSet& ds) { THojaVidaPCBeforePost(ds); };
+}
+
+void TReglasHojaVidaPC::Abrir(const UHojaVida::TFiltro& filtro) {
+    data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
+    ds.close();
+    m_atributos = UHojaVida::LeerAtributos(m_global.Datos().BDActual, filtro);
+    ds.setCommandText(UHojaVida::Consulta(filtro), UHojaVida::Parametros(filtro));
+    ds.open();
+}
+
+void TReglasHojaVidaPC::THojaVidaPCCalcFields(data::ClientDataSet& ds) {
+    const auto it = m_atributos.constFind(ds.value(u"MATID").toLongLong());
+    if (it == m_atributos.constEnd())
+        return;
+    if (m_primerAtributo < 0)
+        m_primerAtributo = ds.fieldIndex(QString(QStringLiteral("C") + CodigosHojaVidaPC().front()));
+    // The attribute fields follow one another in the order of their codes.
+    for (int i = 0; i < it->size(); ++i)
+        if (!it->at(i).isEmpty())
+            ds.setValue(m_primerAtributo + i, it->at(i));
 }
 
 void TReglasHojaVidaPC::THojaVidaPCBeforePost(data::ClientDataSet& ds) {
@@ -204,4 +245,9 @@ void TReglasHojaVidaPC::THojaVidaPCBeforePost(data::ClientDataSet& ds) {
         interaction::service().error(e.message());
         throw data::Abort();
     }
+    // The list shows the asset as it is stored now.
+    QStringList& guardados = m_atributos[matId.toLongLong()];
+    guardados.clear();
+    for (const QString& codigo : CodigosHojaVidaPC())
+        guardados << atributos.value(codigo).toString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,11 +34,14 @@ struct TFiltro {
     QString texto{};   // Prefijo: the assets whose code begins with it
 };
 
-// The list's statement: MATID, CODIGO, DESMAT and one column "C" + code per attribute, one row per
-// asset, ordered by code.
+// The list's statement: MATID, CODIGO, DESMAT of the assets, ordered by code.
 QString Consulta(const TFiltro& filtro);
 QVariantList Parametros(const TFiltro& filtro);
-void Abrir(data::ClientDataSet& dataset, const TFiltro& filtro);
+
+// The attributes of the assets the filter shows, read in one pass: for each asset the value of
+// each attribute in the order of CodigosHojaVidaPC (empty when it has no item).
+using TAtributos = QHash<qint64, QStringList>;
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro);
 
 // One row of the software list.
 struct TSoftware {
@@ -84,20 +88,28 @@ QVariantMap VariablesImpresion(const TGlobalC& global, const QVariant& matId);
 
 } // namespace UHojaVida
 
-// The record rules of TDatosAc.THojaVidaPC: a post rewrites the current asset's items from the
-// record's attribute fields and the software rows the window gives; the dataset itself is never
-// written. A refusal of the database is shown with its text and the record stays in edit.
+// The record rules of TDatosAc.THojaVidaPC: the list of the assets with each row's attribute fields
+// filled from their items, read once per opening; a post rewrites the current asset's items from
+// the record's attribute fields and the software rows the window gives; the dataset itself is
+// never written. A refusal of the database is shown with its text and the record stays in edit.
 class TReglasHojaVidaPC {
 public:
     TReglasHojaVidaPC(TGlobalC& global, TDatosAc& datosAc);
     TReglasHojaVidaPC(const TReglasHojaVidaPC&) = delete;
     TReglasHojaVidaPC& operator=(const TReglasHojaVidaPC&) = delete;
 
+    // Opens the list on the assets of the filter.
+    void Abrir(const UHojaVida::TFiltro& filtro);
+
     // The software rows the window shows, in order (rows without a name included).
     std::function<QList<UHojaVida::TSoftware>()> Software;
 
 private:
+    void THojaVidaPCCalcFields(data::ClientDataSet& ds);
     void THojaVidaPCBeforePost(data::ClientDataSet& ds);
 
     TGlobalC& m_global;
+    TDatosAc& m_datosAc;
+    UHojaVida::TAtributos m_atributos;
+    int m_primerAtributo = -1;
 };

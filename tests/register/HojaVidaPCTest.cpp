@@ -41,6 +41,7 @@ protected:
         UHojaVida::GrabarHojaVida(m_datos.BDActual, matId, atributos, software);
     }
     TDatosAc m_datosAc{m_datos};
+    TReglasHojaVidaPC m_reglas{m_global, m_datosAc};
     qint64 m_otro = 0;
 };
 
@@ -106,16 +107,16 @@ TEST_F(HojaVidaPCTest, TheListFiltersToTheAssetAPrefixOrEveryAsset) {
     grabar(m_matId, {{QStringLiteral("1306"), QStringLiteral("10.0.0.5")}}, {});
     data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
     using T = UHojaVida::TFiltro::Tipo;
-    UHojaVida::Abrir(ds, {.tipo = T::Activo, .matId = m_matId});
+    m_reglas.Abrir({.tipo = T::Activo, .matId = m_matId});
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.value(u"C1306").toString(), QStringLiteral("10.0.0.5"));
     EXPECT_TRUE(ds.value(u"C0101").isNull());
-    UHojaVida::Abrir(ds, {.tipo = T::Prefijo, .texto = QStringLiteral("B2")});
+    m_reglas.Abrir({.tipo = T::Prefijo, .texto = QStringLiteral("B2")});
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.value(u"CODIGO").toString(), QStringLiteral("B200"));
-    UHojaVida::Abrir(ds, {.tipo = T::Prefijo, .texto = QStringLiteral("' OR 1=1 --")});
+    m_reglas.Abrir({.tipo = T::Prefijo, .texto = QStringLiteral("' OR 1=1 --")});
     EXPECT_EQ(ds.recordCount(), 0);
-    UHojaVida::Abrir(ds, {.tipo = T::Todos});
+    m_reglas.Abrir({.tipo = T::Todos});
     EXPECT_EQ(ds.recordCount(), 3) << "the system asset, A100 and B200";
 }
 
@@ -194,7 +195,6 @@ protected:
                   {QString::fromLatin1(fecha), QString::fromLatin1(texto),
                    asentada ? QVariant(QString::fromLatin1(fecha)) : QVariant(), m_matId});
     }
-    TReglasHojaVidaPC m_reglas{m_global, m_datosAc};
     std::unique_ptr<THojaVidaPC> m_ventana;
 };
 
@@ -222,6 +222,8 @@ TEST_F(VentanaHojaVidaTest, TypedAttributesAndSoftwareAreSavedAndTheGridRenumber
     EXPECT_EQ(numeros(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
         << "two rows renumbered after the reload, and the empty one";
     EXPECT_EQ(m_ventana->StringGrid1->item(1, 1)->text(), QStringLiteral("OFFICE"));
+    m_datosAc.THojaVidaPC.refresh();
+    EXPECT_EQ(atributo("1401")->text(), QStringLiteral("SAMSUNG")) << "the list shows what was stored";
 }
 
 TEST_F(VentanaHojaVidaTest, ReturnWalksThePagesAndPostsFromTheLastNetworkField) {
