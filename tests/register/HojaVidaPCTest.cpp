@@ -183,18 +183,6 @@ protected:
             l << m_ventana->StringGrid1->item(f, 0)->text();
         return l;
     }
-    void novedad(const char* fecha, bool asentada, const char* texto) {
-        db::Attachment& b = m_datos.BDActual;
-        if (b.scalar(QStringLiteral("SELECT COUNT(*) FROM TIPONOVEDAD")).toInt() == 0)
-            b.execute(QStringLiteral("INSERT INTO TIPONOVEDAD (CODIGO, DESCRIPCION) VALUES ('MT', 'MANTENIMIENTO')"));
-        if (b.scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE NIT = '900'")).toInt() == 0)
-            b.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('900', '900', 'TECNICO')"));
-        b.execute(QStringLiteral("INSERT INTO NOVEDAD (NUMERO, FECHA, NOVEDAD, FECHASENTAD, TIPONOVEDADID, MATID, "
-                                 "TERID) VALUES ('1', ?, ?, ?, (SELECT MIN(TIPONOVEDADID) FROM TIPONOVEDAD), ?, "
-                                 "(SELECT TERID FROM TERCEROS WHERE NIT = '900'))"),
-                  {QString::fromLatin1(fecha), QString::fromLatin1(texto),
-                   asentada ? QVariant(QString::fromLatin1(fecha)) : QVariant(), m_matId});
-    }
     std::unique_ptr<THojaVidaPC> m_ventana;
 };
 

@@ -46,18 +46,6 @@ protected:
         ejecutar(entrada);
         return m_vista.m_textos;
     }
-    void novedad(const char* fecha, bool asentada, const char* texto) {
-        db::Attachment& b = m_datos.BDActual;
-        if (b.scalar(QStringLiteral("SELECT COUNT(*) FROM TIPONOVEDAD")).toInt() == 0) {
-            b.execute(QStringLiteral("INSERT INTO TIPONOVEDAD (CODIGO, DESCRIPCION) VALUES ('MT', 'MANTENIMIENTO')"));
-            b.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('900', '900', 'TECNICO')"));
-        }
-        b.execute(QStringLiteral("INSERT INTO NOVEDAD (NUMERO, FECHA, NOVEDAD, FECHASENTAD, TIPONOVEDADID, MATID, "
-                                 "TERID) VALUES ('1', ?, ?, ?, (SELECT MIN(TIPONOVEDADID) FROM TIPONOVEDAD), ?, "
-                                 "(SELECT TERID FROM TERCEROS WHERE NIT = '900'))"),
-                  {QString::fromLatin1(fecha), QString::fromLatin1(texto),
-                   asentada ? QVariant(QString::fromLatin1(fecha)) : QVariant(), m_matId});
-    }
     // The dialog the entry opened, with its arguments; nothing when it opened none.
     std::optional<interaction::Call> abierto(TEntradaMaterial entrada, const char* esperado) {
         m_ui.clearCalls();
