@@ -34,10 +34,14 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
+#include "posting/U_RecalcularSaldos.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_DialogosBien.h"
 #include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
+#include "register/U_HojaVidaPC.h"
+#include "register/U_OperacionesMaterial.h"
+#include "register/U_ReglasHojaVida.h"
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
@@ -100,6 +104,8 @@ int main(int argc, char* argv[]) {
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),
+                                          [&global, &globalAC] { RecalcularSaldos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);
@@ -107,6 +113,9 @@ int main(int argc, char* argv[]) {
     TReglasImagen reglasImagen(datosAc, global);
     RegistrarImagenes(ui.windows(), global, datosAc, reglasImagen);
     RegistrarEntradaImagenes(entradasMaterial);
+    TReglasHojaVidaPC reglasHojaVida(global, datosAc);
+    RegistrarHojaVidaPC(ui.windows(), global, datosAc, reglasHojaVida);
+    RegistrarOperacionesMaterial(entradasMaterial, globalAC);
     RegistrarMaterial(ui.windows(), global, datosAc, entradasMaterial, reglasMaterial);
     TfrmMaestraMD::AsignarExportador(TfrmMaestraMD::ExportadorExcel());
 

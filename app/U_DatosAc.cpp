@@ -82,6 +82,10 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
     TImagen.addField(
         {.name = QStringLiteral("Descrip"), .kind = K::Text, .size = 150, .role = data::FieldRole::Calculated});
     DeclararMaterial();
+    Declarar(THojaVidaPC, {{"MATID", K::Integer, 0}, {"CODIGO", K::Text, 25}, {"DESMAT", K::Text, 80}});
+    for (const QString& codigo : CodigosHojaVidaPC())
+        THojaVidaPC.addField(
+            {.name = QStringLiteral("C") + codigo, .kind = K::Text, .size = 80, .role = data::FieldRole::Calculated});
     for (data::ClientDataSet* saldos : {&QSalajustes, &QSalajustesNIIF})
         DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
 }
@@ -179,6 +183,17 @@ void TDatosAc::selectImagen(const QVariant& imagenId) {
     TImagen.open();
 }
 // --- end of the pictures and documents ---
+
+const QStringList& CodigosHojaVidaPC() {
+    static const QStringList codigos = [] {
+        QStringList c;
+        for (int seccion = 1; seccion <= 16; ++seccion)
+            for (int atributo = 1; atributo <= (seccion == 13 ? 10 : 4); ++atributo)
+                c << QStringLiteral("%1%2").arg(seccion, 2, 10, QLatin1Char('0')).arg(atributo, 2, 10, QLatin1Char('0'));
+        return c;
+    }();
+    return codigos;
+}
 
 // --- Mail templates ---
 TConfigCatalogo ConfigPlantilla() {

@@ -103,6 +103,14 @@ public:
     void selectImagen(const QVariant& imagenId);
     // --- end of the pictures and documents ---
 
+    // --- Computer life sheet: the items of HOJAVIDA of an asset as one row (MATID, CODIGO, DESMAT
+    // of MATERIAL and a calculated field "C" + code for each attribute of CodigosHojaVidaPC, which
+    // its record rules (register/) fill from the items and rewrite the items from on post; the rows
+    // are never written back) ---
+    data::ClientDataSet THojaVidaPC{m_bdActual};
+    data::DataSource DHojaVidaPC{&THojaVidaPC};
+    // --- end of the computer life sheet ---
+
     // --- Mail templates (PLANTILLA); their record rules are TPlantilla's (U_Plantilla) ---
     data::ClientDataSet TPlantilla{m_bdActual};
     data::DataSource DPlantilla{&TPlantilla};
@@ -114,6 +122,10 @@ public:
 QStringList ColumnasSaldoMaterial();
 inline const QString kPrefijoLocal = QStringLiteral("L_");
 inline const QString kPrefijoNiif = QStringLiteral("N_");
+
+// The seventy attribute codes of the computer life sheet in ascending order: sections 01 to 12 and
+// 14 to 16 of four attributes ("0101" ... "1604"), section 13 of ten ("1301" ... "1310").
+const QStringList& CodigosHojaVidaPC();
 
 // --- Mail templates: their catalogue's rules (the system row "00" is never deleted) ---
 TConfigCatalogo ConfigPlantilla();

@@ -27,6 +27,18 @@ QVariant TDatasetReporte::value(int field) const {
 bool MostrarReporte(const TGlobalC& global, const QString& archivo,
                     const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
                     report::VariableHandler variables) {
+    std::deque<TDatasetReporte> adaptados;
+    QList<std::pair<QString, report::DataSource*>> fuentes;
+    for (const auto& [nombre, dataset] : datasets) {
+        dataset->fetchAll();
+        fuentes.append({nombre, &adaptados.emplace_back(*dataset)});
+    }
+    return MostrarReporteFuentes(global, archivo, fuentes, std::move(variables));
+}
+
+bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
+                           const QList<std::pair<QString, report::DataSource*>>& fuentes,
+                           report::VariableHandler variables) {
     const QString instalacion = global.Rutas.Instalacion();
     QString ruta;
     try {
@@ -37,11 +49,8 @@ bool MostrarReporte(const TGlobalC& global, const QString& archivo,
         return false;
     }
     report::Report reporte = report::Report::load(ruta);
-    std::deque<TDatasetReporte> fuentes;
-    for (const auto& [nombre, dataset] : datasets) {
-        dataset->fetchAll();
-        reporte.bind(nombre, fuentes.emplace_back(*dataset));
-    }
+    for (const auto& [nombre, fuente] : fuentes)
+        reporte.bind(nombre, *fuente);
     reporte.setVariables(std::move(variables));
     const report::PreparedReport preparado = reporte.prepare();
     interaction::service().showModal(

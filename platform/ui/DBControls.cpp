@@ -10,6 +10,11 @@
 namespace ui {
 
 void makeUpperCase(QLineEdit* edit) {
+    // A data-aware edit turns the text before it writes its field, so the field gets it upper case.
+    if (auto* enlazado = qobject_cast<DBEdit*>(edit)) {
+        enlazado->setUpperCase(true);
+        return;
+    }
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {

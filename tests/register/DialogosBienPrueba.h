@@ -92,6 +92,20 @@ protected:
                     {QString::fromLatin1(codigo)})
             .toLongLong();
     }
+    // A novelty of the asset of type "MT" MANTENIMIENTO made by TECNICO ("900"), posted on its date
+    // unless told.
+    void novedad(const char* fecha, bool asentada, const char* texto) {
+        db::Attachment& b = m_datos.BDActual;
+        if (b.scalar(QStringLiteral("SELECT COUNT(*) FROM TIPONOVEDAD")).toInt() == 0) {
+            b.execute(QStringLiteral("INSERT INTO TIPONOVEDAD (CODIGO, DESCRIPCION) VALUES ('MT', 'MANTENIMIENTO')"));
+            b.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('900', '900', 'TECNICO')"));
+        }
+        b.execute(QStringLiteral("INSERT INTO NOVEDAD (NUMERO, FECHA, NOVEDAD, FECHASENTAD, TIPONOVEDADID, MATID, "
+                                 "TERID) VALUES ('1', ?, ?, ?, (SELECT MIN(TIPONOVEDADID) FROM TIPONOVEDAD), ?, "
+                                 "(SELECT TERID FROM TERCEROS WHERE NIT = '900'))"),
+                  {QString::fromLatin1(fecha), QString::fromLatin1(texto),
+                   asentada ? QVariant(QString::fromLatin1(fecha)) : QVariant(), m_matId});
+    }
     void cerrarPeriodo() {
         m_global.GrabaVariable(QStringLiteral("GAF_PERIODOCERRADO"), QStringLiteral("03"));
         m_global.GrabaVariable(QStringLiteral("GAF_ANOCERRADO"), QStringLiteral("2024"));

@@ -87,6 +87,16 @@ TEST_F(ControlsTest, TypingEditsTheRecordAndTheNavigatorPostsIt) {
     EXPECT_EQ(nombre.text(), QStringLiteral("BOGOTA")) << "the box follows the current record";
 }
 
+// The generic upper-case helper on a bound edit: the field, not only the box, is upper case.
+TEST_F(ControlsTest, TheUpperCaseHelperOnABoundEditStoresTheTextUpperCase) {
+    ui::DBEdit nombre;
+    nombre.setField(m_source.get(), QStringLiteral("NOMBRE"));
+    ui::makeUpperCase(&nombre);
+    nombre.selectAll();
+    QTest::keyClicks(&nombre, QStringLiteral("rionegro"));
+    EXPECT_EQ(m_ds->value(u"NOMBRE").toString(), QStringLiteral("RIONEGRO"));
+}
+
 TEST_F(ControlsTest, ARuleThatAbortsStopsTheEditAndTheBoxShowsTheRecordAgain) {
     m_ds->on.beforeEdit = [](data::ClientDataSet&) { throw data::Abort(); };
     ui::DBEdit nombre;

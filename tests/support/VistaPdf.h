@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/U_Reporte.h"
+#include "platform/interaction/ScriptedService.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QProcess>
+#include <QStringList>
+
+// The double that previews a report by writing it to a PDF, read back as text: each preview adds
+// the text of its pages to m_textos; every other call is the scripted double's.
+class VistaPdf : public interaction::ScriptedService {
+public:
+    explicit VistaPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
+        if (name != kVistaPrevia)
+            return interaction::ScriptedService::showModal(name, arguments);
+        report::exportPdf(*static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte"))
+                                                                            .value<const void*>()),
+                          m_pdf);
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+        texto.waitForFinished();
+        m_textos << QString::fromUtf8(texto.readAllStandardOutput());
+        return {true, {}};
+    }
+    QStringList m_textos;
+
+private:
+    QString m_pdf;
+};
