@@ -76,8 +76,7 @@ int TRangoAsiento::Enlazar(db::Statement& sentencia, int desde) const {
     return desde + 3;
 }
 
-TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable)
-    : m_global(global), m_anterior(t_abierta) {
+TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable) : m_global(global), m_anterior(t_abierta) {
     TDatosC& datos = global.Datos();
     if (m_anterior) {
         m_transaccion = &m_anterior->Transaccion();
@@ -101,7 +100,9 @@ TTransaccionAsiento::~TTransaccionAsiento() {
     t_abierta = m_anterior;
 }
 
-bool TTransaccionAsiento::ConContable() const noexcept { return m_transaccion->second() != nullptr; }
+bool TTransaccionAsiento::ConContable() const noexcept {
+    return m_transaccion->second() != nullptr;
+}
 
 void TTransaccionAsiento::Savepoint(const QString& orden) const {
     for (db::Attachment* base : {&m_transaccion->attachment(), m_transaccion->second()}) {
@@ -151,7 +152,9 @@ TAsiento::~TAsiento() {
     m_progreso.reset();
 }
 
-QString TAsiento::Accion() const { return m_asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar"); }
+QString TAsiento::Accion() const {
+    return m_asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar");
+}
 
 db::Transaction& TAsiento::Transaccion() const {
     if (!m_transaccion)
@@ -159,7 +162,9 @@ db::Transaction& TAsiento::Transaccion() const {
     return m_transaccion->Transaccion();
 }
 
-db::Attachment& TAsiento::Empresa() const { return m_global.Datos().BDActual; }
+db::Attachment& TAsiento::Empresa() const {
+    return m_global.Datos().BDActual;
+}
 
 db::Attachment& TAsiento::Contable() const {
     if (!ConContable())
@@ -167,7 +172,9 @@ db::Attachment& TAsiento::Contable() const {
     return m_global.Datos().BDContable;
 }
 
-bool TAsiento::ConContable() const { return m_transaccion && m_transaccion->ConContable(); }
+bool TAsiento::ConContable() const {
+    return m_transaccion && m_transaccion->ConContable();
+}
 
 TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     TResultadoAsiento resultado = TResultadoAsiento::Fallido;
@@ -198,8 +205,9 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     // C12.
     CerrarProgreso();
     if (m_advertencias && m_interactivo)
-        m_global.TerminarAdvertencias(QStringLiteral("Se Produjeron Advertencias al Asentar o Reversar el Documento. ") +
-                                      u'\n' + QStringLiteral("Corrijalos e Intententelo de Nuevo"));
+        m_global.TerminarAdvertencias(
+            QStringLiteral("Se Produjeron Advertencias al Asentar o Reversar el Documento. ") + u'\n' +
+            QStringLiteral("Corrijalos e Intententelo de Nuevo"));
     return resultado;
 }
 
@@ -246,9 +254,13 @@ TResultadoAsiento TAsiento::Rechazar(const QString& texto) {
     return TResultadoAsiento::Rechazado;
 }
 
-bool TAsiento::TerceroActivo(const QVariant& terid) const { return m_global.TerceroActivo(terid); }
+bool TAsiento::TerceroActivo(const QVariant& terid) const {
+    return m_global.TerceroActivo(terid);
+}
 
-QVariant TAsiento::Encabezado(const QString& columna) const { return m_encabezado.value(columna.toUpper()); }
+QVariant TAsiento::Encabezado(const QString& columna) const {
+    return m_encabezado.value(columna.toUpper());
+}
 
 void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares) {
     for (const auto& [linea, saldo] : pares) {
@@ -311,7 +323,8 @@ void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
 
 TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& error) {
     CerrarProgreso();
-    const QString texto = prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
+    const QString texto =
+        prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
     if (m_interactivo)
         interaction::service().error(texto);
     else
@@ -343,4 +356,6 @@ void TAsiento::Avanzar(const QString& item) {
         m_progreso->step(item);
 }
 
-void TAsiento::CerrarProgreso() { m_progreso.reset(); }
+void TAsiento::CerrarProgreso() {
+    m_progreso.reset();
+}

@@ -69,8 +69,12 @@ enum class TResultadoAsiento {
 };
 
 // The routines' answers in their two fixed senses.
-inline bool Completado(TResultadoAsiento r) { return r == TResultadoAsiento::Completado; }
-inline bool NoCompletado(TResultadoAsiento r) { return r != TResultadoAsiento::Completado; }
+inline bool Completado(TResultadoAsiento r) {
+    return r == TResultadoAsiento::Completado;
+}
+inline bool NoCompletado(TResultadoAsiento r) {
+    return r != TResultadoAsiento::Completado;
+}
 
 // What a posting says in its kind's words: the refusals when another user got there first, and
 // the prefix of a failed statement (the error follows after two line breaks, in capitals).

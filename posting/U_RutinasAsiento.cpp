@@ -46,9 +46,9 @@ double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& m
     q.execute(transaccion);
     if (!q.next())
         return 0;
-    const double valor = TLib::Redondear(QStringLiteral("2"), (q.isNull(6) ? 0.0 : q.asDouble(6)) + q.asDouble(0) +
-                                                                  q.asDouble(1) - q.asDouble(2) - q.asDouble(3) -
-                                                                  q.asDouble(4) - q.asDouble(5));
+    const double valor =
+        TLib::Redondear(QStringLiteral("2"), (q.isNull(6) ? 0.0 : q.asDouble(6)) + q.asDouble(0) + q.asDouble(1) -
+                                                 q.asDouble(2) - q.asDouble(3) - q.asDouble(4) - q.asDouble(5));
     const QDate baja = q.isNull(7) ? QDate() : q.asDateTime(7).date();
     const double bajaValor = q.asDouble(8);
     q.close();

@@ -38,7 +38,7 @@ protected:
         return [fallo](TAsiento& a) {
             const auto voucher = [&] {
                 db::Statement movi(a.Contable(), QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, "
-                                                                 "IMPORTADO) VALUES ('TR', ?, ?, 'S')"));
+                                                                "IMPORTADO) VALUES ('TR', ?, ?, 'S')"));
                 movi.bind(fallo == Fallo::Contable ? QStringLiteral("ZZ") : QStringLiteral("00"),
                           a.Encabezado(QStringLiteral("NUMERO")));
                 movi.execute(a.Transaccion());
@@ -100,9 +100,9 @@ TEST_F(AsentamientoTest, AFailingWriteInEitherDatabaseLeavesNeitherChanged) {
         ASSERT_EQ(m_ui.messages().size(), 1u);
         EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Error);
         EXPECT_TRUE(m_ui.messageTexts().front().startsWith(QStringLiteral("Advertencia al Asentar el Traslado \n\n")));
-        EXPECT_EQ(m_ui.messageTexts().front(), m_ui.messageTexts().front().toUpper().replace(
-                                                   QStringLiteral("ADVERTENCIA AL ASENTAR EL TRASLADO "),
-                                                   QStringLiteral("Advertencia al Asentar el Traslado ")))
+        EXPECT_EQ(m_ui.messageTexts().front(),
+                  m_ui.messageTexts().front().toUpper().replace(QStringLiteral("ADVERTENCIA AL ASENTAR EL TRASLADO "),
+                                                                QStringLiteral("Advertencia al Asentar el Traslado ")))
             << "the error in capitals";
     }
 }
@@ -200,7 +200,8 @@ TEST_F(AsentamientoTest, AccountingDatabaseOutOfReachRefusesAVoucherKind) {
     QFile::rename(ruta, ruta + QStringLiteral(".fuera"));
     EXPECT_EQ(asentar(), TResultadoAsiento::Rechazado);
     ASSERT_EQ(m_ui.messageTexts().size(), 1);
-    EXPECT_TRUE(m_ui.messageTexts().front().startsWith(QStringLiteral("Imposible conectar con la base de datos Contable: ")));
+    EXPECT_TRUE(
+        m_ui.messageTexts().front().startsWith(QStringLiteral("Imposible conectar con la base de datos Contable: ")));
     EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
     EXPECT_FALSE(asentado());
     EXPECT_FALSE(m_global.ContaConectada);
@@ -236,10 +237,10 @@ TEST_F(AsentamientoTest, APostingInsideAnotherJoinsItsTransaction) {
         EXPECT_EQ(exterior, TResultadoAsiento::Completado) << m_ui.messageTexts().join(u'|').toStdString();
         EXPECT_EQ(interior, interiorFalla ? TResultadoAsiento::Fallido : TResultadoAsiento::Completado);
         EXPECT_TRUE(asentado());
-        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(FECHASENTAD) FROM TRANSA WHERE TRANSAID = ?"),
-                                          {otro})
-                      .toInt(),
-                  interiorFalla ? 0 : 1);
+        EXPECT_EQ(
+            m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(FECHASENTAD) FROM TRANSA WHERE TRANSAID = ?"), {otro})
+                .toInt(),
+            interiorFalla ? 0 : 1);
         sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL"));
     }
 }
@@ -364,7 +365,9 @@ TEST_F(RutinasAsientoTest, CostoNetoActivoForDecemberAndWithAWriteOffInTheMonth)
     fila({.matid = 1, .ano = 2023, .mes = "12", .disminucion = 5});
     fila({.matid = 1, .ano = 2024, .mes = "00", .aumento = 1000});
     for (int m = 1; m <= 12; ++m)
-        fila({.matid = 1, .ano = 2024, .mes = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+        fila({.matid = 1,
+              .ano = 2024,
+              .mes = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')).toLatin1().constData(),
               .aumento = 1});
     sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE ANO = 2024 AND MES <> '00'"));
     m_global.MesTrabajo = QStringLiteral("03");
@@ -386,16 +389,16 @@ TEST_F(RutinasAsientoTest, ActualizarCostoTotalSumsTheLinesAndLeavesNullWithoutL
     sql(QStringLiteral("UPDATE TRANSA SET COSTOT = 7"));
     m_ac.ActualizarCostoTotal(QString::number(conLineas));
     m_ac.ActualizarCostoTotal(QString::number(sinLineas));
-    EXPECT_DOUBLE_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {conLineas})
-                         .toDouble(),
-                     150.25);
+    EXPECT_DOUBLE_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {conLineas}).toDouble(),
+        150.25);
     EXPECT_TRUE(
         m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {sinLineas}).isNull());
 }
 
 TEST(LetraColumnaExcel, FromATable) {
-    const std::pair<int, const char*> casos[] = {{1, "A"},   {2, "B"},   {26, "Z"},   {27, "AA"},
-                                                 {52, "AZ"}, {53, "BA"}, {676, "YZ"}, {677, "ZA"}, {702, "ZZ"}};
+    const std::pair<int, const char*> casos[] = {{1, "A"},   {2, "B"},    {26, "Z"},   {27, "AA"}, {52, "AZ"},
+                                                 {53, "BA"}, {676, "YZ"}, {677, "ZA"}, {702, "ZZ"}};
     for (const auto& [numero, letras] : casos) {
         SCOPED_TRACE(numero);
         EXPECT_EQ(TGLobalAC::LetraColumnaExcel(numero), QString::fromLatin1(letras));
