@@ -31,13 +31,11 @@ struct Empresa {
 
     explicit Empresa(const QTemporaryDir& dir) {
         db::Attachment& b = datos.BDActual;
-        b.setCredentials(datos.Credenciales());
-        b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
         db::Attachment& c = datos.BDContable;
-        c.setCredentials(datos.Credenciales());
-        c.setLocation(dir.filePath(QStringLiteral("CONTA2024.GDB")));
-        schema::createDatabase(c, schema::builtInScript(schema::Database::Accounting));
+        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                                schema::Database::Company);
+        benchsupport::CrearBase(c, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
+                                schema::Database::Accounting);
         global.AnoTrabajo = QStringLiteral("2024");
         global.MesTrabajo = QStringLiteral("03");
         global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
