@@ -106,6 +106,12 @@ public:
     using EjecutorEventos = std::function<bool(const QString& nombre)>;
     void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 
+    // The suffix an accounting audit row carries when a voucher is posted with a date earlier than
+    // the latest voucher of the accounting database, read in the caller's transaction: for module
+    // "C", " FEC:" + the date + " DOP:" + the latest voucher date + " MOD:CON" when a voucher bears
+    // a later date; empty otherwise and for any other module.
+    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const;
+
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
