@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -23,8 +26,14 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Commits, then runs the work left for after the commit.
     void commit();
     void rollback();
+    // Work to run once the transaction has committed, in the order given: writes into databases
+    // outside it (audit rows) that may only follow a committed change. Dropped when the
+    // transaction rolls back. A failure of that work reaches the caller of commit(); the commit
+    // stands.
+    void afterCommit(std::function<void()> work);
     bool isActive() const noexcept { return m_handle != nullptr; }
     Attachment& attachment() const noexcept { return m_attachment; }
     Isolation isolation() const noexcept { return m_isolation; }
@@ -37,6 +46,7 @@ private:
     Attachment& m_attachment;
     Isolation m_isolation;
     Firebird::ITransaction* m_handle = nullptr;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 } // namespace db
