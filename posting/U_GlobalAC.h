@@ -76,6 +76,26 @@ public:
     void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
     void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
+    // Shared routines of the postings (posting/U_RutinasAsiento).
+    // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
+    // year or its month not the posting month (the working month with "00" read as "01" and "13"
+    // as "12"). std::invalid_argument when the text is not such a date.
+    bool FechaFueraDePeriodo(const QString& fecha) const;
+    // The asset's net book value at the end of month `mes` ("01".."12") of the working year, from
+    // the first books: the purchase value of its row of the working month plus the inflation
+    // adjustment and increases, less the decreases, adjustment of depreciation, impairment and
+    // depreciation of its rows before the next month and of its opening values, rounded to two
+    // decimals; less its write-off value when it was written off within the month. The second
+    // form reads inside the caller's transaction.
+    double CostoNetoActivo(const QString& mes, const QString& matid) const;
+    double CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const;
+    // The document's COSTOT becomes the sum of its lines' COSTOU (null without lines); a
+    // failure leaves it as it was. The second form writes inside the caller's transaction.
+    void ActualizarCostoTotal(const QString& transaid) const;
+    void ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const;
+    // The spreadsheet letters of column 1 to 702: 1 "A", 26 "Z", 27 "AA", 702 "ZZ".
+    static QString LetraColumnaExcel(int numero);
+
 private:
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,

@@ -16,26 +16,45 @@ enum class Isolation {
     RepeatableRead, // one snapshot for the whole transaction
 };
 
-// A transaction on one attachment. Rolls back when destroyed unless committed; never commits by
-// itself.
+// A transaction on one attachment, or on two at once. Rolls back when destroyed unless
+// committed; never commits by itself.
+//
+// Over two attachments (the company's and the accounting database, for instance) it is one
+// distributed transaction: statements of either attachment run in it, and commit() first
+// prepares both (the first phase of the two-phase commit), then commits both, so that both
+// keep the changes or neither does. A program that ends between the phases leaves the two
+// halves in limbo; Services::recoverLimbo resolves them.
 class Transaction {
 public:
     explicit Transaction(Attachment& attachment, Isolation isolation = Isolation::ReadCommitted,
                          bool readOnly = false);
+    Transaction(Attachment& first, Attachment& second, Isolation isolation = Isolation::ReadCommitted);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Commits, then runs the work left for after the commit.
+    // Over two attachments: prepares both when not yet prepared, then commits both; then runs the
+    // work left for after the commit.
     void commit();
     void rollback();
+    // The first phase alone: both attachments promise to commit. Nothing more may run in the
+    // transaction; commit() or rollback() ends it.
+    void prepare();
     // Work to run once the transaction has committed, in the order given: writes into databases
     // outside it (audit rows) that may only follow a committed change. Dropped when the
     // transaction rolls back. A failure of that work reaches the caller of commit(); the commit
     // stands.
     void afterCommit(std::function<void()> work);
     bool isActive() const noexcept { return m_handle != nullptr; }
+    bool isPrepared() const noexcept { return m_prepared; }
+    // The attachment it was started on (the first one of two).
     Attachment& attachment() const noexcept { return m_attachment; }
+    // The second attachment of a transaction over two; null otherwise.
+    Attachment* second() const noexcept { return m_second; }
+    // Whether statements of `attachment` run in this transaction.
+    bool covers(const Attachment& attachment) const noexcept {
+        return &attachment == &m_attachment || &attachment == m_second;
+    }
     Isolation isolation() const noexcept { return m_isolation; }
 
     Firebird::ITransaction* handle() const noexcept { return m_handle; }
@@ -44,7 +63,9 @@ public:
 
 private:
     Attachment& m_attachment;
+    Attachment* m_second = nullptr;
     Isolation m_isolation;
+    bool m_prepared = false;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<std::function<void()>> m_afterCommit;
 };
