@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     // The asset data module outlives the windows that show its datasets.
     TDatosAc datosAc(datos);
     // Its movement documents: the datasets their forms bind, with the rules they share.
-    TDatosDocumentos datosDocumentos(global);
+    TDatosDocumentos datosDocumentos(global, &globalAC);
     // The operations of the asset card, registered by the units that build them before the card
     // is first shown.
     TEntradasMaterial entradasMaterial;

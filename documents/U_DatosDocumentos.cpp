@@ -1,6 +1,7 @@
 #include "documents/U_DatosDocumentos.h"
 
 #include "documents/U_ReglasDocumentos.h"
+#include "documents/U_ReglasExclusiones.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -144,12 +145,14 @@ TDocumento::TDocumento(db::Attachment& base, const TTipoDocumento& tipo) : Tipo(
     Lineas.setMaster(&Cabecera, QStringLiteral("TRANSAID"));
 }
 
-TDatosDocumentos::TDatosDocumentos(TGlobalC& global)
-    : m_global(global), m_reglas(std::make_unique<TReglasDocumentos>(global)) {
+TDatosDocumentos::TDatosDocumentos(TGlobalC& global, const TMotorContable* motor)
+    : m_global(global), m_reglas(std::make_unique<TReglasDocumentos>(global)),
+      m_exclusiones(std::make_unique<TReglasExclusiones>(global, motor)) {
     for (const TTipoDocumento& tipo : TiposDocumento()) {
         auto& d = m_documentos.at(static_cast<std::size_t>(tipo.tipo));
         d = std::make_unique<TDocumento>(global.Datos().BDActual, tipo);
         m_reglas->Instalar(*d);
+        m_exclusiones->Instalar(*d);
     }
 }
 

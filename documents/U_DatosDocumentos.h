@@ -12,7 +12,9 @@
 #include <memory>
 
 class TGlobalC;
+class TMotorContable;
 class TReglasDocumentos;
+class TReglasExclusiones;
 
 namespace interaction {
 class View;
@@ -32,6 +34,8 @@ struct TVentanaDocumento {
     // TDatosDocumentos::ActualizarTotal).
     std::function<bool(const QString& transaId)> ActualizarTot;
     std::function<void()> Enfocar;
+    // Whether the form's check box of that name is ticked.
+    std::function<bool(const QString& caja)> Marcada;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -66,7 +70,9 @@ struct TDocumento {
 // kinds on the open company database, with their shared record rules bound.
 class TDatosDocumentos {
 public:
-    explicit TDatosDocumentos(TGlobalC& global);
+    // The posting engine gives the label of the second books some messages name; without one
+    // they name its default.
+    explicit TDatosDocumentos(TGlobalC& global, const TMotorContable* motor = nullptr);
     ~TDatosDocumentos();
     TDatosDocumentos(const TDatosDocumentos&) = delete;
     TDatosDocumentos& operator=(const TDatosDocumentos&) = delete;
@@ -88,4 +94,5 @@ private:
     TGlobalC& m_global;
     std::array<std::unique_ptr<TDocumento>, kNumTiposMov> m_documentos;
     std::unique_ptr<TReglasDocumentos> m_reglas;
+    std::unique_ptr<TReglasExclusiones> m_exclusiones;
 };

@@ -3,6 +3,7 @@
 #include "documents/U_ReglasDocumentos.h"
 
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_PasosDocumento.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
@@ -30,14 +31,6 @@ const QString kConMovimiento = QStringLiteral("El documento tiene movimiento. No
 constexpr int kLargoTipoBaja = 20;
 
 QString Texto(const char* texto) { return QString::fromUtf8(texto); }
-
-// The refusal of a save: its warning, the focus in the box at fault, the post stopped.
-[[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) {
-    interaction::service().warning(Texto(mensaje));
-    if (d.Ventana.Vista)
-        d.Ventana.Vista->focus(caja);
-    throw data::Abort();
-}
 
 bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/U_DatosDocumentos.h"
+#include "posting/U_GlobalAC.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/StubView.h"
@@ -32,16 +33,62 @@ inline interaction::MessageRequest Mensaje(interaction::MessageKind tipo, const 
 // A company in March 2024 (user ANA) with two assets, A001 "SILLA" and A002 "MESA", both of the
 // system's asset group, and the document datasets; a kind's form is opened by abrir(), its view
 // holding the shared boxes and its callbacks written down in order in m_llamadas.
+// Every document the kinds' rules accept as it stands: the main warehouse B01 "BODEGA CENTRAL"
+// (GAF_SERBODEGA), the service S01 "SISTEMAS", the third party 800 "JUAN PEREZ", the accounting
+// groups G1 "MUEBLES" and G2 "EQUIPOS", the location U1; both assets in S01 and G1 in March 2024,
+// in service, bought for 100; no limit to exclusions (GAF_VREXCLUSION "-1") and a company of
+// type "O", whose valuations have no second-books check. abrir() types these codes into the kind's boxes and documento()
+// stores them in the kind's columns.
 class DocumentoPrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        m_documentos = std::make_unique<TDatosDocumentos>(m_global);
-        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos"})
+        m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
+        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "Edorigen", "Edentrega",
+                                 "Edrecibe", "CmbTipo", "Edservicio", "Edrecibido", "EdEntregado", "EditUbica",
+                                 "DBvalorcompNIIF"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
         m_mesa = articulo("A002", "MESA");
+        m_bodega = servicio("B01", "BODEGA CENTRAL", "S");
+        m_servicio = servicio("S01", "SISTEMAS", "N");
+        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("B01"));
+        m_global.GrabaVariable(QStringLiteral("GAF_VREXCLUSION"), QStringLiteral("-1"));
+        m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+        m_tercero = tercero("800", "JUAN PEREZ");
+        m_gc1 = grupoContable("G1", "MUEBLES");
+        m_gc2 = grupoContable("G2", "EQUIPOS");
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES ('U1', 'PISO 1')"));
+        for (int matId : {m_silla, m_mesa})
+            saldo(matId, m_servicio);
+    }
+
+    int servicio(const char* codigo, const char* nombre, const char* bodega) {
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(codigo), QString::fromLatin1(nombre), QString::fromLatin1(bodega)});
+        return cuenta(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {QString::fromLatin1(codigo)});
+    }
+    int tercero(const char* nit, const char* nombre, const char* inactivo = "N") {
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, INACTIVO) VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(nit), QString::fromLatin1(nit), QString::fromLatin1(nombre),
+             QString::fromLatin1(inactivo)});
+        return cuenta(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"), {QString::fromLatin1(nit)});
+    }
+    int grupoContable(const char* codigo, const char* nombre) {
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, ?)"),
+                                 {QString::fromLatin1(codigo), QString::fromLatin1(nombre)});
+        return cuenta(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"), {QString::fromLatin1(codigo)});
+    }
+    // The asset's balance row of March 2024.
+    void saldo(int matId, const QVariant& servicioId, const QVariant& enServicio = QStringLiteral("S"),
+               double valorCompra = 100) {
+        m_datos.BDActual.execute(
+            QStringLiteral("UPDATE OR INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, GCMATID, ENSERVICIO, "
+                           "VALORCOMP) VALUES (?, 2024, '03', ?, ?, ?, ?) MATCHING (MATID, ANO, MES)"),
+            {matId, servicioId, m_gc1, enServicio, valorCompra});
     }
 
     int articulo(const char* codigo, const char* nombre) {
@@ -64,18 +111,66 @@ protected:
             return true;
         };
         d.Ventana.Enfocar = [this] { m_llamadas << QStringLiteral("Enfocar"); };
+        d.Ventana.Marcada = [this](const QString& caja) { return m_marcadas.contains(caja); };
+        for (const auto& [caja, texto] : CajasValidas(tipo))
+            m_vista.setText(QString::fromLatin1(caja), QString::fromLatin1(texto));
         m_documentos->AbrirDocumentos(tipo, {});
         m_llamadas.clear();
         return d;
     }
 
-    // A document stored directly, pending, dated in the working month.
+    // The codes of the world above in the kind's boxes.
+    static std::vector<std::pair<const char*, const char*>> CajasValidas(TTipoMov tipo) {
+        switch (tipo) {
+        case TTipoMov::EX:
+        case TTipoMov::VD:
+            return {{"Edorigen", "S01"}, {"Edentrega", "800"}};
+        case TTipoMov::CG:
+            return {{"Edrecibe", "G2"}, {"Edentrega", "G1"}, {"CmbTipo", ""}};
+        case TTipoMov::RE:
+            return {{"Edservicio", "B01"}, {"Edrecibido", "800"}, {"EdEntregado", ""}, {"EditUbica", ""}};
+        default:
+            return {};
+        }
+    }
+
+    // A document stored directly, pending, dated in the working month, with the kind's ids of the
+    // world above.
     int documento(TTipoMov tipo, const QString& numero, const QString& prefijo = QStringLiteral("00"),
                   const QDate& fecha = QDate(2024, 3, 10)) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, "
                                                 "COSTOT) VALUES (?, ?, ?, ?, '03', 2024, 0)"),
                                  {QDateTime(fecha, QTime(0, 0)), TipoDocumento(tipo).Codigo(), prefijo, numero});
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
+        const int transaId = m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
+        const char* columnas = nullptr;
+        QVariantList valores;
+        switch (tipo) {
+        case TTipoMov::EX:
+        case TTipoMov::VD:
+            columnas = "ORIGEN = ?, ENTREGA = ?";
+            valores = {m_servicio, m_tercero};
+            break;
+        case TTipoMov::CG:
+            columnas = "ORIGENGC = ?, DESTINOGC = ?";
+            valores = {m_gc1, m_gc2};
+            break;
+        case TTipoMov::RE:
+            columnas = "DESTINO = ?, RECIBE = ?";
+            valores = {m_bodega, m_tercero};
+            break;
+        default:
+            break;
+        }
+        if (columnas) {
+            db::Statement q(m_datos.BDActual,
+                            QStringLiteral("UPDATE TRANSA SET ") + QLatin1String(columnas) +
+                                QStringLiteral(" WHERE TRANSAID = ?"));
+            for (int i = 0; i < valores.size(); ++i)
+                q.set(i, valores.at(i));
+            q.set(static_cast<int>(valores.size()), transaId);
+            q.execute();
+        }
+        return transaId;
     }
     int linea(int transaId, int matId, double costo = 0) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) VALUES (?, ?, ?)"),
@@ -104,11 +199,19 @@ protected:
     }
     QString texto(const char* t) const { return QString::fromUtf8(t); }
 
+    TGLobalAC m_motor;
     std::unique_ptr<TDatosDocumentos> m_documentos;
     interaction::StubView m_vista;
     bool m_listaVisible = false;
     QStringList m_llamadas;
+    // The form's check boxes that are ticked.
+    QStringList m_marcadas;
     int m_grupo = 0;
+    int m_bodega = 0;
+    int m_servicio = 0;
+    int m_tercero = 0;
+    int m_gc1 = 0;
+    int m_gc2 = 0;
     int m_silla = 0;
     int m_mesa = 0;
 };

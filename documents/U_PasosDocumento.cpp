@@ -1,0 +1,142 @@
+#include "documents/U_PasosDocumento.h"
+
+#include "documents/U_DatosDocumentos.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/interaction/Service.h"
+#include "platform/interaction/View.h"
+
+namespace {
+
+QString Clave(const char* texto) { return QString::fromLatin1(texto); }
+
+} // namespace
+
+QString TextoCaja(const TDocumento& d, const QString& caja) {
+    return d.Ventana.Vista ? d.Ventana.Vista->text(caja) : QString();
+}
+
+bool Marcada(const TDocumento& d, const QString& caja) {
+    return d.Ventana.Vista && d.Ventana.Marcada && d.Ventana.Marcada(caja);
+}
+
+void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) {
+    interaction::service().warning(mensaje);
+    if (d.Ventana.Vista)
+        d.Ventana.Vista->focus(caja);
+    throw data::Abort();
+}
+
+void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) { Rechazar(d, QString::fromUtf8(mensaje), caja); }
+
+QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
+                 const char* llave, const char* sinCodigo, const char* noExiste) {
+    const QString codigo = TextoCaja(d, caja).trimmed();
+    if (codigo.isEmpty())
+        Rechazar(d, sinCodigo, caja);
+    const QString id = global.BuscarCampo(codigo, Clave(tabla), Clave(resultado), Clave(llave));
+    if (id.isEmpty())
+        Rechazar(d, noExiste, caja);
+    return id;
+}
+
+QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo, bool opcional) {
+    if (opcional && TextoCaja(d, caja).trimmed().isEmpty())
+        return {};
+    const QString id = IdDeCaja(global, d, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
+    if (!global.TerceroActivo(id.toInt()))
+        throw data::Abort();
+    return id;
+}
+
+QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja) {
+    return IdDeCaja(global, d, caja, "SERVICIO", "SERVICIOID", "CODSERVI", "Debe digitar el codigo del Servicio !",
+                    "Servicio No existe!");
+}
+
+void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds) {
+    const QString caja = QStringLiteral("EditUbica");
+    const QString codigo = TextoCaja(d, caja);
+    if (codigo.isEmpty()) {
+        ds.setValue(u"UBICACIONID", QVariant());
+        return;
+    }
+    const QString id =
+        global.BuscarCampo(codigo, QStringLiteral("UBICACION"), QStringLiteral("UBICACIONID"), QStringLiteral("CODUBICA"));
+    if (id.isEmpty())
+        Rechazar(d, "La ubicación no existe!! ", caja);
+    ds.setValue(u"UBICACIONID", id.toInt());
+}
+
+TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
+    TSaldoMes saldo;
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT SERVICIOID, GCMATID, ENSERVICIO, AREADID, VALORCOMP FROM SALAJUSTES "
+                                   "WHERE MATID = ? AND MES = ? AND ANO = ?"));
+    q.bind(matId.toInt(), global.PeriodoActual(), global.AnoDeTrabajo());
+    q.execute();
+    if (q.next()) {
+        saldo.existe = true;
+        saldo.servicioId = q.asString(0).trimmed();
+        saldo.gcmatId = q.asString(1).trimmed();
+        saldo.enServicio = q.asString(2).trimmed();
+        saldo.areadId = q.asString(3).trimmed();
+        saldo.valorComp = q.asString(4).toDouble();
+    }
+    q.close();
+    return saldo;
+}
+
+bool EsBodega(const TGlobalC& global, const QString& servicioId) {
+    return global.Datos()
+               .BDActual.scalar(QStringLiteral("SELECT BODEGA FROM SERVICIO WHERE SERVICIOID = ?"), {servicioId.toInt()})
+               .toString()
+               .trimmed() == u"S";
+}
+
+bool ControlaBodegas(const TGlobalC& global) {
+    return global.UsuarioNombre != u"ADMIN" && global.LeeVariable(QStringLiteral("GMANBODPERM")).trimmed() == u"S";
+}
+
+QStringList BodegasPermitidas(const TGlobalC& global) {
+    return TLib::BodegasPermitidas(global.Datos().BDActual, global.UsuarioId, global.UsuarioNombre,
+                                   global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed())
+        .split(u',', Qt::SkipEmptyParts);
+}
+
+bool ServicioEnLista(const TGlobalC& global, const QString& codigo, const QStringList& ids) {
+    if (ids.isEmpty())
+        return false;
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT COUNT(*) FROM SERVICIO WHERE CODSERVI = ? AND SERVICIOID IN (") +
+                        QStringList(ids.size(), QStringLiteral("?")).join(u',') + u')');
+    q.set(0, codigo);
+    for (int i = 0; i < ids.size(); ++i)
+        q.set(i + 1, ids.at(i).trimmed().toInt());
+    q.execute();
+    const bool hay = q.next() && q.asInt(0) > 0;
+    q.close();
+    return hay;
+}
+
+void RechazarRepetido(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, const QString& matId) {
+    const QVariant propia = ds.value(u"DETRANSAID");
+    const int otras = global.Datos()
+                          .BDActual
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ? AND MATID = ? "
+                                                 "AND DETRANSAID <> ?"),
+                                  {ds.value(u"TRANSAID"), matId.toInt(), propia.isNull() ? -1 : propia.toInt()})
+                          .toInt();
+    if (otras > 0)
+        Rechazar(d, "El Artículo ya se Encuentra en el Documento!! ", QStringLiteral("EdArticulo"));
+}
+
+QString NombrePorId(const TGlobalC& global, const char* consulta, const QVariant& id) {
+    if (id.isNull())
+        return {};
+    return global.Datos().BDActual.scalar(QString::fromLatin1(consulta), {id}).toString();
+}

@@ -1,0 +1,160 @@
+#include "documents/U_ReglasExclusiones.h"
+
+#include "documents/U_DatosDocumentos.h"
+#include "documents/U_PasosDocumento.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Motores.h"
+
+namespace {
+
+using T = TTipoMov;
+
+const QString kOrigen = QStringLiteral("Edorigen");
+const QString kEntrega = QStringLiteral("Edentrega");
+const QString kArticulo = QStringLiteral("EdArticulo");
+constexpr const char* kFueraDeOrigen = "El Artículo no se encuentra en el Servicio origen seleccionado!! ";
+constexpr const char* kGrupo = "Grupo Contable No existe!";
+
+} // namespace
+
+TReglasExclusiones::TReglasExclusiones(TGlobalC& global, const TMotorContable* motor)
+    : m_global(global), m_motor(motor) {}
+
+QString TReglasExclusiones::NombreNIIF() const { return m_motor ? m_motor->NombreNIIF : QStringLiteral("NICSP"); }
+
+void TReglasExclusiones::Instalar(TDocumento& d) const {
+    const T tipo = d.Tipo.tipo;
+    if (tipo != T::EX && tipo != T::VD && tipo != T::CG && tipo != T::RE)
+        return;
+    d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
+    switch (tipo) {
+    case T::EX:
+    case T::VD:
+        // The valuation's header is the exclusion's, on the boxes of its own form.
+        d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TExclusionesBeforePost(d, ds); };
+        if (tipo == T::EX)
+            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDExclusionesBeforePost(d, ds, m); };
+        else
+            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDAumenDisminBeforePost(d, ds, m); };
+        break;
+    case T::CG:
+        d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TCambioGrupoContBeforePost(d, ds); };
+        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDCambioGrupoContBeforePost(d, ds, m); };
+        break;
+    default:
+        d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TReintegrosBeforePost(d, ds); };
+        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDReintegrosBeforePost(d, ds, m); };
+        break;
+    }
+}
+
+void TReglasExclusiones::TExclusionesBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    ds.setValue(u"ORIGEN", IdDeCaja(m_global, d, kOrigen, "SERVICIO", "SERVICIOID", "CODSERVI",
+                                    "Debe digitar el el Servicio origen !", "Servicio No existe!")
+                               .toInt());
+    ds.setValue(u"ENTREGA", TerceroDeCaja(m_global, d, kEntrega, "Debe digitar el código del que Entrega !").toInt());
+}
+
+void TReglasExclusiones::TDExclusionesBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
+    // An empty or unreadable limit is 0; -1 is none.
+    bool numero = false;
+    double limite = m_global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble(&numero);
+    if (!numero)
+        limite = 0;
+    RechazarRepetido(m_global, d, ds, matId);
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
+        Rechazar(d, kFueraDeOrigen, kArticulo);
+    if (limite != -1 && saldo.valorComp > limite)
+        Rechazar(d,
+                 "El Valor de Compra del Bien no es inferior al Valor máximo configurado para poder ser excluido !! ",
+                 kArticulo);
+}
+
+void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
+        Rechazar(d, kFueraDeOrigen, kArticulo);
+    ds.setValue(u"MEJORA", Marcada(d, QStringLiteral("chkMejora")) ? QVariant(QStringLiteral("S")) : QVariant());
+    if (m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"O")
+        return;
+    // An increase needs a second-books increase at least as large, a decrease a decrease at least
+    // as large.
+    const double local = ds.value(u"COSTOU").toDouble();
+    const double niif = ds.value(u"COSTOUNIIF").toDouble();
+    if ((local > 0 && local > niif) || (local < 0 && local < niif))
+        Rechazar(d, QStringLiteral("Valor Aumento/Disminución ") + NombreNIIF() + QStringLiteral(" no puede ser menor."),
+                 QStringLiteral("DBvalorcompNIIF"));
+}
+
+void TReglasExclusiones::TCambioGrupoContBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    const QString destino = QStringLiteral("Edrecibe");
+    ds.setValue(u"DESTINOGC", IdDeCaja(m_global, d, destino, "GCMAT", "GCMATID", "CODIGO",
+                                       "Debe Digitar el Código del Grupo Contable Destino !", kGrupo)
+                                  .toInt());
+    const QString subtipo = CodigoSubtipo(T::CG, TextoCaja(d, QStringLiteral("CmbTipo")));
+    ds.setValue(u"TIPOSAL", subtipo.isEmpty() ? QVariant() : QVariant(subtipo));
+    ds.setValue(u"ORIGENGC", IdDeCaja(m_global, d, kEntrega, "GCMAT", "GCMATID", "CODIGO",
+                                      "Debe Digitar el Código del Grupo Contable Origen !", kGrupo)
+                                 .toInt());
+    if (TextoCaja(d, kEntrega).trimmed() == TextoCaja(d, destino).trimmed())
+        Rechazar(d, "El grupo contable origen debe ser diferente al grupo contable destino!", destino);
+}
+
+void TReglasExclusiones::TDCambioGrupoContBeforePost(TDocumento& d, data::ClientDataSet& ds,
+                                                     const QString& matId) const {
+    RechazarRepetido(m_global, d, ds, matId);
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    if (!saldo.existe || saldo.gcmatId != d.Cabecera.value(u"ORIGENGC").toString().trimmed())
+        Rechazar(d, "El Artículo no se encuentra en el grupo contable origen seleccionado!! ", kArticulo);
+}
+
+void TReglasExclusiones::TReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    const QString caja = QStringLiteral("Edservicio");
+    const QString destino = ServicioDeCaja(m_global, d, caja);
+    ds.setValue(u"DESTINO", destino.toInt());
+    // The code as typed names the permitted warehouse.
+    if (ControlaBodegas(m_global) && !ServicioEnLista(m_global, TextoCaja(d, caja), BodegasPermitidas(m_global)))
+        Rechazar(d, "No Tiene Permiso Realizar El Movimiento En La Bodega Seleccionada", caja);
+    if (TextoCaja(d, caja).trimmed() != m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed() &&
+        !EsBodega(m_global, destino))
+        Rechazar(d, "Servicio no es bodega !", caja);
+    ds.setValue(u"RECIBE",
+                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
+                    .toInt());
+    const QString entrega = TerceroDeCaja(m_global, d, QStringLiteral("EdEntregado"), "", true);
+    ds.setValue(u"ENTREGA", entrega.isEmpty() ? QVariant() : QVariant(entrega.toInt()));
+}
+
+void TReglasExclusiones::TDReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
+    RechazarRepetido(m_global, d, ds, matId);
+    // Any mark passes, "N" too: an asset already in a warehouse is refused by the posting.
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    if (saldo.enServicio.isEmpty())
+        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", kArticulo);
+    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+    UbicacionDeCaja(m_global, d, ds);
+}
+
+void TReglasExclusiones::CabeceraCalcFields(TDocumento& d, data::ClientDataSet& ds) const {
+    if (ds.value(u"TRANSAID").isNull())
+        return;
+    constexpr const char* kServicio = "SELECT NOMSERVI FROM SERVICIO WHERE SERVICIOID = ?";
+    constexpr const char* kGrupoNombre = "SELECT DESCRIP FROM GCMAT WHERE GCMATID = ?";
+    switch (d.Tipo.tipo) {
+    case T::EX:
+    case T::VD:
+        ds.setValue(u"nomorigen", NombrePorId(m_global, kServicio, ds.value(u"ORIGEN")));
+        ds.setValue(u"nomentrega",
+                    NombrePorId(m_global, "SELECT NOMBRE FROM TERCEROS WHERE TERID = ?", ds.value(u"ENTREGA")));
+        break;
+    case T::CG:
+        ds.setValue(u"nomentrega", NombrePorId(m_global, kGrupoNombre, ds.value(u"ORIGENGC")));
+        ds.setValue(u"nomrecibe", NombrePorId(m_global, kGrupoNombre, ds.value(u"DESTINOGC")));
+        break;
+    default:
+        ds.setValue(u"nomdestino", NombrePorId(m_global, kServicio, ds.value(u"DESTINO")));
+        break;
+    }
+}
