@@ -76,6 +76,11 @@ public:
     void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
     void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
+    // The accounting voucher "EX" of an exclusion, written (asentar) or removed inside the posting's
+    // transaction over both databases. False after its message (the caller rolls back).
+    bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
+
 private:
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
