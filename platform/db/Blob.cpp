@@ -19,7 +19,9 @@ ISC_QUAD toQuad(BlobId id) {
 
 } // namespace
 
-QByteArray Blob::read(Transaction& transaction, BlobId id) { return read(transaction.attachment(), transaction, id); }
+QByteArray Blob::read(Transaction& transaction, BlobId id) {
+    return read(transaction.attachment(), transaction, id);
+}
 
 QByteArray Blob::read(Attachment& attachment, Transaction& transaction, BlobId id) {
     QByteArray out;

@@ -31,9 +31,7 @@ protected:
         ins.bind(id);
         ins.execute(tr);
     }
-    static int filas(db::Attachment& base) {
-        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM HECHO")).toInt();
-    }
+    static int filas(db::Attachment& base) { return base.scalar(QStringLiteral("SELECT COUNT(*) FROM HECHO")).toInt(); }
 
     TempFolder m_folder;
     std::unique_ptr<db::Attachment> m_empresa;
@@ -108,7 +106,8 @@ TEST_P(DosBasesTest, KilledBetweenThePhasesTheRecoveryCommitsBoth) {
     m_empresa->close();
     m_conta->close();
     QProcess hijo;
-    QStringList args{empresa, conta, QStringLiteral("7")};
+    const QString insertar = QStringLiteral("INSERT INTO HECHO (ID) VALUES (7)");
+    QStringList args{empresa, conta, insertar, insertar};
     if (GetParam() == Engine::Server)
         args << QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"));
     hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO), args);
