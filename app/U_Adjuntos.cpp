@@ -156,13 +156,20 @@ TReservaAdjunto::~TReservaAdjunto() {
 }
 
 bool TReservaAdjunto::NombreUsado(db::Transaction& transaccion, const QString& nombre) {
+    return NombreUsado(transaccion, nombre, QVariant(), QVariant());
+}
+
+bool TReservaAdjunto::NombreUsado(db::Transaction& transaccion, const QString& nombre, const QVariant& salvoDocumento,
+                                  const QVariant& salvoNovedad) {
     db::Statement q(transaccion.attachment(),
                     QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
                                    "EXISTS (SELECT 1 FROM IMAGEN WHERE UPPER(NOMBREARCHIVO) = ?) OR "
-                                   "EXISTS (SELECT 1 FROM TRANSA WHERE UPPER(ARCHIVO) = ?) OR "
-                                   "EXISTS (SELECT 1 FROM NOVEDAD WHERE UPPER(IMAGEN) = ?)"));
+                                   "EXISTS (SELECT 1 FROM TRANSA WHERE UPPER(ARCHIVO) = ? AND TRANSAID <> ?) OR "
+                                   "EXISTS (SELECT 1 FROM NOVEDAD WHERE UPPER(IMAGEN) = ? AND NOVEDADID <> ?)"));
     const QString mayusculas = nombre.toUpper();
-    q.bind(mayusculas, mayusculas, mayusculas);
+    // Ids are never negative: -1 leaves no row out.
+    q.bind(mayusculas, mayusculas, salvoDocumento.isNull() ? -1 : salvoDocumento.toInt(), mayusculas,
+           salvoNovedad.isNull() ? -1 : salvoNovedad.toInt());
     q.execute(transaccion);
     const bool usado = q.next();
     q.close();

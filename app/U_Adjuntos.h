@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <stdexcept>
 
@@ -98,6 +99,10 @@ public:
 
     // Whether a stored row names an attachment so, without regard to case.
     static bool NombreUsado(db::Transaction& transaccion, const QString& nombre);
+    // The same leaving out the document of that TRANSAID and the novelty of that NOVEDADID (null
+    // for none), the rows that may keep their own name.
+    static bool NombreUsado(db::Transaction& transaccion, const QString& nombre, const QVariant& salvoDocumento,
+                            const QVariant& salvoNovedad);
 
 private:
     const TAdjuntos m_carpeta;

@@ -2,6 +2,8 @@
 
 #include "documents/U_ReglasDocumentos.h"
 #include "documents/U_ReglasExclusiones.h"
+#include "documents/U_ReglasEntradas.h"
+#include "documents/U_ReglasSalidas.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -147,18 +149,32 @@ TDocumento::TDocumento(db::Attachment& base, const TTipoDocumento& tipo) : Tipo(
 
 TDatosDocumentos::TDatosDocumentos(TGlobalC& global, const TMotorContable* motor)
     : m_global(global), m_reglas(std::make_unique<TReglasDocumentos>(global)),
-      m_exclusiones(std::make_unique<TReglasExclusiones>(global, motor)) {
+      m_exclusiones(std::make_unique<TReglasExclusiones>(global, motor)),
+      m_salidas(std::make_unique<TReglasSalidas>(global)), m_entradas(std::make_unique<TReglasEntradas>(global)),
+      m_componentes(std::make_unique<TComponentesEntrada>(global.Datos().BDActual)),
+      m_reglasNovedades(std::make_unique<TReglasNovedades>(global)),
+      m_novedades(std::make_unique<TNovedades>(global.Datos().BDActual)) {
     for (const TTipoDocumento& tipo : TiposDocumento()) {
         auto& d = m_documentos.at(static_cast<std::size_t>(tipo.tipo));
         d = std::make_unique<TDocumento>(global.Datos().BDActual, tipo);
         m_reglas->Instalar(*d);
         m_exclusiones->Instalar(*d);
+        m_salidas->Instalar(*d);
+        m_entradas->Instalar(*d);
     }
+    m_entradas->InstalarComponentes(*m_componentes);
+    m_reglasNovedades->Instalar(*m_novedades);
 }
 
 TDatosDocumentos::~TDatosDocumentos() = default;
 
 data::ClientDataSet* TDatosDocumentos::Dataset(QStringView nombre) {
+    if (nombre == u"TNovedad")
+        return &m_novedades->TNovedad;
+    if (nombre == u"TTiponovedad")
+        return &m_novedades->TTiponovedad;
+    if (nombre == u"TDeEntradaActComp")
+        return &m_componentes->Datos;
     for (auto& d : m_documentos) {
         if (nombre == QLatin1String(d->Tipo.cabecera))
             return &d->Cabecera;
@@ -174,6 +190,12 @@ data::DataSource* TDatosDocumentos::Fuente(QStringView nombre) {
     QString dataset = QStringLiteral("T");
     dataset += nombre.mid(1);
     data::ClientDataSet* ds = Dataset(dataset);
+    if (ds == &m_novedades->TNovedad)
+        return &m_novedades->DNovedad;
+    if (ds == &m_novedades->TTiponovedad)
+        return &m_novedades->DTiponovedad;
+    if (ds == &m_componentes->Datos)
+        return &m_componentes->Fuente;
     for (auto& d : m_documentos) {
         if (ds == &d->Cabecera)
             return &d->DCabecera;
@@ -207,4 +229,13 @@ void TDatosDocumentos::ActualizarTotal(TTipoMov tipo, const QString& transaId) {
     TDocumento& d = Documento(tipo);
     if (d.Cabecera.isActive())
         d.Cabecera.refresh();
+}
+
+void TDatosDocumentos::AbrirComponentes(const QVariant& detransaId) {
+    TComponentesEntrada& c = *m_componentes;
+    c.IdDetalle = detransaId;
+    c.Datos.close();
+    c.Datos.setCommandText(QStringLiteral("SELECT * FROM DEENTRADAACTCOMP WHERE DETRANSAID = ? ORDER BY CODIGOCOMP"),
+                           {detransaId});
+    c.Datos.open();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "documents/U_ArchivosAdjuntos.h"
+#include "documents/U_Novedades.h"
 #include "documents/U_TiposMov.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -15,6 +18,8 @@ class TGlobalC;
 class TMotorContable;
 class TReglasDocumentos;
 class TReglasExclusiones;
+class TReglasSalidas;
+class TReglasEntradas;
 
 namespace interaction {
 class View;
@@ -36,6 +41,9 @@ struct TVentanaDocumento {
     std::function<void()> Enfocar;
     // Whether the form's check box of that name is ticked.
     std::function<bool(const QString& caja)> Marcada;
+    // The full path of the file picked for the header's attachment in this edit; empty when none.
+    // Cleared once the save has stored it.
+    QString ArchivoElegido;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -58,12 +66,30 @@ struct TDocumento {
     std::function<void(data::ClientDataSet&)> ChequeosIniciales;
     // After the header's period columns are set, before it is stored.
     std::function<void(data::ClientDataSet&)> ChequeosCabecera;
+    // After the line's asset is known, before the user's groups are checked; given the asset's id.
+    std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosArticulo;
     // After the line's asset is known and allowed, before MATID is set; given the asset's id.
     std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosLinea;
+    // The header's attachment work prepared by its checks, done once the database has accepted
+    // the save and dropped when it is refused.
+    TCambioArchivo CambioArchivo;
 
     // Filled by the deletion's confirmation for the audit row written once it is applied.
     QString NumeroBorrado;
     QString ArticuloBorrado;
+};
+
+// The component rows of one entry line (DEENTRADAACTCOMP), into which the line is distributed in
+// the form "Distribuir por Componentes" before the entry is posted; the rules are its events.
+struct TComponentesEntrada {
+    explicit TComponentesEntrada(db::Attachment& base) : Datos(base) {}
+    data::ClientDataSet Datos;
+    data::DataSource Fuente{&Datos};
+    // The component form while it is open (its ComboEstado, CMBDEPRE and DBcodigoact), the entry
+    // line it was opened for and its return of the focus.
+    interaction::View* Vista = nullptr;
+    QVariant IdDetalle;
+    std::function<void()> Enfocar;
 };
 
 // The document part of the asset data module: the header and line datasets of the seventeen
@@ -78,8 +104,8 @@ public:
     TDatosDocumentos& operator=(const TDatosDocumentos&) = delete;
 
     TDocumento& Documento(TTipoMov tipo) { return *m_documentos.at(static_cast<std::size_t>(tipo)); }
-    // A dataset or a data source by its name ("TSalidas", "TDSalidas", "DSalidas", "DDSalidas");
-    // null for any other name.
+    // A dataset or a data source by its name ("TSalidas", "TDSalidas", "DSalidas", "DDSalidas",
+    // "TNovedad", "DTiponovedad" ...); null for any other name.
     data::ClientDataSet* Dataset(QStringView nombre);
     data::DataSource* Fuente(QStringView nombre);
 
@@ -90,9 +116,20 @@ public:
     // kind's header refreshed.
     void ActualizarTotal(TTipoMov tipo, const QString& transaId);
 
+    // The component rows of the entry line, by code.
+    TComponentesEntrada& Componentes() { return *m_componentes; }
+    // The novelties and their types.
+    TNovedades& Novedades() { return *m_novedades; }
+    void AbrirComponentes(const QVariant& detransaId);
+
 private:
     TGlobalC& m_global;
     std::array<std::unique_ptr<TDocumento>, kNumTiposMov> m_documentos;
     std::unique_ptr<TReglasDocumentos> m_reglas;
     std::unique_ptr<TReglasExclusiones> m_exclusiones;
+    std::unique_ptr<TReglasSalidas> m_salidas;
+    std::unique_ptr<TReglasEntradas> m_entradas;
+    std::unique_ptr<TComponentesEntrada> m_componentes;
+    std::unique_ptr<TReglasNovedades> m_reglasNovedades;
+    std::unique_ptr<TNovedades> m_novedades;
 };

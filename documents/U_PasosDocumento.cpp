@@ -3,9 +3,12 @@
 #include "documents/U_DatosDocumentos.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
@@ -16,41 +19,60 @@ QString Clave(const char* texto) { return QString::fromLatin1(texto); }
 
 } // namespace
 
-QString TextoCaja(const TDocumento& d, const QString& caja) {
-    return d.Ventana.Vista ? d.Ventana.Vista->text(caja) : QString();
-}
+QString TextoCaja(const interaction::View* vista, const QString& caja) { return vista ? vista->text(caja) : QString(); }
+
+QString TextoCaja(const TDocumento& d, const QString& caja) { return TextoCaja(d.Ventana.Vista, caja); }
 
 bool Marcada(const TDocumento& d, const QString& caja) {
     return d.Ventana.Vista && d.Ventana.Marcada && d.Ventana.Marcada(caja);
 }
 
-void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) {
+void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja) {
     interaction::service().warning(mensaje);
-    if (d.Ventana.Vista)
-        d.Ventana.Vista->focus(caja);
+    if (vista)
+        vista->focus(caja);
     throw data::Abort();
 }
 
+void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) { RechazarEn(d.Ventana.Vista, mensaje, caja); }
+
 void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) { Rechazar(d, QString::fromUtf8(mensaje), caja); }
+
+QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* tabla,
+                 const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste) {
+    const QString codigo = TextoCaja(vista, caja).trimmed();
+    if (codigo.isEmpty())
+        RechazarEn(vista, QString::fromUtf8(sinCodigo), caja);
+    const QString id = global.BuscarCampo(codigo, Clave(tabla), Clave(resultado), Clave(llave));
+    if (id.isEmpty())
+        RechazarEn(vista, QString::fromUtf8(noExiste), caja);
+    return id;
+}
 
 QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
                  const char* llave, const char* sinCodigo, const char* noExiste) {
-    const QString codigo = TextoCaja(d, caja).trimmed();
-    if (codigo.isEmpty())
-        Rechazar(d, sinCodigo, caja);
-    const QString id = global.BuscarCampo(codigo, Clave(tabla), Clave(resultado), Clave(llave));
-    if (id.isEmpty())
-        Rechazar(d, noExiste, caja);
+    return IdDeCaja(global, d.Ventana.Vista, caja, tabla, resultado, llave, sinCodigo, noExiste);
+}
+
+QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+                         const char* resultado, const char* llave, const char* noExiste) {
+    if (TextoCaja(d, caja).trimmed().isEmpty())
+        return {};
+    return IdDeCaja(global, d, caja, tabla, resultado, llave, "", noExiste);
+}
+
+QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
+                      bool opcional) {
+    if (opcional && TextoCaja(vista, caja).trimmed().isEmpty())
+        return {};
+    const QString id = IdDeCaja(global, vista, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
+    if (!global.TerceroActivo(id.toInt()))
+        throw data::Abort();
     return id;
 }
 
 QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo, bool opcional) {
-    if (opcional && TextoCaja(d, caja).trimmed().isEmpty())
-        return {};
-    const QString id = IdDeCaja(global, d, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
-    if (!global.TerceroActivo(id.toInt()))
-        throw data::Abort();
-    return id;
+    return TerceroDeCaja(global, d.Ventana.Vista, caja, sinCodigo, opcional);
 }
 
 QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja) {
@@ -70,6 +92,85 @@ void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet&
     if (id.isEmpty())
         Rechazar(d, "La ubicación no existe!! ", caja);
     ds.setValue(u"UBICACIONID", id.toInt());
+}
+
+void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+                const char* sinCodigo) {
+    if (!enUso) {
+        ds.setValue(u"AREADID", QVariant());
+        return;
+    }
+    ds.setValue(u"AREADID", IdDeCaja(global, d, caja, "AREAD", "AREADID", "CODAREAD", sinCodigo,
+                                     "Area administrativa no existe documento")
+                                .toInt());
+}
+
+void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds) {
+    if (global.LeeVariable(TAdjuntos::Ajuste).trimmed().isEmpty())
+        Rechazar(d, "Debe Configurar la Ruta de la Carpeta Compartida en Configuraciones Generales",
+                 QStringLiteral("DBArchivo"));
+    const QVariant id = ds.value(u"TRANSAID");
+    const QString almacenado =
+        id.isNull() ? QString()
+                    : global.Datos().BDActual.scalar(QStringLiteral("SELECT ARCHIVO FROM TRANSA WHERE TRANSAID = ?"), {id})
+                          .toString();
+    const QString nombre = ds.value(u"ARCHIVO").toString();
+    d.CambioArchivo = TArchivoAdjunto::Preparar(global, d.Ventana.Vista, kTextosArchivoDocumento, nombre, almacenado,
+                                                d.Ventana.ArchivoElegido, id, QVariant());
+    const QString mayusculas = nombre.trimmed().toUpper();
+    ds.setValue(u"ARCHIVO", mayusculas.isEmpty() ? QVariant() : QVariant(mayusculas));
+}
+
+bool EnGruposPermitidos(const TGlobalC& global, const QString& matId) {
+    db::Attachment& base = global.Datos().BDActual;
+    const QString grupos = TLib::GruposPermitidos(base, global.UsuarioId, global.UsuarioNombre);
+    if (grupos.isEmpty())
+        return true;
+    const QStringList ids = grupos.split(u',', Qt::SkipEmptyParts);
+    db::Statement q(base, QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE MATID = ? AND GRUPMATID IN (") +
+                              QStringList(ids.size(), QStringLiteral("?")).join(u',') + u')');
+    q.set(0, matId.toInt());
+    for (int i = 0; i < ids.size(); ++i)
+        q.set(i + 1, ids.at(i).trimmed().toInt());
+    q.execute();
+    const int cuenta = q.next() ? q.asInt(0) : 0;
+    q.close();
+    return cuenta > 0;
+}
+
+std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
+                                        TCambioArchivo& archivo, const std::function<void()>& guardado) {
+    const QString tecleado = ds.value(u"NUMERO").toString();
+    TInsertado insertado;
+    QString numero;
+    try {
+        db::Transaction t(global.Datos().BDActual, global.Transaccion);
+        numero = global.GrabaConsecutivo(t, documento, ds.value(u"CODPREFIJO").toString(), tecleado);
+        ds.setValue(u"NUMERO", numero);
+        insertado = InsertarDesdeDatasetEn(t, ds, 3);
+        t.commit();
+    } catch (const db::Error& e) {
+        archivo.Descartar();
+        ds.setValue(u"NUMERO", tecleado);
+        MostrarFalloInsertar(e);
+        return std::nullopt;
+    }
+    archivo.Aplicar();
+    if (guardado)
+        guardado();
+    MostrarInsertado(ds, insertado);
+    return numero;
+}
+
+void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre) {
+    d.Lineas.on.onCalcFields = [&d, comun = d.Lineas.on.onCalcFields,
+                                siempre = std::move(siempre)](data::ClientDataSet& ds) {
+        const TVentanaDocumento& v = d.Ventana;
+        if (comun && v.Vista && !(v.ListaVisible && v.ListaVisible()))
+            comun(ds);
+        if (siempre)
+            siempre(ds);
+    };
 }
 
 TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {

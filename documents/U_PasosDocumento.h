@@ -4,23 +4,33 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
+class TCambioArchivo;
 class TGlobalC;
 struct TDocumento;
 
 namespace data {
 class ClientDataSet;
 }
+namespace interaction {
+class View;
+}
 
 // The steps the kinds' own record rules share: reading the open form's boxes, refusing a save with
 // its message and focus, turning the codes typed into ids, and the asset's balance row of the
 // working period.
 
-// The text of a box of the kind's form; empty while the form is closed.
+// The text of a box of the kind's form (of the form shown); empty while the form is closed.
 QString TextoCaja(const TDocumento& d, const QString& caja);
+QString TextoCaja(const interaction::View* vista, const QString& caja);
 // Whether the form's check box of that name is ticked; false while the form is closed.
 bool Marcada(const TDocumento& d, const QString& caja);
 
-// The refusal of a save: its warning, the focus in the box at fault, the post stopped.
+// The refusal of a save: its warning, the focus in the box at fault (when a form is open), the post
+// stopped.
+[[noreturn]] void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja);
 [[noreturn]] void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja);
 [[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja);
 
@@ -28,16 +38,52 @@ bool Marcada(const TDocumento& d, const QString& caja);
 // with `sinCodigo`, a code not found with `noExiste`.
 QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
                  const char* llave, const char* sinCodigo, const char* noExiste);
+QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* tabla,
+                 const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste);
+// The same for a box that may stay blank: empty then; a code not found refused with `noExiste`.
+QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+                         const char* resultado, const char* llave, const char* noExiste);
 // The third party whose NIT is typed in the box: blank refused with `sinCodigo`, unknown with
 // "Tercero No existe!", inactive after TerceroActivo's own message. With `opcional` a blank box
 // gives an empty id.
 QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo,
+                      bool opcional = false);
+QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
                       bool opcional = false);
 // The service typed in the box ("Debe digitar el codigo del Servicio !", "Servicio No existe!").
 QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja);
 // UBICACIONID of the line from the location typed in `EditUbica` (as typed): null when the box is
 // empty, refused with "La ubicación no existe!! " when no location has that code.
 void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
+
+// AREADID of the record from the area typed in the box when administrative areas are in use
+// (blank refused with `sinCodigo`, unknown with "Area administrativa no existe documento"); cleared
+// when they are not.
+void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+                const char* sinCodigo);
+
+// The attachment of an entry or exit header, after its other checks: the shared folder must be
+// configured ("Debe Configurar la Ruta de la Carpeta Compartida en Configuraciones Generales"),
+// then the name is checked and the picked file copied in (TArchivoAdjunto) and ARCHIVO stored in
+// upper case. The file work waits in the document's CambioArchivo for the save.
+void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
+
+// Whether the asset is of the user's permitted groups; without a list every group is.
+bool EnGruposPermitidos(const TGlobalC& global, const QString& matId);
+
+// The new record (a document's header, a novelty) stored with its number of the series `documento`
+// and its prefix in one company transaction: the series' counter is locked before the row goes in,
+// so two users saving in one series take their numbers one after the other, and the record carries
+// the number taken. Once committed the attachment's file work is done, `guardado` called and the
+// dataset placed on the new row; the number is returned. A refusal is shown, the typed number put
+// back and the file work dropped: none then.
+std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
+                                        TCambioArchivo& archivo, const std::function<void()>& guardado);
+
+// The line's asset names (the shared calculated fields) read only while the kind's form shows a
+// document, not its list of headers, so browsing the documents does not query every line; then
+// `siempre`, whatever the form shows.
+void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre = {});
 
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
 struct TSaldoMes {

@@ -34,6 +34,12 @@ QString Texto(const char* texto) { return QString::fromUtf8(texto); }
 
 bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
 
+// The attachment's file work once the header is stored; the form's pick is then used up.
+void ArchivoGuardado(TDocumento& d) {
+    d.CambioArchivo.Aplicar();
+    d.Ventana.ArchivoElegido.clear();
+}
+
 void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
     if (Abierta(d) && llamada)
         llamada();
@@ -128,24 +134,11 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
 }
 
 void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const {
-    const QString tecleado = Numero(ds);
-    TInsertado insertado;
-    QString numero;
-    try {
-        // The series' counter is locked before the row goes in, so two users saving documents of
-        // one series take their numbers one after the other; the header carries the number taken.
-        db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-        numero = m_global.GrabaConsecutivo(t, d.Tipo.Codigo(), ds.value(u"CODPREFIJO").toString(), tecleado);
-        ds.setValue(u"NUMERO", numero);
-        insertado = InsertarDesdeDatasetEn(t, ds, 3);
-        t.commit();
-    } catch (const db::Error& e) {
-        ds.setValue(u"NUMERO", tecleado);
-        MostrarFalloInsertar(e);
+    const std::optional<QString> numero = InsertarNumerado(
+        m_global, ds, d.Tipo.Codigo(), d.CambioArchivo, [&d] { d.Ventana.ArchivoElegido.clear(); });
+    if (!numero)
         throw data::Abort();
-    }
-    MostrarInsertado(ds, insertado);
-    GrabarLog(Texto(d.Tipo.insertaCabecera) + numero);
+    GrabarLog(Texto(d.Tipo.insertaCabecera) + *numero);
     if (d.Tipo.tiene(CabeceraTrasInsertar))
         d.Cabecera.refresh();
     else if (d.Lineas.isActive())
@@ -155,12 +148,14 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
 }
 
 void TReglasDocumentos::CabeceraAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
+    ArchivoGuardado(d);
     GrabarLog(Texto(d.Tipo.editaCabecera) + Numero(ds));
     if (d.Tipo.tiene(LookupTrasEditar))
         Llamar(d, d.Ventana.ActualizaLookup);
 }
 
 void TReglasDocumentos::CabeceraUpdateError(TDocumento& d, data::ClientDataSet&, data::UpdateError& e) const {
+    d.CambioArchivo.Descartar();
     interaction::Service& ui = interaction::service();
     if (e.refusal == data::Refusal::Other) {
         ui.error(e.message);
@@ -259,22 +254,11 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
         m_global.BuscarCampo(codigo, QStringLiteral("Material"), QStringLiteral("matid"), QStringLiteral("codigo"));
     if (matId.isEmpty())
         Rechazar(d, t.noExiste, kArticulo);
+    if (d.ChequeosArticulo)
+        d.ChequeosArticulo(ds, matId);
     // L3: without a list of permitted groups every group is allowed.
-    db::Attachment& base = m_global.Datos().BDActual;
-    const QString grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre);
-    if (!grupos.isEmpty()) {
-        const QStringList ids = grupos.split(u',', Qt::SkipEmptyParts);
-        db::Statement q(base, QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE MATID = ? AND GRUPMATID IN (") +
-                                  QStringList(ids.size(), QStringLiteral("?")).join(u',') + u')');
-        q.set(0, matId.toInt());
-        for (int i = 0; i < ids.size(); ++i)
-            q.set(i + 1, ids.at(i).trimmed().toInt());
-        q.execute();
-        const int cuenta = q.next() ? q.asInt(0) : 0;
-        q.close();
-        if (cuenta == 0)
-            Rechazar(d, t.grupoVedado, kArticulo);
-    }
+    if (!EnGruposPermitidos(m_global, matId))
+        Rechazar(d, t.grupoVedado, kArticulo);
     if (d.ChequeosLinea)
         d.ChequeosLinea(ds, matId);
     // L4, then L5: an edit goes on and is applied by the dataset.

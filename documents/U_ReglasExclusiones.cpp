@@ -28,6 +28,7 @@ void TReglasExclusiones::Instalar(TDocumento& d) const {
     if (tipo != T::EX && tipo != T::VD && tipo != T::CG && tipo != T::RE)
         return;
     d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
+    NombresEnFicha(d);
     switch (tipo) {
     case T::EX:
     case T::VD:

@@ -362,6 +362,9 @@ TEST_F(Cabeceras, TwoUsersStoringDocumentsOfOneSeriesAtOnceGetDistinctNumbers) {
     TDatosDocumentos documentos2(global2);
     TDocumento& a = abrir(TTipoMov::SA);
     TDocumento& b = documentos2.Documento(TTipoMov::SA);
+    // The second user's form, its boxes typed as the first one's.
+    interaction::StubView vista2 = m_vista;
+    b.Ventana.Vista = &vista2;
     documentos2.AbrirDocumentos(TTipoMov::SA, {});
     // Both propose the number after the counter.
     nuevo(a, QStringLiteral("001"));

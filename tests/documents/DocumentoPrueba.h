@@ -9,7 +9,9 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
+#include <span>
 
 // Every kind, for tables of cases, named by its code.
 inline std::vector<TTipoMov> TodosLosTipos() {
@@ -37,7 +39,8 @@ inline interaction::MessageRequest Mensaje(interaction::MessageKind tipo, const 
 // (GAF_SERBODEGA), the service S01 "SISTEMAS", the third party 800 "JUAN PEREZ", the accounting
 // groups G1 "MUEBLES" and G2 "EQUIPOS", the location U1; both assets in S01 and G1 in March 2024,
 // in service, bought for 100; no limit to exclusions (GAF_VREXCLUSION "-1") and a company of
-// type "O", whose valuations have no second-books check. abrir() types these codes into the kind's boxes and documento()
+// type "O", whose valuations have no second-books check; the attachments folder ADJUNTOS of the
+// test's folder, not made yet. abrir() types these codes into the kind's boxes and documento()
 // stores them in the kind's columns.
 class DocumentoPrueba : public EmpresaPrueba {
 protected:
@@ -46,7 +49,9 @@ protected:
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
         for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "Edorigen", "Edentrega",
                                  "Edrecibe", "CmbTipo", "Edservicio", "Edrecibido", "EdEntregado", "EditUbica",
-                                 "DBvalorcompNIIF"})
+                                 "DBvalorcompNIIF", "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo",
+                                 "EdCtaDb", "EdCodPrefijo", "cmbtipo", "EdArticuloPrincipal", "Edproveedor",
+                                 "Edresponsable", "edserviciosal", "edtAreadet", "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
@@ -56,6 +61,7 @@ protected:
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("B01"));
         m_global.GrabaVariable(QStringLiteral("GAF_VREXCLUSION"), QStringLiteral("-1"));
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+        m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
         m_tercero = tercero("800", "JUAN PEREZ");
         m_gc1 = grupoContable("G1", "MUEBLES");
         m_gc2 = grupoContable("G2", "EQUIPOS");
@@ -63,6 +69,8 @@ protected:
         for (int matId : {m_silla, m_mesa})
             saldo(matId, m_servicio);
     }
+
+    QString carpetaAdjuntos() const { return m_folder.file(QStringLiteral("ADJUNTOS")); }
 
     int servicio(const char* codigo, const char* nombre, const char* bodega) {
         m_datos.BDActual.execute(
@@ -129,6 +137,16 @@ protected:
             return {{"Edrecibe", "G2"}, {"Edentrega", "G1"}, {"CmbTipo", ""}};
         case TTipoMov::RE:
             return {{"Edservicio", "B01"}, {"Edrecibido", "800"}, {"EdEntregado", ""}, {"EditUbica", ""}};
+        case TTipoMov::SA:
+            return {{"Edservicio", "S01"}, {"Edrecibido", "800"}, {"cmbtiposal", "Baja"}, {"EdComprador", ""},
+                    {"edtAreaAdm", ""},    {"EdCtaDb", ""},       {"EditUbica", ""}};
+        case TTipoMov::CS:
+        case TTipoMov::RB:
+            return {{"Edservicio", "S01"}, {"Edrecibido", "800"}, {"cmbtiposal", ""}};
+        case TTipoMov::EN:
+            return {{"Edservicio", "S01"},    {"Edrecibido", "800"},    {"cmbtipo", ""},
+                    {"edtAreaAdm", ""},       {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
+                    {"Edresponsable", ""},    {"edserviciosal", ""},    {"edtAreadet", ""}};
         default:
             return {};
         }
@@ -157,6 +175,16 @@ protected:
         case TTipoMov::RE:
             columnas = "DESTINO = ?, RECIBE = ?";
             valores = {m_bodega, m_tercero};
+            break;
+        case TTipoMov::SA:
+            columnas = "DESTINO = ?, RECIBE = ?, TIPOSAL = 'BJ'";
+            valores = {m_servicio, m_tercero};
+            break;
+        case TTipoMov::CS:
+        case TTipoMov::RB:
+        case TTipoMov::EN:
+            columnas = "DESTINO = ?, RECIBE = ?";
+            valores = {m_servicio, m_tercero};
             break;
         default:
             break;
@@ -198,6 +226,53 @@ protected:
         d.Cabecera.setValue(u"FECHA", QDateTime(fecha, QTime(0, 0)));
     }
     QString texto(const char* t) const { return QString::fromUtf8(t); }
+
+    // The new line of a document without lines is refused with the message and focus, or, without
+    // a message, stored.
+    void lineaNueva(TDocumento& d, const char* mensaje, const char* foco) {
+        if (mensaje) {
+            rechazado(d.Lineas, texto(mensaje), QString::fromLatin1(foco));
+            d.Lineas.cancel();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 0);
+        } else {
+            EXPECT_THROW(d.Lineas.post(), data::Abort);
+            EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 1);
+        }
+    }
+
+    // A change of the world above and the refusal of a new header it gives.
+    struct TCasoRechazo {
+        std::function<void()> preparar;
+        const char* mensaje;
+        const char* foco;
+    };
+    // Each case, on the kind's form as abrir() leaves it, with the attachments folder set and no
+    // administrative areas, refuses a new header with its message and focus; nothing is stored.
+    void rechazosCabecera(TTipoMov tipo, std::span<const TCasoRechazo> casos) {
+        TDocumento& d = m_documentos->Documento(tipo);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.mensaje);
+            abrir(tipo);
+            m_global.ManejaAreas = false;
+            m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
+            c.preparar();
+            m_ui.clearCalls();
+            nuevo(d, QStringLiteral("001"));
+            rechazado(d.Cabecera, texto(c.mensaje), QString::fromLatin1(c.foco));
+            d.Cabecera.cancel();
+        }
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 0);
+        m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
+    }
+    // The post is refused with only this warning, the focus in the box, the record as typed.
+    void rechazado(data::ClientDataSet& ds, const QString& mensaje, const QString& foco) {
+        const data::State estado = ds.state();
+        EXPECT_THROW(ds.post(), data::Abort);
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(interaction::MessageKind::Warning, mensaje)});
+        EXPECT_EQ(m_vista.focused(), foco);
+        EXPECT_EQ(ds.state(), estado);
+    }
 
     TGLobalAC m_motor;
     std::unique_ptr<TDatosDocumentos> m_documentos;

@@ -21,14 +21,6 @@ struct TCasoCaja {
 
 class Exclusiones : public DocumentoPrueba {
 protected:
-    // The post is refused with only this warning, the focus in the box, the record as typed.
-    void rechazado(data::ClientDataSet& ds, const QString& mensaje, const QString& foco) {
-        const data::State estado = ds.state();
-        EXPECT_THROW(ds.post(), data::Abort);
-        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, mensaje)});
-        EXPECT_EQ(m_vista.focused(), foco);
-        EXPECT_EQ(ds.state(), estado);
-    }
     // The line of the asset is stored (by its own insert).
     void aceptada(TDocumento& d, const char* codigo) {
         m_ui.clearCalls();
@@ -362,5 +354,24 @@ TEST_F(Exclusiones, AnAssetStandsOnceOnAnExclusionReclassificationOrReturnButMay
         rechazado(d.Lineas, texto("El Artículo ya se Encuentra en el Documento!! "), QStringLiteral("EdArticulo"));
         d.Lineas.cancel();
         EXPECT_EQ(lineas(), 2);
+    }
+}
+
+TEST_F(Exclusiones, ALinesAssetNamesAreReadOnlyWhileTheFormShowsADocument) {
+    for (TTipoMov tipo : {TTipoMov::SA, TTipoMov::CS, TTipoMov::RB, TTipoMov::EN, TTipoMov::EX, TTipoMov::VD,
+                          TTipoMov::CG, TTipoMov::RE}) {
+        SCOPED_TRACE(TipoDocumento(tipo).codigo);
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        linea(documento(tipo, QStringLiteral("001")), m_silla);
+        TDocumento& d = abrir(tipo);
+        EXPECT_EQ(Columna(d.Lineas, "codmat"), QStringList{"A001"});
+        m_listaVisible = true;
+        d.Lineas.refresh();
+        EXPECT_EQ(Columna(d.Lineas, "codmat"), QStringList{""}) << "the list of headers shown";
+        m_listaVisible = false;
+        d.Ventana.Vista = nullptr;
+        d.Lineas.refresh();
+        EXPECT_EQ(Columna(d.Lineas, "desmat"), QStringList{""}) << "the form closed";
     }
 }

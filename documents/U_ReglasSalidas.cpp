@@ -1,0 +1,158 @@
+#include "documents/U_ReglasSalidas.h"
+
+#include "documents/U_DatosDocumentos.h"
+#include "documents/U_PasosDocumento.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Attachment.h"
+
+namespace {
+
+using T = TTipoMov;
+
+const QString kArticulo = QStringLiteral("EdArticulo");
+
+// The names the headers show by TIPOSAL, for SA, CS and RB; null where the kind gives none.
+struct TNombreSalida {
+    const char* codigo;
+    const char* nombres[3];
+};
+constexpr TNombreSalida kNombresSalida[] = {
+    {"BJ", {"Baja", "Baja", "Baja"}},
+    {"TR", {"Traspaso", "Traspaso", "Traspaso"}},
+    {"HU", {"Hurto", "Hurto", "Hurto"}},
+    {"PE", {"Perdida", "Perdida", "Perdida"}},
+    {"CO", {"Comodato", "Comodato", "Comodato"}},
+    {"LS", {"Leasing", "Leasing", "Leasing"}},
+    {"ES", {"A Servicio", "A Servicio", "A Servicio"}},
+    {"DO", {"A Donacion", "A Donacion", "A Donacion"}},
+    {"RE", {"Responsabilidad", "Responsabilidad", "Por Responsabilidad"}},
+    {"AJ", {"Ajuste", nullptr, "Ajuste"}},
+    {"PV", {"Para la Venta", nullptr, nullptr}},
+    {"TF", {"Transferencia", nullptr, nullptr}},
+    {"SB", {"Subvencion", nullptr, nullptr}},
+};
+
+QString TipoSalida(const TDocumento& d) { return d.Cabecera.value(u"TIPOSAL").toString().trimmed(); }
+
+} // namespace
+
+TReglasSalidas::TReglasSalidas(TGlobalC& global) : m_global(global) {}
+
+QString TReglasSalidas::NombreTipoSalida(TTipoMov tipo, const QString& tipoSal) {
+    const int columna = tipo == T::SA ? 0 : tipo == T::CS ? 1 : 2;
+    for (const TNombreSalida& n : kNombresSalida)
+        if (tipoSal.trimmed() == QLatin1String(n.codigo))
+            return n.nombres[columna] ? QString::fromUtf8(n.nombres[columna]) : QString();
+    return {};
+}
+
+void TReglasSalidas::Instalar(TDocumento& d) const {
+    const T tipo = d.Tipo.tipo;
+    if (tipo != T::SA && tipo != T::CS && tipo != T::RB)
+        return;
+    d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
+    NombresEnFicha(d);
+    if (tipo == T::SA) {
+        d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TSalidasBeforePost(d, ds); };
+        d.ChequeosArticulo = [this, &d](data::ClientDataSet& ds, const QString&) { CuentaDeVenta(d, ds); };
+        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDSalidasBeforePost(d, ds, m); };
+    } else {
+        // The reactivation's header and line are the confirmation's, on its own form.
+        d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TSalidasConfirmaBeforePost(d, ds); };
+        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) {
+            TDSalidasConfirmaBeforePost(d, ds, m);
+        };
+    }
+}
+
+void TReglasSalidas::TSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    ds.setValue(u"DESTINO", ServicioDeCaja(m_global, d, QStringLiteral("Edservicio")).toInt());
+    ds.setValue(u"RECIBE",
+                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
+                    .toInt());
+    // A list on no item, or on an item without code, keeps the kind there was.
+    const QString subtipo = CodigoSubtipo(d.Tipo.tipo, TextoCaja(d, QStringLiteral("cmbtiposal")));
+    if (!subtipo.isEmpty())
+        ds.setValue(u"TIPOSAL", subtipo);
+}
+
+void TReglasSalidas::TSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
+    TSalidasConfirmaBeforePost(d, ds);
+    if (ds.value(u"TIPOSAL").toString().trimmed() == u"PV")
+        ds.setValue(u"COMPRADOR", TerceroDeCaja(m_global, d, QStringLiteral("EdComprador"),
+                                                "Debe digitar el código del Comprador !")
+                                      .toInt());
+    AreaDeCaja(m_global, d, ds, m_global.ManejaAreas, QStringLiteral("edtAreaAdm"),
+               "Debe asignar el area administrativa al documento");
+    ds.setValue(u"TRASENT", Marcada(d, QStringLiteral("ChkTrasEnt")) ? QStringLiteral("S") : QStringLiteral("N"));
+    PrepararArchivoDocumento(m_global, d, ds);
+    if (ds.state() == data::State::Edit) {
+        m_global.Parametro1 = ds.value(u"TRANSAID").toString();
+        m_global.EjecutarEvento(QStringLiteral("EDIT_SALACT"));
+    }
+}
+
+void TReglasSalidas::CuentaDeVenta(TDocumento& d, data::ClientDataSet& ds) const {
+    if (TipoSalida(d) != u"PV")
+        return;
+    const QString caja = QStringLiteral("EdCtaDb");
+    ds.setValue(u"CTADB", IdDeCaja(m_global, d, caja, "PLANCUENTAS", "PUCID", "CODIGO", "Debe digitar la Cuenta DB !",
+                                   "Cuenta No existe!")
+                              .toInt());
+}
+
+void TReglasSalidas::TDSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    if (!saldo.servicioId.isEmpty() && EsBodega(m_global, saldo.servicioId) && ControlaBodegas(m_global)) {
+        const QStringList bodegas = BodegasPermitidas(m_global);
+        if (!bodegas.isEmpty() && !bodegas.contains(saldo.servicioId))
+            Rechazar(d, "El Bien Pertenece a una Bodega no Permitida Para el Usuario!!", kArticulo);
+    }
+    const bool aServicio = TipoSalida(d) == u"ES";
+    if (aServicio) {
+        if (!m_global.Datos()
+                 .BDActual.scalar(QStringLiteral("SELECT MATIDCOMP FROM MATERIALSELF WHERE MATID = ?"), {matId.toInt()})
+                 .isNull())
+            Rechazar(d, "Un Componente no es permitido en movimiento Salida a Servicio!! ", kArticulo);
+    } else if (saldo.enServicio.isEmpty()) {
+        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", kArticulo);
+    }
+    const QString area = d.Cabecera.value(u"AREADID").toString().trimmed();
+    if (m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"P" && !area.isEmpty() &&
+        saldo.areadId != area)
+        Rechazar(d, "El bien no pertenece al area administrativa!! ", kArticulo);
+    if (aServicio && !saldo.servicioId.isEmpty() && !EsBodega(m_global, saldo.servicioId))
+        Rechazar(d,
+                 "El Artículo se Encuentra asignado a un Servicio que no es Bodega, No se puede Realizar Transacción "
+                 "A Servicio!! ",
+                 kArticulo);
+    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+    UbicacionDeCaja(m_global, d, ds);
+}
+
+void TReglasSalidas::TDSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
+    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    // A confirmation looks at the warehouse of an asset lying in one; a reactivation at any service.
+    const bool mira = d.Tipo.tipo == T::RB || (!saldo.servicioId.isEmpty() && EsBodega(m_global, saldo.servicioId));
+    if (mira && ControlaBodegas(m_global)) {
+        const QStringList bodegas = BodegasPermitidas(m_global);
+        if (!bodegas.isEmpty() && !(saldo.existe && bodegas.contains(saldo.servicioId)))
+            Rechazar(d, "El Bien Pertenece a una Bodega no Permitido Para el Usuario!!", kArticulo);
+    }
+    if (TipoSalida(d) == u"BJ" &&
+        m_global.Datos()
+            .BDActual.scalar(QStringLiteral("SELECT FEC_BAJA FROM MATERIAL WHERE MATID = ?"), {matId.toInt()})
+            .isNull())
+        Rechazar(d, "El Artículo no tiene baja!! ", kArticulo);
+    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+}
+
+void TReglasSalidas::CabeceraCalcFields(TDocumento& d, data::ClientDataSet& ds) const {
+    if (ds.value(u"TRANSAID").isNull())
+        return;
+    ds.setValue(u"nomdestino",
+                NombrePorId(m_global, "SELECT NOMSERVI FROM SERVICIO WHERE SERVICIOID = ?", ds.value(u"DESTINO")));
+    ds.setValue(u"nomtiposal", NombreTipoSalida(d.Tipo.tipo, ds.value(u"TIPOSAL").toString()));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "documents/U_TiposMov.h"
+
+#include <QString>
+
+class TGlobalC;
+struct TDocumento;
+
+namespace data {
+class ClientDataSet;
+}
+
+// The record rules of exits (SA), their confirmations (CS) and reactivations (RB): the kind's
+// checks of the header and of each line among the shared steps, the ids and marks they store,
+// the exit's attachment and its custom event on an edit, and the names the header shows.
+class TReglasSalidas {
+public:
+    explicit TReglasSalidas(TGlobalC& global);
+    TReglasSalidas(const TReglasSalidas&) = delete;
+    TReglasSalidas& operator=(const TReglasSalidas&) = delete;
+
+    // Binds the rules of the three kinds; the other kinds are left as they are.
+    void Instalar(TDocumento& d) const;
+
+    void TSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds) const;
+    void TSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds) const;
+    void CuentaDeVenta(TDocumento& d, data::ClientDataSet& ds) const;
+    void TDSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
+    void TDSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
+    void CabeceraCalcFields(TDocumento& d, data::ClientDataSet& ds) const;
+
+    // The name the header shows for its TIPOSAL; empty for a code the kind does not name.
+    static QString NombreTipoSalida(TTipoMov tipo, const QString& tipoSal);
+
+private:
+    TGlobalC& m_global;
+};
