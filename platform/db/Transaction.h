@@ -33,7 +33,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Over two attachments: prepares both when not yet prepared, then commits both. Then runs the
+    // Over two attachments: prepares both when not yet prepared, then commits both; then runs the
     // work left for after the commit.
     void commit();
     void rollback();
