@@ -209,15 +209,16 @@ public:
                                                           "M.DETERIORO, M.DEPRECIACION");
         const bool local = !m_niif;
         // The earlier months' sums come from a grouped table of their own, read per asset by key;
-        // in the local book grouped by the sale classification too, which a row never classified
-        // for sale shares with a period row never classified.
+        // in the local book grouped by the sale classification too, a row never classified for
+        // sale counting as classified on the first day of the year 1000.
+        const QString fechaVenta = QStringLiteral("COALESCE(E.FECHABIEN_VTA, CAST('1000-01-01' AS DATE))");
         db::Statement q(
             m_tr.attachment(),
             QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
                 QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
                                "FROM ") +
                 m_tabla + QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, ") +
-                (local ? QStringLiteral("E.FECHABIEN_VTA, ") : QString()) +
+                (local ? fechaVenta + QStringLiteral(" FECHAVENTA, ") : QString()) +
                 QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) "
                                "DISMINUCION, SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, "
                                "SUM(E.DEPRECIACION) DEPRECIACION FROM ") +
@@ -225,8 +226,9 @@ public:
                 QStringLiteral(" E WHERE E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
                 (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
                 (matId ? QStringLiteral(" AND E.MATID = ?") : QString()) +
-                (local ? QStringLiteral(" GROUP BY E.MATID, E.FECHABIEN_VTA) S ON S.MATID = P.MATID AND "
-                                        "S.FECHABIEN_VTA IS NOT DISTINCT FROM P.FECHABIEN_VTA")
+                (local ? QStringLiteral(" GROUP BY E.MATID, ") + fechaVenta +
+                             QStringLiteral(") S ON S.MATID = P.MATID AND S.FECHAVENTA = COALESCE(P.FECHABIEN_VTA, "
+                                            "CAST('1000-01-01' AS DATE))")
                        : QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID")) +
                 QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?") +
                 (matId ? QStringLiteral(" AND P.MATID = ?") : QString()));
