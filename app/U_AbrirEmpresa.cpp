@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -140,6 +141,13 @@ private:
 
 namespace UAbrirEmpresa {
 
+void ResolverLimbo(db::Attachment& base) {
+    try {
+        db::Services::recoverLimbo(base);
+    } catch (const db::Error&) {
+    }
+}
+
 std::optional<TEmpresaActual> LeerEmpresa(TGlobalC& global, const QString& codigo) {
     db::Statement q(
         global.Datos().BDAdmin,
@@ -171,6 +179,8 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     TDatosC& datos = global.Datos();
     if (!conectarEmpresa(global, empresa))
         return;
+    // Before anything reads rows that an interrupted posting left locked.
+    ResolverLimbo(datos.BDActual);
     ActualizarTablasActivos(global);
     if (!VerificarVersion(global) && !global.ModoConsola &&
         !ui.warningYesNo(PreguntaVersion + QStringLiteral(" Desea sin embargo Abrir la Empresa?"))) {

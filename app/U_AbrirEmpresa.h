@@ -23,6 +23,10 @@ struct TEmpresaActual {
 // Company opening: connects the company and its log database, checks the structure version,
 // patches the structure, makes sure ADMIN exists, loads the company into the state module and runs
 // the duplicate and backup checks. Every message goes through the interaction service.
+namespace db {
+class Attachment;
+}
+
 namespace UAbrirEmpresa {
 
 // The row of EMPRESAS with the code (blanks around it ignored).
@@ -34,6 +38,12 @@ QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 // Opens the company. EmpresaNoAbierta: false when it is open; true when the user refused a
 // database of another structure version; unchanged when a database could not be connected.
 void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
+// A posting interrupted between the two phases of its commit over the company's and the
+// accounting database left its halves prepared, their rows locked: they are committed or rolled
+// back together, as the two-phase commit requires. Run on the company database when it is opened
+// and on the accounting database when it is connected; a database that cannot tell (its other
+// half out of reach) is left for the next time.
+void ResolverLimbo(db::Attachment& base);
 // Reconnects the company database when it is closed.
 void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 // True when the company's structure version (VERSION) is the program tables file's, or the file

@@ -1,5 +1,6 @@
 #include "app/U_Contable.h"
 
+#include "app/U_AbrirEmpresa.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
@@ -82,6 +83,7 @@ bool ConectarContable(TGlobalC& global) {
     try {
         datos.BDContable.setCredentials(CredencialesContable(global));
         Reconectar(datos.BDContable, ubicacion);
+        UAbrirEmpresa::ResolverLimbo(datos.BDContable);
     } catch (const db::Error&) {
         SinConexionContable(ubicacion);
         conectada = false;

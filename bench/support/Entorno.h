@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
 #include "platform/interaction/ScriptedService.h"
+#include "schema/Structure.h"
 
 #include <chrono>
 #include <functional>
@@ -15,6 +17,15 @@ struct Entorno {
     interaction::ScriptedService ui;
     interaction::ScopedService alcance{ui};
 };
+
+// Creates a database of the kind from the structure scripts at `ruta` and leaves it open on
+// `base`, made as the connections' user, who then owns its tables.
+inline void CrearBase(db::Attachment& base, const db::Credentials& credenciales, const QString& ruta,
+                      schema::Database tipo) {
+    base.setCredentials(credenciales);
+    base.setLocation(ruta);
+    schema::createDatabase(base, schema::builtInScript(tipo));
+}
 
 // The seconds the work takes, by the steady clock.
 inline double Segundos(const std::function<void()>& trabajo) {

@@ -2,6 +2,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 using namespace testsupport;
 
@@ -109,6 +111,41 @@ TEST_F(AbrirEmpresaTest, OpeningLoadsTheCompanyAndCreatesAdminWithEveryRight) {
     abrir();
     EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE NOMBRE = 'ADMIN'")).toInt(), 1);
     EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM DEUSUARIOS")).toInt(), operaciones) << "created once";
+}
+
+// A posting killed between the two phases of its commit left the document's stamp and its
+// voucher prepared in the two databases; the next opening commits both: no half-posted document,
+// no orphan voucher, no row left locked.
+TEST_F(AbrirEmpresaTest, TheOpeningResolvesAPostingLeftBetweenThePhases) {
+    const QString conta = m_folder.file(QStringLiteral("CONTA2024.GDB"));
+    {
+        db::Attachment c;
+        c.setCredentials(m_datos.BDActual.credentials());
+        c.setLocation(conta);
+        testsupport::createFromTemplate(c, schema::Database::Accounting);
+    }
+    abrirSoloBase();
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO) VALUES (1, "
+                                            "'2024-03-12', 'TR', '0001')"));
+    m_datos.BDActual.close();
+    QProcess hijo;
+    hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO),
+               {m_base, conta, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-12' WHERE TRANSAID = 1"),
+                QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES ('TR', '00', "
+                               "'0001', 'S')")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+
+    abrir();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta) << m_ui.transcript().join(QLatin1Char('\n')).toStdString();
+    db::Attachment& e = m_datos.BDActual;
+    EXPECT_FALSE(e.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull());
+    e.execute(QStringLiteral("UPDATE TRANSA SET DETALLE = 'libre' WHERE TRANSAID = 1"));
+    db::Attachment c(conta, m_datos.BDActual.credentials());
+    c.open();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE NUMERO = '0001'")).toInt(), 1);
+    EXPECT_TRUE(db::Services::listLimbo(c).empty());
+    EXPECT_TRUE(db::Services::listLimbo(e).empty());
 }
 
 TEST_F(AbrirEmpresaTest, VersionQuestionOnlyWhenTheVersionsDiffer) {

@@ -1,0 +1,145 @@
+// A posting through the posting contract's transaction over the company's and the accounting
+// database: the balance rows of 1,000 document lines (each asset's rows from the posting month
+// on) and a voucher of 2,000 lines, against a floor measured in the same run: the same prepared
+// writes committed on each attachment alone. Rounds alternate posting and reversal, floor
+// first; the medians are compared (goal: at most 2 times the floor).
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
+#include "schema/Structure.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr int kLineas = 1000;
+constexpr int kLineasComprobante = 2000;
+constexpr int kRondas = 7;
+constexpr int kPrimerActivo = 1001;
+
+struct Empresa {
+    TDatosC datos;
+    TGlobalC global{datos};
+
+    explicit Empresa(const QTemporaryDir& dir) {
+        db::Attachment& b = datos.BDActual;
+        db::Attachment& c = datos.BDContable;
+        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                                schema::Database::Company);
+        benchsupport::CrearBase(c, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
+                                schema::Database::Accounting);
+        global.AnoTrabajo = QStringLiteral("2024");
+        global.MesTrabajo = QStringLiteral("03");
+        global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+        global.ContaConectada = true;
+
+        db::Transaction tr(b);
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (32, 'S02')"));
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (?, ?)"));
+        db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID) VALUES (?, 2024, "
+                                             "?, 31)"));
+        for (int i = 0; i < kLineas; ++i) {
+            activo.bind(kPrimerActivo + i, QStringLiteral("A%1").arg(i)).execute(tr);
+            for (int m = 0; m <= 12; ++m)
+                fila.bind(kPrimerActivo + i, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))).execute(tr);
+        }
+        db::Statement transa(b, QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO, ORIGEN, DESTINO) "
+                                               "VALUES (1, '2024-03-12', 'TR', '0001', 31, 32)"));
+        transa.execute(tr);
+        tr.commit();
+        c.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (1, '1635')"));
+    }
+};
+
+// The writes of one posting, prepared once on their attachments.
+struct Escrituras {
+    db::Statement saldos;
+    db::Statement movi;
+    db::Statement demovi;
+    TRangoAsiento rango;
+
+    explicit Escrituras(Empresa& e)
+        : saldos(e.datos.BDActual, QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ? WHERE MATID = ? AND ") +
+                                       TRangoAsiento::DelPeriodo(e.global).Condicion()),
+          movi(e.datos.BDContable, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES "
+                                                  "('TR', '00', '0001', 'S') RETURNING MOVID")),
+          demovi(e.datos.BDContable, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
+                                                    "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
+                                                    "1, ?, ?, 1, ?, 1, 1, 'TR', '000001', 0)")),
+          rango(TRangoAsiento::DelPeriodo(e.global)) {}
+
+    void Saldos(db::Transaction& tr, int servicio) {
+        for (int i = 0; i < kLineas; ++i) {
+            saldos.set(0, servicio);
+            saldos.set(1, kPrimerActivo + i);
+            rango.Enlazar(saldos, 2);
+            saldos.execute(tr);
+        }
+    }
+    void Comprobante(db::Transaction& tr) {
+        movi.execute(tr);
+        const int movid = movi.asInt(0);
+        for (int i = 0; i < kLineasComprobante; ++i) {
+            demovi.bind(movid, 100.0 + i, i % 2 ? QStringLiteral("C") : QStringLiteral("D"),
+                        QStringLiteral("Codigo del material A%1 descripcion activo").arg(i / 2));
+            demovi.execute(tr);
+        }
+    }
+};
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    std::cout << "building the company and its accounting database ..." << std::endl;
+    Empresa e(dir);
+    Escrituras w(e);
+    std::vector<double> piso, asiento;
+    for (int r = 0; r < kRondas; ++r) {
+        const int servicio = r % 2 ? 31 : 32;
+        piso.push_back(benchsupport::Segundos([&] {
+            db::Transaction empresa(e.datos.BDActual, e.global.Transaccion);
+            w.Saldos(empresa, servicio);
+            empresa.commit();
+            db::Transaction conta(e.datos.BDContable, e.global.Transaccion);
+            w.Comprobante(conta);
+            conta.commit();
+        }));
+        TResultadoAsiento resultado = TResultadoAsiento::Fallido;
+        asiento.push_back(benchsupport::Segundos([&] {
+            TAsiento a(e.global, QStringLiteral("TR"), QStringLiteral("1"), r % 2 == 0, true, true);
+            resultado = a.Ejecutar([&](TAsiento& x) {
+                w.Saldos(x.Transaccion(), servicio);
+                w.Comprobante(x.Transaccion());
+                x.MarcarAsentado();
+                return TResultadoAsiento::Completado;
+            });
+        }));
+        std::cout << "round " << r + 1 << ": floor " << piso.back() << " s, posting " << asiento.back() << " s"
+                  << (Completado(resultado) ? "" : " (not completed)") << std::endl;
+        if (!Completado(resultado)) {
+            std::cout << entorno.ui.transcript().join(u'\n').toStdString() << std::endl;
+            return 1;
+        }
+    }
+    const double p = Mediana(piso), a = Mediana(asiento);
+    std::cout << "median: floor " << p << " s, posting over both databases " << a << " s\n";
+    std::cout << "time ratio posting/floor: " << a / p << " (goal <= 2)\n";
+    return 0;
+}
