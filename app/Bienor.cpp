@@ -32,6 +32,7 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
+#include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
     TDatosC datos;
     TGlobalC global(datos);
     GlobalC = &global;
+    // The voucher postings the state module offers, whose bodies are the posting engine's.
+    ConectarAsientos(global);
     // The catalogues' rules outlive the windows registered below.
     TModuloCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());

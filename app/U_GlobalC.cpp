@@ -298,3 +298,9 @@ void TGlobalC::TerminarAdvertencias(const QString& aviso) {
 bool TGlobalC::EjecutarEvento(const QString& nombre) {
     return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
 }
+
+bool TGlobalC::AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar) {
+    if (!Asientos.AsentarComprobantePresupuesto)
+        throw std::logic_error("voucher posting not set");
+    return Asientos.AsentarComprobantePresupuesto(transaccion, movId, asentar);
+}
