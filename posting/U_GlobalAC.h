@@ -102,6 +102,11 @@ public:
     void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
     void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
+    // The accounting voucher "EX" of an exclusion, written (asentar) or removed inside the posting's
+    // transaction over both databases. False after its message (the caller rolls back).
+    bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"
