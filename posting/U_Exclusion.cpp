@@ -3,6 +3,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "platform/db/Error.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
 
@@ -47,7 +49,7 @@ const char* const LineasExclusion =
     "G.CTA_INV_BONE, G.CTA_INV_CO, G.CTA_EXCR, G.CTA_DEPECR, G.CTA_DEPEDB, G.CTA_EXORDDB, G.CTA_EXORDCR, "
     "SV.CTA_EXORDDB, SV.CTA_EXORDCR, U.CODIGO, R.NIT, "
     "(SELECT SUM(A.DEPRECIACION) FROM SALAJUSTES A WHERE A.MATID = D.MATID AND A.MES <> '00' "
-    "AND A.ANO * 100 + CAST(A.MES AS INTEGER) <= ?) "
+    "AND (A.ANO < ? OR (A.ANO = ? AND A.MES <= ?))) "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID "
@@ -90,7 +92,7 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     const QString mes = global.PeriodoActual();
     const int ano = global.AnoDeTrabajo();
     db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasExclusion));
-    lineas.bind(ano * 100 + mes.toInt(), ano, mes, transaId);
+    lineas.bind(ano, ano, mes, ano, mes, transaId);
     lineas.execute(transaccion);
     std::optional<interaction::ProgressRun> progreso;
     if (interactivo) {
@@ -210,4 +212,64 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
             comprobante.CambiarArea(area);
     }
     return comprobante.Cerrar();
+}
+
+bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("EX"), transaid, asentar, interactivo, true);
+    return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarExclusion(transaid, asentar, interactivo)) // C1
+            return TResultadoAsiento::Rechazado;
+        db::Transaction& tr = a.Transaccion();
+        const auto lineas = [&](const QString& sql, const QVariantList& valores) {
+            db::Statement q(a.Empresa(), sql);
+            for (int i = 0; i < valores.size(); ++i)
+                q.set(i, valores.at(i));
+            q.execute(tr);
+        };
+        if (asentar) { // C4, with the asset's own returned mark
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
+            try {
+                lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', "
+                                      "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                       {transaid});
+            } catch (const db::Error&) {
+                // The lines keep the mark they had.
+            }
+        }
+        std::vector<QVariant> activos;
+        {
+            db::Statement q(a.Empresa(), QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
+            q.bind(transaid);
+            q.execute(tr);
+            while (q.next())
+                activos.push_back(q.value(0));
+        }
+        // C5: with the integration on the posting spans the accounting database.
+        if (a.ConContable()) {
+            a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 0);
+            if (!GenerarComprobanteExclusion(tr, transaid, asentar, interactivo))
+                return TResultadoAsiento::Rechazado;
+        }
+        a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), static_cast<int>(activos.size()) + 1);
+        db::Statement exclusion(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = ?"));
+        const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
+        for (const QVariant& matid : activos) {
+            exclusion.bind(fecha, matid);
+            exclusion.execute(tr);
+            a.AnularDepreciacionPosterior(matid); // C8
+            a.Avanzar();
+        }
+        if (asentar) {
+            lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {transaid});
+            a.ValoresOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}});
+            a.MarcarAsentado();          // C9
+            a.MovimientosImputacion(*this); // C11
+        } else {
+            a.MovimientosImputacion(*this); // C11, while the document still reads as posted
+            lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
+            a.MarcarAsentado(); // C9
+        }
+        a.Avanzar();
+        return TResultadoAsiento::Completado;
+    }));
 }

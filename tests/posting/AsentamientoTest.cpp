@@ -336,6 +336,34 @@ TEST_F(AsentamientoTest, ThePostingRangeOfMonthsZeroAndThirteen) {
     }
 }
 
+// C4 and C8 run inside the posting's transaction: the lines take their assets' values of the
+// posting month (a column the lines do not keep is passed over) and the later depreciation is
+// cleared, both kept with a completed posting and both undone with a refused one.
+TEST_F(AsentamientoTest, OriginValuesAndLaterDepreciationGoWithThePosting) {
+    sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 5"));
+    sql(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = 32 WHERE MES = '03'"));
+    for (const bool completa : {false, true}) {
+        SCOPED_TRACE(completa ? "completed" : "refused");
+        TAsiento a(m_global, QStringLiteral("TR"), id(), true, true, true);
+        const TResultadoAsiento r = a.Ejecutar([&](TAsiento& asiento) {
+            asiento.ValoresOrigen({{"ORIGEN", "SERVICIOID"}, {"NOEXISTE", "SERVICIOID"}});
+            asiento.AnularDepreciacionPosterior(matid(1));
+            asiento.MovimientosImputacion(m_ac);
+            asiento.MarcarAsentado();
+            return completa ? TResultadoAsiento::Completado : asiento.Rechazar(QStringLiteral("No"));
+        });
+        EXPECT_EQ(r, completa ? TResultadoAsiento::Completado : TResultadoAsiento::Rechazado);
+        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT ORIGEN FROM DETRANSA WHERE TRANSAID = ?"), {m_doc}),
+                  completa ? QVariant(32) : QVariant());
+        EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT MES || ':' || CAST(DEPRECIACION AS INTEGER) "
+                                                                  "FROM SALAJUSTES "
+                                                                  "ORDER BY MES")),
+                  completa ? (QStringList{"00:5", "02:5", "03:0", "04:0", "05:0"})
+                           : (QStringList{"00:5", "02:5", "03:5", "04:5", "05:5"}));
+        EXPECT_EQ(asentado(), completa);
+    }
+}
+
 class RutinasAsientoTest : public ImputacionPrueba {};
 
 TEST_F(RutinasAsientoTest, FechaFueraDePeriodoInMonthsZeroAndThirteen) {

@@ -107,7 +107,7 @@ TEST_F(ComprobanteExclusionTest, EachMissingAccountRefusesWithItsMessageAndLeave
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         // The group as the fixture made it, one asset of the case's depreciation.
-        sql(QStringLiteral("DELETE FROM DETRANSA"));
+        sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ?"), {Documento});
         sql(QStringLiteral("UPDATE GCMAT SET CTA_INV = ?, CTA_EXCR = ?, CTA_DEPECR = ?, CTA_DEPEDB = ?, CTA_EXORDDB = ?, "
                            "CTA_EXORDCR = ?"),
             {INV, EXCR, DEPECR, DEPEDB, ORDDB, ORDCR});

@@ -3,7 +3,8 @@
 #include "tests/posting/ComprobantePrueba.h"
 
 
-// An exclusion "01 0007" of 12 March 2024 (id 1) whose lines the tests add, over the assets of
+// An exclusion "01 0007" of 12 March 2024 (id 1) from service "S01", whose lines the tests add
+// (each asset also on the posted entry "01 0001" of 5 January, id 2), over the assets of
 // group "G1" (id 21) in service "S01" (id 32, functional unit "UF3"), responsible third party 40
 // (tax number "800"). The group's accounts, with the same codes in both charts (and their parents
 // in the accounting chart):
@@ -17,6 +18,7 @@ protected:
     static constexpr int Servicio = 32;
     static constexpr int Responsable = 40;
     static constexpr int Documento = 1;
+    static constexpr int Entrada = 2; // the posted entry of every asset, in January
 
     void SetUp() override {
         ComprobantePrueba::SetUp();
@@ -42,9 +44,12 @@ protected:
         sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '800', '800', 'ANA')"),
             {Responsable});
         sql(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE) "
-                           "VALUES (?, ?, 'EX', '01', '0007', '03', 2024, 'Sillas rotas')"),
-            {Documento, QDate(2024, 3, 12)});
+        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, ORIGEN) "
+                           "VALUES (?, ?, 'EX', '01', '0007', '03', 2024, 'Sillas rotas', ?)"),
+            {Documento, QDate(2024, 3, 12), Servicio});
+        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
+                           "VALUES (?, ?, 'EN', '01', '0001', '01', 2024, ?)"),
+            {Entrada, QDate(2024, 1, 5), QDate(2024, 1, 5)});
         variable("GAF_INTEGRACONTA", "S");
         m_global.ContaConectada = true;
     }
@@ -73,6 +78,8 @@ protected:
         sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, REINTEGRADO) VALUES (?, ?, ?, ?, ?)"),
             {++m_lineas, Documento, matId, a.costo,
              a.reintegrado ? QVariant(QString::fromLatin1(a.reintegrado)) : QVariant()});
+        sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, ?, ?)"),
+            {1000 + a.n, Entrada, matId, a.costo});
     }
 
     // The voucher's lines as "code side amount third centre", in the order written.
