@@ -181,6 +181,8 @@ public:
     // Audit rows, written once the action they record is done (U_Auditoria). The operation code is
     // stored only in the administration database's log.
     void GrabarLog(const QString& operacion, const QString& texto) const override;
+    // Many rows with an empty operation code, in one transaction of the log database.
+    void GrabarLogs(const QStringList& textos) const;
     void GrabarLogContable(const QString& operacion, const QString& texto) const;
     void GrabarLogAdmin(const QString& operacion, const QString& texto) const;
 

@@ -76,6 +76,45 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
     return filas;
 }
 
+QString tablaLibro(bool niif) {
+    return niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
+}
+
+// The period rows' accumulated columns written by key, with the month's depreciation in the same
+// update when there is one.
+class TEscrituraAcumulados {
+public:
+    TEscrituraAcumulados(db::Transaction& transaccion, const QString& tabla, int ano, const QString& mes)
+        : m_tr(transaccion), m_tabla(tabla), m_ano(ano), m_mes(mes) {}
+
+    void escribir(int matId, const TMovimientos& a, const std::optional<double>& depreciacion) {
+        std::unique_ptr<db::Statement>& q = depreciacion ? m_conDepreciacion : m_solo;
+        if (!q)
+            q = std::make_unique<db::Statement>(
+                m_tr.attachment(), QStringLiteral("UPDATE ") + m_tabla +
+                                       QStringLiteral(" SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
+                                                      "SAAJUSTEADEP = ?, SADEPRECIACION = ?, SADETERIORO = ?") +
+                                       (depreciacion ? QStringLiteral(", DEPRECIACION = ?") : QString()) +
+                                       QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        q->bind(a.ajustexInf, a.aumento, a.disminucion, a.ajusteaDep, a.depreciacion, a.deterioro);
+        int i = 6;
+        if (depreciacion)
+            q->set(i++, *depreciacion);
+        q->set(i, matId);
+        q->set(i + 1, m_ano);
+        q->set(i + 2, m_mes);
+        q->execute(m_tr);
+    }
+
+private:
+    db::Transaction& m_tr;
+    QString m_tabla;
+    int m_ano;
+    QString m_mes;
+    std::unique_ptr<db::Statement> m_conDepreciacion;
+    std::unique_ptr<db::Statement> m_solo;
+};
+
 // What one asset's month reads: its code for the audit row and the arithmetic's values.
 struct TPeriodoActivo {
     QString codigo;
@@ -187,6 +226,8 @@ public:
     }
 
     void escribir(int matId, double monto) { escribir(matId, m_ano, m_mesTexto, monto); }
+    const QString& tabla() const { return m_libro.tabla; }
+    const QString& mesDelCalculo() const { return m_mesTexto; }
 
     void marcar(int matId) {
         if (!m_marcar)
@@ -231,7 +272,9 @@ private:
     std::unique_ptr<db::Statement> m_marcar;
 };
 
-bool bodegaConfigurada() {
+} // namespace
+
+bool TGLobalAC::BodegaConfigurada() const {
     if (!GlobalC->LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty())
         return true;
     interaction::Service& ui = interaction::service();
@@ -241,14 +284,14 @@ bool bodegaConfigurada() {
     return false;
 }
 
-} // namespace
-
 bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria) const {
-    if (!bodegaConfigurada())
+                                            QStringList& auditoria,
+                                            const QHash<int, TMovimientos>* acumulados,
+                                            const std::function<void(std::size_t)>& avance) const {
+    if (!BodegaConfigurada())
         return false;
-    if (activos.empty())
+    if (activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
     TGlobalC& global = *GlobalC;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
@@ -259,7 +302,12 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
-    for (const TActivoDepreciable& activo : activos) {
+    TEscrituraAcumulados escrituraAcumulados(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    QSet<int> conAcumulados;
+    for (std::size_t i = 0; i < activos.size(); ++i) {
+        const TActivoDepreciable& activo = activos[i];
+        if (avance)
+            avance(i);
         const auto periodo = periodos.constFind(activo.matId);
         if (periodo == periodos.cend())
             continue;
@@ -273,14 +321,100 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
             global.CambioVidaUtil = datos.remanente.cambio;
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
-        if (resultado.escribe)
+        const auto acumulado = acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientos>::const_iterator();
+        if (acumulados && acumulado != acumulados->cend()) {
+            escrituraAcumulados.escribir(activo.matId, *acumulado,
+                                         resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);
+            conAcumulados.insert(activo.matId);
+        } else if (resultado.escribe) {
             calculo.escribir(activo.matId, resultado.monto);
+        }
         if (resultado.marca)
             calculo.marcar(activo.matId);
         if (resultado.auditoria)
             auditoria << calculo.textoAuditoria(periodo->codigo);
     }
+    if (acumulados)
+        for (auto a = acumulados->cbegin(); a != acumulados->cend(); ++a)
+            if (!conAcumulados.contains(a.key()))
+                escrituraAcumulados.escribir(a.key(), a.value(), std::nullopt);
     return true;
+}
+
+QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                  const QSet<int>& activos) const {
+    if (activos.isEmpty())
+        return {};
+    const QString tabla = tablaLibro(niif);
+    const QString mesTxt = mesTexto(mes);
+    db::Attachment& base = transaccion.attachment();
+    // Held for sale in the local book: neither book is refreshed.
+    QSet<int> enVenta;
+    {
+        db::Statement q(base, QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? AND BIEN_VTA = 'S'"));
+        q.bind(ano, mesTxt);
+        q.execute(transaccion);
+        while (q.next())
+            enVenta.insert(q.asInt(0));
+    }
+    QHash<int, TMovimientos> acumulados;
+    {
+        const QString apertura = niif ? QStringLiteral("M.AUMENTONIIF, M.DISMINUCIONNIIF, M.AJUSTEADEP, M.DEPRECIACIONNIIF")
+                                      : QStringLiteral("M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION");
+        db::Statement q(base, QStringLiteral("SELECT P.MATID, M.AJUSTEXINF, ") + apertura +
+                                  QStringLiteral(", M.DETERIORO FROM ") + tabla +
+                                  QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?"));
+        q.bind(ano, mesTxt);
+        q.execute(transaccion);
+        while (q.next()) {
+            const int matId = q.asInt(0);
+            if (activos.contains(matId) && !enVenta.contains(matId))
+                acumulados.insert(matId, {numero(q, 1), numero(q, 2), numero(q, 3), numero(q, 4), numero(q, 6),
+                                          numero(q, 5)});
+        }
+    }
+    {
+        db::Statement q(base,
+                        QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
+                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
+                            tabla + QStringLiteral(" P JOIN ") + tabla +
+                            QStringLiteral(" E ON E.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND E.MES <> '00' "
+                                           "AND E.MES <> '13' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
+                            (niif ? QString()
+                                  : QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = COALESCE(P.FECHABIEN_VTA, ?)")) +
+                            QStringLiteral(" GROUP BY E.MATID"));
+        q.bind(ano, mesTxt, ano, ano, mesTxt);
+        if (!niif) {
+            // A row never classified for sale compares as classified on the first day of the year 1000.
+            const QDate sinFecha(1000, 1, 1);
+            q.set(5, sinFecha);
+            q.set(6, sinFecha);
+        }
+        q.execute(transaccion);
+        while (q.next()) {
+            const auto a = acumulados.find(q.asInt(0));
+            if (a == acumulados.end())
+                continue;
+            a->ajustexInf += numero(q, 1);
+            a->aumento += numero(q, 2);
+            a->disminucion += numero(q, 3);
+            a->ajusteaDep += numero(q, 4);
+            a->deterioro += numero(q, 5);
+            a->depreciacion += numero(q, 6);
+        }
+    }
+    const auto redondear = [](double valor) { return TLib::Redondear(QStringLiteral("2"), valor); };
+    for (TMovimientos& a : acumulados)
+        a = {redondear(a.ajustexInf), redondear(a.aumento),    redondear(a.disminucion),
+             redondear(a.ajusteaDep), redondear(a.deterioro), redondear(a.depreciacion)};
+    return acumulados;
+}
+
+void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                   const QHash<int, TMovimientos>& acumulados) const {
+    TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
+    for (auto a = acumulados.cbegin(); a != acumulados.cend(); ++a)
+        escritura.escribir(a.key(), a.value(), std::nullopt);
 }
 
 bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
@@ -316,7 +450,7 @@ bool TGLobalAC::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, co
 
 double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes,
                                     const QString& ano, const QString& libro) const {
-    const QString tabla = libro == u"N" ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
+    const QString tabla = tablaLibro(libro == u"N");
     const int activo = matId.toInt();
     const TVidaRemanente remanente =
         RecorrerVidaUtil(filasVida(transaccion, tabla, ano.toInt(), mesTexto(mes.toInt()), activo).value(activo));
@@ -333,6 +467,5 @@ double TGLobalAC::VidaUtilRemanente(const QString& matId, const QString& mes, co
 }
 
 void TGLobalAC::GrabarAuditoria(const QStringList& textos) const {
-    for (const QString& texto : textos)
-        GlobalC->GrabarLog(QString(), texto);
+    GlobalC->GrabarLogs(textos);
 }

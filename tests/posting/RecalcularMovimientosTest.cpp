@@ -14,14 +14,7 @@ class RecalcularMovimientosTest : public ImputacionPrueba {
 protected:
     void SetUp() override {
         ImputacionPrueba::SetUp();
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"},
-                                           {"GAF_MESINI", "01"},
-                                           {"GAF_ANOINI", "2020"},
-                                           {"GAF_ULTPERIODOCREA", "03"},
-                                           {"GAF_ULTANOCREA", "2024"},
-                                           {"GAF_PERIODOCERRADO", "02"},
-                                           {"GAF_ANOCERRADO", "2024"}})
-            m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
+        configurarPeriodoAbierto();
         saldo(10, 2024, "02", {0, 0, 0, 5000});
         saldo(10, 2024, "03", {1, 2, 3, 4});
         activo({1});
