@@ -169,6 +169,9 @@ public:
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);
+    // Opens the warnings file in the text editor; the warnings stay in the file when no editor
+    // can be started.
+    void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
