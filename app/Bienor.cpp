@@ -34,6 +34,7 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
+#include "posting/U_RecalcularSaldos.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_DialogosBien.h"
 #include "register/U_EntradasBien.h"
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),
+                                          [&global, &globalAC] { RecalcularSaldos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

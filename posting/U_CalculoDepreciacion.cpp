@@ -65,8 +65,10 @@ TTotales totales(TCalculador calculador, const TDatosMes& datos) {
 }
 
 // Days of the month the asset is depreciated: the whole month when bought before it, otherwise
-// from the day of purchase, the 31st counted as the 30th.
+// from the day of purchase, the 31st counted as the 30th; a partial month its own days.
 int diasDepreciados(const TDatosMes& datos) {
+    if (datos.diasParcial > 0)
+        return datos.diasParcial;
     if (!datos.fechaCompra.isValid() || datos.fechaCompra < TLib::PrimerDiaMes(datos.mes, datos.ano))
         return 30;
     return 31 - std::min(datos.fechaCompra.day(), 30);

@@ -52,6 +52,9 @@ struct TDatosMes {
     bool produccion = false; // method "P"; otherwise straight line
     bool costoNeto = false;  // net-cost mode
     QDate fechaCompra;
+    // Day of the month of a partial depreciation (the asset's FEC_DEPREPAR): the straight line
+    // takes that many days of the month in place of those from the purchase. 0: none.
+    int diasParcial = 0;
     double valorCompra = 0; // VALORCOMP of the period row (VALORCOMPNIIF in the second book)
     double vutil = 0;
     double produccionMes = 0; // SALDODEPRECIADO of the period row

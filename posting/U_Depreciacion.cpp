@@ -44,6 +44,28 @@ double numero(const db::Statement& q, int i) {
     return q.isNull(i) ? 0.0 : q.asDouble(i);
 }
 
+QDate fecha(const db::Statement& q, int i) {
+    return q.isNull(i) ? QDate() : q.asDateTime(i).date();
+}
+
+// Six quantities from the column given on, in the order of TMovimientos.
+TMovimientos movimientos(const db::Statement& q, int desde) {
+    return {numero(q, desde),     numero(q, desde + 1), numero(q, desde + 2),
+            numero(q, desde + 3), numero(q, desde + 4), numero(q, desde + 5)};
+}
+
+// The period row's values and the asset's openings, read from the column given on: purchase
+// value, life, production of the month, salvage value, accumulated depreciation, then the six
+// openings.
+void leerPeriodo(const db::Statement& q, int desde, TDatosMes& d) {
+    d.valorCompra = numero(q, desde);
+    d.vutil = numero(q, desde + 1);
+    d.produccionMes = numero(q, desde + 2);
+    d.salvamento = numero(q, desde + 3);
+    d.saDepreciacion = numero(q, desde + 4);
+    d.apertura = movimientos(q, desde + 5);
+}
+
 // The rows of the book up to and including the month, the opening rows "00" left out; the
 // columns are named with the alias given ("E." or none). Binds the year twice and the month.
 QString hastaElMes(const QString& alias) {
@@ -131,15 +153,38 @@ public:
         for (const TActivoDepreciable& a : activos)
             m_seleccion.insert(a.matId);
     }
+    // Every asset of the book's month, or the one given.
+    TDepreciacionMes(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
+                     std::optional<int> unActivo)
+        : m_tr(transaccion), m_libro(libro(calculador)), m_ano(ano), m_mes(mes), m_mesTexto(mesTexto(mes)),
+          m_unActivo(unActivo), m_todos(true) {}
+
+    db::Transaction& transaccion() const { return m_tr; }
+    int ano() const { return m_ano; }
+    int mes() const { return m_mes; }
+    const QString& textoMes() const { return m_mesTexto; }
+    QString filtroActivo(const QString& alias) const {
+        return m_unActivo ? QStringLiteral(" AND ") + alias + QStringLiteral("MATID = ?") : QString();
+    }
+    void ligarActivo(db::Statement& q, int i) const {
+        if (m_unActivo)
+            q.set(i, *m_unActivo);
+    }
 
     // The month and the later months of the assets start from nothing; the opening rows are
-    // never touched.
-    void limpiar() {
+    // never touched. The depreciations cleared are those above 0, or with `tambienNegativas`
+    // every one that is not 0. The straight line clears only straight-line assets: what the
+    // production dialog gave the others is never recalculated by it.
+    void limpiar(bool tambienNegativas = false, bool soloLineales = false) {
         db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT MATID, ANO, MES FROM ") + m_libro.tabla +
-                            QStringLiteral(" WHERE MES <> '00' AND DEPRECIACION > 0 AND (ANO > ? OR (ANO = ? AND "
-                                           "MES >= ?))") +
-                            filtroActivo(QString()));
+                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES FROM ") + m_libro.tabla +
+                            QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
+                            (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
+                            QStringLiteral(" AND (S.ANO > ? OR (S.ANO = ? AND S.MES >= ?))") +
+                            (soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
+                                                           "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
+                                          : QString()) +
+                            filtroActivo(QStringLiteral("S.")));
         q.set(0, m_ano);
         q.set(1, m_ano);
         q.set(2, m_mesTexto);
@@ -151,7 +196,7 @@ public:
         };
         std::vector<Llave> llaves;
         while (q.next()) {
-            if (m_seleccion.contains(q.asInt(0)))
+            if (m_todos || m_seleccion.contains(q.asInt(0)))
                 llaves.push_back({q.asInt(0), q.asInt(1), q.asString(2)});
         }
         for (const Llave& llave : llaves)
@@ -179,13 +224,8 @@ public:
             TDatosMes& d = p.datos;
             d.ano = m_ano;
             d.mes = m_mes;
-            d.fechaCompra = q.isNull(2) ? QDate() : q.asDateTime(2).date();
-            d.valorCompra = numero(q, 3);
-            d.vutil = numero(q, 4);
-            d.produccionMes = numero(q, 5);
-            d.salvamento = numero(q, 6);
-            d.saDepreciacion = numero(q, 7);
-            d.apertura = {numero(q, 8), numero(q, 9), numero(q, 10), numero(q, 11), numero(q, 12), numero(q, 13)};
+            d.fechaCompra = fecha(q, 2);
+            leerPeriodo(q, 3, d);
             periodos.insert(q.asInt(0), p);
         }
         return periodos;
@@ -216,8 +256,7 @@ public:
         q.execute(m_tr);
         QHash<int, TMovimientos> sumas;
         while (q.next())
-            sumas.insert(q.asInt(0),
-                         {numero(q, 1), numero(q, 2), numero(q, 3), numero(q, 4), numero(q, 5), numero(q, 6)});
+            sumas.insert(q.asInt(0), movimientos(q, 1));
         return sumas;
     }
 
@@ -245,13 +284,6 @@ public:
     }
 
 private:
-    QString filtroActivo(const QString& alias) const {
-        return m_unActivo ? QStringLiteral(" AND ") + alias + QStringLiteral("MATID = ?") : QString();
-    }
-    void ligarActivo(db::Statement& q, int i) const {
-        if (m_unActivo)
-            q.set(i, *m_unActivo);
-    }
     void escribir(int matId, int ano, const QString& mes, double monto) {
         if (!m_escribir)
             m_escribir = std::make_unique<db::Statement>(
@@ -268,8 +300,168 @@ private:
     QString m_mesTexto;
     std::optional<int> m_unActivo;
     QSet<int> m_seleccion;
+    bool m_todos = false;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
+};
+
+// The straight line of every asset of the working month: the assets that qualify, with their
+// earlier months' movements and their openings, in one grouped read; their reactivations in
+// another; what each month gives computed in memory and written by key.
+class TDepreciacionLineal {
+public:
+    // From this year on, with the setting that depreciates only assets in service off, a balance
+    // row counts as in service whatever it says.
+    static constexpr int AnoServicioIndistinto = 2018;
+
+    TDepreciacionLineal(TDepreciacionMes& mes, bool soloEnServicio)
+        : m_mes(mes), m_soloEnServicio(soloEnServicio), m_primerDia(TLib::PrimerDiaMes(mes.mes(), mes.ano())),
+          m_ultimoDia(TLib::UltimoDiaMes(mes.mes(), mes.ano())) {}
+
+    // One qualifying asset: its code, whether it is excluded, its month's values and what its
+    // reactivations ask of the month.
+    struct TActivo {
+        int matId = 0;
+        QString codigo;
+        TDatosMes datos;
+        double valorCompraActivo = 0; // VALORCOMP of MATERIAL
+    };
+
+    std::vector<TActivo> seleccion() {
+        const QString sql =
+            QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
+                           "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, SUM(E.AJUSTEXINF), "
+                           "SUM(E.AUMENTO), SUM(E.DISMINUCION), SUM(E.AJUSTEADEP), SUM(E.DETERIORO), "
+                           "SUM(E.DEPRECIACION) FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID "
+                           "LEFT JOIN SALAJUSTES E ON E.MATID = P.MATID AND E.MES <> '00' AND (E.ANO < ? OR "
+                           "(E.ANO = ? AND E.MES < ?)) AND ") +
+            enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
+            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
+            enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
+            QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
+                           "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
+                           "COALESCE(P.VUTIL, 0) <> 0 AND (P.DEPRECIACION IS NULL OR P.DEPRECIACION >= 0) AND "
+                           "COALESCE(M.TIPODEPRE, '') IN ('', '1') AND COALESCE(M.PRINCIPAL, '') = ''") +
+            m_mes.filtroActivo(QStringLiteral("P.")) +
+            QStringLiteral(" GROUP BY P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
+                           "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION ORDER BY M.CODIGO, "
+                           "P.MATID");
+        db::Transaction& tr = m_mes.transaccion();
+        db::Statement q(tr.attachment(), sql);
+        int i = 0;
+        q.set(i++, m_mes.ano());
+        q.set(i++, m_mes.ano());
+        q.set(i++, m_mes.textoMes());
+        if (!m_soloEnServicio)
+            q.set(i++, AnoServicioIndistinto);
+        q.set(i++, m_mes.ano());
+        q.set(i++, m_mes.textoMes());
+        if (!m_soloEnServicio)
+            q.set(i++, AnoServicioIndistinto);
+        q.set(i++, m_ultimoDia);
+        q.set(i++, m_primerDia);
+        q.set(i++, m_ultimoDia);
+        m_mes.ligarActivo(q, i);
+        q.execute(tr);
+        std::vector<TActivo> activos;
+        while (q.next()) {
+            TActivo a;
+            a.matId = q.asInt(0);
+            a.codigo = q.asString(1);
+            TDatosMes& d = a.datos;
+            d.ano = m_mes.ano();
+            d.mes = m_mes.mes();
+            d.fechaCompra = fecha(q, 2);
+            d.excluido = !q.isNull(3);
+            d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
+            a.valorCompraActivo = numero(q, 5);
+            leerPeriodo(q, 6, d);
+            d.movimientos = movimientos(q, 17);
+            activos.push_back(a);
+        }
+        return activos;
+    }
+
+    // The posted reactivations of the assets that bear on the month: dated after its first day,
+    // or of the month itself; with the asset's monthly rows from the month of the write-off they
+    // undid up to the month before the reactivation.
+    struct TReactivacion {
+        QDate fecha;
+        QDate bajaAnterior; // the write-off undone, or the reactivation's date when it has none
+        bool delMes = false;
+        int mesesDeBaja = 0;
+    };
+
+    QHash<int, std::vector<TReactivacion>> reactivaciones() {
+        db::Transaction& tr = m_mes.transaccion();
+        db::Statement q(
+            tr.attachment(),
+            QStringLiteral(
+                "SELECT D.MATID, T.FECHA, COALESCE(D.FEC_BAJAANT, T.FECHA), T.MES, T.ANO, (SELECT COUNT(*) "
+                "FROM SALAJUSTES S WHERE S.MATID = D.MATID AND S.MES BETWEEN '01' AND '12' AND "
+                "S.ANO * 100 + CAST(S.MES AS INTEGER) >= EXTRACT(YEAR FROM COALESCE(D.FEC_BAJAANT, T.FECHA)) * 100 "
+                "+ EXTRACT(MONTH FROM COALESCE(D.FEC_BAJAANT, T.FECHA)) AND S.ANO * 100 + CAST(S.MES AS INTEGER) "
+                "< EXTRACT(YEAR FROM T.FECHA) * 100 + EXTRACT(MONTH FROM T.FECHA)) FROM TRANSA T JOIN DETRANSA D "
+                "ON D.TRANSAID = T.TRANSAID WHERE T.TIPOMOV = 'RB' AND T.FECHASENTAD IS NOT NULL AND "
+                "(T.FECHA > ? OR (T.MES = ? AND T.ANO = ?))") +
+                m_mes.filtroActivo(QStringLiteral("D.")) + QStringLiteral(" ORDER BY D.MATID, T.FECHA, T.TRANSAID"));
+        q.set(0, m_primerDia);
+        q.set(1, m_mes.textoMes());
+        q.set(2, m_mes.ano());
+        m_mes.ligarActivo(q, 3);
+        q.execute(tr);
+        QHash<int, std::vector<TReactivacion>> reactivaciones;
+        while (q.next()) {
+            TReactivacion r;
+            r.fecha = fecha(q, 1);
+            r.bajaAnterior = fecha(q, 2);
+            r.delMes = q.asString(3) == m_mes.textoMes() && !q.isNull(4) && q.asInt(4) == m_mes.ano();
+            r.mesesDeBaja = q.asInt(5);
+            reactivaciones[q.asInt(0)].push_back(r);
+        }
+        return reactivaciones;
+    }
+
+    // The month's depreciation after the asset's reactivations, from the amount the straight
+    // line gave (nothing when it wrote none). A reactivation after the month began that undid a
+    // write-off of the month or earlier leaves the month at 0; one of the month itself takes the
+    // straight line of the months written off and of the month, divided by the period row's life,
+    // unless that exceeds the asset's value.
+    std::optional<double> trasReactivaciones(const TActivo& activo, std::optional<double> monto,
+                                             const std::vector<TReactivacion>& reactivaciones) const {
+        for (const TReactivacion& r : reactivaciones)
+            if (r.fecha > m_primerDia && r.bajaAnterior <= m_ultimoDia)
+                monto = 0.0;
+        for (const TReactivacion& r : reactivaciones) {
+            if (!r.delMes || activo.datos.vutil == 0)
+                continue;
+            const double puesta = (r.mesesDeBaja + 1) * activo.valorCompraActivo / activo.datos.vutil;
+            if (activo.valorCompraActivo >= puesta)
+                monto = TLib::Redondear(QStringLiteral("2"), puesta);
+        }
+        return monto;
+    }
+
+private:
+    // The row counts as in service; without the in-service setting, also from the year on.
+    QString enServicio(const QString& alias) const {
+        if (m_soloEnServicio)
+            return alias + QStringLiteral("ENSERVICIO = 'S'");
+        return u'(' + alias + QStringLiteral("ENSERVICIO = 'S' OR ") + alias + QStringLiteral("ANO >= ?)");
+    }
+    // Neither delivered in comodato nor held for sale.
+    static QString depreciable(const QString& alias) {
+        return QStringLiteral("AND COALESCE(") + alias +
+               QStringLiteral("LEASING, '') NOT IN ('EC', 'C') AND COALESCE(") + alias +
+               QStringLiteral("BIEN_VTA, '') <> 'S'");
+    }
+
+    TDepreciacionMes& m_mes;
+    bool m_soloEnServicio;
+    QDate m_primerDia;
+    QDate m_ultimoDia;
 };
 
 } // namespace
@@ -341,75 +533,6 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     return true;
 }
 
-QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                                  const QSet<int>& activos) const {
-    if (activos.isEmpty())
-        return {};
-    const QString tabla = tablaLibro(niif);
-    const QString mesTxt = mesTexto(mes);
-    db::Attachment& base = transaccion.attachment();
-    // Held for sale in the local book: neither book is refreshed.
-    QSet<int> enVenta;
-    {
-        db::Statement q(base, QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? AND BIEN_VTA = 'S'"));
-        q.bind(ano, mesTxt);
-        q.execute(transaccion);
-        while (q.next())
-            enVenta.insert(q.asInt(0));
-    }
-    QHash<int, TMovimientos> acumulados;
-    {
-        const QString apertura = niif ? QStringLiteral("M.AUMENTONIIF, M.DISMINUCIONNIIF, M.AJUSTEADEP, M.DEPRECIACIONNIIF")
-                                      : QStringLiteral("M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION");
-        db::Statement q(base, QStringLiteral("SELECT P.MATID, M.AJUSTEXINF, ") + apertura +
-                                  QStringLiteral(", M.DETERIORO FROM ") + tabla +
-                                  QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?"));
-        q.bind(ano, mesTxt);
-        q.execute(transaccion);
-        while (q.next()) {
-            const int matId = q.asInt(0);
-            if (activos.contains(matId) && !enVenta.contains(matId))
-                acumulados.insert(matId, {numero(q, 1), numero(q, 2), numero(q, 3), numero(q, 4), numero(q, 6),
-                                          numero(q, 5)});
-        }
-    }
-    {
-        db::Statement q(base,
-                        QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
-                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
-                            tabla + QStringLiteral(" P JOIN ") + tabla +
-                            QStringLiteral(" E ON E.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND E.MES <> '00' "
-                                           "AND E.MES <> '13' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
-                            (niif ? QString()
-                                  : QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = COALESCE(P.FECHABIEN_VTA, ?)")) +
-                            QStringLiteral(" GROUP BY E.MATID"));
-        q.bind(ano, mesTxt, ano, ano, mesTxt);
-        if (!niif) {
-            // A row never classified for sale compares as classified on the first day of the year 1000.
-            const QDate sinFecha(1000, 1, 1);
-            q.set(5, sinFecha);
-            q.set(6, sinFecha);
-        }
-        q.execute(transaccion);
-        while (q.next()) {
-            const auto a = acumulados.find(q.asInt(0));
-            if (a == acumulados.end())
-                continue;
-            a->ajustexInf += numero(q, 1);
-            a->aumento += numero(q, 2);
-            a->disminucion += numero(q, 3);
-            a->ajusteaDep += numero(q, 4);
-            a->deterioro += numero(q, 5);
-            a->depreciacion += numero(q, 6);
-        }
-    }
-    const auto redondear = [](double valor) { return TLib::Redondear(QStringLiteral("2"), valor); };
-    for (TMovimientos& a : acumulados)
-        a = {redondear(a.ajustexInf), redondear(a.aumento),    redondear(a.disminucion),
-             redondear(a.ajusteaDep), redondear(a.deterioro), redondear(a.depreciacion)};
-    return acumulados;
-}
-
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
                                    const QHash<int, TMovimientos>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
@@ -446,6 +569,56 @@ bool TGLobalAC::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, co
                                                 const QString& mes, const QString& excluido, const QString& metodo,
                                                 QStringList& auditoria) const {
     return CalcularDepreciacionUno(transaccion, TCalculador::ActivoNIIFP, matId, ano, mes, excluido, metodo, auditoria);
+}
+
+bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
+                                           QStringList& auditoria) const {
+    TGlobalC& global = *GlobalC;
+    const bool soloEnServicio = global.LeeVariable(QStringLiteral("GNCALCULARDEPRE")) == u"S";
+    if (!BodegaConfigurada())
+        return false;
+    const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
+    const int ano = global.AnoTrabajo.toInt();
+    const int mes = global.PeriodoActual().toInt();
+    const std::optional<int> unActivo = matId.trimmed() == u"0" ? std::nullopt : std::optional<int>(matId.toInt());
+    TDepreciacionMes calculo(transaccion, TCalculador::Activo, ano, mes, unActivo);
+    calculo.limpiar(true, true);
+    TDepreciacionLineal lineal(calculo, soloEnServicio);
+    const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion();
+    const QHash<int, std::vector<TDepreciacionLineal::TReactivacion>> reactivaciones = lineal.reactivaciones();
+    const QHash<int, std::vector<TFilaVida>> vidas =
+        costoNeto ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
+    interaction::ProgressRun progreso(QStringLiteral("Calculando depreciación bienes..."), QString(),
+                                      static_cast<int>(activos.size()));
+    for (const TDepreciacionLineal::TActivo& activo : activos) {
+        progreso.step(activo.codigo);
+        TDatosMes datos = activo.datos;
+        datos.costoNeto = costoNeto;
+        if (costoNeto && !datos.excluido) {
+            datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
+            global.CambioVidaUtil = datos.remanente.cambio;
+        }
+        const TResultadoMes resultado = DepreciacionMes(TCalculador::Activo, datos);
+        const std::optional<double> monto =
+            lineal.trasReactivaciones(activo, resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt,
+                                      reactivaciones.value(activo.matId));
+        if (monto)
+            calculo.escribir(activo.matId, *monto);
+        if (resultado.marca)
+            calculo.marcar(activo.matId);
+        auditoria << calculo.textoAuditoria(activo.codigo);
+    }
+    return true;
+}
+
+bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {
+    db::Transaction transaccion(GlobalC->Datos().BDActual, GlobalC->Transaccion2);
+    QStringList auditoria;
+    if (!CalcularDepreciacionLineal(transaccion, matId, auditoria))
+        return false;
+    transaccion.commit();
+    GrabarAuditoria(auditoria);
+    return true;
 }
 
 double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes,

@@ -79,6 +79,31 @@ public:
     // month must not be locked (assets listed, or the warehouse or the warnings file failed). Reads
     // only.
     bool VerificarDepreciacionCalculada() const;
+    // Straight-line depreciation of the working month (the calendar month of the state module's
+    // working month) in the local book, of the asset given or of every asset for "0": the month
+    // and the later months start from nothing, the assets that qualify are depreciated from their
+    // earlier months' movements and openings, their reactivations caught up, and the audit rows
+    // added to `auditoria` in the order of the assets' codes. Works in the caller's transaction
+    // and never commits; false, after its warning and with nothing written, when the warehouse
+    // service is not configured. The second form works in a transaction of its own, committed
+    // before it writes the audit rows; a database error rolls it back and reaches the caller.
+    bool CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId, QStringList& auditoria) const;
+    bool CalcularDepreciacionLineal(const QString& matId) const;
+    // The balance rows of the working month (the calendar month of the state module's working
+    // month) in the year given, rebuilt from their sources in the caller's transaction, both books
+    // (the second one's increases, decreases and accumulated values not for government entities,
+    // "O"). The asset's movements: increases and decreases from its posted valuation lines of the
+    // month, impairment from its impairment lines (kept when the month has none), then its
+    // accumulated columns; nothing for a period row held for sale. The period's movements: the
+    // three columns together, 0 where the month has no line, whatever the sale state. The
+    // accumulated columns: the earlier months (the closing rows "13" left out) and the openings,
+    // of one asset (not when held for sale), or of the asset given or every asset for "0" by one
+    // grouped read per book. A row the database refuses ends the operation with a db::Error
+    // whose text starts with the asset's code; the caller rolls back.
+    void RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
+    void RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
+    void RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
+    void RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const;
     // The remaining useful life of the asset at the month (book "N" the second book, any other the
     // local one); sets the state module's CambioVidaUtil. The first form reads inside the caller's
     // transaction.

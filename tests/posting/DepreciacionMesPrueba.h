@@ -3,6 +3,7 @@
 #include "platform/db/Statement.h"
 #include "platform/text/Win1252.h"
 #include "posting/U_GlobalAC.h"
+#include "tests/posting/ConfiguracionPrueba.h"
 #include "tests/support/EmpresaPrueba.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ protected:
         EmpresaPrueba::SetUp();
         GlobalC = &m_global;
         m_global.RutaUsuario = m_folder.path() + u'/';
-        configurarPeriodoAbierto();
+        GrabarConfiguracionCompleta(m_global);
         variable("GAF_SERBODEGA", "BOD");
         variable("GAF_GTIPOEMPRESA", "P");
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));

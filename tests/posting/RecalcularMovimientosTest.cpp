@@ -1,4 +1,5 @@
 #include "posting/U_RecalcularMovimientos.h"
+#include "tests/posting/ConfiguracionPrueba.h"
 #include "tests/posting/ImputacionPrueba.h"
 
 namespace {
@@ -14,7 +15,7 @@ class RecalcularMovimientosTest : public ImputacionPrueba {
 protected:
     void SetUp() override {
         ImputacionPrueba::SetUp();
-        configurarPeriodoAbierto();
+        GrabarConfiguracionCompleta(m_global);
         saldo(10, 2024, "02", {0, 0, 0, 5000});
         saldo(10, 2024, "03", {1, 2, 3, 4});
         activo({1});

@@ -58,19 +58,6 @@ protected:
         return m_folder.file(nombre);
     }
 
-    // A configuration the period processes accept: no accounting integration, opening balances of
-    // January 2020, March 2024 the last month created and February 2024 the last locked.
-    void configurarPeriodoAbierto() {
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"},
-                                           {"GAF_MESINI", "01"},
-                                           {"GAF_ANOINI", "2020"},
-                                           {"GAF_ULTPERIODOCREA", "03"},
-                                           {"GAF_ULTANOCREA", "2024"},
-                                           {"GAF_PERIODOCERRADO", "02"},
-                                           {"GAF_ANOCERRADO", "2024"}})
-            m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
-    }
-
     // The first column of every row a query gives, as text.
     static QStringList PrimeraColumna(db::Attachment& base, const QString& consulta) {
         QStringList filas;

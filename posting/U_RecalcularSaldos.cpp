@@ -1,0 +1,395 @@
+// The balance rows rebuilt from their sources: the month's increases, decreases and impairment
+// from the posted valuation and impairment documents, the accumulated columns from the earlier
+// months and the asset's openings; and the main window's command "Recalcular Saldos".
+
+#include "posting/U_RecalcularSaldos.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace {
+
+double redondear(double valor) {
+    return TLib::Redondear(QStringLiteral("2"), valor);
+}
+
+double numero(const db::Statement& q, int i) {
+    return q.isNull(i) ? 0.0 : q.asDouble(i);
+}
+
+// The working month as a calendar month of the year given.
+struct TMes {
+    int ano = 0;
+    QString mes;
+    QDate primerDia;
+    QDate siguiente; // first day of the next month
+};
+
+TMes mesDeTrabajo(const QString& ano) {
+    TMes m;
+    m.ano = ano.toInt();
+    m.mes = GlobalC->PeriodoActual();
+    m.primerDia = TLib::PrimerDiaMes(m.mes.toInt(), m.ano);
+    m.siguiente = m.primerDia.addMonths(1);
+    return m;
+}
+
+// Government entities keep no increases, decreases or accumulated values in the second book.
+bool conSegundoLibro() {
+    return GlobalC->LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O";
+}
+
+// A balance row's update that the database refuses ends the operation with the asset's code and
+// the database's text.
+void ejecutar(db::Statement& q, db::Transaction& transaccion, const QString& codigo) {
+    try {
+        q.execute(transaccion);
+    } catch (const db::Error& e) {
+        throw db::Error(QStringLiteral("Material codigo: ") + codigo + u'\n' + e.message(), e.codes(), e.sqlCode(),
+                        e.sqlState());
+    }
+}
+
+// Sets the columns of the asset's period row of the month in the book's table.
+// The number of rows written.
+qint64 actualizar(db::Transaction& transaccion, const QString& tabla, const QStringList& columnas,
+                  const QList<double>& valores, int matId, const TMes& mes, const QString& codigo) {
+    Q_ASSERT(columnas.size() == valores.size());
+    if (columnas.isEmpty())
+        return 0;
+    db::Statement q(transaccion.attachment(), QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
+                                                  columnas.join(QStringLiteral(" = ?, ")) +
+                                                  QStringLiteral(" = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+    int i = 0;
+    for (double valor : valores)
+        q.set(i++, redondear(valor));
+    q.set(i++, matId);
+    q.set(i++, mes.ano);
+    q.set(i, mes.mes);
+    ejecutar(q, transaccion, codigo);
+    return q.affectedRows();
+}
+
+// The month's posted valuation and impairment lines of an asset, added up.
+struct TMovimientosMes {
+    QString codigo;
+    double aumento = 0;
+    double disminucion = 0;
+    double aumentoNiif = 0;
+    double disminucionNiif = 0;
+    double deterioro = 0;
+    int lineasDeterioro = 0;
+    bool hayMovimiento() const { return aumento > 0 || disminucion > 0 || deterioro > 0; }
+};
+
+// Per asset, of the one given or of every asset whose local period row is not held for sale,
+// ordered by code. A value line counts in the second book with its second-book value, or with
+// its value when it has none.
+std::vector<std::pair<int, TMovimientosMes>> movimientosMes(db::Transaction& transaccion, const TMes& mes,
+                                                            std::optional<int> matId) {
+    const QString niif = QStringLiteral("COALESCE(D.COSTOUNIIF, D.COSTOU)");
+    db::Statement q(
+        transaccion.attachment(),
+        QStringLiteral("SELECT D.MATID, M.CODIGO, "
+                       "SUM(CASE WHEN T.TIPOMOV = 'VD' AND D.COSTOU > 0 THEN D.COSTOU ELSE 0 END), "
+                       "SUM(CASE WHEN T.TIPOMOV = 'VD' AND D.COSTOU < 0 THEN -D.COSTOU ELSE 0 END), "
+                       "SUM(CASE WHEN T.TIPOMOV = 'VD' AND ") +
+            niif + QStringLiteral(" > 0 THEN ") + niif +
+            QStringLiteral(" ELSE 0 END), SUM(CASE WHEN T.TIPOMOV = 'VD' AND ") + niif + QStringLiteral(" < 0 THEN -") +
+            niif +
+            QStringLiteral(" ELSE 0 END), SUM(CASE WHEN T.TIPOMOV = 'DE' AND D.VALDETE > 0 THEN D.VALDETE ELSE 0 END), "
+                           "SUM(CASE WHEN T.TIPOMOV = 'DE' AND D.VALDETE > 0 THEN 1 ELSE 0 END) "
+                           "FROM TRANSA T JOIN DETRANSA D ON D.TRANSAID = T.TRANSAID "
+                           "JOIN MATERIAL M ON M.MATID = D.MATID ") +
+            (matId ? QStringLiteral("WHERE D.MATID = ? AND")
+                   : QStringLiteral("JOIN SALAJUSTES P ON P.MATID = D.MATID AND P.ANO = ? AND P.MES = ? AND "
+                                    "COALESCE(P.BIEN_VTA, '') <> 'S' WHERE")) +
+            QStringLiteral(" T.TIPOMOV IN ('VD', 'DE') AND T.FECHASENTAD IS NOT NULL AND T.FECHA >= ? AND "
+                           "T.FECHA < ? GROUP BY D.MATID, M.CODIGO ORDER BY M.CODIGO, D.MATID"));
+    int i = 0;
+    if (matId) {
+        q.set(i++, *matId);
+    } else {
+        q.set(i++, mes.ano);
+        q.set(i++, mes.mes);
+    }
+    q.set(i++, mes.primerDia);
+    q.set(i, mes.siguiente);
+    q.execute(transaccion);
+    std::vector<std::pair<int, TMovimientosMes>> activos;
+    while (q.next()) {
+        TMovimientosMes m;
+        m.codigo = q.asString(1);
+        m.aumento = numero(q, 2);
+        m.disminucion = numero(q, 3);
+        m.aumentoNiif = numero(q, 4);
+        m.disminucionNiif = numero(q, 5);
+        m.deterioro = numero(q, 6);
+        m.lineasDeterioro = q.asInt(7);
+        activos.emplace_back(q.asInt(0), m);
+    }
+    return activos;
+}
+
+// The asset's code and whether its local period row of the month is held for sale.
+struct TFilaLocal {
+    QString codigo;
+    bool enVenta = false;
+};
+
+TFilaLocal filaLocal(db::Transaction& transaccion, int matId, const TMes& mes) {
+    db::Statement q(transaccion.attachment(),
+                    QStringLiteral("SELECT M.CODIGO, (SELECT P.BIEN_VTA FROM SALAJUSTES P WHERE P.MATID = M.MATID "
+                                   "AND P.ANO = ? AND P.MES = ?) FROM MATERIAL M WHERE M.MATID = ?"));
+    q.bind(mes.ano, mes.mes, matId).execute(transaccion);
+    TFilaLocal fila;
+    if (q.next()) {
+        fila.codigo = q.asString(0);
+        fila.enVenta = !q.isNull(1) && q.asString(1).trimmed() == u"S";
+    }
+    q.close();
+    return fila;
+}
+
+TMovimientosMes movimientosActivo(db::Transaction& transaccion, int matId, const TMes& mes) {
+    const auto activos = movimientosMes(transaccion, mes, matId);
+    return activos.empty() ? TMovimientosMes() : activos.front().second;
+}
+
+// Writes the month's movements of the asset in both books; the number of second-book rows
+// written. The asset's own rebuild (`deUnActivo`) keeps the impairment of a month without
+// impairment lines and writes the second book's impairment for every company type; the
+// period's rebuild writes the three columns together, in the second book only where the
+// company keeps one.
+qint64 escribirMovimientos(db::Transaction& transaccion, int matId, const TMes& mes, const TMovimientosMes& m,
+                           const QString& codigo, bool deUnActivo) {
+    const bool deterioro = !deUnActivo || m.lineasDeterioro > 0;
+    const QStringList local{QStringLiteral("AUMENTO"), QStringLiteral("DISMINUCION"), QStringLiteral("DETERIORO")};
+    const QList<double> valoresLocal{m.aumento, m.disminucion, m.deterioro};
+    const int columnasLocal = deterioro ? 3 : 2;
+    actualizar(transaccion, QStringLiteral("SALAJUSTES"), local.mid(0, columnasLocal),
+               valoresLocal.mid(0, columnasLocal), matId, mes, codigo);
+    QStringList columnas;
+    QList<double> valores;
+    if (conSegundoLibro()) {
+        columnas << QStringLiteral("AUMENTO") << QStringLiteral("DISMINUCION");
+        valores << m.aumentoNiif << m.disminucionNiif;
+    }
+    if (deterioro && (deUnActivo || !columnas.isEmpty())) {
+        columnas << QStringLiteral("DETERIORO");
+        valores << m.deterioro;
+    }
+    return actualizar(transaccion, QStringLiteral("SALAJUSTESNIIF"), columnas, valores, matId, mes, codigo);
+}
+
+// The accumulated columns of the month's period rows in one book: per asset, the movements of
+// the earlier months (neither the opening rows nor the closing rows "13") and the openings.
+class TAcumulados {
+public:
+    TAcumulados(db::Transaction& transaccion, bool niif, const TMes& mes)
+        : m_tr(transaccion), m_niif(niif), m_mes(mes),
+          m_tabla(niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES")) {}
+
+    // The totals of the one asset or of every asset, rounded, in the order of TMovimientos. In the
+    // local book only the rows classified for sale on the period row's date take part, and with
+    // `sinFilasEnVenta` none held for sale.
+    struct TTotal {
+        int matId;
+        QString codigo;
+        double valores[6];
+    };
+    std::vector<TTotal> totales(std::optional<int> matId, bool sinFilasEnVenta) {
+        const QString aperturas = m_niif ? QStringLiteral("M.AJUSTEXINF, M.AUMENTONIIF, M.DISMINUCIONNIIF, "
+                                                          "M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACIONNIIF")
+                                         : QStringLiteral("M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
+                                                          "M.DETERIORO, M.DEPRECIACION");
+        const bool local = !m_niif;
+        db::Statement q(
+            m_tr.attachment(),
+            QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
+                QStringLiteral(", SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), SUM(E.AJUSTEADEP), "
+                               "SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
+                m_tabla + QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN ") + m_tabla +
+                QStringLiteral(" E ON E.MATID = P.MATID AND E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? "
+                               "AND E.MES < ?))") +
+                (local ? QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = COALESCE(P.FECHABIEN_VTA, ?)")
+                       : QString()) +
+                (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
+                QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?") +
+                (matId ? QStringLiteral(" AND P.MATID = ?") : QString()) +
+                QStringLiteral(" GROUP BY P.MATID, M.CODIGO, ") + aperturas);
+        int i = 0;
+        q.set(i++, m_mes.ano);
+        q.set(i++, m_mes.ano);
+        q.set(i++, m_mes.mes);
+        if (local) {
+            // A row never classified for sale compares as classified on the first day of the year 1000.
+            const QDate sinFecha(1000, 1, 1);
+            q.set(i++, sinFecha);
+            q.set(i++, sinFecha);
+        }
+        q.set(i++, m_mes.ano);
+        q.set(i++, m_mes.mes);
+        if (matId)
+            q.set(i, *matId);
+        q.execute(m_tr);
+        std::vector<TTotal> totales;
+        while (q.next()) {
+            TTotal t{q.asInt(0), q.asString(1), {}};
+            for (int c = 0; c < 6; ++c)
+                t.valores[c] = redondear(numero(q, 2 + c) + numero(q, 8 + c));
+            totales.push_back(t);
+        }
+        return totales;
+    }
+
+    void recalcular(std::optional<int> matId, bool sinFilasEnVenta) {
+        const std::vector<TTotal> totales = this->totales(matId, sinFilasEnVenta);
+        db::Statement escribir(m_tr.attachment(),
+                               QStringLiteral("UPDATE ") + m_tabla +
+                                   QStringLiteral(" SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
+                                                  "SAAJUSTEADEP = ?, SADETERIORO = ?, SADEPRECIACION = ? "
+                                                  "WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        for (const TTotal& t : totales) {
+            escribir.bind(t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4], t.valores[5], t.matId,
+                          m_mes.ano, m_mes.mes);
+            ejecutar(escribir, m_tr, t.codigo);
+        }
+    }
+
+private:
+    db::Transaction& m_tr;
+    bool m_niif;
+    TMes m_mes;
+    QString m_tabla;
+};
+
+} // namespace
+
+void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId,
+                                            const QString& ano) const {
+    const TMes mes = mesDeTrabajo(ano);
+    const int activo = matId.toInt();
+    const TFilaLocal fila = filaLocal(transaccion, activo, mes);
+    if (fila.enVenta)
+        return;
+    escribirMovimientos(transaccion, activo, mes, movimientosActivo(transaccion, activo, mes), fila.codigo, true);
+    RecalcularAcumuladosActivo(transaccion, matId, ano);
+}
+
+void TGLobalAC::RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId,
+                                             const QString& ano) const {
+    const TMes mes = mesDeTrabajo(ano);
+    const int activo = matId.toInt();
+    const QString codigo = filaLocal(transaccion, activo, mes).codigo;
+    const qint64 segundoLibro =
+        escribirMovimientos(transaccion, activo, mes, movimientosActivo(transaccion, activo, mes), codigo, false);
+    // A second book without the month's row cannot take its movements; the warnings file says so.
+    if (conSegundoLibro() && segundoLibro == 0)
+        GlobalC->EscribirAdvertencia(QStringLiteral("Material codigo: ") + codigo + QStringLiteral(" no tiene saldo ") +
+                                     NombreNIIF + QStringLiteral(" en el periodo"));
+}
+
+void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId,
+                                           const QString& ano) const {
+    const TMes mes = mesDeTrabajo(ano);
+    const int activo = matId.toInt();
+    if (filaLocal(transaccion, activo, mes).enVenta)
+        return;
+    TAcumulados(transaccion, false, mes).recalcular(activo, false);
+    if (conSegundoLibro())
+        TAcumulados(transaccion, true, mes).recalcular(activo, false);
+}
+
+QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                  const QSet<int>& activos) const {
+    if (activos.isEmpty())
+        return {};
+    TMes m;
+    m.ano = ano;
+    m.mes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+    m.primerDia = TLib::PrimerDiaMes(mes, ano);
+    m.siguiente = m.primerDia.addMonths(1);
+    // Held for sale in the local book: neither book is refreshed.
+    QSet<int> enVenta;
+    db::Statement q(transaccion.attachment(),
+                    QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? AND BIEN_VTA = 'S'"));
+    q.bind(m.ano, m.mes);
+    q.execute(transaccion);
+    while (q.next())
+        enVenta.insert(q.asInt(0));
+    QHash<int, TMovimientos> acumulados;
+    for (const auto& t : TAcumulados(transaccion, niif, m).totales(std::nullopt, false))
+        if (activos.contains(t.matId) && !enVenta.contains(t.matId))
+            acumulados.insert(t.matId, {t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4],
+                                        t.valores[5]});
+    return acumulados;
+}
+
+void TGLobalAC::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {
+    const TMes mes = mesDeTrabajo(GlobalC->AnoTrabajo);
+    std::optional<int> activo;
+    if (matId.trimmed() != u"0")
+        activo = matId.toInt();
+    TAcumulados(transaccion, false, mes).recalcular(activo, true);
+    if (conSegundoLibro())
+        TAcumulados(transaccion, true, mes).recalcular(activo, false);
+}
+
+void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor) {
+    if (!motor.ConfiguracionCompleta() || global.PeriodoCerrado())
+        return;
+    interaction::Service& ui = interaction::service();
+    ui.confirm(QStringLiteral("Por Favor Antes de Ejecutar este Proceso Realizar Copia de Seguridad"),
+               interaction::Button::No);
+    if (!ui.confirm(QStringLiteral("Recalcular Saldos Acumulados ?"), interaction::Button::No))
+        return;
+    // Everything is checked before the first write, so that a refusal leaves the month as it was.
+    if (global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty()) {
+        ui.warning(QStringLiteral(
+            "Debe Parametrizar Un Servicio/Bodega En Configuración-Generales El Proceso Sera Interrumpido"));
+        return;
+    }
+    if (!global.AbrirAdvertencias())
+        return;
+    global.HayAdvertencias = false;
+    try {
+        db::Transaction transaccion(global.Datos().BDActual, global.Transaccion2);
+        const TMes mes = mesDeTrabajo(global.AnoTrabajo);
+        std::vector<std::pair<int, TMovimientosMes>> activos = movimientosMes(transaccion, mes, std::nullopt);
+        std::erase_if(activos, [](const auto& a) { return !a.second.hayMovimiento(); });
+        {
+            interaction::ProgressRun progreso(QStringLiteral("Recalculando saldos de los movimientos en el periodo..."),
+                                              QString(), static_cast<int>(activos.size()));
+            for (const auto& [matId, movimientos] : activos) {
+                progreso.step(movimientos.codigo);
+                motor.RecalcularMovimientosPeriodo(transaccion, QString::number(matId), global.AnoTrabajo);
+            }
+        }
+        {
+            interaction::ProgressRun progreso(QStringLiteral("Recalculando saldos ..."), QString(), 2);
+            progreso.step();
+            motor.RecalcularAcumuladosTodos(transaccion, QStringLiteral("0"));
+            progreso.step();
+        }
+        transaccion.commit();
+    } catch (const db::Error& e) {
+        global.CerrarAdvertencias();
+        ui.error(e.message());
+        return;
+    }
+    global.TerminarAdvertencias(QStringLiteral("Se Produjeron Advertencias al recalcular Saldos."));
+    if (!global.HayAdvertencias)
+        ui.information(QStringLiteral("Operación Exitosa!!"));
+    global.GrabarLog(QString(), QStringLiteral("Recalcular Saldos Acumulados"));
+}
