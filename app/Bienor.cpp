@@ -32,6 +32,8 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
+#include "posting/U_DepreciacionLineal.h"
+#include "posting/U_DepreciacionProduccion.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
@@ -103,6 +105,10 @@ int main(int argc, char* argv[]) {
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),
                                           [&global, &globalAC] { RecalcularSaldos(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("DepreciacionLineal"),
+                                          [&global, &globalAC] { DepreciacionLineal(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("DepreciacionOtrosMetodos"),
+                                          [&global, &globalAC] { DepreciacionOtrosMetodos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);
