@@ -17,6 +17,12 @@ class DepreciacionMesPrueba : public EmpresaPrueba {
 protected:
     enum Servicio { BOD = 31, S01 = 32, B02 = 33 };
     static int matid(int n) { return 100 + n; }
+    // What the depreciation menus hand the production dialog for March 2024.
+    static QVariantMap Marzo() {
+        return {{QStringLiteral("primerDia"), QDate(2024, 3, 1)},
+                {QStringLiteral("ultimoDia"), QDate(2024, 3, 31)},
+                {QStringLiteral("bodega"), 31}};
+    }
 
     void SetUp() override {
         EmpresaPrueba::SetUp();

@@ -5,12 +5,6 @@ namespace {
 
 using interaction::Call;
 
-QVariantMap Marzo() {
-    return {{QStringLiteral("primerDia"), QDate(2024, 3, 1)},
-            {QStringLiteral("ultimoDia"), QDate(2024, 3, 31)},
-            {QStringLiteral("bodega"), 31}};
-}
-
 // Assets depreciated by hours of work over a life of 10,000 hours worth 100,000: 10 an hour.
 class DepreciacionProduccionTest : public DepreciacionMesPrueba {
 protected:
