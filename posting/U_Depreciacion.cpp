@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -128,6 +129,26 @@ public:
         q->execute(m_tr);
     }
 
+    // The accumulated columns the period rows hold, per asset; an empty column is left out of the
+    // answer, so that it is always written.
+    QHash<int, TMovimientos> actuales() {
+        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, "
+                                                          "SAAJUSTEADEP, SADETERIORO, SADEPRECIACION FROM ") +
+                                               m_tabla + QStringLiteral(" WHERE ANO = ? AND MES = ?"));
+        q.bind(m_ano, m_mes);
+        q.execute(m_tr);
+        QHash<int, TMovimientos> actuales;
+        while (q.next()) {
+            bool completa = true;
+            for (int c = 1; c <= 6; ++c)
+                completa = completa && !q.isNull(c);
+            if (completa)
+                actuales.insert(q.asInt(0), {q.asDouble(1), q.asDouble(2), q.asDouble(3), q.asDouble(4), q.asDouble(5),
+                                             q.asDouble(6)});
+        }
+        return actuales;
+    }
+
 private:
     db::Transaction& m_tr;
     QString m_tabla;
@@ -136,6 +157,34 @@ private:
     std::unique_ptr<db::Statement> m_conDepreciacion;
     std::unique_ptr<db::Statement> m_solo;
 };
+
+// The assets in the order of their key, so that the writes walk the book's rows in the order
+// they are stored.
+std::vector<int> enOrden(const QHash<int, TMovimientos>& acumulados) {
+    std::vector<int> claves(acumulados.keyBegin(), acumulados.keyEnd());
+    std::sort(claves.begin(), claves.end());
+    return claves;
+}
+
+// The accumulated columns of the assets not in `escritos`, in key order; a period row whose
+// columns already hold them is left as it is.
+void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientos>& acumulados,
+                                 const QSet<int>& escritos) {
+    if (acumulados.size() == escritos.size())
+        return;
+    const QHash<int, TMovimientos> actuales = escritura.actuales();
+    for (int matId : enOrden(acumulados)) {
+        if (escritos.contains(matId))
+            continue;
+        const TMovimientos& a = acumulados.value(matId);
+        const auto actual = actuales.constFind(matId);
+        if (actual != actuales.cend() && actual->ajustexInf == a.ajustexInf && actual->aumento == a.aumento &&
+            actual->disminucion == a.disminucion && actual->ajusteaDep == a.ajusteaDep &&
+            actual->deterioro == a.deterioro && actual->depreciacion == a.depreciacion)
+            continue;
+        escritura.escribir(matId, a, std::nullopt);
+    }
+}
 
 // What one asset's month reads: its code for the audit row and the arithmetic's values.
 struct TPeriodoActivo {
@@ -527,17 +576,14 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
             auditoria << calculo.textoAuditoria(periodo->codigo);
     }
     if (acumulados)
-        for (auto a = acumulados->cbegin(); a != acumulados->cend(); ++a)
-            if (!conAcumulados.contains(a.key()))
-                escrituraAcumulados.escribir(a.key(), a.value(), std::nullopt);
+        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
     return true;
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
                                    const QHash<int, TMovimientos>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
-    for (auto a = acumulados.cbegin(); a != acumulados.cend(); ++a)
-        escritura.escribir(a.key(), a.value(), std::nullopt);
+    escribirAcumuladosRestantes(escritura, acumulados, {});
 }
 
 bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
