@@ -527,9 +527,8 @@ bool TGLobalAC::BodegaConfigurada() const {
 
 bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria,
-                                            const QHash<int, TMovimientos>* acumulados,
-                                            const std::function<void(std::size_t)>& avance) const {
+                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+    const QHash<int, TMovimientos>* acumulados = opciones.acumulados;
     if (!BodegaConfigurada())
         return false;
     if (activos.empty() && (!acumulados || acumulados->isEmpty()))
@@ -537,7 +536,8 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     TGlobalC& global = *GlobalC;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
-    calculo.limpiar();
+    if (!opciones.mesLimpio)
+        calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
     const QHash<int, TMovimientos> sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
@@ -547,8 +547,8 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     QSet<int> conAcumulados;
     for (std::size_t i = 0; i < activos.size(); ++i) {
         const TActivoDepreciable& activo = activos[i];
-        if (avance)
-            avance(i);
+        if (opciones.avance)
+            opciones.avance(i);
         const auto periodo = periodos.constFind(activo.matId);
         if (periodo == periodos.cend())
             continue;

@@ -88,8 +88,13 @@ public:
         for (const TActivoSeleccionado& a : lista)
             activos.push_back(a.activo);
         interaction::ProgressRun progreso(mensaje, QString(), static_cast<int>(lista.size()));
+        // The run has cleared the month of every straight-line asset.
+        TOpcionesCalculo opciones;
+        opciones.acumulados = &acumulados;
+        opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
+        opciones.mesLimpio = true;
         m_motor.CalcularDepreciacionActivos(m_tr, calculador, m_mes.ano, m_mes.mes, activos, false, m_auditoria,
-                                            &acumulados, [&](std::size_t i) { progreso.step(lista[i].codigo); });
+                                            opciones);
     }
 
     QHash<int, TMovimientos> acumulados(bool niif, const QSet<int>& activos) {

@@ -197,14 +197,17 @@ bool TDepreciacionProduccion::Aceptar() {
             refrescados.insert(a.matId);
         const QHash<int, TMovimientos> acumuladosLocal =
             m_motor.AcumuladosMes(transaccion, false, m_mes.ano, m_mes.mes, refrescados);
+        TOpcionesCalculo opciones;
+        opciones.acumulados = &acumuladosLocal;
         m_motor.CalcularDepreciacionActivos(transaccion, privada ? TCalculador::ActivoP : TCalculador::Activo,
-                                            m_mes.ano, m_mes.mes, local, true, auditoria, &acumuladosLocal);
+                                            m_mes.ano, m_mes.mes, local, true, auditoria, opciones);
         if (conNIIF) {
             const QHash<int, TMovimientos> acumuladosNIIF =
                 m_motor.AcumuladosMes(transaccion, true, m_mes.ano, m_mes.mes, refrescados);
+            opciones.acumulados = &acumuladosNIIF;
             m_motor.CalcularDepreciacionActivos(transaccion,
                                                 privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
-                                                m_mes.ano, m_mes.mes, niif, true, auditoria, &acumuladosNIIF);
+                                                m_mes.ano, m_mes.mes, niif, true, auditoria, opciones);
         }
         transaccion.commit();
     } catch (const db::Error& e) {

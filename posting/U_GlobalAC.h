@@ -21,6 +21,18 @@ struct TActivoDepreciable {
     bool excluido = false;
 };
 
+// What a caller of the many-asset calculation may add. With `acumulados` (of the calculator's
+// book, see TGLobalAC::AcumuladosMes), each of those assets' period rows also takes its
+// accumulated columns, in the same update as its depreciation where it gets one. `avance` is told
+// the place in the list of each asset as its turn comes. `mesLimpio`: the caller has already
+// cleared the month and the later months of the assets, which the calculation then does not
+// look for again.
+struct TOpcionesCalculo {
+    const QHash<int, TMovimientos>* acumulados = nullptr;
+    std::function<void(std::size_t)> avance;
+    bool mesLimpio = false;
+};
+
 // Posting engine of the movement documents. The program creates it first and hands it to the
 // main window, which loads its session settings when a company is opened.
 class TGLobalAC : public TMotorContable {
@@ -53,14 +65,10 @@ public:
                                          QStringList& auditoria) const;
     // The same computation for many assets of one month at once, in the order given: the period
     // rows, the totals and the openings read by a few grouped statements, every result written by
-    // key. `produccion` is the method "P". With `acumulados` (of the calculator's book, see
-    // AcumuladosMes), each of those assets' period rows also takes its accumulated columns, in the
-    // same update as its depreciation where it gets one. `avance` is told the place in `activos`
-    // of each asset as its turn comes.
+    // key. `produccion` is the method "P"; see TOpcionesCalculo for the rest.
     bool CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                      const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                     QStringList& auditoria, const QHash<int, TMovimientos>* acumulados = nullptr,
-                                     const std::function<void(std::size_t)>& avance = {}) const;
+                                     QStringList& auditoria, const TOpcionesCalculo& opciones = {}) const;
     // The accumulated columns of the month's period rows of the assets in one book (the second book
     // when `niif`): the totals of the rows before the month, opening rows and closing rows "13"
     // left out, plus the asset's opening values, each rounded. The local book counts only the rows
