@@ -51,7 +51,7 @@ const char* const kColumnasCopiadas[] = {"AJUSTEXINF",   "AUMENTO",       "DISMI
 
 QString CopiaDeLibros() {
     QStringList asignaciones;
-    const auto de = [](const QString& columna) {
+    const auto de = [](const QString& columna) -> QString {
         return QStringLiteral("(SELECT s.") + columna +
                QStringLiteral(" FROM SALAJUSTES s WHERE s.MATID = n.MATID AND s.MES = n.MES AND s.ANO = n.ANO)");
     };
@@ -160,6 +160,7 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
             t.commit();
         } catch (const TFalloNiif& f) {
             fallo = true;
+            global.HayAdvertencias = true;
             progreso.reset();
             if (interactivo)
                 ui.error(f.caja);

@@ -1,5 +1,7 @@
 #include "tests/posting/AsientoPrueba.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using interaction::MessageKind;
@@ -275,3 +277,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TRechazoComponente{"DELETE FROM MATERIALSELF", "el Articulo Componente A1No es un Componente "},
                       TRechazoComponente{"UPDATE MATERIAL SET PRINCIPAL = 'N' WHERE MATID = 103",
                                          "el Articulo Principal A3No es un Articulo Principal "}));
+
+TEST_F(AsentarTraslados, AChangeOfLocationWithOneFailingAssetMovesNone) {
+    activo(1);
+    activo(2);
+    const int ub = documento({.tipo = "UB", .ubicacionId = U1, .ubicaDestino = U3});
+    linea(ub, {.activo = 1});
+    linea(ub, {.activo = 2});
+    fallaActualizacion(2, "SALAJUSTESNIIF");
+    const QStringList antes = columna(1, "UBICACIONID");
+
+    EXPECT_TRUE(m_ac.AsentarCambioUbicacion(QString::number(ub), true, true)) << "not completed";
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages().front().kind, MessageKind::Error);
+    EXPECT_TRUE(
+        m_ui.messages().front().text.startsWith(QStringLiteral("Advertencia al actualizar el Material : A2\n\n")))
+        << m_ui.messages().front().text.toStdString();
+    EXPECT_EQ(m_ui.progress().constFirst(), QStringLiteral("progress \"\" \"\" 0/5")) << "the lines and 3";
+    EXPECT_EQ(m_ui.transcript().constLast().left(5), QStringLiteral("error")) << "after the progress closed";
+    EXPECT_EQ(columna(1, "UBICACIONID"), antes);
+    EXPECT_TRUE(pendiente(ub));
+
+    m_ui.clearCalls();
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    EXPECT_TRUE(m_ac.AsentarCambioUbicacion(QString::number(ub), true, false));
+    m_global.CerrarAdvertencias();
+    EXPECT_TRUE(m_ui.messages().empty());
+    EXPECT_TRUE(m_ui.progress().isEmpty());
+    QFile archivo(m_global.ArchivoAdvertencias());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), QByteArray("Advertencia al actualizar el Material : A2\n\n\r\n"));
+    EXPECT_EQ(columna(1, "UBICACIONID"), antes);
+    EXPECT_TRUE(pendiente(ub));
+}
