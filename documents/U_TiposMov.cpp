@@ -134,7 +134,8 @@ const std::array<TTipoDocumento, kNumTiposMov> kTipos{{
      &kTextos},
     {T::DE, "DE", "Deterioro", "TDeterioro", "TDDeterioro", "TDeterioro", {}, "Insertar Deterioro No. ",
      "Inserta detalle deterioro ", "Editar Deterioro No.", "Edita Detalle artículo ", "Borrar Deterioro No. ",
-     "Desea eliminar el Deterioro?", "", LookupTrasEditar | CabeceraTrasInsertar | LineasTrasInsertar | NombresEnFicha, &kTextosDE},
+     "Desea eliminar el Deterioro?", "",
+     LookupTrasEditar | CabeceraTrasInsertar | LineasTrasInsertar | NombresEnFicha, &kTextosDE},
     {T::CE, "CE", "Cambio de Estimación", "TCambioEstima", "TDCambioEstima", "TCambioEstimacion", {},
      "Insertar Cambio de Estimación No. ", "Inserta Cambio de Estimación del Artículo ",
      "Editar Cambio de Estimación No.", "Edita Cambio de Estimación del Artículo ",
@@ -146,8 +147,8 @@ const std::array<TTipoDocumento, kNumTiposMov> kTipos{{
      LookupTrasEditar | CabeceraTrasInsertar | LineasTrasInsertar | NombresEnFicha, &kTextosUB},
     {T::AV, "AV", "Avaluo", "TAvaluo", "TDAvaluo", "TAvaluo", {}, "Insertar Avaluo No. ",
      "Inserta el Avluo para el Artículo ", "Editar Avaluo No.", "Edita el avaluo del artículo ",
-     "Borrar Avaluo No. ", "Desea eliminar el Avaluo?", "", (kComun & ~LookupTrasEditar) | AvisaRechazo | NombresEnFicha,
-     &kTextosAV},
+     "Borrar Avaluo No. ", "Desea eliminar el Avaluo?", "",
+     (kComun & ~LookupTrasEditar) | AvisaRechazo | NombresEnFicha, &kTextosAV},
 }};
 
 } // namespace

@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
         m_documentos = std::make_unique<TDatosDocumentos>(m_global);
-        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe", "EdBuscarDe"})
+        for (const char* caja :
+             {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe", "EdBuscarDe"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
@@ -67,7 +68,8 @@ protected:
                                       QString::fromLatin1(t.nombre), QString::fromLatin1(t.marca)});
         for (const char* u : {"U1", "U2"})
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
-                                     {QString::fromLatin1(u), QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
+                                     {QString::fromLatin1(u),
+                                      QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
         for (int matId : {m_silla, m_mesa})
             fila(matId, 2024, "03", servicio("S1"), tercero("200"), ubicacion("U1"));
     }
