@@ -32,6 +32,7 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
+#include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
@@ -42,10 +43,10 @@
 #include "register/U_HojaVidaPC.h"
 #include "register/U_OperacionesMaterial.h"
 #include "register/U_ReglasHojaVida.h"
+#include "register/U_Imagenes.h"
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
-#include "register/U_Imagenes.h"
 #include "register/U_ReglasImagen.h"
 #include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
     TDatosC datos;
     TGlobalC global(datos);
     GlobalC = &global;
+    // The voucher postings the state module offers, whose bodies are the posting engine's.
+    ConectarAsientos(global);
     // The catalogues' rules outlive the windows registered below.
     TModuloCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());

@@ -4,6 +4,8 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
 #include <QDate>
@@ -173,4 +175,17 @@ bool TGlobalC::ValidarIntegracionContable() {
 
 bool TGlobalC::BorrarMovimientoVacio(const QVariant& movId) {
     return ::BorrarMovimientoVacio(*this, movId);
+}
+
+QString TGlobalC::UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const {
+    if (modulo != u"C")
+        return {};
+    db::Statement q(m_datos.BDContable, QStringLiteral("SELECT MAX(FECHA) AS DIAOP FROM MOVI"));
+    q.execute(transaccion);
+    const QDate ultima = q.next() && !q.isNull(0) ? q.value(0).toDateTime().date() : QDate();
+    q.close();
+    if (!ultima.isValid() || ultima <= fecha)
+        return {};
+    return QStringLiteral(" FEC:") + TLib::TextoFecha(fecha) + QStringLiteral(" DOP:") + TLib::TextoFecha(ultima) +
+           QStringLiteral(" MOD:CON");
 }

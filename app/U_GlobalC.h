@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_AsientosContables.h"
 #include "app/U_ContextoReglas.h"
 #include "app/U_Escrituras.h"
 #include "app/U_Lib.h"
@@ -106,6 +107,23 @@ public:
     using EjecutorEventos = std::function<bool(const QString& nombre)>;
     void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 
+    // Voucher postings inside the accounting database, in the caller's transaction over both
+    // databases (see TAsientosContables). std::logic_error when the program has not set them.
+    TAsientosContables Asientos;
+    bool AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar);
+    bool AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar);
+    bool VerificarBalanceClases(db::Transaction& transaccion, const QString& movId);
+    void ActualizarSalCuentas(db::Transaction& transaccion, const QString& sucId, const QString& areadId,
+                              const QString& cenId, const QString& terId, const QString& pucId, const QString& mes,
+                              const QString& columna, const QString& valor, bool asentar);
+    void ConsolidarDetalle(db::Transaction& transaccion, const QString& movId, const QString& prefijo,
+                           const QString& numero);
+    // The suffix an accounting audit row carries when a voucher is posted with a date earlier than
+    // the latest voucher of the accounting database, read in the caller's transaction: for module
+    // "C", " FEC:" + the date + " DOP:" + the latest voucher date + " MOD:CON" when a voucher bears
+    // a later date; empty otherwise and for any other module.
+    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const;
+
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
@@ -166,6 +184,8 @@ public:
     bool AbrirAdvertencias();
     void EscribirAdvertencia(const QString& linea);
     void CerrarAdvertencias();
+    // Whether a batch process holds the warnings file open.
+    bool AdvertenciasAbiertas() const noexcept { return m_advertencias != nullptr; }
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);

@@ -14,11 +14,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kTitulo = QStringLiteral("Inicio de Sesión");
+const QString kMarco = QStringLiteral(" Acceso a Zarn");
+
+} // namespace
+
 TPasswordVentana::TPasswordVentana(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("Password"));
-    setWindowTitle(QStringLiteral("Inicio de Sesión"));
+    setWindowTitle(kTitulo);
     auto* raiz = new QVBoxLayout(this);
-    auto* grupo = new QGroupBox(QStringLiteral(" Acceso a Zarn"), this);
+    auto* grupo = new QGroupBox(kMarco, this);
+    GroupBox1 = grupo;
     grupo->setObjectName(QStringLiteral("GroupBox1"));
     auto* campos = new QFormLayout(grupo);
     EdUsuario = new QLineEdit(grupo);
@@ -39,6 +47,15 @@ TPasswordVentana::TPasswordVentana(TGlobalC& global, QWidget* parent) : QDialog(
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     EdUsuario->installEventFilter(this);
     EdPassWord->installEventFilter(this);
+}
+
+void TPasswordVentana::Preparar(const QVariantMap& argumentos) {
+    setWindowTitle(argumentos.value(QStringLiteral("titulo"), kTitulo).toString());
+    GroupBox1->setTitle(argumentos.value(QStringLiteral("marco"), kMarco).toString());
+    if (argumentos.value(QStringLiteral("usuarioLibre")).toBool()) {
+        EdUsuario->clear();
+        EdUsuario->setEnabled(true);
+    }
 }
 
 void TPasswordVentana::showEvent(QShowEvent* event) {
@@ -91,7 +108,8 @@ bool TPasswordVentana::eventFilter(QObject* watched, QEvent* event) {
 
 void RegistrarPassword(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TPasswordVentana>(
-        QStringLiteral("TPassword"), [&global] { return std::make_unique<TPasswordVentana>(global); }, {},
+        QStringLiteral("TPassword"), [&global] { return std::make_unique<TPasswordVentana>(global); },
+        [](TPasswordVentana& ventana, const QVariantMap& argumentos) { ventana.Preparar(argumentos); },
         [&global](TPasswordVentana& ventana) {
             if (ventana.result() != QDialog::Accepted)
                 return QVariantMap();

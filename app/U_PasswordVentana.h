@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariantMap>
 
+class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -14,11 +16,17 @@ class ModalWindows;
 // The login dialog "Inicio de Sesión": user and password, checked by TPassword::Aceptar. Shown by
 // name ("TPassword"); accepted once a user is set in the state module (values "usuarioId" and
 // "usuarioNombre"). "Cancelar" and Esc clear the user; the close box leaves it as it was.
+// Arguments: "titulo" and "marco", the captions of the dialog and of its frame (the login's own
+// when absent); "usuarioLibre" true empties and enables the user field (a supervisor logs in).
 class TPasswordVentana : public QDialog {
     Q_OBJECT
 public:
     explicit TPasswordVentana(TGlobalC& global, QWidget* parent = nullptr);
 
+    // Captions and user field for one showing; see RegistrarPassword.
+    void Preparar(const QVariantMap& argumentos);
+
+    QGroupBox* GroupBox1;
     QLineEdit* EdUsuario;
     QLineEdit* EdPassWord;
     QPushButton* btnAceptar;

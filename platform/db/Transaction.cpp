@@ -95,9 +95,20 @@ void Transaction::commit() {
     m_handle->commit(&st);
     st.check();
     m_handle = nullptr;
+    std::vector<std::function<void()>> pending;
+    pending.swap(m_afterCommit);
+    for (const auto& work : pending)
+        work();
+}
+
+void Transaction::afterCommit(std::function<void()> work) {
+    if (!m_handle)
+        throw Error(QStringLiteral("La transacción no está activa"));
+    m_afterCommit.push_back(std::move(work));
 }
 
 void Transaction::rollback() {
+    m_afterCommit.clear();
     if (!m_handle)
         return;
     fb::Status st;
@@ -113,6 +124,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::abandon() noexcept {
+    m_afterCommit.clear();
     if (m_handle) {
         fb::Status st;
         m_handle->rollback(&st);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -30,12 +33,18 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Over two attachments: prepares both when not yet prepared, then commits both.
+    // Over two attachments: prepares both when not yet prepared, then commits both; then runs the
+    // work left for after the commit.
     void commit();
     void rollback();
     // The first phase alone: both attachments promise to commit. Nothing more may run in the
     // transaction; commit() or rollback() ends it.
     void prepare();
+    // Work to run once the transaction has committed, in the order given: writes into databases
+    // outside it (audit rows) that may only follow a committed change. Dropped when the
+    // transaction rolls back. A failure of that work reaches the caller of commit(); the commit
+    // stands.
+    void afterCommit(std::function<void()> work);
     bool isActive() const noexcept { return m_handle != nullptr; }
     bool isPrepared() const noexcept { return m_prepared; }
     // The attachment it was started on (the first one of two).
@@ -58,6 +67,7 @@ private:
     Isolation m_isolation;
     bool m_prepared = false;
     Firebird::ITransaction* m_handle = nullptr;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 } // namespace db

@@ -174,6 +174,33 @@ TEST_F(ContableTest, FiscalYearCheckWithoutADatabaseAsksForTheSettings) {
               QStringList{QStringLiteral("warning: Configure correctamente la integración contable!!!")});
 }
 
+TEST_F(ContableTest, LastOperationSuffixWhenAnotherVoucherBearsALaterDate) {
+    Conectar();
+    Comprobante(1, QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
+    Comprobante(2, QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    db::Transaction tr(m_datos.BDContable);
+    const struct {
+        const char* caso;
+        const char* modulo;
+        QDate fecha;
+        QString sufijo;
+    } casos[] = {
+        {"an earlier voucher", "C", QDate(2024, 3, 10), QStringLiteral(" FEC:10/03/2024 DOP:15/03/2024 MOD:CON")},
+        {"the latest voucher", "C", QDate(2024, 3, 15), QString()},
+        {"another module", "A", QDate(2024, 3, 10), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(m_global.UltimaOperacion(tr, QString::fromLatin1(c.modulo), c.fecha), c.sufijo);
+    }
+    db::Statement(m_datos.BDContable, QStringLiteral("INSERT INTO MOVI (MOVID, FECHA, CODPREFIJO) VALUES (3, "
+                                                     "'03/20/2024', '00')"))
+        .execute(tr);
+    EXPECT_EQ(m_global.UltimaOperacion(tr, QStringLiteral("C"), QDate(2024, 3, 15)),
+              QStringLiteral(" FEC:15/03/2024 DOP:20/03/2024 MOD:CON"))
+        << "read in the caller's transaction";
+}
+
 TEST_F(ContableTest, EmptyVoucherHeaderIsDeleted) {
     Conectar();
     Comprobante(1);

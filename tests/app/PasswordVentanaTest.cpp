@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -105,6 +106,36 @@ TEST_F(PasswordVentanaTest, EscClearsTheUserAndTheCloseBoxKeepsIt) {
     EXPECT_FALSE(m_ventanas.show(QStringLiteral("TPassword"), {}).accepted);
     EXPECT_EQ(m_global.UsuarioId, m_luis);
     EXPECT_TRUE(m_ui.calls().empty());
+}
+
+TEST_F(PasswordVentanaTest, ASupervisorLogsInUnderTheCaptionsGivenWithTheUserFieldFree) {
+    const auto captions = [](QWidget& ventana) {
+        auto* marco = ventana.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+        EXPECT_NE(marco, nullptr);
+        return QStringList{ventana.windowTitle(), marco ? marco->title() : QString()};
+    };
+    AlMostrarModal([&](QWidget& ventana) {
+        EXPECT_EQ(captions(ventana),
+                  (QStringList{QStringLiteral("Autorizar Configuración"), QStringLiteral("Contraseña")}));
+        QLineEdit* usuario = campo(ventana, "EdUsuario");
+        EXPECT_TRUE(usuario->isEnabled());
+        EXPECT_EQ(usuario->text(), QString());
+        digitar(ventana, QStringLiteral("luis"), QStringLiteral("ab"));
+    });
+    const interaction::ModalResult r = m_ventanas.show(
+        QStringLiteral("TPassword"), {{QStringLiteral("titulo"), QStringLiteral("Autorizar Configuración")},
+                                      {QStringLiteral("marco"), QStringLiteral("Contraseña")},
+                                      {QStringLiteral("usuarioLibre"), true}});
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(r.values.value(QStringLiteral("usuarioNombre")).toString(), QStringLiteral("LUIS"));
+
+    AlMostrarModal([&](QWidget& ventana) {
+        EXPECT_EQ(captions(ventana),
+                  (QStringList{QStringLiteral("Inicio de Sesión"), QStringLiteral(" Acceso a Zarn")}))
+            << "the login's own captions come back";
+        ventana.close();
+    });
+    m_ventanas.show(QStringLiteral("TPassword"), {});
 }
 
 } // namespace

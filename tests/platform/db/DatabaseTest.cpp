@@ -89,6 +89,34 @@ TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 1) << "a lone statement commits";
 }
 
+TEST_P(DatabaseTest, WorkLeftForAfterTheCommitRunsOnlyOnceItCommitted) {
+    // The work reads the table on a transaction of its own: it must see the committed row.
+    QStringList vistos;
+    const auto contar = [&] {
+        vistos << m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE CODIGO = 'X'")).toString();
+    };
+    {
+        db::Transaction tr(*m_db);
+        db::Statement(*m_db, QStringLiteral("INSERT INTO TRANSA (CODIGO) VALUES ('X')")).execute(tr);
+        tr.afterCommit(contar);
+        tr.afterCommit([&] { vistos << QStringLiteral("segundo"); });
+        EXPECT_TRUE(vistos.isEmpty()) << "nothing runs before the commit";
+        tr.commit();
+    }
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1"), QStringLiteral("segundo")}));
+    vistos.clear();
+    {
+        db::Transaction tr(*m_db);
+        tr.afterCommit(contar);
+        tr.rollback();
+    }
+    {
+        db::Transaction tr(*m_db);
+        tr.afterCommit(contar);
+    }
+    EXPECT_TRUE(vistos.isEmpty()) << "a rolled-back or abandoned transaction drops its work";
+}
+
 TEST_P(DatabaseTest, QuotesInValuesAreData) {
     const QString hostile = QStringLiteral("O'Brien'); DELETE FROM TRANSA; --");
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (CODIGO, DETALLE) VALUES ('1', ?)"), {hostile});
