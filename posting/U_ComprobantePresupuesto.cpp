@@ -66,8 +66,9 @@ std::vector<FilaPresupuesto> FilasPresupuesto(TGlobalC& global, db::Transaction&
         presupuesto = QStringLiteral("B.AREADID");
         break;
     }
-    // The month's columns: the month was checked to be "01" to "12".
-    const QString montoMes = QStringLiteral("(B.PRDB") + mes + QStringLiteral(" - B.PRCR") + mes + u')';
+    // The month's columns (the month was checked to be "01" to "12"); an empty one counts as 0.
+    const QString montoMes = QStringLiteral("(COALESCE(B.PRDB") + mes + QStringLiteral(", 0) - COALESCE(B.PRCR") + mes +
+                             QStringLiteral(", 0))");
     const QString sql =
         QStringLiteral("SELECT P.CODIGO, ") + montoMes + QStringLiteral(", ") + montoMes +
         QStringLiteral(" - (L.NETO + COALESCE((SELECT SUM(CASE WHEN D2.TIPOCD = 'D' THEN D2.VALORTRA ELSE "
