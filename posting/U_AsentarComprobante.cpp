@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -26,27 +27,20 @@ QString columnasMeses(const char* prefijo) {
 
 const QString LlaveSaldo = QStringLiteral("SUCID = ? AND AREADID = ? AND CENID = ? AND TERID = ? AND PUCID = ?");
 
-// The lines of a voucher grouped by account, side, centre, branch, area and month, with or without
-// the third party (first and second pass). Columns: PUCID, TIPOCD, CENID, SUCID, AREADID, PERIODO,
-// CODIGO, MANEJATERC, then TERID when grouped by it, and the amount.
-QString lineasAgrupadas(bool porTercero) {
-    const QString tercero = porTercero ? QStringLiteral(", D.TERID") : QString();
-    const QString grupo = QStringLiteral("D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, "
-                                         "P.MANEJATERC") +
-                          tercero;
-    return QStringLiteral("SELECT ") + grupo +
-           QStringLiteral(", SUM(D.VALORTRA*100)/100 FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID "
-                          "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE D.MOVID = ? GROUP BY ") +
-           grupo;
-}
+// The lines of a voucher grouped by account, side, third party, centre, branch, area and month.
+// Columns: PUCID, TIPOCD, CENID, SUCID, AREADID, PERIODO, CODIGO, MANEJATERC, TERID, amount.
+const char* const LineasAgrupadas =
+    "SELECT D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, D.TERID, "
+    "SUM(D.VALORTRA*100)/100 FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
+    "WHERE D.MOVID = ? GROUP BY D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, "
+    "D.TERID";
 
 struct TFilaAgrupada {
     QString pucId, tipoCD, cenId, sucId, areadId, periodo, codigo, manejaTerc, terId;
     double valor = 0;
 };
 
-std::vector<TFilaAgrupada> leerAgrupadas(db::Statement& q, const QString& movId, bool porTercero,
-                                         db::Transaction& tr) {
+std::vector<TFilaAgrupada> leerAgrupadas(db::Statement& q, const QString& movId, db::Transaction& tr) {
     std::vector<TFilaAgrupada> filas;
     q.bind(movId);
     q.execute(tr);
@@ -60,13 +54,53 @@ std::vector<TFilaAgrupada> leerAgrupadas(db::Statement& q, const QString& movId,
         f.periodo = q.asString(5).trimmed();
         f.codigo = q.asString(6).trimmed();
         f.manejaTerc = q.asString(7);
-        const int valor = porTercero ? 9 : 8;
-        f.valor = q.isNull(valor) ? 0.0 : q.asDouble(valor);
-        if (porTercero)
-            f.terId = q.asString(8);
+        f.terId = q.asString(8);
+        f.valor = q.isNull(9) ? 0.0 : q.asDouble(9);
         filas.push_back(f);
     }
     return filas;
+}
+
+// The same rows without the third party: one per account, side, centre, branch, area and month,
+// for the parent accounts, in the order first met.
+std::vector<TFilaAgrupada> sinTercero(const std::vector<TFilaAgrupada>& filas) {
+    std::vector<TFilaAgrupada> mayores;
+    std::map<QString, std::size_t> posicion;
+    for (const TFilaAgrupada& f : filas) {
+        const QString llave = QStringList{f.pucId, f.tipoCD, f.cenId, f.sucId, f.areadId, f.periodo}.join(QChar(0x1f));
+        const auto hallada = posicion.find(llave);
+        if (hallada == posicion.end()) {
+            posicion[llave] = mayores.size();
+            mayores.push_back(f);
+            mayores.back().terId.clear();
+        } else {
+            mayores[hallada->second].valor += f.valor;
+        }
+    }
+    return mayores;
+}
+
+// Whether debits equal credits, at cents, within class 0, within the memorandum classes 8 and 9
+// and within classes 1 to 7, given the amounts of each account code and side; codes without a
+// point belong to no class.
+bool clasesCuadradas(const std::vector<std::tuple<QString, bool, double>>& montos) {
+    double cero[2] = {0, 0}, orden[2] = {0, 0}, balance[2] = {0, 0};
+    for (const auto& [codigo, debito, valor] : montos) {
+        if (!codigo.contains(u'.'))
+            continue;
+        const QChar clase = codigo.at(0);
+        const int lado = debito ? 0 : 1;
+        if (clase == u'0')
+            cero[lado] += valor;
+        else if (clase == u'8' || clase == u'9')
+            orden[lado] += valor;
+        else if (clase >= u'1' && clase <= u'7')
+            balance[lado] += valor;
+    }
+    const auto iguales = [](const double* par) {
+        return TLib::Redondear(QStringLiteral("2"), par[0]) == TLib::Redondear(QStringLiteral("2"), par[1]);
+    };
+    return iguales(cero) && iguales(orden) && iguales(balance);
 }
 
 QString columnaMes(const TFilaAgrupada& f) {
@@ -132,13 +166,18 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         ui.warning(QStringLiteral("Documento DESBALANCEADO!!!"));
         return false;
     }
-    if (asentar && !VerificarBalanceClases(movId)) {
-        ui.warning(QStringLiteral("Movimiento DB y CR desbalanceado para cuentas cero,de Balance(1-7) ó cuentas de "
-                                  "Orden(8-9)!!!"));
-        return false;
+    const std::vector<TFilaAgrupada> cuentas =
+        leerAgrupadas(Sentencia(QString::fromLatin1(LineasAgrupadas)), movId, m_transaccion);
+    if (asentar) {
+        std::vector<std::tuple<QString, bool, double>> montos;
+        for (const TFilaAgrupada& f : cuentas)
+            montos.emplace_back(f.codigo, f.tipoCD == u"D", f.valor);
+        if (!clasesCuadradas(montos)) {
+            ui.warning(QStringLiteral("Movimiento DB y CR desbalanceado para cuentas cero,de Balance(1-7) ó cuentas de "
+                                      "Orden(8-9)!!!"));
+            return false;
+        }
     }
-    const std::vector<TFilaAgrupada> cuentas = leerAgrupadas(Sentencia(lineasAgrupadas(true)), movId, true,
-                                                             m_transaccion);
     if (asentar) {
         const bool porArea = m_global.LeeVariableContable(QStringLiteral("GMANAREA")) == u"S";
         const bool homologo = m_global.LeeVariableContable(QStringLiteral("GEXIGCDHOMASENTDOC")) == u"S";
@@ -193,8 +232,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
             progreso.step();
         }
     }
-    const std::vector<TFilaAgrupada> mayores = leerAgrupadas(Sentencia(lineasAgrupadas(false)), movId, false,
-                                                             m_transaccion);
+    const std::vector<TFilaAgrupada> mayores = sinTercero(cuentas);
     {
         interaction::ProgressRun progreso(asentar ? QStringLiteral("Asentando Comprobante Fase 2 de 2...")
                                                   : QStringLiteral("Reversando Comprobante Fase 2 de 2..."),
@@ -238,27 +276,14 @@ bool TAsentarComprobante::AsentarPorProcedimiento(const QString& movId, bool ase
 
 bool TAsentarComprobante::VerificarBalanceClases(const QString& movId) {
     db::Statement& q = Sentencia(QStringLiteral(
-        "SELECT SUBSTRING(P.CODIGO FROM 1 FOR 1), D.TIPOCD, SUM(D.VALORTRA*100)/100 FROM DEMOVI D "
-        "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE D.MOVID = ? AND P.CODIGO LIKE '%.%' GROUP BY 1, 2"));
-    // Debits minus credits of class 0, of the memorandum classes and of classes 1 to 7.
-    double cero[2] = {0, 0}, orden[2] = {0, 0}, balance[2] = {0, 0};
+        "SELECT P.CODIGO, D.TIPOCD, SUM(D.VALORTRA*100)/100 FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
+        "WHERE D.MOVID = ? GROUP BY P.CODIGO, D.TIPOCD"));
+    std::vector<std::tuple<QString, bool, double>> montos;
     q.bind(movId);
     q.execute(m_transaccion);
-    while (q.next()) {
-        const QChar clase = q.asString(0).at(0);
-        const int lado = q.asString(1).trimmed() == u"D" ? 0 : 1;
-        const double valor = q.isNull(2) ? 0.0 : q.asDouble(2);
-        if (clase == u'0')
-            cero[lado] += valor;
-        else if (clase == u'8' || clase == u'9')
-            orden[lado] += valor;
-        else if (clase >= u'1' && clase <= u'7')
-            balance[lado] += valor;
-    }
-    const auto iguales = [](const double* par) {
-        return TLib::Redondear(QStringLiteral("2"), par[0]) == TLib::Redondear(QStringLiteral("2"), par[1]);
-    };
-    return iguales(cero) && iguales(orden) && iguales(balance);
+    while (q.next())
+        montos.emplace_back(q.asString(0).trimmed(), q.asString(1).trimmed() == u"D", q.isNull(2) ? 0.0 : q.asDouble(2));
+    return clasesCuadradas(montos);
 }
 
 void TAsentarComprobante::ActualizarSalCuentas(const QString& sucId, const QString& areadId, const QString& cenId,

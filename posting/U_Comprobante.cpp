@@ -89,6 +89,7 @@ bool TComprobante::Abrir(const QString& transaId) {
     m_numero = sinNulo(doc, 1);
     m_mes = sinNulo(doc, 2);
     m_fecha = doc.asDateTime(3);
+    m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
     const QString detalle = doc.isNull(4) ? QString() : doc.asString(4);
     TDatosTercero tercero;
     tercero.nitReceptor = sinNulo(doc, 5);
@@ -148,8 +149,7 @@ void TComprobante::Linea(const QString& pucId, double valor, bool debito, const 
     db::Statement& q = Contable(QStringLiteral(
         "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
         "VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
-    q.bind(m_movId, pucId, valor, debito ? "D" : "C", terId, obsTra, cenId, m_def.codComp,
-           NroDocumentoComprobante(m_prefijo, m_numero), valorNiif);
+    q.bind(m_movId, pucId, valor, debito ? "D" : "C", terId, obsTra, cenId, m_def.codComp, m_nroDocumento, valorNiif);
     q.execute(m_transaccion);
 }
 

@@ -86,7 +86,7 @@ private:
     db::Transaction& m_transaccion;
     TDefComprobante m_def;
     bool m_interactivo;
-    QString m_transaId, m_prefijo, m_numero, m_mes;
+    QString m_transaId, m_prefijo, m_numero, m_mes, m_nroDocumento;
     QDateTime m_fecha;
     QString m_movId, m_tercero;
     bool m_eliminado = false;

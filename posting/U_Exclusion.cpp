@@ -49,7 +49,7 @@ const char* const LineasExclusion =
     "G.CTA_INV_BONE, G.CTA_INV_CO, G.CTA_EXCR, G.CTA_DEPECR, G.CTA_DEPEDB, G.CTA_EXORDDB, G.CTA_EXORDCR, "
     "SV.CTA_EXORDDB, SV.CTA_EXORDCR, U.CODIGO, R.NIT, "
     "(SELECT SUM(A.DEPRECIACION) FROM SALAJUSTES A WHERE A.MATID = D.MATID AND A.MES <> '00' "
-    "AND A.ANO * 100 + CAST(A.MES AS INTEGER) <= ?) "
+    "AND (A.ANO < ? OR (A.ANO = ? AND A.MES <= ?))) "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID "
@@ -92,7 +92,7 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     const QString mes = global.PeriodoActual();
     const int ano = global.AnoDeTrabajo();
     db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasExclusion));
-    lineas.bind(ano * 100 + mes.toInt(), ano, mes, transaId);
+    lineas.bind(ano, ano, mes, ano, mes, transaId);
     lineas.execute(transaccion);
     std::optional<interaction::ProgressRun> progreso;
     if (interactivo) {
