@@ -22,6 +22,8 @@ TLinea Linea(const TFilaAgrupada& fila, const QString& cuenta, bool debito, doub
     l.niif = niif;
     l.texto = texto;
     l.centro = fila.centro;
+    l.seleccion = fila.seleccion;
+    l.enCuentaNiif = niif && cuenta == fila.cuentaNiif && !fila.cuentaNiif.isEmpty() && cuenta != fila.cuenta;
     return l;
 }
 

@@ -31,6 +31,8 @@ struct TFilaAgrupada {
     QString centro;
     double suma = 0;
     double sumaNiif = 0;
+    // Which of the six selections gave it (1 own debit ... 6 comodato credit): the messages name it.
+    int seleccion = 0;
 };
 
 // One voucher line. The accounts are company codes, looked up in the accounting chart when the line
@@ -43,8 +45,11 @@ struct TLinea {
     double valorNiif = 0;
     QString texto;
     QString centro;
-    // Whether the line carries only the second-book amount.
+    // Whether the line carries only the second-book amount, and whether it stands on the row's
+    // second-book credit account.
     bool niif = false;
+    bool enCuentaNiif = false;
+    int seleccion = 0;
     // Use shares (type "E" with distribution by use).
     bool uso = false;
     QVariant pucIdContable, cenIdContable, usoId, codigoDirecto, codRecurso, porcentaje;
