@@ -127,15 +127,21 @@ public:
     QString filtroActivo(const QString& alias) const {
         return m_unActivo ? QStringLiteral(" AND ") + alias + QStringLiteral("MATID = ?") : QString();
     }
-    void ligarActivo(db::Statement& q, int i) const {
+    // Binds the asset at the marker given when there is one; the next marker.
+    int ligarActivo(db::Statement& q, int i) const {
         if (m_unActivo)
-            q.set(i, *m_unActivo);
+            q.set(i++, *m_unActivo);
+        return i;
     }
 
-    // The month and the later months of the assets start from nothing; the opening rows are
-    // never touched. The depreciations cleared are those above 0, or with `tambienNegativas`
-    // every one that is not 0.
-    void limpiar(bool tambienNegativas = false) {
+    // The rows of the month and the later months of the assets that are to start from nothing;
+    // the opening rows are never touched. They are those whose depreciation is above 0, or with
+    // `tambienNegativas` every one that is not 0.
+    struct TLlaveFila {
+        int matId, ano;
+        QString mes;
+    };
+    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas) {
         db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, ANO, MES FROM ") + m_libro.tabla +
                                                QStringLiteral(" WHERE MES <> '00' AND DEPRECIACION ") +
                                                (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
@@ -146,18 +152,20 @@ public:
         q.set(2, m_mesTexto);
         ligarActivo(q, 3);
         q.execute(m_tr);
-        struct Llave {
-            int matId, ano;
-            QString mes;
-        };
-        std::vector<Llave> llaves;
+        std::vector<TLlaveFila> llaves;
         while (q.next()) {
             if (m_todos || m_seleccion.contains(q.asInt(0)))
                 llaves.push_back({q.asInt(0), q.asInt(1), q.asString(2)});
         }
-        for (const Llave& llave : llaves)
-            escribir(llave.matId, llave.ano, llave.mes, 0.0);
+        return llaves;
     }
+    // Clears the rows, but for the month's rows of the assets whose month is written anyway.
+    void limpiar(const std::vector<TLlaveFila>& filas, const QSet<int>& escritosEnElMes = {}) {
+        for (const TLlaveFila& llave : filas)
+            if (!(llave.ano == m_ano && llave.mes == m_mesTexto && escritosEnElMes.contains(llave.matId)))
+                escribir(llave.matId, llave.ano, llave.mes, 0.0);
+    }
+    void limpiar() { limpiar(filasALimpiar(false)); }
 
     QHash<int, TPeriodoActivo> periodos() {
         db::Statement q(m_tr.attachment(),
@@ -282,26 +290,29 @@ public:
     };
 
     std::vector<TActivo> seleccion() {
+        // The earlier months' sums come from a grouped table of their own, read per asset by key.
+        // The period row's depreciation is never negative once the month has been cleared, which
+        // comes before the writes of this calculation, so that condition always holds.
         const QString sql =
             QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
                            "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, SUM(E.AJUSTEXINF), "
-                           "SUM(E.AUMENTO), SUM(E.DISMINUCION), SUM(E.AJUSTEADEP), SUM(E.DETERIORO), "
-                           "SUM(E.DEPRECIACION) FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID "
-                           "LEFT JOIN SALAJUSTES E ON E.MATID = P.MATID AND E.MES <> '00' AND (E.ANO < ? OR "
-                           "(E.ANO = ? AND E.MES < ?)) AND ") +
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, S.AJUSTEXINF, "
+                           "S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
+                           "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, "
+                           "SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
+                           "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(E.DEPRECIACION) "
+                           "DEPRECIACION FROM SALAJUSTES E WHERE E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND "
+                           "E.MES < ?)) AND ") +
             enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
-            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
+            m_mes.filtroActivo(QStringLiteral("E.")) +
+            QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND "
+                           "M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
             enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
             QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
                            "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
-                           "COALESCE(P.VUTIL, 0) <> 0 AND (P.DEPRECIACION IS NULL OR P.DEPRECIACION >= 0) AND "
-                           "COALESCE(M.TIPODEPRE, '') IN ('', '1') AND COALESCE(M.PRINCIPAL, '') = ''") +
-            m_mes.filtroActivo(QStringLiteral("P.")) +
-            QStringLiteral(" GROUP BY P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
-                           "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION ORDER BY M.CODIGO, "
-                           "P.MATID");
+                           "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.TIPODEPRE, '') IN ('', '1') AND "
+                           "COALESCE(M.PRINCIPAL, '') = ''") +
+            m_mes.filtroActivo(QStringLiteral("P.")) + QStringLiteral(" ORDER BY M.CODIGO, P.MATID");
         db::Transaction& tr = m_mes.transaccion();
         db::Statement q(tr.attachment(), sql);
         int i = 0;
@@ -310,6 +321,7 @@ public:
         q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
             q.set(i++, AnoServicioIndistinto);
+        i = m_mes.ligarActivo(q, i);
         q.set(i++, m_mes.ano());
         q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
@@ -512,31 +524,50 @@ bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const Q
     const int mes = global.PeriodoActual().toInt();
     const std::optional<int> unActivo = matId.trimmed() == u"0" ? std::nullopt : std::optional<int>(matId.toInt());
     TDepreciacionMes calculo(transaccion, TCalculador::Activo, ano, mes, unActivo);
-    calculo.limpiar(true);
+    // The month and the later months start from nothing. The month's rows of the assets
+    // depreciated are written once, with their amount; with the net-cost mode the remaining life
+    // reads the cleared month, so everything is cleared first.
+    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true);
+    if (costoNeto) {
+        calculo.limpiar(porLimpiar);
+        porLimpiar.clear();
+    }
     TDepreciacionLineal lineal(calculo, soloEnServicio);
     const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion();
     const QHash<int, std::vector<TDepreciacionLineal::TReactivacion>> reactivaciones = lineal.reactivaciones();
     const QHash<int, std::vector<TFilaVida>> vidas =
         costoNeto ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
-    interaction::ProgressRun progreso(QStringLiteral("Calculando depreciación bienes..."), QString(),
-                                      static_cast<int>(activos.size()));
-    for (const TDepreciacionLineal::TActivo& activo : activos) {
-        progreso.step(activo.codigo);
-        TDatosMes datos = activo.datos;
-        datos.costoNeto = costoNeto;
-        if (costoNeto && !datos.excluido) {
-            datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
-            global.CambioVidaUtil = datos.remanente.cambio;
+    std::vector<std::pair<int, double>> montos;
+    std::vector<int> marcas;
+    QSet<int> escritos;
+    {
+        interaction::ProgressRun progreso(QStringLiteral("Calculando depreciación bienes..."), QString(),
+                                          static_cast<int>(activos.size()));
+        for (const TDepreciacionLineal::TActivo& activo : activos) {
+            progreso.step(activo.codigo);
+            TDatosMes datos = activo.datos;
+            datos.costoNeto = costoNeto;
+            if (costoNeto && !datos.excluido) {
+                datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
+                global.CambioVidaUtil = datos.remanente.cambio;
+            }
+            const TResultadoMes resultado = DepreciacionMes(TCalculador::Activo, datos);
+            const std::optional<double> monto = lineal.trasReactivaciones(
+                activo, resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt,
+                reactivaciones.value(activo.matId));
+            if (monto) {
+                montos.emplace_back(activo.matId, *monto);
+                escritos.insert(activo.matId);
+            }
+            if (resultado.marca)
+                marcas.push_back(activo.matId);
+            auditoria << calculo.textoAuditoria(activo.codigo);
         }
-        const TResultadoMes resultado = DepreciacionMes(TCalculador::Activo, datos);
-        const std::optional<double> monto =
-            lineal.trasReactivaciones(activo, resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt,
-                                      reactivaciones.value(activo.matId));
-        if (monto)
-            calculo.escribir(activo.matId, *monto);
-        if (resultado.marca)
-            calculo.marcar(activo.matId);
-        auditoria << calculo.textoAuditoria(activo.codigo);
+        calculo.limpiar(porLimpiar, escritos);
+        for (const auto& [matId, monto] : montos)
+            calculo.escribir(matId, monto);
+        for (int matId : marcas)
+            calculo.marcar(matId);
     }
     return true;
 }

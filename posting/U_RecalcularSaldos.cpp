@@ -208,30 +208,36 @@ public:
                                          : QStringLiteral("M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
                                                           "M.DETERIORO, M.DEPRECIACION");
         const bool local = !m_niif;
+        // The earlier months' sums come from a grouped table of their own, read per asset by key;
+        // in the local book grouped by the sale classification too, a row never classified for
+        // sale counting as classified on the first day of the year 1000.
+        const QString fechaVenta = QStringLiteral("COALESCE(E.FECHABIEN_VTA, CAST('1000-01-01' AS DATE))");
         db::Statement q(
             m_tr.attachment(),
             QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
-                QStringLiteral(", SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), SUM(E.AJUSTEADEP), "
-                               "SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
-                m_tabla + QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN ") + m_tabla +
-                QStringLiteral(" E ON E.MATID = P.MATID AND E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? "
-                               "AND E.MES < ?))") +
-                (local ? QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = COALESCE(P.FECHABIEN_VTA, ?)")
-                       : QString()) +
+                QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
+                               "FROM ") +
+                m_tabla + QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, ") +
+                (local ? fechaVenta + QStringLiteral(" FECHAVENTA, ") : QString()) +
+                QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) "
+                               "DISMINUCION, SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, "
+                               "SUM(E.DEPRECIACION) DEPRECIACION FROM ") +
+                m_tabla +
+                QStringLiteral(" E WHERE E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
                 (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
+                (matId ? QStringLiteral(" AND E.MATID = ?") : QString()) +
+                (local ? QStringLiteral(" GROUP BY E.MATID, ") + fechaVenta +
+                             QStringLiteral(") S ON S.MATID = P.MATID AND S.FECHAVENTA = COALESCE(P.FECHABIEN_VTA, "
+                                            "CAST('1000-01-01' AS DATE))")
+                       : QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID")) +
                 QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?") +
-                (matId ? QStringLiteral(" AND P.MATID = ?") : QString()) +
-                QStringLiteral(" GROUP BY P.MATID, M.CODIGO, ") + aperturas);
+                (matId ? QStringLiteral(" AND P.MATID = ?") : QString()));
         int i = 0;
         q.set(i++, m_mes.ano);
         q.set(i++, m_mes.ano);
         q.set(i++, m_mes.mes);
-        if (local) {
-            // A row never classified for sale compares as classified on the first day of the year 1000.
-            const QDate sinFecha(1000, 1, 1);
-            q.set(i++, sinFecha);
-            q.set(i++, sinFecha);
-        }
+        if (matId)
+            q.set(i++, *matId);
         q.set(i++, m_mes.ano);
         q.set(i++, m_mes.mes);
         if (matId)

@@ -251,6 +251,27 @@ TEST_F(DepreciacionLinealTest, APartialMonthTakesTheDaysOfItsDateAndTheOpeningAn
     }
 }
 
+TEST_F(DepreciacionLinealTest, TheNetCostModeDividesWhatIsLeftByTheRemainingLifeOfTheClearedMonth) {
+    // 6,000 whose life went from 60 to 48 months in March after 2,000 depreciated; March held an
+    // earlier calculation, which the remaining life must not count.
+    const struct {
+        const char* costoNeto;
+        double esperado;
+    } casos[] = {{"N", 125.00}, {"S", 83.33}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.costoNeto);
+        m_global.GrabaVariable(QStringLiteral("GDEPCOSTONETO"), texto(c.costoNeto));
+        const int matId = activo({.valor = 6000});
+        fila(matId, {.mes = "02", .vutil = 60, .depreciacion = 2000, .valor = 6000});
+        fila(matId, {.vutil = 48, .depreciacion = 999, .valor = 6000});
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET SADEPRECIACION = 2000 WHERE MATID = ? AND "
+                                                "MES = '03'"),
+                                 {matId});
+        ASSERT_TRUE(calcular(QString::number(matId)));
+        EXPECT_DOUBLE_EQ(depreciacion(matId), c.esperado);
+    }
+}
+
 TEST_F(DepreciacionLinealTest, AReactivationCoveringTheMonthZeroesItAndOneInTheMonthCatchesUpTheMonthsWrittenOff) {
     const struct {
         const char* caso;

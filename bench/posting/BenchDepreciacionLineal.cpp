@@ -1,0 +1,142 @@
+// The straight-line depreciation of one month and the accumulated columns of both books in a
+// company of 100,000 assets with 24 months of balance rows in each book, against floors measured
+// in the same run: as many prepared balance-row updates by key through platform/db as the work
+// must write (one per asset for the depreciation, one per asset and book for the accumulated
+// columns). Each measure is run floor first, then the work, every one in a transaction of its
+// own that is committed.
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_GlobalAC.h"
+#include "schema/Structure.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+// The number of assets; the first argument, when given, takes its place for a shorter run.
+int kActivos = 100000;
+constexpr int kAno = 2024;
+
+QString dosDigitos(int mes) {
+    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+}
+
+struct Empresa {
+    TDatosC datos;
+    TGlobalC global{datos};
+    TGLobalAC motor;
+
+    explicit Empresa(const QTemporaryDir& dir) {
+        GlobalC = &global;
+        db::Attachment& b = datos.BDActual;
+        b.setCredentials(datos.Credenciales());
+        b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
+        schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
+        global.AnoTrabajo = QString::number(kAno);
+        global.MesTrabajo = QStringLiteral("12");
+        global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
+        global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), QStringLiteral("S"));
+        global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("E"));
+
+        db::Transaction tr(b);
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA, FECCOMPRA, VALORCOMP, "
+                                               "DEPRECIACION, DEPRECIACIONNIIF) VALUES (?, ?, 1, '01/10/2022', 24000, "
+                                               "0, 0)"));
+        const QString columnas = QStringLiteral(" (MATID, ANO, MES, VUTIL, ENSERVICIO, AJUSTEXINF, AUMENTO, "
+                                                "DISMINUCION, AJUSTEADEP, DETERIORO, DEPRECIACION, ");
+        db::Statement local(b, QStringLiteral("INSERT INTO SALAJUSTES") + columnas +
+                                   QStringLiteral("VALORCOMP) VALUES (?, ?, ?, 120, 'S', 0, ?, 0, 0, 0, ?, 24000)"));
+        db::Statement niif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF") + columnas +
+                                  QStringLiteral("VALORCOMPNIIF) VALUES (?, ?, ?, 120, 'S', 0, ?, 0, 0, 0, ?, 24000)"));
+        for (int a = 0; a < kActivos; ++a) {
+            const int id = 1001 + a;
+            activo.bind(id, QStringLiteral("A%1").arg(id)).execute(tr);
+            for (int ano : {kAno - 1, kAno})
+                for (int m = 1; m <= 12; ++m) {
+                    // Every month but the working one already depreciated; an increase now and then.
+                    const double depreciacion = ano == kAno && m == 12 ? 0 : 200;
+                    const double aumento = (a + m) % 12 == 0 ? 120 : 0;
+                    local.bind(id, ano, dosDigitos(m), aumento, depreciacion).execute(tr);
+                    niif.bind(id, ano, dosDigitos(m), aumento, depreciacion).execute(tr);
+                }
+        }
+        tr.commit();
+    }
+
+    // One prepared update by key per asset of the working month's rows in the table.
+    void piso(const QString& tabla) {
+        db::Attachment& b = datos.BDActual;
+        db::Transaction tr(b);
+        db::Statement u(b, QStringLiteral("UPDATE ") + tabla +
+                               QStringLiteral(" SET DEPREPARCIAL = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        for (int a = 0; a < kActivos; ++a)
+            u.bind(1.0, 1001 + a, kAno, QStringLiteral("12")).execute(tr);
+        tr.commit();
+    }
+
+    // Reads every balance row once, untimed, so that the old versions the last writes left are
+    // collected now and not by the next measure.
+    void recogerVersiones() {
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+            datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
+    }
+
+    int depreciar() {
+        db::Transaction tr(datos.BDActual);
+        QStringList auditoria;
+        motor.CalcularDepreciacionLineal(tr, QStringLiteral("0"), auditoria);
+        tr.commit();
+        return static_cast<int>(auditoria.size());
+    }
+
+    void acumulados() {
+        db::Transaction tr(datos.BDActual);
+        motor.RecalcularAcumuladosTodos(tr, QStringLiteral("0"));
+        tr.commit();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        kActivos = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    std::cout << "building the company ..." << std::endl;
+    Empresa empresa(dir);
+
+    const auto medir = [](const char* nombre, double piso, double trabajo) {
+        std::cout << nombre << ": floor " << piso << " s, work " << trabajo << " s, ratio " << trabajo / piso
+                  << " (goal <= 3)\n";
+    };
+    int activos = 0;
+    // The first calculation of the month, then a second one that must clear it first.
+    for (const char* vez : {"depreciation of the month", "depreciation of the month again"}) {
+        empresa.recogerVersiones();
+        const double piso = benchsupport::Segundos([&] { empresa.piso(QStringLiteral("SALAJUSTES")); });
+        empresa.recogerVersiones();
+        const double trabajo = benchsupport::Segundos([&] { activos = empresa.depreciar(); });
+        medir(vez, piso, trabajo);
+    }
+    std::cout << "  (" << activos << " assets depreciated)\n";
+    empresa.recogerVersiones();
+    const double piso = benchsupport::Segundos([&] {
+        empresa.piso(QStringLiteral("SALAJUSTES"));
+        empresa.piso(QStringLiteral("SALAJUSTESNIIF"));
+    });
+    empresa.recogerVersiones();
+    const double trabajo = benchsupport::Segundos([&] { empresa.acumulados(); });
+    medir("accumulated columns of both books", piso, trabajo);
+    GlobalC = nullptr;
+    return 0;
+}
