@@ -361,6 +361,34 @@ TEST_F(ComprobanteDepreciacionTest, TheExportFileHoldsTheHeaderAndOneRecordPerLi
     EXPECT_TRUE(m_ui.messageTexts().front().startsWith(QStringLiteral("El Numero del Comprobante no sirve")));
 }
 
+TEST_F(ComprobanteDepreciacionTest, AFailedExportLeavesNoFileAndSaysSo) {
+    const int g = grupo("G8", {{"CTA_DEPEDB", cuentaAmbas("516099", false)}, {"CTA_DEPECR", cuentaAmbas("168505")}});
+    activo({"A1", g, 10});
+    m_ac.ExportarPlano = true;
+    m_ac.ArchivoPlano = QStringLiteral("ACTDEP03");
+    EXPECT_FALSE(generar());
+    const QString ruta = QDir::cleanPath(m_global.Rutas.Ruta(QStringLiteral("C:/TEMPO/")) + QStringLiteral("/ACTDEP03.txt"));
+    EXPECT_FALSE(QFile::exists(ruta));
+    ASSERT_FALSE(m_ui.messageTexts().isEmpty());
+    EXPECT_TRUE(m_ui.messageTexts().back().startsWith(QStringLiteral("Se Produjeron Advertencias al Exportar")));
+    EXPECT_TRUE(advertencias().join(u'\n').contains(QStringLiteral("516099")));
+}
+
+TEST_F(ComprobanteDepreciacionTest, ByUseAnUnbalancedVoucherIsRefused) {
+    variable("GMANCOSTOXUSO", "S");
+    const int g = grupoCompleto();
+    activo({"A1", g, 1000, nullptr, {}, 0.0});
+    activo({"A2", g, 40, "C"}); // credited in comodato, its use not posted: debited nowhere
+    const int gasto = cuenta(QStringLiteral("730501"));
+    conta(QStringLiteral("INSERT INTO USO (USOID, CODMAT, TIPO, FECASENTAD) VALUES (1, 'A1', 'EQ', '2024-03-01')"));
+    conta(QStringLiteral("INSERT INTO USO (USOID, CODMAT, TIPO) VALUES (2, 'A2', 'EQ')")); // not posted
+    conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE) VALUES (1, 1, ?, 1, 100)"), {gasto});
+    EXPECT_FALSE(generar(Variante::E));
+    EXPECT_EQ(comprobantes(), 0);
+    EXPECT_TRUE(advertencias().join(u'\n').contains(QStringLiteral("quedaria desbalanceado")))
+        << advertencias().join(u'\n').toStdString();
+}
+
 TEST_F(ComprobanteDepreciacionTest, TheTotalVoucherTakesTheAssetsFullyDepreciatedInTheMonth) {
     const int g = grupo("G1", {{"CTA_ORDDB", cuentaAmbas("831510")}, {"CTA_ORDCR", cuentaAmbas("891510")}});
     const int g2 = grupo("G2", {{"CTA_ORDDB", m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '831510'")).toInt()},
