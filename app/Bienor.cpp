@@ -47,6 +47,7 @@
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
+#include "register/U_Imagenes.h"
 #include "register/U_ReglasImagen.h"
 #include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"

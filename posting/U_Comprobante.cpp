@@ -7,6 +7,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_ReglasSalida.h"
 
 #include <cmath>
 
@@ -52,14 +53,18 @@ db::Statement& TComprobante::Contable(const QString& sql) {
     return preparada(m_contable, m_global.Datos().BDContable, sql);
 }
 
-bool TComprobante::Fallo(const QString& texto) {
-    if (m_interactivo) {
+bool FalloComprobante(TGlobalC& global, bool interactivo, const QString& texto) {
+    if (interactivo) {
         interaction::service().error(texto);
     } else {
-        m_global.EscribirAdvertencia(texto.trimmed());
-        m_global.HayAdvertencias = true;
+        global.EscribirAdvertencia(texto.trimmed());
+        global.HayAdvertencias = true;
     }
     return false;
+}
+
+bool TComprobante::Fallo(const QString& texto) {
+    return FalloComprobante(m_global, m_interactivo, texto);
 }
 
 QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
@@ -215,7 +220,9 @@ bool TComprobante::Cerrar() {
         QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
     escribir.bind(totales[0], totales[1], totales[2], totales[3], m_movId);
     escribir.execute(m_transaccion);
-    if (m_global.LeeVariable(QStringLiteral("GASENTARDOCAF")) != u"S")
+    if (m_def.verificarBalance && !SumasBalanceadas(totales[0], totales[1]))
+        return Fallo(QStringLiteral(" Documento Desbalanceado "));
+    if (!m_def.entregar || m_global.LeeVariable(QStringLiteral("GASENTARDOCAF")) != u"S")
         return true;
     return AsentarPorTipoEmpresa(m_global, m_transaccion, m_movId, true);
 }

@@ -26,6 +26,10 @@ struct TDefComprobante {
     QString textoFijo;
     TReglasTercero reglasTercero;
     bool consolidar = false;
+    // Handed over to the posting service of the company type when GASENTARDOCAF is "S".
+    bool entregar = true;
+    // Refused with " Documento Desbalanceado " when its debit and credit sums differ at two decimals.
+    bool verificarBalance = false;
 };
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
@@ -67,8 +71,9 @@ public:
     // The voucher's area, when the builder's rules give one.
     void CambiarArea(const QString& areadId);
 
-    // Consolidation, ELIMINAR "N", netting, totals and hand-over. False when the posting service
-    // refused (it told the user why).
+    // Consolidation, ELIMINAR "N", netting, totals, the balance check where the builder asks for
+    // it, and the hand-over where it allows it. False when the balance check refused (after its
+    // message) or the posting service refused (it told the user why).
     bool Cerrar();
     // Whether the netting check removed the whole voucher.
     bool Eliminado() const noexcept { return m_eliminado; }
@@ -93,6 +98,10 @@ private:
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
 };
+
+// A voucher builder's failure, reported by the interactive flag: an error box, or a line of the
+// warnings file with the state module's warnings flag set. Answers false.
+bool FalloComprobante(TGlobalC& global, bool interactivo, const QString& texto);
 
 // Line consolidation of a voucher (exit builders with GAGRUPARMOVSAL "S"): the lines of each
 // ordinary account, centre, source and third party become one line of their net, inside the

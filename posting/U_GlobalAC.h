@@ -113,6 +113,20 @@ public:
     bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
 
+    // The accounting vouchers "SC" of an exit (posting/U_ComprobanteSalida), written (asentar) or
+    // removed inside the posting's transaction over both databases; false after its message (the
+    // caller rolls back). GenerarComprobanteSalida serves the kinds "BJ", "HU", "PE", "DO", "TR",
+    // "TF", "SB", "LS", "CO" and "AJ"; the responsibility ("RE") and comodato ("CO" under
+    // GENTREGACOMOCTAORD) vouchers are refused when unbalanced, never handed over for posting, and
+    // their removal refuses a voucher already posted in the accounting database unless the company
+    // is private ("P").
+    bool GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                  bool interactivo) const;
+    bool GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const;
+    bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                          bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"

@@ -43,7 +43,9 @@ TTerceroElegido TerceroComprobante(const TReglasTercero& reglas, const TDatosTer
         elegido.terId = porNit(datos.nitServicio.trimmed());
     } else if (reglas.receptor && datos.incluirReceptor) {
         elegido.terId = porNit(datos.nitReceptor.trimmed());
-        if (elegido.terId.isEmpty()) {
+        if (elegido.terId.isEmpty() && !reglas.receptorObligatorio)
+            elegido.terId = porNitONitTri(datos.nitReceptor.trimmed());
+        if (elegido.terId.isEmpty() && reglas.receptorObligatorio) {
             elegido.receptorFaltante = true;
             return elegido;
         }

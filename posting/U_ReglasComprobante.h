@@ -38,6 +38,9 @@ struct TReglasTercero {
     bool servicio = true;   // rule 1 applies to the builder
     bool receptor = true;   // rule 2 applies (builders whose lines carry the asset's responsible say no)
     bool comprobante = true; // rule 3 applies
+    // Rule 2 refuses a receiver missing from the accounting database; otherwise it is looked up by
+    // tax number, then by tax-office number, and nothing found gives 1.
+    bool receptorObligatorio = true;
 };
 struct TDatosTercero {
     QString nitServicio;     // tax number of the destination service's third party; empty: none

@@ -4,7 +4,10 @@
 #include "platform/db/Transaction.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
+#include "platform/text/Win1252.h"
 #include "tests/support/EmpresaPrueba.h"
+
+#include <QFile>
 
 #include <QDate>
 
@@ -108,6 +111,18 @@ protected:
     }
     QVariant fecAsent(int movId) {
         return m_datos.BDContable.scalar(QStringLiteral("SELECT FECASENT FROM MOVI WHERE MOVID = ?"), {movId});
+    }
+    int comprobantes() { return m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(); }
+    // ELIMINAR of the document the builders' fixtures post (id 1).
+    QVariant eliminar() {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT ELIMINAR FROM TRANSA WHERE TRANSAID = 1"));
+    }
+    // The warnings file's lines.
+    QStringList advertencias() {
+        QFile f(m_global.ArchivoAdvertencias());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return text::fromWin1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QStringList auditoriaContable() {
         return PrimeraColumna(m_datos.BDLogCont, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));

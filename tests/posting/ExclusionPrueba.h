@@ -1,9 +1,7 @@
 #pragma once
 
-#include "platform/text/Win1252.h"
 #include "tests/posting/ComprobantePrueba.h"
 
-#include <QFile>
 
 // An exclusion "01 0007" of 12 March 2024 (id 1) from service "S01", whose lines the tests add
 // (each asset also on the posted entry "01 0001" of 5 January, id 2), over the assets of
@@ -101,19 +99,5 @@ protected:
         sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, ?, ?)"),
             {++m_lineas, Documento, 100 + n, costo});
     }
-    int comprobantes() {
-        return m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt();
-    }
-    QVariant eliminar() {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT ELIMINAR FROM TRANSA WHERE TRANSAID = ?"), {Documento});
-    }
-    // The warnings file's lines.
-    QStringList advertencias() {
-        QFile f(m_global.ArchivoAdvertencias());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return text::fromWin1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-
     int m_lineas = 0;
 };

@@ -1,0 +1,167 @@
+// The write-off voucher of a 1,000-line exit whose assets carry two years of balance rows and a
+// posted valuation each, written by GenerarComprobanteSalida inside the posting's transaction over
+// both databases, against a floor measured in the same run: reading the same sums with one
+// prepared statement and inserting the same voucher lines with another. Each round is rolled back,
+// floor first; the medians are compared (goal: at most 2 times the floor).
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asientos.h"
+#include "posting/U_GlobalAC.h"
+#include "schema/Structure.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr int kLineas = 1000;
+constexpr int kRondas = 5;
+constexpr int kPrimerActivo = 1001;
+// The accounts of a write-off with a valuation: inventory, depreciation, other income, loss,
+// valuation pair and memorandum pair.
+const char* const kCuentas[] = {"CTA_INV", "CTA_DEPECR", "CTA_BAJCR", "CTA_BAJDB", "CTA_VALDB",
+                                "CTA_VALCR", "CTA_BNINSDB", "CTA_BNINSCR"};
+constexpr int kLineasPorActivo = 7;
+
+struct Empresa {
+    TDatosC datos;
+    TGlobalC global{datos};
+
+    explicit Empresa(const QTemporaryDir& dir) {
+        db::Attachment& b = datos.BDActual;
+        db::Attachment& c = datos.BDContable;
+        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                                schema::Database::Company);
+        benchsupport::CrearBase(c, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
+                                schema::Database::Accounting);
+        global.AnoTrabajo = QStringLiteral("2024");
+        global.MesTrabajo = QStringLiteral("12");
+        global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+        global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+        global.ContaConectada = true;
+
+        db::Transaction tr(b);
+        QStringList columnas, ids;
+        for (int i = 0; i < int(std::size(kCuentas)); ++i) {
+            const QString codigo = QString::fromLatin1(kCuentas[i]).mid(4);
+            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {100 + i, codigo});
+            c.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, codigo});
+            columnas << QString::fromLatin1(kCuentas[i]);
+            ids << QString::number(100 + i);
+        }
+        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
+                  QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));
+        b.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
+        c.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO, PREIMP) VALUES ('01', 'UNO', '01')"));
+        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, ANO) "
+                                 "VALUES (1, '2024-12-12', 'SA', 'BJ', '01', '0001', '12', 2024)"));
+        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, FECHASENTAD, TIPOMOV, CODPREFIJO, NUMERO, MES, "
+                                 "ANO) VALUES (2, '2023-06-10', '2023-06-10', 'VD', '01', '0002', '06', 2023)"));
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, EXISTENCIA) VALUES (?, ?, "
+                                               "'Silla', 1)"));
+        db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, "
+                                             "DEPRECIACION, AUMENTO) VALUES (?, ?, ?, 21, 31, ?, ?)"));
+        db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, ORIGEN, "
+                                              "CONTABILIZADO) VALUES (?, ?, ?, ?, 31, 'S')"));
+        for (int i = 0; i < kLineas; ++i) {
+            const int matId = kPrimerActivo + i;
+            activo.bind(matId, QStringLiteral("A%1").arg(i)).execute(tr);
+            for (int ano : {2023, 2024})
+                for (int m = 0; m <= 12; ++m)
+                    fila.bind(matId, ano, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), m ? 10.0 : 0.0,
+                              ano == 2023 && m == 6 ? 50.0 : 0.0)
+                        .execute(tr);
+            linea.bind(2 * i + 1, 1, matId, 1000.0).execute(tr);
+            linea.bind(2 * i + 2, 2, matId, 50.0).execute(tr);
+        }
+        tr.commit();
+    }
+};
+
+// The floor: the sums of every line's asset by one prepared statement, and the voucher's lines by
+// another.
+struct Piso {
+    db::Statement sumas;
+    db::Statement movi;
+    db::Statement demovi;
+
+    explicit Piso(Empresa& e)
+        : sumas(e.datos.BDActual,
+                QStringLiteral("SELECT D.MATID, SUM(S.AUMENTO), SUM(S.DEPRECIACION), (SELECT SUM(V.COSTOU) FROM "
+                               "DETRANSA V WHERE V.MATID = D.MATID AND V.TRANSAID = 2) FROM DETRANSA D JOIN "
+                               "SALAJUSTES S ON S.MATID = D.MATID AND S.MES <> '00' WHERE D.TRANSAID = ? "
+                               "GROUP BY D.MATID")),
+          movi(e.datos.BDContable, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES "
+                                                  "('SC', '01', '0001', 'S') RETURNING MOVID")),
+          demovi(e.datos.BDContable, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
+                                                    "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
+                                                    "1, ?, ?, 1, ?, 1, 1, 'SC', '010001', 0)")) {}
+
+    void Ejecutar(db::Transaction& tr) {
+        std::vector<double> leidas;
+        sumas.bind(1);
+        sumas.execute(tr);
+        while (sumas.next())
+            leidas.push_back(sumas.asDouble(2));
+        movi.execute(tr);
+        const int movid = movi.asInt(0);
+        for (std::size_t i = 0; i < leidas.size() * kLineasPorActivo; ++i) {
+            demovi.bind(movid, 100.0 + double(i), i % 2 ? QStringLiteral("C") : QStringLiteral("D"),
+                        QStringLiteral("Codigo del material A%1 descripcion Silla").arg(i / kLineasPorActivo));
+            demovi.execute(tr);
+        }
+    }
+};
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    std::cout << "building the company and its accounting database ..." << std::endl;
+    Empresa e(dir);
+    GlobalC = &e.global;
+    ConectarAsientos(e.global);
+    TGLobalAC ac;
+    Piso piso(e);
+    std::vector<double> tiempoPiso, tiempoComprobante;
+    for (int r = 0; r < kRondas; ++r) {
+        tiempoPiso.push_back(benchsupport::Segundos([&] {
+            db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
+            piso.Ejecutar(tr);
+        }));
+        bool hecho = false;
+        int lineas = 0;
+        tiempoComprobante.push_back(benchsupport::Segundos([&] {
+            db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
+            hecho = ac.GenerarComprobanteSalida(tr, QStringLiteral("1"), true, false);
+            db::Statement cuenta(e.datos.BDContable, QStringLiteral("SELECT COUNT(*) FROM DEMOVI"));
+            cuenta.execute(tr);
+            lineas = cuenta.next() ? cuenta.asInt(0) : 0;
+        }));
+        std::cout << "round " << r + 1 << ": floor " << tiempoPiso.back() << " s, voucher " << tiempoComprobante.back()
+                  << " s, " << lineas << " lines" << std::endl;
+        if (!hecho) {
+            std::cout << entorno.ui.transcript().join(u'\n').toStdString() << std::endl;
+            return 1;
+        }
+    }
+    const double p = Mediana(tiempoPiso), c = Mediana(tiempoComprobante);
+    std::cout << "median: floor " << p << " s, exit voucher " << c << " s\n";
+    std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 2)\n";
+    return 0;
+}
