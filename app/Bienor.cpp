@@ -43,7 +43,6 @@
 #include "register/U_HojaVidaPC.h"
 #include "register/U_OperacionesMaterial.h"
 #include "register/U_ReglasHojaVida.h"
-#include "register/U_Imagenes.h"
 #include "register/U_Material.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
