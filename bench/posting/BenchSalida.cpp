@@ -8,7 +8,6 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Entorno.h"
-#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "posting/U_Asientos.h"
@@ -44,20 +43,7 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         GlobalC = &global;
         ConectarAsientos(global);
-        const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-            const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            benchsupport::CrearBase(b, datos.Credenciales(), ruta, tipo);
-            b.close();
-            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-            b.open();
-        };
-        crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
-        crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
-        crear(datos.BDLogCont, "CONTA2024.LOG", schema::Database::Log);
-        global.AnoTrabajo = QString::number(kAno);
-        global.MesTrabajo = QStringLiteral("03");
-        global.AnoFiscal = kAno;
-        global.ContaConectada = true;
+        benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "S"}, {"GAF_GTIPOEMPRESA", "O"},
                                            {"GAF_SERBODEGA", "BOD"}})
             global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
