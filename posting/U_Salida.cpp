@@ -287,9 +287,15 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             generador = &TGLobalAC::GenerarComprobanteSalidaComodato;
         else if (tipoSal == u"PV")
             generador = &TGLobalAC::GenerarComprobanteSalidaVenta;
-        if (generador && !(this->*generador)(tr, transaid, asentar, a.Interactivo())) {
+        if (generador) {
+            if (!(this->*generador)(tr, transaid, asentar, a.Interactivo())) {
+                a.CerrarProgreso();
+                return TResultadoAsiento::Rechazado;
+            }
+            // The builder's own window took the progress over: the posting's comes back where it was.
             a.CerrarProgreso();
-            return TResultadoAsiento::Rechazado;
+            a.Progreso(asentando, QStringLiteral("Generando Comprobante"), static_cast<int>(lista.size()) + 2);
+            a.Avanzar();
         }
     }
     a.Avanzar(asentando); // 9
@@ -432,6 +438,8 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         }
     }
 
+    a.Avanzar(); // 12, before the movement summary shows its own window
+    a.CerrarProgreso();
     if (asentar) { // 11
         a.MarcarAsentado();
         a.MovimientosImputacion(*this);
@@ -440,7 +448,5 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
         a.MarcarAsentado();
     }
-    a.Avanzar(); // 12
-    a.CerrarProgreso();
     return TResultadoAsiento::Completado;
 }

@@ -484,3 +484,39 @@ TEST_F(AsentarSalidaTest, InsideACallersPostingItJoinsItsTransaction) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AsentarSalidaTest, AnInteractivePostingShowsItsProgressAroundTheVoucherBuildersOwn) {
+    destino(OtraBodega);
+    activoSalida({.n = 1});
+    activoSalida({.n = 2});
+    ASSERT_TRUE(asentar());
+    const QStringList progreso = m_ui.progress();
+    const QStringList esperado = {
+        QStringLiteral("progress \"Asentando Salida\" \"Asentando Salida\" 0/4"),
+        QStringLiteral("progress item \"Generando Comprobante\""),
+        QStringLiteral("progress 1/4"),
+        QStringLiteral("progress \"Generando Comprobante\" \"Asentando comprobante de Salida\" 0/2"),
+        QStringLiteral("progress 1/2"),
+        QStringLiteral("progress 2/2"),
+        QStringLiteral("progress hidden"),
+        QStringLiteral("progress hidden"),
+        QStringLiteral("progress \"Asentando Salida\" \"Generando Comprobante\" 0/4"),
+        QStringLiteral("progress 1/4"),
+        QStringLiteral("progress item \"Asentando Salida\""),
+        QStringLiteral("progress 2/4"),
+        QStringLiteral("progress 3/4"),
+        QStringLiteral("progress 4/4"),
+        QStringLiteral("progress 5/4"),
+        QStringLiteral("progress hidden"),
+    };
+    EXPECT_EQ(progreso.mid(0, esperado.size()), esperado);
+    // In batch there is none of the posting's own.
+    ASSERT_TRUE(asentar(false, false));
+    m_ui.clearCalls();
+    ASSERT_TRUE(asentar(true, false));
+    EXPECT_FALSE(m_ui.progress().join(u' ').contains(QStringLiteral("Asentando Salida")));
+}
+
+} // namespace
