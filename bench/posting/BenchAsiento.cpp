@@ -96,11 +96,6 @@ struct Escrituras {
     }
 };
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +133,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double p = Mediana(piso), a = Mediana(asiento);
+    const double p = benchsupport::Mediana(piso), a = benchsupport::Mediana(asiento);
     std::cout << "median: floor " << p << " s, posting over both databases " << a << " s\n";
     std::cout << "time ratio posting/floor: " << a / p << " (goal <= 2)\n";
     return 0;

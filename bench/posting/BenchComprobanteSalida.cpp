@@ -121,11 +121,6 @@ struct Piso {
     }
 };
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +155,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double p = Mediana(tiempoPiso), c = Mediana(tiempoComprobante);
+    const double p = benchsupport::Mediana(tiempoPiso), c = benchsupport::Mediana(tiempoComprobante);
     std::cout << "median: floor " << p << " s, exit voucher " << c << " s\n";
     std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 2)\n";
     return 0;

@@ -10,8 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace benchsupport {
 
@@ -58,6 +60,12 @@ inline double Segundos(const std::function<void()>& trabajo) {
     const auto t0 = std::chrono::steady_clock::now();
     trabajo();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The median of the rounds' times.
+inline double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace benchsupport
