@@ -334,6 +334,12 @@ TEST_F(AsentarSalidaTest, ASaleVoucherThatCannotBeWrittenLeavesTheExitAsItWas) {
          QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable VENTA")},
         {"the same in batch", false, [&] { conta(QStringLiteral("DELETE FROM PLANCUENTAS WHERE CODIGO = 'VENTA'")); },
          QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable VENTA")},
+        {"a receiver missing from the accounting third parties", true,
+         [&] {
+             variable("GINCTERMOVCONTA", "S");
+             conta(QStringLiteral("UPDATE TERCEROS SET NIT = '801', NITTRI = 'T801' WHERE TERID = 5"));
+         },
+         QStringLiteral("Tercero nit = 800, No existe en contabilidad")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
