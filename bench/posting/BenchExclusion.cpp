@@ -52,24 +52,7 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         GlobalC = &global;
         ConectarAsientos(global);
-        // The databases live as long as the run: their writes need not wait for the disk, which the
-        // machine shares, so that the floor and the posting are measured alike.
-        const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-            const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            b.setCredentials(datos.Credenciales());
-            b.setLocation(ruta);
-            schema::createDatabase(b, schema::builtInScript(tipo));
-            b.close();
-            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-            b.open();
-        };
-        crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
-        crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
-        crear(datos.BDLogCont, "CONTA2024.LOG", schema::Database::Log);
-        global.AnoTrabajo = QString::number(kAno);
-        global.MesTrabajo = QStringLiteral("03");
-        global.AnoFiscal = kAno;
-        global.ContaConectada = true;
+        benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "S"}, {"GASENTARDOCAF", "S"},
                                            {"GAF_GTIPOEMPRESA", "O"}})
             global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));

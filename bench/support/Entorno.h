@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
+#include "platform/db/Services.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +32,27 @@ inline void CrearBase(db::Attachment& base, const db::Credentials& credenciales,
     base.setCredentials(credenciales);
     base.setLocation(ruta);
     schema::createDatabase(base, schema::builtInScript(tipo));
+}
+
+// The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and
+// left open on the connections. They live as long as the run: their writes need not wait for the
+// disk, which the machine shares, so that the floor and the posting are measured alike. The
+// working month is March of `ano`, the accounting database connected.
+inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, int ano) {
+    const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
+        const QString ruta = dir.filePath(QString::fromLatin1(nombre));
+        CrearBase(b, datos.Credenciales(), ruta, tipo);
+        b.close();
+        db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
+        b.open();
+    };
+    crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
+    crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
+    crear(datos.BDLogCont, "CONTA2024.LOG", schema::Database::Log);
+    global.AnoTrabajo = QString::number(ano);
+    global.MesTrabajo = QStringLiteral("03");
+    global.AnoFiscal = ano;
+    global.ContaConectada = true;
 }
 
 // The seconds the work takes, by the steady clock.
