@@ -29,6 +29,7 @@
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_Encabezado.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[]) {
     RegistrarVistaPrevia(ui.windows());
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
+    RegistrarEncabezado(ui.windows(), global, globalAC);
     RegistrarConfiguracionUsuAC(ui.windows(), global);
     RegistrarPlantilla(ui.windows(), global, datosAc);
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
