@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/U_Periodo.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -13,11 +15,11 @@ class QObject;
 class QPushButton;
 
 // A document window that the main window re-filters to the working month: it takes the period
-// condition its browse search adds, searches "*" again and refreshes its header dataset.
+// its browse shows, searches "*" again and refreshes its header dataset.
 class TDocumentoPeriodo {
 public:
     virtual ~TDocumentoPeriodo() = default;
-    virtual void ReactivarPeriodo(const QString& filtroPeriodo) = 0;
+    virtual void ReactivarPeriodo(const TPeriodo& periodo) = 0;
 };
 
 // The windows the menu opens without waiting (documents, child and free windows) and the
