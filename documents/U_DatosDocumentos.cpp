@@ -1,6 +1,8 @@
 #include "documents/U_DatosDocumentos.h"
 
 #include "documents/U_ReglasDocumentos.h"
+#include "documents/U_ReglasEstimaciones.h"
+#include "documents/U_ReglasTraslados.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -113,6 +115,8 @@ const TCampo kCamposLinea[] = {
     {"VALDETE", K::Float, 0, Tipos({T::DE})},
     {"VUTIL", K::Float, 0, Tipos({T::CE, T::RE})},
     {"VUTILNICSP", K::Float, 0, Tipos({T::CE})},
+    {"VUTILANT", K::Float, 0, Tipos({T::CE})},
+    {"VUTILNICSPANT", K::Float, 0, Tipos({T::CE})},
     {"codmat", K::Text, 25, TodosMenos({T::CG}), kCalculado},
     {"codmat", K::Text, 40, Tipos({T::CG}), kCalculado},
     {"desmat", K::Text, 40, kTodos, kCalculado},
@@ -150,6 +154,8 @@ TDatosDocumentos::TDatosDocumentos(TGlobalC& global)
         auto& d = m_documentos.at(static_cast<std::size_t>(tipo.tipo));
         d = std::make_unique<TDocumento>(global.Datos().BDActual, tipo);
         m_reglas->Instalar(*d);
+        InstalarReglasTraslados(global, *d);
+        InstalarReglasEstimaciones(global, *d);
     }
 }
 
@@ -215,8 +221,11 @@ void TDatosDocumentos::BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& 
 
 void TDatosDocumentos::ActualizarTotal(TTipoMov tipo, const QString& transaId) {
     m_global.Datos().BDActual.execute(
-        QStringLiteral("UPDATE TRANSA SET COSTOT = (SELECT COALESCE(SUM(COALESCE(COSTOU, 0)), 0) FROM DETRANSA "
-                       "WHERE TRANSAID = ?) WHERE TRANSAID = ?"),
+        tipo == TTipoMov::SN
+            ? QStringLiteral("UPDATE TRANSA SET COSTOTNIIF = (SELECT COALESCE(SUM(COALESCE(COSTOUNIIF, 0)), 0) FROM "
+                             "DETRANSA WHERE TRANSAID = ?) WHERE TRANSAID = ?")
+            : QStringLiteral("UPDATE TRANSA SET COSTOT = (SELECT COALESCE(SUM(COALESCE(COSTOU, 0)), 0) FROM DETRANSA "
+                             "WHERE TRANSAID = ?) WHERE TRANSAID = ?"),
         {transaId, transaId});
     TDocumento& d = Documento(tipo);
     if (d.Cabecera.isActive())

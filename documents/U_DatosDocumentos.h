@@ -35,6 +35,8 @@ struct TVentanaDocumento {
     // TDatosDocumentos::ActualizarTotal).
     std::function<bool(const QString& transaId)> ActualizarTot;
     std::function<void()> Enfocar;
+    // Whether a box of the form is shown (the line grid DBGdDatosDe, its search box EdBuscarDe).
+    std::function<bool(const QString& caja)> Visible;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -59,6 +61,11 @@ struct TDocumento {
     std::function<void(data::ClientDataSet&)> ChequeosCabecera;
     // After the line's asset is known and allowed, before MATID is set; given the asset's id.
     std::function<void(data::ClientDataSet&, const QString& matId)> ChequeosLinea;
+    // The names the header shows beside its ids, and those a line shows besides its asset's.
+    std::function<void(data::ClientDataSet&)> CalculosCabecera;
+    std::function<void(data::ClientDataSet&)> CalculosLinea;
+    // The box where the line's asset is typed.
+    QString CajaArticulo = QStringLiteral("EdArticulo");
 
     // Filled by the deletion's confirmation for the audit row written once it is applied.
     QString NumeroBorrado;
@@ -99,7 +106,7 @@ public:
     void AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsuario);
     void BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& filtro);
     // COSTOT of the document made the sum of its lines' COSTOU (an empty one counting 0), then the
-    // kind's header refreshed.
+    // kind's header refreshed; for NIIF opening balances COSTOTNIIF the sum of their COSTOUNIIF.
     void ActualizarTotal(TTipoMov tipo, const QString& transaId);
 
 private:

@@ -3,6 +3,7 @@
 #include "documents/U_ReglasDocumentos.h"
 
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_PasosDocumento.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
@@ -21,7 +22,6 @@ namespace {
 
 const QString kNumero = QStringLiteral("EdCampo1");
 const QString kFecha = QStringLiteral("DBFecha");
-const QString kArticulo = QStringLiteral("EdArticulo");
 const QString kBuscar = QStringLiteral("EdBuscar");
 const QString kLista = QStringLiteral("DBGdDatos");
 // The warning of a deletion the database refused because other rows still name the document.
@@ -31,15 +31,11 @@ constexpr int kLargoTipoBaja = 20;
 
 QString Texto(const char* texto) { return QString::fromUtf8(texto); }
 
-// The refusal of a save: its warning, the focus in the box at fault, the post stopped.
 [[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) {
-    interaction::service().warning(Texto(mensaje));
-    if (d.Ventana.Vista)
-        d.Ventana.Vista->focus(caja);
-    throw data::Abort();
+    RechazarDocumento(d, Texto(mensaje), caja);
 }
 
-bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
+bool Abierta(const TDocumento& d) { return FormaAbierta(d); }
 
 void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
     if (Abierta(d) && llamada)
@@ -47,6 +43,18 @@ void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
 }
 
 void Enfocar(const TDocumento& d) { Llamar(d, d.Ventana.Enfocar); }
+
+// The focus to the form's line grid when it shows, else to its line search box when that shows.
+void EnfocarLineas(const TDocumento& d) {
+    if (!Abierta(d) || !d.Ventana.Visible)
+        return;
+    for (const QString& caja : {QStringLiteral("DBGdDatosDe"), QStringLiteral("EdBuscarDe")}) {
+        if (d.Ventana.Visible(caja)) {
+            d.Ventana.Vista->focus(caja);
+            return;
+        }
+    }
+}
 
 // The form's total of the document kept from its lines, for the kinds that keep one.
 void ActualizarTot(const TDocumento& d) {
@@ -75,6 +83,10 @@ void TReglasDocumentos::Instalar(TDocumento& d) {
     c.afterDelete = [this, &d](data::ClientDataSet& ds) { CabeceraAfterDelete(d, ds); };
     c.afterScroll = [this, &d](data::ClientDataSet& ds) { CabeceraAfterScroll(d, ds); };
     c.onUpdateError = [this, &d](data::ClientDataSet& ds, data::UpdateError& e) { CabeceraUpdateError(d, ds, e); };
+    c.onCalcFields = [&d](data::ClientDataSet& ds) {
+        if (d.CalculosCabecera)
+            d.CalculosCabecera(ds);
+    };
     auto& l = d.Lineas.on;
     // CE and UB give a new line nothing.
     if (d.Tipo.tipo != TTipoMov::CE && d.Tipo.tipo != TTipoMov::UB)
@@ -158,6 +170,8 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
     else if (d.Lineas.isActive())
         d.Lineas.refresh();
     Llamar(d, d.Ventana.ActualizaLookup);
+    if (d.Tipo.tiene(LineasTrasInsertar))
+        EnfocarLineas(d);
     throw data::Abort();
 }
 
@@ -259,13 +273,13 @@ void TReglasDocumentos::LineaNewRecord(TDocumento& d, data::ClientDataSet& ds) c
 void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     const TTextosReglas& t = *d.Tipo.textos;
     // L1, L2
-    const QString codigo = Abierta(d) ? d.Ventana.Vista->text(kArticulo).trimmed() : QString();
+    const QString codigo = CodigoCaja(d, d.CajaArticulo);
     if (codigo.isEmpty())
-        Rechazar(d, t.sinArticulo, kArticulo);
+        Rechazar(d, t.sinArticulo, d.CajaArticulo);
     const QString matId =
         m_global.BuscarCampo(codigo, QStringLiteral("Material"), QStringLiteral("matid"), QStringLiteral("codigo"));
     if (matId.isEmpty())
-        Rechazar(d, t.noExiste, kArticulo);
+        Rechazar(d, t.noExiste, d.CajaArticulo);
     // L3: without a list of permitted groups every group is allowed.
     db::Attachment& base = m_global.Datos().BDActual;
     const QString grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre);
@@ -280,7 +294,7 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
         const int cuenta = q.next() ? q.asInt(0) : 0;
         q.close();
         if (cuenta == 0)
-            Rechazar(d, t.grupoVedado, kArticulo);
+            Rechazar(d, t.grupoVedado, d.CajaArticulo);
     }
     if (d.ChequeosLinea)
         d.ChequeosLinea(ds, matId);
@@ -328,9 +342,11 @@ void TReglasDocumentos::LineaAfterDelete(TDocumento& d, data::ClientDataSet& ds)
         d.Cabecera.refresh();
 }
 
-void TReglasDocumentos::LineaCalcFields(TDocumento&, data::ClientDataSet& ds) const {
+void TReglasDocumentos::LineaCalcFields(TDocumento& d, data::ClientDataSet& ds) const {
+    if (d.CalculosLinea)
+        d.CalculosLinea(ds);
     const QVariant matId = ds.value(u"MATID");
-    if (matId.isNull())
+    if (matId.isNull() || (d.Tipo.tiene(NombresEnFicha) && !EnFicha(d)))
         return;
     try {
         db::Statement q(m_global.Datos().BDActual, QStringLiteral("SELECT CODIGO, DESMAT FROM MATERIAL WHERE MATID = ?"));

@@ -37,11 +37,122 @@ protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
         m_documentos = std::make_unique<TDatosDocumentos>(m_global);
-        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos"})
+        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe", "EdBuscarDe"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
         m_mesa = articulo("A002", "MESA");
+        catalogos();
+    }
+
+    // The places and persons the kinds' own checks look for: the main warehouse "BOD", the
+    // services "S1" and "S2", the warehouses "B1" and "B2", the third parties "100" (ANA PEREZ),
+    // "200" (LUIS GOMEZ) and the inactive "300" (PEDRO RUIZ), the locations "U1" and "U2"; both
+    // assets are in service S1 in March 2024, held by 200 at U1.
+    void catalogos() {
+        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
+        const struct {
+            const char *codigo, *nombre, *marca;
+        } servicios[] = {{"BOD", "BODEGA PRINCIPAL", "S"}, {"S1", "SISTEMAS", "N"}, {"S2", "CONTABILIDAD", "N"},
+                         {"B1", "BODEGA NORTE", "S"},      {"B2", "BODEGA SUR", "S"}},
+          terceros[] = {{"100", "ANA PEREZ", "N"}, {"200", "LUIS GOMEZ", "N"}, {"300", "PEDRO RUIZ", "S"}};
+        for (const auto& v : servicios)
+            m_datos.BDActual.execute(
+                QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(v.codigo), QString::fromLatin1(v.nombre), QString::fromLatin1(v.marca)});
+        for (const auto& t : terceros)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, INACTIVO) VALUES "
+                                                    "(?, ?, ?, ?)"),
+                                     {QString::fromLatin1(t.codigo), QString::fromLatin1(t.codigo),
+                                      QString::fromLatin1(t.nombre), QString::fromLatin1(t.marca)});
+        for (const char* u : {"U1", "U2"})
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
+                                     {QString::fromLatin1(u), QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
+        for (int matId : {m_silla, m_mesa})
+            fila(matId, 2024, "03", servicio("S1"), tercero("200"), ubicacion("U1"));
+    }
+    int servicio(const char* codigo) {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"),
+                                       {QString::fromLatin1(codigo)})
+            .toInt();
+    }
+    int tercero(const char* nit) {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"),
+                                       {QString::fromLatin1(nit)})
+            .toInt();
+    }
+    int ubicacion(const char* codigo) {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT UBICACIONID FROM UBICACION WHERE CODUBICA = ?"),
+                                       {QString::fromLatin1(codigo)})
+            .toInt();
+    }
+    // A balance row of an asset in the first books.
+    void fila(int matId, int ano, const char* mes, const QVariant& servicioId, const QVariant& responsable = {},
+              const QVariant& ubicacionId = {}, const QVariant& vida = {}) {
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, RESPONSABLE, "
+                                                "UBICACIONID, VUTIL, GCMATID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 {matId, ano, QString::fromLatin1(mes), servicioId, responsable, ubicacionId, vida,
+                                  m_grupo});
+    }
+
+    // What the kind's own checks ask of the form: each box with an accepted value, and for the
+    // transfer of components the chair and the table made components of a new principal "P001".
+    void preparar(TTipoMov tipo) {
+        const auto caja = [this](const char* nombre, const char* texto) {
+            m_vista.addBox(QString::fromLatin1(nombre), QString::fromLatin1(texto));
+        };
+        switch (tipo) {
+        case TTipoMov::TR:
+            caja("Edorigen", "S1");
+            caja("Eddestino", "S2");
+            break;
+        case TTipoMov::TB:
+            caja("EdBodini", "B1");
+            caja("EdBodfin", "B2");
+            break;
+        case TTipoMov::TC:
+            if (m_principal == 0) {
+                m_principal = articulo("P001", "ESCRITORIO");
+                m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET PRINCIPAL = 'S' WHERE MATID = ?"),
+                                         {m_principal});
+                fila(m_principal, 2024, "03", servicio("S2"), tercero("100"), ubicacion("U2"));
+                for (int matId : {m_silla, m_mesa})
+                    m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES "
+                                                            "(?, ?)"),
+                                             {matId, m_principal});
+            }
+            caja("EdArticuloC", "");
+            caja("EdArticuloP", "P001");
+            break;
+        case TTipoMov::CE:
+            caja("EdVUtil", "60");
+            caja("EdVUtilNicsp", "48");
+            break;
+        case TTipoMov::SN:
+            caja("Edservicio", "S1");
+            caja("Edrecibido", "100");
+            break;
+        case TTipoMov::UB:
+            caja("edUbicaOrigen", "U1");
+            caja("edUbicaDestino", "U2");
+            break;
+        default:
+            break;
+        }
+        caja("Edrecibe", "100");
+        caja("Edentrega", "200");
+        caja("EdUbicacion", "");
+        caja("DBEditUbica", "");
+        caja("DBPorcentaje", "");
+    }
+    // The values a kind's header and line carry in their own bound boxes.
+    static void completarCabecera(TDocumento& d) {
+        if (d.Tipo.tipo == TTipoMov::DE)
+            d.Cabecera.setValue(u"PORCDETE", 10.0);
+    }
+    static void completarLinea(TDocumento& d) {
+        if (d.Tipo.tipo == TTipoMov::DE)
+            d.Lineas.setValue(u"VALDETE", 50.0);
     }
 
     int articulo(const char* codigo, const char* nombre) {
@@ -53,6 +164,7 @@ protected:
     }
 
     TDocumento& abrir(TTipoMov tipo) {
+        preparar(tipo);
         TDocumento& d = m_documentos->Documento(tipo);
         d.Ventana.Vista = &m_vista;
         d.Ventana.ListaVisible = [this] { return m_listaVisible; };
@@ -64,6 +176,7 @@ protected:
             return true;
         };
         d.Ventana.Enfocar = [this] { m_llamadas << QStringLiteral("Enfocar"); };
+        d.Ventana.Visible = [this](const QString& caja) { return m_visibles.contains(caja); };
         m_documentos->AbrirDocumentos(tipo, {});
         m_llamadas.clear();
         return d;
@@ -72,14 +185,20 @@ protected:
     // A document stored directly, pending, dated in the working month.
     int documento(TTipoMov tipo, const QString& numero, const QString& prefijo = QStringLiteral("00"),
                   const QDate& fecha = QDate(2024, 3, 10)) {
+        // With the ids and values the kind's own checks give its headers.
+        const bool bodegas = tipo == TTipoMov::TB;
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, "
-                                                "COSTOT) VALUES (?, ?, ?, ?, '03', 2024, 0)"),
-                                 {QDateTime(fecha, QTime(0, 0)), TipoDocumento(tipo).Codigo(), prefijo, numero});
+                                                "COSTOT, ORIGEN, DESTINO, RECIBE, ENTREGA, UBICACIONID, UBICADESTINO, "
+                                                "PORCDETE) VALUES (?, ?, ?, ?, '03', 2024, 0, ?, ?, ?, ?, ?, ?, 10)"),
+                                 {QDateTime(fecha, QTime(0, 0)), TipoDocumento(tipo).Codigo(), prefijo, numero,
+                                  servicio("S1"), servicio(bodegas ? "B2" : "S2"), tercero("100"),
+                                  tercero("200"), ubicacion("U1"), ubicacion("U2")});
         return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
     }
     int linea(int transaId, int matId, double costo = 0) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) VALUES (?, ?, ?)"),
-                                 {transaId, matId, costo});
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, COSTOUNIIF, "
+                                                "VALDETE) VALUES (?, ?, ?, ?, ?)"),
+                                 {transaId, matId, costo, costo, costo});
         return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(DETRANSAID) FROM DETRANSA")).toInt();
     }
     void contador(TTipoMov tipo, const QString& valor, const QString& prefijo = QStringLiteral("00")) {
@@ -101,6 +220,7 @@ protected:
         d.Cabecera.append();
         d.Cabecera.setValue(u"NUMERO", numero);
         d.Cabecera.setValue(u"FECHA", QDateTime(fecha, QTime(0, 0)));
+        completarCabecera(d);
     }
     QString texto(const char* t) const { return QString::fromUtf8(t); }
 
@@ -111,4 +231,7 @@ protected:
     int m_grupo = 0;
     int m_silla = 0;
     int m_mesa = 0;
+    int m_principal = 0;
+    // The boxes of the form shown, for the focus the rules give them.
+    QStringList m_visibles;
 };
