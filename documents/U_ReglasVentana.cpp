@@ -13,6 +13,8 @@ namespace {
 const QString kFueraPeriodo = QStringLiteral("La Fecha no Corresponde al Periodo y Año Seleccionados");
 // Barcodes are looked up as typed, then left-padded with zeros to this length.
 constexpr int kLargoCodBarras = 13;
+// A typed pattern, bound whatever its length: a bare marker would take the tested column's.
+const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 
 QString Texto(const char* t) { return QString::fromUtf8(t); }
 
@@ -21,7 +23,7 @@ QString Texto(const char* t) { return QString::fromUtf8(t); }
 TReglasVentana::TReglasVentana(TGlobalC& global, TDatosDocumentos& datos, const TParametrosDocumento& parametros,
                                TRutinaAsiento rutina)
     : m_global(global), m_datos(datos), m_documento(datos.Documento(parametros.tipo)), m_parametros(parametros),
-      m_rutina(std::move(rutina)) {
+      m_rutina(std::move(rutina)), m_general(global.Datos().BDActual) {
     const auto comunes = CamposBusquedaComunes();
     m_campos.assign(comunes.begin(), comunes.end());
     m_campos.insert(m_campos.end(), parametros.busqueda.begin(), parametros.busqueda.end());
@@ -58,7 +60,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     switch (c.prueba) {
     case TPrueba::PrefijoNumero:
         descripcion = QStringLiteral("PREF+NUMERO='") + texto + u'\'';
-        f.Prueba = QStringLiteral("t.CODPREFIJO || t.NUMERO LIKE ?");
+        f.Prueba = QStringLiteral("t.CODPREFIJO || t.NUMERO LIKE ") + kPatron;
         f.Valores = {QString(texto.trimmed() + u'%')};
         break;
     case TPrueba::Empieza:
@@ -66,7 +68,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
         descripcion = QString::fromLatin1(c.indice) + QStringLiteral("='") + texto + u'\'';
         f.Orden = columnas.front();
         if (c.prueba == TPrueba::Empieza) {
-            f.Prueba = columnas.front() + QStringLiteral(" LIKE ?");
+            f.Prueba = columnas.front() + QStringLiteral(" LIKE ") + kPatron;
             f.Valores = {QString(texto + u'%')};
         } else {
             // A text that is not a date finds nothing.
@@ -79,7 +81,8 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     case TPrueba::ContieneUno: {
         descripcion = QString::fromUtf8(c.descripcion) + u'"' + texto + u'"';
         const QString patron = c.prueba == TPrueba::EmpiezaUno ? QString(texto + u'%') : QString(u'%' + texto + u'%');
-        f.Prueba = u'(' + columnas.at(0) + QStringLiteral(" LIKE ? OR ") + columnas.at(1) + QStringLiteral(" LIKE ?)");
+        f.Prueba = u'(' + columnas.at(0) + QStringLiteral(" LIKE ") + kPatron + QStringLiteral(" OR ") + columnas.at(1) +
+                   QStringLiteral(" LIKE ") + kPatron + u')';
         f.Valores = {patron, patron};
         break;
     }
@@ -233,12 +236,35 @@ std::vector<int> TReglasVentana::BuscarLineas(bool porNombre, const QString& tex
     db::Statement q(m_global.Datos().BDActual,
                     QStringLiteral("SELECT d.DETRANSAID FROM DETRANSA d JOIN MATERIAL m ON d.MATID = m.MATID WHERE "
                                    "d.TRANSAID = ? AND ") +
-                        (porNombre ? QStringLiteral("m.DESCRIP LIKE ?") : QStringLiteral("m.CODIGO LIKE ?")));
+                        (porNombre ? QStringLiteral("m.DESCRIP LIKE ") : QStringLiteral("m.CODIGO LIKE ")) + kPatron);
     q.bind(Id().toInt(), porNombre ? QString(u'%' + texto + u'%') : QString(texto + u'%'));
     q.execute();
     while (q.next())
         ids.push_back(q.asInt(0));
     return ids;
+}
+
+std::optional<std::pair<QString, QString>> TReglasVentana::ResponsableServicio(const QString& codigo) const {
+    db::Statement q(m_global.Datos().BDActual,
+                    QStringLiteral("SELECT t.NIT, t.NOMBRE FROM SERVICIO s LEFT JOIN TERCEROS t ON s.TERID = t.TERID "
+                                   "WHERE s.CODSERVI = ?"));
+    q.bind(codigo.trimmed());
+    q.execute();
+    if (!q.next())
+        return std::nullopt;
+    std::pair<QString, QString> r{q.asString(0).trimmed(), q.asString(1).trimmed()};
+    q.close();
+    return r;
+}
+
+data::ClientDataSet& TReglasVentana::BienesDe(const QVariant& terId) {
+    m_general.close();
+    m_general.setCommandText(QStringLiteral("SELECT m.CODIGO, m.DESMAT FROM MATERIAL m JOIN SALAJUSTES s ON s.MATID = "
+                                            "m.MATID WHERE s.MES = ? AND s.ANO = ? AND s.RESPONSABLE = ? AND "
+                                            "m.FEC_BAJA IS NULL ORDER BY m.CODIGO"),
+                             {m_global.PeriodoActual(), m_global.AnoDeTrabajo(), terId});
+    m_general.open();
+    return m_general;
 }
 
 TAsiento TReglasVentana::Asentar(bool asentar) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TGlobalC;
@@ -87,6 +88,12 @@ public:
     // contains it, by DETRANSAID.
     std::vector<int> BuscarLineas(bool porNombre, const QString& texto) const;
 
+    // The responsible third party of the service of that code: identification and name.
+    std::optional<std::pair<QString, QString>> ResponsableServicio(const QString& codigo) const;
+    // The assets not written off whose balance row of the working period names the third party
+    // as responsible, with CODIGO and DESMAT, by code.
+    data::ClientDataSet& BienesDe(const QVariant& terId);
+
     // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, the posting date read
     // again, the lines and the date where the kind checks them, the routine, and the audit row
     // with the header refreshed only when the routine completed the work.
@@ -109,4 +116,5 @@ private:
     QString m_prefijo;
     TFiltroDocumentos m_filtro;
     QString m_descripcion;
+    data::ClientDataSet m_general;
 };

@@ -49,6 +49,18 @@ ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente,
 
 } // namespace
 
+TCajaCodigo::Tabla CajaServicio(const char* columna) {
+    return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
+}
+
+TCajaCodigo::Tabla CajaTercero(const char* columna) {
+    return {"TTerceros", "TERCEROS", "TERID", "NIT", "NOMBRE", QString::fromLatin1(columna)};
+}
+
+TCajaCodigo::Tabla CajaUbicacion(const char* columna) {
+    return {"TUbicacion", "UBICACION", "UBICACIONID", "CODUBICA", "NOMUBICA", QString::fromLatin1(columna)};
+}
+
 TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
                              const TParametrosDocumento& parametros, TRutinaAsiento rutina, QWidget* parent)
     : TfrmMaestraMD(global, parent), m_global(global), m_globalAC(globalAC), m_datos(datos),
@@ -173,6 +185,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     d.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
     d.Ventana.ActualizarTot = [this](const QString& id) { return ActualizarTot(id); };
     d.Ventana.Enfocar = [this] { Enfocar(); };
+    d.Ventana.Visible = [this](const QString& caja) {
+        const QWidget* w = findChild<QWidget*>(caja);
+        return w && w->isVisible();
+    };
 }
 
 TfrmDocumento::~TfrmDocumento() {

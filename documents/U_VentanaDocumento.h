@@ -17,6 +17,12 @@ namespace ui {
 class DBMemo;
 }
 
+// The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
+// by CODUBICA, each held in the given column of the header or the line.
+TCajaCodigo::Tabla CajaServicio(const char* columna);
+TCajaCodigo::Tabla CajaTercero(const char* columna);
+TCajaCodigo::Tabla CajaUbicacion(const char* columna);
+
 // The window of a movement document kind: the base document form with what every kind adds, its
 // texts, rights and differences taken from the kind's parameters (U_ParametrosDocumento) and its
 // decisions from TReglasVentana. It is the view of the kind's record rules, which read its code
