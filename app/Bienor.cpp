@@ -30,6 +30,7 @@
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
+#include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -100,6 +101,7 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});

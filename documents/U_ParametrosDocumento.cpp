@@ -1,6 +1,17 @@
 #include "documents/U_ParametrosDocumento.h"
 
+#include "posting/U_GlobalAC.h"
+
 namespace {
+
+// The transfer's routine answers true when it did not complete the work.
+bool AsentarTraslado(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarTraslado(transaId, asentar, interactivo);
+}
+
+bool AsentarCambioResponsable(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarCambioResponsable(transaId, asentar, interactivo);
+}
 
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
@@ -58,6 +69,7 @@ const TParametrosDocumento kTraslado{
             .imprimirPendiente = "Debe Asentar el Traslado ",
         },
     .revisaFecha = true,
+    .rutina = AsentarTraslado,
     .auditoriaAsentar = "Asentar Traslado No. ",
     .auditoriaReversar = "Reversar Traslado No. ",
     .totalAlMostrar = false,
@@ -92,6 +104,7 @@ const TParametrosDocumento kCambioResp{
             .imprimirPendiente = "Debe Asentar el Cambio de Responsable",
         },
     .revisaFecha = false,
+    .rutina = AsentarCambioResponsable,
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
     .totalAlMostrar = true,

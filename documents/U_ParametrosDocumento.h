@@ -6,6 +6,8 @@
 
 #include <span>
 
+class TGLobalAC;
+
 // What a movement document window says and does differently from the others: one table per kind,
 // read by the shared window (documents/U_VentanaDocumento) and its rules (U_ReglasVentana).
 
@@ -61,6 +63,10 @@ struct TMensajesDocumento {
 // the state module holds it.
 enum class TCostoLinea { PeriodoActual, MesTal };
 
+// A kind's posting routine of the engine: (document id, true to post and false to reverse,
+// interactive) → true when the posting or reversal was completed.
+using TRutinaTabla = bool (*)(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo);
+
 struct TParametrosDocumento {
     const char* clase;  // the window class, registered under it
     const char* titulo; // its caption
@@ -73,6 +79,7 @@ struct TParametrosDocumento {
     TCostoLinea costoLinea;
     TMensajesDocumento mensajes;
     bool revisaFecha; // the date in the working period before posting and reversing
+    TRutinaTabla rutina;
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total

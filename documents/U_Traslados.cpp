@@ -89,12 +89,11 @@ bool TTraslados::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
     return TfrmDocumento::CampoDeKeyDown(campo, tecla);
 }
 
-void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
-                        TRutinaAsiento traslado, TRutinaAsiento cambioResponsable) {
-    ventanas.Registrar(QStringLiteral("TTraslados"), [&global, &globalAC, &datos, traslado](QWidget* padre) {
-        return new TTraslados(global, globalAC, datos, traslado, padre);
+void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos) {
+    ventanas.Registrar(QStringLiteral("TTraslados"), [&global, &globalAC, &datos](QWidget* padre) {
+        return new TTraslados(global, globalAC, datos, {}, padre);
     });
-    ventanas.Registrar(QStringLiteral("Tcambioresp"), [&global, &globalAC, &datos, cambioResponsable](QWidget* padre) {
-        return new Tcambioresp(global, globalAC, datos, cambioResponsable, padre);
+    ventanas.Registrar(QStringLiteral("Tcambioresp"), [&global, &globalAC, &datos](QWidget* padre) {
+        return new Tcambioresp(global, globalAC, datos, {}, padre);
     });
 }

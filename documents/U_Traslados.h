@@ -11,7 +11,7 @@ class TVentanas;
 class TTraslados : public TfrmDocumento {
     Q_OBJECT
 public:
-    TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
+    TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina = {},
                QWidget* parent = nullptr);
 
     TCajaCodigo* Origen;
@@ -27,7 +27,5 @@ protected:
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
 };
 
-// Registers TTraslados and Tcambioresp with their posting routines; each is created on first use,
-// maximised and non-modal.
-void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
-                        TRutinaAsiento traslado, TRutinaAsiento cambioResponsable);
+// Registers TTraslados and Tcambioresp, each created on first use, maximised and non-modal.
+void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos);

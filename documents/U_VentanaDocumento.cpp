@@ -64,7 +64,12 @@ TCajaCodigo::Tabla CajaUbicacion(const char* columna) {
 TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
                              const TParametrosDocumento& parametros, TRutinaAsiento rutina, QWidget* parent)
     : TfrmMaestraMD(global, parent), m_global(global), m_globalAC(globalAC), m_datos(datos),
-      m_reglas(global, datos, parametros, std::move(rutina)) {
+      m_reglas(global, datos, parametros,
+               rutina ? std::move(rutina)
+                      : TRutinaAsiento([&globalAC, r = parametros.rutina](const QString& id, bool asentar,
+                                                                          bool interactivo) {
+                            return r(globalAC, id, asentar, interactivo);
+                        })) {
     setObjectName(QString::fromLatin1(parametros.clase));
     setWindowTitle(QString::fromUtf8(parametros.titulo));
     TDocumento& d = m_reglas.Documento();

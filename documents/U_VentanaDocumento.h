@@ -28,11 +28,12 @@ TCajaCodigo::Tabla CajaUbicacion(const char* columna);
 // decisions from TReglasVentana. It is the view of the kind's record rules, which read its code
 // boxes and call back ActualizaLookup, ActualizaLookupDe and ActualizarTot. A kind's window adds
 // its code boxes (CajaCabecera, CajaLinea), its Return orders, its option buttons and its prints.
+// Posting and reversal call the kind's routine of the engine, or the one given.
 class TfrmDocumento : public TfrmMaestraMD, public TDocumentoPeriodo {
     Q_OBJECT
 public:
     TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
-                  const TParametrosDocumento& parametros, TRutinaAsiento rutina, QWidget* parent = nullptr);
+                  const TParametrosDocumento& parametros, TRutinaAsiento rutina = {}, QWidget* parent = nullptr);
     ~TfrmDocumento() override;
 
     // The header's code boxes and names from the current header, then the prefix lock.

@@ -8,7 +8,7 @@
 class Tcambioresp : public TfrmDocumento {
     Q_OBJECT
 public:
-    Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
+    Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina = {},
                 QWidget* parent = nullptr);
 
     TCajaCodigo* Entrega;

@@ -300,3 +300,30 @@ TEST_F(VentanaDocumentoTest, AfterAChangeOfMonthTheTransferFollowsWhileTheChange
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VentanaDocumentoTest, TheWindowsPostThroughTheirKindsRoutineAndAreRegisteredForTheirMenuItems) {
+    TVentanas ventanas;
+    RegistrarTraslados(ventanas, m_global, m_globalAC, *m_documentos);
+    ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TTraslados")));
+    ASSERT_TRUE(ventanas.Contiene(QStringLiteral("Tcambioresp")));
+    const int id = documentoDel(TTipoMov::TR, "0001", 3);
+    linea(id, m_silla, 10);
+    std::unique_ptr<QWidget> ventana(ventanas.Ventana(QStringLiteral("TTraslados"), nullptr));
+    auto* v = qobject_cast<TTraslados*>(ventana.get());
+    ASSERT_NE(v, nullptr);
+    MostrarActiva(*v);
+    v->btnAsentar->click();
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_FALSE(v->DataSet()->value(u"FECHASENTAD").isNull());
+    EXPECT_EQ(m_datos.BDActual
+                  .scalar(QStringLiteral("SELECT SERVICIOID FROM SALAJUSTES WHERE MATID = ? AND MES = '03'"), {m_silla})
+                  .toInt(),
+              servicio("S2"));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Traslado No. 0001")});
+    ventana.reset();
+    EXPECT_EQ(m_documentos->Documento(TTipoMov::TR).Ventana.Vista, nullptr) << "a closed window is no view";
+}
+
+} // namespace
