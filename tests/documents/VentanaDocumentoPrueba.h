@@ -18,6 +18,8 @@ class VentanaDocumentoPrueba : public DocumentoPrueba {
 protected:
     void SetUp() override {
         DocumentoPrueba::SetUp();
+        // The engine reads the program's state module.
+        GlobalC = &m_global;
         for (int familia : {14, 15})
             for (int accion : {1, 2, 4, 6, 7, 8})
                 derecho(QString::number(familia * 10 + accion));
@@ -28,6 +30,7 @@ protected:
     void TearDown() override {
         m_traslados.reset();
         m_cambio.reset();
+        GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
     void derecho(const QString& codigo) {
