@@ -30,6 +30,7 @@
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
+#include "documents/U_ImpArtxEnt.h"
 #include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
     RegistrarEncabezado(ui.windows(), global, globalAC);
+    RegistrarImpArtxEnt(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);
     RegistrarPlantilla(ui.windows(), global, datosAc);
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);

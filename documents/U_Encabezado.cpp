@@ -67,16 +67,10 @@ TEncabezados::TEncabezados(TGlobalC& global, TGLobalAC& globalAC, QWidget* paren
         EdFirma.at(i) = Caja(GBPersonal, QString::fromLatin1(kFirmas.at(i).nombre), kLargoFirma);
         firmas->addRow(QString::fromUtf8(kFirmas.at(i).etiqueta), EdFirma.at(i));
     }
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {BtnAceptar, BtnCancelar})
-        b->setAutoDefault(false);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
+    BtnAceptar = BotonDialogo(this, botones, "BtnAceptar", QStringLiteral("&Aceptar"));
+    BtnCancelar = BotonDialogo(this, botones, "BtnCancelar", QStringLiteral("&Cancelar"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(GBEncabezado);
     raiz->addWidget(GBPersonal);

@@ -309,6 +309,18 @@ TAsiento TReglasVentana::Asentar(bool asentar) {
     return TAsiento::Hecho;
 }
 
+bool TReglasVentana::PermiteImportar() const {
+    return !Id().isEmpty() && !Asentado() && Derecho(m_parametros.derechos.modificar);
+}
+
+bool TReglasVentana::PermiteQuitar() const {
+    if (Id().isEmpty())
+        return false;
+    if (Asentado())
+        return Rehusar(m_parametros.mensajes.quitarAsentado);
+    return Derecho(m_parametros.derechos.modificar);
+}
+
 bool TReglasVentana::PuedeImprimir() const {
     if (Id().isEmpty())
         return false;

@@ -98,6 +98,11 @@ public:
     // again, the lines and the date where the kind checks them, the routine, and the audit row
     // with the header refreshed only when the routine completed the work.
     TAsiento Asentar(bool asentar);
+    // The checklist's import and removal of lines: a current document, the kind's modify right,
+    // and for the removal a pending document (else the kind's message). A posted document's import
+    // writes nothing.
+    bool PermiteImportar() const;
+    bool PermiteQuitar() const;
     // A print of the current document: only when it is posted, else the kind's message.
     bool PuedeImprimir() const;
     // COSTOT of the current document made the sum of its lines, the header refreshed.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                        QWidget* parent)
@@ -35,6 +36,14 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Origen->Caja, Destino->Caja, Entrega->Caja, Recibe->Caja,
                    DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, Ubicacion->Caja, DBObserv});
+    btnImportar = BotonOpcion("btnImportar", QStringLiteral("Importar Artículos"));
+    btnActa = BotonOpcion("btnActa", QStringLiteral("Imprimir Acta de Traslado"));
+    btnEliminarBienes = BotonOpcion("btnEliminarBienes", QStringLiteral("Eliminar articulos del traslado"));
+    // Only the assets the origin service holds in the working period are offered.
+    connect(btnImportar, &QPushButton::clicked, this, [this] {
+        Importar({{QStringLiteral("servicio"), Reglas().Documento().Cabecera.value(u"ORIGEN")}});
+    });
+    connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},

@@ -20,6 +20,9 @@ public:
     TCajaCodigo* Recibe;
     TCajaCodigo* Ubicacion;
     ui::DBMemo* DBObserv;
+    QPushButton* btnImportar;
+    QPushButton* btnActa;
+    QPushButton* btnEliminarBienes;
 
 protected:
     void CajaSalida(TCajaCodigo& caja) override;

@@ -414,6 +414,33 @@ void TfrmDocumento::AsentarClick(bool asentar) {
     }
 }
 
+void TfrmDocumento::Importar(const QVariantMap& restriccion) {
+    const QString id = DataSet()->isEmpty() ? QString() : DataSet()->value(u"TRANSAID").toString();
+    if (m_reglas.PermiteImportar()) {
+        QVariantMap argumentos = restriccion;
+        argumentos.insert(QStringLiteral("accion"), QStringLiteral("INSERTAR"));
+        argumentos.insert(QStringLiteral("idDocumento"), id);
+        interaction::service().showModal(QStringLiteral("TImpArtxEnt"), argumentos);
+    }
+    if (!id.isEmpty()) {
+        ActualizarTot(id);
+        DataSetDe()->refresh();
+    }
+    Enfocar();
+}
+
+void TfrmDocumento::Quitar() {
+    if (m_reglas.PermiteQuitar()) {
+        interaction::service().showModal(
+            QStringLiteral("TImpArtxEnt"),
+            {{QStringLiteral("accion"), QStringLiteral("ELIMINAR")},
+             {QStringLiteral("idDocumento"), DataSet()->value(u"TRANSAID").toString()}});
+        DataSetDe()->refresh();
+        DataSet()->refresh();
+    }
+    Enfocar();
+}
+
 void TfrmDocumento::FormShow() {
     TfrmMaestraMD::FormShow();
     gtrd->setVisible(m_reglas.RetencionVisible());

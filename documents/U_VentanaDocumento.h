@@ -103,6 +103,11 @@ protected:
     virtual void AlEditar();
     // The kind's prints.
     virtual void Imprimir() {}
+    // The asset checklist: the import of the candidates the restriction allows ({"servicio": id}
+    // or {"responsable": id}), then the total and the lines refreshed; the removal of the
+    // document's own assets, then the lines and the header refreshed.
+    void Importar(const QVariantMap& restriccion);
+    void Quitar();
 
     void FormShow() override;
     void btnListaClick() override;

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                          QWidget* parent)
@@ -21,6 +22,14 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
     TerminarCampos();
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, Entrega->Caja, Recibe->Caja, Ubicacion->Caja, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo});
+    btnImportar = BotonOpcion("btnImportar", QStringLiteral("Importar Artículos"));
+    btnEliminarBienes =
+        BotonOpcion("btnEliminarBienes", QStringLiteral("Eliminar articulos del Cambio de Responsable"));
+    // The user searches the deliverer's assets in the checklist itself.
+    connect(btnImportar, &QPushButton::clicked, this, [this] {
+        Importar({{QStringLiteral("responsable"), Reglas().Documento().Cabecera.value(u"ENTREGA")}});
+    });
+    connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},

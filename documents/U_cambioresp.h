@@ -14,6 +14,8 @@ public:
     TCajaCodigo* Entrega;
     TCajaCodigo* Recibe;
     TCajaCodigo* Ubicacion;
+    QPushButton* btnImportar;
+    QPushButton* btnEliminarBienes;
 
 protected:
     void AlEditar() override;
