@@ -24,27 +24,50 @@ QVariant TDatasetReporte::value(int field) const {
     return m_dataset.valueAt(m_row, field);
 }
 
-bool MostrarReporte(const TGlobalC& global, const QString& archivo,
-                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
-                    report::VariableHandler variables) {
+namespace {
+
+bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
+             const QString& nombre, const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+             report::VariableHandler variables) {
     const QString instalacion = global.Rutas.Instalacion();
     QString ruta;
     try {
         ruta = report::locateLayout({QDir(instalacion).filePath(QStringLiteral("Especificos")), instalacion},
-                                    archivo, QStringLiteral("No se Encontro el Reporte ") + archivo);
+                                    archivo, faltante + archivo);
     } catch (const report::LayoutNotFound& e) {
-        interaction::service().error(e.message());
+        if (documento)
+            interaction::service().information(e.message());
+        else
+            interaction::service().error(e.message());
         return false;
     }
     report::Report reporte = report::Report::load(ruta);
+    if (!nombre.isEmpty())
+        reporte.setName(nombre);
     std::deque<TDatasetReporte> fuentes;
-    for (const auto& [nombre, dataset] : datasets) {
+    for (const auto& [clave, dataset] : datasets) {
         dataset->fetchAll();
-        reporte.bind(nombre, fuentes.emplace_back(*dataset));
+        reporte.bind(clave, fuentes.emplace_back(*dataset));
     }
     reporte.setVariables(std::move(variables));
     const report::PreparedReport preparado = reporte.prepare();
     interaction::service().showModal(
         kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
     return true;
+}
+
+} // namespace
+
+bool MostrarReporte(const TGlobalC& global, const QString& archivo,
+                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                    report::VariableHandler variables) {
+    return Mostrar(global, archivo, QStringLiteral("No se Encontro el Reporte "), false, {}, datasets,
+                   std::move(variables));
+}
+
+bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
+                             const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                             report::VariableHandler variables) {
+    return Mostrar(global, archivo, QStringLiteral("No Existe el Archivo "), true, nombre, datasets,
+                   std::move(variables));
 }

@@ -73,7 +73,6 @@ const TParametrosDocumento kTraslado{
     .auditoriaAsentar = "Asentar Traslado No. ",
     .auditoriaReversar = "Reversar Traslado No. ",
     .totalAlMostrar = false,
-    .tituloReporte = "Traslado entre servicios",
 };
 
 const TParametrosDocumento kCambioResp{
@@ -108,7 +107,6 @@ const TParametrosDocumento kCambioResp{
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
     .totalAlMostrar = true,
-    .tituloReporte = "Cambio de Responsable",
 };
 
 } // namespace

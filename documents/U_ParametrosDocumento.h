@@ -83,7 +83,6 @@ struct TParametrosDocumento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total
-    const char* tituloReporte; // the main print's report name before " - " and the file
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.

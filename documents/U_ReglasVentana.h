@@ -93,6 +93,10 @@ public:
     // The assets not written off whose balance row of the working period names the third party
     // as responsible, with CODIGO and DESMAT, by code.
     data::ClientDataSet& BienesDe(const QVariant& terId);
+    // The dataset of the lists and prints the window opens.
+    data::ClientDataSet& General() noexcept { return m_general; }
+    // The current document's id; empty without one.
+    QString Id() const;
 
     // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, the posting date read
     // again, the lines and the date where the kind checks them, the routine, and the audit row
@@ -109,7 +113,6 @@ public:
     void ActualizarTotal() const;
 
 private:
-    QString Id() const;
     bool Derecho(const char* codigo) const;
 
     TGlobalC& m_global;

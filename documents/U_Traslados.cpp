@@ -1,5 +1,6 @@
 #include "documents/U_Traslados.h"
 
+#include "documents/U_ImpresionDocumento.h"
 #include "documents/U_cambioresp.h"
 
 #include "app/U_GlobalC.h"
@@ -44,6 +45,7 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
         Importar({{QStringLiteral("servicio"), Reglas().Documento().Cabecera.value(u"ORIGEN")}});
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
+    connect(btnActa, &QPushButton::clicked, this, [this] { ImprimirActa(); });
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
@@ -53,6 +55,16 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
                              {QStringLiteral("desmat"), QStringLiteral("Artículo")},
                              {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
+void TTraslados::Imprimir() {
+    ImprimirDocumento(UImpresion::AbrirReporteTraslado, QStringLiteral("RepAF_Traslado.fr3"),
+                      QStringLiteral("Traslado entre servicios - RepAF_Traslado.fr3"));
+}
+
+void TTraslados::ImprimirActa() {
+    ImprimirDocumento(UImpresion::AbrirActaTraslado, QStringLiteral("RepAF_ActadeTraslado.fr3"),
+                      QStringLiteral("Acta de Traslado - RepAF_ActadeTraslado.fr3"), QStringLiteral("TR"));
 }
 
 void TTraslados::CajaSalida(TCajaCodigo& caja) {

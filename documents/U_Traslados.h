@@ -25,6 +25,8 @@ public:
     QPushButton* btnEliminarBienes;
 
 protected:
+    void Imprimir() override;
+    void ImprimirActa();
     void CajaSalida(TCajaCodigo& caja) override;
     void AbrirSelector(TCajaCodigo& caja) override;
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;

@@ -1,6 +1,8 @@
 #include "documents/U_VentanaDocumento.h"
 
 #include "app/U_GlobalC.h"
+#include "app/U_Reporte.h"
+#include "documents/U_ImpresionDocumento.h"
 #include "platform/interaction/Service.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -438,6 +440,26 @@ void TfrmDocumento::Quitar() {
         DataSetDe()->refresh();
         DataSet()->refresh();
     }
+    Enfocar();
+}
+
+void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
+                                      const QString& archivo, const QString& nombre, const QString& encabezado,
+                                      bool todasLasVariables) {
+    if (!m_reglas.PuedeImprimir()) {
+        Enfocar();
+        return;
+    }
+    data::ClientDataSet& datos = m_reglas.General();
+    abrir(datos, m_reglas.Id());
+    if (!encabezado.isEmpty()) {
+        m_globalAC.Encabezado.Documento = encabezado;
+        interaction::service().showModal(QStringLiteral("TEncabezados"));
+    }
+    // "Data2" walks the same rows, for bands that follow each line.
+    MostrarReporteDocumento(m_global, archivo, nombre,
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
+                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
     Enfocar();
 }
 

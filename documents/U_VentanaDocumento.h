@@ -108,6 +108,12 @@ protected:
     // document's own assets, then the lines and the header refreshed.
     void Importar(const QVariantMap& restriccion);
     void Quitar();
+    // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
+    // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
+    // its print-header code) the print-header dialog first, however it is closed.
+    void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
+                           const QString& archivo, const QString& nombre, const QString& encabezado = {},
+                           bool todasLasVariables = true);
 
     void FormShow() override;
     void btnListaClick() override;

@@ -1,6 +1,7 @@
 #include "documents/U_cambioresp.h"
 
 #include "app/U_GlobalC.h"
+#include "documents/U_ImpresionDocumento.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QGroupBox>
@@ -40,6 +41,14 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
     DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
                              {QStringLiteral("desmat"), QStringLiteral("Artículo")},
                              {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
+void Tcambioresp::Imprimir() {
+    // The city, the header lines and the amount in words are not offered.
+    ImprimirDocumento([this](data::ClientDataSet& ds,
+                             const QString& id) { UImpresion::AbrirCambioResponsable(m_global, ds, id); },
+                      QStringLiteral("RepAF_CambioResp.fr3"), QStringLiteral("Cambio de Responsable - RepAF_CambioResp.fr3"),
+                      {}, false);
 }
 
 void Tcambioresp::AlEditar() {

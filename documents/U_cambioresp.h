@@ -18,6 +18,7 @@ public:
     QPushButton* btnEliminarBienes;
 
 protected:
+    void Imprimir() override;
     void AlEditar() override;
     void SelectorArticulo() override;
 };

@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "tests/support/CatalogoPrueba.h"
 #include "tests/support/Registradas.h"
+#include "tests/support/VistaPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,28 +172,6 @@ TEST_F(ConstruccionesTest, AsAPickerItAnswersTheChosenCodeAndItsMenuItemIsEnable
     EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QStringLiteral("C3"));
     EXPECT_TRUE(MenuHabilitado(m_global, m_ventanas, QStringLiteral("TConstrucciones")));
 }
-
-// The double that previews a report by writing it to a PDF, read back as text.
-class VistaPdf : public interaction::ScriptedService {
-public:
-    explicit VistaPdf(QString pdf) : m_pdf(std::move(pdf)) {}
-    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
-        if (name != kVistaPrevia)
-            return interaction::ScriptedService::showModal(name, arguments);
-        report::exportPdf(*static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte"))
-                                                                            .value<const void*>()),
-                          m_pdf);
-        QProcess texto;
-        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
-        texto.waitForFinished();
-        m_textos << QString::fromUtf8(texto.readAllStandardOutput());
-        return {true, {}};
-    }
-    QStringList m_textos;
-
-private:
-    QString m_pdf;
-};
 
 class RepConstruccionesTest : public ConstruccionesTest {
 protected:

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/U_Reporte.h"
+#include "platform/interaction/ScriptedService.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QProcess>
+
+// The double that previews a report by writing it to a PDF, read back as text.
+class VistaPdf : public interaction::ScriptedService {
+public:
+    explicit VistaPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
+        if (name != kVistaPrevia)
+            return interaction::ScriptedService::showModal(name, arguments);
+        const auto* reporte =
+            static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte")).value<const void*>());
+        m_nombres << reporte->name();
+        report::exportPdf(*reporte, m_pdf);
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+        texto.waitForFinished();
+        m_textos << QString::fromUtf8(texto.readAllStandardOutput());
+        return {true, {}};
+    }
+    QStringList m_textos;
+    // The names of the reports previewed.
+    QStringList m_nombres;
+
+private:
+    QString m_pdf;
+};
