@@ -218,6 +218,7 @@ TCajaCodigo& TfrmDocumento::CajaCabecera(const QString& etiqueta, const char* ca
     AgregarCampo(etiqueta, c.Fila(pnCampos));
     if (nueva)
         m_nuevas.push_back(&c);
+    ui::makeUpperCase(c.Caja);
     c.Caja->installEventFilter(this);
     connect(c.Boton, &QToolButton::clicked, this, [this, &c] { AbrirSelector(c); });
     return c;
@@ -229,6 +230,7 @@ TCajaCodigo& TfrmDocumento::CajaLinea(const QString& etiqueta, const char* caja,
         *m_cajas.emplace_back(std::make_unique<TCajaCodigo>(pnCamposDe, caja, boton, nombre, 20, std::move(tabla)));
     AgregarCampoDe(etiqueta, c.Fila(pnCamposDe));
     m_cajasLinea.push_back(&c);
+    ui::makeUpperCase(c.Caja);
     c.Caja->installEventFilter(this);
     connect(c.Boton, &QToolButton::clicked, this, [this, &c] { AbrirSelector(c); });
     return c;

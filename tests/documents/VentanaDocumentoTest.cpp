@@ -327,3 +327,77 @@ TEST_F(VentanaDocumentoTest, TheWindowsPostThroughTheirKindsRoutineAndAreRegiste
 }
 
 } // namespace
+
+namespace {
+
+// Types into the focused box and presses Return.
+void Teclear(const QString& texto) {
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+TEST_F(VentanaDocumentoTest, ANewTransferTakesEachServicesResponsibleAndKeepsOriginAndDelivererOnceSaved) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SERVICIO SET TERID = ? WHERE CODSERVI = 'S1'"), {tercero("200")});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SERVICIO SET TERID = ? WHERE CODSERVI = 'S2'"), {tercero("100")});
+    TTraslados& v = traslados();
+    v.DBNavigator->btnClick(B::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), v.DBPrefijo);
+    QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+    EXPECT_EQ(v.EdCampo1->text(), QStringLiteral("001")) << "numbered on leaving the prefix";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), v.Origen->Caja) << "the hidden retention box is skipped";
+    Teclear(QStringLiteral("s1"));
+    EXPECT_EQ(v.Origen->Etiqueta->text(), QStringLiteral("SISTEMAS"));
+    EXPECT_EQ(v.Entrega->Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(v.Entrega->Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
+    ASSERT_EQ(QApplication::focusWidget(), v.Destino->Caja);
+    // A receiver typed before the destination is replaced by its responsible.
+    v.Recibe->Caja->setText(QStringLiteral("300"));
+    Teclear(QStringLiteral("S2"));
+    EXPECT_EQ(v.Recibe->Caja->text(), QStringLiteral("100"));
+    EXPECT_EQ(v.Recibe->Etiqueta->text(), QStringLiteral("ANA PEREZ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), v.DBDetalle);
+    QTest::keyClick(v.DBDetalle, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), v.DBRegistro);
+    // In the memo Return breaks the line unless the caret stands at its very start.
+    QTest::keyClicks(v.DBRegistro, QStringLiteral("NOTA"));
+    QTest::keyClick(v.DBRegistro, Qt::Key_Return);
+    EXPECT_EQ(v.DataSet()->state(), data::State::Insert);
+    QTest::keyClick(v.DBRegistro, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(v.DBRegistro, Qt::Key_Return);
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = 'TR' AND ORIGEN = ? AND DESTINO = ? "
+                                    "AND ENTREGA = ? AND RECIBE = ?"),
+                     {servicio("S1"), servicio("S2"), tercero("200"), tercero("100")}),
+              1);
+    EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+    // Editing: origin and deliverer stay as saved; from the date Return goes to the destination.
+    v.DBNavigator->btnClick(B::Edit);
+    EXPECT_FALSE(v.Origen->Caja->isEnabled());
+    EXPECT_FALSE(v.Entrega->Caja->isEnabled());
+    EXPECT_FALSE(v.DBPrefijo->isEnabled());
+    v.DBFecha->setFocus();
+    QTest::keyClick(v.DBFecha, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.Destino->Caja);
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
+TEST_F(VentanaDocumentoTest, AChangeOfResponsibleRewritesItsTotalAtEachRefreshOfItsHeader) {
+    const int id = documentoDel(TTipoMov::CR, "0001", 3);
+    linea(id, m_silla, 40);
+    linea(id, m_mesa, 2.5);
+    posted(id);
+    Tcambioresp& c = cambio();
+    c.btnLista->click();
+    EXPECT_DOUBLE_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {id})
+                         .toDouble(),
+                     42.5);
+    EXPECT_EQ(c.Entrega->Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(c.Ubicacion->Caja->text(), QStringLiteral("U1"));
+    EXPECT_EQ(c.Ubicacion->Etiqueta->text(), QStringLiteral("OFICINA U1"));
+}
+
+} // namespace
