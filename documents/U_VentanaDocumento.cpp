@@ -102,7 +102,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     gtrd = new QGroupBox(pnCampos);
     gtrd->setObjectName(QStringLiteral("gtrd"));
     auto* retencion = new QFormLayout(gtrd);
-    DBRetendoc = Editor(gtrd, "DBRetendoc", &d.DCabecera, parametros.retencion ? "RETENDOC" : "NUMERO");
+    DBRetendoc = new ui::DBEdit(gtrd);
+    DBRetendoc->setObjectName(QStringLiteral("DBRetendoc"));
+    if (parametros.retencion)
+        DBRetendoc->setField(&d.DCabecera, QStringLiteral("RETENDOC"));
     DBRetendoc->setMaxLength(20);
     DBRetendoc->setToolTip(QStringLiteral("Número de Tabla de Retencion documental"));
     retencion->addRow(QStringLiteral("Reten. Docum"), DBRetendoc);

@@ -4,6 +4,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QToolButton>
 
@@ -398,6 +399,67 @@ TEST_F(VentanaDocumentoTest, AChangeOfResponsibleRewritesItsTotalAtEachRefreshOf
     EXPECT_EQ(c.Entrega->Caja->text(), QStringLiteral("200"));
     EXPECT_EQ(c.Ubicacion->Caja->text(), QStringLiteral("U1"));
     EXPECT_EQ(c.Ubicacion->Etiqueta->text(), QStringLiteral("OFICINA U1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VentanaDocumentoTest, ADocumentDatedOutsideTheWorkingMonthIsNeitherEditedNorDeleted) {
+    documentoDel(TTipoMov::TR, "0001", 3);
+    TTraslados& v = traslados();
+    m_global.MesTrabajo = QStringLiteral("04");
+    for (B boton : {B::Edit, B::Delete}) {
+        m_ui.clearCalls();
+        v.DBNavigator->btnClick(boton);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{texto("La Fecha no Corresponde al Periodo y Año Seleccionados")});
+        EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 1);
+}
+
+TEST_F(VentanaDocumentoTest, TheRetentionGroupShowsByItsSettingAndALinesUnknownLocationIsNamedSo) {
+    documentoDel(TTipoMov::TR, "0001", 3);
+    TTraslados& v = traslados();
+    v.btnLista->click();
+    EXPECT_FALSE(v.gtrd->isVisible());
+    m_global.GrabaVariable(QStringLiteral("GSOLICRETENDOC"), QStringLiteral("S"));
+    v.DBNavigator->btnClick(B::Refresh);
+    EXPECT_TRUE(v.gtrd->isVisible());
+    v.DBNavigatorDe->btnClick(B::Insert);
+    v.Ubicacion->Caja->setFocus();
+    Teclear(QStringLiteral("u9"));
+    EXPECT_EQ(v.Ubicacion->Etiqueta->text(), QStringLiteral("¡Ubicación no existe!"));
+    v.Ubicacion->Caja->setFocus();
+    v.Ubicacion->Caja->clear();
+    Teclear(QStringLiteral("u2"));
+    EXPECT_EQ(v.Ubicacion->Etiqueta->text(), QStringLiteral("OFICINA U2"));
+    v.DBNavigatorDe->btnClick(B::Cancel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VentanaDocumentoTest, ANewChangeOfResponsibleIsStoredWithItsBoxesAndStaysEditable) {
+    Tcambioresp& c = cambio();
+    c.DBNavigator->btnClick(B::Insert);
+    for (auto [caja, texto] : {std::pair{c.Entrega, "200"}, std::pair{c.Recibe, "100"}, std::pair{c.Ubicacion, "u2"}}) {
+        caja->Caja->setFocus();
+        Teclear(QString::fromLatin1(texto));
+    }
+    EXPECT_EQ(c.Ubicacion->Etiqueta->text(), QStringLiteral("OFICINA U2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = 'CR' AND ENTREGA = ? AND RECIBE = ? "
+                                    "AND UBICACIONID = ?"),
+                     {tercero("200"), tercero("100"), ubicacion("U2")}),
+              1);
+    EXPECT_EQ(c.DataSet()->state(), data::State::Browse);
+    c.DBNavigator->btnClick(B::Edit);
+    EXPECT_TRUE(c.Entrega->Caja->isEnabled());
+    EXPECT_EQ(c.Entrega->Caja->text(), QStringLiteral("200"));
+    c.DBNavigator->btnClick(B::Cancel);
 }
 
 } // namespace
