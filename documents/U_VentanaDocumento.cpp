@@ -534,6 +534,8 @@ void TfrmDocumento::DBNavigatorClick(ui::NavigateButton boton) {
 }
 
 void TfrmDocumento::AlEditar() {
+    // The boxes show the document edited, also when the edit starts from the list.
+    ActualizaLookup();
     HabilitarNuevas(false);
     EdCampo1->setFocus();
 }
@@ -594,7 +596,12 @@ void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {
     const bool linea = std::find(m_cajasLinea.begin(), m_cajasLinea.end(), &caja) != m_cajasLinea.end();
     if (!(linea ? EditandoDe() : Editando()) || !caja.Caja->isEnabled())
         return;
-    caja.AbrirSelector(m_global, caja.ArgumentosCodigo());
+    // Services open on the code typed; third parties offer the employees.
+    const QString& catalogo = caja.Datos().catalogo;
+    caja.AbrirSelector(m_global, catalogo == u"TServicio"   ? caja.ArgumentosCodigo()
+                                 : catalogo == u"TTerceros" ? QVariantMap{{QStringLiteral("terceros"),
+                                                                           QStringLiteral("empleados")}}
+                                                            : QVariantMap{});
     CajaSalida(caja);
 }
 

@@ -463,3 +463,31 @@ TEST_F(VentanaDocumentoTest, ANewChangeOfResponsibleIsStoredWithItsBoxesAndStays
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VentanaDocumentoTest, ThePickersOfTheHeaderOpenOnlyWhileItIsChanged) {
+    documentoDel(TTipoMov::TR, "0001", 3);
+    TTraslados& v = traslados();
+    m_ui.offerModal(QStringLiteral("TTerceros"));
+    m_ui.offerModal(QStringLiteral("TServicio"));
+    v.Recibe->Boton->click();
+    EXPECT_TRUE(m_ui.calls().empty()) << "idle: no picker";
+    v.DBNavigator->btnClick(B::Edit);
+    m_ui.answerModal(QStringLiteral("TTerceros"), {true, {{QStringLiteral("codigo"), QStringLiteral("200")}}});
+    v.Recibe->Caja->setFocus();
+    QTest::keyClick(v.Recibe->Caja, Qt::Key_Space);
+    ASSERT_EQ(m_ui.calls().size(), 1u);
+    EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("terceros")).toString(), QStringLiteral("empleados"));
+    EXPECT_EQ(v.Recibe->Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(v.Recibe->Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
+    m_ui.answerModal(QStringLiteral("TServicio"), {true, {{QStringLiteral("codigo"), QStringLiteral("S1")}}});
+    v.Destino->Boton->click();
+    ASSERT_EQ(m_ui.calls().size(), 2u);
+    EXPECT_EQ(m_ui.calls().back().arguments.value(QStringLiteral("codigo")).toString(), QStringLiteral("S2"))
+        << "reopened on the code the box holds";
+    EXPECT_EQ(v.Destino->Caja->text(), QStringLiteral("S1"));
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
+} // namespace
