@@ -97,7 +97,7 @@ bool TDatosC::ActualizarDBCRCont(const QString& movId) {
 }
 
 bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
-    db::Attachment& conta = tr.attachment();
+    db::Attachment& conta = BDContable; // also when the transaction spans the company database
     const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
         db::Statement q(conta, sql);
         for (int i = 0; i < valores.size(); ++i)

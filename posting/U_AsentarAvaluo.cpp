@@ -2,24 +2,23 @@
 // reversal gives back, over the same range, the value its line recorded before.
 #include "posting/U_GlobalAC.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
-bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool) const {
-    const TGlobalC& global = *GlobalC;
-    db::Transaction t(global.Datos().BDActual, global.Transaccion);
-    LeerCabeceraAsiento(t, transaid);
-    if (asentar)
-        GuardarValoresOrigen(t, global, transaid, QStringLiteral("AVALUOANT"), QStringLiteral("AVALUO"));
-    const auto lineas = LineasDocumento(t, transaid, QStringLiteral("dd.MATID, dd.COSTOU, dd.AVALUOANT"));
-    TEscrituraRango avaluo(t, global, QStringLiteral("SALAJUSTES"), {QStringLiteral("AVALUO")});
-    while (lineas->next())
-        avaluo.Escribir(lineas->value(0), {asentar ? lineas->value(1) : lineas->value(2)});
-    SellarAsiento(t, transaid, asentar);
-    t.commit();
-    return true;
+bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("AV"), transaid, asentar, interactivo);
+    return Completado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarAvaluo(transaid, asentar, interactivo))
+            return TResultadoAsiento::Rechazado;
+        if (asentar)
+            a.ValoresOrigen({{"AVALUOANT", "AVALUO"}});
+        const auto lineas = LineasDocumento(a, QStringLiteral("dd.MATID, dd.COSTOU, dd.AVALUOANT"));
+        while (lineas->next())
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("AVALUO = ?"),
+                              {asentar ? lineas->value(1) : lineas->value(2)}, lineas->value(0));
+        a.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    }));
 }

@@ -4,11 +4,9 @@
 // lives in force before back.
 #include "posting/U_GlobalAC.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
 namespace {
@@ -21,32 +19,31 @@ QVariant VidaAnterior(const QVariant& vida) {
 
 } // namespace
 
-bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool) const {
-    const TGlobalC& global = *GlobalC;
-    const bool segundaVida = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"E";
-    db::Transaction t(global.Datos().BDActual, global.Transaccion);
-    LeerCabeceraAsiento(t, transaid);
-    if (asentar) {
-        GuardarValoresOrigen(t, global, transaid, QStringLiteral("VUTILANT"), QStringLiteral("VUTIL"));
-        if (segundaVida)
-            GuardarValoresOrigen(t, global, transaid, QStringLiteral("VUTILNICSPANT"), QStringLiteral("VUTIL"),
-                                 QStringLiteral("SALAJUSTESNIIF"));
-    }
-    const auto lineas = LineasDocumento(
-        t, transaid, QStringLiteral("dd.MATID, dd.VUTIL, dd.VUTILANT, dd.VUTILNICSP, dd.VUTILNICSPANT"));
-    const QStringList vidaYDepreciacion{QStringLiteral("VUTIL"), QStringLiteral("DEPRECIACION")};
-    TEscrituraRango libros(t, global, QStringLiteral("SALAJUSTES"), vidaYDepreciacion);
-    TEscrituraRango librosNiif(t, global, QStringLiteral("SALAJUSTESNIIF"), vidaYDepreciacion);
-    TEscrituraRango depreciacionNiif(t, global, QStringLiteral("SALAJUSTESNIIF"), {QStringLiteral("DEPRECIACION")});
-    while (lineas->next()) {
-        const QVariant matId = lineas->value(0);
-        libros.Escribir(matId, {asentar ? lineas->value(1) : VidaAnterior(lineas->value(2)), 0.0});
-        if (segundaVida)
-            librosNiif.Escribir(matId, {asentar ? lineas->value(3) : VidaAnterior(lineas->value(4)), 0.0});
-        else
-            depreciacionNiif.Escribir(matId, {0.0});
-    }
-    SellarAsiento(t, transaid, asentar);
-    t.commit();
-    return true;
+bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("CE"), transaid, asentar, interactivo);
+    return Completado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarCambioEstimacion(transaid, asentar, interactivo))
+            return TResultadoAsiento::Rechazado;
+        const bool segundaVida = a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"E";
+        if (asentar) {
+            a.ValoresOrigen({{"VUTILANT", "VUTIL"}});
+            if (segundaVida)
+                a.ValoresOrigen({{"VUTILNICSPANT", "VUTIL"}}, QStringLiteral("SALAJUSTESNIIF"));
+        }
+        const auto lineas =
+            LineasDocumento(a, QStringLiteral("dd.MATID, dd.VUTIL, dd.VUTILANT, dd.VUTILNICSP, dd.VUTILNICSPANT"));
+        const QString vidaYDepreciacion = QStringLiteral("VUTIL = ?, DEPRECIACION = 0");
+        while (lineas->next()) {
+            const QVariant matId = lineas->value(0);
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), vidaYDepreciacion,
+                              {asentar ? lineas->value(1) : VidaAnterior(lineas->value(2))}, matId);
+            if (segundaVida)
+                a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), vidaYDepreciacion,
+                                  {asentar ? lineas->value(3) : VidaAnterior(lineas->value(4))}, matId);
+            else
+                a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("DEPRECIACION = 0"), {}, matId);
+        }
+        a.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    }));
 }

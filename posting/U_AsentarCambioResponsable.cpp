@@ -3,54 +3,47 @@
 // responsible and the location the line recorded.
 #include "posting/U_GlobalAC.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
-bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool) const {
-    const TGlobalC& global = *GlobalC;
-    const int id = transaid.trimmed().toInt();
-    db::Transaction t(global.Datos().BDActual, global.Transaccion);
-    const TCabeceraAsiento cabecera = LeerCabeceraAsiento(t, transaid);
-    if (asentar) {
-        // The assets must be held by the one who hands them over; an empty responsible is not.
-        db::Statement q(t.attachment(),
-                        QStringLiteral("SELECT m.CODIGO FROM DETRANSA dd JOIN MATERIAL m ON m.MATID = dd.MATID JOIN "
-                                       "SALAJUSTES s ON s.MATID = dd.MATID AND s.MES = ? AND s.ANO = ? WHERE "
-                                       "dd.TRANSAID = ? AND s.RESPONSABLE <> ? ORDER BY dd.DETRANSAID"));
-        q.bind(global.PeriodoActual(), global.AnoDeTrabajo(), id, cabecera.entrega);
-        q.execute(t);
-        if (q.next()) {
-            interaction::service().error(
-                QStringLiteral("Tercero responsable actual es diferente al responsable del activo ") +
-                q.asString(0).trimmed());
-            return false;
+bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("CR"), transaid, asentar, interactivo);
+    return Completado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarCambioResponsable(transaid, asentar, interactivo))
+            return TResultadoAsiento::Rechazado;
+        const QVariant entrega = a.Encabezado(QStringLiteral("ENTREGA"));
+        if (asentar) {
+            // The assets must be held by the one who hands them over; an empty responsible is not.
+            if (const std::optional<QString> codigo = PrimerActivo(
+                    a,
+                    QStringLiteral("EXISTS (SELECT 1 FROM SALAJUSTES s WHERE s.MATID = dd.MATID AND s.MES = ? AND "
+                                   "s.ANO = ? AND s.RESPONSABLE <> ?)"),
+                    {a.Rango().mes, a.Rango().ano, entrega})) {
+                interaction::service().error(
+                    QStringLiteral("Tercero responsable actual es diferente al responsable del activo ") + *codigo);
+                return TResultadoAsiento::Rechazado;
+            }
         }
-        q.close();
-    }
-    const QVariant responsable = asentar ? cabecera.recibe : cabecera.entrega;
-    if (!global.TerceroActivo(responsable))
-        return false;
-    if (asentar)
-        GuardarValoresOrigen(t, global, transaid, QStringLiteral("UBICACIONORGID"), QStringLiteral("UBICACIONID"));
-    const auto lineas = LineasDocumento(t, transaid, QStringLiteral("dd.MATID, dd.UBICACIONORGID"));
-    TEscrituraRango soloResponsable(t, global, QStringLiteral("SALAJUSTES"), {QStringLiteral("RESPONSABLE")});
-    TEscrituraRango conUbicacion(t, global, QStringLiteral("SALAJUSTES"),
-                                 {QStringLiteral("RESPONSABLE"), QStringLiteral("UBICACIONID")});
-    const bool mueveUbicacion = !NuloSiVacio(cabecera.ubicacionId).isNull();
-    while (lineas->next()) {
-        const QVariant matId = lineas->value(0);
-        const QVariant ubicacion = asentar ? cabecera.ubicacionId : NuloSiVacio(lineas->value(1));
-        if (mueveUbicacion && !ubicacion.isNull())
-            conUbicacion.Escribir(matId, {responsable, ubicacion});
-        else
-            soloResponsable.Escribir(matId, {responsable});
-    }
-    SellarAsiento(t, transaid, asentar);
-    t.commit();
-    return true;
+        const QVariant responsable = asentar ? a.Encabezado(QStringLiteral("RECIBE")) : entrega;
+        if (!a.TerceroActivo(responsable))
+            return TResultadoAsiento::Rechazado;
+        if (asentar)
+            a.ValoresOrigen({{"UBICACIONORGID", "UBICACIONID"}});
+        const QVariant ubicacionCabecera = NuloSiVacio(a.Encabezado(QStringLiteral("UBICACIONID")));
+        const auto lineas = LineasDocumento(a, QStringLiteral("dd.MATID, dd.UBICACIONORGID"));
+        while (lineas->next()) {
+            const QVariant ubicacion = asentar ? ubicacionCabecera : NuloSiVacio(lineas->value(1));
+            if (!ubicacionCabecera.isNull() && !ubicacion.isNull())
+                a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("RESPONSABLE = ?, UBICACIONID = ?"),
+                                  {responsable, ubicacion}, lineas->value(0));
+            else
+                a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("RESPONSABLE = ?"), {responsable},
+                                  lineas->value(0));
+        }
+        a.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    }));
 }

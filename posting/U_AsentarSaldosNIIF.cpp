@@ -4,16 +4,15 @@
 // books' again.
 #include "posting/U_GlobalAC.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -23,20 +22,13 @@ struct TLineaNiif {
     double valor, aumento, disminucion, depreciacion;
 };
 
-// A failure of the run: shown in a box when interactive, else a line of the warnings file.
-struct TFalloNiif {
-    QString caja;
-    QString linea;
-};
-
 double Cero(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-std::vector<TLineaNiif> LineasNiif(db::Transaction& t, const QString& transaid) {
+std::vector<TLineaNiif> LineasNiif(TAsiento& a) {
     const auto q = LineasDocumento(
-        t, transaid,
-        QStringLiteral("dd.MATID, m.CODIGO, dd.COSTOUNIIF, dd.AUMENTO, dd.DISMINUCION, dd.DEPRECIACIONNIIF"));
+        a, QStringLiteral("dd.MATID, m.CODIGO, dd.COSTOUNIIF, dd.AUMENTO, dd.DISMINUCION, dd.DEPRECIACIONNIIF"));
     std::vector<TLineaNiif> lineas;
     while (q->next())
         lineas.push_back({q->value(0), q->asString(1).trimmed(), Cero(q->value(2)), Cero(q->value(3)),
@@ -44,7 +36,7 @@ std::vector<TLineaNiif> LineasNiif(db::Transaction& t, const QString& transaid) 
     return lineas;
 }
 
-// The NIIF columns copied from the first books', in the reversal.
+// The NIIF columns copied from the first books' in the reversal.
 const char* const kColumnasCopiadas[] = {"AJUSTEXINF",   "AUMENTO",       "DISMINUCION", "AJUSTEADEP",
                                          "DEPRECIACION", "SAAJUSTEXINF",  "SAAUMENTO",   "SADISMINUCION",
                                          "SAAJUSTEADEP", "SADEPRECIACION"};
@@ -62,33 +54,38 @@ QString CopiaDeLibros() {
            QStringLiteral(" WHERE n.MATID = ?");
 }
 
+// A failure of the run: in an error box when interactive, a line of the warnings file otherwise;
+// the warnings flag set either way.
+TResultadoAsiento Fallo(TAsiento& a, const QString& texto) {
+    a.CerrarProgreso();
+    if (a.Interactivo())
+        interaction::service().error(texto);
+    else
+        a.Global().EscribirAdvertencia(texto);
+    a.Global().HayAdvertencias = true;
+    return TResultadoAsiento::Fallido;
+}
+
 } // namespace
 
 bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
-    interaction::Service& ui = interaction::service();
-    global.HayAdvertencias = false;
-    if (!global.AbrirAdvertencias()) {
-        ui.warning(QStringLiteral("No se puede generar el Archivo de temporal"));
-        return true;
-    }
-    const int id = transaid.trimmed().toInt();
-    bool fallo = false;
-    {
-        db::Transaction t(global.Datos().BDActual, global.Transaccion);
-        LeerCabeceraAsiento(t, transaid);
-        const std::vector<TLineaNiif> lineas = LineasNiif(t, transaid);
-        std::optional<interaction::ProgressRun> progreso;
-        if (interactivo) {
-            progreso.emplace(QStringLiteral("Asentando Saldo NIIF"), QString(), static_cast<int>(lineas.size()));
-            progreso->setItem(QStringLiteral("Asentando Entrada"));
-        }
-        db::Statement movimientos(t.attachment(),
-                                  QStringLiteral("SELECT COUNT(*) FROM SALAJUSTESNIIF WHERE MATID = ? AND "
-                                                 "(COALESCE(AJUSTEXINF, 0) <> 0 OR COALESCE(AUMENTO, 0) <> 0 OR "
-                                                 "COALESCE(DISMINUCION, 0) <> 0 OR COALESCE(AJUSTEADEP, 0) <> 0 OR "
-                                                 "COALESCE(DEPRECIACION, 0) <> 0)"));
-        db::Statement material(t.attachment(),
+    TAsiento asiento(*GlobalC, QStringLiteral("SN"), transaid, asentar, interactivo);
+    return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+        if (!a.AbrirAdvertencias())
+            return TResultadoAsiento::Rechazado;
+        const std::vector<TLineaNiif> lineas = LineasNiif(a);
+        // NIIF rows whose movements or depreciation the period processes have written would lose
+        // them.
+        if (const std::optional<QString> codigo =
+                PrimerActivo(a, QStringLiteral("EXISTS (SELECT 1 FROM SALAJUSTESNIIF n WHERE n.MATID = dd.MATID AND "
+                                               "(COALESCE(n.AJUSTEXINF, 0) <> 0 OR COALESCE(n.AUMENTO, 0) <> 0 OR "
+                                               "COALESCE(n.DISMINUCION, 0) <> 0 OR COALESCE(n.AJUSTEADEP, 0) <> 0 OR "
+                                               "COALESCE(n.DEPRECIACION, 0) <> 0))")))
+            return Fallo(a, QStringLiteral("El Material ") + *codigo +
+                                QStringLiteral(" tiene movimientos o depreciación en sus saldos NIIF; no se pueden "
+                                               "reemplazar."));
+        a.Progreso(QStringLiteral("Asentando Saldo NIIF"), QString(), static_cast<int>(lineas.size()));
+        db::Statement material(a.Empresa(),
                                asentar ? QStringLiteral("UPDATE MATERIAL SET AUMENTONIIF = ?, DISMINUCIONNIIF = ?, "
                                                         "DEPRECIACIONNIIF = ?, VALORCOMPNIIF = ?, AJUSTEXINFNIIF = 0, "
                                                         "AJUSTEADEPNIIF = 0 WHERE MATID = ?")
@@ -96,80 +93,39 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
                                                         "DISMINUCION, DEPRECIACIONNIIF = DEPRECIACION, VALORCOMPNIIF = "
                                                         "VALORCOMP, AJUSTEADEPNIIF = AJUSTEADEP, AJUSTEXINFNIIF = "
                                                         "AJUSTEXINF WHERE MATID = ?"));
-        db::Statement filas(t.attachment(),
+        db::Statement filas(a.Empresa(),
                             asentar ? QStringLiteral("UPDATE SALAJUSTESNIIF SET AJUSTEXINF = 0, AUMENTO = 0, "
                                                      "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, SAAJUSTEXINF "
                                                      "= 0, SAAUMENTO = ?, SADISMINUCION = ?, SAAJUSTEADEP = 0, "
                                                      "SADEPRECIACION = ?, VALORCOMPNIIF = ? WHERE MATID = ?")
                                     : CopiaDeLibros());
-        try {
-            for (const TLineaNiif& l : lineas) {
-                if (progreso)
-                    progreso->step();
-                const QString advertencia = QStringLiteral("Advertencia al actualizar el Material : ") + l.codigo;
-                try {
-                    // Rows whose movements or depreciation the period processes have written
-                    // would lose them.
-                    movimientos.bind(l.matId);
-                    movimientos.execute(t);
-                    const bool conMovimientos = movimientos.next() && movimientos.asInt(0) > 0;
-                    movimientos.close();
-                    if (conMovimientos) {
-                        const QString texto = QStringLiteral("El Material ") + l.codigo +
-                                              QStringLiteral(" tiene movimientos o depreciación en sus saldos NIIF; "
-                                                             "no se pueden reemplazar.");
-                        throw TFalloNiif{texto, texto};
-                    }
-                    if (asentar) {
-                        material.bind(l.aumento, l.disminucion, l.depreciacion, l.valor, l.matId);
-                        filas.bind(l.aumento, l.disminucion, l.depreciacion, l.valor, l.matId);
-                    } else {
-                        material.bind(l.matId);
-                        filas.bind(l.matId);
-                    }
-                    material.execute(t);
-                    filas.execute(t);
-                } catch (const db::Error& e) {
-                    throw TFalloNiif{advertencia + QStringLiteral("\n\n") + TextoErrorAsiento(e), advertencia};
+        for (const TLineaNiif& l : lineas) {
+            a.Avanzar(QStringLiteral("Asentando Entrada"));
+            try {
+                if (asentar) {
+                    material.bind(l.aumento, l.disminucion, l.depreciacion, l.valor, l.matId);
+                    filas.bind(l.aumento, l.disminucion, l.depreciacion, l.valor, l.matId);
+                } else {
+                    material.bind(l.matId);
+                    filas.bind(l.matId);
                 }
+                material.execute(a.Transaccion());
+                filas.execute(a.Transaccion());
+            } catch (const db::Error& e) {
+                a.Global().HayAdvertencias = true;
+                return a.FallarMaterial(l.codigo, e);
             }
-            if (progreso) {
-                progreso->setItem(QString());
-                progreso->step();
-            }
-            if (!asentar) {
-                db::Statement baja(t.attachment(),
-                                   QStringLiteral("SELECT m.CODIGO FROM DETRANSA dd JOIN MATERIAL m ON m.MATID = "
-                                                  "dd.MATID WHERE dd.TRANSAID = ? AND m.FEC_BAJA IS NOT NULL ORDER BY "
-                                                  "dd.DETRANSAID"));
-                baja.bind(id);
-                baja.execute(t);
-                if (baja.next()) {
-                    const QString texto = QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
-                                          baja.asString(0).trimmed();
-                    throw TFalloNiif{texto, texto};
-                }
-                baja.close();
-                RecalcularMovimientosImputacion(t, transaid, QStringLiteral("reversar"));
-            }
-            SellarAsiento(t, transaid, asentar);
-            db::Statement contabilizado(t.attachment(),
-                                        QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = ? WHERE TRANSAID = ?"));
-            contabilizado.bind(asentar ? QVariant(QStringLiteral("N")) : QVariant(), id);
-            contabilizado.execute(t);
-            t.commit();
-        } catch (const TFalloNiif& f) {
-            fallo = true;
-            global.HayAdvertencias = true;
-            progreso.reset();
-            if (interactivo)
-                ui.error(f.caja);
-            else
-                global.EscribirAdvertencia(f.linea);
         }
-    }
-    if (interactivo)
-        global.TerminarAdvertencias(QStringLiteral("Se Produjeron Advertencias al Asentar o Reversar el Documento. \n"
-                                                   "Corrijalos e Intententelo de Nuevo"));
-    return fallo;
+        if (!asentar) {
+            if (const std::optional<QString> codigo = PrimerActivo(a, QStringLiteral("m.FEC_BAJA IS NOT NULL")))
+                return Fallo(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + *codigo);
+            a.MovimientosImputacion(*this);
+        }
+        a.MarcarAsentado();
+        db::Statement contabilizado(a.Empresa(),
+                                    QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = ? WHERE TRANSAID = ?"));
+        contabilizado.bind(asentar ? QVariant(QStringLiteral("N")) : QVariant(), a.Transaid().toInt());
+        contabilizado.execute(a.Transaccion());
+        return TResultadoAsiento::Completado;
+    }));
 }

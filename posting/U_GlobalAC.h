@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 namespace db {
@@ -80,6 +81,76 @@ public:
     void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
     void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
+    // Shared routines of the postings (posting/U_RutinasAsiento).
+    // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
+    // year or its month not the posting month (the working month with "00" read as "01" and "13"
+    // as "12"). std::invalid_argument when the text is not such a date.
+    bool FechaFueraDePeriodo(const QString& fecha) const;
+    // The asset's net book value at the end of month `mes` ("01".."12") of the working year, from
+    // the first books: the purchase value of its row of the working month plus the inflation
+    // adjustment and increases, less the decreases, adjustment of depreciation, impairment and
+    // depreciation of its rows before the next month and of its opening values, rounded to two
+    // decimals; less its write-off value when it was written off within the month. The second
+    // form reads inside the caller's transaction.
+    double CostoNetoActivo(const QString& mes, const QString& matid) const;
+    double CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const;
+    // The document's COSTOT becomes the sum of its lines' COSTOU (null without lines); a
+    // failure leaves it as it was. The second form writes inside the caller's transaction.
+    void ActualizarCostoTotal(const QString& transaid) const;
+    void ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const;
+    // The spreadsheet letters of column 1 to 702: 1 "A", 26 "Z", 27 "AA", 702 "ZZ".
+    static QString LetraColumnaExcel(int numero);
+
+    // The checks of the posting chains (posting/U_Validaciones): each one looks at every line of
+    // the document and, at the first asset that breaks it, shows "Advertencia al " + accion
+    // ("Asentar" or "Reversar") and its message naming the asset, in an error box when `mostrar`
+    // is true and as a line of the warnings file otherwise, after closing the progress window;
+    // true then (refused), false when every asset passes. They read the document, its assets
+    // and their balance rows of the posting month and working year, and write nothing.
+    bool VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const;
+    // Skipped (false) when GASENMOVMISMAFECHA is "S".
+    bool VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const;
+    // An earlier posted exit that disposed of the asset, unless a posted reactivation came after
+    // the asset's last such exit.
+    bool VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const;
+    // The three comparisons with a header value refuse a header without it with their own
+    // message instead of comparing with nothing.
+    bool VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const;
+    bool VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const;
+
+    // The validation chains of the document kinds: their checks in fixed order with the action
+    // word of `asentar`, stopping at the first that refuses; true when the document is refused.
+    // The messages are boxes whatever `interactivo` says.
+    bool ValidarEntrada(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarSalida(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarAvaluo(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarExclusion(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarTraslado(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarDeterioro(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+
     // The postings of the documents without a voucher, each (transaid, asentar: true posts and
     // false reverses, interactivo: a form calls, else the batch posting), in one transaction on
     // the company database over the posting range of each asset. The transfers, the change of
@@ -106,6 +177,10 @@ public:
 
 private:
     bool AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const;
+    using TVerificacion = bool (TGLobalAC::*)(const QString&, const QString&, bool) const;
+    // Runs the checks in order (a null one is skipped) with the action word.
+    bool Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,
+                std::initializer_list<TVerificacion> reversando) const;
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
                                  QStringList& auditoria) const;

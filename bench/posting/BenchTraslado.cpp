@@ -1,8 +1,8 @@
 // Posting a transfer between services of 1,000 lines, each asset with its balance rows of the
 // posting month and twelve later months, against a floor measured in the same run: the same
 // balance-row updates (one per asset over its months) and line writes (the location each asset
-// had) done with prepared statements in one transaction. Each round runs the floor first, then
-// the posting and its reversal; the goal is a posting at most 2 times the floor.
+// had) done with prepared statements in one transaction. Each round measures both on fresh
+// companies; the goal is a posting at most 2 times the floor.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Entorno.h"
@@ -24,7 +24,7 @@ constexpr int kLineas = 1000;
 constexpr int kAno = 2024;
 constexpr int kRondas = 3;
 constexpr int kTransaId = 1;
-constexpr int kDestino = 902, kRecibe = 902, kUbicacion = 902;
+constexpr int kOrigen = 901, kDestino = 902, kUbicacion = 902;
 
 int matid(int linea) {
     return 1001 + linea;
@@ -61,18 +61,25 @@ struct Empresa {
                                 "INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (902, '902')",
                                 "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGEN, "
                                 "DESTINO, ENTREGA, RECIBE) VALUES (1, '2024-03-10', 'TR', '00', '1', '03', 2024, 901, "
-                                "902, 901, 902)"})
+                                "902, 901, 902)",
+                                // The posted entry the assets came in with, which the transfer's checks look for.
+                                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DESTINO, "
+                                "FECHASENTAD) VALUES (2, '2023-12-01', 'EN', '00', '1', '12', 2023, 901, "
+                                "'2023-12-01')"})
             db::Statement(b, QString::fromLatin1(sql)).execute(tr);
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (?, ?)"));
         db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, RESPONSABLE, "
                                              "UBICACIONID) VALUES (?, ?, ?, 901, 901, 901)"));
         db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, UBICACIONID) "
                                               "VALUES (?, 1, ?, 0, ?)"));
+        db::Statement entrada(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES "
+                                                "(?, 2, ?, 1000)"));
         for (int i = 0; i < kLineas; ++i) {
             activo.bind(matid(i), QStringLiteral("A%1").arg(i)).execute(tr);
             for (const auto& [ano, mes] : Meses())
                 fila.bind(matid(i), ano, mes).execute(tr);
             linea.bind(i + 1, matid(i), kUbicacion).execute(tr);
+            entrada.bind(kLineas + i + 1, matid(i)).execute(tr);
         }
         tr.commit();
     }
@@ -87,8 +94,8 @@ void Piso(Empresa& e) {
                                           "WHERE MATID = ? AND MES <> '00' AND (ANO > ? OR (ANO = ? AND MES >= ?))"));
     db::Statement fecha(b, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"));
     for (int i = 0; i < kLineas; ++i) {
-        origen.bind(901, i + 1).execute(tr);
-        filas.bind(kDestino, kRecibe, kUbicacion, matid(i), kAno, kAno, QStringLiteral("03")).execute(tr);
+        origen.bind(kOrigen, i + 1).execute(tr);
+        filas.bind(kDestino, kDestino, kUbicacion, matid(i), kAno, kAno, QStringLiteral("03")).execute(tr);
     }
     fecha.bind(QDateTime(QDate::currentDate(), QTime(0, 0)), kTransaId).execute(tr);
     tr.commit();
@@ -99,26 +106,30 @@ void Piso(Empresa& e) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    std::cout << "building the company ..." << std::endl;
-    Empresa empresa(dir);
-    GlobalC = &empresa.global;
     TGLobalAC ac;
     const QString transaid = QString::number(kTransaId);
     double piso = 1e9, asiento = 1e9;
+    // Each measure on a company of its own, fresh from its building, so that neither runs on the
+    // row versions the other left.
     for (int r = 0; r < kRondas; ++r) {
-        const double p = benchsupport::Segundos([&] { Piso(empresa); });
+        QTemporaryDir dirPiso, dirAsiento;
+        std::cout << "round " << r + 1 << ": building the companies ..." << std::endl;
+        Empresa paraPiso(dirPiso), paraAsiento(dirAsiento);
+        const double p = benchsupport::Segundos([&] { Piso(paraPiso); });
+        GlobalC = &paraAsiento.global;
         bool fallo = false;
         const double a = benchsupport::Segundos([&] { fallo = ac.AsentarTraslado(transaid, true, false); });
-        if (fallo || ac.AsentarTraslado(transaid, false, false)) {
+        const double c = benchsupport::Segundos([&] { ac.ValidarTraslado(transaid, true, false); });
+        GlobalC = nullptr;
+        if (fallo) {
             std::cout << "the posting failed: " << entorno.ui.transcript().join(u'\n').toStdString() << '\n';
             return 1;
         }
-        std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s\n";
+        std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s (its checks about " << c
+                  << " s)\n";
         piso = std::min(piso, p);
         asiento = std::min(asiento, a);
     }
-    GlobalC = nullptr;
     std::cout << "best: floor " << piso << " s, posting " << asiento << " s\n";
     std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 2)\n";
     return 0;

@@ -20,13 +20,16 @@ ISC_QUAD toQuad(BlobId id) {
 } // namespace
 
 QByteArray Blob::read(Transaction& transaction, BlobId id) {
+    return read(transaction.attachment(), transaction, id);
+}
+
+QByteArray Blob::read(Attachment& attachment, Transaction& transaction, BlobId id) {
     QByteArray out;
     if (id.isEmpty())
         return out;
     fb::Status st;
     ISC_QUAD quad = toQuad(id);
-    Firebird::IBlob* blob =
-        transaction.attachment().handle()->openBlob(&st, transaction.handle(), &quad, 0, nullptr);
+    Firebird::IBlob* blob = attachment.handle()->openBlob(&st, transaction.handle(), &quad, 0, nullptr);
     st.check();
     char chunk[32768];
     for (;;) {
@@ -54,10 +57,13 @@ QString Blob::readText(Transaction& transaction, BlobId id) {
 }
 
 BlobId Blob::write(Transaction& transaction, const QByteArray& bytes) {
+    return write(transaction.attachment(), transaction, bytes);
+}
+
+BlobId Blob::write(Attachment& attachment, Transaction& transaction, const QByteArray& bytes) {
     fb::Status st;
     ISC_QUAD quad{};
-    Firebird::IBlob* blob =
-        transaction.attachment().handle()->createBlob(&st, transaction.handle(), &quad, 0, nullptr);
+    Firebird::IBlob* blob = attachment.handle()->createBlob(&st, transaction.handle(), &quad, 0, nullptr);
     st.check();
     const char* p = bytes.constData();
     qsizetype left = bytes.size();

@@ -1,9 +1,15 @@
 #include "platform/db/Services.h"
 
+#include "platform/db/Attachment.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
 
 namespace db {
 namespace {
@@ -176,6 +182,163 @@ void Services::setForcedWrites(const QString& database, bool forced) const {
     spb.text(isc_spb_dbname, database);
     spb.byte(isc_spb_prp_write_mode, forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
     run(m_server, m_credentials, spb, LineSink());
+}
+
+namespace {
+
+// The description the engine keeps of a prepared transaction over several databases: a version
+// byte, then items of a tag, a length byte and the value; each database gives its path, then
+// the transaction's number there.
+std::vector<Services::LimboTransaction::Half> halvesOf(const QByteArray& description) {
+    enum : unsigned char { DatabasePath = 2, TransactionId = 3 };
+    std::vector<Services::LimboTransaction::Half> halves;
+    const auto* p = reinterpret_cast<const unsigned char*>(description.constData());
+    const unsigned char* end = p + description.size();
+    if (p < end)
+        ++p; // version
+    while (p + 2 <= end) {
+        const unsigned char tag = p[0];
+        const unsigned len = p[1];
+        p += 2;
+        if (p + len > end)
+            break;
+        if (tag == DatabasePath) {
+            halves.push_back({text::fromWin1252(reinterpret_cast<const char*>(p), static_cast<int>(len)), 0});
+        } else if (tag == TransactionId && !halves.empty()) {
+            quint64 id = 0;
+            for (unsigned i = 0; i < len && i < 8; ++i)
+                id |= static_cast<quint64>(p[i]) << (8 * i);
+            halves.back().id = static_cast<qint64>(id);
+        }
+        p += len;
+    }
+    return halves;
+}
+
+enum class HalfState { Prepared, Committed, RolledBack, Missing, Unreachable };
+
+HalfState stateIn(Attachment& database, qint64 id) {
+    const QVariant state = database.scalar(
+        QStringLiteral("SELECT RDB$TRANSACTION_STATE FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_ID = ?"), {id});
+    if (state.isNull())
+        return HalfState::Missing;
+    switch (state.toInt()) {
+    case 1:
+        return HalfState::Prepared;
+    case 2:
+        return HalfState::Committed;
+    default:
+        return HalfState::RolledBack;
+    }
+}
+
+// Takes up a prepared transaction of this database again and ends it.
+void finish(Attachment& database, qint64 id, bool commit) {
+    unsigned char number[8];
+    const unsigned len = id > 0x7fffffff ? 8u : 4u;
+    for (unsigned i = 0; i < len; ++i)
+        number[i] = static_cast<unsigned char>(static_cast<quint64>(id) >> (8 * i));
+    fb::Status st;
+    Firebird::ITransaction* tra = database.handle()->reconnectTransaction(&st, len, number);
+    st.check();
+    if (commit)
+        tra->commit(&st);
+    else
+        tra->rollback(&st);
+    if (st.failed()) {
+        Error e = fb::makeError(st.get());
+        st.clear();
+        tra->release();
+        throw e;
+    }
+}
+
+bool sameDatabase(const QString& recorded, const Attachment& database) {
+    const auto bare = [](QString l) {
+        l = l.trimmed();
+        if (l.startsWith(u':'))
+            l.remove(0, 1);
+        return l;
+    };
+    return bare(recorded).compare(bare(database.location()), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database) {
+    std::vector<LimboTransaction> out;
+    Transaction tr(database, Isolation::ReadCommitted, true);
+    Statement q(database, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM "
+                                         "RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1"));
+    q.execute(tr);
+    while (q.next())
+        out.push_back({q.asInt64(0), halvesOf(q.asBytes(1))});
+    return out;
+}
+
+int Services::recoverLimbo(Attachment& database) {
+    int resolved = 0;
+    for (const LimboTransaction& t : listLimbo(database)) {
+        // Every half in the order the program prepared and committed them: its database
+        // attached and what became of it there.
+        struct Half {
+            std::unique_ptr<Attachment> own; // the other databases
+            Attachment* database = nullptr;
+            qint64 id = 0;
+            HalfState state = HalfState::Unreachable;
+        };
+        std::vector<Half> halves;
+        for (const LimboTransaction::Half& h : t.halves) {
+            Half half;
+            half.id = h.id;
+            if (sameDatabase(h.location, database)) {
+                half.database = &database;
+                half.state = HalfState::Prepared;
+            } else {
+                half.own = std::make_unique<Attachment>(h.location, database.credentials());
+                half.database = half.own.get();
+                try {
+                    half.own->open();
+                    half.state = stateIn(*half.own, h.id);
+                } catch (const Error&) {
+                    half.state = HalfState::Unreachable;
+                }
+            }
+            halves.push_back(std::move(half));
+        }
+        // A committed half commits and a rolled-back one rolls back. A half whose record is gone
+        // was committed when it comes before every prepared one (the commit ends the record)
+        // and was never prepared when it comes after one. Every half prepared: the program had
+        // decided to commit.
+        bool commit = false, rollback = false, unreachable = halves.size() < 2, preparedSeen = false;
+        for (const Half& h : halves) {
+            switch (h.state) {
+            case HalfState::Prepared:
+                preparedSeen = true;
+                break;
+            case HalfState::Committed:
+                commit = true;
+                break;
+            case HalfState::RolledBack:
+                rollback = true;
+                break;
+            case HalfState::Missing:
+                (preparedSeen ? rollback : commit) = true;
+                break;
+            case HalfState::Unreachable:
+                unreachable = true;
+                break;
+            }
+        }
+        if (unreachable || (commit && rollback))
+            continue; // left for someone who can tell
+        for (Half& h : halves)
+            if (h.state == HalfState::Prepared && h.database != &database)
+                finish(*h.database, h.id, !rollback);
+        finish(database, t.id, !rollback);
+        ++resolved;
+    }
+    return resolved;
 }
 
 } // namespace db

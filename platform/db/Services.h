@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace db {
+
+class Attachment;
 
 // Backup, restore and validation through the engine's services interface. `server` empty means
 // this machine's embedded engine; otherwise "host" or "host/port" of a Firebird server, and the
@@ -34,6 +37,17 @@ public:
     // Receives each output line of the service, in order.
     using LineSink = std::function<void(const QString& line)>;
 
+    // A transaction over two databases that its program left between the two phases of its
+    // commit: prepared in this database, neither committed nor rolled back, its rows locked.
+    struct LimboTransaction {
+        struct Half {
+            QString location; // as the program reached the database
+            qint64 id = 0;    // the transaction's number there
+        };
+        qint64 id = 0;            // in the database listed
+        std::vector<Half> halves; // every database it spans, the listed one included
+    };
+
     Services(QString server, Credentials credentials);
 
     void backup(const QString& database, const QString& backupFile, unsigned options, bool verbose,
@@ -46,6 +60,17 @@ public:
     // Whether the engine waits for each page write to reach the disk (the default of a new
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
+
+    // The transactions in limbo in the database of an open attachment. They are read and
+    // resolved through attachments rather than through the service manager, which cannot reach
+    // the other database of a transaction that a program started through a server.
+    static std::vector<LimboTransaction> listLimbo(Attachment& database);
+    // Resolves every transaction in limbo there as the two-phase commit requires: a half
+    // committed, or every half prepared (the program had decided to commit), commits them all; a
+    // half rolled back or never prepared rolls them all back. The other database is attached at
+    // the location its half recorded, with the attachment's credentials; a transaction whose
+    // other database cannot be reached stays as it is. Returns how many were resolved.
+    static int recoverLimbo(Attachment& database);
 
 private:
     QString m_server;

@@ -446,7 +446,7 @@ void Statement::set(int i, const QVariant& value) {
 
 void Statement::writeBlobs(Transaction& transaction) {
     for (const auto& [i, bytes] : m_pendingBlobs) {
-        const BlobId id = Blob::write(transaction, bytes);
+        const BlobId id = Blob::write(m_attachment, transaction, bytes);
         const Column& c = m_in->column(i);
         unsigned char* p = m_inBuffer.data() + c.offset;
         store<std::uint32_t>(p, id.high);
@@ -461,7 +461,7 @@ void Statement::execute(Transaction& transaction) {
     closeCursor();
     if (m_ownTra && m_ownTra.get() != &transaction)
         finishOwnTransaction(true);
-    if (&transaction.attachment() != &m_attachment)
+    if (!transaction.covers(m_attachment))
         throw Error(QStringLiteral("La transacción pertenece a otra conexión"));
     if (!transaction.isActive())
         throw Error(QStringLiteral("La transacción no está activa"));
@@ -591,7 +591,7 @@ QByteArray Statement::asBytes(int i) const {
         return {};
     if (!m_tra || !m_attachment.owns(m_tra) || !m_tra->isActive())
         throw Error(QStringLiteral("El campo ") + c.name + QStringLiteral(" solo se puede leer dentro de su transacción"));
-    return Blob::read(*m_tra, row().blobId(i));
+    return Blob::read(m_attachment, *m_tra, row().blobId(i));
 }
 
 } // namespace db

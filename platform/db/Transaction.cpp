@@ -3,37 +3,94 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Firebird.h"
 
+#include <vector>
+
 namespace db {
+namespace {
+
+std::vector<unsigned char> parameterBlock(Isolation isolation, bool readOnly) {
+    std::vector<unsigned char> tpb{isc_tpb_version3,
+                                   static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
+    if (isolation == Isolation::ReadCommitted) {
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    } else {
+        tpb.push_back(isc_tpb_concurrency);
+    }
+    tpb.push_back(isc_tpb_wait);
+    return tpb;
+}
+
+void requireOpen(const Attachment& attachment) {
+    if (!attachment.isOpen())
+        throw Error(QStringLiteral("La conexión con la base de datos no está abierta"));
+}
+
+} // namespace
 
 Transaction::Transaction(Attachment& attachment, Isolation isolation, bool readOnly)
     : m_attachment(attachment), m_isolation(isolation) {
-    if (!attachment.isOpen())
-        throw Error(QStringLiteral("La conexión con la base de datos no está abierta"));
-    unsigned char tpb[8];
-    unsigned n = 0;
-    tpb[n++] = isc_tpb_version3;
-    tpb[n++] = readOnly ? isc_tpb_read : isc_tpb_write;
-    if (isolation == Isolation::ReadCommitted) {
-        tpb[n++] = isc_tpb_read_committed;
-        tpb[n++] = isc_tpb_rec_version;
-    } else {
-        tpb[n++] = isc_tpb_concurrency;
-    }
-    tpb[n++] = isc_tpb_wait;
+    requireOpen(attachment);
+    const std::vector<unsigned char> tpb = parameterBlock(isolation, readOnly);
     fb::Status st;
-    m_handle = attachment.handle()->startTransaction(&st, n, tpb);
+    m_handle = attachment.handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     st.check();
     attachment.attach(this);
+}
+
+Transaction::Transaction(Attachment& first, Attachment& second, Isolation isolation)
+    : m_attachment(first), m_second(&second), m_isolation(isolation) {
+    requireOpen(first);
+    requireOpen(second);
+    if (&first == &second)
+        throw Error(QStringLiteral("Una transacción distribuida necesita dos conexiones distintas"));
+    const std::vector<unsigned char> tpb = parameterBlock(isolation, false);
+    fb::Status st;
+    Firebird::IDtcStart* builder = fb::master()->getDtc()->startBuilder(&st);
+    st.check();
+    const auto add = [&](Attachment& a) {
+        builder->addWithTpb(&st, a.handle(), static_cast<unsigned>(tpb.size()), tpb.data());
+    };
+    add(first);
+    if (!st.failed())
+        add(second);
+    if (!st.failed())
+        m_handle = builder->start(&st); // disposes of the builder when it succeeds
+    if (st.failed()) {
+        Error e = fb::makeError(st.get());
+        st.clear();
+        builder->dispose();
+        throw e;
+    }
+    first.attach(this);
+    second.attach(this);
 }
 
 Transaction::~Transaction() {
     abandon();
     m_attachment.detach(this);
+    if (m_second)
+        m_second->detach(this);
+}
+
+void Transaction::prepare() {
+    if (!m_handle)
+        throw Error(QStringLiteral("La transacción no está activa"));
+    if (m_prepared)
+        return;
+    fb::Status st;
+    // Without a message of ours the engine records in each database where the other half
+    // lives, which is what the recovery of a transaction left in limbo reads.
+    m_handle->prepare(&st, 0, nullptr);
+    st.check();
+    m_prepared = true;
 }
 
 void Transaction::commit() {
     if (!m_handle)
         throw Error(QStringLiteral("La transacción no está activa"));
+    if (m_second)
+        prepare();
     fb::Status st;
     m_handle->commit(&st);
     st.check();

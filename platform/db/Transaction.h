@@ -13,20 +13,39 @@ enum class Isolation {
     RepeatableRead, // one snapshot for the whole transaction
 };
 
-// A transaction on one attachment. Rolls back when destroyed unless committed; never commits by
-// itself.
+// A transaction on one attachment, or on two at once. Rolls back when destroyed unless
+// committed; never commits by itself.
+//
+// Over two attachments (the company's and the accounting database, for instance) it is one
+// distributed transaction: statements of either attachment run in it, and commit() first
+// prepares both (the first phase of the two-phase commit), then commits both, so that both
+// keep the changes or neither does. A program that ends between the phases leaves the two
+// halves in limbo; Services::recoverLimbo resolves them.
 class Transaction {
 public:
     explicit Transaction(Attachment& attachment, Isolation isolation = Isolation::ReadCommitted,
                          bool readOnly = false);
+    Transaction(Attachment& first, Attachment& second, Isolation isolation = Isolation::ReadCommitted);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Over two attachments: prepares both when not yet prepared, then commits both.
     void commit();
     void rollback();
+    // The first phase alone: both attachments promise to commit. Nothing more may run in the
+    // transaction; commit() or rollback() ends it.
+    void prepare();
     bool isActive() const noexcept { return m_handle != nullptr; }
+    bool isPrepared() const noexcept { return m_prepared; }
+    // The attachment it was started on (the first one of two).
     Attachment& attachment() const noexcept { return m_attachment; }
+    // The second attachment of a transaction over two; null otherwise.
+    Attachment* second() const noexcept { return m_second; }
+    // Whether statements of `attachment` run in this transaction.
+    bool covers(const Attachment& attachment) const noexcept {
+        return &attachment == &m_attachment || &attachment == m_second;
+    }
     Isolation isolation() const noexcept { return m_isolation; }
 
     Firebird::ITransaction* handle() const noexcept { return m_handle; }
@@ -35,7 +54,9 @@ public:
 
 private:
     Attachment& m_attachment;
+    Attachment* m_second = nullptr;
     Isolation m_isolation;
+    bool m_prepared = false;
     Firebird::ITransaction* m_handle = nullptr;
 };
 

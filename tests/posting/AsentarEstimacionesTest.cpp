@@ -60,7 +60,7 @@ TEST_F(AsentarSaldosNiif, PostingSetsEveryNiifRowToNoMovementWithTheOpeningValue
                        "AJUSTEADEPNIIF"),
               QStringLiteral("20 0 300 1500 0 0"));
     EXPECT_EQ(filasNiif("SALAJUSTES", "VALORCOMP"), libros) << "the first books untouched";
-    EXPECT_EQ(uno(QStringLiteral("SELECT CONTABILIZADO FROM DETRANSA")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(deLinea(m_sn, "CONTABILIZADO").toString(), QStringLiteral("N"));
     EXPECT_FALSE(pendiente(m_sn));
     EXPECT_TRUE(m_ui.messages().empty());
     EXPECT_EQ(m_ui.progress().constFirst(), QStringLiteral("progress \"Asentando Saldo NIIF\" \"\" 0/1"));
@@ -79,7 +79,7 @@ TEST_F(AsentarSaldosNiif, ItsReversalMakesEachNiifRowItsFirstBooksTwin) {
     EXPECT_EQ(material("AUMENTONIIF, DISMINUCIONNIIF, DEPRECIACIONNIIF, VALORCOMPNIIF, AJUSTEXINFNIIF, "
                        "AJUSTEADEPNIIF"),
               material("AUMENTO, DISMINUCION, DEPRECIACION, VALORCOMP, AJUSTEXINF, AJUSTEADEP"));
-    EXPECT_TRUE(uno(QStringLiteral("SELECT CONTABILIZADO FROM DETRANSA")).isNull());
+    EXPECT_TRUE(deLinea(m_sn, "CONTABILIZADO").isNull());
     EXPECT_TRUE(pendiente(m_sn));
 }
 
@@ -111,6 +111,9 @@ TEST_F(AsentarSaldosNiif, NiifRowsWithMovementsAreNotWiped) {
     const QStringList antes = filasNiif();
     for (bool asentar : {true, false}) {
         SCOPED_TRACE(asentar ? "posting" : "reversal");
+        // A reversal is of a posted document.
+        if (!asentar)
+            sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-20' WHERE TRANSAID = ?"), {m_sn});
         m_ui.clearCalls();
         EXPECT_TRUE(m_ac.AsentarSaldosInicialesNIIF(sn(), asentar, true));
         ASSERT_GE(m_ui.messages().size(), 1u);
@@ -118,7 +121,7 @@ TEST_F(AsentarSaldosNiif, NiifRowsWithMovementsAreNotWiped) {
                   QString::fromUtf8("El Material A1 tiene movimientos o depreciación en sus saldos NIIF; no se pueden "
                                     "reemplazar."));
         EXPECT_EQ(filasNiif(), antes);
-        EXPECT_TRUE(pendiente(m_sn));
+        EXPECT_EQ(pendiente(m_sn), asentar) << "as it was";
     }
 }
 
@@ -173,7 +176,7 @@ TEST_F(AsentarCambioEstimacion, WithoutAFormerLifeTheReversalSetsNone) {
     sql(QStringLiteral("DELETE FROM SALAJUSTES WHERE MES = '03' AND ANO = 2024"));
     sql(QStringLiteral("DELETE FROM SALAJUSTESNIIF WHERE MES = '03' AND ANO = 2024"));
     EXPECT_TRUE(m_ac.AsentarCambioEstimacion(ce(), true, true));
-    EXPECT_TRUE(uno(QStringLiteral("SELECT VUTILANT FROM DETRANSA")).isNull());
+    EXPECT_TRUE(deLinea(m_ce, "VUTILANT").isNull());
     EXPECT_TRUE(m_ac.AsentarCambioEstimacion(ce(), false, true));
     EXPECT_EQ(uno(QStringLiteral("SELECT VUTIL FROM SALAJUSTES WHERE MES = '04' AND ANO = 2024")).toDouble(), 0.0);
     EXPECT_EQ(uno(QStringLiteral("SELECT VUTIL FROM SALAJUSTESNIIF WHERE MES = '04' AND ANO = 2024")).toDouble(), 0.0);

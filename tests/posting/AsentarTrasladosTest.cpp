@@ -68,14 +68,14 @@ TEST_F(AsentarTraslados, AFailureOnTheSecondAssetLeavesTheFirstAsItWasAndTheDocu
     const int transaid = traslado("TR", {{1, U2}, {2, U2}});
     fallaActualizacion(2);
     const QStringList antes = columna(1, "SERVICIOID");
-    EXPECT_TRUE(m_ac.AsentarTraslado(id(), true, false)) << "not completed";
+    EXPECT_TRUE(m_ac.AsentarTraslado(id(), true, true)) << "not completed";
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages().front().kind, MessageKind::Error);
     EXPECT_TRUE(m_ui.messages().front().text.startsWith(QStringLiteral("Advertencia al Asentar el Traslado \n\n")));
     EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("ACTUALIZACION RECHAZADA")));
     EXPECT_EQ(columna(1, "SERVICIOID"), antes);
     EXPECT_TRUE(pendiente(transaid));
-    EXPECT_TRUE(uno(QStringLiteral("SELECT MAX(UBICACIONORGID) FROM DETRANSA")).isNull()) << "nothing recorded";
+    EXPECT_TRUE(deLinea(transaid, "UBICACIONORGID").isNull()) << "nothing recorded";
 }
 
 TEST_F(AsentarTraslados, ALineWithoutLocationLeavesItButATransferBetweenWarehousesClearsIt) {
@@ -104,6 +104,9 @@ TEST_F(AsentarTraslados, ATransferBetweenWarehousesNeedsAnActiveReceiver) {
     linea(bodegas, {.activo = 1});
     const QStringList antes = columna(1, "SERVICIOID");
     for (bool asentar : {true, false}) {
+        // A reversal is of a posted document.
+        if (!asentar)
+            sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-20' WHERE TRANSAID = ?"), {bodegas});
         m_ui.clearCalls();
         EXPECT_TRUE(m_ac.AsentarTrasladoBodegas(QString::number(bodegas), asentar, true));
         EXPECT_EQ(m_ui.messageTexts(), QStringList{"El Tercero PEDRO se Encuentra Inactivo"});
@@ -167,7 +170,7 @@ TEST_F(AsentarTraslados, AChangeOfResponsibleOfAssetsHeldBySomeoneElseIsRefusedB
               CajaError(QStringLiteral("Tercero responsable actual es diferente al responsable del activo A2")));
     EXPECT_EQ(columna(1, "RESPONSABLE"), antes);
     EXPECT_TRUE(pendiente(cr));
-    EXPECT_TRUE(uno(QStringLiteral("SELECT MAX(UBICACIONORGID) FROM DETRANSA")).isNull());
+    EXPECT_TRUE(deLinea(cr, "UBICACIONORGID").isNull());
 }
 
 TEST_F(AsentarTraslados, AChangeOfResponsibleMovesTheLocationOnlyWhenItsHeaderGivesOne) {
@@ -209,7 +212,7 @@ TEST_F(AsentarTraslados, AnAppraisalReversedGivesBackTheFormerValueInEveryRowItS
     linea(av, {.activo = 1, .costo = 2500});
     EXPECT_TRUE(m_ac.AsentarAvaluo(QString::number(av), true, true));
     EXPECT_EQ(columna(1, "AVALUO"), Esperada(2024, "03", QStringLiteral("500"), QStringLiteral("2500")));
-    EXPECT_EQ(uno(QStringLiteral("SELECT AVALUOANT FROM DETRANSA")).toDouble(), 800.0);
+    EXPECT_EQ(deLinea(av, "AVALUOANT").toDouble(), 800.0);
     EXPECT_TRUE(m_ac.AsentarAvaluo(QString::number(av), false, true));
     EXPECT_EQ(columna(1, "AVALUO"), Esperada(2024, "03", QStringLiteral("500"), QStringLiteral("800")));
     EXPECT_TRUE(pendiente(av));
@@ -264,7 +267,7 @@ TEST_P(ComponenteRechazado, ChangesNothing) {
                                          QString::fromLatin1(GetParam().mensaje)));
     EXPECT_EQ(columna(1, "SERVICIOID"), servicio);
     EXPECT_EQ(columna(1, "RESPONSABLE"), responsable);
-    EXPECT_TRUE(uno(QStringLiteral("SELECT ORIGEN FROM DETRANSA")).isNull()) << "nothing recorded on the line";
+    EXPECT_TRUE(deLinea(m_tc, "ORIGEN").isNull()) << "nothing recorded on the line";
     EXPECT_TRUE(pendiente(m_tc));
 }
 
@@ -309,4 +312,18 @@ TEST_F(AsentarTraslados, AChangeOfLocationWithOneFailingAssetMovesNone) {
     EXPECT_EQ(archivo.readAll(), QByteArray("Advertencia al actualizar el Material : A2\n\n\r\n"));
     EXPECT_EQ(columna(1, "UBICACIONID"), antes);
     EXPECT_TRUE(pendiente(ub));
+}
+
+TEST_F(AsentarTraslados, ATransferItsChainRefusesChangesNothing) {
+    activo(1);
+    // The asset is not in the document's origin service.
+    const int tr = documento({.tipo = "TR", .origen = S2, .destino = S1});
+    linea(tr, {.activo = 1, .ubicacionId = U2});
+    const QStringList antes = columna(1, "SERVICIOID");
+    EXPECT_TRUE(m_ac.AsentarTraslado(QString::number(tr), true, true)) << "not completed";
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_TRUE(m_ui.messages().front().text.startsWith(QStringLiteral("Advertencia al Asentar")));
+    EXPECT_EQ(columna(1, "SERVICIOID"), antes);
+    EXPECT_TRUE(deLinea(tr, "UBICACIONORGID").isNull());
+    EXPECT_TRUE(pendiente(tr));
 }

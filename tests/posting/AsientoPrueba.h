@@ -63,10 +63,16 @@ protected:
         meses.emplace_back(2025, QStringLiteral("01"));
         return meses;
     }
+    // The asset, its balance rows and the posted entry of December 2023 it came in with.
     void activo(int n, int grupoContable = 71) {
         sql(QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, GRUPMATID, VALORCOMP, AUMENTO, DISMINUCION, "
                            "DEPRECIACION, AJUSTEXINF, AJUSTEADEP) VALUES (?, ?, 'BIEN', 61, 1000, 10, 5, 100, 0, 0)"),
             {matid(n), codigo(n)});
+        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DESTINO, "
+                           "FECHASENTAD) VALUES (?, '2023-12-01', 'EN', '00', ?, '12', 2023, ?, '2023-12-01')"),
+            {1000 + n, QStringLiteral("E%1").arg(n), S1});
+        sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, ?, 1000)"),
+            {10000 + n, 1000 + n, matid(n)});
         for (const auto& [ano, mes] : Meses()) {
             for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
                 const bool niif = tabla[10] == 'N';
@@ -83,7 +89,7 @@ protected:
     }
     static QString codigo(int n) { return QStringLiteral("A%1").arg(n); }
 
-    // A pending document of the kind dated in March 2024; its id.
+    // A pending document of the kind dated in March 2024, each a day after the one before; its id.
     struct Documento {
         const char* tipo = "TR";
         QVariant origen = S1, destino = S2, entrega = LUIS, recibe = ANA;
@@ -92,10 +98,10 @@ protected:
     int documento(const Documento& d) {
         const int id = ++m_documentos;
         sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGEN, "
-                           "DESTINO, ENTREGA, RECIBE, UBICACIONID, UBICADESTINO) VALUES (?, '2024-03-12', ?, '00', "
-                           "?, '03', 2024, ?, ?, ?, ?, ?, ?)"),
-            {id, QString::fromLatin1(d.tipo), QString::number(id), d.origen, d.destino, d.entrega, d.recibe,
-             d.ubicacionId, d.ubicaDestino});
+                           "DESTINO, ENTREGA, RECIBE, UBICACIONID, UBICADESTINO) VALUES (?, ?, ?, '00', ?, '03', "
+                           "2024, ?, ?, ?, ?, ?, ?)"),
+            {id, QDate(2024, 3, id), QString::fromLatin1(d.tipo), QString::number(id), d.origen, d.destino, d.entrega,
+             d.recibe, d.ubicacionId, d.ubicaDestino});
         return id;
     }
     struct Linea {
@@ -110,6 +116,12 @@ protected:
             {++m_lineas, transaid, matid(l.activo), l.costo, l.ubicacionId, l.principal});
     }
 
+    // A column of the document's first line.
+    QVariant deLinea(int transaid, const char* columna) {
+        return uno(QStringLiteral("SELECT FIRST 1 ") + QString::fromLatin1(columna) +
+                       QStringLiteral(" FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID"),
+                   {transaid});
+    }
     bool pendiente(int transaid) {
         return uno(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {transaid}).isNull();
     }

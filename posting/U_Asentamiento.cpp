@@ -1,0 +1,361 @@
+#include "posting/U_Asentamiento.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+
+#include <QDate>
+
+namespace {
+
+// The innermost posting transaction open in this thread; a posting called inside another one
+// joins it.
+thread_local TTransaccionAsiento* t_abierta = nullptr;
+
+const QString kDosLineas = QStringLiteral("\n\n");
+
+} // namespace
+
+TTextosAsiento TTextosAsiento::DelTipo(const QString& tipomov) {
+    // Each kind's words before " por otro Usuario", as its forms have always said them.
+    static const char* const tipos[][3] = {
+        {"EN", "Entrada Asentada", "Entrada Reversada"},
+        {"SA", "Salida Asentada", "Salida Reversada"},
+        {"TR", "Traslado Asentado", "Traslado Reversado"},
+        {"TB", "Traslado Asentado", "Traslado Reversado"},
+        {"TC", "Traslado Asentado", "Traslado Reversado"},
+        {"CR", "Cambio de Responsable Asentado", "Cambio de Responsable Reversado"},
+        {"AV", "Avaluo Asentado", "Avaluo Reversado"},
+        {"EX", "Exclusión Asentada", "Exclusion Reversada"},
+        {"VD", "Aumento/Disminucion Asentada", "Aumento/Disminucion Reversada"},
+        {"DE", "Deterioro Asentado", "Deterioro Reversado"},
+        {"CG", "Reclasificacion Asentada", "Reclasificacion Reversada"},
+        {"RE", "Reintegro Asentada", "Reintegro Reversada"},
+        {"UB", "Cambio de Ubicación asentado", "Cambio de Ubicación Reversado"},
+        {"SN", "Saldo NIIF Asentado", "Saldo NIIF Reversado"},
+        {"CE", "Cambio de Estimación Asentado", "Cambio de Estimación Reversado"},
+        {"CS", "Confirmacion de Salida Asentada", "Confirmacion de Salida Reversada"},
+        {"RB", "Reactivacion de Salida Asentada", "Reactivacion de Salida Reversada"},
+    };
+    const QString tipo = tipomov.trimmed();
+    const QString otro = QStringLiteral(" por otro Usuario");
+    for (const auto& t : tipos) {
+        if (tipo != QLatin1String(t[0]))
+            continue;
+        // The transfers name their failed statements; the other kinds give their prefixes where
+        // they catch them.
+        QString falla;
+        if (tipo == u"TR" || tipo == u"TB")
+            falla = QStringLiteral("Advertencia al Asentar el Traslado ");
+        else if (tipo == u"TC")
+            falla = QStringLiteral("Advertencia al Asentar el Traslado de Componentes ");
+        return {QString::fromUtf8(t[1]) + otro, QString::fromUtf8(t[2]) + otro, falla};
+    }
+    return {};
+}
+
+TRangoAsiento TRangoAsiento::DelPeriodo(const TGlobalC& global) {
+    return {global.AnoTrabajo.toInt(), global.PeriodoActual()};
+}
+
+QString TRangoAsiento::Condicion(const QString& alias) const {
+    const QString p = alias.isEmpty() ? QString() : alias + u'.';
+    return p + QStringLiteral("MES <> '00' AND (") + p + QStringLiteral("ANO > ? OR (") + p +
+           QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES >= ?))");
+}
+
+int TRangoAsiento::Enlazar(db::Statement& sentencia, int desde) const {
+    sentencia.set(desde, ano);
+    sentencia.set(desde + 1, ano);
+    sentencia.set(desde + 2, mes);
+    return desde + 3;
+}
+
+TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable) : m_global(global), m_anterior(t_abierta) {
+    TDatosC& datos = global.Datos();
+    if (m_anterior) {
+        m_transaccion = &m_anterior->Transaccion();
+        int profundidad = 1;
+        for (TTransaccionAsiento* t = m_anterior; t; t = t->m_anterior)
+            ++profundidad;
+        m_savepoint = QStringLiteral("ASIENTO%1").arg(profundidad);
+        Savepoint(QStringLiteral("SAVEPOINT "));
+    } else if (conContable) {
+        m_propia = std::make_unique<db::Transaction>(datos.BDActual, datos.BDContable, global.Transaccion);
+        m_transaccion = m_propia.get();
+    } else {
+        m_propia = std::make_unique<db::Transaction>(datos.BDActual, global.Transaccion);
+        m_transaccion = m_propia.get();
+    }
+    t_abierta = this;
+}
+
+TTransaccionAsiento::~TTransaccionAsiento() {
+    Deshacer();
+    t_abierta = m_anterior;
+}
+
+bool TTransaccionAsiento::ConContable() const noexcept {
+    return m_transaccion->second() != nullptr;
+}
+
+void TTransaccionAsiento::Savepoint(const QString& orden) const {
+    for (db::Attachment* base : {&m_transaccion->attachment(), m_transaccion->second()}) {
+        if (!base)
+            continue;
+        db::Statement s(*base, orden + m_savepoint);
+        s.execute(*m_transaccion);
+    }
+}
+
+void TTransaccionAsiento::Confirmar() {
+    if (m_terminada)
+        return;
+    if (m_propia)
+        m_propia->commit();
+    else
+        Savepoint(QStringLiteral("RELEASE SAVEPOINT "));
+    m_terminada = true;
+}
+
+void TTransaccionAsiento::Deshacer() noexcept {
+    if (m_terminada)
+        return;
+    m_terminada = true;
+    if (m_propia) {
+        m_propia->abandon();
+        return;
+    }
+    try {
+        Savepoint(QStringLiteral("ROLLBACK TO SAVEPOINT "));
+    } catch (const db::Error&) {
+        // The caller's transaction is lost as well; its own rollback follows.
+    }
+}
+
+TAsiento::TAsiento(TGlobalC& global, const QString& tipomov, QString transaid, bool asentar, bool interactivo,
+                   bool conComprobante)
+    : TAsiento(global, TTextosAsiento::DelTipo(tipomov), std::move(transaid), asentar, interactivo, conComprobante) {}
+
+TAsiento::TAsiento(TGlobalC& global, TTextosAsiento textos, QString transaid, bool asentar, bool interactivo,
+                   bool conComprobante)
+    : m_global(global), m_textos(std::move(textos)), m_transaid(std::move(transaid).trimmed()), m_asentar(asentar),
+      m_interactivo(interactivo), m_conComprobante(conComprobante), m_rango(TRangoAsiento::DelPeriodo(global)) {}
+
+TAsiento::~TAsiento() {
+    m_sentencias.clear();
+    m_progreso.reset();
+}
+
+QString TAsiento::Accion() const {
+    return m_asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar");
+}
+
+db::Transaction& TAsiento::Transaccion() const {
+    if (!m_transaccion)
+        throw db::Error(QStringLiteral("El asiento no tiene transacción abierta"));
+    return m_transaccion->Transaccion();
+}
+
+db::Attachment& TAsiento::Empresa() const {
+    return m_global.Datos().BDActual;
+}
+
+db::Attachment& TAsiento::Contable() const {
+    if (!ConContable())
+        throw db::Error(QStringLiteral("El asiento no incluye la base de datos contable"));
+    return m_global.Datos().BDContable;
+}
+
+bool TAsiento::ConContable() const {
+    return m_transaccion && m_transaccion->ConContable();
+}
+
+TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
+    TResultadoAsiento resultado = TResultadoAsiento::Fallido;
+    TDatosC& datos = m_global.Datos();
+    // C5, sound form: with the integration on, a kind that writes a voucher does not go on
+    // without the accounting database; the connection is tried once more (it shows its own
+    // failure).
+    const bool integracion = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S";
+    if (integracion && !datos.BDContable.isOpen() && m_conComprobante && !t_abierta) {
+        m_global.ConectarContable();
+        m_global.ContaConectada = datos.BDContable.isOpen();
+        if (!datos.BDContable.isOpen())
+            return TResultadoAsiento::Rechazado;
+    }
+    try {
+        m_transaccion = std::make_unique<TTransaccionAsiento>(m_global, integracion && datos.BDContable.isOpen());
+        resultado = LeerEncabezado();
+        if (resultado == TResultadoAsiento::Completado)
+            resultado = cuerpo(*this);
+        m_sentencias.clear();
+        if (resultado == TResultadoAsiento::Completado)
+            m_transaccion->Confirmar();
+    } catch (const db::Error& e) {
+        resultado = Fallar(m_textos.falla, e);
+    }
+    m_sentencias.clear();
+    m_transaccion.reset(); // rolls back what was not confirmed
+    // C12.
+    CerrarProgreso();
+    if (m_advertencias && m_interactivo)
+        m_global.TerminarAdvertencias(
+            QStringLiteral("Se Produjeron Advertencias al Asentar o Reversar el Documento. ") + u'\n' +
+            QStringLiteral("Corrijalos e Intententelo de Nuevo"));
+    return resultado;
+}
+
+TResultadoAsiento TAsiento::LeerEncabezado() {
+    db::Statement q(Empresa(), QStringLiteral("SELECT * FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
+    q.bind(m_transaid);
+    // Another user posting the same document holds the row: wait for him, then read what he left.
+    for (int intento = 0;; ++intento) {
+        try {
+            q.execute(Transaccion());
+            break;
+        } catch (const db::Error& e) {
+            if (!e.isUpdateConflict() || intento >= 20)
+                throw;
+        }
+    }
+    const bool existe = q.next();
+    if (existe)
+        for (int i = 0; i < q.columnCount(); ++i)
+            m_encabezado.insert(q.layout().column(i).name.toUpper(), q.value(i));
+    q.close();
+    const bool asentado = existe && !m_encabezado.value(QStringLiteral("FECHASENTAD")).isNull();
+    if (!existe || asentado == m_asentar)
+        return Rechazar(m_asentar ? m_textos.asentadoOtro : m_textos.reversadoOtro);
+    return TResultadoAsiento::Completado;
+}
+
+bool TAsiento::AbrirAdvertencias() {
+    m_global.HayAdvertencias = false;
+    if (!m_global.AbrirAdvertencias()) {
+        interaction::service().warning(QStringLiteral("No se puede generar el Archivo de temporal"));
+        return false;
+    }
+    m_advertencias = true;
+    return true;
+}
+
+TResultadoAsiento TAsiento::Rechazar(const QString& texto) {
+    CerrarProgreso();
+    if (m_interactivo)
+        interaction::service().warning(texto);
+    else
+        m_global.EscribirAdvertencia(texto);
+    return TResultadoAsiento::Rechazado;
+}
+
+bool TAsiento::TerceroActivo(const QVariant& terid) const {
+    return m_global.TerceroActivo(terid);
+}
+
+QVariant TAsiento::Encabezado(const QString& columna) const {
+    return m_encabezado.value(columna.toUpper());
+}
+
+void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares, const QString& tabla) {
+    for (const auto& [linea, saldo] : pares) {
+        const QString sql = QStringLiteral("UPDATE DETRANSA DE SET DE.") + QLatin1String(linea) +
+                            QStringLiteral(" = (SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") + tabla +
+                            QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?) "
+                                           "WHERE DE.TRANSAID = ?");
+        try {
+            Sentencia(sql).bind(m_rango.mes, m_rango.ano, m_transaid).execute(Transaccion());
+        } catch (const db::Error&) {
+            // A line column the kind does not keep: the reversal then restores what the line holds.
+        }
+    }
+}
+
+db::Statement& TAsiento::Sentencia(const QString& sql) {
+    auto& s = m_sentencias[sql];
+    if (!s)
+        s = std::make_unique<db::Statement>(Empresa(), sql);
+    return *s;
+}
+
+void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
+                               const QVariant& matid) {
+    db::Statement& s = Sentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
+                                 QStringLiteral(" WHERE MATID = ? AND ") + m_rango.Condicion());
+    int i = 0;
+    for (const QVariant& v : valores)
+        s.set(i++, v);
+    s.set(i++, matid);
+    m_rango.Enlazar(s, i);
+    s.execute(Transaccion());
+}
+
+void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {
+    ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
+    if (niif)
+        ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
+}
+
+void TAsiento::MarcarAsentado() {
+    db::Statement& s =
+        m_asentar ? Sentencia(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ? AND FECHASENTAD IS "
+                                             "NULL"))
+                  : Sentencia(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL WHERE TRANSAID = ? AND FECHASENTAD "
+                                             "IS NOT NULL"));
+    if (m_asentar)
+        s.bind(QDate::currentDate(), m_transaid);
+    else
+        s.bind(m_transaid);
+    s.execute(Transaccion());
+    if (s.affectedRows() != 1)
+        throw db::Error(m_asentar ? m_textos.asentadoOtro : m_textos.reversadoOtro);
+}
+
+void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
+    motor.RecalcularMovimientosImputacion(Transaccion(), m_transaid,
+                                          m_asentar ? QStringLiteral("asentar") : QStringLiteral("reversar"));
+}
+
+TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& error) {
+    CerrarProgreso();
+    const QString texto =
+        prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
+    if (m_interactivo)
+        interaction::service().error(texto);
+    else
+        m_global.EscribirAdvertencia(texto);
+    return TResultadoAsiento::Fallido;
+}
+
+TResultadoAsiento TAsiento::FallarMaterial(const QString& codigo, const db::Error& error) {
+    CerrarProgreso();
+    const QString texto = QStringLiteral("Advertencia al actualizar el Material : ") + codigo + kDosLineas;
+    if (m_interactivo)
+        interaction::service().error(texto + error.message().toUpper());
+    else
+        m_global.EscribirAdvertencia(texto);
+    return TResultadoAsiento::Fallido;
+}
+
+void TAsiento::Progreso(const QString& mensaje, const QString& item, int maximo) {
+    if (m_interactivo)
+        m_progreso = std::make_unique<interaction::ProgressRun>(mensaje, item, maximo);
+}
+
+void TAsiento::Avanzar(const QString& item) {
+    if (!m_progreso)
+        return;
+    if (item.isEmpty())
+        m_progreso->step();
+    else
+        m_progreso->step(item);
+}
+
+void TAsiento::CerrarProgreso() {
+    m_progreso.reset();
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The posting contract: what every posting routine of the movement documents shares.
+//
+// A routine of TGLobalAC posts (asentar true) or reverses (false) one document, given its
+// TRANSAID, reports its refusals and failures in boxes when interactivo is true and as lines of
+// the warnings file otherwise, and answers in the fixed sense of its kind: true means completed
+// for CR, AV and CE (Completado), not completed for every other kind (NoCompletado). Its caller
+// writes the audit row only for a completed posting, after the commit. Written on this contract
+// a routine reads:
+//
+//   bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
+//       TAsiento asiento(*GlobalC, QStringLiteral("TR"), transaid, asentar, interactivo);
+//       return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+//           if (ValidarTraslado(transaid, asentar, interactivo))                           // C1
+//               return TResultadoAsiento::Rechazado;
+//           const QVariant servicio = a.Encabezado(asentar ? "DESTINO" : "ORIGEN");       // C3
+//           for (const QVariant& matid : activos)
+//               a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("SERVICIOID = ?"),
+//                                 {servicio}, matid);                                      // C7
+//           a.MarcarAsentado();                                                            // C9
+//           return TResultadoAsiento::Completado;                                          // C10
+//       }));
+//   }
+//
+// Ejecutar opens the posting transaction first (C6): over the company's and the accounting
+// attachment when the accounting integration is on, the company's alone otherwise; a posting
+// called inside another one joins its caller's. It then reads the header with a row lock (C3):
+// a document another user posted (when posting) or reversed (when reversing) meanwhile is
+// refused with the kind's "... por otro Usuario" text and nothing is written. The body runs the
+// kind's steps with the transaction; Ejecutar commits it when the body answers Completado and
+// rolls it back otherwise (C10), so that the document, its lines, the assets, the balance rows,
+// the movement summary, the voucher and TRANSA.ELIMINAR change together or not at all. A
+// database error the body does not catch is reported with the kind's failure prefix and the
+// error in capitals, and ends the posting as failed. Every routine the body calls (movement
+// summary, calculators, voucher builders) takes Transaccion() and never commits.
+//
+// The steps C0 to C12 are the members below; the kind's own statements use Transaccion() and
+// Empresa() / Contable() directly, prepared once and bound.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Attachment;
+class Error;
+class Statement;
+class Transaction;
+} // namespace db
+namespace interaction {
+class ProgressRun;
+}
+class TGLobalAC;
+class TGlobalC;
+
+// How a posting ended.
+enum class TResultadoAsiento {
+    Completado, // committed
+    Rechazado,  // a check, a third party or a condition of the kind refused it; nothing changed
+    Fallido,    // a statement failed; rolled back
+};
+
+// The routines' answers in their two fixed senses.
+inline bool Completado(TResultadoAsiento r) {
+    return r == TResultadoAsiento::Completado;
+}
+inline bool NoCompletado(TResultadoAsiento r) {
+    return r != TResultadoAsiento::Completado;
+}
+
+// What a posting says in its kind's words: the refusals when another user got there first, and
+// the prefix of a failed statement (the error follows after two line breaks, in capitals).
+struct TTextosAsiento {
+    QString asentadoOtro;
+    QString reversadoOtro;
+    QString falla;
+    // The texts of a document kind (TIPOMOV "TR", "EN", "SA" …); empty texts for an unknown kind.
+    static TTextosAsiento DelTipo(const QString& tipomov);
+};
+
+// The posting range of an asset: its balance rows whose MES is not "00" and whose month falls
+// on or after the posting month of the working year (the working month with "00" read as "01"
+// and "13" as "12"). Opening rows are never part of it.
+struct TRangoAsiento {
+    int ano = 0;
+    QString mes; // "01" … "12"
+    static TRangoAsiento DelPeriodo(const TGlobalC& global);
+    // The condition on a balance table's MES and ANO, with three markers; `alias` prefixes the
+    // columns ("S" gives "S.MES").
+    QString Condicion(const QString& alias = {}) const;
+    // Binds the condition's three values from marker `desde` on; the next free marker.
+    int Enlazar(db::Statement& sentencia, int desde) const;
+};
+
+// The transaction of one posting, or of a posting and the postings it calls.
+class TTransaccionAsiento {
+public:
+    // Opens the posting transaction over the company's attachment and, when `conContable`, the
+    // accounting one; inside an open posting transaction of this thread it joins it instead (a
+    // savepoint marks where the joined posting began).
+    TTransaccionAsiento(TGlobalC& global, bool conContable);
+    // Not confirmed: rolled back (joined: back to where it began).
+    ~TTransaccionAsiento();
+    TTransaccionAsiento(const TTransaccionAsiento&) = delete;
+    TTransaccionAsiento& operator=(const TTransaccionAsiento&) = delete;
+
+    db::Transaction& Transaccion() const noexcept { return *m_transaccion; }
+    bool Unida() const noexcept { return m_anterior != nullptr; }
+    bool ConContable() const noexcept;
+    // Commits (joined: keeps what the joined posting did for its caller to commit).
+    void Confirmar();
+    void Deshacer() noexcept;
+
+private:
+    void Savepoint(const QString& orden) const;
+
+    TGlobalC& m_global;
+    std::unique_ptr<db::Transaction> m_propia;
+    db::Transaction* m_transaccion = nullptr;
+    TTransaccionAsiento* m_anterior = nullptr;
+    QString m_savepoint;
+    bool m_terminada = false;
+};
+
+// One run of a posting routine.
+class TAsiento {
+public:
+    using TCuerpo = std::function<TResultadoAsiento(TAsiento&)>;
+
+    // `tipomov` chooses the texts; `conComprobante` marks kinds that write a voucher (C5).
+    TAsiento(TGlobalC& global, const QString& tipomov, QString transaid, bool asentar, bool interactivo,
+             bool conComprobante = false);
+    TAsiento(TGlobalC& global, TTextosAsiento textos, QString transaid, bool asentar, bool interactivo,
+             bool conComprobante = false);
+    ~TAsiento();
+    TAsiento(const TAsiento&) = delete;
+    TAsiento& operator=(const TAsiento&) = delete;
+
+    // C5 (accounting connection), C6 (transaction), C3 (locked header), the body, C10 (commit or
+    // rollback) and C12 (end of an interactive run that wrote warnings).
+    TResultadoAsiento Ejecutar(const TCuerpo& cuerpo);
+
+    const QString& Transaid() const noexcept { return m_transaid; }
+    bool Asentar() const noexcept { return m_asentar; }
+    bool Interactivo() const noexcept { return m_interactivo; }
+    // "Asentar" or "Reversar", as the checks show it.
+    QString Accion() const;
+    TGlobalC& Global() const noexcept { return m_global; }
+    db::Transaction& Transaccion() const;
+    db::Attachment& Empresa() const;
+    // The accounting attachment; db::Error when the posting does not span it.
+    db::Attachment& Contable() const;
+    bool ConContable() const;
+    const TRangoAsiento& Rango() const noexcept { return m_rango; }
+
+    // C0: the warnings file created anew and its flag cleared; false, after "No se puede generar
+    // el Archivo de temporal", when it cannot be (the body then answers Rechazado).
+    bool AbrirAdvertencias();
+    // A refusal in the run's way: a warning box when interactive, a warnings-file line otherwise.
+    TResultadoAsiento Rechazar(const QString& texto);
+    // C2: the third party is active; false after "El Tercero … se Encuentra Inactivo".
+    bool TerceroActivo(const QVariant& terid) const;
+    // C3: a column of the header read at the start (null for an unknown column).
+    QVariant Encabezado(const QString& columna) const;
+    // C4: each line column set from the balance column of its asset's row of the posting month
+    // and working year (of SALAJUSTES, or of the balance table given), one statement per pair
+    // (line column, balance column); a failure is ignored.
+    void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
+                       const QString& tabla = QStringLiteral("SALAJUSTES"));
+    // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
+    // values bound in order before the asset; each text prepared once per run.
+    void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
+                         const QVariant& matid);
+    // C8: the later depreciation of the asset set to 0 over its posting range, in SALAJUSTES and,
+    // with `niif`, in SALAJUSTESNIIF.
+    void AnularDepreciacionPosterior(const QVariant& matid, bool niif = false);
+    // C9: posting stamps today's date, reversal clears it; only while the header is still in the
+    // state it was read in.
+    void MarcarAsentado();
+    // C11: the document added to (posting) or taken out of (reversal) the movement summary.
+    void MovimientosImputacion(const TGLobalAC& motor);
+    // C10's two failure shapes. The first: prefix, two line breaks and the error in capitals, in
+    // a box or as a line. The second, for the kinds that update asset by asset: "Advertencia al
+    // actualizar el Material : " and the code, two line breaks and the error in capitals in a box;
+    // the same without the error as a warnings-file line. Both close the progress window and
+    // answer Fallido.
+    TResultadoAsiento Fallar(const QString& prefijo, const db::Error& error);
+    TResultadoAsiento FallarMaterial(const QString& codigo, const db::Error& error);
+
+    // The progress window of an interactive run (nothing otherwise): shown, advanced, closed.
+    void Progreso(const QString& mensaje, const QString& item, int maximo);
+    void Avanzar(const QString& item = {});
+    void CerrarProgreso();
+
+private:
+    TResultadoAsiento LeerEncabezado();
+    db::Statement& Sentencia(const QString& sql);
+
+    TGlobalC& m_global;
+    TTextosAsiento m_textos;
+    QString m_transaid;
+    bool m_asentar;
+    bool m_interactivo;
+    bool m_conComprobante;
+    bool m_advertencias = false;
+    TRangoAsiento m_rango;
+    std::unique_ptr<TTransaccionAsiento> m_transaccion;
+    QVariantMap m_encabezado;
+    std::map<QString, std::unique_ptr<db::Statement>> m_sentencias;
+    std::unique_ptr<interaction::ProgressRun> m_progreso;
+};

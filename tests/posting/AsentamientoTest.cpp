@@ -1,0 +1,408 @@
+#include "platform/db/Error.h"
+#include "posting/U_Asentamiento.h"
+#include "tests/posting/ImputacionPrueba.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A transfer of asset 1 between services, pending, and the asset's balance rows of February to
+// May 2024 plus its opening row; the company works in March 2024 with the accounting
+// integration on and the accounting database connected.
+class AsentamientoTest : public ImputacionPrueba {
+protected:
+    void SetUp() override {
+        ImputacionPrueba::SetUp();
+        activo({.matid = 1});
+        for (const char* mes : {"00", "02", "03", "04", "05"})
+            fila({.matid = 1, .mes = mes});
+        m_doc = documento({.tipo = "TR", .origen = S01, .destino = B02, .asentado = false});
+        linea(m_doc, {.matid = 1, .costo = 1000});
+        crearContable();
+        m_global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+        ASSERT_TRUE(m_global.ConectarContable());
+        m_global.ContaConectada = true;
+    }
+
+    QString id() const { return QString::number(m_doc); }
+
+    // The transfer's body: the asset's service over its posting range, a voucher header in the
+    // accounting database, the posting date; `fallo` makes one of the two writes fail after the
+    // other one was done (a prefix or a service that does not exist).
+    enum class Fallo { Ninguno, Contable, Empresa };
+    TAsiento::TCuerpo traslado(Fallo fallo = Fallo::Ninguno) {
+        return [fallo](TAsiento& a) {
+            const auto voucher = [&] {
+                db::Statement movi(a.Contable(), QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, "
+                                                                "IMPORTADO) VALUES ('TR', ?, ?, 'S')"));
+                movi.bind(fallo == Fallo::Contable ? QStringLiteral("ZZ") : QStringLiteral("00"),
+                          a.Encabezado(QStringLiteral("NUMERO")));
+                movi.execute(a.Transaccion());
+            };
+            const auto saldos = [&] {
+                a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("SERVICIOID = ?"),
+                                  {fallo == Fallo::Empresa ? QVariant(999) : a.Encabezado(QStringLiteral("DESTINO"))},
+                                  matid(1));
+            };
+            if (fallo == Fallo::Empresa) {
+                voucher();
+                saldos();
+            } else {
+                saldos();
+                voucher();
+            }
+            a.MarcarAsentado();
+            return TResultadoAsiento::Completado;
+        };
+    }
+
+    TResultadoAsiento asentar(bool asentar = true, bool interactivo = true, Fallo fallo = Fallo::Ninguno) {
+        TAsiento a(m_global, QStringLiteral("TR"), id(), asentar, interactivo, true);
+        return a.Ejecutar(traslado(fallo));
+    }
+
+    QStringList servicios() {
+        return PrimeraColumna(m_datos.BDActual,
+                              QStringLiteral("SELECT MES || ':' || COALESCE(SERVICIOID, 0) FROM SALAJUSTES WHERE "
+                                             "MATID = 101 ORDER BY MES"));
+    }
+    int vouchers() { return m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(); }
+    bool asentado() {
+        return !m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {m_doc})
+                    .isNull();
+    }
+
+    int m_doc = 0;
+};
+
+TEST_F(AsentamientoTest, ACompletedPostingCommitsBothDatabases) {
+    EXPECT_EQ(asentar(), TResultadoAsiento::Completado);
+    EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:33", "04:33", "05:33"}))
+        << "from the posting month on, opening row and earlier months untouched";
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_TRUE(asentado());
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+TEST_F(AsentamientoTest, AFailingWriteInEitherDatabaseLeavesNeitherChanged) {
+    for (const Fallo fallo : {Fallo::Contable, Fallo::Empresa}) {
+        SCOPED_TRACE(fallo == Fallo::Contable ? "the voucher fails after the balance rows"
+                                              : "the balance rows fail after the voucher");
+        m_ui.clearCalls();
+        EXPECT_EQ(asentar(true, true, fallo), TResultadoAsiento::Fallido);
+        EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
+        EXPECT_EQ(vouchers(), 0);
+        EXPECT_FALSE(asentado());
+        ASSERT_EQ(m_ui.messages().size(), 1u);
+        EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Error);
+        EXPECT_TRUE(m_ui.messageTexts().front().startsWith(QStringLiteral("Advertencia al Asentar el Traslado \n\n")));
+        EXPECT_EQ(m_ui.messageTexts().front(),
+                  m_ui.messageTexts().front().toUpper().replace(QStringLiteral("ADVERTENCIA AL ASENTAR EL TRASLADO "),
+                                                                QStringLiteral("Advertencia al Asentar el Traslado ")))
+            << "the error in capitals";
+    }
+}
+
+// The document is read again with a row lock: one already posted (posting) or pending
+// (reversal) is refused with the other-user text, nothing written.
+TEST_F(AsentamientoTest, TheHeaderStateOfAnotherUserRefuses) {
+    const struct {
+        bool asentar;
+        bool yaAsentado;
+        bool interactivo;
+        const char* texto;
+    } casos[] = {
+        {true, true, true, "Traslado Asentado por otro Usuario"},
+        {false, false, true, "Traslado Reversado por otro Usuario"},
+        {true, true, false, "Traslado Asentado por otro Usuario"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        m_ui.clearCalls();
+        ASSERT_TRUE(m_global.AbrirAdvertencias());
+        sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"),
+            {c.yaAsentado ? QVariant(QDate(2024, 3, 12)) : QVariant(), m_doc});
+        EXPECT_EQ(asentar(c.asentar, c.interactivo), TResultadoAsiento::Rechazado);
+        m_global.CerrarAdvertencias();
+        EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
+        EXPECT_EQ(vouchers(), 0);
+        EXPECT_EQ(asentado(), c.yaAsentado);
+        QFile archivo(m_global.ArchivoAdvertencias());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QString lineas = QString::fromLatin1(archivo.readAll());
+        if (c.interactivo) {
+            EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.texto)});
+            EXPECT_TRUE(lineas.isEmpty());
+        } else {
+            EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+            EXPECT_EQ(lineas, QString::fromUtf8(c.texto) + QStringLiteral("\r\n"));
+        }
+    }
+}
+
+// A second workstation posts the same document while the first one holds it: it waits for the
+// first one's commit and is then refused; the transfer is applied once and one audit row is
+// written. Likewise two reversals.
+TEST_F(AsentamientoTest, TwoConnectionsPostingTheSameDocumentApplyItOnce) {
+    TDatosC datos2;
+    TGlobalC global2{datos2};
+    datos2.BDActual.setCredentials(m_datos.Credenciales());
+    datos2.BDActual.setLocation(m_datos.BDActual.location());
+    datos2.BDActual.open();
+    datos2.BDContable.setCredentials(m_datos.BDContable.credentials());
+    datos2.BDContable.setLocation(m_datos.BDContable.location());
+    datos2.BDContable.open();
+    global2.AnoTrabajo = m_global.AnoTrabajo;
+    global2.MesTrabajo = m_global.MesTrabajo;
+
+    for (const bool asentarlo : {true, false}) {
+        SCOPED_TRACE(asentarlo ? "posting" : "reversal");
+        m_ui.clearCalls();
+        std::atomic<bool> dentro{false};
+        TResultadoAsiento primero = TResultadoAsiento::Fallido;
+        std::thread otro([&] {
+            TAsiento a(global2, QStringLiteral("TR"), id(), asentarlo, true, true);
+            primero = a.Ejecutar([&](TAsiento& asiento) {
+                const TResultadoAsiento r = traslado()(asiento);
+                dentro = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return r;
+            });
+        });
+        while (!dentro)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const TResultadoAsiento segundo = asentar(asentarlo);
+        otro.join();
+        EXPECT_EQ(primero, TResultadoAsiento::Completado);
+        EXPECT_EQ(segundo, TResultadoAsiento::Rechazado);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{asentarlo ? QStringLiteral("Traslado Asentado por otro Usuario")
+                                                             : QStringLiteral("Traslado Reversado por otro Usuario")});
+        for (const auto& [resultado, usuario] : {std::pair{primero, "LUIS"}, std::pair{segundo, "ANA"}})
+            if (Completado(resultado))
+                m_global.GrabarLog(QString(), QStringLiteral("Asentar Traslado No. ") + QString::number(m_doc) + u' ' +
+                                                  QLatin1String(usuario));
+        EXPECT_EQ(asentado(), asentarlo);
+        EXPECT_EQ(vouchers(), asentarlo ? 1 : 2) << "one voucher per completed run";
+    }
+    EXPECT_EQ(auditoria().size(), 2) << "one row for the posting, one for the reversal";
+}
+
+// With the integration on and the accounting database out of reach, a kind with a voucher is
+// refused after the connection's own message instead of going on without one.
+TEST_F(AsentamientoTest, AccountingDatabaseOutOfReachRefusesAVoucherKind) {
+    const QString ruta = m_datos.BDContable.location();
+    m_datos.BDContable.close();
+    m_global.ContaConectada = false;
+    QFile::rename(ruta, ruta + QStringLiteral(".fuera"));
+    EXPECT_EQ(asentar(), TResultadoAsiento::Rechazado);
+    ASSERT_EQ(m_ui.messageTexts().size(), 1);
+    EXPECT_TRUE(
+        m_ui.messageTexts().front().startsWith(QStringLiteral("Imposible conectar con la base de datos Contable: ")));
+    EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
+    EXPECT_FALSE(asentado());
+    EXPECT_FALSE(m_global.ContaConectada);
+
+    QFile::rename(ruta + QStringLiteral(".fuera"), ruta);
+    m_ui.clearCalls();
+    EXPECT_EQ(asentar(), TResultadoAsiento::Completado) << "the connection is tried again";
+    EXPECT_TRUE(m_global.ContaConectada);
+    EXPECT_EQ(vouchers(), 1);
+}
+
+// A posting called inside another joins its transaction: what it did is committed with its
+// caller, and when it fails only its own part is undone.
+TEST_F(AsentamientoTest, APostingInsideAnotherJoinsItsTransaction) {
+    const int otro = documento({.tipo = "TR", .origen = S01, .destino = BOD, .asentado = false});
+    for (const bool interiorFalla : {true, false}) {
+        SCOPED_TRACE(interiorFalla ? "the inner posting fails" : "both complete");
+        m_ui.clearCalls();
+        TResultadoAsiento interior = TResultadoAsiento::Fallido;
+        TAsiento a(m_global, QStringLiteral("TR"), id(), true, true, true);
+        const TResultadoAsiento exterior = a.Ejecutar([&](TAsiento& asiento) {
+            TAsiento dentro(m_global, QStringLiteral("TR"), QString::number(otro), true, true, true);
+            interior = dentro.Ejecutar([&](TAsiento& d) {
+                EXPECT_EQ(&d.Transaccion(), &asiento.Transaccion());
+                d.MarcarAsentado();
+                if (interiorFalla)
+                    d.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("SERVICIOID = ?"), {999}, matid(1));
+                return TResultadoAsiento::Completado;
+            });
+            EXPECT_THROW(dentro.Transaccion(), db::Error) << "outside its run it has none";
+            return traslado()(asiento);
+        });
+        EXPECT_EQ(exterior, TResultadoAsiento::Completado) << m_ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(interior, interiorFalla ? TResultadoAsiento::Fallido : TResultadoAsiento::Completado);
+        EXPECT_TRUE(asentado());
+        EXPECT_EQ(
+            m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(FECHASENTAD) FROM TRANSA WHERE TRANSAID = ?"), {otro})
+                .toInt(),
+            interiorFalla ? 0 : 1);
+        sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL"));
+    }
+}
+
+// C10's per-asset shape: the error box names the asset and carries the error in capitals; the
+// warnings-file line of a batch run has no error text.
+TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
+    for (const bool interactivo : {true, false}) {
+        SCOPED_TRACE(interactivo ? "interactive" : "batch");
+        m_ui.clearCalls();
+        ASSERT_TRUE(m_global.AbrirAdvertencias());
+        TAsiento a(m_global, QStringLiteral("UB"), id(), true, interactivo);
+        const TResultadoAsiento r = a.Ejecutar([](TAsiento& asiento) {
+            asiento.Progreso(QString(), QString(), 3);
+            try {
+                asiento.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("UBICACIONID = ?"), {999},
+                                        matid(1));
+            } catch (const db::Error& e) {
+                return asiento.FallarMaterial(QStringLiteral("A1"), e);
+            }
+            return TResultadoAsiento::Completado;
+        });
+        m_global.CerrarAdvertencias();
+        EXPECT_EQ(r, TResultadoAsiento::Fallido);
+        QFile archivo(m_global.ArchivoAdvertencias());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QString lineas = QString::fromLatin1(archivo.readAll());
+        const QString cabeza = QStringLiteral("Advertencia al actualizar el Material : A1\n\n");
+        if (interactivo) {
+            ASSERT_EQ(m_ui.messageTexts().size(), 1);
+            EXPECT_TRUE(m_ui.messageTexts().front().startsWith(cabeza));
+            EXPECT_TRUE(m_ui.messageTexts().front().contains(QStringLiteral("FOREIGN KEY")));
+            EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
+            EXPECT_TRUE(lineas.isEmpty());
+        } else {
+            EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+            EXPECT_TRUE(m_ui.progress().isEmpty());
+            EXPECT_EQ(lineas, cabeza + QStringLiteral("\r\n"));
+        }
+    }
+}
+
+// C0 and C12: an interactive run that wrote warnings says so at its end and opens the file.
+TEST_F(AsentamientoTest, AnInteractiveRunThatWroteWarningsSaysSoAtItsEnd) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    TAsiento a(m_global, QStringLiteral("EN"), id(), true, true);
+    const TResultadoAsiento r = a.Ejecutar([](TAsiento& asiento) {
+        if (!asiento.AbrirAdvertencias())
+            return TResultadoAsiento::Rechazado;
+        asiento.Global().EscribirAdvertencia(QStringLiteral("El activo A1 no tiene grupo"));
+        return TResultadoAsiento::Rechazado;
+    });
+    EXPECT_EQ(r, TResultadoAsiento::Rechazado);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se Produjeron Advertencias al Asentar o Reversar el "
+                                                              "Documento. \nCorrijalos e Intententelo de Nuevo")});
+
+    m_ui.clearCalls();
+    m_global.RutaUsuario = m_folder.file(QStringLiteral("no/existe/"));
+    TAsiento b(m_global, QStringLiteral("EN"), id(), true, true);
+    EXPECT_EQ(b.Ejecutar([](TAsiento& asiento) {
+        return asiento.AbrirAdvertencias() ? TResultadoAsiento::Completado : TResultadoAsiento::Rechazado;
+    }),
+              TResultadoAsiento::Rechazado);
+    ASSERT_EQ(m_ui.messageTexts().size(), 2);
+    EXPECT_EQ(m_ui.messageTexts().last(), QStringLiteral("No se puede generar el Archivo de temporal"));
+    EXPECT_FALSE(asentado());
+}
+
+// The posting range starts at the posting month: January in working month "00", December in
+// "13"; the opening row is never part of it.
+TEST_F(AsentamientoTest, ThePostingRangeOfMonthsZeroAndThirteen) {
+    fila({.matid = 1, .ano = 2024, .mes = "01"});
+    fila({.matid = 1, .ano = 2024, .mes = "12"});
+    fila({.matid = 1, .ano = 2025, .mes = "01"});
+    fila({.matid = 1, .ano = 2023, .mes = "12"});
+    const struct {
+        const char* mes;
+        QStringList cambiados;
+    } casos[] = {
+        {"00", {"2024-01", "2024-02", "2024-03", "2024-04", "2024-05", "2024-12", "2025-01"}},
+        {"13", {"2024-12", "2025-01"}},
+        {"04", {"2024-04", "2024-05", "2024-12", "2025-01"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mes);
+        sql(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = NULL"));
+        sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL"));
+        m_global.MesTrabajo = QString::fromLatin1(c.mes);
+        EXPECT_EQ(asentar(), TResultadoAsiento::Completado);
+        EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT ANO || '-' || MES FROM SALAJUSTES WHERE "
+                                                                  "SERVICIOID IS NOT NULL ORDER BY ANO, MES")),
+                  c.cambiados);
+    }
+}
+
+class RutinasAsientoTest : public ImputacionPrueba {};
+
+TEST_F(RutinasAsientoTest, FechaFueraDePeriodoInMonthsZeroAndThirteen) {
+    const struct {
+        const char* mes;
+        const char* fecha;
+        bool fuera;
+    } casos[] = {
+        {"00", "15/01/2024", false}, {"00", "31/12/2023", true}, {"13", "31/12/2024", false},
+        {"13", "01/01/2025", true},  {"03", "1/3/2024", false},  {"03", "01/04/2024", true},
+        {"03", "15/03/2023", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mes) + " " + c.fecha);
+        m_global.MesTrabajo = QString::fromLatin1(c.mes);
+        EXPECT_EQ(m_ac.FechaFueraDePeriodo(QString::fromLatin1(c.fecha)), c.fuera);
+    }
+    EXPECT_THROW(m_ac.FechaFueraDePeriodo(QStringLiteral("31/02/2024")), std::invalid_argument);
+}
+
+// Purchase value 1000 of the working month's row; each month of 2024 carries 10 of
+// depreciation and 1 of increase, December of 2023 5 of decrease, the opening values 100 of
+// depreciation and 0.004 of adjustment.
+TEST_F(RutinasAsientoTest, CostoNetoActivoForDecemberAndWithAWriteOffInTheMonth) {
+    activo({.matid = 1, .baja = QDate(2024, 12, 31)});
+    sql(QStringLiteral("UPDATE MATERIAL SET DEPRECIACION = 100, AJUSTEXINF = 0.004, BAJA_VAL = 50.555"));
+    fila({.matid = 1, .ano = 2023, .mes = "12", .disminucion = 5});
+    fila({.matid = 1, .ano = 2024, .mes = "00", .aumento = 1000});
+    for (int m = 1; m <= 12; ++m)
+        fila({.matid = 1,
+              .ano = 2024,
+              .mes = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+              .aumento = 1});
+    sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE ANO = 2024 AND MES <> '00'"));
+    m_global.MesTrabajo = QStringLiteral("03");
+    const QString activo1 = QString::number(matid(1));
+    // 1000 + 0.004 + 3 - 5 - 100 - 30, rounded.
+    EXPECT_DOUBLE_EQ(m_ac.CostoNetoActivo(QStringLiteral("03"), activo1), 868.0);
+    // Every month of the year; written off on the 31st: less its write-off value, not rounded again.
+    EXPECT_DOUBLE_EQ(m_ac.CostoNetoActivo(QStringLiteral("12"), activo1), 1000 + 12 - 5 - 100 - 120 - 50.555);
+    EXPECT_DOUBLE_EQ(m_ac.CostoNetoActivo(QStringLiteral("11"), activo1), 1000 + 11 - 5 - 100 - 110.0);
+}
+
+TEST_F(RutinasAsientoTest, ActualizarCostoTotalSumsTheLinesAndLeavesNullWithoutLines) {
+    activo({.matid = 1});
+    activo({.matid = 2});
+    const int conLineas = documento({.tipo = "TR"});
+    linea(conLineas, {.matid = 1, .costo = 100.25});
+    linea(conLineas, {.matid = 2, .costo = 50});
+    const int sinLineas = documento({.tipo = "TR"});
+    sql(QStringLiteral("UPDATE TRANSA SET COSTOT = 7"));
+    m_ac.ActualizarCostoTotal(QString::number(conLineas));
+    m_ac.ActualizarCostoTotal(QString::number(sinLineas));
+    EXPECT_DOUBLE_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {conLineas}).toDouble(),
+        150.25);
+    EXPECT_TRUE(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {sinLineas}).isNull());
+}
+
+TEST(LetraColumnaExcel, FromATable) {
+    const std::pair<int, const char*> casos[] = {{1, "A"},   {2, "B"},    {26, "Z"},   {27, "AA"}, {52, "AZ"},
+                                                 {53, "BA"}, {676, "YZ"}, {677, "ZA"}, {702, "ZZ"}};
+    for (const auto& [numero, letras] : casos) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(TGLobalAC::LetraColumnaExcel(numero), QString::fromLatin1(letras));
+    }
+}
+
+} // namespace
