@@ -164,3 +164,35 @@ TEST_F(ImpArtxEntTest, TheChangeOfResponsiblesPickerOffersOnlyTheDeliverersAsset
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImpArtxEntTest, TheAddingModesOfferTheirOwnCandidates) {
+    db::Attachment& b = m_datos.BDActual;
+    const int nueva = articulo("A003", "ARCHIVADOR");
+    fila(nueva, 2024, "03", servicio("S1"), tercero("200"));
+    b.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = '04', ANOINI = 2024 WHERE MATID = ?"), {nueva});
+    b.execute(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = '2024-02-01' WHERE MATID IN (?, ?)"), {m_silla, m_mesa});
+    b.execute(QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = 'S' WHERE MATID = ?"), {m_mesa});
+    TImportarBienes bienes(m_global);
+    bienes.Accion = QStringLiteral("INSERTAR");
+    bienes.IdDocumento = QString::number(m_id);
+    const auto codigos = [&] {
+        QStringList c;
+        for (const TCandidato& f : bienes.Buscar(TCriterioBienes::Codigo, QStringLiteral("*")))
+            c << f.Codigo;
+        return c;
+    };
+    // Not written off and started on or before March: none of the three.
+    EXPECT_TRUE(codigos().isEmpty());
+    b.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = '03' WHERE MATID = ?"), {nueva});
+    EXPECT_EQ(codigos(), QStringList{"A003"});
+    // Written off without confirmation.
+    bienes.TipoBusqueda = QStringLiteral("RB");
+    EXPECT_EQ(codigos(), QStringList{"A001"});
+    // A restriction to another service leaves none.
+    bienes.Restriccion = {TRestriccionBienes::Columna::Servicio, servicio("S2")};
+    EXPECT_TRUE(codigos().isEmpty());
+}
+
+} // namespace
