@@ -45,9 +45,8 @@ struct Empresa {
 
     explicit Empresa(const QTemporaryDir& dir) {
         db::Attachment& b = datos.BDActual;
-        b.setCredentials(datos.Credenciales());
-        b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
+        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                                schema::Database::Company);
         global.AnoTrabajo = QString::number(kAno);
         global.MesTrabajo = QStringLiteral("03");
 

@@ -9,16 +9,18 @@
 #include <QStringList>
 
 // The double that previews a report by writing it to a PDF, read back as text: each preview adds
-// the text of its pages to m_textos; every other call is the scripted double's.
+// the text of its pages to m_textos and the report's name to m_nombres; every other call is the
+// scripted double's.
 class VistaPdf : public interaction::ScriptedService {
 public:
     explicit VistaPdf(QString pdf) : m_pdf(std::move(pdf)) {}
     interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
         if (name != kVistaPrevia)
             return interaction::ScriptedService::showModal(name, arguments);
-        report::exportPdf(*static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte"))
-                                                                            .value<const void*>()),
-                          m_pdf);
+        const auto* reporte =
+            static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte")).value<const void*>());
+        m_nombres << reporte->name();
+        report::exportPdf(*reporte, m_pdf);
         QProcess texto;
         texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
         texto.waitForFinished();
@@ -26,6 +28,8 @@ public:
         return {true, {}};
     }
     QStringList m_textos;
+    // The names of the reports previewed.
+    QStringList m_nombres;
 
 private:
     QString m_pdf;
