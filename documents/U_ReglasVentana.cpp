@@ -267,15 +267,15 @@ data::ClientDataSet& TReglasVentana::BienesDe(const QVariant& terId) {
     return m_general;
 }
 
-TAsiento TReglasVentana::Asentar(bool asentar) {
+TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     const TMensajesDocumento& m = m_parametros.mensajes;
     if (m_global.PeriodoCerrado())
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     if (!Derecho(asentar ? m_parametros.derechos.asentar : m_parametros.derechos.reversar))
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     const QString id = Id();
     if (id.isEmpty())
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     data::ClientDataSet& c = m_documento.Cabecera;
     // The stored posting date, not the window's copy: another user may have posted or reversed.
     const bool guardado = !m_global.Datos()
@@ -290,23 +290,23 @@ TAsiento TReglasVentana::Asentar(bool asentar) {
             Rehusar(asentar ? m.asentadoOtro : m.reversadoOtro);
             c.refresh();
         }
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     }
     if (asentar && m.sinLineas && (m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull())) {
         Rehusar(m.sinLineas);
-        return TAsiento::SinLineas;
+        return TAsientoVentana::SinLineas;
     }
     if (m_parametros.revisaFecha && FueraDePeriodo(m_global, c.value(u"FECHA"))) {
         interaction::service().warning(kFueraPeriodo);
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     }
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
-        return TAsiento::Rechazado;
+        return TAsientoVentana::Rechazado;
     m_global.GrabarLog(QString::fromLatin1(asentar ? m_parametros.derechos.asentar : m_parametros.derechos.reversar),
                        Texto(asentar ? m_parametros.auditoriaAsentar : m_parametros.auditoriaReversar) + numero);
     c.refresh();
-    return TAsiento::Hecho;
+    return TAsientoVentana::Hecho;
 }
 
 bool TReglasVentana::PermiteImportar() const {

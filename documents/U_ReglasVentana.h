@@ -21,7 +21,7 @@ using TRutinaAsiento = std::function<bool(const QString& transaId, bool asentar,
 enum class TAccionDocumento { Insertar, Borrar, Editar, Otra };
 
 // The outcome of "Asentar" or "Reversar".
-enum class TAsiento { Hecho, Rechazado, SinLineas };
+enum class TAsientoVentana { Hecho, Rechazado, SinLineas };
 
 // An asset typed into a line: found by its code, or by its barcode.
 struct TArticuloLinea {
@@ -101,7 +101,7 @@ public:
     // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, the posting date read
     // again, the lines and the date where the kind checks them, the routine, and the audit row
     // with the header refreshed only when the routine completed the work.
-    TAsiento Asentar(bool asentar);
+    TAsientoVentana Asentar(bool asentar);
     // The checklist's import and removal of lines: a current document, the kind's modify right,
     // and for the removal a pending document (else the kind's message). A posted document's import
     // writes nothing.

@@ -403,15 +403,15 @@ void TfrmDocumento::VerClick() {
 }
 
 void TfrmDocumento::AsentarClick(bool asentar) {
-    const TAsiento r = m_reglas.Asentar(asentar);
-    if (r == TAsiento::SinLineas) {
+    const TAsientoVentana r = m_reglas.Asentar(asentar);
+    if (r == TAsientoVentana::SinLineas) {
         if (ModoListaDe())
             DBGdDatosDe->setFocus();
         else
             EdBuscarDe->setFocus();
         return;
     }
-    if (r == TAsiento::Hecho)
+    if (r == TAsientoVentana::Hecho)
         ActualizaLookup();
     if (ModoLista()) {
         EdBuscar->setFocus();
