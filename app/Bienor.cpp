@@ -33,6 +33,9 @@
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_Asientos.h"
+#include "posting/U_DepreciacionLineal.h"
+#include "posting/U_DepreciacionNoLineal.h"
+#include "posting/U_DepreciacionProduccion.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
@@ -81,6 +84,8 @@ int main(int argc, char* argv[]) {
     // is first shown.
     TEntradasMaterial entradasMaterial;
     TReglasMaterial reglasMaterial(datosAc, global);
+    // The production dialog's list outlives the dialog that shows it.
+    TDepreciacionProduccion depreciacionProduccion(global, globalAC);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -105,10 +110,15 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),
                                           [&global, &globalAC] { RecalcularSaldos(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("DepreciacionLineal"),
+                                          [&global, &globalAC] { DepreciacionLineal(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("DepreciacionOtrosMetodos"),
+                                          [&global, &globalAC] { DepreciacionOtrosMetodos(global, globalAC); });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

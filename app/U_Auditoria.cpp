@@ -4,10 +4,23 @@
 #include "app/U_GlobalC.h"
 
 #include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 void GrabarLogEn(db::Attachment& log, const QString& usuario, const QString& texto, const QString& terminal) {
-    log.execute(QStringLiteral("INSERT INTO LOGAUDI (USUARIO, DOCUMENTO, TERMINAL) VALUES (?, ?, ?)"),
-                {usuario, texto, terminal});
+    GrabarLogsEn(log, usuario, QStringList{texto}, terminal);
+}
+
+void GrabarLogsEn(db::Attachment& log, const QString& usuario, const QStringList& textos, const QString& terminal) {
+    if (textos.isEmpty())
+        return;
+    db::Transaction transaccion(log);
+    db::Statement insertar(log, QStringLiteral("INSERT INTO LOGAUDI (USUARIO, DOCUMENTO, TERMINAL) VALUES (?, ?, ?)"));
+    for (const QString& texto : textos) {
+        insertar.bind(usuario, texto, terminal);
+        insertar.execute(transaccion);
+    }
+    transaccion.commit();
 }
 
 void GrabarLogAdminEn(db::Attachment& admin, const QString& operacion, const QString& texto) {
@@ -17,6 +30,10 @@ void GrabarLogAdminEn(db::Attachment& admin, const QString& operacion, const QSt
 
 void TGlobalC::GrabarLog(const QString&, const QString& texto) const {
     GrabarLogEn(m_datos.BDLog, UsuarioNombre, texto, Terminal);
+}
+
+void TGlobalC::GrabarLogs(const QStringList& textos) const {
+    GrabarLogsEn(m_datos.BDLog, UsuarioNombre, textos, Terminal);
 }
 
 void TGlobalC::GrabarLogContable(const QString&, const QString& texto) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Attachment;
@@ -13,5 +14,7 @@ class Attachment;
 // One row of LogAudi in a company's or an accounting database's log: user, text and terminal;
 // the log database stamps its own date and time.
 void GrabarLogEn(db::Attachment& log, const QString& usuario, const QString& texto, const QString& terminal);
+// Many rows of the same user and terminal, one statement prepared once and one transaction.
+void GrabarLogsEn(db::Attachment& log, const QString& usuario, const QStringList& textos, const QString& terminal);
 // One row of the administration database's LogAudi: user id "01", the operation code and the text.
 void GrabarLogAdminEn(db::Attachment& admin, const QString& operacion, const QString& texto);

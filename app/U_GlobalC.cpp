@@ -288,6 +288,10 @@ void TGlobalC::TerminarAdvertencias(const QString& aviso) {
     if (!HayAdvertencias)
         return;
     interaction::service().warning(aviso);
+    MostrarArchivoAdvertencias();
+}
+
+void TGlobalC::MostrarArchivoAdvertencias() {
     try {
         interaction::service().open(interaction::ProgramRole::TextEditor, ArchivoAdvertencias());
     } catch (const interaction::StartError&) {

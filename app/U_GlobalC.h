@@ -189,6 +189,9 @@ public:
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);
+    // Opens the warnings file in the text editor; the warnings stay in the file when no editor
+    // can be started.
+    void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
@@ -201,6 +204,8 @@ public:
     // Audit rows, written once the action they record is done (U_Auditoria). The operation code is
     // stored only in the administration database's log.
     void GrabarLog(const QString& operacion, const QString& texto) const override;
+    // Many rows with an empty operation code, in one transaction of the log database.
+    void GrabarLogs(const QStringList& textos) const;
     void GrabarLogContable(const QString& operacion, const QString& texto) const;
     void GrabarLogAdmin(const QString& operacion, const QString& texto) const;
 

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -98,6 +99,93 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
     return filas;
 }
 
+QString tablaLibro(bool niif) {
+    return niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
+}
+
+// The period rows' accumulated columns written by key, with the month's depreciation in the same
+// update when there is one.
+class TEscrituraAcumulados {
+public:
+    TEscrituraAcumulados(db::Transaction& transaccion, const QString& tabla, int ano, const QString& mes)
+        : m_tr(transaccion), m_tabla(tabla), m_ano(ano), m_mes(mes) {}
+
+    void escribir(int matId, const TMovimientos& a, const std::optional<double>& depreciacion) {
+        std::unique_ptr<db::Statement>& q = depreciacion ? m_conDepreciacion : m_solo;
+        if (!q)
+            q = std::make_unique<db::Statement>(
+                m_tr.attachment(), QStringLiteral("UPDATE ") + m_tabla +
+                                       QStringLiteral(" SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
+                                                      "SAAJUSTEADEP = ?, SADEPRECIACION = ?, SADETERIORO = ?") +
+                                       (depreciacion ? QStringLiteral(", DEPRECIACION = ?") : QString()) +
+                                       QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        q->bind(a.ajustexInf, a.aumento, a.disminucion, a.ajusteaDep, a.depreciacion, a.deterioro);
+        int i = 6;
+        if (depreciacion)
+            q->set(i++, *depreciacion);
+        q->set(i, matId);
+        q->set(i + 1, m_ano);
+        q->set(i + 2, m_mes);
+        q->execute(m_tr);
+    }
+
+    // The accumulated columns the period rows hold, per asset; an empty column is left out of the
+    // answer, so that it is always written.
+    QHash<int, TMovimientos> actuales() {
+        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, "
+                                                          "SAAJUSTEADEP, SADETERIORO, SADEPRECIACION FROM ") +
+                                               m_tabla + QStringLiteral(" WHERE ANO = ? AND MES = ?"));
+        q.bind(m_ano, m_mes);
+        q.execute(m_tr);
+        QHash<int, TMovimientos> actuales;
+        while (q.next()) {
+            bool completa = true;
+            for (int c = 1; c <= 6; ++c)
+                completa = completa && !q.isNull(c);
+            if (completa)
+                actuales.insert(q.asInt(0), {q.asDouble(1), q.asDouble(2), q.asDouble(3), q.asDouble(4), q.asDouble(5),
+                                             q.asDouble(6)});
+        }
+        return actuales;
+    }
+
+private:
+    db::Transaction& m_tr;
+    QString m_tabla;
+    int m_ano;
+    QString m_mes;
+    std::unique_ptr<db::Statement> m_conDepreciacion;
+    std::unique_ptr<db::Statement> m_solo;
+};
+
+// The assets in the order of their key, so that the writes walk the book's rows in the order
+// they are stored.
+std::vector<int> enOrden(const QHash<int, TMovimientos>& acumulados) {
+    std::vector<int> claves(acumulados.keyBegin(), acumulados.keyEnd());
+    std::sort(claves.begin(), claves.end());
+    return claves;
+}
+
+// The accumulated columns of the assets not in `escritos`, in key order; a period row whose
+// columns already hold them is left as it is.
+void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientos>& acumulados,
+                                 const QSet<int>& escritos) {
+    if (acumulados.size() == escritos.size())
+        return;
+    const QHash<int, TMovimientos> actuales = escritura.actuales();
+    for (int matId : enOrden(acumulados)) {
+        if (escritos.contains(matId))
+            continue;
+        const TMovimientos& a = acumulados.value(matId);
+        const auto actual = actuales.constFind(matId);
+        if (actual != actuales.cend() && actual->ajustexInf == a.ajustexInf && actual->aumento == a.aumento &&
+            actual->disminucion == a.disminucion && actual->ajusteaDep == a.ajusteaDep &&
+            actual->deterioro == a.deterioro && actual->depreciacion == a.depreciacion)
+            continue;
+        escritura.escribir(matId, a, std::nullopt);
+    }
+}
+
 // What one asset's month reads: its code for the audit row and the arithmetic's values.
 struct TPeriodoActivo {
     QString codigo;
@@ -136,17 +224,22 @@ public:
 
     // The rows of the month and the later months of the assets that are to start from nothing;
     // the opening rows are never touched. They are those whose depreciation is above 0, or with
-    // `tambienNegativas` every one that is not 0.
+    // `tambienNegativas` every one that is not 0. The straight line clears only straight-line
+    // assets (`soloLineales`): what the production dialog gave the others is never recalculated by it.
     struct TLlaveFila {
         int matId, ano;
         QString mes;
     };
-    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas) {
-        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, ANO, MES FROM ") + m_libro.tabla +
-                                               QStringLiteral(" WHERE MES <> '00' AND DEPRECIACION ") +
-                                               (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
-                                               QStringLiteral(" AND (ANO > ? OR (ANO = ? AND MES >= ?))") +
-                                               filtroActivo(QString()));
+    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas, bool soloLineales = false) {
+        db::Statement q(m_tr.attachment(),
+                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES FROM ") + m_libro.tabla +
+                            QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
+                            (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
+                            QStringLiteral(" AND (S.ANO > ? OR (S.ANO = ? AND S.MES >= ?))") +
+                            (soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
+                                                           "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
+                                          : QString()) +
+                            filtroActivo(QStringLiteral("S.")));
         q.set(0, m_ano);
         q.set(1, m_ano);
         q.set(2, m_mesTexto);
@@ -229,6 +322,8 @@ public:
     }
 
     void escribir(int matId, double monto) { escribir(matId, m_ano, m_mesTexto, monto); }
+    const QString& tabla() const { return m_libro.tabla; }
+    const QString& mesDelCalculo() const { return m_mesTexto; }
 
     void marcar(int matId) {
         if (!m_marcar)
@@ -430,7 +525,9 @@ private:
     QDate m_ultimoDia;
 };
 
-bool bodegaConfigurada() {
+} // namespace
+
+bool TGLobalAC::BodegaConfigurada() const {
     if (!GlobalC->LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty())
         return true;
     interaction::Service& ui = interaction::service();
@@ -440,25 +537,30 @@ bool bodegaConfigurada() {
     return false;
 }
 
-} // namespace
-
 bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria) const {
-    if (!bodegaConfigurada())
+                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+    const QHash<int, TMovimientos>* acumulados = opciones.acumulados;
+    if (!BodegaConfigurada())
         return false;
-    if (activos.empty())
+    if (activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
     TGlobalC& global = *GlobalC;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
-    calculo.limpiar();
+    if (!opciones.mesLimpio)
+        calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
     const QHash<int, TMovimientos> sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
-    for (const TActivoDepreciable& activo : activos) {
+    TEscrituraAcumulados escrituraAcumulados(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    QSet<int> conAcumulados;
+    for (std::size_t i = 0; i < activos.size(); ++i) {
+        const TActivoDepreciable& activo = activos[i];
+        if (opciones.avance)
+            opciones.avance(i);
         const auto periodo = periodos.constFind(activo.matId);
         if (periodo == periodos.cend())
             continue;
@@ -472,14 +574,28 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
             global.CambioVidaUtil = datos.remanente.cambio;
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
-        if (resultado.escribe)
+        const auto acumulado = acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientos>::const_iterator();
+        if (acumulados && acumulado != acumulados->cend()) {
+            escrituraAcumulados.escribir(activo.matId, *acumulado,
+                                         resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);
+            conAcumulados.insert(activo.matId);
+        } else if (resultado.escribe) {
             calculo.escribir(activo.matId, resultado.monto);
+        }
         if (resultado.marca)
             calculo.marcar(activo.matId);
         if (resultado.auditoria)
             auditoria << calculo.textoAuditoria(periodo->codigo);
     }
+    if (acumulados)
+        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
     return true;
+}
+
+void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                   const QHash<int, TMovimientos>& acumulados) const {
+    TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
+    escribirAcumuladosRestantes(escritura, acumulados, {});
 }
 
 bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
@@ -517,7 +633,7 @@ bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const Q
                                            QStringList& auditoria) const {
     TGlobalC& global = *GlobalC;
     const bool soloEnServicio = global.LeeVariable(QStringLiteral("GNCALCULARDEPRE")) == u"S";
-    if (!bodegaConfigurada())
+    if (!BodegaConfigurada())
         return false;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     const int ano = global.AnoTrabajo.toInt();
@@ -527,7 +643,7 @@ bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const Q
     // The month and the later months start from nothing. The month's rows of the assets
     // depreciated are written once, with their amount; with the net-cost mode the remaining life
     // reads the cleared month, so everything is cleared first.
-    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true);
+    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true, true);
     if (costoNeto) {
         calculo.limpiar(porLimpiar);
         porLimpiar.clear();
@@ -584,7 +700,7 @@ bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {
 
 double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes,
                                     const QString& ano, const QString& libro) const {
-    const QString tabla = libro == u"N" ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
+    const QString tabla = tablaLibro(libro == u"N");
     const int activo = matId.toInt();
     const TVidaRemanente remanente =
         RecorrerVidaUtil(filasVida(transaccion, tabla, ano.toInt(), mesTexto(mes.toInt()), activo).value(activo));
@@ -601,6 +717,5 @@ double TGLobalAC::VidaUtilRemanente(const QString& matId, const QString& mes, co
 }
 
 void TGLobalAC::GrabarAuditoria(const QStringList& textos) const {
-    for (const QString& texto : textos)
-        GlobalC->GrabarLog(QString(), texto);
+    GlobalC->GrabarLogs(textos);
 }

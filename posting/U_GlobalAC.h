@@ -3,9 +3,12 @@
 #include "app/U_Motores.h"
 #include "posting/U_CalculoDepreciacion.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +20,18 @@ class Transaction;
 struct TActivoDepreciable {
     int matId = 0;
     bool excluido = false;
+};
+
+// What a caller of the many-asset calculation may add. With `acumulados` (of the calculator's
+// book, see TGLobalAC::AcumuladosMes), each of those assets' period rows also takes its
+// accumulated columns, in the same update as its depreciation where it gets one. `avance` is told
+// the place in the list of each asset as its turn comes. `mesLimpio`: the caller has already
+// cleared the month and the later months of the assets, which the calculation then does not
+// look for again.
+struct TOpcionesCalculo {
+    const QHash<int, TMovimientos>* acumulados = nullptr;
+    std::function<void(std::size_t)> avance;
+    bool mesLimpio = false;
 };
 
 // Posting engine of the movement documents. The program creates it first and hands it to the
@@ -51,10 +66,28 @@ public:
                                          QStringList& auditoria) const;
     // The same computation for many assets of one month at once, in the order given: the period
     // rows, the totals and the openings read by a few grouped statements, every result written by
-    // key. `produccion` is the method "P".
+    // key. `produccion` is the method "P"; see TOpcionesCalculo for the rest.
     bool CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                      const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                     QStringList& auditoria) const;
+                                     QStringList& auditoria, const TOpcionesCalculo& opciones = {}) const;
+    // The accumulated columns of the month's period rows of the assets in one book (the second book
+    // when `niif`): the totals of the rows before the month, opening rows and closing rows "13"
+    // left out, plus the asset's opening values, each rounded. The local book counts only the rows
+    // of the period row's sale classification. An asset whose local period row is held for sale
+    // is left out in both books.
+    QHash<int, TMovimientos> AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                           const QSet<int>& activos) const;
+    // Writes them into the period rows by key.
+    void EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
+                            const QHash<int, TMovimientos>& acumulados) const;
+    // Whether the warehouse service is configured; when not, its warning, and the progress window
+    // is hidden.
+    bool BodegaConfigurada() const;
+    // The check before the month is locked: the depreciable assets whose depreciation of the
+    // working month is still 0 are listed in the warnings file, which is then shown. True when the
+    // month must not be locked (assets listed, or the warehouse or the warnings file failed). Reads
+    // only.
+    bool VerificarDepreciacionCalculada() const;
     // Straight-line depreciation of the working month (the calendar month of the state module's
     // working month) in the local book, of the asset given or of every asset for "0": the month
     // and the later months start from nothing, the assets that qualify are depreciated from their

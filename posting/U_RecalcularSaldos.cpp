@@ -200,9 +200,15 @@ public:
         : m_tr(transaccion), m_niif(niif), m_mes(mes),
           m_tabla(niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES")) {}
 
-    // Of the one asset or of every asset. In the local book only the rows classified for sale on
-    // the period row's date take part, and with `sinFilasEnVenta` none held for sale.
-    void recalcular(std::optional<int> matId, bool sinFilasEnVenta) {
+    // The totals of the one asset or of every asset, rounded, in the order of TMovimientos. In the
+    // local book only the rows classified for sale on the period row's date take part, and with
+    // `sinFilasEnVenta` none held for sale.
+    struct TTotal {
+        int matId;
+        QString codigo;
+        double valores[6];
+    };
+    std::vector<TTotal> totales(std::optional<int> matId, bool sinFilasEnVenta) {
         const QString aperturas = m_niif ? QStringLiteral("M.AJUSTEXINF, M.AUMENTONIIF, M.DISMINUCIONNIIF, "
                                                           "M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACIONNIIF")
                                          : QStringLiteral("M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
@@ -243,11 +249,6 @@ public:
         if (matId)
             q.set(i, *matId);
         q.execute(m_tr);
-        struct TTotal {
-            int matId;
-            QString codigo;
-            double valores[6];
-        };
         std::vector<TTotal> totales;
         while (q.next()) {
             TTotal t{q.asInt(0), q.asString(1), {}};
@@ -255,6 +256,11 @@ public:
                 t.valores[c] = redondear(numero(q, 2 + c) + numero(q, 8 + c));
             totales.push_back(t);
         }
+        return totales;
+    }
+
+    void recalcular(std::optional<int> matId, bool sinFilasEnVenta) {
+        const std::vector<TTotal> totales = this->totales(matId, sinFilasEnVenta);
         db::Statement escribir(m_tr.attachment(),
                                QStringLiteral("UPDATE ") + m_tabla +
                                    QStringLiteral(" SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
@@ -309,6 +315,31 @@ void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const Q
     TAcumulados(transaccion, false, mes).recalcular(activo, false);
     if (conSegundoLibro())
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
+}
+
+QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                  const QSet<int>& activos) const {
+    if (activos.isEmpty())
+        return {};
+    TMes m;
+    m.ano = ano;
+    m.mes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+    m.primerDia = TLib::PrimerDiaMes(mes, ano);
+    m.siguiente = m.primerDia.addMonths(1);
+    // Held for sale in the local book: neither book is refreshed.
+    QSet<int> enVenta;
+    db::Statement q(transaccion.attachment(),
+                    QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? AND BIEN_VTA = 'S'"));
+    q.bind(m.ano, m.mes);
+    q.execute(transaccion);
+    while (q.next())
+        enVenta.insert(q.asInt(0));
+    QHash<int, TMovimientos> acumulados;
+    for (const auto& t : TAcumulados(transaccion, niif, m).totales(std::nullopt, false))
+        if (activos.contains(t.matId) && !enVenta.contains(t.matId))
+            acumulados.insert(t.matId, {t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4],
+                                        t.valores[5]});
+    return acumulados;
 }
 
 void TGLobalAC::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {

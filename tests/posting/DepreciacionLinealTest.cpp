@@ -128,6 +128,9 @@ TEST_F(DepreciacionLinealTest, OnlyTheAssetsMeetingEveryConditionAreDepreciatedA
         Cambio aceptado;
         Cambio rechazado;
         double esperado; // of the accepted asset
+        // The rejected asset keeps its month: an asset depreciated by production is never
+        // recalculated by the straight line, so its depreciation is not cleared either.
+        bool conservaMes = false;
     } casos[] = {
         // The system's own record, made like any other asset.
         {"code 00", [](Activo&, Fila&) {}, [](Activo& a, Fila&) { a.codigo = QStringLiteral("00"); }, 100},
@@ -150,7 +153,8 @@ TEST_F(DepreciacionLinealTest, OnlyTheAssetsMeetingEveryConditionAreDepreciatedA
         {"comodato EC", [](Activo&, Fila& f) { f.leasing = "L"; }, [](Activo&, Fila& f) { f.leasing = "EC"; }, 100},
         {"comodato C", [](Activo&, Fila& f) { f.leasing = "N"; }, [](Activo&, Fila& f) { f.leasing = "C"; }, 100},
         {"for sale", [](Activo&, Fila& f) { f.bienVta = "N"; }, [](Activo&, Fila& f) { f.bienVta = "S"; }, 100},
-        {"other method", [](Activo& a, Fila&) { a.tipoDepre = "1"; }, [](Activo& a, Fila&) { a.tipoDepre = "2"; }, 100},
+        {"other method", [](Activo& a, Fila&) { a.tipoDepre = "1"; }, [](Activo& a, Fila&) { a.tipoDepre = "2"; }, 100,
+         true},
         {"principal", [](Activo&, Fila&) {}, [](Activo& a, Fila&) { a.principal = "S"; }, 100},
         {"no row of the month", [](Activo&, Fila&) {}, [](Activo&, Fila& f) { f.mes = "02"; }, 100},
     };
@@ -178,7 +182,7 @@ TEST_F(DepreciacionLinealTest, OnlyTheAssetsMeetingEveryConditionAreDepreciatedA
         EXPECT_DOUBLE_EQ(depreciacion(pares[i].aceptado), casos[i].esperado);
         // Every row of the month and later starts from nothing, selected or not.
         EXPECT_DOUBLE_EQ(depreciacion(pares[i].rechazado, 2024, pares[i].mesRechazado),
-                         texto(pares[i].mesRechazado) == u"03" ? 0 : 77);
+                         texto(pares[i].mesRechazado) == u"03" && !casos[i].conservaMes ? 0 : 77);
     }
     QStringList escrita = auditoria();
     escrita.sort();

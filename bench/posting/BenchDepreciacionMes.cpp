@@ -1,0 +1,140 @@
+// The month's depreciation run over a company of 100,000 straight-line assets with balance rows
+// in both books (two earlier months and the working month), for a private company ("P") and a
+// state-owned one ("E"), measured as the user waits for it (the clearings, both books, the
+// accumulated columns, the commit and the audit rows), against a floor measured in the same run
+// just before: one prepared UPDATE by key through platform/db per asset and book, in one
+// transaction, writing the value the month holds (0 before a fresh run, the run's 100 before a
+// run again), so that the floor leaves the month as the run finds it. The garbage the floor leaves
+// is read away before the run is timed. The private company runs on a fresh month and again on
+// the month it left.
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_DepreciacionLineal.h"
+#include "posting/U_GlobalAC.h"
+#include "schema/Structure.h"
+#include "tests/posting/ConfiguracionPrueba.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+constexpr int kActivos = 100000;
+constexpr int kAno = 2024;
+
+struct Empresa {
+    TDatosC datos;
+    TGlobalC global{datos};
+    TGLobalAC motor;
+
+    explicit Empresa(const QTemporaryDir& dir) {
+        GlobalC = &global;
+        crear(datos.BDActual, dir.filePath(QStringLiteral("EMPRESA.GDB")), schema::Database::Company);
+        crear(datos.BDLog, dir.filePath(QStringLiteral("EMPRESA.LOG")), schema::Database::Log);
+        global.UsuarioNombre = QStringLiteral("BENCH");
+        global.AnoTrabajo = QString::number(kAno);
+        global.MesTrabajo = QStringLiteral("03");
+        GrabarConfiguracionCompleta(global);
+        global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
+        db::Attachment& b = datos.BDActual;
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (32, 'S01', 'N')"));
+        db::Transaction tr(b);
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA, FECCOMPRA, MESINI, "
+                                               "ANOINI, VALORCOMP, TIPODEPRE) VALUES (?, ?, 1, '2023-10-01', '10', "
+                                               "2023, 6000, '1')"));
+        const QString columnas = QStringLiteral(" (MATID, ANO, MES, VUTIL, DEPRECIACION, SERVICIOID, ENSERVICIO, ");
+        db::Statement local(b, QStringLiteral("INSERT INTO SALAJUSTES") + columnas +
+                                   QStringLiteral("VALORCOMP) VALUES (?, ?, ?, 60, ?, 32, 'S', 6000)"));
+        db::Statement niif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF") + columnas +
+                                  QStringLiteral("VALORCOMPNIIF) VALUES (?, ?, ?, 60, ?, 32, 'S', 6000)"));
+        for (int a = 0; a < kActivos; ++a) {
+            const int id = 1001 + a;
+            activo.bind(id, QStringLiteral("A%1").arg(id, 6, 10, QLatin1Char('0'))).execute(tr);
+            for (const char* mes : {"01", "02", "03"}) {
+                const double depreciacion = QString::fromLatin1(mes) == u"03" ? 0.0 : 100.0;
+                local.bind(id, kAno, QString::fromLatin1(mes), depreciacion).execute(tr);
+                niif.bind(id, kAno, QString::fromLatin1(mes), depreciacion).execute(tr);
+            }
+        }
+        tr.commit();
+    }
+
+    void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
+        base.setCredentials(datos.Credenciales());
+        base.setLocation(ruta);
+        schema::createDatabase(base, schema::builtInScript(tipo));
+    }
+
+    // One prepared update by key per asset and book.
+    void piso(double valor) {
+        db::Attachment& b = datos.BDActual;
+        db::Transaction tr(b, global.Transaccion2);
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
+            db::Statement u(b, QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                                   QStringLiteral(" SET DEPRECIACION = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+            for (int a = 0; a < kActivos; ++a)
+                u.bind(valor, 1001 + a, kAno, QStringLiteral("03")).execute(tr);
+        }
+        tr.commit();
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+            datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
+    }
+
+    // What the run left in the books: the total of the month in each.
+    QString totales() {
+        QStringList t;
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+            t << datos.BDActual
+                     .scalar(QStringLiteral("SELECT SUM(DEPRECIACION) FROM ") + QString::fromLatin1(tabla) +
+                             QStringLiteral(" WHERE ANO = ? AND MES = '03'"),
+                             {kAno})
+                     .toString();
+        return t.join(QStringLiteral(" / "));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    std::cout << "building " << kActivos << " assets with three months in both books ..." << std::endl;
+    Empresa empresa(dir);
+
+    const struct {
+        const char* tipo;
+        const char* caso;
+        double mes; // what the month holds before the run
+    } corridas[] = {{"P", "private, fresh month", 0},
+                    {"P", "private, month run again", 100},
+                    {"E", "state-owned, fresh month", 0},
+                    {"E", "state-owned, month run again", 100}};
+    // The machine is shared: each case is measured twice, floor then run, and the best of each
+    // is kept.
+    for (const auto& c : corridas) {
+        double piso = 0, corrida = 0;
+        QStringList mensajes;
+        for (int vez = 0; vez < 2; ++vez) {
+            const double p = benchsupport::Segundos([&] { empresa.piso(c.mes); });
+            empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
+            entorno.ui.clearCalls();
+            entorno.ui.answer(interaction::Result::Yes);
+            const double r = benchsupport::Segundos([&] { DepreciacionLineal(empresa.global, empresa.motor); });
+            mensajes = entorno.ui.messageTexts();
+            piso = vez == 0 ? p : std::min(piso, p);
+            corrida = vez == 0 ? r : std::min(corrida, r);
+        }
+        std::cout << c.caso << ": floor " << piso << " s, run " << corrida << " s, ratio " << corrida / piso
+                  << " (goal <= 3); month totals " << empresa.totales().toStdString() << "; last message: "
+                  << (mensajes.isEmpty() ? std::string() : mensajes.back().toStdString()) << std::endl;
+    }
+    return 0;
+}

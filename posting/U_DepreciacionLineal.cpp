@@ -1,0 +1,172 @@
+#include "posting/U_DepreciacionLineal.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+#include "posting/U_SeleccionDepreciacion.h"
+
+namespace {
+
+const QString kStraightLine = QStringLiteral("COALESCE(M.TIPODEPRE, '') IN ('', '1')");
+
+class TCorridaDepreciacion {
+public:
+    TCorridaDepreciacion(db::Transaction& transaccion, const TGLobalAC& motor, const TMesDepreciacion& mes,
+                         QStringList& auditoria)
+        : m_tr(transaccion), m_motor(motor), m_mes(mes), m_auditoria(auditoria) {}
+
+    // The book's fully-depreciated marks within the month, of the straight-line assets.
+    void limpiarMarcas(const QString& marca) {
+        db::Statement q(m_tr.attachment(), QStringLiteral("UPDATE MATERIAL M SET M.") + marca +
+                                               QStringLiteral(" = NULL WHERE M.") + marca + QStringLiteral(" >= ? AND M.") +
+                                               marca + QStringLiteral(" < ? AND ") + kStraightLine);
+        q.bind(m_mes.primerDia, m_mes.siguienteMes);
+        q.execute(m_tr);
+    }
+
+    // The month's and the later months' depreciation of the straight-line assets, the opening
+    // rows left as they are.
+    void limpiarDepreciacion(const QString& tabla) {
+        db::Statement q(m_tr.attachment(),
+                        QStringLiteral("UPDATE ") + tabla +
+                            QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 AND S.MES <> '00' AND "
+                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES >= ?)) AND EXISTS (SELECT 1 FROM "
+                                           "MATERIAL M WHERE M.MATID = S.MATID AND ") +
+                            kStraightLine + u')');
+        q.bind(m_mes.ano, m_mes.ano, m_mes.mesTexto);
+        q.execute(m_tr);
+    }
+
+    std::vector<TActivoSeleccionado> listaLocalPrivada() {
+        TSeleccionDepreciacion s(m_mes);
+        s.donde(QStringLiteral("S.ANO = ? AND S.MES = ?"), {m_mes.ano, m_mes.mesTexto})
+            .codigoYExistencia()
+            .primerPeriodo()
+            .sinBaja()
+            .marcaDesdeElMes(QStringLiteral("FEC_DEPRE"))
+            .exclusionPosterior(QStringLiteral("S"))
+            .depreciacionNoNegativa(QStringLiteral("S"))
+            .sinComodato(QStringLiteral("S"))
+            .lineal();
+        return SeleccionarActivos(m_tr, QStringLiteral("SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID"), s);
+    }
+
+    std::vector<TActivoSeleccionado> listaNIIF(bool privada) {
+        TSeleccionDepreciacion s(m_mes);
+        s.donde(QStringLiteral("N.ANO = ? AND N.MES = ?"), {m_mes.ano, m_mes.mesTexto});
+        if (privada)
+            s.existencia();
+        else
+            s.codigoYExistencia();
+        s.primerPeriodo().sinBaja().marcaDesdeElMes(QStringLiteral("FEC_DEPRENIIF"));
+        if (privada)
+            s.exclusionPosterior(QStringLiteral("N")).sinComodato(QStringLiteral("N"));
+        else
+            s.donde(QStringLiteral("S.ENSERVICIO = 'S'"))
+                .exclusionFueraDeBodega(QStringLiteral("S"), QStringLiteral("SV"), QStringLiteral("N"))
+                .sinComodato(QStringLiteral("S"));
+        s.depreciacionNoNegativa(QStringLiteral("N")).lineal();
+        const QString desde =
+            privada ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
+                                     "S.MES = N.MES JOIN MATERIAL M ON M.MATID = N.MATID")
+                    : QStringLiteral("SALAJUSTESNIIF N JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID JOIN SALAJUSTES "
+                                     "S ON S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
+                                     "N.SERVICIOID JOIN MATERIAL M ON M.MATID = N.MATID");
+        return SeleccionarActivos(m_tr, desde, s);
+    }
+
+    // One book's calculation of the list with its progress; the accumulated columns given are
+    // written with it.
+    void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
+                  const QHash<int, TMovimientos>& acumulados) {
+        std::vector<TActivoDepreciable> activos;
+        activos.reserve(lista.size());
+        for (const TActivoSeleccionado& a : lista)
+            activos.push_back(a.activo);
+        interaction::ProgressRun progreso(mensaje, QString(), static_cast<int>(lista.size()));
+        // The run has cleared the month of every straight-line asset.
+        TOpcionesCalculo opciones;
+        opciones.acumulados = &acumulados;
+        opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
+        opciones.mesLimpio = true;
+        m_motor.CalcularDepreciacionActivos(m_tr, calculador, m_mes.ano, m_mes.mes, activos, false, m_auditoria,
+                                            opciones);
+    }
+
+    QHash<int, TMovimientos> acumulados(bool niif, const QSet<int>& activos) {
+        return m_motor.AcumuladosMes(m_tr, niif, m_mes.ano, m_mes.mes, activos);
+    }
+
+private:
+    db::Transaction& m_tr;
+    const TGLobalAC& m_motor;
+    const TMesDepreciacion& m_mes;
+    QStringList& m_auditoria;
+};
+
+QSet<int> claves(const std::vector<TActivoSeleccionado>& lista) {
+    QSet<int> c;
+    c.reserve(static_cast<int>(lista.size()));
+    for (const TActivoSeleccionado& a : lista)
+        c.insert(a.activo.matId);
+    return c;
+}
+
+} // namespace
+
+void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
+    global.DepreciarCostoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
+    const std::optional<TMesDepreciacion> mes = ValidarMesDepreciacion(global, motor);
+    if (!mes)
+        return;
+    interaction::Service& ui = interaction::service();
+    const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    const bool privada = tipo == u"P";
+    const bool conNIIF = privada || tipo == u"E";
+    const QString nombreNIIF = privada ? QStringLiteral("NIIF") : QStringLiteral("NICSP");
+    const QString calculando = QStringLiteral("Calculando depreciación bienes");
+    QStringList auditoria;
+    try {
+        db::Transaction transaccion(global.Datos().BDActual, global.Transaccion2);
+        TCorridaDepreciacion corrida(transaccion, motor, *mes, auditoria);
+        corrida.limpiarMarcas(QStringLiteral("FEC_DEPRE"));
+        corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"));
+        if (tipo != u"O")
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"));
+        std::vector<TActivoSeleccionado> local;
+        if (privada)
+            local = corrida.listaLocalPrivada();
+        else
+            motor.CalcularDepreciacionLineal(transaccion, QStringLiteral("0"), auditoria);
+        std::vector<TActivoSeleccionado> niif;
+        if (conNIIF) {
+            corrida.limpiarMarcas(QStringLiteral("FEC_DEPRENIIF"));
+            niif = corrida.listaNIIF(privada);
+        }
+        // Each asset calculated in a book has the accumulated columns of both books refreshed.
+        QSet<int> refrescados = claves(local);
+        refrescados.unite(claves(niif));
+        const QHash<int, TMovimientos> acumuladosLocal = corrida.acumulados(false, refrescados);
+        if (privada)
+            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
+        else
+            motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, acumuladosLocal);
+        if (conNIIF)
+            corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
+                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif,
+                             corrida.acumulados(true, refrescados));
+        transaccion.commit();
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+        return;
+    }
+    motor.NombreNIIF = nombreNIIF;
+    motor.GrabarAuditoria(auditoria);
+    global.GrabarLog(QString(), QStringLiteral("Calcular Depreciación de ") + global.MesTrabajo + u'/' +
+                                    global.AnoTrabajo);
+    ui.information(QStringLiteral("Operación Exitosa!!"));
+}
