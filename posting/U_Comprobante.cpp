@@ -141,6 +141,42 @@ bool TComprobante::Abrir(const QString& transaId) {
     return true;
 }
 
+void TComprobante::AbrirSinDocumento(const TCabecera& c) {
+    m_prefijo = c.prefijo;
+    m_numero = c.numero;
+    m_mes = c.mes;
+    m_fecha = c.fecha;
+    m_tercero = c.tercero;
+    m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
+    db::Statement& cabecera = Contable(QStringLiteral(
+        "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO, MODULOORIGEN) "
+        "VALUES (?, ?, ?, ?, ?, ?, 1, 1, 'N', ?) RETURNING MOVID"));
+    cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, c.obs, c.periodo,
+                  c.moduloOrigen.isEmpty() ? QVariant() : QVariant(c.moduloOrigen));
+    cabecera.execute(m_transaccion);
+    m_movId = cabecera.asString(0);
+}
+
+void TComprobante::Totalizar() {
+    db::Statement& q = Contable(QStringLiteral(
+        "UPDATE MOVI SET TOTDB = (SELECT ABS(COALESCE(SUM(VALORTRA), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'D'), "
+        "TOTCR = (SELECT ABS(COALESCE(SUM(VALORTRA), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'C'), "
+        "TOTDBNIIF = (SELECT ABS(COALESCE(SUM(VALORTRANIIF), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'D'), "
+        "TOTCRNIIF = (SELECT ABS(COALESCE(SUM(VALORTRANIIF), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'C') "
+        "WHERE MOVID = ?"));
+    q.bind(m_movId, m_movId, m_movId, m_movId, m_movId);
+    q.execute(m_transaccion);
+}
+
+int TComprobante::NumeroLineas() {
+    db::Statement& q = Contable(QStringLiteral("SELECT COUNT(*) FROM DEMOVI WHERE MOVID = ?"));
+    q.bind(m_movId);
+    q.execute(m_transaccion);
+    const int n = q.next() ? q.asInt(0) : 0;
+    q.close();
+    return n;
+}
+
 QString TComprobante::PucIdContable(const QString& codigo) {
     return m_pucIds.Valor(codigo);
 }

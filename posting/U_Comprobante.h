@@ -52,6 +52,19 @@ public:
     // Reads the document and writes the header with its third party. False after its message.
     bool Abrir(const QString& transaId);
 
+    // A voucher of no document (the month's depreciation vouchers): the header as given, with
+    // IMPORTADO "N", SUCID and AREADID 1 and the third party given for its lines. A refused insert
+    // is a db::Error.
+    struct TCabecera {
+        QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
+        QDateTime fecha;
+    };
+    void AbrirSinDocumento(const TCabecera& cabecera);
+    // The header's totals from its lines: TOTDB and TOTCR, TOTDBNIIF and TOTCRNIIF.
+    void Totalizar();
+    // The number of lines the voucher holds.
+    int NumeroLineas();
+
     // The document, as read by Abrir.
     const QString& Prefijo() const noexcept { return m_prefijo; }
     const QString& Numero() const noexcept { return m_numero; }

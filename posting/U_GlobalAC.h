@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -230,11 +231,55 @@ public:
     bool ValidarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
 
+    // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
+    // The export switch and the export file's name (the voucher number), set by the period-lock
+    // dialog before it calls a voucher: the voucher then goes to the fixed-width file
+    // "C:/TEMPO/" + name + ".txt" (through the path mapping) and nothing is written to the
+    // accounting database.
+    bool ExportarPlano = false;
+    QString ArchivoPlano;
+    // The gates of the month's vouchers, run before the caller opens the transaction over both
+    // databases: integration on, its path set, the accounting database connected, the warnings
+    // file open. Abandonada after the gate's box (the dialog stays open, nothing is locked);
+    // Fallida when the warnings file could not be made.
+    enum class TCondicionComprobante { Lista, Abandonada, Fallida };
+    TCondicionComprobante CondicionesComprobanteDepreciacion() const;
+    // The month's depreciation voucher "CC" (prefix, number, working month) of government entities,
+    // of private companies (NIIF) and of state-owned companies (by use), written inside the
+    // caller's transaction over both databases, which they never commit: true when the voucher is
+    // written (the caller then locks the month and commits); false after the run's messages, the
+    // transaction rolled back. In export mode they write the file and answer false.
+    bool GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo, const QString& numero,
+                                        const QString& mes) const;
+    bool GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
+                                            const QString& numero, const QString& mes) const;
+    bool GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
+                                           const QString& numero, const QString& mes) const;
+    // Splits the voucher into one voucher per administrative area of its accounts, inside the
+    // transaction; false after its warnings-file lines.
+    bool VerificarAreasComprobante(db::Transaction& transaccion, const QString& movId) const;
+    // The memorandum voucher of the assets fully depreciated in the month, in an accounting
+    // transaction of its own: true when written or when there was nothing to write, false after
+    // its messages; nothing when abandoned at its gates.
+    std::optional<bool> GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
+                                                            const QString& mes) const;
+    // One detail record of the export file (account code, "D" or "C", first-book amount,
+    // second-book amount, third party, cost centre, the two "00" fields, voucher type, prefix,
+    // number, text), appended to the file the running voucher writes.
+    void EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor, const QString& valorNiif,
+                            const QString& tercero, const QString& centro, const QString& campo4,
+                            const QString& campo5, const QString& tipoComp, const QString& prefijo,
+                            const QString& numero, const QString& texto) const;
+    // The records written so far, handed over and cleared.
+    QStringList TomarRegistrosPlano() const;
+
 private:
     using TVerificacion = bool (TGLobalAC::*)(const QString&, const QString&, bool) const;
     // Runs the checks in order (a null one is skipped) with the action word.
     bool Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,
                 std::initializer_list<TVerificacion> reversando) const;
+    // The detail records of the export file the running voucher writes.
+    mutable QStringList m_registrosPlano;
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
                                  QStringList& auditoria) const;

@@ -124,7 +124,32 @@ CREATE TABLE DEMOVI (
     BASERET DOUBLE PRECISION,
     SIGNO SMALLINT,
     AREADID INTEGER,
+    /* lines of the depreciation voucher by use */
+    USOID INTEGER,
+    CODIGODIRECTO VARCHAR(20),
+    CODRECURSO VARCHAR(40),
+    PORCDUSO DOUBLE PRECISION,
     CONSTRAINT PK_DEMOVI PRIMARY KEY (DMVID)
+);
+
+/* Uses of the assets (kind "EQ" equipment): each use names an asset by its code and, in DUSO, the
+   shares of its cost by account and cost centre; kept by the accounting program */
+CREATE TABLE USO (
+    USOID INTEGER NOT NULL,
+    CODMAT VARCHAR(40),
+    TIPO VARCHAR(2),
+    FECASENTAD DATE,
+    CONSTRAINT PK_USO PRIMARY KEY (USOID)
+);
+
+CREATE TABLE DUSO (
+    DUSOID INTEGER NOT NULL,
+    USOID INTEGER NOT NULL,
+    PUCID INTEGER,
+    CENID INTEGER,
+    PORCENTAJE DOUBLE PRECISION,
+    CODIGODIR VARCHAR(20),
+    CONSTRAINT PK_DUSO PRIMARY KEY (DUSOID)
 );
 
 /* Budget of an account per branch and cost centre or administrative area: the debits PRDB and
