@@ -22,9 +22,9 @@ QString variable(const TGlobalC& global, const char* clave) {
 std::optional<TPeriodo> periodoValido(const TGlobalC& global, const char* mes, const char* ano) {
     const std::optional<TPeriodo> periodo = TPeriodo::Leer(variable(global, mes), variable(global, ano));
     if (!periodo)
-        interaction::service().warning(QStringLiteral("El periodo cerrado configurado no es válido (") +
-                                       QString::fromLatin1(mes) + QStringLiteral(" / ") + QString::fromLatin1(ano) +
-                                       QStringLiteral("), configure el periodo de actualización"));
+        interaction::service().warning(QStringLiteral("El periodo configurado en ") + QString::fromLatin1(mes) +
+                                       QStringLiteral(" / ") + QString::fromLatin1(ano) +
+                                       QStringLiteral(" no es válido, configure el periodo de actualización"));
     return periodo;
 }
 

@@ -141,7 +141,7 @@ TEST_F(CrearPeriodoTest, TheCreatedMonthsRunAtMostThreeAheadOfTheLockOrOfTheUpda
         {"03", "2024", "", "", "12", "2023", "",
          "La cantidad de periodos creados sin cerrar no debe ser mayor a 2, el Ultimo periodo cerrado es: Diciembre - 2023"},
         {"03", "2024", "X2", "2024", "01", "2024", "",
-         "El periodo cerrado configurado no es válido (GAF_PERIODOCERRADO / GAF_ANOCERRADO), configure el periodo de "
+         "El periodo configurado en GAF_PERIODOCERRADO / GAF_ANOCERRADO no es válido, configure el periodo de "
          "actualización"},
     };
     for (const Caso& c : casos) {
@@ -411,7 +411,7 @@ TEST_F(BloquearPeriodoTest, OnlyTheMonthRightAfterTheLockIsLockedDecemberToJanua
          "El Año y Periodo Anteriores Deben Estar Cerrados Para Realizar el Comprobante de Depreciación"},
         {"12", "2023", "01", "2024", true, nullptr},
         {"", "", "03", "2024", false,
-         "El periodo cerrado configurado no es válido (GAF_PERIODOCERRADO / GAF_ANOCERRADO), configure el periodo de "
+         "El periodo configurado en GAF_PERIODOCERRADO / GAF_ANOCERRADO no es válido, configure el periodo de "
          "actualización"},
     };
     variable("GAF_COMPDEPRE", "S");
@@ -494,4 +494,15 @@ TEST_F(BloquearPeriodoTest, TheTotalVoucherNeverTouchesTheLock) {
         EXPECT_EQ(m_ui.messageTexts(), esperados);
         EXPECT_EQ(bloqueo(), QStringLiteral("02/2024"));
     }
+}
+
+TEST_F(BloquearPeriodoTest, TheEnginesBuildersGetTheExportSwitchAndStopAtTheirGates) {
+    TComprobanteDepreciacion dialogo(m_global, TGeneradoresComprobante::DelMotor(m_ac));
+
+    EXPECT_FALSE(dialogo.Aceptar(QStringLiteral("00"), QStringLiteral("ACTDEP03"), true));
+
+    EXPECT_TRUE(m_ac.ExportarPlano);
+    EXPECT_EQ(m_ac.ArchivoPlano, QStringLiteral("ACTDEP03"));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe configurar la Integracion Contable!!")});
+    EXPECT_EQ(bloqueo(), QStringLiteral("02/2024"));
 }
