@@ -525,12 +525,11 @@ bool TCorrida::Ejecutar() {
                              Importe(t.db) + QStringLiteral(", creditos ") + Importe(t.cr)};
             }
             if (m_exportar) {
-                if (!m_global.HayAdvertencias)
-                    Exportar(lineas);
-                else
+                if (m_global.HayAdvertencias)
                     throw TFallo{QStringLiteral(" Advertencia al generar comprobante depreciacion por areas "
                                                 "administrativas ")};
-                return Terminar(false);
+                Exportar(lineas);
+                return Terminar(true);
             }
             m_comprobante.Totalizar();
             m_global.ManejaAreas = m_global.LeeVariableContable(QStringLiteral("GMANAREA")) == u"S";
@@ -554,6 +553,13 @@ bool TCorrida::Ejecutar() {
 
 bool TCorrida::Terminar(bool escrito) {
     if (m_exportar) {
+        // A failed export leaves no file and says so, with its warnings.
+        if (!escrito) {
+            QFile::remove(m_rutaPlano);
+            m_global.TerminarAdvertencias(QStringLiteral("Se Produjeron Advertencias al Exportar el Comprobante de "
+                                                         "Depreciación. \nCorrijalos e Intententelo de Nuevo"));
+            return false;
+        }
         m_global.CerrarAdvertencias();
         interaction::service().information(QStringLiteral("Exportar  Finalizado"));
         return false;
