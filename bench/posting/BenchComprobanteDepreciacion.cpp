@@ -57,9 +57,7 @@ struct Empresa {
         ConectarAsientos(global);
         const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
             const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            b.setCredentials(datos.Credenciales());
-            b.setLocation(ruta);
-            schema::createDatabase(b, schema::builtInScript(tipo));
+            benchsupport::CrearBase(b, datos.Credenciales(), ruta, tipo);
             b.close();
             db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
             b.open();

@@ -36,6 +36,9 @@ protected:
         m_global.Terminal = QStringLiteral("PC1/10.0.0.1");
         m_global.AnoTrabajo = QStringLiteral("2024");
         m_global.MesTrabajo = QStringLiteral("03");
+        // Each test's own work folder, so that tests running side by side keep their warnings
+        // files apart.
+        m_global.RutaUsuario = m_folder.path() + u'/';
     }
 
     // Made as the connections' user, who then owns its tables.
