@@ -34,8 +34,11 @@
 #include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
+#include "platform/interaction/Service.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_Asientos.h"
+#include "posting/U_CierrePeriodo.h"
+#include "posting/U_ComprobanDepre.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_DepreciacionNoLineal.h"
 #include "posting/U_DepreciacionProduccion.h"
@@ -125,6 +128,31 @@ int main(int argc, char* argv[]) {
                                           [&global, &globalAC] { DepreciacionLineal(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("DepreciacionOtrosMetodos"),
                                           [&global, &globalAC] { DepreciacionOtrosMetodos(global, globalAC); });
+    // The month end: creation, reopening, and the lock with its voucher dialog, kept for the run.
+    const TRefrescarPeriodo refrescar = [&principal] {
+        principal.MostrarPeriodo();
+        principal.ReactivarDocumentos();
+    };
+    TComprobanteDepreciacion comprobanteDepreciacion(global, TGeneradoresComprobante::DelMotor(globalAC));
+    RegistrarComprobanDepre(ui.windows(), comprobanteDepreciacion);
+    const auto mostrarComprobante = [&principal] {
+        interaction::service().showModal(QStringLiteral("Tcomprodepre"));
+        principal.activateWindow();
+    };
+    principal.Ventanas().RegistrarProceso(QStringLiteral("CrearPeriodo"),
+                                          [&global, &globalAC, refrescar] { CrearPeriodo(global, globalAC, refrescar); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("DesbloquearPeriodo"), [&global, &globalAC, refrescar] {
+        DesbloquearPeriodo(global, globalAC, refrescar);
+    });
+    principal.Ventanas().RegistrarProceso(
+        QStringLiteral("BloquearPeriodo"), [&global, &globalAC, &comprobanteDepreciacion, mostrarComprobante, refrescar] {
+            BloquearPeriodo(global, globalAC, comprobanteDepreciacion, mostrarComprobante, refrescar);
+        });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("ComprobanteDepreciacionTotal"),
+                                          [&global, &globalAC, &comprobanteDepreciacion, mostrarComprobante] {
+                                              ComprobanteDepreciacionTotal(global, globalAC, comprobanteDepreciacion,
+                                                                           mostrarComprobante);
+                                          });
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

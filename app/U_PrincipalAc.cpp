@@ -533,10 +533,6 @@ void TPrincipalAc::EjecutarOpcion(const TOpcionMenu& opcion) {
             break;
         case TComoAbre::Proceso:
             m_ventanas.Ejecutar(clase);
-            if (clase == u"CrearPeriodo") {
-                MostrarPeriodo();
-                ReactivarDocumentos();
-            }
             break;
         case TComoAbre::Orden:
             ejecutarOrden(clase);

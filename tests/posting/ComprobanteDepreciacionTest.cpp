@@ -1,4 +1,5 @@
 #include "platform/text/Win1252.h"
+#include "posting/U_CierrePeriodo.h"
 #include "tests/posting/ComprobantePrueba.h"
 
 #include <QDir>
@@ -432,6 +433,35 @@ TEST_F(ComprobanteDepreciacionTest, TheGatesAbandonTheRunWithTheirBoxes) {
     m_ui.clearCalls();
     EXPECT_EQ(m_ac.CondicionesComprobanteDepreciacion(), TGLobalAC::TCondicionComprobante::Abandonada);
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe configurar la Ruta de Contabilidad!!")});
+}
+
+// The lock dialog over the engine's own builder: the voucher and the lock commit together, and a
+// lock that cannot be written takes the voucher with it.
+TEST_F(ComprobanteDepreciacionTest, TheLockDialogStoresTheVoucherAndTheLockTogetherOrNeither) {
+    activo({"A1", grupoCompleto(), 100});
+    variable("GAF_PERIODOCERRADO", "02");
+    variable("GAF_ANOCERRADO", "2024");
+    sql(QStringLiteral("CREATE EXCEPTION E_PRUEBA 'rechazado por la prueba'"));
+    sql(QStringLiteral("CREATE TRIGGER T_PRUEBA FOR VARIOS BEFORE INSERT OR UPDATE AS BEGIN IF (NEW.VARIAB = "
+                       "'GAF_ANOCERRADO' AND NEW.CONTENIDO = '2099') THEN EXCEPTION E_PRUEBA; END"));
+    TComprobanteDepreciacion dialogo(m_global, TGeneradoresComprobante::DelMotor(m_ac));
+    const auto bloqueo = [this]() -> QString {
+        return m_global.LeeVariable(QStringLiteral("GAF_PERIODOCERRADO")) + u'/' +
+               m_global.LeeVariable(QStringLiteral("GAF_ANOCERRADO"));
+    };
+
+    m_global.AnoTrabajo = QStringLiteral("2099"); // the lock of this year is refused by the trigger
+    variable("GAF_RUTACONTA2099", m_global.LeeVariable(QStringLiteral("GAF_RUTACONTA2024")).toUtf8().constData());
+    EXPECT_TRUE(dialogo.Aceptar(QStringLiteral("00"), QStringLiteral("ACTDEP03"), false));
+    EXPECT_TRUE(totales().isEmpty());
+    EXPECT_EQ(bloqueo(), QStringLiteral("02/2024"));
+
+    m_global.AnoTrabajo = QStringLiteral("2024");
+    m_ui.clearCalls();
+    EXPECT_TRUE(dialogo.Aceptar(QStringLiteral("00"), QStringLiteral("ACTDEP03"), false));
+    EXPECT_EQ(totales(), QStringList{"00 ACTDEP03 100.00 100.00 0.00 0.00 N"});
+    EXPECT_EQ(bloqueo(), QStringLiteral("03/2024"));
+    EXPECT_EQ(m_ui.messageTexts().back(), QStringLiteral("Operacion Terminada con Exito"));
 }
 
 } // namespace
