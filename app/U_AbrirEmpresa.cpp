@@ -297,7 +297,8 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
                               {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
-                               QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA")});
+                               QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA"),
+                               QStringLiteral("DETRANSASALDOS")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }

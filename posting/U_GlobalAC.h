@@ -12,6 +12,8 @@
 namespace db {
 class Transaction;
 }
+class TAsiento;
+enum class TResultadoAsiento;
 
 // An asset of a month's depreciation and its exclusion flag.
 struct TActivoDepreciable {
@@ -127,6 +129,25 @@ public:
     bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                           bool interactivo) const;
 
+    // The vouchers "SC" of an exit for sale ("PV": the line's debit account against the group's
+    // account of assets for sale) and into service ("ES": the warehouse inventory, of returned assets
+    // where the group keeps it, against the inventory in service), on the common writer inside the
+    // posting's transaction; false after their message.
+    bool GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                       bool interactivo) const;
+    bool GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                          bool interactivo) const;
+    // Posting (asentar) or reversal of an exit of any kind on the posting contract; true when it was
+    // completed and committed. The exit chain and the receiver first; the lines' accounted mark,
+    // returned mark, origin responsible, service, group, location (and tenure for leasing and
+    // comodato), the document's origin the warehouse service and the assets' depreciation from the
+    // working month on set to 0; the document total; the voucher of the kind when the posting spans
+    // the accounting database; the effects of the kind's family on the balance rows of both books
+    // and on the assets; the posting date and the movement summary. Everything commits together or
+    // not at all, joined to a caller's posting when called inside one. With the integration on and
+    // no accounting connection it answers false with nothing written.
+    bool AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"
@@ -198,6 +219,7 @@ public:
     bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
 
 private:
+    TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
     using TVerificacion = bool (TGLobalAC::*)(const QString&, const QString&, bool) const;
     // Runs the checks in order (a null one is skipped) with the action word.
     bool Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,

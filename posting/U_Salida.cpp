@@ -1,0 +1,441 @@
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_Comprobante.h"
+#include "posting/U_GlobalAC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString Salida = QStringLiteral("SC");
+
+QString texto(const db::Statement& q, int i) {
+    return q.isNull(i) ? QString() : q.asString(i).trimmed();
+}
+
+// --- Vouchers of an exit for sale and into service ---
+
+enum ColumnaTraslado { tCostoU, tCtaDb, tCodigo, tDesMat, tGrupo, tIngresoVta, tReintegrado, tInv, tInvBo, tInvBone };
+
+const char* const LineasTraslado =
+    "SELECT D.COSTOU, D.CTADB, M.CODIGO, M.DESMAT, G.CODIGO, G.CTA_INGRESOVTA, M.REINTEGRADO, G.CTA_INV, "
+    "G.CTA_INV_BO, G.CTA_INV_BONE "
+    "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+    "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+    "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+    "WHERE D.TRANSAID = ? AND D.CONTABILIZADO = 'S' AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID";
+
+// The voucher "SC" of an exit for sale (`venta`) or into service: two lines per accounted line,
+// sale debit then credit, into service credit then debit, each for the line's absolute cost.
+bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar,
+                         bool interactivo, bool venta) {
+    if (!asentar)
+        return RemoverComprobante(global, tr, Salida, transaId);
+    const QString textoFijo = venta ? QStringLiteral("Salida para la Venta desde Dozaviv Izuvi Numero ")
+                                    : QStringLiteral("Salida en servicio desde Dozaviv Izuvi Numero ");
+    TComprobante comprobante(global, tr, {Salida, textoFijo, TReglasTercero{}, true}, interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    // The voucher's period is the month of the document's date.
+    const QString periodo = QStringLiteral("%1").arg(comprobante.Fecha().date().month(), 2, 10, QLatin1Char('0'));
+    {
+        db::Statement q(global.Datos().BDContable, QStringLiteral("UPDATE MOVI SET PERIODO = ? WHERE MOVID = ?"));
+        q.bind(periodo, comprobante.MovId());
+        q.execute(tr);
+    }
+    const QString terId = comprobante.Tercero();
+    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasTraslado));
+    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
+    lineas.execute(tr);
+    while (lineas.next()) {
+        const QString grupo = texto(lineas, tGrupo);
+        const double costo = std::fabs(lineas.isNull(tCostoU) ? 0.0 : lineas.asDouble(tCostoU));
+        const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, tCodigo) +
+                            QStringLiteral(" descripcion ") + texto(lineas, tDesMat);
+        const auto linea = [&](const QString& pucId, bool debito) {
+            comprobante.Linea(pucId, costo, debito, terId, obs, QStringLiteral("1"));
+        };
+        if (venta) {
+            const QString ingreso = comprobante.CodigoEmpresa(lineas.value(tIngresoVta));
+            if (ingreso.isEmpty())
+                return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Activo para la Venta del grupo ") +
+                                         grupo);
+            const QString ingresoId = comprobante.PucIdContable(ingreso);
+            if (ingresoId.isEmpty())
+                return comprobante.Fallo(
+                    QStringLiteral("No Existe la Cuenta de Activo para la Venta en la Base de Datos Contable ") + ingreso);
+            const QString debito = comprobante.CodigoEmpresa(lineas.value(tCtaDb));
+            const QString debitoId = debito.isEmpty() ? QString() : comprobante.PucIdContable(debito);
+            if (debitoId.isEmpty())
+                return comprobante.Fallo((interactivo ? QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable ")
+                                                      : QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable ")) +
+                                         debito);
+            linea(debitoId, true);
+            linea(ingresoId, false);
+            continue;
+        }
+        // Into service: out of the warehouse inventory of returned assets when the asset was returned
+        // and the group keeps that account, of the warehouse inventory otherwise.
+        const bool devuelto = texto(lineas, tReintegrado) == u"S" && !lineas.isNull(tInvBone);
+        const QString bodega = comprobante.CodigoEmpresa(lineas.value(devuelto ? tInvBone : tInvBo));
+        if (bodega.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") + grupo);
+        const QString inventario = comprobante.CodigoEmpresa(lineas.value(tInv));
+        if (inventario.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") +
+                                     grupo);
+        const QString bodegaId = comprobante.PucIdContable(bodega);
+        if (bodegaId.isEmpty())
+            return comprobante.Fallo(
+                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") + bodega);
+        const QString inventarioId = comprobante.PucIdContable(inventario);
+        if (inventarioId.isEmpty())
+            return comprobante.Fallo(
+                QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ") + inventario);
+        linea(bodegaId, false);
+        linea(inventarioId, true);
+    }
+    lineas.close();
+    return comprobante.Cerrar();
+}
+
+// --- Exit posting ---
+
+enum class Familia { Servicio, Baja, Tenencia, Venta, Ninguna };
+
+Familia familiaDe(const QString& tipoSal) {
+    if (tipoSal == u"ES")
+        return Familia::Servicio;
+    if (tipoSal == u"PV")
+        return Familia::Venta;
+    if (tipoSal == u"LS" || tipoSal == u"CO")
+        return Familia::Tenencia;
+    for (const char* baja : {"BJ", "TR", "HU", "PE", "DO", "RE", "TF", "SB", "AJ"})
+        if (tipoSal == QLatin1String(baja))
+            return Familia::Baja;
+    return Familia::Ninguna;
+}
+
+// One line of the exit whose asset has a row of the working period.
+struct TLineaAsiento {
+    QVariant detransaId, origen, respons, matId, ubicacion, ubicacionOrg, leasing;
+    double valorComp = 0;
+    bool principal = false;
+    bool excluido = false;
+};
+
+QString blanco(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// The SET list of the balance rows of one line: the fixed assignments, then service, responsible
+// and location where given (a blank one is not written), with their values in order.
+struct TAsignaciones {
+    QStringList columnas;
+    QVariantList valores;
+    void fija(const QString& asignacion) { columnas << asignacion; }
+    void valor(const QString& columna, const QVariant& v) {
+        if (blanco(v).isEmpty())
+            return;
+        columnas << columna + QStringLiteral(" = ?");
+        valores << v;
+    }
+    QString texto() const { return columnas.join(QStringLiteral(", ")); }
+};
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const {
+    return comprobanteTraslado(*GlobalC, transaccion, transaId, asentar, interactivo, true);
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const {
+    return comprobanteTraslado(*GlobalC, transaccion, transaId, asentar, interactivo, false);
+}
+
+bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    TGlobalC& global = *GlobalC;
+    TDatosC& datos = global.Datos();
+    // The posting spans the accounting database when the integration is on: without it nothing is
+    // written.
+    if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S" && !datos.BDContable.isOpen()) {
+        global.ConectarContable();
+        global.ContaConectada = datos.BDContable.isOpen();
+        if (!datos.BDContable.isOpen()) {
+            interaction::service().error(QStringLiteral(" No Fue Posible Conectar A La Base De Datos Contable"));
+            return false;
+        }
+    }
+    TAsiento asiento(global, QStringLiteral("SA"), transaid, asentar, interactivo, true);
+    return Completado(asiento.Ejecutar([&](TAsiento& a) {
+        try {
+            return CuerpoSalida(a);
+        } catch (const db::Error& e) {
+            a.CerrarProgreso();
+            interaction::service().error(QStringLiteral("No Se Pudo Asentar La Sálida Por ") + e.message());
+            return TResultadoAsiento::Fallido;
+        }
+    }));
+}
+
+TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
+    TGlobalC& global = a.Global();
+    const QString& transaid = a.Transaid();
+    const bool asentar = a.Asentar();
+    db::Transaction& tr = a.Transaccion();
+    const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
+        db::Statement q(a.Empresa(), sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q.set(i, valores.at(i));
+        q.execute(tr);
+    };
+    if (ValidarSalida(transaid, asentar, a.Interactivo())) // 1
+        return TResultadoAsiento::Rechazado;
+    if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE")))) // 2
+        return TResultadoAsiento::Rechazado;
+
+    const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
+    const Familia familia = familiaDe(tipoSal);
+    const QString mes = a.Rango().mes;
+    const int ano = a.Rango().ano;
+    const QVariant bodega = global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")),
+                                               QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
+                                               QStringLiteral("CODSERVI"));
+    if (asentar) { // 3, with the origin service of the document and of its lines' locations
+        const bool conTenencia = tipoSal == u"ES" || tipoSal == u"LS" || tipoSal == u"CO";
+        const QString excluido =
+            QStringLiteral("EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = DE.MATID AND M.FECEXCLUSION IS NOT NULL)");
+        try {
+            if (conTenencia)
+                ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = IIF(") + excluido +
+                             QStringLiteral(", 'N', (SELECT IIF(S.LEASING = 'RL', 'N', 'S') FROM SALAJUSTES S WHERE "
+                                            "S.MATID = DE.MATID AND S.ANO = ? AND S.MES = ?)) WHERE DE.TRANSAID = ?"),
+                         {ano, mes, transaid});
+            else
+                ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = IIF(") + excluido +
+                             QStringLiteral(", 'N', 'S') WHERE DE.TRANSAID = ?"),
+                         {transaid});
+        } catch (const db::Error&) {
+            // The lines keep the mark they had.
+        }
+        try {
+            ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
+                                    "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                     {transaid});
+        } catch (const db::Error&) {
+            // The lines keep the mark they had.
+        }
+        a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"},
+                         {"UBICACIONORGID", "UBICACIONID"}});
+        if (familia == Familia::Tenencia)
+            a.ValoresOrigen({{"LEASING", "LEASING"}});
+        ejecutar(QStringLiteral("UPDATE TRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {bodega, transaid});
+        db::Statement activos(a.Empresa(), QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
+        activos.bind(transaid);
+        activos.execute(tr);
+        std::vector<QVariant> matids;
+        while (activos.next())
+            matids.push_back(activos.value(0));
+        activos.close();
+        for (const QVariant& matid : matids)
+            a.AnularDepreciacionPosterior(matid, true);
+    }
+    ActualizarCostoTotal(tr, transaid); // 4
+
+    std::vector<TLineaAsiento> lista; // 5
+    {
+        db::Statement q(a.Empresa(),
+                        QStringLiteral("SELECT D.DETRANSAID, D.ORIGEN, D.RESPONS, D.MATID, D.UBICACIONID, D.UBICACIONORGID, "
+                                       "S.VALORCOMP, D.LEASING, M.PRINCIPAL, M.FECEXCLUSION FROM DETRANSA D "
+                                       "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                       "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+        q.bind(ano, mes, transaid);
+        q.execute(tr);
+        while (q.next())
+            lista.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(7),
+                             q.isNull(6) ? 0.0 : q.asDouble(6), texto(q, 8) == u"S", !q.isNull(9)});
+    }
+    const QString asentando = QStringLiteral("Asentando Salida");
+    a.Progreso(asentando, asentando, static_cast<int>(lista.size()) + 2); // 7
+
+    // 8: the voucher of the kind, written or removed inside the posting's transaction.
+    const bool conLineas = std::any_of(lista.begin(), lista.end(), [](const TLineaAsiento& l) { return !l.excluido; });
+    if (a.ConContable() && conLineas) {
+        a.Avanzar(QStringLiteral("Generando Comprobante"));
+        using TGenerador = bool (TGLobalAC::*)(db::Transaction&, const QString&, bool, bool) const;
+        TGenerador generador = &TGLobalAC::GenerarComprobanteSalida;
+        if (tipoSal == u"ES")
+            generador = blanco(a.Encabezado(QStringLiteral("IMPORTADO"))) != u"S" &&
+                                global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P"
+                            ? &TGLobalAC::GenerarComprobanteSalidaServicio
+                            : nullptr;
+        else if (tipoSal == u"RE")
+            generador = &TGLobalAC::GenerarComprobanteSalidaResponsabilidad;
+        else if (tipoSal == u"CO" && global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S")
+            generador = &TGLobalAC::GenerarComprobanteSalidaComodato;
+        else if (tipoSal == u"PV")
+            generador = &TGLobalAC::GenerarComprobanteSalidaVenta;
+        if (generador && !(this->*generador)(tr, transaid, asentar, a.Interactivo())) {
+            a.CerrarProgreso();
+            return TResultadoAsiento::Rechazado;
+        }
+    }
+    a.Avanzar(asentando); // 9
+
+    const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
+    const bool implementacion = blanco(a.Encabezado(QStringLiteral("IMPLEMENTACION"))) == u"S";
+    const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
+    const QString mesDocumento = blanco(a.Encabezado(QStringLiteral("MES")));
+    for (const TLineaAsiento& l : lista) { // 10
+        const QVariant servicio = asentar ? a.Encabezado(QStringLiteral("DESTINO")) : l.origen;
+        const QVariant responsable = asentar ? a.Encabezado(QStringLiteral("RECIBE")) : l.respons;
+        const QVariant ubicacion = asentar ? l.ubicacion : l.ubicacionOrg;
+        a.Avanzar();
+        const bool sinServicio = blanco(servicio).isEmpty();
+        // Posting moves to the destination; a reversal whose line recorded no service writes all but it.
+        if (asentar && sinServicio && (familia == Familia::Servicio || familia == Familia::Baja))
+            continue;
+        const auto filas = [&](bool enServicio, const QString& valorEnServicio, bool conUbicacion, bool niif) {
+            TAsignaciones s;
+            s.fija(QStringLiteral("DEPRECIACION = 0"));
+            s.valor(QStringLiteral("SERVICIOID"), servicio);
+            if (enServicio)
+                s.fija(QStringLiteral("ENSERVICIO = '") + valorEnServicio + u'\'');
+            s.valor(QStringLiteral("RESPONSABLE"), responsable);
+            if (conUbicacion)
+                s.valor(QStringLiteral("UBICACIONID"), ubicacion);
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), s.texto(), s.valores, l.matId);
+            if (niif) {
+                TAsignaciones n;
+                n.fija(QStringLiteral("DEPRECIACION = 0"));
+                n.valor(QStringLiteral("SERVICIOID"), servicio);
+                if (enServicio)
+                    n.fija(QStringLiteral("ENSERVICIO = '") + valorEnServicio + u'\'');
+                n.valor(QStringLiteral("RESPONSABLE"), responsable);
+                a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), n.texto(), n.valores, l.matId);
+            }
+        };
+        switch (familia) {
+        case Familia::Servicio: {
+            const QString enServicio = asentar ? QStringLiteral("S") : QStringLiteral("N");
+            filas(true, enServicio, true, true);
+            if (l.principal) {
+                db::Statement c(a.Empresa(), QStringLiteral("SELECT MATID FROM MATERIALSELF WHERE MATIDCOMP = ?"));
+                c.bind(l.matId);
+                c.execute(tr);
+                std::vector<QVariant> componentes;
+                while (c.next())
+                    componentes.push_back(c.value(0));
+                c.close();
+                for (const QVariant& componente : componentes) {
+                    TAsignaciones s, n;
+                    for (TAsignaciones* t : {&s, &n}) {
+                        t->valor(QStringLiteral("SERVICIOID"), servicio);
+                        t->fija(QStringLiteral("ENSERVICIO = '") + enServicio + u'\'');
+                        t->valor(QStringLiteral("RESPONSABLE"), responsable);
+                    }
+                    s.valor(QStringLiteral("UBICACIONID"), ubicacion);
+                    a.ActualizarRango(QStringLiteral("SALAJUSTES"), s.texto(), s.valores, componente);
+                    a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), n.texto(), n.valores, componente);
+                }
+            }
+            ejecutar(QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 1 WHERE MATID = ?"), {l.matId});
+            break;
+        }
+        case Familia::Baja: {
+            filas(false, {}, true, true);
+            QVariant valor;
+            if (asentar)
+                valor = costoHistorico ? l.valorComp : CostoNetoActivo(tr, mesDocumento, l.matId.toString());
+            QString sql = QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ?, BAJA_VAL = ?");
+            QVariantList valores{fecha, valor};
+            if (implementacion)
+                sql += asentar ? QStringLiteral(", CONFIRMABAJA = 'S'") : QStringLiteral(", CONFIRMABAJA = 'N'");
+            if (tipoSal == u"DO") {
+                sql += QStringLiteral(", FEC_DONA = ?");
+                valores << fecha;
+            }
+            valores << l.matId;
+            ejecutar(sql + QStringLiteral(" WHERE MATID = ?"), valores);
+            if (tipoSal == u"TR")
+                ejecutar(QStringLiteral("UPDATE MATERIAL SET FECTRASPASO = ? WHERE MATID = ?"), {fecha, l.matId});
+            break;
+        }
+        case Familia::Tenencia: {
+            // Posting gives the asset in leasing or comodato; reversal puts back the tenure it had.
+            const QVariant leasing =
+                asentar ? QVariant(tipoSal == u"LS" ? QStringLiteral("EL") : QStringLiteral("EC")) : l.leasing;
+            const QString enServicio =
+                !sinServicio && blanco(servicio) == blanco(bodega) ? QStringLiteral("N") : QStringLiteral("S");
+            TAsignaciones s;
+            s.fija(QStringLiteral("DEPRECIACION = 0"));
+            s.columnas << QStringLiteral("LEASING = ?");
+            s.valores << leasing;
+            s.valor(QStringLiteral("SERVICIOID"), servicio);
+            if (!sinServicio)
+                s.fija(QStringLiteral("ENSERVICIO = '") + enServicio + u'\'');
+            s.valor(QStringLiteral("RESPONSABLE"), responsable);
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), s.texto(), s.valores, l.matId);
+            if (tipoSal != u"CO")
+                break;
+            const TRangoAsiento& r = a.Rango();
+            if (asentar) {
+                // The values the second statement replaces are kept for the reversal.
+                db::Statement guardar(a.Empresa(), QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, "
+                                                                  "AUMENTO, DISMINUCION) SELECT ?, ANO, MES, AUMENTO, "
+                                                                  "DISMINUCION FROM SALAJUSTES WHERE MATID = ? AND ") +
+                                                       r.Condicion());
+                guardar.set(0, l.detransaId);
+                guardar.set(1, l.matId);
+                r.Enlazar(guardar, 2);
+                guardar.execute(tr);
+                a.ActualizarRango(QStringLiteral("SALAJUSTES"),
+                                  QStringLiteral("DEPRECIACION = -COALESCE(SADEPRECIACION, 0), AUMENTO = "
+                                                 "-(COALESCE(SAAUMENTO, 0) + COALESCE(AUMENTO, 0)), DISMINUCION = "
+                                                 "-(COALESCE(SADISMINUCION, 0) + COALESCE(DISMINUCION, 0))"),
+                                  {}, l.matId);
+            } else {
+                db::Statement restaurar(
+                    a.Empresa(),
+                    QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT ANO, MES, AUMENTO, DISMINUCION FROM "
+                                   "DETRANSASALDOS WHERE DETRANSAID = ?) G ON S.MATID = ? AND S.ANO = G.ANO AND "
+                                   "S.MES = G.MES WHEN MATCHED THEN UPDATE SET S.DEPRECIACION = 0, S.AUMENTO = "
+                                   "G.AUMENTO, S.DISMINUCION = G.DISMINUCION"));
+                restaurar.bind(l.detransaId, l.matId);
+                restaurar.execute(tr);
+                ejecutar(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
+            }
+            break;
+        }
+        case Familia::Venta:
+            ejecutar(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ? WHERE MATID = ?"), {fecha, l.matId});
+            filas(false, {}, true, true);
+            break;
+        case Familia::Ninguna:
+            break;
+        }
+    }
+
+    if (asentar) { // 11
+        a.MarcarAsentado();
+        a.MovimientosImputacion(*this);
+    } else {
+        a.MovimientosImputacion(*this);
+        ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
+        a.MarcarAsentado();
+    }
+    a.Avanzar(); // 12
+    a.CerrarProgreso();
+    return TResultadoAsiento::Completado;
+}
