@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -182,6 +183,9 @@ public:
     // form reads inside the caller's transaction.
     double CostoNetoActivo(const QString& mes, const QString& matid) const;
     double CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const;
+    // The same value of every asset of the document's lines by MATID, read at once.
+    std::map<int, double> CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
+                                                    const QString& transaid) const;
     // The document's COSTOT becomes the sum of its lines' COSTOU (null without lines); a
     // failure leaves it as it was. The second form writes inside the caller's transaction.
     void ActualizarCostoTotal(const QString& transaid) const;

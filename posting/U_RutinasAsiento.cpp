@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <stdexcept>
 
 bool TGLobalAC::FechaFueraDePeriodo(const QString& fecha) const {
@@ -20,7 +21,12 @@ double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) cons
     return CostoNetoActivo(transaccion, mes, matid);
 }
 
-double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
+namespace {
+
+// The net book value of the assets the condition picks (its one marker bound last), one row each
+// with the asset's id last; `fila` gets each id and value.
+void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString& condicion, const QVariant& valor,
+                 const std::function<void(int, double)>& fila) {
     const int ano = GlobalC->AnoTrabajo.toInt();
     const int m = mes.toInt();
     if (m < 1 || m > 12)
@@ -36,25 +42,39 @@ double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& m
                                    "COALESCE(M.DETERIORO, 0) + COALESCE(SUM(S.DETERIORO), 0), "
                                    "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(S.DEPRECIACION), 0), "
                                    "(SELECT V.VALORCOMP FROM SALAJUSTES V WHERE V.MATID = M.MATID AND V.ANO = ? AND "
-                                   "V.MES = ?), M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0) "
+                                   "V.MES = ?), M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID "
                                    "FROM MATERIAL M LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
-                                   "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) WHERE M.MATID = ? "
-                                   "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
-                                   "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL"));
+                                   "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) WHERE ") +
+                        condicion +
+                        QStringLiteral(" GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
+                                       "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL"));
     q.bind(ano, GlobalC->MesTrabajo, limite.year(), limite.year(),
-           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')), matid);
+           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')), valor);
     q.execute(transaccion);
-    if (!q.next())
-        return 0;
-    const double valor =
-        TLib::Redondear(QStringLiteral("2"), (q.isNull(6) ? 0.0 : q.asDouble(6)) + q.asDouble(0) + q.asDouble(1) -
-                                                 q.asDouble(2) - q.asDouble(3) - q.asDouble(4) - q.asDouble(5));
-    const QDate baja = q.isNull(7) ? QDate() : q.asDateTime(7).date();
-    const double bajaValor = q.asDouble(8);
-    q.close();
-    if (baja.isValid() && baja >= QDate(ano, m, 1) && baja <= TLib::UltimoDiaMes(m, ano))
-        return valor - bajaValor;
+    while (q.next()) {
+        const double neto =
+            TLib::Redondear(QStringLiteral("2"), (q.isNull(6) ? 0.0 : q.asDouble(6)) + q.asDouble(0) + q.asDouble(1) -
+                                                     q.asDouble(2) - q.asDouble(3) - q.asDouble(4) - q.asDouble(5));
+        const QDate baja = q.isNull(7) ? QDate() : q.asDateTime(7).date();
+        const bool bajaDelMes = baja.isValid() && baja >= QDate(ano, m, 1) && baja <= TLib::UltimoDiaMes(m, ano);
+        fila(q.asInt(9), bajaDelMes ? neto - q.asDouble(8) : neto);
+    }
+}
+
+} // namespace
+
+double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
+    double valor = 0;
+    CostosNetos(transaccion, mes, QStringLiteral("M.MATID = ?"), matid, [&](int, double neto) { valor = neto; });
     return valor;
+}
+
+std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
+                                                           const QString& transaid) const {
+    std::map<int, double> valores;
+    CostosNetos(transaccion, mes, QStringLiteral("M.MATID IN (SELECT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?)"),
+                transaid, [&](int matid, double neto) { valores[matid] = neto; });
+    return valores;
 }
 
 void TGLobalAC::ActualizarCostoTotal(const QString& transaid) const {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -297,6 +298,10 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const bool implementacion = blanco(a.Encabezado(QStringLiteral("IMPLEMENTACION"))) == u"S";
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
     const QString mesDocumento = blanco(a.Encabezado(QStringLiteral("MES")));
+    // The disposal values, read for all the lines at once after their later depreciation was zeroed.
+    std::map<int, double> netos;
+    if (asentar && familia == Familia::Baja && !costoHistorico)
+        netos = CostoNetoActivosDocumento(tr, mesDocumento, transaid);
     for (const TLineaAsiento& l : lista) { // 10
         const QVariant servicio = asentar ? a.Encabezado(QStringLiteral("DESTINO")) : l.origen;
         const QVariant responsable = asentar ? a.Encabezado(QStringLiteral("RECIBE")) : l.respons;
@@ -357,7 +362,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             filas(false, {}, true, true);
             QVariant valor;
             if (asentar)
-                valor = costoHistorico ? l.valorComp : CostoNetoActivo(tr, mesDocumento, l.matId.toString());
+                valor = costoHistorico ? l.valorComp : netos[l.matId.toInt()];
             QString sql = QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ?, BAJA_VAL = ?");
             QVariantList valores{fecha, valor};
             if (implementacion)
