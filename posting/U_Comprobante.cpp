@@ -238,7 +238,7 @@ bool TComprobante::Cerrar() {
     if (m_def.consolidar && m_global.LeeVariable(QStringLiteral("GAGRUPARMOVSAL")) == u"S")
         ConsolidarDetalle(m_global, m_transaccion, m_movId, m_prefijo, m_numero);
     marcarEliminar(m_global, m_transaccion, m_transaId, QStringLiteral("N"));
-    if (m_global.LeeVariable(QStringLiteral("GVERIFICARCOMPROB")) == u"S")
+    if (m_def.netear && m_global.LeeVariable(QStringLiteral("GVERIFICARCOMPROB")) == u"S")
         Netear();
     if (m_eliminado)
         return true;
@@ -311,9 +311,17 @@ bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const
     return true;
 }
 
-bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
-                        const QString& transaId) {
-    interaction::Service& ui = interaction::service();
+namespace {
+
+// The removal of RemoverComprobante; `estricta` is the form of RemoverComprobanteAsentado.
+bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp, const QString& transaId,
+                        bool estricta, bool interactivo) {
+    const auto fallo = [&](const QString& texto) {
+        if (estricta)
+            return FalloComprobante(global, interactivo, texto);
+        interaction::service().error(texto);
+        return false;
+    };
     db::Attachment& conta = global.Datos().BDContable;
     db::Statement doc(global.Datos().BDActual,
                       QStringLiteral("SELECT CODPREFIJO, NUMERO, ELIMINAR FROM TRANSA WHERE TRANSAID = ?"));
@@ -335,15 +343,17 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
                                                "AND NUMERO = ? AND IMPORTADO = 'S' ORDER BY MOVID"));
     buscar.bind(prefijo, codComp, numero);
     buscar.execute(transaccion);
-    if (!buscar.next()) {
-        ui.error(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + nombre);
-        return false;
-    }
+    if (!buscar.next())
+        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + nombre);
     const QString movId = buscar.asString(0);
     const bool asentado = !buscar.isNull(1);
     buscar.close();
     const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
-    if ((tipo == u"O" || tipo == u"E") && asentado && global.LeeVariable(QStringLiteral("GASENTARDOCAF")) == u"S") {
+    const bool entregado = global.LeeVariable(QStringLiteral("GASENTARDOCAF")) == u"S";
+    if (estricta && asentado && !entregado && tipo != u"P")
+        return fallo(QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo: ") + nombre);
+    const bool desasentar = estricta ? (tipo == u"O" || tipo == u"E" || tipo == u"P") : (tipo == u"O" || tipo == u"E");
+    if (desasentar && asentado && entregado) {
         if (!AsentarPorTipoEmpresa(global, transaccion, movId, false)) {
             global.HayAdvertencias = false;
             return false;
@@ -355,10 +365,21 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
         cabecera.bind(movId);
         cabecera.execute(transaccion);
     } catch (const db::Error&) {
-        ui.error(QStringLiteral("Imposible Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero ") +
-                 nombre);
-        return false;
+        return fallo(QStringLiteral("Imposible Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero ") +
+                     nombre);
     }
     marcarEliminar(global, transaccion, transaId, QVariant());
     return true;
+}
+
+} // namespace
+
+bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                        const QString& transaId) {
+    return removerComprobante(global, transaccion, codComp, transaId, false, true);
+}
+
+bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& transaId, bool interactivo) {
+    return removerComprobante(global, transaccion, codComp, transaId, true, interactivo);
 }

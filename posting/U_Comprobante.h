@@ -30,6 +30,8 @@ struct TDefComprobante {
     bool entregar = true;
     // Refused with " Documento Desbalanceado " when its debit and credit sums differ at two decimals.
     bool verificarBalance = false;
+    // The netting check of GVERIFICARCOMPROB applies.
+    bool netear = true;
 };
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
@@ -93,6 +95,7 @@ public:
 
     // Reports a failure by the interactive flag and answers false.
     bool Fallo(const QString& texto);
+    bool Interactivo() const noexcept { return m_interactivo; }
 
 private:
     db::Statement& Empresa(const QString& sql);
@@ -129,6 +132,13 @@ void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, con
 // its message (the missing voucher and the failed delete in a box in both modes).
 bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                         const QString& transaId);
+// The same removal for the vouchers whose posting the accounting program may have done: without
+// GASENTARDOCAF "S" a voucher already posted there is refused ("Comprobante en Contabilidad se
+// encuentra asentado, favor reversarlo: ") unless the entity type is "P"; with it, a posted voucher
+// is un-posted first by the posting service of the entity type ("O", "E" or "P"). Its messages go
+// by the interactive flag.
+bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& transaId, bool interactivo);
 
 // Hands a voucher to the state module's posting service of the company type: "O" and "E" post in
 // the accounting database, "P" under budget control; any other type posts nothing and answers true.

@@ -188,6 +188,27 @@ public:
     // no accounting connection it answers false with nothing written.
     bool AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const;
 
+    // Posting (asentar) or reversal of an exit confirmation ("CS"); true when it was completed and
+    // committed. The confirmation chain, the write-off and exit checks, the document total and its
+    // origin the main warehouse; the voucher "CC" closing the memorandum accounts of the exit when
+    // the posting spans the accounting database; each asset's CONFIRMABAJA "S" (posting) or "N";
+    // the posting date. Everything commits together or not at all.
+    bool AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "CC" of a confirmation, written (asentar) or removed inside the posting's
+    // transaction; nothing for a transfer ("TR"), and not written when it would have no line.
+    bool GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const;
+    // Posting (asentar) or reversal of an exit reactivation ("RB"); true when it was completed and
+    // committed. The reactivation chain, the write-off, exit and confirmation checks, the kinds the
+    // register can undo; the lines' values before the reactivation (responsible, service, group,
+    // write-off date and value, returned mark); the voucher "CC" putting the assets back in the
+    // books; the balance rows of both books from the working month on given the document's service
+    // and responsible (reversal: the line's) with their depreciation 0; the asset's write-off cleared
+    // (reversal: restored from the line); the posting date. All in one transaction.
+    bool AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
+    bool GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"

@@ -20,8 +20,8 @@ QString dosDigitos(int mes) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
 }
 
-// The assets of the document's lines.
-const char* const ActivosDocumento = "SELECT DISTINCT L.MATID FROM DETRANSA L WHERE L.TRANSAID = ?";
+// The assets of the document's lines, as a derived table L joined first (its marker bound first).
+const char* const ActivosDocumento = "(SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?) L";
 
 } // namespace
 
@@ -65,9 +65,10 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
             "COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), S.DEPRECIACION, 0)), 0), "
             "COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEXINF, NULL)), 0), "
             "COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEADEP, NULL)), 0) "
-            "FROM MATERIAL M LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID WHERE M.MATID IN (") +
+            "FROM ") +
             activos +
-            QStringLiteral(") GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION"));
+            QStringLiteral(" JOIN MATERIAL M ON M.MATID = L.MATID LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID "
+                           "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION"));
     const int anoSig = siguiente.year();
     const QString mesSig = dosDigitos(siguiente.month());
     const QString mesTrabajo = dosDigitos(mes);
@@ -103,9 +104,10 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
             "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA = 'S', D.COSTOU, 0)), "
             "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA IS DISTINCT FROM 'S', D.COSTOU, 0)), "
             "SUM(IIF(T.TIPOMOV = 'DE', D.VALDETE, 0)) "
-            "FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
-            "WHERE T.TIPOMOV IN ('VD', 'DE') AND T.FECHASENTAD IS NOT NULL AND D.MATID IN (") +
-            activos + QStringLiteral(") GROUP BY D.MATID"));
+            "FROM ") +
+            activos +
+            QStringLiteral(" JOIN DETRANSA D ON D.MATID = L.MATID JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
+                           "WHERE T.TIPOMOV IN ('VD', 'DE') AND T.FECHASENTAD IS NOT NULL GROUP BY D.MATID"));
     valores.bind(transaId);
     valores.execute(transaccion);
     while (valores.next()) {

@@ -5,94 +5,18 @@
 // and its five lines per asset, the document's header). Each round runs the floor, then the
 // posting, then the reversal that puts the data back (not timed); the best times are compared,
 // the machine being shared (goal: at most 2 times the floor).
-#include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
-#include "posting/U_Asientos.h"
-#include "posting/U_GlobalAC.h"
-#include "schema/Structure.h"
+#include "bench/posting/EmpresaSalida.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <iostream>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kActivos = 1000;
-constexpr int kAno = 2024;
-constexpr int kRondas = 5;
-constexpr int kDocumento = 1;
-constexpr int kEntrada = 2;
-const char* const kCuentas[] = {"CTA_INV", "CTA_DEPECR", "CTA_BAJCR", "CTA_BAJDB", "CTA_BNINSDB", "CTA_BNINSCR"};
+using namespace benchsalida;
 
-QString dosDigitos(int mes) {
-    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
-}
-
-struct Empresa {
-    TDatosC datos;
-    TGlobalC global{datos};
-    TGLobalAC ac;
-
-    explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
-        ConectarAsientos(global);
-        benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "S"}, {"GAF_GTIPOEMPRESA", "O"},
-                                           {"GAF_SERBODEGA", "BOD"}})
-            global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
-
-        db::Attachment& b = datos.BDActual;
-        db::Attachment& c = datos.BDContable;
-        QStringList columnas, ids;
-        for (int i = 0; i < int(std::size(kCuentas)); ++i) {
-            const QString codigo = QString::fromLatin1(kCuentas[i]).mid(4);
-            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {100 + i, codigo});
-            c.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, codigo});
-            columnas << QString::fromLatin1(kCuentas[i]);
-            ids << QString::number(100 + i);
-        }
-        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
-                  QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
-        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (30, 'BOD', 'S')"));
-        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));
-        b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (40, '800', '800', 'ANA')"));
-        c.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NOMBRE) VALUES (5, '800', 'ANA')"));
-        b.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
-        c.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO, PREIMP) VALUES ('01', 'UNO', '01')"));
-        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, ANO, "
-                                 "DESTINO, RECIBE) VALUES (?, '2024-03-12', 'SA', 'BJ', '01', '0001', '03', 2024, 30, 40)"),
-                  {kDocumento});
-        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, FECHASENTAD, TIPOMOV, CODPREFIJO, NUMERO, MES, "
-                                 "ANO) VALUES (?, '2024-01-05', '2024-01-05', 'EN', '01', '0002', '01', 2024)"),
-                  {kEntrada});
-        db::Transaction tr(b);
-        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, EXISTENCIA) VALUES (?, ?, "
-                                               "'Silla', 1)"));
-        db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, RESPONSABLE, "
-                                             "VALORCOMP, DEPRECIACION) VALUES (?, ?, ?, 21, 31, 40, 1000, 10)"));
-        db::Statement filaNiif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, SERVICIOID, "
-                                                 "RESPONSABLE, DEPRECIACION) VALUES (?, ?, ?, 21, 31, 40, 10)"));
-        db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, "
-                                              "?, 1000)"));
-        for (int a = 1; a <= kActivos; ++a) {
-            activo.bind(1000 + a, QStringLiteral("A%1").arg(a)).execute(tr);
-            for (int m = 0; m <= 12; ++m) {
-                fila.bind(1000 + a, kAno, dosDigitos(m)).execute(tr);
-                filaNiif.bind(1000 + a, kAno, dosDigitos(m)).execute(tr);
-            }
-            linea.bind(a, kDocumento, 1000 + a).execute(tr);
-            linea.bind(kActivos + a, kEntrada, 1000 + a).execute(tr);
-        }
-        tr.commit();
-    }
-    ~Empresa() { GlobalC = nullptr; }
+struct Empresa : EmpresaSalida {
+    using EmpresaSalida::EmpresaSalida;
 
     double asentar(bool asentar) {
         return benchsupport::Segundos([&] {
@@ -102,47 +26,11 @@ struct Empresa {
     }
 
     double piso() {
-        int movId = 0;
-        const double segundos = benchsupport::Segundos([&] {
-            db::Attachment& b = datos.BDActual;
-            db::Attachment& c = datos.BDContable;
-            db::Transaction tr(b, c, db::Isolation::RepeatableRead);
-            db::Statement lineaMarcas(b, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', "
-                                                        "RESPONS = 40, ORIGEN = 31, ORIGENGC = 21, UBICACIONORGID = NULL "
-                                                        "WHERE DETRANSAID = ?"));
-            db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10, SERVICIOID = 31, RESPONSABLE "
-                                                  "= 40 WHERE MATID = ? AND ANO = ? AND MES >= '03'"));
-            db::Statement filasNiif(b, QStringLiteral("UPDATE SALAJUSTESNIIF SET DEPRECIACION = 10, SERVICIOID = 31, "
-                                                      "RESPONSABLE = 40 WHERE MATID = ? AND ANO = ? AND MES >= '03'"));
-            db::Statement material(b, QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL WHERE MATID = ?"));
-            db::Statement cabecera(c, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
-                                                     "SUCID, AREADID, IMPORTADO) VALUES ('SC', '01', '9999', ?, 'piso', "
-                                                     "'03', 1, 1, 'S') RETURNING MOVID"));
-            cabecera.bind(QDate(kAno, 3, 12)).execute(tr);
-            movId = cabecera.asInt(0);
-            db::Statement demovi(c, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
-                                                   "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, 1, ?, "
-                                                   "?, 5, ?, 1, 1, 'SC', '019999', 0)"));
-            for (int a = 1; a <= kActivos; ++a) {
-                lineaMarcas.bind(a).execute(tr);
-                filas.bind(1000 + a, kAno).execute(tr);
-                filasNiif.bind(1000 + a, kAno).execute(tr);
-                material.bind(1000 + a).execute(tr);
-                for (int l = 0; l < 5; ++l)
-                    demovi.bind(movId, 1000.0, l % 2 ? "D" : "C",
-                                QStringLiteral("Codigo del material A%1 descripcion Silla").arg(a))
-                        .execute(tr);
-            }
-            db::Statement totales(c, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1 WHERE MOVID = ?"));
-            totales.bind(movId).execute(tr);
-            db::Statement documento(b, QStringLiteral("UPDATE TRANSA SET COSTOT = COSTOT, FECHASENTAD = FECHASENTAD "
-                                                      "WHERE TRANSAID = ?"));
-            documento.bind(kDocumento).execute(tr);
-            tr.commit();
-        });
-        datos.BDContable.execute(QStringLiteral("DELETE FROM DEMOVI WHERE MOVID = ?"), {movId});
-        datos.BDContable.execute(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"), {movId});
-        return segundos;
+        return MedirPiso({kDocumento, "SC",
+                          QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', RESPONS = 40, "
+                                         "ORIGEN = 31, ORIGENGC = 21, UBICACIONORGID = NULL WHERE DETRANSAID = ?"),
+                          1, QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL WHERE MATID = ?"),
+                          [](int a) { return QStringLiteral("Codigo del material A%1 descripcion Silla").arg(a); }});
     }
 };
 
@@ -154,16 +42,6 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa empresa(dir);
-    double piso = 1e9, asiento = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double p = empresa.piso();
-        const double a = empresa.asentar(true);
-        empresa.asentar(false);
-        piso = std::min(piso, p);
-        asiento = std::min(asiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s" << std::endl;
-    }
-    std::cout << "best floor " << piso << " s, best posting " << asiento << " s, ratio " << asiento / piso
-              << " (at most 2 expected)" << std::endl;
+    Medir([&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }
