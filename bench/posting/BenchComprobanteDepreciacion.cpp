@@ -55,20 +55,7 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         GlobalC = &global;
         ConectarAsientos(global);
-        const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-            const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            benchsupport::CrearBase(b, datos.Credenciales(), ruta, tipo);
-            b.close();
-            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-            b.open();
-        };
-        crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
-        crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
-        crear(datos.BDLog, "EMPRESA.LOG", schema::Database::Log);
-        global.AnoTrabajo = QStringLiteral("2024");
-        global.MesTrabajo = QStringLiteral("03");
-        global.AnoFiscal = 2024;
-        global.ContaConectada = true;
+        benchsupport::CrearBasesAsiento(datos, global, dir, 2024);
         global.RutaUsuario = dir.path() + u'/';
         global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
         TGlobalC::GrabaVariableEn(datos.BDContable, QStringLiteral("GMANCEN"), QStringLiteral("S"));
