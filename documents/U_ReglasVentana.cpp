@@ -56,7 +56,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     f.Union = QString::fromLatin1(c.union_);
     f.Orden = QStringLiteral("t.CODPREFIJO, t.NUMERO");
     QString descripcion;
-    const bool todo = texto == u"*";
+    const bool sinFiltro = texto == u"*";
     switch (c.prueba) {
     case TPrueba::PrefijoNumero:
         descripcion = QStringLiteral("PREF+NUMERO='") + texto + u'\'';
@@ -87,7 +87,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
         break;
     }
     }
-    if (todo) {
+    if (sinFiltro) {
         f.Prueba.clear();
         f.Valores.clear();
     }
@@ -96,7 +96,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     m_filtro = f;
     m_descripcion = descripcion;
     m_datos.BuscarDocumentos(m_parametros.tipo, m_filtro);
-    if (todo || !m_documento.Cabecera.isEmpty())
+    if (sinFiltro || !m_documento.Cabecera.isEmpty())
         return true;
     interaction::service().warning(Texto(m_parametros.mensajes.noEncontrado));
     m_filtro = antes;

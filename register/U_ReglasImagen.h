@@ -16,7 +16,7 @@ class View;
 }
 
 // What the picture area shows for the record in hand: the bytes of a picture file (stretched to
-// the area), or the file of a placeholder picture of the installation folder (at its own size),
+// the area), or the marker picture of the installation folder that stands for a document (at its own size),
 // or nothing.
 struct TContenidoImagen {
     enum class Tipo { Ninguno, Imagen, Marcador };

@@ -48,16 +48,7 @@ struct Empresa {
         global.ContaConectada = true;
 
         db::Transaction tr(b);
-        QStringList columnas, ids;
-        for (int i = 0; i < int(std::size(kCuentas)); ++i) {
-            const QString codigo = QString::fromLatin1(kCuentas[i]).mid(4);
-            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {100 + i, codigo});
-            c.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, codigo});
-            columnas << QString::fromLatin1(kCuentas[i]);
-            ids << QString::number(100 + i);
-        }
-        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
-                  QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
+        benchsupport::GrupoConCuentas(b, c, kCuentas);
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));
         b.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
         c.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO, PREIMP) VALUES ('01', 'UNO', '01')"));

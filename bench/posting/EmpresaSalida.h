@@ -43,36 +43,14 @@ struct EmpresaSalida {
     explicit EmpresaSalida(const QTemporaryDir& dir) {
         GlobalC = &global;
         ConectarAsientos(global);
-        const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-            const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            benchsupport::CrearBase(b, datos.Credenciales(), ruta, tipo);
-            b.close();
-            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-            b.open();
-        };
-        crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
-        crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
-        crear(datos.BDLogCont, "CONTA2024.LOG", schema::Database::Log);
-        global.AnoTrabajo = QString::number(kAno);
-        global.MesTrabajo = QStringLiteral("03");
-        global.AnoFiscal = kAno;
-        global.ContaConectada = true;
+        benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] :
              {std::pair{"GAF_INTEGRACONTA", "S"}, {"GAF_GTIPOEMPRESA", "O"}, {"GAF_SERBODEGA", "BOD"}})
             global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
 
         db::Attachment& b = datos.BDActual;
         db::Attachment& c = datos.BDContable;
-        QStringList columnas, ids;
-        for (int i = 0; i < int(std::size(kCuentas)); ++i) {
-            const QString codigo = QString::fromLatin1(kCuentas[i]).mid(4);
-            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {100 + i, codigo});
-            c.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, codigo});
-            columnas << QString::fromLatin1(kCuentas[i]);
-            ids << QString::number(100 + i);
-        }
-        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
-                  QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
+        benchsupport::GrupoConCuentas(b, c, kCuentas);
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (30, 'BOD', 'S')"));
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));
         b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (40, '800', '800', 'ANA')"));

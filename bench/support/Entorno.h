@@ -55,6 +55,23 @@ inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporary
     global.ContaConectada = true;
 }
 
+// The accounting group G1 (id 21) whose account columns hold accounts coded after them ("CTA_INV"
+// gives "INV"): company chart ids from 100 on, the same codes in the accounting chart.
+template <class Columnas> void GrupoConCuentas(db::Attachment& empresa, db::Attachment& conta, const Columnas& cuentas) {
+    QStringList columnas, ids;
+    int i = 0;
+    for (const char* cuenta : cuentas) {
+        const QString codigo = QString::fromLatin1(cuenta).mid(4);
+        empresa.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {100 + i, codigo});
+        conta.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, codigo});
+        columnas << QString::fromLatin1(cuenta);
+        ids << QString::number(100 + i);
+        ++i;
+    }
+    empresa.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
+                    QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
+}
+
 // The seconds the work takes, by the steady clock.
 inline double Segundos(const std::function<void()>& trabajo) {
     const auto t0 = std::chrono::steady_clock::now();

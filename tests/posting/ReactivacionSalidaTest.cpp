@@ -180,7 +180,7 @@ TEST_F(ReactivacionSalidaTest, AFaultInEitherDatabaseLeavesTheDocumentPendingThe
     documento("RB", "BJ");
     activoDado({.n = 1, .costo = 1000, .depreciacion = 10});
     // With the lines' recorded values.
-    const auto todo = [&] {
+    const auto estadoCompleto = [&] {
         return estado() + PrimeraColumna(m_datos.BDActual,
                                          QStringLiteral("SELECT COALESCE(CONTABILIZADO, '-') || COALESCE(FEC_BAJAANT, "
                                                         "'-') || COALESCE(BAJA_VALANT, 0) FROM DETRANSA WHERE "
@@ -188,7 +188,7 @@ TEST_F(ReactivacionSalidaTest, AFaultInEitherDatabaseLeavesTheDocumentPendingThe
     };
     fallasEnAmbasBases(
         "BNINSDB", [&] { return asentar(); }, QStringLiteral("No Se Pudo Asentar La Reactivacion de Salida Por "),
-        todo);
+        estadoCompleto);
 }
 
 } // namespace
