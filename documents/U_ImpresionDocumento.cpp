@@ -7,6 +7,9 @@
 
 #include <QDate>
 
+#include <map>
+#include <utility>
+
 #include <stdexcept>
 
 namespace {
@@ -30,9 +33,75 @@ void Abrir(data::ClientDataSet& ds, const QString& sql, const QVariantList& valo
     ds.open();
 }
 
+// The kind of exit as a confirmation's print names it; RB names only the kinds it offers and CO.
+struct TTipoImpreso {
+    const char* codigo;
+    const char* texto;
+    bool enReactivacion;
+};
+constexpr TTipoImpreso kTiposImpresos[] = {
+    {"BJ", "BAJA", true},         {"TR", "TRASPASO", true},    {"HU", "HURTO", true},
+    {"PE", "PERDIDA", true},      {"CO", "COMODATO", true},    {"DO", "DONACION", false},
+    {"LS", "LEASING", false},     {"EX", "EXCLUSIÓN", false}, {"ES", "SALIDA SERVICIO", false},
+};
+
+// The exit signatories by variable.
+constexpr std::pair<const char*, const char*> kFirmantes[] = {
+    {"ventrega1", "GENTREGA1_SA"},  {"ventrega2", "GENTREGA2_SA"},     {"vcargoent1", "GCARGO1_SA"},
+    {"vcargoent2", "GCARGO2_SA"},   {"vrecibe", "GRECIBE_SA"},         {"vcargorec", "GCARGOREC_SA"},
+    {"vcargorefr", "GCARGOREFR_SA"}, {"vrefrenda", "GREFRENDA_SA"},    {"vresolucion", "GRESOLUCION_SA"},
+    {"vsolicita", "GSOLICITA_SA"},
+};
+
+QString TipoImpreso(const QString& tipoSal, bool reactivacion) {
+    if (tipoSal.isEmpty())
+        return QStringLiteral("Ninguno");
+    for (const TTipoImpreso& t : kTiposImpresos)
+        if (tipoSal == QLatin1String(t.codigo))
+            return reactivacion && !t.enReactivacion ? QString() : QString::fromUtf8(t.texto);
+    return {};
+}
+
 } // namespace
 
 namespace UImpresion {
+
+void AbrirSalidaConfirma(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral(
+              "SELECT sa.TRANSAID, sa.CODPREFIJO, sa.NUMERO, sa.FECHA, sa.DETALLE, sa.COSTOT, sa.TIPOSAL, sa.TRASENT, "
+              "dsa.DETRANSAID, dsa.COSTOU, s.*, m.CODIGO codmat, m.DESMAT material, m.UNIDAD, m.MODELO, m.MARCA, "
+              "m.SERIAL, m.DESCRIP, m.SERIAL2, r.NOMBRE recibido, r.NIT nitrecibido, pc.CODIGO cuenta, pc.NOMBRE "
+              "nomcuenta FROM TRANSA sa JOIN DETRANSA dsa ON dsa.TRANSAID = sa.TRANSAID JOIN MATERIAL m ON m.MATID = "
+              "dsa.MATID JOIN SERVICIO s ON s.SERVICIOID = sa.DESTINO JOIN TERCEROS r ON r.TERID = sa.RECIBE LEFT "
+              "JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.ANO = EXTRACT(YEAR FROM sa.FECHA) AND sat.MES = "
+              "LPAD(CAST(EXTRACT(MONTH FROM sa.FECHA) AS VARCHAR(2)), 2, '0') LEFT JOIN GCMAT gc ON gc.GCMATID = "
+              "sat.GCMATID LEFT JOIN PLANCUENTAS pc ON pc.PUCID = CASE WHEN sat.ENSERVICIO = 'S' AND "
+              "COALESCE(sat.LEASING, '') = '' THEN gc.CTA_INV WHEN sat.ENSERVICIO = 'S' AND sat.LEASING IN ('L', "
+              "'EL') THEN gc.CTA_INV_LE WHEN sat.ENSERVICIO = 'S' THEN gc.CTA_INV_CO ELSE gc.CTA_INV_BO END") +
+              QStringLiteral(" WHERE sa.FECHASENTAD IS NOT NULL AND sa.TRANSAID = ? ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+}
+
+report::VariableHandler VariablesSalida(const TGlobalC& global, const data::ClientDataSet& ds, bool reactivacion) {
+    const bool filas = ds.isActive() && !ds.isEmpty();
+    const auto columna = [&](const char* nombre) {
+        return filas ? ds.valueAt(0, ds.fieldIndex(QString::fromLatin1(nombre))).toString().trimmed() : QString();
+    };
+    const QString tipoSal = columna("TIPOSAL");
+    std::map<QString, QVariant> valores{
+        {QStringLiteral("vtsalida"), tipoSal},
+        {QStringLiteral("vtiposal"), TipoImpreso(tipoSal, reactivacion)},
+        {QStringLiteral("vtrasent"),
+         columna("TRASENT") == u"S" ? QStringLiteral(" TRASLADO ENTRE ENTIDADES ") : QString()},
+    };
+    for (const auto& [variable, ajuste] : kFirmantes)
+        valores[QString::fromLatin1(variable)] = global.LeeVariable(QString::fromLatin1(ajuste));
+    return [valores = std::move(valores)](const QString& variable) -> std::optional<QVariant> {
+        const auto v = valores.find(variable.toLower());
+        return v == valores.end() ? std::nullopt : std::optional<QVariant>(v->second);
+    };
+}
 
 void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId) {
     Abrir(ds,

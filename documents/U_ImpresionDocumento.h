@@ -25,6 +25,18 @@ void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
 // condition in words (VESTADO) in its balance row of the working period at the moment of printing.
 void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);
 
+// The confirmation or reactivation of exits: the lines with their asset, every column of the
+// document's service (DESTINO), the receiving third party (recibido, nitrecibido) and the
+// inventory account (cuenta, nomcuenta) of the asset's balance row of the document's month by its
+// state: in service without tenure CTA_INV, in leasing CTA_INV_LE, in another tenure CTA_INV_CO,
+// not in service CTA_INV_BO; by account and asset code. A line without such a row prints with an
+// empty account.
+void AbrirSalidaConfirma(data::ClientDataSet& ds, const QString& transaId);
+// The variables a confirmation (CS) or reactivation (RB) adds to the common ones, from the print
+// dataset's first row: vtsalida (TIPOSAL), vtiposal (the kind in capitals as the kind prints it,
+// "Ninguno" without one), the exit's signatories (ventrega1 … vsolicita) and vtrasent.
+report::VariableHandler VariablesSalida(const TGlobalC& global, const data::ClientDataSet& ds, bool reactivacion);
+
 // The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
 // vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
 // vnomemp, vnitemp, vfecha and vfecha2.

@@ -13,6 +13,14 @@ bool AsentarCambioResponsable(const TGLobalAC& motor, const QString& transaId, b
     return motor.AsentarCambioResponsable(transaId, asentar, interactivo);
 }
 
+bool AsentarConfirmacionSalida(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarConfirmacionSalida(transaId, asentar, interactivo);
+}
+
+bool AsentarReactivacionSalida(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarReactivacionSalida(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -39,6 +47,19 @@ const TCampoBusquedaDoc kBusquedaCambioResp[] = {
      "ENTREGA;RECIBE="},
     {"Nombre", "ENTREGA;RECIBE", TPrueba::ContieneUno, "te.NOMBRE,te1.NOMBRE", kTerceros, kUnionTerceros,
      "ENTREGA;RECIBE="},
+};
+
+// Confirmations and reactivations are found by their receiver and their service; a document
+// without either is never found this way.
+constexpr const char* kReceptorServicio = ", TERCEROS r, SERVICIO s";
+constexpr const char* kUnionReceptorServicio = "t.RECIBE = r.TERID AND t.DESTINO = s.SERVICIOID";
+
+const TCampoBusquedaDoc kBusquedaSalidasConfirma[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "r.NIT", kReceptorServicio, kUnionReceptorServicio, "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "r.NOMBRE", kReceptorServicio, kUnionReceptorServicio,
+     "NOMBRE='"},
+    {"Destino", "nomdestino", TPrueba::EmpiezaJunta, "s.NOMSERVI", kReceptorServicio, kUnionReceptorServicio,
+     "SERVICIO='"},
 };
 
 const TParametrosDocumento kTraslado{
@@ -109,8 +130,84 @@ const TParametrosDocumento kCambioResp{
     .totalAlMostrar = true,
 };
 
+const TParametrosDocumento kSalidasConfirma{
+    .clase = "TSalidasConfirma",
+    .titulo = "Confirmacion de Salida",
+    .menu = "Confirmación de Salida",
+    .acceso = "A87",
+    .tipo = TTipoMov::CS,
+    .derechos = {"131", "132", "134", "136", "137", "138"},
+    .busqueda = kBusquedaSalidasConfirma,
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Confirmacion de Salidas en este periodo.",
+            .borrarAsentado = "Confirmacion de Salida. No se puede Borrar",
+            .editarAsentado = "Confirmacion de Salida Asentada. No se puede Modificar",
+            .insertarLinea = "Confirmacion de Salida asentada. No se pueden insertar artículos",
+            .borrarLinea = "Confirmacion de Salida asentada. No puede eliminar el artículo.",
+            .editarLinea = "Confirmacion de Salida asentada. No puede modificar el artículo.",
+            .noEncontrado = "Confirmacion de Salida no Encontrada!!!",
+            .yaAsentado = "Confirmacion de Salida YA ASENTADA!!!",
+            .asentadoOtro = "Confirmacion de Salida Asentada por otro Usuario",
+            .sinLineas = "La Confirmacion de Salida no tiene detalles. No se puede asentar",
+            .yaReversado = "Confirmacion de Salida YA REVERSADA!!!",
+            .reversadoOtro = "Confirmacion de Salida Reversada por otro Usuario",
+            .quitarAsentado = "Confirmacion de Salida Asentada. No puede importar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Confirmacion de Salida ",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarConfirmacionSalida,
+    .auditoriaAsentar = "Asentar Confirmacion de Salida No. ",
+    .auditoriaReversar = "Reversar Confirmacion de Salida No. ",
+    .totalAlMostrar = false,
+    .importado = "Confirmacion de Salida Importada. No se puede Modificar",
+    .fechaAntesDeLineas = true,
+    .rehusaImportarAsentado = true,
+};
+
+const TParametrosDocumento kSalidasReactiva{
+    .clase = "TSalidasReactiva",
+    .titulo = "Reactivación de Salida",
+    .menu = "Reactivación de Salida",
+    .acceso = "A88",
+    .tipo = TTipoMov::RB,
+    .derechos = {"131", "132", "134", "136", "137", "138"},
+    .busqueda = kBusquedaSalidasConfirma,
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Reactivacion de Salida en este periodo.",
+            .borrarAsentado = "Reactivacion de Salida. No se puede Borrar",
+            .editarAsentado = "Reactivacion de Salida Asentada. No se puede Modificar",
+            .insertarLinea = "Reactivacion de Salida asentada. No se pueden insertar artículos",
+            .borrarLinea = "Reactivacion de Salida asentada. No puede eliminar el artículo.",
+            .editarLinea = "Reactivacion de Salida asentada. No puede modificar el artículo.",
+            .noEncontrado = "Reactivacion de Salida no Encontrada!!!",
+            .yaAsentado = "Reactivacion de Salida YA ASENTADA!!!",
+            .asentadoOtro = "Reactivacion de Salida Asentada por otro Usuario",
+            .sinLineas = "La Reactivacion de Salida no tiene detalles. No se puede asentar",
+            .yaReversado = "Reactivacion de Salida YA REVERSADA!!!",
+            .reversadoOtro = "Reactivacion de Salida Reversada por otro Usuario",
+            .quitarAsentado = "Reactivacion de Salida Asentada. No puede importar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Reactivacion de Salida ",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarReactivacionSalida,
+    .auditoriaAsentar = "Asentar Reactivacion de Salida No. ",
+    .auditoriaReversar = "Reversar Rwactivacion de Salida No. ",
+    .totalAlMostrar = false,
+    .importado = "Reactivacion de Salida Importada. No se puede Modificar",
+    .fechaAntesDeLineas = true,
+    .rehusaImportarAsentado = true,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
 const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
+const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
+const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }

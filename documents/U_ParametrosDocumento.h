@@ -18,6 +18,7 @@ enum class TPrueba {
     Fecha,         // the column equals the text read as a date
     EmpiezaUno,    // either column begins with the text (joined)
     ContieneUno,   // either column contains the text (joined)
+    EmpiezaJunta,  // the joined column begins with the text, sorted by prefix and number
 };
 
 struct TCampoBusquedaDoc {
@@ -83,9 +84,18 @@ struct TParametrosDocumento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total
+    // A document marked IMPORTADO "S" refuses edits, deletions and line changes with this text;
+    // null where the kind does not mark imports.
+    const char* importado = nullptr;
+    // The date is checked before the lines when posting.
+    bool fechaAntesDeLineas = false;
+    // The import into a posted document is refused with quitarAsentado (else it writes nothing).
+    bool rehusaImportarAsentado = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes();
 const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
+const TParametrosDocumento& ParametrosSalidasConfirma();
+const TParametrosDocumento& ParametrosSalidasReactiva();

@@ -26,7 +26,7 @@ constexpr TNombreSalida kNombresSalida[] = {
     {"ES", {"A Servicio", "A Servicio", "A Servicio"}},
     {"DO", {"A Donacion", "A Donacion", "A Donacion"}},
     {"RE", {"Responsabilidad", "Responsabilidad", "Por Responsabilidad"}},
-    {"AJ", {"Ajuste", nullptr, "Ajuste"}},
+    {"AJ", {"Ajuste", "Ajuste", "Ajuste"}},
     {"PV", {"Para la Venta", nullptr, nullptr}},
     {"TF", {"Transferencia", nullptr, nullptr}},
     {"SB", {"Subvencion", nullptr, nullptr}},

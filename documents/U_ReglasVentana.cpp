@@ -77,6 +77,11 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
             f.Valores = {dia.isValid() ? QVariant(QDateTime(dia, QTime(0, 0))) : QVariant()};
         }
         break;
+    case TPrueba::EmpiezaJunta:
+        descripcion = QString::fromUtf8(c.descripcion) + texto + u'\'';
+        f.Prueba = columnas.front() + QStringLiteral(" LIKE ") + kPatron;
+        f.Valores = {QString(texto + u'%')};
+        break;
     case TPrueba::EmpiezaUno:
     case TPrueba::ContieneUno: {
         descripcion = QString::fromUtf8(c.descripcion) + u'"' + texto + u'"';
@@ -123,6 +128,11 @@ bool TReglasVentana::Asentado() const {
     return !Id().isEmpty() && !m_documento.Cabecera.value(u"FECHASENTAD").isNull();
 }
 
+bool TReglasVentana::Importado() const {
+    return m_parametros.importado && !Id().isEmpty() &&
+           m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
+}
+
 namespace {
 
 // Whether a document date lies outside the working month and year ("00" read as "01", "13" as
@@ -151,6 +161,8 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         interaction::service().warning(kFueraPeriodo);
         return false;
     }
+    if (accion != TAccionDocumento::Insertar && Importado())
+        return Rehusar(m_parametros.importado);
     switch (accion) {
     case TAccionDocumento::Insertar:
         if (!Derecho(d.insertar))
@@ -173,7 +185,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
 bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return true;
-    if (m_global.PeriodoCerrado() || !Derecho(m_parametros.derechos.modificar))
+    if (m_global.PeriodoCerrado())
+        return false;
+    if (Importado())
+        return Rehusar(m_parametros.importado);
+    if (!Derecho(m_parametros.derechos.modificar))
         return false;
     if (!Asentado())
         return true;
@@ -292,14 +308,20 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         }
         return TAsientoVentana::Rechazado;
     }
+    const auto fuera = [&] {
+        if (!m_parametros.revisaFecha || !FueraDePeriodo(m_global, c.value(u"FECHA")))
+            return false;
+        interaction::service().warning(kFueraPeriodo);
+        return true;
+    };
+    if (m_parametros.fechaAntesDeLineas && fuera())
+        return TAsientoVentana::Rechazado;
     if (asentar && m.sinLineas && (m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull())) {
         Rehusar(m.sinLineas);
         return TAsientoVentana::SinLineas;
     }
-    if (m_parametros.revisaFecha && FueraDePeriodo(m_global, c.value(u"FECHA"))) {
-        interaction::service().warning(kFueraPeriodo);
+    if (!m_parametros.fechaAntesDeLineas && fuera())
         return TAsientoVentana::Rechazado;
-    }
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;
@@ -310,7 +332,11 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
 }
 
 bool TReglasVentana::PermiteImportar() const {
-    return !Id().isEmpty() && !Asentado() && Derecho(m_parametros.derechos.modificar);
+    if (Id().isEmpty())
+        return false;
+    if (Asentado())
+        return m_parametros.rehusaImportarAsentado && Rehusar(m_parametros.mensajes.quitarAsentado);
+    return Derecho(m_parametros.derechos.modificar);
 }
 
 bool TReglasVentana::PermiteQuitar() const {

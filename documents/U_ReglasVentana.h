@@ -72,6 +72,8 @@ public:
     bool PermiteLinea(TAccionDocumento accion) const;
     // Whether the current document is posted.
     bool Asentado() const;
+    // Whether the current document is marked imported, for the kinds that refuse changes to those.
+    bool Importado() const;
 
     // A new header's date: today's day, capped at the working month's length, in the working month.
     QDate FechaNueva(const QDate& hoy) const;
@@ -104,7 +106,7 @@ public:
     TAsientoVentana Asentar(bool asentar);
     // The checklist's import and removal of lines: a current document, the kind's modify right,
     // and for the removal a pending document (else the kind's message). A posted document's import
-    // writes nothing.
+    // writes nothing, after that message where the kind refuses it.
     bool PermiteImportar() const;
     bool PermiteQuitar() const;
     // A print of the current document: only when it is posted, else the kind's message.

@@ -450,7 +450,8 @@ void TfrmDocumento::Quitar() {
 
 void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                                       const QString& archivo, const QString& nombre, const QString& encabezado,
-                                      bool todasLasVariables) {
+                                      bool todasLasVariables,
+                                      const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias) {
     if (!m_reglas.PuedeImprimir()) {
         Enfocar();
         return;
@@ -461,11 +462,25 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
         m_globalAC.Encabezado.Documento = encabezado;
         interaction::service().showModal(QStringLiteral("TEncabezados"));
     }
+    report::VariableHandler variables = UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables);
+    if (propias) {
+        variables = [primero = propias(datos), comunes = std::move(variables)](const QString& v) {
+            std::optional<QVariant> r = primero(v);
+            return r ? r : comunes(v);
+        };
+    }
     // "Data2" walks the same rows, for bands that follow each line.
     MostrarReporteDocumento(m_global, archivo, nombre,
-                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
-                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}}, std::move(variables));
     Enfocar();
+}
+
+void TfrmDocumento::ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero) {
+    if (servicio.Caja->text().trimmed().isEmpty() || !Editando())
+        return;
+    const auto responsable = m_reglas.ResponsableServicio(servicio.Caja->text());
+    tercero.Caja->setText(responsable ? responsable->first : QString());
+    tercero.Etiqueta->setText(responsable ? responsable->second : QString());
 }
 
 void TfrmDocumento::FormShow() {

@@ -5,6 +5,7 @@
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
+#include "platform/report/Report.h"
 
 #include <memory>
 #include <vector>
@@ -111,9 +112,14 @@ protected:
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
     // its print-header code) the print-header dialog first, however it is closed.
+    // The kind's own variables (`propias`, made from the opened rows) are asked first.
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
-                           bool todasLasVariables = true);
+                           bool todasLasVariables = true,
+                           const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias = {});
+    // A service box left while the header is changed proposes the service's responsible in the
+    // third-party box (cleared when the service has none); a blank service proposes nothing.
+    void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);
 
     void FormShow() override;
     void btnListaClick() override;

@@ -92,7 +92,7 @@ TEST_F(Salidas, TheKindListGivesEachKindsCodeAndAnItemWithoutCodeKeepsTheOneTher
         {TTipoMov::SA, "Donacion", "DO", "A Donacion"},
         {TTipoMov::SA, "Por Responsabilidad", "RE", "Responsabilidad"},
         {TTipoMov::CS, "Por Responsabilidad", "RE", "Responsabilidad"},
-        {TTipoMov::CS, "Ajuste", "AJ", ""},
+        {TTipoMov::CS, "Ajuste", "AJ", "Ajuste"},
         {TTipoMov::RB, "Por Responsabilidad", "RE", "Por Responsabilidad"},
         {TTipoMov::RB, "", "HU", "Hurto"},
         {TTipoMov::SA, "", "HU", "Hurto"},
