@@ -52,8 +52,9 @@ protected:
         sql(QStringLiteral("UPDATE SERVICIO SET NOMSERVI = 'BODEGA NORTE' WHERE SERVICIOID = ?"), {OtraBodega});
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (?, 'S02', 'CONTABILIDAD')"),
             {OtroServicio});
-        // Documents stored by the window take ids after the fixture's own.
+        // Documents and lines stored by the window take ids after the fixture's own.
         sql(QStringLiteral("SET GENERATOR TRANSAID_GEN TO 100"));
+        sql(QStringLiteral("SET GENERATOR DETRANSAID_GEN TO 1000"));
     }
     static constexpr int OtroServicio = 34;
     void TearDown() override {
@@ -229,6 +230,35 @@ TEST_P(SalidasConfirmaTest, TheSearchesByReceiverAndServiceFindTheirDocuments) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList{reactivacion() ? QStringLiteral("Reactivacion de Salida no Encontrada!!!")
                                                               : QStringLiteral("Confirmacion de Salida no Encontrada!!!")});
     EXPECT_EQ(Columna(*v.DataSet(), "NUMERO"), QStringList{"0009"});
+}
+
+TEST_P(SalidasConfirmaTest, ALineTakesItsAssetByBarcodeOrPickerWithItsPurchaseValueOfTheWorkingMonth) {
+    documento(GetParam().tipoMov, "BJ");
+    for (int n : {1, 2}) {
+        activoDado({.n = n, .costo = 100.0 * n});
+        sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ? AND MATID = ?"), {Confirmacion, 100 + n});
+    }
+    sql(QStringLiteral("UPDATE MATERIAL SET CODBARRAS = '0000000000123' WHERE MATID = 101"));
+    TSalidasConfirma& v = ventana();
+    v.btnLista->click();
+    v.DBNavigatorDe->btnClick(B::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), v.EdArticulo);
+    QTest::keyClicks(v.EdArticulo, QStringLiteral("123"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+    v.DBNavigatorDe->btnClick(B::Insert);
+    m_ui.answerModal(QStringLiteral("TMaterial"), {true, {{QStringLiteral("codigo"), QStringLiteral("A2")}}});
+    QTest::keyClick(v.EdArticulo, Qt::Key_Space);
+    EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A2"));
+    EXPECT_EQ(v.lblArticulo->text(), QStringLiteral("Silla 2"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
+                             QStringLiteral("SELECT MATID || ' ' || CAST(COSTOU AS INTEGER) || ' ' || ORIGEN FROM "
+                                            "DETRANSA WHERE TRANSAID = 2 ORDER BY DETRANSAID")),
+              (QStringList{"101 100 32", "102 200 32"}));
+    const QString palabra = reactivacion() ? QStringLiteral("Reactivacion") : QStringLiteral("Confirmacion");
+    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A1"),
+                                        QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A2")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
