@@ -35,14 +35,15 @@ TSalidasConfirma::TSalidasConfirma(TGlobalC& global, TGLobalAC& globalAC, TDatos
     cmbtiposal->setEnabled(false);
     AgregarCampo(QStringLiteral("Tipo"), cmbtiposal);
     TerminarCampos();
-    OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Recibido->Caja, cmbtiposal, DBDetalle,
-                   DBRegistro});
+    OrdenCabecera(
+        {DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Recibido->Caja, cmbtiposal, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo});
     BtnImportar = BotonOpcion("BtnImportar", QStringLiteral("Importar Artículos que no estan en Servicio"));
     BtnEliminar = BotonOpcion("BtnEliminar", QStringLiteral("Eliminar articulos de la salida"));
     const QString tipo = TipoDocumento(parametros.tipo).Codigo();
-    connect(BtnImportar, &QPushButton::clicked, this,
-            [this, tipo] { Importar({{QStringLiteral("tipoBusqueda"), tipo}}); });
+    connect(BtnImportar, &QPushButton::clicked, this, [this, tipo] {
+        Importar({{QStringLiteral("tipoBusqueda"), tipo}});
+    });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { Quitar(); });
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},

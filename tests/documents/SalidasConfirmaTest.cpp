@@ -26,12 +26,16 @@ struct CasoVentana {
     const char* reversada; // of a completed reversal
     const char* otroUsuario;
     const char* yaAsentada;
-    const char* periodo; // insert refused in "00" and "13"
+    const char* periodo;  // insert refused in "00" and "13"
     const char* importar; // import or removal on a posted document
 };
 
-std::string NombreCaso(const ::testing::TestParamInfo<CasoVentana>& info) { return info.param.tipoMov; }
-void PrintTo(const CasoVentana& c, std::ostream* os) { *os << c.tipoMov; }
+std::string NombreCaso(const ::testing::TestParamInfo<CasoVentana>& info) {
+    return info.param.tipoMov;
+}
+void PrintTo(const CasoVentana& c, std::ostream* os) {
+    *os << c.tipoMov;
+}
 
 // The exit world of the posting fixtures (a write-off "BJ" of 12 March and the document "01 0009"
 // of 20 March confirming or reactivating it, received by ANA, NIT "800", into "S01" SISTEMAS,
@@ -197,8 +201,9 @@ TEST_P(SalidasConfirmaTest, AnImportedDocumentIsNeitherEditedNorGivenLinesButIsP
     documentoConActivo();
     sql(QStringLiteral("UPDATE TRANSA SET IMPORTADO = 'S' WHERE TRANSAID = 2"));
     TSalidasConfirma& v = ventana();
-    const QString importada = reactivacion() ? QStringLiteral("Reactivacion de Salida Importada. No se puede Modificar")
-                                             : QStringLiteral("Confirmacion de Salida Importada. No se puede Modificar");
+    const QString importada = reactivacion()
+                                  ? QStringLiteral("Reactivacion de Salida Importada. No se puede Modificar")
+                                  : QStringLiteral("Confirmacion de Salida Importada. No se puede Modificar");
     v.DBNavigator->btnClick(B::Edit);
     v.DBNavigatorDe->btnClick(B::Insert);
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{importada, importada}));
@@ -227,8 +232,9 @@ TEST_P(SalidasConfirmaTest, TheSearchesByReceiverAndServiceFindTheirDocuments) {
     EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: SERVICIO='SIST'.  MES ACTUAL"));
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
     buscar(5, "BODEGA");
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{reactivacion() ? QStringLiteral("Reactivacion de Salida no Encontrada!!!")
-                                                              : QStringLiteral("Confirmacion de Salida no Encontrada!!!")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{reactivacion() ? QStringLiteral("Reactivacion de Salida no Encontrada!!!")
+                                         : QStringLiteral("Confirmacion de Salida no Encontrada!!!")});
     EXPECT_EQ(Columna(*v.DataSet(), "NUMERO"), QStringList{"0009"});
 }
 
@@ -257,8 +263,9 @@ TEST_P(SalidasConfirmaTest, ALineTakesItsAssetByBarcodeOrPickerWithItsPurchaseVa
                                             "DETRANSA WHERE TRANSAID = 2 ORDER BY DETRANSAID")),
               (QStringList{"101 100 32", "102 200 32"}));
     const QString palabra = reactivacion() ? QStringLiteral("Reactivacion") : QStringLiteral("Confirmacion");
-    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A1"),
-                                        QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A2")}));
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A1"),
+                           QStringLiteral("Inserta ") + palabra + QStringLiteral(" de Salida del Artículo A2")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,7 +379,9 @@ struct CasoImpresion {
     const char* tipoImpreso; // the kind's line, or null when it is not printed
     const char* pendiente;
 };
-void PrintTo(const CasoImpresion& c, std::ostream* os) { *os << c.tipoMov << ' ' << c.tipoSal; }
+void PrintTo(const CasoImpresion& c, std::ostream* os) {
+    *os << c.tipoMov << ' ' << c.tipoSal;
+}
 
 class ImpresionSalidaTest : public ReactivacionPrueba, public ::testing::WithParamInterface<CasoImpresion> {
 protected:
@@ -427,10 +436,9 @@ TEST_P(ImpresionSalidaTest, APendingDocumentIsNotPrintedAndAPostedOneGroupsItsAs
     v.btnImprimir->click();
     ASSERT_EQ(m_vista.m_textos.size(), 1) << m_vista.transcript().join(u'\n').toStdString();
     const QString& t = m_vista.m_textos.front();
-    for (const char* esperado :
-         {c.titulo, "0009", "MUNICIPIO DE PRUEBA", "TUNJA", "MAR-20/2024", "SISTEMAS", "ANA", "800",
-          "CUENTA: INV CUENTA INV", "CUENTA: INV_BO CUENTA INV_BO", "Silla 1", "Silla 2", "SUBTOTAL", "1,500.00",
-          "MIL QUINIENTOS", "PEDRO ALMACEN", "TRASLADO ENTRE ENTIDADES"})
+    for (const char* esperado : {c.titulo, "0009", "MUNICIPIO DE PRUEBA", "TUNJA", "MAR-20/2024", "SISTEMAS", "ANA",
+                                 "800", "CUENTA: INV CUENTA INV", "CUENTA: INV_BO CUENTA INV_BO", "Silla 1", "Silla 2",
+                                 "SUBTOTAL", "1,500.00", "MIL QUINIENTOS", "PEDRO ALMACEN", "TRASLADO ENTRE ENTIDADES"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     // The account in service comes before the one in the warehouse.
     EXPECT_LT(t.indexOf(QStringLiteral("Silla 1")), t.indexOf(QStringLiteral("Silla 2")));
@@ -441,18 +449,19 @@ TEST_P(ImpresionSalidaTest, APendingDocumentIsNotPrintedAndAPostedOneGroupsItsAs
         EXPECT_FALSE(t.contains(QStringLiteral("TIPO DE SALIDA"))) << t.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Impresiones, ImpresionSalidaTest,
-    ::testing::Values(CasoImpresion{"CS", "BJ", "CONFIRMACION DE SALIDA", "TIPO DE SALIDA : BAJA",
-                                    "Debe Asentar la Confirmacion de Salida "},
-                      CasoImpresion{"CS", "AJ", "CONFIRMACION DE SALIDA", nullptr,
-                                    "Debe Asentar la Confirmacion de Salida "},
-                      CasoImpresion{"RB", "", "REACTIVACION DE SALIDA", "TIPO DE SALIDA : Ninguno",
-                                    "Debe Asentar la Reactivacion de Salida "},
-                      CasoImpresion{"RB", "CO", "REACTIVACION DE SALIDA", "TIPO DE SALIDA : COMODATO",
-                                    "Debe Asentar la Reactivacion de Salida "}),
-    [](const ::testing::TestParamInfo<CasoImpresion>& info) {
-        return std::string(info.param.tipoMov) + (*info.param.tipoSal ? info.param.tipoSal : "Ninguno");
-    });
+INSTANTIATE_TEST_SUITE_P(Impresiones, ImpresionSalidaTest,
+                         ::testing::Values(CasoImpresion{"CS", "BJ", "CONFIRMACION DE SALIDA", "TIPO DE SALIDA : BAJA",
+                                                         "Debe Asentar la Confirmacion de Salida "},
+                                           CasoImpresion{"CS", "AJ", "CONFIRMACION DE SALIDA", nullptr,
+                                                         "Debe Asentar la Confirmacion de Salida "},
+                                           CasoImpresion{"RB", "", "REACTIVACION DE SALIDA", "TIPO DE SALIDA : Ninguno",
+                                                         "Debe Asentar la Reactivacion de Salida "},
+                                           CasoImpresion{"RB", "CO", "REACTIVACION DE SALIDA",
+                                                         "TIPO DE SALIDA : COMODATO",
+                                                         "Debe Asentar la Reactivacion de Salida "}),
+                         [](const ::testing::TestParamInfo<CasoImpresion>& info) {
+                             return std::string(info.param.tipoMov) +
+                                    (*info.param.tipoSal ? info.param.tipoSal : "Ninguno");
+                         });
 
 } // namespace
