@@ -63,8 +63,8 @@ void TSalidasConfirma::ActualizaLookup() {
     TfrmDocumento::ActualizaLookup();
     if (!cmbtiposal || Editando())
         return;
-    // "Baja", then the stored kind; a kind the reactivation does not offer (none among them) shows
-    // its empty item, so that saving keeps it.
+    // "Baja", then the stored kind; in a reactivation a kind its list does not offer, or none,
+    // shows the empty item, so that saving keeps it.
     cmbtiposal->setCurrentIndex(0);
     if (Reglas().Id().isEmpty())
         return;
