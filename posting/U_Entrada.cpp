@@ -114,6 +114,13 @@ QVariant IdServicio(const QString& codigo) {
                                      QStringLiteral("CODSERVI")));
 }
 
+// The next number of an automatic document, stored in the numbering inside the transaction that
+// writes the document.
+QString NumeroAutomatico(db::Transaction& tr, const QString& documento, const QString& prefijo) {
+    return GlobalC->GrabaConsecutivo(tr, documento, prefijo,
+                                     TGlobalC::SiguienteCodigo(GlobalC->LeeConsecutivo(documento, prefijo)));
+}
+
 // The voucher applies: the posting spans the accounting database, the entry was not made by a
 // purchase and is not an opening entry.
 bool ConComprobante(const TAsiento& a) {
@@ -278,8 +285,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     QString numero;
     QVariant exclusion;
     try {
-        numero = global.GrabaConsecutivo(transaccion, QStringLiteral("EX"), codPrefijo,
-                                         global.SiguienteConsecutivo(QStringLiteral("EX"), codPrefijo));
+        numero = NumeroAutomatico(transaccion, QStringLiteral("EX"), codPrefijo);
         db::Statement q(empresa,
                         QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, DETALLE, COSTOT, "
                                        "MES, ORIGEN, ENTREGA) VALUES (?, 'EX', ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -367,8 +373,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid) const 
         QVariant salida;
         try {
             db::Transaction tr(empresa, global.Transaccion);
-            numero = global.GrabaConsecutivo(tr, QStringLiteral("SA"), codPrefijo,
-                                             global.SiguienteConsecutivo(QStringLiteral("SA"), codPrefijo));
+            numero = NumeroAutomatico(tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())
                 recibe = NuloSiVacio(Uno(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"),

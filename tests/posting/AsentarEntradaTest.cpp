@@ -99,6 +99,39 @@ INSTANTIATE_TEST_SUITE_P(Tipos, ExclusionAutomaticaTest,
                                            CasoExclusion{"CO", "M", 100, "RC", false},
                                            CasoExclusion{"TF", "M", 100, "-", false}));
 
+TEST_F(AsentarEntradaTest, AnExclusionItsChecksRefuseStaysPendingAndPostsLaterDatedAsItsEntry) {
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1, .costo = 0});
+    sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = 'S' WHERE MATID = 101 AND MES = '03'"));
+    ASSERT_FALSE(asentar());
+    EXPECT_TRUE(asentada());
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Advertencia al Asentar, el Material A1 es Bien para la Venta")});
+    const int exclusion = uno(QStringLiteral("SELECT TRANSAID FROM TRANSA WHERE TIPOMOV = 'EX'")).toInt();
+    ASSERT_FALSE(asentada(exclusion));
+    // Under the default same-date setting its own entry, of the same date, does not stop it.
+    sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = NULL"));
+    m_ui.clearCalls();
+    EXPECT_FALSE(m_ac.AsentarExclusion(QString::number(exclusion), true, true))
+        << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(asentada(exclusion));
+}
+
+TEST_F(AsentarEntradaTest, AnExclusionWhoseVoucherFailsFailsTheEntryWithNothingLeft) {
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1, .costo = 0});
+    sql(QStringLiteral("UPDATE GCMAT SET CTA_EXCR = NULL"));
+    const QStringList antes = estado();
+    EXPECT_TRUE(asentar());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(comprobantes(), 0);
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Debe parametrizar la Cuenta de Exclusion del grupo G1")));
+    EXPECT_TRUE(advertencias().join(u'|').contains(QStringLiteral("Imposible generar Comprobante de Exclusión a "
+                                                                  "Contabilidad: Tipo Comprobante Prefijo Numero "
+                                                                  "EX001\n\n")))
+        << advertencias().join(u'|').toStdString();
+}
+
 TEST_F(AsentarEntradaTest, AnAssetWithAnotherPostedDocumentIsRefusedWithNothingChanged) {
     activo({.n = 1});
     sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
