@@ -56,7 +56,10 @@ std::optional<TOtroDocumento> OtroDocumento(const QString& transaid, const QStri
     q.bind(transaid, transaid);
     for (int i = 0; i < valores.size(); ++i)
         q.set(2 + i, valores.at(i));
-    q.execute();
+    if (db::Transaction* tr = TTransaccionAsiento::Abierta())
+        q.execute(*tr);
+    else
+        q.execute();
     std::optional<TOtroDocumento> otro;
     if (q.next())
         otro = TOtroDocumento{q.asString(0).trimmed(), q.asString(1).trimmed(), q.asString(2).trimmed()};
@@ -365,10 +368,15 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid) const 
     const QString codPrefijo = blanco(prefijo);
     const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(numeroEntrada);
     QStringList pendientes;
+    const QString generando = QStringLiteral("Generando Salidas Automaticas...");
+    int hechas = 0;
     for (const Grupo& g : grupos) {
+        // Each exit's posting shows its own progress: the run's is shown again for the next group.
         std::optional<interaction::ProgressRun> progreso;
-        progreso.emplace(QStringLiteral("Generando Salidas Automaticas..."),
-                         QStringLiteral("Generando Salidas Automaticas..."), 1);
+        progreso.emplace(generando, generando, static_cast<int>(grupos.size()));
+        for (int i = 0; i < hechas; ++i)
+            progreso->step();
+        ++hechas;
         QString numero;
         QVariant salida;
         try {
@@ -477,7 +485,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             }
         }
         const std::vector<TLineaEntrada> lineas = LeerLineas(a); // P7, R6
-        const QString titulo = asentar ? QStringLiteral("Asentando Entrada") : QStringLiteral("Reversando Entrada");
+        const QString titulo = QStringLiteral("Asentando Entrada");
         a.Progreso(titulo, titulo, static_cast<int>(lineas.size()) + 1);
         if (ConComprobante(a)) { // P8, R7
             a.Avanzar(QStringLiteral("Generando Comprobante"));

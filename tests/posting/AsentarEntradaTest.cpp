@@ -9,8 +9,8 @@ class AsentarEntradaTest : public EntradaPrueba {};
 TEST_F(AsentarEntradaTest, AnEntryToAServiceLandsInTheWarehouseAndItsExitsMoveTheAssetsOn) {
     activo({.n = 1, .costo = 1000, .respons = Luis});
     activo({.n = 2, .costo = 500, .respons = Luis});
-    activo({.n = 3, .costo = 250, .respons = Receptor});
-    ASSERT_FALSE(asentar());
+    activo({.n = 3, .costo = 250});
+    ASSERT_FALSE(asentar()) << m_ui.messageTexts().join(u'\n').toStdString();
 
     EXPECT_TRUE(asentada());
     EXPECT_EQ(uno(QStringLiteral("SELECT DESTINO FROM TRANSA WHERE TRANSAID = 1")).toInt(), Bodega);
@@ -20,11 +20,13 @@ TEST_F(AsentarEntradaTest, AnEntryToAServiceLandsInTheWarehouseAndItsExitsMoveTh
     EXPECT_EQ(consulta(QStringLiteral("SELECT VALORCOMP, VALORCOMPNIIF, EXISTENCIA, CAST(FECCOMPRA AS DATE) FROM "
                                       "MATERIAL WHERE MATID = 101")),
               QStringLiteral("1000 1000 1 2024-03-12"));
-    // One exit per (service, responsible), posted: the assets are in service with their holder.
-    EXPECT_EQ(salidas(), QStringLiteral("001 32 40 A ES Salida Automatica de la entrada 0005 250 | "
-                                        "002 32 41 A ES Salida Automatica de la entrada 0005 1500"));
+    // One exit per (service, responsible), posted: the assets are in service with their holder, the
+    // third party "00" where the line names none and the service has none.
+    EXPECT_EQ(salidas(), QStringLiteral("001 32 %1 A ES Salida Automatica de la entrada 0005 250 | "
+                                        "002 32 41 A ES Salida Automatica de la entrada 0005 1500")
+                             .arg(sistema));
     EXPECT_EQ(filas(1), QStringLiteral("03 32 S - 41 1000 | 04 32 S - 41 1000"));
-    EXPECT_EQ(filas(3), QStringLiteral("03 32 S - 40 250 | 04 32 S - 40 250"));
+    EXPECT_EQ(filas(3), QStringLiteral("03 32 S - %1 250 | 04 32 S - %1 250").arg(sistema));
     EXPECT_EQ(filas(2, "SALAJUSTESNIIF"), QStringLiteral("03 32 S - 41 500 | 04 32 S - 41 500"));
     EXPECT_EQ(lineasComprobante("EN"),
               (QStringList{"1635.02 D 1000", "3125.01 C 1000", "1635.02 D 500", "3125.01 C 500", "1635.02 D 250",
