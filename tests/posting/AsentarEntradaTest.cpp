@@ -212,6 +212,47 @@ TEST_F(AsentarEntradaTest, AGroupWithoutTheSubTypesAccountRefusesTheEntryWithNot
     EXPECT_EQ(estado(), antes);
 }
 
+// What the posting refuses, naming the asset, instead of passing it over while the entry is stamped.
+enum class Falta { SaldoComprobante, LugarPrincipal, ServicioSistema };
+struct CasoRechazo {
+    Falta falta;
+    const char* mensaje;
+};
+class RechazoEntradaTest : public EntradaPrueba, public ::testing::WithParamInterface<CasoRechazo> {};
+
+TEST_P(RechazoEntradaTest, ALineThatCannotBePlacedRefusesTheWholeEntry) {
+    const CasoRechazo& c = GetParam();
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1});
+    const bool reversar = c.falta == Falta::ServicioSistema;
+    switch (c.falta) {
+    case Falta::SaldoComprobante:
+        sql(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = 101 AND MES = '03'"));
+        break;
+    case Falta::LugarPrincipal:
+        sql(QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (150, 'P1')"));
+        activo({.n = 2, .principal = 150});
+        break;
+    case Falta::ServicioSistema:
+        ASSERT_FALSE(asentar());
+        m_ui.clearCalls();
+        sql(QStringLiteral("UPDATE SERVICIO SET CODSERVI = 'X0' WHERE CODSERVI = '00'"));
+        break;
+    }
+    const QStringList antes = estado();
+    EXPECT_TRUE(asentar(!reversar));
+    EXPECT_EQ(m_ui.messageTexts().value(0), QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(estado(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RechazoEntradaTest,
+    ::testing::Values(
+        CasoRechazo{Falta::SaldoComprobante, "Advertencia al Asentar, el Material A1 no tiene saldo en el periodo"},
+        CasoRechazo{Falta::LugarPrincipal, "Advertencia al Asentar, el Material A2 no tiene Servicio de destino"},
+        CasoRechazo{Falta::ServicioSistema,
+                    "Advertencia al Reversar, el Material A1 no tiene el Servicio del Sistema 00"}));
+
 class ReversarEntradaTest : public EntradaPrueba {
 protected:
     // The entry to S01 posted with its two automatic exits, the warnings and boxes forgotten.
