@@ -58,7 +58,13 @@ TEST_F(ComponentesTest, ThePrincipalsValueIsSharedOutAndEachComponentGetsARowPer
     componente(1, "C1", 33);
     componente(1, "C2", 33, "R");
     componente(1, "C3", 34);
+    sql(QStringLiteral("UPDATE MATERIAL SET DESCRIP = 'Silla de tres piezas' WHERE MATID = 101"));
+    sql(QStringLiteral("UPDATE DEENTRADAACTCOMP SET DESCRIP = 'Espaldar' WHERE CODIGOCOMP = 'C2'"));
     ASSERT_FALSE(asentar()) << m_ui.messageTexts().join(u'\n').toStdString();
+    // Its own description, else the principal's.
+    EXPECT_EQ(consulta(QStringLiteral("SELECT CAST(DESCRIP AS VARCHAR(40)) FROM MATERIAL WHERE CODIGO STARTING WITH "
+                                      "'A1-' ORDER BY CODIGO")),
+              QStringLiteral("Silla de tres piezas | Espaldar | Silla de tres piezas"));
     EXPECT_EQ(componentes(), QStringLiteral("A1-C1 C1 Pieza C1 33 33 3.3 FC 03 2024 101 | "
                                             "A1-C2 C2 Pieza C2 33 33 3.3 FC 03 2024 101 | "
                                             "A1-C3 C3 Pieza C3 34.01 34.01 3.4 FC 03 2024 101"));
