@@ -334,6 +334,25 @@ TEST_F(ReversarEntradaTest, ARefusedReversalLeavesTheExitsTheVoucherAndTheEntryA
     }
 }
 
+TEST_F(ReversarEntradaTest, AnEntryLeftOutsideTheWarehouseAsksBeforeItsReversal) {
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1});
+    ASSERT_FALSE(asentar());
+    // Posted before entries went through the warehouse.
+    encabezado("DESTINO", S01);
+    m_ui.clearCalls();
+    const QString pregunta = QStringLiteral("Al reversar la entrada el sistema creara la correspondiente salida a "
+                                            "servicio, esta seguro de reversarla?");
+    const QStringList antes = estado();
+    m_ui.answer(Result::No);
+    EXPECT_TRUE(asentar(false));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{pregunta});
+    EXPECT_EQ(estado(), antes);
+    m_ui.answer(Result::Yes);
+    EXPECT_FALSE(asentar(false));
+    EXPECT_FALSE(asentada());
+}
+
 TEST_F(ReversarEntradaTest, APostedAutomaticExclusionRefusesTheReversal) {
     encabezado("DESTINO", Bodega);
     activo({.n = 1, .costo = 0});
