@@ -25,10 +25,21 @@ void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
 // condition in words (VESTADO) in its balance row of the working period at the moment of printing.
 void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);
 
+// The entry print: the lines of a posted entry with their asset, purchase data (feccomp), the
+// destination service, the receiver (recibido, nitrecibido), the asset's balance row of the entry
+// date's month with its responsible (nomresp, nitresp) and the inventory account of its group
+// (cuenta, nomcuenta), and the asset's provider (nomprov, nitprov, proveedor), by account.
+void AbrirReporteEntrada(data::ClientDataSet& ds, const QString& transaId);
+
 // The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
 // vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
 // vnomemp, vnitemp, vfecha and vfecha2.
 report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
                                   const data::ClientDataSet& ds, bool todas = true);
+
+// The entry print's: those of Variables and vtentrada (the acquisition kind's print word),
+// vproveedor and vnitpro (name and NITTRI of the provider of the first row's asset; empty when none).
+report::VariableHandler VariablesEntrada(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                         const data::ClientDataSet& ds);
 
 } // namespace UImpresion

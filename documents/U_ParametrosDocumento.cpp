@@ -13,6 +13,11 @@ bool AsentarCambioResponsable(const TGLobalAC& motor, const QString& transaId, b
     return motor.AsentarCambioResponsable(transaId, asentar, interactivo);
 }
 
+// The entry's routine answers true when it did not complete the work.
+bool AsentarEntrada(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarEntrada(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -41,6 +46,12 @@ const TCampoBusquedaDoc kBusquedaCambioResp[] = {
      "ENTREGA;RECIBE="},
 };
 
+const TCampoBusquedaDoc kBusquedaEntrada[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaUnido, "te.NIT", "", "", "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaUnido, "te.NOMBRE", "", "", "NOMBRE='"},
+    {"Destino", "NOMDESTINO", TPrueba::EmpiezaUnido, "s.NOMSERVI", "", "", "SERVICIO='"},
+};
+
 const TParametrosDocumento kTraslado{
     .clase = "TTraslados",
     .titulo = "Traslados entre Servicios",
@@ -49,6 +60,8 @@ const TParametrosDocumento kTraslado{
     .tipo = TTipoMov::TR,
     .derechos = {"141", "142", "144", "146", "147", "148"},
     .busqueda = kBusquedaTraslado,
+    .tablasBusqueda = "",
+    .unionBusqueda = "",
     .retencion = true,
     .costoLinea = TCostoLinea::PeriodoActual,
     .mensajes =
@@ -83,6 +96,8 @@ const TParametrosDocumento kCambioResp{
     .tipo = TTipoMov::CR,
     .derechos = {"151", "152", "154", "156", "157", "158"},
     .busqueda = kBusquedaCambioResp,
+    .tablasBusqueda = "",
+    .unionBusqueda = "",
     .retencion = false,
     .costoLinea = TCostoLinea::MesTal,
     .mensajes =
@@ -109,8 +124,56 @@ const TParametrosDocumento kCambioResp{
     .totalAlMostrar = true,
 };
 
+// Every search of entries keeps to those with a receiver and a destination.
+const TParametrosDocumento kEntrada{
+    .clase = "TEntradas",
+    .titulo = "Entrada del Activo al Servicio",
+    .menu = "Entrada del Activo",
+    .acceso = "A16",
+    .tipo = TTipoMov::EN,
+    .derechos = {"191", "192", "194", "196", "197", "198"},
+    .busqueda = kBusquedaEntrada,
+    .tablasBusqueda = ", TERCEROS te, SERVICIO s",
+    .unionBusqueda = "t.RECIBE = te.TERID AND t.DESTINO = s.SERVICIOID",
+    .retencion = true,
+    .costoLinea = TCostoLinea::PeriodoActual,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Entradas en este periodo.",
+            .borrarAsentado = "Entrada a un Servicio. No se puede Borrar",
+            .editarAsentado = "Entrada Asentada. No se puede Modificar",
+            .insertarLinea = "Entrada asentada. No se pueden insertar artículos",
+            .borrarLinea = "Entrada asentada. No puede eliminar el artículo.",
+            .editarLinea = "Entrada asentada. No puede modificar el artículo.",
+            .noEncontrado = "Entrada no Encontrada!!!",
+            .yaAsentado = "Entrada YA ASENTADA!!!",
+            .asentadoOtro = "Entrada Asentada por otro Usuario",
+            .sinLineas = "La entrada no tiene detalles. No se puede Asentar",
+            .yaReversado = "Entrada YA REVERSADA!!!",
+            .reversadoOtro = "Entrada Reversada por otro Usuario",
+            .quitarAsentado = "Entrada Asentada. No puede eliminar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Entrada ",
+            .importadoBorrar = "Entrada Importada. No se puede Borrar",
+            .importadoEditar = "Entrada Importada. No se puede Modificar",
+            .importadoInsertarLinea = "Entrada Importada. No se pueden insertar artículos",
+            .importadoBorrarLinea = "Entrada Importada. No puede eliminar el artículo.",
+            .importadoEditarLinea = "Entrada Importada. No puede modificar el artículo.",
+            .importadoImportar = "Entrada Importada. No puede insertar artículos.",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarEntrada,
+    .auditoriaAsentar = "Asentar Entrada No. ",
+    .auditoriaReversar = "Reversar Entrada No. ",
+    .totalAlMostrar = false,
+    .sistemaAlReversar = true,
+    .totalAlAsentar = true,
+    .integracionPrimero = true,
+    .costoSiCero = true,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
 const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
+const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }

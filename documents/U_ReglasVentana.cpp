@@ -52,8 +52,10 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     TFiltroDocumentos f;
     f.Periodo = m_filtro.Periodo;
     f.Prefijo = m_prefijo;
-    f.Tablas = QString::fromLatin1(c.tablas);
-    f.Union = QString::fromLatin1(c.union_);
+    f.Tablas = QString::fromLatin1(m_parametros.tablasBusqueda) + QString::fromLatin1(c.tablas);
+    f.Union = QString::fromLatin1(m_parametros.unionBusqueda);
+    if (*c.union_)
+        f.Union += (f.Union.isEmpty() ? QString() : QStringLiteral(" AND ")) + QString::fromLatin1(c.union_);
     f.Orden = QStringLiteral("t.CODPREFIJO, t.NUMERO");
     QString descripcion;
     const bool sinFiltro = texto == u"*";
@@ -86,6 +88,11 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
         f.Valores = {patron, patron};
         break;
     }
+    case TPrueba::EmpiezaUnido:
+        descripcion = QString::fromUtf8(c.descripcion) + texto + u'\'';
+        f.Prueba = columnas.front() + QStringLiteral(" LIKE ") + kPatron;
+        f.Valores = {QString(texto + u'%')};
+        break;
     }
     if (sinFiltro) {
         f.Prueba.clear();
@@ -140,6 +147,10 @@ bool Rehusar(const char* mensaje) {
 
 } // namespace
 
+bool TReglasVentana::Importado(const char* mensaje) const {
+    return mensaje && !Id().isEmpty() && m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
+}
+
 bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return true;
@@ -161,9 +172,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         }
         return true;
     case TAccionDocumento::Borrar:
-        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado));
+        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado)) &&
+               (!Importado(m.importadoBorrar) || Rehusar(m.importadoBorrar));
     case TAccionDocumento::Editar:
-        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado));
+        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado)) &&
+               (!Importado(m.importadoEditar) || Rehusar(m.importadoEditar));
     case TAccionDocumento::Otra:
         break;
     }
@@ -175,12 +188,15 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
         return true;
     if (m_global.PeriodoCerrado() || !Derecho(m_parametros.derechos.modificar))
         return false;
-    if (!Asentado())
-        return true;
     const TMensajesDocumento& m = m_parametros.mensajes;
-    return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
-                   : accion == TAccionDocumento::Borrar ? m.borrarLinea
-                                                        : m.editarLinea);
+    if (Asentado())
+        return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
+                       : accion == TAccionDocumento::Borrar ? m.borrarLinea
+                                                            : m.editarLinea);
+    const char* importado = accion == TAccionDocumento::Insertar ? m.importadoInsertarLinea
+                            : accion == TAccionDocumento::Borrar ? m.importadoBorrarLinea
+                                                                 : m.importadoEditarLinea;
+    return !Importado(importado) || Rehusar(importado);
 }
 
 QDate TReglasVentana::FechaNueva(const QDate& hoy) const {
@@ -276,6 +292,8 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     const QString id = Id();
     if (id.isEmpty())
         return TAsientoVentana::Rechazado;
+    if (!asentar && m_parametros.sistemaAlReversar && m_global.EsEntradaSistema(id.toInt()))
+        return TAsientoVentana::Rechazado;
     data::ClientDataSet& c = m_documento.Cabecera;
     // The stored posting date, not the window's copy: another user may have posted or reversed.
     const bool guardado = !m_global.Datos()
@@ -300,6 +318,12 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         interaction::service().warning(kFueraPeriodo);
         return TAsientoVentana::Rechazado;
     }
+    if (asentar && m_parametros.totalAlAsentar)
+        m_datos.ActualizarTotal(m_parametros.tipo, id);
+    if (asentar && m_parametros.integracionPrimero &&
+        m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S" &&
+        !m_global.ValidarIntegracionContable())
+        return TAsientoVentana::Rechazado;
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;
@@ -310,10 +334,15 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
 }
 
 bool TReglasVentana::PermiteImportar() const {
+    const char* importado = m_parametros.mensajes.importadoImportar;
+    if (importado && (m_global.PeriodoCerrado() || (Importado(importado) && !Rehusar(importado))))
+        return false;
     return !Id().isEmpty() && !Asentado() && Derecho(m_parametros.derechos.modificar);
 }
 
 bool TReglasVentana::PermiteQuitar() const {
+    if (Importado(m_parametros.mensajes.importadoImportar))
+        return Rehusar(m_parametros.mensajes.importadoImportar);
     if (Id().isEmpty())
         return false;
     if (Asentado())

@@ -98,13 +98,15 @@ public:
     // The current document's id; empty without one.
     QString Id() const;
 
-    // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, the posting date read
-    // again, the lines and the date where the kind checks them, the routine, and the audit row
-    // with the header refreshed only when the routine completed the work.
+    // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, (reversal) the system's own
+    // documents where the kind refuses them, the posting date read again, the lines and the date
+    // where the kind checks them, (posting) the kind's total and integration check, the routine,
+    // and the audit row with the header refreshed only when the routine completed the work.
     TAsientoVentana Asentar(bool asentar);
     // The checklist's import and removal of lines: a current document, the kind's modify right,
     // and for the removal a pending document (else the kind's message). A posted document's import
-    // writes nothing.
+    // writes nothing. Kinds with imported documents refuse them first (the import after the locked
+    // period).
     bool PermiteImportar() const;
     bool PermiteQuitar() const;
     // A print of the current document: only when it is posted, else the kind's message.
@@ -114,6 +116,9 @@ public:
 
 private:
     bool Derecho(const char* codigo) const;
+    // Whether the kind words a refusal of imported documents (the message is not null) and the
+    // current document is one (IMPORTADO "S").
+    bool Importado(const char* mensaje) const;
 
     TGlobalC& m_global;
     TDatosDocumentos& m_datos;
