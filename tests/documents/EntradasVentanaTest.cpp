@@ -310,4 +310,69 @@ TEST_F(EntradasVentana, TheAttachmentOpensByItsFinalExtension) {
     }
 }
 
+TEST_F(EntradasVentana, SearchesKeepToEntriesWithReceiverAndDestination) {
+    entrada("0001");
+    const int sinReceptor = entrada("0002");
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET RECIBE = NULL WHERE TRANSAID = ?"), {sinReceptor});
+    TEntradas& v = entradas();
+    EXPECT_EQ(numeros(v), (QStringList{"0001", "0002"})) << "the browse lists both";
+    buscar(v, 0, QStringLiteral("*"));
+    EXPECT_EQ(numeros(v), QStringList{"0001"});
+    buscar(v, 3, QStringLiteral("10"));
+    EXPECT_EQ(numeros(v), QStringList{"0001"});
+    EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: NIT='10'.  MES ACTUAL"));
+    buscar(v, 5, QStringLiteral("BODEGA P"));
+    EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: SERVICIO='BODEGA P'.  MES ACTUAL"));
+    m_ui.clearCalls();
+    buscar(v, 4, QStringLiteral("LUIS"));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Entrada no Encontrada!!!")});
+}
+
+TEST_F(EntradasVentana, ALinesAssetGivesItsValueToAnEmptyLineAndTheValueToAnEmptySecondBook) {
+    entrada("0001");
+    TEntradas& v = entradas();
+    registro(v);
+    v.DBNavigatorDe->btnClick(B::Insert);
+    ASSERT_EQ(v.DataSetDe()->state(), data::State::Insert);
+    QTest::keyClicks(v.EdArticulo, QStringLiteral("A001"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+    EXPECT_EQ(v.lblArticulo->text(), QStringLiteral("SILLA"));
+    EXPECT_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 100.0);
+    v.DBCostou->setFocus();
+    v.DBNrocompra->setFocus();
+    EXPECT_EQ(v.DataSetDe()->value(u"COSTOUNIIF").toDouble(), 100.0);
+    // A value typed is kept when the asset is entered again, and so is a second-books value.
+    v.DataSetDe()->setValue(u"COSTOU", 80.0);
+    v.DataSetDe()->setValue(u"COSTOUNIIF", 55.0);
+    v.EdArticulo->setFocus();
+    v.DBCostou->setFocus();
+    v.DBNrocompra->setFocus();
+    EXPECT_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 80.0);
+    EXPECT_EQ(v.DataSetDe()->value(u"COSTOUNIIF").toDouble(), 55.0);
+    v.DBNavigatorDe->btnClick(B::Cancel);
+}
+
+TEST_F(EntradasVentana, TheComponentsOfALineOpenForAPendingEntryOnly) {
+    const int id = entrada("0001");
+    const int detalle = linea(id, m_silla, 40);
+    TEntradas& v = entradas();
+    m_ui.answerModal(QStringLiteral("TDeEntradaActComp"), {true, {}});
+    v.MenuItem1->trigger();
+    ASSERT_EQ(m_ui.calls().size(), 1u) << m_ui.transcript().join(u'|').toStdString();
+    EXPECT_EQ(m_ui.calls().front().name, QStringLiteral("TDeEntradaActComp"));
+    EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("idDetalle")).toInt(), detalle);
+    EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("titulo")).toString(), QStringLiteral("Entrada:0001"));
+    EXPECT_EQ(m_documentos->Componentes().IdDetalle.toInt(), detalle);
+    posted(id);
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.MenuItem1->trigger();
+    EXPECT_EQ(m_ui.messages(),
+              std::vector{Mensaje(MessageKind::Custom, QStringLiteral("Entrada asentada no se puede modificar"))});
+    // The pop-up itself needs its right.
+    quitarDerecho("196");
+    m_ui.clearCalls();
+    EXPECT_FALSE(v.DBGdDatosDe->beforePopup());
+}
+
 } // namespace
