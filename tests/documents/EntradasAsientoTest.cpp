@@ -1,8 +1,12 @@
 #include "tests/posting/EntradaPrueba.h"
 
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_DeEntradaActComp.h"
 #include "documents/U_Entradas.h"
 #include "tests/support/VentanaPrueba.h"
+
+#include "app/U_Ventanas.h"
+#include "platform/interaction/qt/ModalWindows.h"
 
 #include <QPushButton>
 
@@ -24,10 +28,14 @@ protected:
         m_documentos.reset();
         EntradaPrueba::TearDown();
     }
+    // The window as the program registers it for its menu item.
     TEntradas& ventana() {
         m_ventana.reset();
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_ac);
-        m_ventana = std::make_unique<TEntradas>(m_global, m_ac, *m_documentos);
+        TVentanas ventanas;
+        RegistrarEntradas(ventanas, m_global, m_ac, *m_documentos);
+        m_ventana.reset(qobject_cast<TEntradas*>(ventanas.Ventana(QStringLiteral("TEntradas"), nullptr)));
+        EXPECT_NE(m_ventana, nullptr);
         MostrarActiva(*m_ventana);
         return *m_ventana;
     }
@@ -70,6 +78,13 @@ TEST_F(EntradasAsiento, AnEntryTheEngineRefusesStaysPendingWithoutAuditRow) {
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(v.DataSet()->value(u"FECHASENTAD").isNull());
     EXPECT_FALSE(auditoria().contains(QStringLiteral("Asentar Entrada No. 0005")));
+}
+
+TEST_F(EntradasAsiento, TheComponentsDialogIsRegisteredByName) {
+    m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_ac);
+    interaction::ModalWindows ventanas;
+    RegistrarDeEntradaActComp(ventanas, m_global, *m_documentos);
+    EXPECT_TRUE(ventanas.contains(QStringLiteral("TDeEntradaActComp")));
 }
 
 } // namespace
