@@ -147,6 +147,8 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
     DBDepreciacionNiif = EditorLinea("DBDepreciacionNiif", "DEPRECIACIONNIIF", QStringLiteral("Depreciación NIIF"));
     DBDisminucion = EditorLinea("DBDisminucion", "DISMINUCION", QStringLiteral("Disminución"));
     m_iniciales = {DBAjustexinf, DBAjusteadep, DBAumento, DBDepreciacion, DBDepreciacionNiif, DBDisminucion};
+    for (ui::DBEdit* e : m_iniciales)
+        e->installEventFilter(this);
     TerminarCampos();
     // In an entry the purchase value is typed.
     DBCostou->setReadOnly(false);
@@ -455,10 +457,15 @@ bool TEntradas::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
 }
 
 bool TEntradas::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == DBCostou && EditandoDe()) {
+    if (event->type() == QEvent::FocusOut && EditandoDe()) {
         data::ClientDataSet& ds = *DataSetDe();
-        if (ds.value(u"COSTOUNIIF").isNull())
+        if (watched == DBCostou && ds.value(u"COSTOUNIIF").isNull())
             ds.setValue(u"COSTOUNIIF", ds.value(u"COSTOU"));
+        // A first-books opening value left empty reads 0.
+        auto* inicial = qobject_cast<ui::DBEdit*>(watched);
+        if (inicial && inicial != DBDepreciacionNiif && m_iniciales.contains(inicial) &&
+            ds.value(inicial->link().fieldName()).isNull())
+            ds.setValue(inicial->link().fieldName(), 0.0);
     }
     return TfrmDocumento::eventFilter(watched, event);
 }

@@ -131,6 +131,11 @@ TEST_F(EntradasVentana, OpeningEntriesShowTheOpeningValuesAndReturnGoesOnToThem)
         QTest::keyClick(v.ServicioSal->Caja, Qt::Key_Return);
         if (c.inicial) {
             EXPECT_EQ(QApplication::focusWidget(), v.DBAjustexinf);
+            ASSERT_TRUE(v.DataSetDe()->value(u"AJUSTEXINF").isNull());
+            QTest::keyClick(v.DBAjustexinf, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), v.DBAjusteadep);
+            EXPECT_EQ(v.DataSetDe()->value(u"AJUSTEXINF").toDouble(), 0.0) << "left empty, it reads 0";
+            EXPECT_FALSE(v.DataSetDe()->value(u"AJUSTEXINF").isNull());
             v.DBNavigatorDe->btnClick(B::Cancel);
         } else {
             EXPECT_EQ(v.DataSetDe()->state(), data::State::Browse) << "Return in the destination saved the line";
