@@ -20,7 +20,6 @@
 #include <QDate>
 #include <QTemporaryDir>
 
-#include <iostream>
 
 namespace {
 
@@ -177,16 +176,7 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    double piso = 1e9, asiento = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double p = empresa.piso();
-        const double a = empresa.asentar(true);
-        empresa.asentar(false);
-        piso = std::min(piso, p);
-        asiento = std::min(asiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
-    }
-    std::cout << "best floor " << piso << " s, best posting " << asiento << " s, ratio " << asiento / piso
-              << " (at most 2 expected)\n";
+    benchsupport::RondasAsiento(
+        kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }

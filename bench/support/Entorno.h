@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <vector>
 
 namespace benchsupport {
@@ -83,6 +84,24 @@ inline double Segundos(const std::function<void()>& trabajo) {
 inline double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The rounds of a posting benchmark: each runs the floor, then the posting, then the reversal
+// that puts the data back (not timed), and prints its times; at the end the best time of each and
+// their ratio, the machine being shared.
+inline void RondasAsiento(int rondas, const std::function<double()>& piso,
+                          const std::function<double(bool asentar)>& asentar) {
+    double mejorPiso = 1e9, mejorAsiento = 1e9;
+    for (int r = 1; r <= rondas; ++r) {
+        const double p = piso();
+        const double a = asentar(true);
+        asentar(false);
+        mejorPiso = std::min(mejorPiso, p);
+        mejorAsiento = std::min(mejorAsiento, a);
+        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
+    }
+    std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
+              << mejorAsiento / mejorPiso << " (at most 2 expected)\n";
 }
 
 } // namespace benchsupport

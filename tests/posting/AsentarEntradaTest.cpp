@@ -9,8 +9,8 @@ class AsentarEntradaTest : public EntradaPrueba {};
 TEST_F(AsentarEntradaTest, AnEntryToAServiceLandsInTheWarehouseAndItsExitsMoveTheAssetsOn) {
     activo({.n = 1, .costo = 1000, .respons = Luis});
     activo({.n = 2, .costo = 500, .respons = Luis});
-    activo({.n = 3, .costo = 250, .respons = Receptor});
-    ASSERT_FALSE(asentar());
+    activo({.n = 3, .costo = 250});
+    ASSERT_FALSE(asentar()) << m_ui.messageTexts().join(u'\n').toStdString();
 
     EXPECT_TRUE(asentada());
     EXPECT_EQ(uno(QStringLiteral("SELECT DESTINO FROM TRANSA WHERE TRANSAID = 1")).toInt(), Bodega);
@@ -20,11 +20,13 @@ TEST_F(AsentarEntradaTest, AnEntryToAServiceLandsInTheWarehouseAndItsExitsMoveTh
     EXPECT_EQ(consulta(QStringLiteral("SELECT VALORCOMP, VALORCOMPNIIF, EXISTENCIA, CAST(FECCOMPRA AS DATE) FROM "
                                       "MATERIAL WHERE MATID = 101")),
               QStringLiteral("1000 1000 1 2024-03-12"));
-    // One exit per (service, responsible), posted: the assets are in service with their holder.
-    EXPECT_EQ(salidas(), QStringLiteral("001 32 40 A ES Salida Automatica de la entrada 0005 250 | "
-                                        "002 32 41 A ES Salida Automatica de la entrada 0005 1500"));
+    // One exit per (service, responsible), posted: the assets are in service with their holder, the
+    // third party "00" where the line names none and the service has none.
+    EXPECT_EQ(salidas(), QStringLiteral("001 32 %1 A ES Salida Automatica de la entrada 0005 250 | "
+                                        "002 32 41 A ES Salida Automatica de la entrada 0005 1500")
+                             .arg(sistema));
     EXPECT_EQ(filas(1), QStringLiteral("03 32 S - 41 1000 | 04 32 S - 41 1000"));
-    EXPECT_EQ(filas(3), QStringLiteral("03 32 S - 40 250 | 04 32 S - 40 250"));
+    EXPECT_EQ(filas(3), QStringLiteral("03 32 S - %1 250 | 04 32 S - %1 250").arg(sistema));
     EXPECT_EQ(filas(2, "SALAJUSTESNIIF"), QStringLiteral("03 32 S - 41 500 | 04 32 S - 41 500"));
     EXPECT_EQ(lineasComprobante("EN"),
               (QStringList{"1635.02 D 1000", "3125.01 C 1000", "1635.02 D 500", "3125.01 C 500", "1635.02 D 250",
@@ -98,6 +100,39 @@ INSTANTIATE_TEST_SUITE_P(Tipos, ExclusionAutomaticaTest,
                                            CasoExclusion{"DO", "I", 100, "-", false},
                                            CasoExclusion{"CO", "M", 100, "RC", false},
                                            CasoExclusion{"TF", "M", 100, "-", false}));
+
+TEST_F(AsentarEntradaTest, AnExclusionItsChecksRefuseStaysPendingAndPostsLaterDatedAsItsEntry) {
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1, .costo = 0});
+    sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = 'S' WHERE MATID = 101 AND MES = '03'"));
+    ASSERT_FALSE(asentar());
+    EXPECT_TRUE(asentada());
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Advertencia al Asentar, el Material A1 es Bien para la Venta")});
+    const int exclusion = uno(QStringLiteral("SELECT TRANSAID FROM TRANSA WHERE TIPOMOV = 'EX'")).toInt();
+    ASSERT_FALSE(asentada(exclusion));
+    // Under the default same-date setting its own entry, of the same date, does not stop it.
+    sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = NULL"));
+    m_ui.clearCalls();
+    EXPECT_FALSE(m_ac.AsentarExclusion(QString::number(exclusion), true, true))
+        << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(asentada(exclusion));
+}
+
+TEST_F(AsentarEntradaTest, AnExclusionWhoseVoucherFailsFailsTheEntryWithNothingLeft) {
+    encabezado("DESTINO", Bodega);
+    activo({.n = 1, .costo = 0});
+    sql(QStringLiteral("UPDATE GCMAT SET CTA_EXCR = NULL"));
+    const QStringList antes = estado();
+    EXPECT_TRUE(asentar());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(comprobantes(), 0);
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Debe parametrizar la Cuenta de Exclusion del grupo G1")));
+    EXPECT_TRUE(advertencias().join(u'|').contains(QStringLiteral("Imposible generar Comprobante de Exclusión a "
+                                                                  "Contabilidad: Tipo Comprobante Prefijo Numero "
+                                                                  "EX001\n\n")))
+        << advertencias().join(u'|').toStdString();
+}
 
 TEST_F(AsentarEntradaTest, AnAssetWithAnotherPostedDocumentIsRefusedWithNothingChanged) {
     activo({.n = 1});
