@@ -336,8 +336,6 @@ void TEntradas::BtnArticuloPrincipalClick() {
         return;
     if (m_datos.ReglasEntradas().EsPrincipal(codigo))
         EdArticuloPrincipal->setText(codigo);
-    else
-        interaction::service().message(QStringLiteral("Bien seleccionado no es principal"));
 }
 
 void TEntradas::CajaSalida(TCajaCodigo& caja) {
@@ -384,10 +382,8 @@ void TEntradas::BtnImportarClick() {
 }
 
 void TEntradas::MenuItem1Click() {
-    if (Reglas().Asentado()) {
-        interaction::service().message(QStringLiteral("Entrada asentada no se puede modificar"));
+    if (!m_datos.ReglasEntradas().PermiteComponentes(Reglas().Asentado()))
         return;
-    }
     const data::ClientDataSet& lineas = Reglas().Documento().Lineas;
     if (!lineas.isActive() || lineas.isEmpty() || lineas.value(u"DETRANSAID").isNull())
         return;

@@ -13,7 +13,8 @@
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
 
-#include <QDir>
+#include "app/U_Adjuntos.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -257,10 +258,19 @@ bool TReglasEntradas::BuscarComponentes(TComponentesEntrada& c, const QString& t
 }
 
 bool TReglasEntradas::EsPrincipal(const QString& codigo) const {
-    return m_global.Datos()
-               .BDActual.scalar(QStringLiteral("SELECT PRINCIPAL FROM MATERIAL WHERE CODIGO = ?"), {codigo.trimmed()})
-               .toString()
-               .trimmed() == u"S";
+    if (m_global.Datos()
+            .BDActual.scalar(QStringLiteral("SELECT PRINCIPAL FROM MATERIAL WHERE CODIGO = ?"), {codigo.trimmed()})
+            .toString()
+            .trimmed() == u"S")
+        return true;
+    interaction::service().message(QStringLiteral("Bien seleccionado no es principal"));
+    return false;
+}
+
+bool TReglasEntradas::PermiteComponentes(bool asentada) const {
+    if (asentada)
+        interaction::service().message(QStringLiteral("Entrada asentada no se puede modificar"));
+    return !asentada;
 }
 
 void TReglasEntradas::AbrirArchivo(const QString& nombre, const QString& elegido, bool editando) const {
@@ -269,12 +279,13 @@ void TReglasEntradas::AbrirArchivo(const QString& nombre, const QString& elegido
         interaction::service().warning(QStringLiteral("La Entrada No Registra un Archivo"));
         return;
     }
-    const QString carpeta = m_global.LeeVariable(QStringLiteral("GNOMCARPIMAGNOV")).trimmed();
-    QString ruta = QDir(carpeta).filePath(n);
+    const QString carpeta = m_global.LeeVariable(TAdjuntos::Ajuste).trimmed();
+    // Only a bare name is looked for, inside the shared folder.
+    QString ruta = TAdjuntos(m_global).Ruta(n);
     const QString carpetaElegida = elegido.isEmpty() ? QString() : QFileInfo(elegido).absolutePath() + u'/';
     if (editando && !QFileInfo::exists(ruta) && !elegido.isEmpty() && QFileInfo::exists(elegido))
         ruta = elegido;
-    if (!QFileInfo::exists(ruta)) {
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) {
         interaction::service().warning(QStringLiteral("El Archivo ") + n +
                                        QStringLiteral(" No ha Sido Encontrado en la Ruta ") +
                                        (editando ? carpetaElegida : carpeta));

@@ -55,8 +55,12 @@ public:
     // Entrada No Registra un Archivo" without a name; "El Archivo … No ha Sido Encontrado en la Ruta
     // …" with the folder looked in when no file is found.
     void AbrirArchivo(const QString& nombre, const QString& elegido, bool editando) const;
-    // Whether the asset of that code is a principal one (PRINCIPAL "S").
+    // Whether the asset of that code is a principal one (PRINCIPAL "S"); "Bien seleccionado no es
+    // principal" when not.
     bool EsPrincipal(const QString& codigo) const;
+    // Whether the components of a line of the entry may be opened: not for a posted entry ("Entrada
+    // asentada no se puede modificar").
+    bool PermiteComponentes(bool asentada) const;
 
 private:
     TGlobalC& m_global;

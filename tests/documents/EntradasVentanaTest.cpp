@@ -313,6 +313,17 @@ TEST_F(EntradasVentana, TheAttachmentOpensByItsFinalExtension) {
         EXPECT_EQ(m_ui.calls().front().name, QString::fromLatin1(c.programa));
         EXPECT_EQ(m_ui.calls().front().programArguments, QStringList{ruta});
     }
+    // A name that leads out of the shared folder finds nothing there.
+    QFile fuera(m_folder.file(QStringLiteral("FUERA.PDF")));
+    ASSERT_TRUE(fuera.open(QIODevice::WriteOnly));
+    fuera.close();
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET ARCHIVO = '../FUERA.PDF' WHERE TRANSAID = ?"), {id});
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.BtnArchivo->click();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo ../FUERA.PDF No ha Sido Encontrado en la Ruta ") +
+                                               carpetaAdjuntos()});
+    EXPECT_EQ(m_ui.calls().size(), 1u);
 }
 
 TEST_F(EntradasVentana, SearchesKeepToEntriesWithReceiverAndDestination) {
