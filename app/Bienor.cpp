@@ -29,6 +29,8 @@
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_DeEntradaActComp.h"
+#include "documents/U_Entradas.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
 #include "documents/U_SalidasConfirma.h"
@@ -122,6 +124,8 @@ int main(int argc, char* argv[]) {
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarSalidasConfirma(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarEntradas(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarDeEntradaActComp(ui.windows(), global, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -146,6 +146,8 @@ public:
     // The novelties and their types.
     TNovedades& Novedades() { return *m_novedades; }
     void AbrirComponentes(const QVariant& detransaId);
+    // The rules of entries and of their components, for the forms that call them.
+    const TReglasEntradas& ReglasEntradas() const { return *m_entradas; }
 
 private:
     TGlobalC& m_global;

@@ -1,6 +1,8 @@
 #include "documents/U_ImpresionDocumento.h"
 
+#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/db/Attachment.h"
 #include "app/U_Lib.h"
 #include "platform/data/ClientDataSet.h"
 #include "posting/U_EncabezadoImpresion.h"
@@ -26,6 +28,17 @@ const QString kUnionesTraslado = QStringLiteral(
     "SERVICIO s ON s.SERVICIOID = tr.DESTINO JOIN SERVICIO ori ON ori.SERVICIOID = tr.ORIGEN JOIN TERCEROS ent ON "
     "ent.TERID = tr.ENTREGA JOIN TERCEROS rec ON rec.TERID = tr.RECIBE");
 const QString kPosteado = QStringLiteral(" WHERE tr.FECHASENTAD IS NOT NULL AND tr.TRANSAID = ?");
+
+// The word the entry print gives each acquisition kind; "TI" has none.
+QString PalabraSubtipoEntrada(const QString& codigo) {
+    static const std::pair<const char*, const char*> kPalabras[] = {
+        {"FC", "COMPRA"},        {"DO", "DONACION"}, {"CO", "COMODATO"}, {"RE", "REPOSICION"},
+        {"IN", "INDEMNIZACION"}, {"OT", "OTROS"},    {"TF", "TRANSFERENCIA"}};
+    for (const auto& [c, palabra] : kPalabras)
+        if (codigo == QLatin1String(c))
+            return QString::fromLatin1(palabra);
+    return {};
+}
 
 void Abrir(data::ClientDataSet& ds, const QString& sql, const QVariantList& valores) {
     ds.close();
@@ -131,6 +144,54 @@ void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, con
               "sat.MATID = m.MATID AND sat.MES = ? AND sat.ANO = ?") +
               kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
           {global.PeriodoActual(), global.AnoDeTrabajo(), transaId.toInt()});
+}
+
+void AbrirReporteEntrada(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral(
+              "SELECT tr.TRANSAID, tr.TIPOMOV, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.MES, tr.ANO, tr.FECHASENTAD, "
+              "tr.DESTINO, tr.RECIBE, tr.TIPOSAL, tr.COSTOT, tr.COSTOTNIIF, tr.DETALLE, tr.REGISTRO, tr.RETENDOC, "
+              "tr.AREADID, tr.CONTRATO, tr.ARCHIVO, tr.IMPORTADO, dtr.DETRANSAID, dtr.COSTOU, dtr.COSTOUNIIF, "
+              "dtr.NROCOMPRA, dtr.FECCOMPRA feccomp, dtr.ORIGEN, dtr.COMPONENTE, m.MATID, m.CODIGO codmat, m.DESMAT "
+              "material, m.UNIDAD, m.MODELO, m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, m.PROVEEDOR proveedor, "
+              "s.CODSERVI coddestino, s.NOMSERVI nomdestino, rec.NOMBRE recibido, rec.NIT nitrecibido, sat.ESTADO, "
+              "pc.CODIGO cuenta, pc.NOMBRE nomcuenta, res.NOMBRE nomresp, res.NIT nitresp, pro.NOMBRE nomprov, "
+              "pro.NIT nitprov FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON "
+              "m.MATID = dtr.MATID JOIN SERVICIO s ON s.SERVICIOID = tr.DESTINO JOIN TERCEROS rec ON rec.TERID = "
+              "tr.RECIBE JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = LPAD(EXTRACT(MONTH FROM tr.FECHA), "
+              "2, '0') AND sat.ANO = EXTRACT(YEAR FROM tr.FECHA) JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN "
+              "PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV LEFT JOIN TERCEROS res ON res.TERID = sat.RESPONSABLE LEFT "
+              "JOIN TERCEROS pro ON pro.TERID = m.PROVEEDOR") +
+              kPosteado + QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+    ds.setIndexFieldNames(QStringLiteral("cuenta"));
+}
+
+report::VariableHandler VariablesEntrada(const TGlobalC& global, const data::ClientDataSet& ds) {
+    const bool filas = ds.isActive() && !ds.isEmpty();
+    const auto primera = [&](QStringView campo) {
+        return filas ? ds.valueAt(0, ds.fieldIndex(campo)) : QVariant();
+    };
+    const QString palabra = PalabraSubtipoEntrada(primera(u"TIPOSAL").toString().trimmed());
+    const QVariant proveedor = primera(u"proveedor");
+    QString nombre;
+    QString nit;
+    if (!proveedor.isNull()) {
+        nombre = global.Datos().BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM TERCEROS WHERE TERID = ?"),
+                                                {proveedor}).toString().trimmed();
+        nit = global.Datos().BDActual.scalar(QStringLiteral("SELECT NITTRI FROM TERCEROS WHERE TERID = ?"),
+                                             {proveedor}).toString().trimmed();
+    }
+    return [=](const QString& variable) -> std::optional<QVariant> {
+        const QString v = variable.toLower();
+        if (v == u"vtentrada")
+            return palabra;
+        if (v == u"vproveedor")
+            return nombre;
+        if (v == u"vnitpro")
+            return nit;
+        return std::nullopt;
+    };
 }
 
 report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,

@@ -36,11 +36,21 @@ void AbrirSalidaConfirma(data::ClientDataSet& ds, const QString& transaId);
 // dataset's first row: vtsalida (TIPOSAL), vtiposal (the kind in capitals as the kind prints it,
 // "Ninguno" without one), the exit's signatories (ventrega1 … vsolicita) and vtrasent.
 report::VariableHandler VariablesSalida(const TGlobalC& global, const data::ClientDataSet& ds, bool reactivacion);
+// The entry print: the lines of a posted entry with their asset, purchase data (feccomp), the
+// destination service, the receiver (recibido, nitrecibido), the asset's balance row of the entry
+// date's month with its responsible (nomresp, nitresp) and the inventory account of its group
+// (cuenta, nomcuenta), and the asset's provider (nomprov, nitprov, proveedor), by account.
+void AbrirReporteEntrada(data::ClientDataSet& ds, const QString& transaId);
 
 // The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
 // vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
 // vnomemp, vnitemp, vfecha and vfecha2.
 report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
                                   const data::ClientDataSet& ds, bool todas = true);
+
+// The variables an entry print adds to the common ones: vtentrada (the acquisition kind's print
+// word), vproveedor and vnitpro (name and NITTRI of the provider of the first row's asset; empty
+// when none).
+report::VariableHandler VariablesEntrada(const TGlobalC& global, const data::ClientDataSet& ds);
 
 } // namespace UImpresion

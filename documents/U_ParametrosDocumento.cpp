@@ -21,6 +21,11 @@ bool AsentarReactivacionSalida(const TGLobalAC& motor, const QString& transaId, 
     return motor.AsentarReactivacionSalida(transaId, asentar, interactivo);
 }
 
+// The entry's routine answers true when it did not complete the work.
+bool AsentarEntrada(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarEntrada(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -62,6 +67,12 @@ const TCampoBusquedaDoc kBusquedaSalidasConfirma[] = {
      "SERVICIO='"},
 };
 
+const TCampoBusquedaDoc kBusquedaEntrada[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "te.NIT", "", "", "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "te.NOMBRE", "", "", "NOMBRE='"},
+    {"Destino", "NOMDESTINO", TPrueba::EmpiezaJunta, "s.NOMSERVI", "", "", "SERVICIO='"},
+};
+
 const TParametrosDocumento kTraslado{
     .clase = "TTraslados",
     .titulo = "Traslados entre Servicios",
@@ -70,6 +81,8 @@ const TParametrosDocumento kTraslado{
     .tipo = TTipoMov::TR,
     .derechos = {"141", "142", "144", "146", "147", "148"},
     .busqueda = kBusquedaTraslado,
+    .tablasBusqueda = "",
+    .unionBusqueda = "",
     .retencion = true,
     .costoLinea = TCostoLinea::PeriodoActual,
     .mensajes =
@@ -104,6 +117,8 @@ const TParametrosDocumento kCambioResp{
     .tipo = TTipoMov::CR,
     .derechos = {"151", "152", "154", "156", "157", "158"},
     .busqueda = kBusquedaCambioResp,
+    .tablasBusqueda = "",
+    .unionBusqueda = "",
     .retencion = false,
     .costoLinea = TCostoLinea::MesTal,
     .mensajes =
@@ -156,13 +171,18 @@ const TParametrosDocumento kSalidasConfirma{
             .reversadoOtro = "Confirmacion de Salida Reversada por otro Usuario",
             .quitarAsentado = "Confirmacion de Salida Asentada. No puede importar Bienes.",
             .imprimirPendiente = "Debe Asentar la Confirmacion de Salida ",
+            .importadoBorrar = "Confirmacion de Salida Importada. No se puede Modificar",
+            .importadoEditar = "Confirmacion de Salida Importada. No se puede Modificar",
+            .importadoInsertarLinea = "Confirmacion de Salida Importada. No se puede Modificar",
+            .importadoBorrarLinea = "Confirmacion de Salida Importada. No se puede Modificar",
+            .importadoEditarLinea = "Confirmacion de Salida Importada. No se puede Modificar",
         },
     .revisaFecha = true,
     .rutina = AsentarConfirmacionSalida,
     .auditoriaAsentar = "Asentar Confirmacion de Salida No. ",
     .auditoriaReversar = "Reversar Confirmacion de Salida No. ",
     .totalAlMostrar = false,
-    .importado = "Confirmacion de Salida Importada. No se puede Modificar",
+    .importadoAntes = true,
     .fechaAntesDeLineas = true,
     .rehusaImportarAsentado = true,
 };
@@ -193,15 +213,67 @@ const TParametrosDocumento kSalidasReactiva{
             .reversadoOtro = "Reactivacion de Salida Reversada por otro Usuario",
             .quitarAsentado = "Reactivacion de Salida Asentada. No puede importar Bienes.",
             .imprimirPendiente = "Debe Asentar la Reactivacion de Salida ",
+            .importadoBorrar = "Reactivacion de Salida Importada. No se puede Modificar",
+            .importadoEditar = "Reactivacion de Salida Importada. No se puede Modificar",
+            .importadoInsertarLinea = "Reactivacion de Salida Importada. No se puede Modificar",
+            .importadoBorrarLinea = "Reactivacion de Salida Importada. No se puede Modificar",
+            .importadoEditarLinea = "Reactivacion de Salida Importada. No se puede Modificar",
         },
     .revisaFecha = true,
     .rutina = AsentarReactivacionSalida,
     .auditoriaAsentar = "Asentar Reactivacion de Salida No. ",
     .auditoriaReversar = "Reversar Rwactivacion de Salida No. ",
     .totalAlMostrar = false,
-    .importado = "Reactivacion de Salida Importada. No se puede Modificar",
+    .importadoAntes = true,
     .fechaAntesDeLineas = true,
     .rehusaImportarAsentado = true,
+};
+
+// Every search of entries keeps to those with a receiver and a destination.
+const TParametrosDocumento kEntrada{
+    .clase = "TEntradas",
+    .titulo = "Entrada del Activo al Servicio",
+    .menu = "Entrada del Activo",
+    .acceso = "A16",
+    .tipo = TTipoMov::EN,
+    .derechos = {"191", "192", "194", "196", "197", "198"},
+    .busqueda = kBusquedaEntrada,
+    .tablasBusqueda = ", TERCEROS te, SERVICIO s",
+    .unionBusqueda = "t.RECIBE = te.TERID AND t.DESTINO = s.SERVICIOID",
+    .retencion = true,
+    .costoLinea = TCostoLinea::PeriodoActual,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Entradas en este periodo.",
+            .borrarAsentado = "Entrada a un Servicio. No se puede Borrar",
+            .editarAsentado = "Entrada Asentada. No se puede Modificar",
+            .insertarLinea = "Entrada asentada. No se pueden insertar artículos",
+            .borrarLinea = "Entrada asentada. No puede eliminar el artículo.",
+            .editarLinea = "Entrada asentada. No puede modificar el artículo.",
+            .noEncontrado = "Entrada no Encontrada!!!",
+            .yaAsentado = "Entrada YA ASENTADA!!!",
+            .asentadoOtro = "Entrada Asentada por otro Usuario",
+            .sinLineas = "La entrada no tiene detalles. No se puede Asentar",
+            .yaReversado = "Entrada YA REVERSADA!!!",
+            .reversadoOtro = "Entrada Reversada por otro Usuario",
+            .quitarAsentado = "Entrada Asentada. No puede eliminar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Entrada ",
+            .importadoBorrar = "Entrada Importada. No se puede Borrar",
+            .importadoEditar = "Entrada Importada. No se puede Modificar",
+            .importadoInsertarLinea = "Entrada Importada. No se pueden insertar artículos",
+            .importadoBorrarLinea = "Entrada Importada. No puede eliminar el artículo.",
+            .importadoEditarLinea = "Entrada Importada. No puede modificar el artículo.",
+            .importadoImportar = "Entrada Importada. No puede insertar artículos.",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarEntrada,
+    .auditoriaAsentar = "Asentar Entrada No. ",
+    .auditoriaReversar = "Reversar Entrada No. ",
+    .totalAlMostrar = false,
+    .sistemaAlReversar = true,
+    .totalAlAsentar = true,
+    .integracionPrimero = true,
+    .costoSiCero = true,
 };
 
 } // namespace
@@ -211,3 +283,4 @@ const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
+const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }

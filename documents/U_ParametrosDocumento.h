@@ -18,7 +18,7 @@ enum class TPrueba {
     Fecha,         // the column equals the text read as a date
     EmpiezaUno,    // either column begins with the text (joined)
     ContieneUno,   // either column contains the text (joined)
-    EmpiezaJunta,  // the joined column begins with the text, sorted by prefix and number
+    EmpiezaJunta,  // the joined column begins with the text; the description's name, then the text
 };
 
 struct TCampoBusquedaDoc {
@@ -57,6 +57,14 @@ struct TMensajesDocumento {
     const char* reversadoOtro;
     const char* quitarAsentado;    // removal of lines from a posted document
     const char* imprimirPendiente; // print of a pending document
+    // A document marked IMPORTADO "S" (made by a purchase) keeps its header and lines; null where
+    // the kind has no such mark.
+    const char* importadoBorrar{};
+    const char* importadoEditar{};
+    const char* importadoInsertarLinea{};
+    const char* importadoBorrarLinea{};
+    const char* importadoEditarLinea{};
+    const char* importadoImportar{}; // the import and the removal of lines
 };
 
 // The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
@@ -76,6 +84,9 @@ struct TParametrosDocumento {
     TTipoMov tipo;      // TIPOMOV and the consecutive code
     TDerechosDocumento derechos;
     std::span<const TCampoBusquedaDoc> busqueda; // after the common fields
+    // Tables every header search joins to TRANSA t (", terceros te") and their join; empty for none.
+    const char* tablasBusqueda = "";
+    const char* unionBusqueda = "";
     bool retencion; // the retention-document group "Reten. Docum" (GSOLICRETENDOC)
     TCostoLinea costoLinea;
     TMensajesDocumento mensajes;
@@ -84,13 +95,22 @@ struct TParametrosDocumento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total
-    // A document marked IMPORTADO "S" refuses edits, deletions and line changes with this text;
-    // null where the kind does not mark imports.
-    const char* importado = nullptr;
+    // The refusals of an imported document (TMensajesDocumento::importado…) come right after the
+    // period checks, before the rights and the posted state; else after them.
+    bool importadoAntes = false;
     // The date is checked before the lines when posting.
     bool fechaAntesDeLineas = false;
     // The import into a posted document is refused with quitarAsentado (else it writes nothing).
     bool rehusaImportarAsentado = false;
+    // Reversal: a document the system made itself (TGlobalC::EsEntradaSistema) is refused before
+    // the posting date is read again.
+    bool sistemaAlReversar{};
+    // Posting: COSTOT made the sum of the lines before the routine, and with GAF_INTEGRACONTA "S"
+    // the accounting-integration check first.
+    bool totalAlAsentar{};
+    bool integracionPrimero{};
+    // An asset typed into a line gives its value only to a line whose COSTOU is still 0.
+    bool costoSiCero{};
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
@@ -99,3 +119,4 @@ const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosSalidasConfirma();
 const TParametrosDocumento& ParametrosSalidasReactiva();
+const TParametrosDocumento& ParametrosEntrada();

@@ -6,11 +6,16 @@
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
+
+#include "app/U_Adjuntos.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -171,4 +176,132 @@ void TReglasEntradas::TDeEntradaActCompBeforeDelete(TComponentesEntrada& c, data
     Enfocar(c);
     if (!si)
         throw data::Abort();
+}
+
+QString TReglasEntradas::SiguienteCodigo(const QString& codigo) { return TLib::SiguienteCodigo(codigo); }
+
+std::optional<QString> TReglasEntradas::ValidarCodigoActivo(const QString& codigoActivo, const QString& propuesto) const {
+    db::Attachment& base = m_global.Datos().BDActual;
+    const auto deActivo = [&base](const QString& codigo) {
+        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE CODIGO = ?"), {codigo}).toInt() > 0;
+    };
+    if (!deActivo(propuesto))
+        return propuesto;
+    if (!interaction::service().confirm(QString::fromUtf8("Este Código de Activo Ya Esta Asignado, Desea Que El "
+                                                          "Sistema Le Sugiera Código Consecutivo ")))
+        return std::nullopt;
+    const auto dePendiente = [&base](const QString& codigo) {
+        return base
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM DEENTRADAACTCOMP c JOIN DETRANSA d ON d.DETRANSAID = "
+                                          "c.DETRANSAID JOIN TRANSA t ON t.TRANSAID = d.TRANSAID WHERE c.CODIGOCOMP = "
+                                          "? AND t.FECHASENTAD IS NULL"),
+                           {codigo})
+                   .toInt() > 0;
+    };
+    QString codigo = SiguienteCodigo(
+        base.scalar(QStringLiteral("SELECT MAX(CODIGO) FROM MATERIAL WHERE CODIGO STARTING WITH ?"), {codigoActivo})
+            .toString()
+            .trimmed());
+    while (deActivo(codigo) || dePendiente(codigo))
+        codigo = SiguienteCodigo(codigo);
+    return codigo;
+}
+
+bool TReglasEntradas::LineaAsentada(const QVariant& detransaId) const {
+    return !m_global.Datos()
+                .BDActual
+                .scalar(QStringLiteral("SELECT t.FECHASENTAD FROM DETRANSA d JOIN TRANSA t ON t.TRANSAID = d.TRANSAID "
+                                       "WHERE d.DETRANSAID = ?"),
+                        {detransaId})
+                .isNull();
+}
+
+QString TReglasEntradas::CodigoActivoDeLinea(const QVariant& detransaId) const {
+    return m_global.Datos()
+        .BDActual
+        .scalar(QStringLiteral("SELECT m.CODIGO FROM DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE "
+                               "d.DETRANSAID = ?"),
+                {detransaId})
+        .toString()
+        .trimmed();
+}
+
+QString TReglasEntradas::TipoBienDeLinea(const QVariant& detransaId) const {
+    return m_global.Datos()
+        .BDActual
+        .scalar(QStringLiteral("SELECT m.TIPOBIEN FROM DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE "
+                               "d.DETRANSAID = ?"),
+                {detransaId})
+        .toString()
+        .trimmed();
+}
+
+bool TReglasEntradas::BuscarComponentes(TComponentesEntrada& c, const QString& texto) const {
+    const QString antes = c.Datos.commandText();
+    const QVariantList valoresAntes = c.Datos.params();
+    QString sql = QStringLiteral("SELECT * FROM DEENTRADAACTCOMP WHERE DETRANSAID = ?");
+    QVariantList valores{c.IdDetalle};
+    if (texto.trimmed() != u"*") {
+        sql += QStringLiteral(" AND CODIGOCOMP LIKE CAST(? AS VARCHAR(250))");
+        valores << QString(texto + u'%');
+    }
+    c.Datos.close();
+    c.Datos.setCommandText(sql + QStringLiteral(" ORDER BY CODIGOCOMP"), valores);
+    c.Datos.open();
+    if (!c.Datos.isEmpty())
+        return true;
+    interaction::service().warning(QStringLiteral("Dato no Encontrado!!!"));
+    c.Datos.close();
+    c.Datos.setCommandText(antes, valoresAntes);
+    c.Datos.open();
+    return false;
+}
+
+bool TReglasEntradas::EsPrincipal(const QString& codigo) const {
+    if (m_global.Datos()
+            .BDActual.scalar(QStringLiteral("SELECT PRINCIPAL FROM MATERIAL WHERE CODIGO = ?"), {codigo.trimmed()})
+            .toString()
+            .trimmed() == u"S")
+        return true;
+    interaction::service().message(QStringLiteral("Bien seleccionado no es principal"));
+    return false;
+}
+
+bool TReglasEntradas::PermiteComponentes(bool asentada) const {
+    if (asentada)
+        interaction::service().message(QStringLiteral("Entrada asentada no se puede modificar"));
+    return !asentada;
+}
+
+void TReglasEntradas::AbrirArchivo(const QString& nombre, const QString& elegido, bool editando) const {
+    const QString n = nombre.trimmed();
+    if (n.isEmpty()) {
+        interaction::service().warning(QStringLiteral("La Entrada No Registra un Archivo"));
+        return;
+    }
+    const QString carpeta = m_global.LeeVariable(TAdjuntos::Ajuste).trimmed();
+    // Only a bare name is looked for, inside the shared folder.
+    QString ruta = TAdjuntos(m_global).Ruta(n);
+    const QString carpetaElegida = elegido.isEmpty() ? QString() : QFileInfo(elegido).absolutePath() + u'/';
+    if (editando && !QFileInfo::exists(ruta) && !elegido.isEmpty() && QFileInfo::exists(elegido))
+        ruta = elegido;
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) {
+        interaction::service().warning(QStringLiteral("El Archivo ") + n +
+                                       QStringLiteral(" No ha Sido Encontrado en la Ruta ") +
+                                       (editando ? carpetaElegida : carpeta));
+        return;
+    }
+    const QString extension = QFileInfo(ruta).suffix().toUpper();
+    try {
+        if (extension == u"XLS" || extension == u"XLSX")
+            interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
+        else if (extension == u"PDF")
+            interaction::service().open(interaction::ProgramRole::PdfReader, ruta);
+        else if (extension == u"DOC" || extension == u"DOCX")
+            interaction::service().open(ruta);
+        else
+            interaction::service().open(interaction::ProgramRole::ImageViewer, ruta);
+    } catch (const interaction::StartError&) {
+        // Nothing is reported when the file cannot be opened.
+    }
 }

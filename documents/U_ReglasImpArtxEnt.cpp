@@ -136,6 +136,15 @@ std::vector<TCandidato> TImportarBienes::Propios() const {
                 {m_global.PeriodoActual(), m_global.AnoDeTrabajo(), IdDocumento.toInt()});
 }
 
+std::vector<TCandidato> TImportarBienes::NoEnServicio() const {
+    const int ano = m_global.AnoDeTrabajo();
+    return Leer(QStringLiteral("SELECT m.MATID, m.CODIGO, m.DESMAT, COALESCE(s.VALORCOMP, 0) FROM MATERIAL m JOIN "
+                               "SALAJUSTES s ON s.MATID = m.MATID AND s.MES = ? AND s.ANO = ? WHERE (m.ANOINI > ? OR "
+                               "(m.ANOINI = ? AND CAST(m.MESINI AS INTEGER) >= ?)) AND COALESCE(s.SERVICIOID, 1) = 1 "
+                               "AND COALESCE(TRIM(s.ENSERVICIO), '') = '' AND m.CODIGO <> '00' ORDER BY m.MATID"),
+                {m_global.PeriodoActual(), ano, ano, ano, m_global.PeriodoActual().toInt()});
+}
+
 int TImportarBienes::Insertar(const std::vector<TCandidato>& marcados) const {
     if (marcados.empty())
         return 0;

@@ -51,6 +51,11 @@ public:
     std::vector<TCandidato> Buscar(TCriterioBienes criterio, const QString& texto) const;
     // The document's own assets, for the removal's list.
     std::vector<TCandidato> Propios() const;
+    // The assets not yet in service, which an entry imports whole: their balance row of the
+    // working period names the system's service (id 1) or none and is not marked in service, they
+    // start in the working period or later and are not the system's asset; valued at the row's
+    // purchase value (0 when empty), by MATID.
+    std::vector<TCandidato> NoEnServicio() const;
 
     // insertarBienes: the lines of the ticked candidates added (never an asset already on the
     // document) or removed, in one transaction, under the progress window "Insertando Bienes".

@@ -52,8 +52,10 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     TFiltroDocumentos f;
     f.Periodo = m_filtro.Periodo;
     f.Prefijo = m_prefijo;
-    f.Tablas = QString::fromLatin1(c.tablas);
-    f.Union = QString::fromLatin1(c.union_);
+    f.Tablas = QString::fromLatin1(m_parametros.tablasBusqueda) + QString::fromLatin1(c.tablas);
+    f.Union = QString::fromLatin1(m_parametros.unionBusqueda);
+    if (*c.union_)
+        f.Union += (f.Union.isEmpty() ? QString() : QStringLiteral(" AND ")) + QString::fromLatin1(c.union_);
     f.Orden = QStringLiteral("t.CODPREFIJO, t.NUMERO");
     QString descripcion;
     const bool sinFiltro = texto == u"*";
@@ -128,11 +130,6 @@ bool TReglasVentana::Asentado() const {
     return !Id().isEmpty() && !m_documento.Cabecera.value(u"FECHASENTAD").isNull();
 }
 
-bool TReglasVentana::Importado() const {
-    return m_parametros.importado && !Id().isEmpty() &&
-           m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
-}
-
 namespace {
 
 // Whether a document date lies outside the working month and year ("00" read as "01", "13" as
@@ -150,6 +147,14 @@ bool Rehusar(const char* mensaje) {
 
 } // namespace
 
+bool TReglasVentana::Importado(const char* mensaje) const {
+    return mensaje && !Id().isEmpty() && m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
+}
+
+bool TReglasVentana::RehusaImportado(const char* mensaje, bool antes) const {
+    return antes == m_parametros.importadoAntes && Importado(mensaje) && !Rehusar(mensaje);
+}
+
 bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return true;
@@ -161,8 +166,9 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         interaction::service().warning(kFueraPeriodo);
         return false;
     }
-    if (accion != TAccionDocumento::Insertar && Importado())
-        return Rehusar(m_parametros.importado);
+    if (accion != TAccionDocumento::Insertar &&
+        RehusaImportado(accion == TAccionDocumento::Borrar ? m.importadoBorrar : m.importadoEditar, true))
+        return false;
     switch (accion) {
     case TAccionDocumento::Insertar:
         if (!Derecho(d.insertar))
@@ -173,9 +179,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         }
         return true;
     case TAccionDocumento::Borrar:
-        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado));
+        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado)) &&
+               !RehusaImportado(m.importadoBorrar, false);
     case TAccionDocumento::Editar:
-        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado));
+        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado)) &&
+               !RehusaImportado(m.importadoEditar, false);
     case TAccionDocumento::Otra:
         break;
     }
@@ -187,16 +195,17 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
         return true;
     if (m_global.PeriodoCerrado())
         return false;
-    if (Importado())
-        return Rehusar(m_parametros.importado);
-    if (!Derecho(m_parametros.derechos.modificar))
-        return false;
-    if (!Asentado())
-        return true;
     const TMensajesDocumento& m = m_parametros.mensajes;
-    return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
-                   : accion == TAccionDocumento::Borrar ? m.borrarLinea
-                                                        : m.editarLinea);
+    const char* importado = accion == TAccionDocumento::Insertar ? m.importadoInsertarLinea
+                            : accion == TAccionDocumento::Borrar ? m.importadoBorrarLinea
+                                                                 : m.importadoEditarLinea;
+    if (RehusaImportado(importado, true) || !Derecho(m_parametros.derechos.modificar))
+        return false;
+    if (Asentado())
+        return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
+                       : accion == TAccionDocumento::Borrar ? m.borrarLinea
+                                                            : m.editarLinea);
+    return !RehusaImportado(importado, false);
 }
 
 QDate TReglasVentana::FechaNueva(const QDate& hoy) const {
@@ -292,6 +301,8 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     const QString id = Id();
     if (id.isEmpty())
         return TAsientoVentana::Rechazado;
+    if (!asentar && m_parametros.sistemaAlReversar && m_global.EsEntradaSistema(id.toInt()))
+        return TAsientoVentana::Rechazado;
     data::ClientDataSet& c = m_documento.Cabecera;
     // The stored posting date, not the window's copy: another user may have posted or reversed.
     const bool guardado = !m_global.Datos()
@@ -322,6 +333,12 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     }
     if (!m_parametros.fechaAntesDeLineas && fuera())
         return TAsientoVentana::Rechazado;
+    if (asentar && m_parametros.totalAlAsentar)
+        m_datos.ActualizarTotal(m_parametros.tipo, id);
+    if (asentar && m_parametros.integracionPrimero &&
+        m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S" &&
+        !m_global.ValidarIntegracionContable())
+        return TAsientoVentana::Rechazado;
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;
@@ -332,6 +349,9 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
 }
 
 bool TReglasVentana::PermiteImportar() const {
+    const char* importado = m_parametros.mensajes.importadoImportar;
+    if (importado && (m_global.PeriodoCerrado() || (Importado(importado) && !Rehusar(importado))))
+        return false;
     if (Id().isEmpty())
         return false;
     if (Asentado())
@@ -340,6 +360,8 @@ bool TReglasVentana::PermiteImportar() const {
 }
 
 bool TReglasVentana::PermiteQuitar() const {
+    if (Importado(m_parametros.mensajes.importadoImportar))
+        return Rehusar(m_parametros.mensajes.importadoImportar);
     if (Id().isEmpty())
         return false;
     if (Asentado())

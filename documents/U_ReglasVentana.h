@@ -72,8 +72,6 @@ public:
     bool PermiteLinea(TAccionDocumento accion) const;
     // Whether the current document is posted.
     bool Asentado() const;
-    // Whether the current document is marked imported, for the kinds that refuse changes to those.
-    bool Importado() const;
 
     // A new header's date: today's day, capped at the working month's length, in the working month.
     QDate FechaNueva(const QDate& hoy) const;
@@ -100,13 +98,15 @@ public:
     // The current document's id; empty without one.
     QString Id() const;
 
-    // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, the posting date read
-    // again, the lines and the date where the kind checks them, the routine, and the audit row
-    // with the header refreshed only when the routine completed the work.
+    // "Asentar (F2)" and "Reversar (F3)": the locked period, the right, (reversal) the system's own
+    // documents where the kind refuses them, the posting date read again, the lines and the date
+    // where the kind checks them, (posting) the kind's total and integration check, the routine,
+    // and the audit row with the header refreshed only when the routine completed the work.
     TAsientoVentana Asentar(bool asentar);
     // The checklist's import and removal of lines: a current document, the kind's modify right,
     // and for the removal a pending document (else the kind's message). A posted document's import
-    // writes nothing, after that message where the kind refuses it.
+    // writes nothing, after that message where the kind refuses it. Kinds with imported documents
+    // refuse them first (the import after the locked period).
     bool PermiteImportar() const;
     bool PermiteQuitar() const;
     // A print of the current document: only when it is posted, else the kind's message.
@@ -116,6 +116,12 @@ public:
 
 private:
     bool Derecho(const char* codigo) const;
+    // Whether the kind words a refusal of imported documents (the message is not null) and the
+    // current document is one (IMPORTADO "S").
+    bool Importado(const char* mensaje) const;
+    // Whether the imported current document is refused here with `mensaje` (shown): `antes` says
+    // the guard's place, right after the period checks, which must be the kind's.
+    bool RehusaImportado(const char* mensaje, bool antes) const;
 
     TGlobalC& m_global;
     TDatosDocumentos& m_datos;

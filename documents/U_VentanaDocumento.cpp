@@ -599,7 +599,7 @@ void TfrmDocumento::ArticuloSalida() {
         return;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe())
+    if (EditandoDe() && (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
 }
 

@@ -2,7 +2,10 @@
 
 #include "tests/support/VistaPdf.h"
 
+#include "documents/U_Entradas.h"
+
 #include <QFile>
+#include <QRegularExpression>
 
 using interaction::MessageKind;
 
@@ -18,7 +21,8 @@ protected:
         m_global.Rutas = TRutas(m_folder.path());
         m_global.EmpresaNombre = QStringLiteral("MUNICIPIO DE PRUEBA");
         m_global.EmpresaNit = QStringLiteral("890123456");
-        for (const char* f : {"RepAF_Traslado.fr3", "RepAF_ActadeTraslado.fr3", "RepAF_CambioResp.fr3"})
+        for (const char* f :
+             {"RepAF_Traslado.fr3", "RepAF_ActadeTraslado.fr3", "RepAF_CambioResp.fr3", "RepAF_Entrada.fr3"})
             QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/") + QLatin1String(f),
                         m_folder.file(QString::fromLatin1(f)));
         db::Attachment& b = m_datos.BDActual;
@@ -103,6 +107,40 @@ TEST_F(ImpresionDocumentoTest, TheChangeOfResponsiblePrintsEachAssetsConditionIn
     for (const char* esperado : {"CAMBIO DE RESPONSABLE", "0003", "SILLA", "Bueno", "MAR-10/2024"})
         EXPECT_TRUE(t.contains(QString::fromLatin1(esperado))) << esperado << "\n" << t.toStdString();
     EXPECT_EQ(m_vista.m_nombres, QStringList{QStringLiteral("Cambio de Responsable - RepAF_CambioResp.fr3")});
+}
+
+TEST_F(ImpresionDocumentoTest, TheEntryPrintsItsKindsWordAndTheAssetsProvider) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET PROVEEDOR = ? WHERE MATID = ?"),
+                             {tercero("200"), m_silla});
+    const struct {
+        const char* tipo;
+        const char* palabra;
+    } casos[] = {{"DO", "TIPO DE ENTRADA :\\s+DONACION"}, {"TI", "TIPO DE ENTRADA :\\s+FECHA"}};
+    TEntradas v(m_global, m_globalAC, *m_documentos);
+    MostrarActiva(v);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const int id = documento(TTipoMov::EN, QString::fromLatin1(c.tipo));
+        linea(id, m_silla, 100);
+        m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = ?, DESTINO = ? WHERE TRANSAID = ?"),
+                                 {QString::fromLatin1(c.tipo), servicio("BOD"), id});
+        v.DataSet()->refresh();
+        ASSERT_TRUE(v.DataSet()->locate(QStringLiteral("TRANSAID"), {id}));
+        const qsizetype antes = textos().size();
+        v.btnImprimir->click();
+        EXPECT_EQ(m_vista.messageTexts().last(), QStringLiteral("Debe Asentar la Entrada "));
+        posted(id);
+        v.DataSet()->refresh();
+        ASSERT_TRUE(v.DataSet()->locate(QStringLiteral("TRANSAID"), {id}));
+        v.btnImprimir->click();
+        ASSERT_EQ(textos().size(), antes + 1) << m_vista.transcript().join(u'\n').toStdString();
+        const QString& t = textos().back();
+        for (const char* esperado : {"ENTRADA DE ACTIVOS", "1635 BIENES MUEBLES EN BODEGA", "A001", "SILLA",
+                                     "BODEGA PRINCIPAL", "ANA PEREZ", "LUIS GOMEZ", "NIT: 200"})
+            EXPECT_TRUE(t.contains(QString::fromLatin1(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(t.contains(QRegularExpression(QString::fromLatin1(c.palabra)))) << t.toStdString();
+    }
+    EXPECT_EQ(m_vista.m_nombres.last(), QStringLiteral("Entrada del Activo al Servicio - RepAF_Entrada.fr3"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "tests/documents/DocumentoPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
+#include "platform/ui/DBNavigator.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,18 @@ protected:
         Q_EMIT v.cboxBuscar->activated(campo);
         v.EdBuscar->setText(texto);
         v.bbtnBuscar->click();
+    }
+    // An insert in the opening and in the closing month is refused with the kind's information.
+    void insertarFueraDePeriodo(TfrmDocumento& v, const char* mensaje) {
+        for (const char* mes : {"00", "13"}) {
+            SCOPED_TRACE(mes);
+            m_global.MesTrabajo = QString::fromLatin1(mes);
+            m_ui.clearCalls();
+            v.DBNavigator->btnClick(ui::NavigateButton::Insert);
+            EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(interaction::MessageKind::Information,
+                                                           QString::fromUtf8(mensaje))});
+            EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+        }
     }
     QStringList numeros(TfrmDocumento& v) { return Columna(v.Reglas().Documento().Cabecera, "NUMERO"); }
     void posted(int transaId) {

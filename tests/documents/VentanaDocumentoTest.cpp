@@ -119,15 +119,7 @@ TEST_F(VentanaDocumentoTest, ANewHeadersDayIsCappedToTheWorkingMonth) {
 
 TEST_F(VentanaDocumentoTest, AnInsertInTheOpeningOrClosingMonthIsRefusedAfterTheRight) {
     TTraslados& v = traslados();
-    for (const char* mes : {"00", "13"}) {
-        SCOPED_TRACE(mes);
-        m_global.MesTrabajo = QString::fromLatin1(mes);
-        m_ui.clearCalls();
-        v.DBNavigator->btnClick(B::Insert);
-        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Information,
-                                                       QStringLiteral("No puede Insertar Traslados en este periodo."))});
-        EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
-    }
+    insertarFueraDePeriodo(v, "No puede Insertar Traslados en este periodo.");
     quitarDerecho("141");
     m_ui.clearCalls();
     v.DBNavigator->btnClick(B::Insert);
