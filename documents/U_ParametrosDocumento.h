@@ -89,3 +89,4 @@ struct TParametrosDocumento {
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes();
 const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
+const TParametrosDocumento& ParametrosReintegro();
