@@ -81,6 +81,24 @@ TEST_F(ReintegrosTest, LeavingTheDestinationWithNoReceiverProposesTheServicesThi
     v.DBNavigator->btnClick(B::Cancel);
 }
 
+TEST_F(ReintegrosTest, AUserHeldToHisWarehousesPicksTheDestinationAmongThem) {
+    m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
+    for (const char* b : {"B1", "B2"})
+        sql(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) VALUES (7, ?)"), {servicio(b)});
+    TReintegros& v = ventana();
+    v.DBNavigator->btnClick(B::Insert);
+    v.Servicio->Caja->clear();
+    m_ui.answerModal(QStringLiteral("TfrmMaestraSel"), {true, {{QStringLiteral("codigo"), QStringLiteral("B2")}}});
+    m_ui.clearCalls();
+    v.Servicio->Caja->setFocus();
+    QTest::keyClick(v.Servicio->Caja, Qt::Key_Space);
+    ASSERT_EQ(m_ui.calls().size(), 1u) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(Columna(v.Reglas().General(), "CODSERVI"), (QStringList{"B1", "B2"}));
+    EXPECT_EQ(v.Servicio->Caja->text(), QStringLiteral("B2"));
+    EXPECT_EQ(v.Servicio->Etiqueta->text(), QStringLiteral("BODEGA SUR"));
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
 TEST_F(ReintegrosTest, ABarcodeIsReplacedByTheCodeAndAnOwnedAssetStoresItsValueTwiceWithLifeZero) {
     sql(QStringLiteral("UPDATE MATERIAL SET CODBARRAS = '0000000000077' WHERE MATID = ?"), {m_silla});
     const int id = reintegro();
