@@ -26,6 +26,11 @@ bool AsentarEntrada(const TGLobalAC& motor, const QString& transaId, bool asenta
     return !motor.AsentarEntrada(transaId, asentar, interactivo);
 }
 
+// The return's routine answers true when it did not complete the work.
+bool AsentarReintegro(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarReintegro(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -276,6 +281,41 @@ const TParametrosDocumento kEntrada{
     .costoSiCero = true,
 };
 
+// Return to the warehouse.
+const TParametrosDocumento kReintegro{
+    .clase = "TReintegros",
+    .titulo = "Reintegro del Activo a Bodega",
+    .menu = "Reintegro a Bodega",
+    .acceso = "A44",
+    .tipo = TTipoMov::RE,
+    .derechos = {"221", "222", "224", "226", "227", "228"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::PeriodoActual,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Reintegros en este periodo.",
+            .borrarAsentado = "Reintegro a Servicio Bodega. No se puede Borrar",
+            .editarAsentado = "Reintegro Asentado. No se puede Modificar",
+            .insertarLinea = "Entrada asentada. No se pueden insertar artículos",
+            .borrarLinea = "Entrada asentada. No puede eliminar el artículo.",
+            .editarLinea = "Entrada asentada. No puede modificar el artículo.",
+            .noEncontrado = "Reintegro no Encontrado!!!",
+            .yaAsentado = "Entrada YA ASENTADA!!!",
+            .asentadoOtro = "Reintegro Asentada por otro Usuario",
+            .sinLineas = "El reintegro no tiene detalles. No se puede asentar",
+            .yaReversado = "Reintegro YA REVERSADA!!!",
+            .reversadoOtro = "Reintegro Reversada por otro Usuario",
+            .quitarAsentado = "Entrada asentada. No puede eliminar el artículo.",
+            .imprimirPendiente = "Debe Asentar la Entrada ",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarReintegro,
+    .auditoriaAsentar = "Asentar Reintegro No. ",
+    .auditoriaReversar = "Reversar Reintegro No. ",
+    .totalAlMostrar = false,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
@@ -284,3 +324,4 @@ const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
 const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }
+const TParametrosDocumento& ParametrosReintegro() { return kReintegro; }

@@ -120,3 +120,4 @@ const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosSalidasConfirma();
 const TParametrosDocumento& ParametrosSalidasReactiva();
 const TParametrosDocumento& ParametrosEntrada();
+const TParametrosDocumento& ParametrosReintegro();

@@ -42,14 +42,14 @@ TAccionDocumento Accion(ui::NavigateButton boton) {
 
 bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
+} // namespace
+
 ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
     auto* e = new ui::DBEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setField(fuente, QString::fromLatin1(campo));
     return e;
 }
-
-} // namespace
 
 TCajaCodigo::Tabla CajaServicio(const char* columna) {
     return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
@@ -591,16 +591,43 @@ void TfrmDocumento::PrefijoSalida() {
         DataSet()->setValue(u"NUMERO", numero);
 }
 
-void TfrmDocumento::ArticuloSalida() {
+std::optional<TArticuloLinea> TfrmDocumento::ArticuloSalida() {
     const std::optional<TArticuloLinea> a = m_reglas.BuscarArticulo(EdArticulo->text(), EditandoDe());
     lblArticulo->setText(a ? a->Nombre : QString());
     lblSerial->setText(a ? a->Serial : QString());
     if (!a)
-        return;
+        return a;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
     if (EditandoDe() && (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+    return a;
+}
+
+void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias) {
+    QList<ui::GridColumn> cabecera{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                                                {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                                                {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
+    cabecera += propias;
+    cabecera += {{QStringLiteral("COSTOT"), QStringLiteral("Total")},
+                 {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}};
+    DBGdDatos->setColumns(cabecera);
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
+void TfrmDocumento::SelectorUbicacion(TCajaCodigo& caja) {
+    if (!EditandoDe())
+        return;
+    m_global.MostrarSeleccion(QStringLiteral("UBICACION"), QStringLiteral("Ubicación"), QStringLiteral("CODUBICA"),
+                              QStringLiteral("NOMUBICA"), QString(), QStringLiteral("Código"), QStringLiteral("Nombre"),
+                              QString());
+    caja.Caja->setFocus();
+    if (!m_global.CodigoSeleccionado.isEmpty())
+        caja.Caja->setText(m_global.CodigoSeleccionado);
+    m_global.CodigoSeleccionado.clear();
+    CajaSalida(caja);
 }
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {

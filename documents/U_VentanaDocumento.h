@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -16,7 +17,14 @@ class TGLobalAC;
 
 namespace ui {
 class DBMemo;
+struct GridColumn;
 }
+namespace data {
+class DataSource;
+}
+
+// A data-aware edit of a document window, named and bound to the field of the source.
+ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
 
 // The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
 // by CODUBICA, each held in the given column of the header or the line.
@@ -87,6 +95,9 @@ protected:
     void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The lists' columns: the header's prefix, number and date, the kind's own columns (field and
+    // title), its total and posting date; the line's code, asset and value.
+    void ColumnasListas(const QList<ui::GridColumn>& propias);
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -100,6 +111,11 @@ protected:
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.
     virtual void SelectorArticulo();
+    // Leaving the line's asset box: the asset's name, its code for a barcode typed, and while the
+    // line is changed its value; the asset found, if any.
+    virtual std::optional<TArticuloLinea> ArticuloSalida();
+    // The location picker of a line's location box, only while the line is changed; then its name.
+    void SelectorUbicacion(TCajaCodigo& caja);
     // An edit of the header started: what the kind locks.
     virtual void AlEditar();
     // The kind's prints.
@@ -144,7 +160,6 @@ protected:
 
 private:
     void PrefijoSalida();
-    void ArticuloSalida();
     void VerClick();
     void AsentarClick(bool asentar);
     void Coincidencia(int paso);

@@ -41,6 +41,8 @@ struct TReglasTercero {
     // Rule 2 refuses a receiver missing from the accounting database; otherwise it is looked up by
     // tax number, then by tax-office number, and nothing found gives 1.
     bool receptorObligatorio = true;
+    // A required receiver is also looked up by its tax-office number before it is refused.
+    bool receptorNitTri = false;
 };
 struct TDatosTercero {
     QString nitServicio;     // tax number of the destination service's third party; empty: none

@@ -118,8 +118,9 @@ TEST_F(VentanaDocumentoTest, ANewHeadersDayIsCappedToTheWorkingMonth) {
 }
 
 TEST_F(VentanaDocumentoTest, AnInsertInTheOpeningOrClosingMonthIsRefusedAfterTheRight) {
+    insertarFueraDePeriodo(traslados(), "No puede Insertar Traslados en este periodo.");
+    insertarFueraDePeriodo(reintegros(), "No puede Insertar Reintegros en este periodo.");
     TTraslados& v = traslados();
-    insertarFueraDePeriodo(v, "No puede Insertar Traslados en este periodo.");
     quitarDerecho("141");
     m_ui.clearCalls();
     v.DBNavigator->btnClick(B::Insert);
