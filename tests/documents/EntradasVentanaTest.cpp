@@ -201,6 +201,14 @@ TEST_F(EntradasVentana, AnImportedEntryRefusesEveryChangeOfItsHeaderAndLines) {
     }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 1);
+    // Once posted, the posted state answers before the import mark.
+    posted(id);
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.DBNavigator->btnClick(B::Edit);
+    v.DBNavigatorDe->btnClick(B::Delete);
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{texto("Entrada Asentada. No se puede Modificar"),
+                                                texto("Entrada asentada. No puede eliminar el artículo.")}));
 }
 
 TEST_F(EntradasVentana, TheImportAndTheRemovalNeedTheModifyRight) {

@@ -213,6 +213,10 @@ TEST_P(SalidasConfirmaTest, AnImportedDocumentIsNeitherEditedNorGivenLinesButIsP
     v.btnAsentar->click();
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_FALSE(fechaAsentado().isNull());
+    // Posted, it still answers as imported, before its posted state.
+    v.DBNavigator->btnClick(B::Edit);
+    v.DBNavigatorDe->btnClick(B::Delete);
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{importada, importada}));
 }
 
 TEST_P(SalidasConfirmaTest, TheSearchesByReceiverAndServiceFindTheirDocuments) {
