@@ -299,8 +299,37 @@ bool TGlobalC::EjecutarEvento(const QString& nombre) {
     return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
 }
 
-bool TGlobalC::AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar) {
-    if (!Asientos.AsentarComprobantePresupuesto)
+namespace {
+
+// A voucher posting of the state module, which the program must have set.
+template <class F> const F& asiento(const F& f) {
+    if (!f)
         throw std::logic_error("voucher posting not set");
-    return Asientos.AsentarComprobantePresupuesto(transaccion, movId, asentar);
+    return f;
+}
+
+} // namespace
+
+bool TGlobalC::AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar) {
+    return asiento(Asientos.AsentarComprobantePresupuesto)(transaccion, movId, asentar);
+}
+
+bool TGlobalC::AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar) {
+    return asiento(Asientos.AsentarComprobante)(transaccion, movId, asentar);
+}
+
+bool TGlobalC::VerificarBalanceClases(db::Transaction& transaccion, const QString& movId) {
+    return asiento(Asientos.VerificarBalanceClases)(transaccion, movId);
+}
+
+void TGlobalC::ActualizarSalCuentas(db::Transaction& transaccion, const QString& sucId, const QString& areadId,
+                                    const QString& cenId, const QString& terId, const QString& pucId,
+                                    const QString& mes, const QString& columna, const QString& valor, bool asentar) {
+    asiento(Asientos.ActualizarSalCuentas)(transaccion, sucId, areadId, cenId, terId, pucId, mes, columna, valor,
+                                           asentar);
+}
+
+void TGlobalC::ConsolidarDetalle(db::Transaction& transaccion, const QString& movId, const QString& prefijo,
+                                 const QString& numero) {
+    asiento(Asientos.ConsolidarDetalle)(transaccion, movId, prefijo, numero);
 }

@@ -111,6 +111,13 @@ public:
     // databases (see TAsientosContables). std::logic_error when the program has not set them.
     TAsientosContables Asientos;
     bool AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar);
+    bool AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar);
+    bool VerificarBalanceClases(db::Transaction& transaccion, const QString& movId);
+    void ActualizarSalCuentas(db::Transaction& transaccion, const QString& sucId, const QString& areadId,
+                              const QString& cenId, const QString& terId, const QString& pucId, const QString& mes,
+                              const QString& columna, const QString& valor, bool asentar);
+    void ConsolidarDetalle(db::Transaction& transaccion, const QString& movId, const QString& prefijo,
+                           const QString& numero);
     // The suffix an accounting audit row carries when a voucher is posted with a date earlier than
     // the latest voucher of the accounting database, read in the caller's transaction: for module
     // "C", " FEC:" + the date + " DOP:" + the latest voucher date + " MOD:CON" when a voucher bears

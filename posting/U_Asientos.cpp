@@ -5,12 +5,31 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_AsentarComprobante.h"
+#include "posting/U_Comprobante.h"
 #include "posting/U_ComprobantePresupuesto.h"
 
 void ConectarAsientos(TGlobalC& global) {
     global.Asientos.AsentarComprobantePresupuesto = [&global](db::Transaction& transaccion, const QString& movId,
                                                               bool asentar) {
         return AsentarComprobantePresupuesto(global, transaccion, movId, asentar);
+    };
+    global.Asientos.AsentarComprobante = [&global](db::Transaction& transaccion, const QString& movId, bool asentar) {
+        return TAsentarComprobante(global, transaccion).AsentarComprobante(movId, asentar);
+    };
+    global.Asientos.VerificarBalanceClases = [&global](db::Transaction& transaccion, const QString& movId) {
+        return TAsentarComprobante(global, transaccion).VerificarBalanceClases(movId);
+    };
+    global.Asientos.ActualizarSalCuentas = [&global](db::Transaction& transaccion, const QString& sucId,
+                                                     const QString& areadId, const QString& cenId,
+                                                     const QString& terId, const QString& pucId, const QString& mes,
+                                                     const QString& columna, const QString& valor, bool asentar) {
+        TAsentarComprobante(global, transaccion)
+            .ActualizarSalCuentas(sucId, areadId, cenId, terId, pucId, mes, columna, valor, asentar);
+    };
+    global.Asientos.ConsolidarDetalle = [&global](db::Transaction& transaccion, const QString& movId,
+                                                  const QString& prefijo, const QString& numero) {
+        ::ConsolidarDetalle(global, transaccion, movId, prefijo, numero);
     };
 }
 
@@ -53,4 +72,16 @@ bool EstadoPermiteAsiento(const TCabeceraComprobante& cabecera, const QString& m
         return false;
     }
     return true;
+}
+
+void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, const TCabeceraComprobante& cabecera,
+                               bool asentar) {
+    if (cabecera.codComp.isEmpty() || cabecera.prefijo.isEmpty() || cabecera.numero.isEmpty())
+        return;
+    const QString texto =
+        (asentar ? QStringLiteral("Asentar Comprobante No. ") : QStringLiteral("Reversar Comprobante No. ")) +
+        cabecera.codComp + u' ' + cabecera.prefijo + u' ' + cabecera.numero +
+        global.UltimaOperacion(transaccion, QStringLiteral("C"), cabecera.fecha);
+    const QString operacion = asentar ? QStringLiteral("527") : QStringLiteral("528");
+    transaccion.afterCommit([&global, operacion, texto] { global.GrabarLogContable(operacion, texto); });
 }

@@ -37,3 +37,10 @@ TCabeceraComprobante LeerCabeceraComprobante(TGlobalC& global, db::Transaction& 
 // Whether the voucher may be posted (asentar) or un-posted as it stands: false, after its warning,
 // when it does not exist, when posting one already posted or un-posting one still pending.
 bool EstadoPermiteAsiento(const TCabeceraComprobante& cabecera, const QString& movId, bool asentar);
+
+// The accounting audit row of a voucher just posted (asentar) or un-posted: "Asentar Comprobante
+// No. " or "Reversar Comprobante No. ", type, prefix and number, and the back-dating suffix of
+// UltimaOperacion, with code 527 or 528, written once the transaction has committed. None for a
+// voucher without type, prefix or number.
+void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, const TCabeceraComprobante& cabecera,
+                               bool asentar);

@@ -408,13 +408,6 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     // 12. The stamp, and the audit row once the posting has committed.
     Ejecutar(global, tr, QStringLiteral("UPDATE MOVI SET FECASENT = ? WHERE MOVID = ?"),
              {asentar ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))) : QVariant(), movId});
-    if (!cabecera.codComp.isEmpty() && !cabecera.prefijo.isEmpty() && !cabecera.numero.isEmpty()) {
-        const QString texto =
-            (asentar ? QStringLiteral("Asentar Comprobante No. ") : QStringLiteral("Reversar Comprobante No. ")) +
-            cabecera.codComp + u' ' + cabecera.prefijo + u' ' + cabecera.numero +
-            global.UltimaOperacion(tr, QStringLiteral("C"), cabecera.fecha);
-        const QString operacion = asentar ? QStringLiteral("527") : QStringLiteral("528");
-        tr.afterCommit([&global, operacion, texto] { global.GrabarLogContable(operacion, texto); });
-    }
+    AuditarAsientoComprobante(global, tr, cabecera, asentar);
     return true;
 }

@@ -102,6 +102,17 @@ public:
     void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
     void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
+    // Posting (asentar) or reversal of an exclusion, on the posting contract (true: not completed):
+    // the exclusion chain, the lines' origin group and returned mark, the voucher when the posting
+    // spans the accounting database, each asset's exclusion date and its depreciation from the
+    // posting month on set to 0, the lines' accounted mark, origin service and tenure, the posting
+    // date and the movement summary, all committed together or not at all.
+    bool AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const;
+    // The accounting voucher "EX" of an exclusion, written (asentar) or removed inside the posting's
+    // transaction over both databases. False after its message (the caller rolls back).
+    bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"

@@ -1,0 +1,321 @@
+#include "posting/U_Comprobante.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Uno = QStringLiteral("1");
+
+QString sinNulo(const db::Statement& q, int i) {
+    return q.isNull(i) ? QString() : q.asString(i).trimmed();
+}
+
+// The statement of that text, prepared once on the attachment.
+db::Statement& preparada(std::map<QString, std::unique_ptr<db::Statement>>& cache, db::Attachment& base,
+                         const QString& sql) {
+    auto& s = cache[sql];
+    if (!s)
+        s = std::make_unique<db::Statement>(base, sql);
+    return *s;
+}
+
+void marcarEliminar(TGlobalC& global, db::Transaction& tr, const QString& transaId, const QVariant& valor) {
+    db::Statement q(global.Datos().BDActual, QStringLiteral("UPDATE TRANSA SET ELIMINAR = ? WHERE TRANSAID = ?"));
+    q.bind(valor, transaId);
+    q.execute(tr);
+}
+
+} // namespace
+
+TComprobante::TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion,
+                           bool interactivo)
+    : m_global(global), m_transaccion(transaccion), m_def(std::move(definicion)), m_interactivo(interactivo),
+      m_codigos(global.Datos().BDActual, transaccion, QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?")),
+      m_pucIds(global.Datos().BDContable, transaccion,
+               QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
+
+TComprobante::~TComprobante() = default;
+
+db::Statement& TComprobante::Empresa(const QString& sql) {
+    return preparada(m_empresa, m_global.Datos().BDActual, sql);
+}
+
+db::Statement& TComprobante::Contable(const QString& sql) {
+    return preparada(m_contable, m_global.Datos().BDContable, sql);
+}
+
+bool TComprobante::Fallo(const QString& texto) {
+    if (m_interactivo) {
+        interaction::service().error(texto);
+    } else {
+        m_global.EscribirAdvertencia(texto.trimmed());
+        m_global.HayAdvertencias = true;
+    }
+    return false;
+}
+
+QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
+    db::Statement& q = Contable(tambienNitTri ? QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ? OR NITTRI = ?")
+                                              : QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
+    q.set(0, nit);
+    if (tambienNitTri)
+        q.set(1, nit);
+    q.execute(m_transaccion);
+    const QString terId = q.next() ? sinNulo(q, 0) : QString();
+    q.close();
+    return terId;
+}
+
+bool TComprobante::Abrir(const QString& transaId) {
+    m_transaId = transaId;
+    db::Statement& doc = Empresa(QStringLiteral(
+        "SELECT T.CODPREFIJO, T.NUMERO, T.MES, T.FECHA, T.DETALLE, R.NIT, TS.NIT, A.CODAREAD, T.AREADID "
+        "FROM TRANSA T LEFT JOIN TERCEROS R ON R.TERID = T.RECIBE LEFT JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO "
+        "LEFT JOIN TERCEROS TS ON TS.TERID = S.TERIDCOM LEFT JOIN AREAD A ON A.AREADID = T.AREADID "
+        "WHERE T.TRANSAID = ?"));
+    doc.bind(transaId);
+    doc.execute(m_transaccion);
+    if (!doc.next())
+        return Fallo(QStringLiteral("No existe el documento ") + transaId);
+    m_prefijo = sinNulo(doc, 0);
+    m_numero = sinNulo(doc, 1);
+    m_mes = sinNulo(doc, 2);
+    m_fecha = doc.asDateTime(3);
+    m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
+    const QString detalle = doc.isNull(4) ? QString() : doc.asString(4);
+    TDatosTercero tercero;
+    tercero.nitReceptor = sinNulo(doc, 5);
+    tercero.nitServicio = sinNulo(doc, 6);
+    const QString areaDocumento = sinNulo(doc, 7);
+    const bool conArea = !doc.isNull(8);
+    doc.close();
+
+    const QString obs = DescripcionComprobante(m_def.textoFijo, m_numero, detalle,
+                                               m_global.LeeVariable(QStringLiteral("GMOSTRARDETACOMPRO")) == u"S");
+    QString area = Uno;
+    if (m_global.ManejaAreas && conArea && m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O") {
+        db::Statement& q = Contable(QStringLiteral("SELECT AREADID FROM AREAD WHERE CODAREAD = ?"));
+        q.bind(areaDocumento);
+        q.execute(m_transaccion);
+        const QString hallada = q.next() ? sinNulo(q, 0) : QString();
+        q.close();
+        if (!hallada.isEmpty())
+            area = hallada;
+    }
+    try {
+        db::Statement& cabecera = Contable(QStringLiteral(
+            "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO) "
+            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'S') RETURNING MOVID"));
+        cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, obs, PeriodoComprobante(m_mes), area);
+        cabecera.execute(m_transaccion);
+        m_movId = cabecera.asString(0);
+    } catch (const db::Error&) {
+        return Fallo(QStringLiteral("Imposible generar Comprobante a Contabilidad: Tipo Comprobante Prefijo Numero ") +
+                     m_def.codComp + m_prefijo + m_numero + QStringLiteral("\n\n"));
+    }
+
+    tercero.incluirReceptor = m_global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
+    tercero.terceroComprobante = m_global.LeeVariable(QStringLiteral("GAF_TERCOMPROBANTE"));
+    const TTerceroElegido elegido = TerceroComprobante(
+        m_def.reglasTercero, tercero, [this](const QString& nit) { return TerceroContable(nit, false); },
+        [this](const QString& nit) { return TerceroContable(nit, true); });
+    if (elegido.receptorFaltante) {
+        interaction::service().message(QStringLiteral("Tercero nit = ") + tercero.nitReceptor +
+                                       QStringLiteral(", No existe en contabilidad"));
+        return false;
+    }
+    m_tercero = elegido.terId;
+    return true;
+}
+
+QString TComprobante::PucIdContable(const QString& codigo) {
+    return m_pucIds.Valor(codigo);
+}
+
+QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {
+    return pucIdEmpresa.isNull() ? QString() : m_codigos.Valor(pucIdEmpresa.toString());
+}
+
+void TComprobante::Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
+                         const QString& cenId, double valorNiif) {
+    db::Statement& q = Contable(QStringLiteral(
+        "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
+        "VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
+    q.bind(m_movId, pucId, valor, debito ? "D" : "C", terId, obsTra, cenId, m_def.codComp, m_nroDocumento, valorNiif);
+    q.execute(m_transaccion);
+}
+
+void TComprobante::CambiarArea(const QString& areadId) {
+    db::Statement& q = Contable(QStringLiteral("UPDATE MOVI SET AREADID = ? WHERE MOVID = ?"));
+    q.bind(areadId, m_movId);
+    q.execute(m_transaccion);
+}
+
+void TComprobante::Netear() {
+    db::Statement& lineas = Contable(QStringLiteral(
+        "SELECT DMVID, PUCID, TERID, OBSTRA, TIPDOCUM, BASERET, CENID, FUENTERECID, TIPOCD, VALORTRA, VALORTRANIIF "
+        "FROM DEMOVI WHERE MOVID = ?"));
+    std::vector<TLineaNeteo> leidas;
+    lineas.bind(m_movId);
+    lineas.execute(m_transaccion);
+    while (lineas.next()) {
+        TLineaNeteo l;
+        l.id = lineas.asInt64(0);
+        std::vector<QVariant> llave;
+        for (int i = 1; i <= 7; ++i)
+            llave.push_back(lineas.value(i));
+        l.llave = LlaveNeteo(llave);
+        l.debito = sinNulo(lineas, 8) == u"D";
+        l.valor = lineas.isNull(9) ? 0.0 : lineas.asDouble(9);
+        l.valorNiif = lineas.isNull(10) ? 0.0 : lineas.asDouble(10);
+        leidas.push_back(l);
+    }
+    const std::vector<qint64> quitar = LineasNeteadas(leidas);
+    db::Statement& borrar = Contable(QStringLiteral("DELETE FROM DEMOVI WHERE DMVID = ?"));
+    for (qint64 id : quitar) {
+        borrar.bind(id);
+        borrar.execute(m_transaccion);
+    }
+    if (quitar.size() == leidas.size()) {
+        db::Statement& cabecera = Contable(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
+        cabecera.bind(m_movId);
+        cabecera.execute(m_transaccion);
+        marcarEliminar(m_global, m_transaccion, m_transaId, QStringLiteral("S"));
+        m_eliminado = true;
+    }
+}
+
+bool TComprobante::Cerrar() {
+    if (m_def.consolidar && m_global.LeeVariable(QStringLiteral("GAGRUPARMOVSAL")) == u"S")
+        ConsolidarDetalle(m_global, m_transaccion, m_movId, m_prefijo, m_numero);
+    marcarEliminar(m_global, m_transaccion, m_transaId, QStringLiteral("N"));
+    if (m_global.LeeVariable(QStringLiteral("GVERIFICARCOMPROB")) == u"S")
+        Netear();
+    if (m_eliminado)
+        return true;
+    db::Statement& sumas = Contable(QStringLiteral(
+        "SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', VALORTRA, 0)), "
+        "SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM DEMOVI WHERE MOVID = ?"));
+    sumas.bind(m_movId);
+    sumas.execute(m_transaccion);
+    sumas.next();
+    double totales[4];
+    for (int i = 0; i < 4; ++i)
+        totales[i] = sumas.isNull(i) ? 0.0 : std::fabs(sumas.asDouble(i));
+    sumas.close();
+    db::Statement& escribir = Contable(
+        QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
+    escribir.bind(totales[0], totales[1], totales[2], totales[3], m_movId);
+    escribir.execute(m_transaccion);
+    if (m_global.LeeVariable(QStringLiteral("GASENTARDOCAF")) != u"S")
+        return true;
+    return AsentarPorTipoEmpresa(m_global, m_transaccion, m_movId, true);
+}
+
+void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, const QString& movId,
+                       const QString& prefijo, const QString& numero) {
+    db::Attachment& conta = global.Datos().BDContable;
+    db::Statement signo(conta, QStringLiteral("UPDATE DEMOVI SET SIGNO = ? WHERE TIPOCD = ? AND MOVID = ?"));
+    signo.bind(1, "D", movId);
+    signo.execute(transaccion);
+    signo.bind(-1, "C", movId);
+    signo.execute(transaccion);
+
+    struct Grupo {
+        double neto;
+        QVariant pucId, cenId, fuente, terId;
+    };
+    std::vector<Grupo> grupos;
+    db::Statement leer(conta, QStringLiteral(
+        "SELECT SUM(D.VALORTRA*D.SIGNO*100)/100, D.PUCID, D.CENID, D.FUENTERECID, D.TERID FROM DEMOVI D "
+        "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE D.MOVID = ? AND (P.RETTIPO = 'N' OR P.RETTIPO IS NULL) "
+        "GROUP BY D.PUCID, D.CENID, D.FUENTERECID, D.TERID"));
+    leer.bind(movId);
+    leer.execute(transaccion);
+    while (leer.next())
+        grupos.push_back({leer.isNull(0) ? 0.0 : leer.asDouble(0), leer.value(1), leer.value(2), leer.value(3),
+                          leer.value(4)});
+    db::Statement borrar(conta, QStringLiteral(
+        "DELETE FROM DEMOVI WHERE MOVID = ? AND PUCID = ? AND CENID IS NOT DISTINCT FROM ? "
+        "AND FUENTERECID IS NOT DISTINCT FROM ? AND TERID IS NOT DISTINCT FROM ?"));
+    db::Statement insertar(conta, QStringLiteral(
+        "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TERID, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, TIPOCD) "
+        "SELECT ?, ?, ?, ?, CODCOMP, ?, ?, ?, ? FROM MOVI WHERE MOVID = ?"));
+    for (const Grupo& g : grupos) {
+        borrar.bind(movId, g.pucId, g.cenId, g.fuente, g.terId);
+        borrar.execute(transaccion);
+        const TLineaConsolidada l = LineaConsolidada(g.neto);
+        insertar.bind(movId, g.pucId, l.valor, g.terId, NroDocumentoComprobante(prefijo, numero), g.cenId, g.fuente,
+                      l.tipoCD, movId);
+        insertar.execute(transaccion);
+    }
+}
+
+bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const QString& movId, bool asentar) {
+    const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    if (tipo == u"O" || tipo == u"E")
+        return global.AsentarComprobante(transaccion, movId, asentar);
+    if (tipo == u"P")
+        return global.AsentarComprobantePresupuesto(transaccion, movId, asentar);
+    return true;
+}
+
+bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                        const QString& transaId) {
+    interaction::Service& ui = interaction::service();
+    db::Attachment& conta = global.Datos().BDContable;
+    db::Statement doc(global.Datos().BDActual,
+                      QStringLiteral("SELECT CODPREFIJO, NUMERO, ELIMINAR FROM TRANSA WHERE TRANSAID = ?"));
+    doc.bind(transaId);
+    doc.execute(transaccion);
+    if (!doc.next())
+        return false;
+    const QString prefijo = sinNulo(doc, 0);
+    const QString numero = sinNulo(doc, 1);
+    const QString eliminar = sinNulo(doc, 2);
+    doc.close();
+    // Posted with the integration off, or netted away at posting: there is no voucher.
+    if (eliminar != u"N") {
+        marcarEliminar(global, transaccion, transaId, QVariant());
+        return true;
+    }
+    const QString nombre = codComp + prefijo + numero + QStringLiteral("\n\n");
+    db::Statement buscar(conta, QStringLiteral("SELECT MOVID, FECASENT FROM MOVI WHERE CODPREFIJO = ? AND CODCOMP = ? "
+                                               "AND NUMERO = ? AND IMPORTADO = 'S' ORDER BY MOVID"));
+    buscar.bind(prefijo, codComp, numero);
+    buscar.execute(transaccion);
+    if (!buscar.next()) {
+        ui.error(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + nombre);
+        return false;
+    }
+    const QString movId = buscar.asString(0);
+    const bool asentado = !buscar.isNull(1);
+    buscar.close();
+    const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    if ((tipo == u"O" || tipo == u"E") && asentado && global.LeeVariable(QStringLiteral("GASENTARDOCAF")) == u"S") {
+        if (!AsentarPorTipoEmpresa(global, transaccion, movId, false)) {
+            global.HayAdvertencias = false;
+            return false;
+        }
+    }
+    try {
+        // Its lines go with it.
+        db::Statement cabecera(conta, QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
+        cabecera.bind(movId);
+        cabecera.execute(transaccion);
+    } catch (const db::Error&) {
+        ui.error(QStringLiteral("Imposible Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero ") +
+                 nombre);
+        return false;
+    }
+    marcarEliminar(global, transaccion, transaId, QVariant());
+    return true;
+}

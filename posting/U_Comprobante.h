@@ -1,0 +1,113 @@
+#pragma once
+
+#include "posting/U_AsentarComprobante.h"
+#include "posting/U_ReglasComprobante.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TGlobalC;
+
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
+
+// What a voucher builder fixes of its voucher: its code, the text its description starts with,
+// which rules give the voucher's third party, and whether its lines are consolidated.
+struct TDefComprobante {
+    QString codComp;
+    QString textoFijo;
+    TReglasTercero reglasTercero;
+    bool consolidar = false;
+};
+
+// The common writer of the accounting vouchers of the movement documents, header MOVI and lines
+// DEMOVI in the accounting database. It works in the posting's one transaction over the company
+// and the accounting databases, which the caller commits or rolls back, so the voucher and the
+// document's ELIMINAR mark stand or fall with the document.
+//
+// A builder opens the voucher of a document, adds its lines (accounts found by their code in both
+// charts), and closes it: consolidation where asked, netting (GVERIFICARCOMPROB), totals and the
+// hand-over to the posting service of the company type when GASENTARDOCAF is "S". Every refusal is
+// reported by the interactive flag (error box, or a line of the warnings file) and answers false;
+// the caller then rolls back.
+class TComprobante {
+public:
+    TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion, bool interactivo);
+    ~TComprobante();
+    TComprobante(const TComprobante&) = delete;
+    TComprobante& operator=(const TComprobante&) = delete;
+
+    // Reads the document and writes the header with its third party. False after its message.
+    bool Abrir(const QString& transaId);
+
+    // The document, as read by Abrir.
+    const QString& Prefijo() const noexcept { return m_prefijo; }
+    const QString& Numero() const noexcept { return m_numero; }
+    const QString& Mes() const noexcept { return m_mes; }
+    const QDateTime& Fecha() const noexcept { return m_fecha; }
+    // The voucher: its id and its third party.
+    const QString& MovId() const noexcept { return m_movId; }
+    const QString& Tercero() const noexcept { return m_tercero; }
+
+    // The code of a group account given as a company chart id; empty when the group has none.
+    QString CodigoEmpresa(const QVariant& pucIdEmpresa);
+    // The accounting id of an account code, empty when the accounting chart lacks it.
+    QString PucIdContable(const QString& codigo);
+    // One voucher line.
+    void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
+               const QString& cenId, double valorNiif = 0);
+    // The voucher's area, when the builder's rules give one.
+    void CambiarArea(const QString& areadId);
+
+    // Consolidation, ELIMINAR "N", netting, totals and hand-over. False when the posting service
+    // refused (it told the user why).
+    bool Cerrar();
+    // Whether the netting check removed the whole voucher.
+    bool Eliminado() const noexcept { return m_eliminado; }
+
+    // Reports a failure by the interactive flag and answers false.
+    bool Fallo(const QString& texto);
+
+private:
+    db::Statement& Empresa(const QString& sql);
+    db::Statement& Contable(const QString& sql);
+    QString TerceroContable(const QString& nit, bool tambienNitTri);
+    void Netear();
+
+    TGlobalC& m_global;
+    db::Transaction& m_transaccion;
+    TDefComprobante m_def;
+    bool m_interactivo;
+    QString m_transaId, m_prefijo, m_numero, m_mes, m_nroDocumento;
+    QDateTime m_fecha;
+    QString m_movId, m_tercero;
+    bool m_eliminado = false;
+    std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
+    TValorPorLlave m_codigos, m_pucIds;
+};
+
+// Line consolidation of a voucher (exit builders with GAGRUPARMOVSAL "S"): the lines of each
+// ordinary account, centre, source and third party become one line of their net, inside the
+// caller's transaction.
+void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, const QString& movId,
+                       const QString& prefijo, const QString& numero);
+
+// Removes the voucher of a document on its reversal, inside the posting's transaction: a document
+// that never had one (ELIMINAR empty) or whose voucher netted away ("S") has nothing to remove;
+// otherwise the voucher found by code, prefix and number is un-posted first where the company type
+// and GASENTARDOCAF say so, then deleted with its lines. ELIMINAR is cleared when done. False after
+// its message (the missing voucher and the failed delete in a box in both modes).
+bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                        const QString& transaId);
+
+// Hands a voucher to the state module's posting service of the company type: "O" and "E" post in
+// the accounting database, "P" under budget control; any other type posts nothing and answers true.
+bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const QString& movId, bool asentar);

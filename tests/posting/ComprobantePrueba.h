@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asientos.h"
+#include "posting/U_GlobalAC.h"
+#include "tests/support/EmpresaPrueba.h"
+
+#include <QDate>
+
+#include <map>
+
+// A company of type "O" working in March 2024, with its accounting database connected: prefix "01",
+// the default third party (tax number "00" in both databases) and third party 5 (tax number "800",
+// tax-office number "T800") there. Accounts of the accounting chart are added by each test (cuenta), and vouchers are
+// written straight into MOVI and DEMOVI (comprobante) or by the builders.
+class ComprobantePrueba : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        EmpresaPrueba::SetUp();
+        GlobalC = &m_global;
+        ConectarAsientos(m_global);
+        crearContable();
+        ASSERT_TRUE(m_global.ConectarContable());
+        m_global.AnoFiscal = 2024;
+        m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+        conta(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO, PREIMP) VALUES ('01', 'UNO', '01')"));
+        m_global.TerceroSistema = m_global.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"),
+                                                       QStringLiteral("TERID"), QStringLiteral("NIT"));
+        sistema = m_global.TerceroSistema.toInt();
+        conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NOMBRE) VALUES (?, '00', 'SISTEMA')"), {sistema});
+        conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (5, '800', 'T800', 'PROVEEDOR')"));
+    }
+    void TearDown() override { GlobalC = nullptr; }
+    // The default third party: the company's tax number "00", with the same id in both databases.
+    int sistema = 0;
+
+    void sql(const QString& texto, std::initializer_list<QVariant> valores = {}) {
+        m_datos.BDActual.execute(texto, valores);
+    }
+    void conta(const QString& texto, std::initializer_list<QVariant> valores = {}) {
+        m_datos.BDContable.execute(texto, valores);
+    }
+    void variableContable(const char* clave, const char* valor) {
+        TGlobalC::GrabaVariableEn(m_datos.BDContable, QString::fromLatin1(clave), QString::fromLatin1(valor));
+    }
+    void variable(const char* clave, const char* valor) {
+        m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
+    }
+    // An account of the accounting chart; its id.
+    int cuenta(const QString& codigo, const QString& manejaTercero = {}) {
+        conta(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE, MANEJATERC) VALUES (?, ?, ?)"),
+              {codigo, codigo, manejaTercero.isEmpty() ? QVariant() : QVariant(manejaTercero)});
+        return m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"), {codigo})
+            .toInt();
+    }
+
+    struct Linea {
+        int pucId;
+        const char* tipo;
+        double valor;
+        int terId = 5;
+        int cenId = 1;
+    };
+    // A voucher "EX 01 <numero>" of the month, not posted; its id.
+    int comprobante(const char* periodo, std::initializer_list<Linea> lineas, const char* numero = "0001") {
+        const int movId =
+            m_datos.BDContable
+                .scalar(QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, PERIODO, SUCID, AREADID, "
+                                       "IMPORTADO) VALUES ('EX', '01', ?, ?, ?, 1, 1, 'S') RETURNING MOVID"),
+                        {QString::fromLatin1(numero), QDateTime(QDate(2024, 3, 10), QTime(0, 0)),
+                         QString::fromLatin1(periodo)})
+                .toInt();
+        for (const Linea& l : lineas)
+            conta(QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, TIPOCD, VALORTRA, TERID, CENID, FUENTERECID, "
+                                 "VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, 1, 0)"),
+                  {movId, l.pucId, QString::fromLatin1(l.tipo), l.valor, l.terId, l.cenId});
+        return movId;
+    }
+
+    // A balance row by its key: every column by name (empty when there is no row).
+    std::map<QString, double> saldo(int pucId, int terId, int cenId = 1, int areadId = 1) {
+        std::map<QString, double> fila;
+        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT * FROM SALCUENTAS WHERE SUCID = 1 AND AREADID = ? "
+                                                           "AND CENID = ? AND TERID = ? AND PUCID = ?"));
+        db::Transaction tr(m_datos.BDContable);
+        q.bind(areadId, cenId, terId, pucId);
+        q.execute(tr);
+        if (q.next())
+            for (int i = 5; i < q.columnCount(); ++i)
+                fila[q.layout().column(i).name] = q.asDouble(i);
+        return fila;
+    }
+    // Every amount of every balance row, in key order: the whole table as text.
+    QStringList saldos() {
+        QStringList filas;
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT * FROM SALCUENTAS ORDER BY SUCID, AREADID, CENID, TERID, PUCID"));
+        db::Transaction tr(m_datos.BDContable);
+        q.execute(tr);
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.columnCount(); ++i)
+                valores << QString::number(q.asDouble(i), 'f', 2);
+            filas << valores.join(u' ');
+        }
+        return filas;
+    }
+    QVariant fecAsent(int movId) {
+        return m_datos.BDContable.scalar(QStringLiteral("SELECT FECASENT FROM MOVI WHERE MOVID = ?"), {movId});
+    }
+    QStringList auditoriaContable() {
+        return PrimeraColumna(m_datos.BDLogCont, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));
+    }
+};

@@ -1,0 +1,92 @@
+#include "posting/U_Comprobante.h"
+#include "tests/posting/ExclusionPrueba.h"
+
+namespace {
+
+// The common writer with a builder that uses every third-party rule.
+class ComprobanteTest : public ExclusionPrueba {
+protected:
+    // Opens the exclusion's voucher, writes one line and closes it; the voucher's third party, or
+    // empty when refused.
+    QString escribir(const TDefComprobante& definicion = {QStringLiteral("EN"), QStringLiteral("Entrada "), {}, false}) {
+        db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
+        TComprobante c(m_global, tr, definicion, true);
+        if (!c.Abrir(QString::number(Documento)))
+            return {};
+        c.Linea(c.PucIdContable(QStringLiteral("1635.01")), 10, true, c.Tercero(), {}, QStringLiteral("1"));
+        c.Linea(c.PucIdContable(QStringLiteral("5805.01")), 10, false, c.Tercero(), {}, QStringLiteral("1"));
+        if (!c.Cerrar())
+            return {};
+        tr.commit();
+        return c.Tercero();
+    }
+};
+
+TEST_F(ComprobanteTest, TheVoucherThirdPartyComesFromTheFirstRuleThatApplies) {
+    conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (6, '900', 'T900', 'SERVICIO')"));
+    sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (41, '900', '900', 'SERVICIO')"));
+    sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (42, '777', '777', 'NADIE')"));
+    variable("GAF_TERCOMPROBANTE", "T900");
+    variable("GINCTERMOVCONTA", "S");
+    sql(QStringLiteral("UPDATE SERVICIO SET TERIDCOM = 41"));
+    sql(QStringLiteral("UPDATE TRANSA SET DESTINO = ?, RECIBE = ?"), {Servicio, Responsable});
+    EXPECT_EQ(escribir(), QStringLiteral("6"));
+    // The service's third party missing in the accounting database gives 1.
+    sql(QStringLiteral("UPDATE SERVICIO SET TERIDCOM = 42"));
+    EXPECT_EQ(escribir(), QStringLiteral("1"));
+    // No service third party: the receiver's.
+    sql(QStringLiteral("UPDATE SERVICIO SET TERIDCOM = NULL"));
+    EXPECT_EQ(escribir(), QStringLiteral("5"));
+    // The receiver missing refuses, in a plain box, and leaves no voucher.
+    const int antes = comprobantes();
+    sql(QStringLiteral("UPDATE TRANSA SET RECIBE = 42"));
+    m_ui.clearCalls();
+    EXPECT_EQ(escribir(), QString());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Tercero nit = 777, No existe en contabilidad")});
+    EXPECT_EQ(comprobantes(), antes);
+    // Without the receiver rule: the voucher setting, by tax-office number.
+    variable("GINCTERMOVCONTA", "N");
+    EXPECT_EQ(escribir(), QStringLiteral("6"));
+    variable("GAF_TERCOMPROBANTE", "");
+    EXPECT_EQ(escribir(), QStringLiteral("1"));
+}
+
+TEST_F(ComprobanteTest, ConsolidationLeavesOneLinePerOrdinaryAccountAndNettingThenDropsTheZeroOnes) {
+    conta(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, RETTIPO) VALUES ('2365.01', 'R')"));
+    const QString retencion = m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = "
+                                                                       "'2365.01'")).toString();
+    variable("GAGRUPARMOVSAL", "S");
+    const auto escribirConsolidado = [&] {
+        db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
+        TComprobante c(m_global, tr, {QStringLiteral("SC"), QStringLiteral("Salida "), {}, true}, true);
+        ASSERT_TRUE(c.Abrir(QString::number(Documento)));
+        const QString inv = c.PucIdContable(QStringLiteral("1635.01"));
+        const QString exc = c.PucIdContable(QStringLiteral("5805.01"));
+        c.Linea(inv, 100, true, QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("1"));
+        c.Linea(inv, 100, false, QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("1"));
+        c.Linea(exc, 50, true, QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("1"));
+        c.Linea(exc, 25.5, true, QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("1"));
+        c.Linea(retencion, 10, false, QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("1"));
+        c.Linea(retencion, 10, false, QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("1"));
+        ASSERT_TRUE(c.Cerrar());
+        tr.commit();
+    };
+    escribirConsolidado();
+    QStringList filas = lineas();
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1635.01 C 0 1 1"), QStringLiteral("2365.01 C 10 1 1"),
+                                  QStringLiteral("2365.01 C 10 1 1"), QStringLiteral("5805.01 D 75.5 1 1")}));
+    EXPECT_EQ(PrimeraColumna(m_datos.BDContable,
+                             QStringLiteral("SELECT DISTINCT TIPDOCUM || NRODOCUM FROM DEMOVI")),
+              QStringList{QStringLiteral("SC010007")});
+
+    conta(QStringLiteral("DELETE FROM DEMOVI"));
+    variable("GVERIFICARCOMPROB", "S");
+    escribirConsolidado();
+    filas = lineas();
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("2365.01 C 10 1 1"), QStringLiteral("2365.01 C 10 1 1"),
+                                  QStringLiteral("5805.01 D 75.5 1 1")}));
+}
+
+} // namespace
