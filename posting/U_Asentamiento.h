@@ -173,6 +173,8 @@ public:
     // C4: each line column set from the balance column of its asset's row of the posting month
     // and working year, one statement per pair (line column, balance column); a failure is ignored.
     void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares);
+    // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
+    void ReintegradoDelActivo();
     // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
