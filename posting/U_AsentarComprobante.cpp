@@ -153,14 +153,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         return AsentarPorProcedimiento(movId, asentar);
 
     const bool balancePorCentro = m_global.LeeVariableContable(QStringLiteral("GMANBALXCC")) == u"S";
-    // Negative lines change side, debits first, so that a line turned once is not turned back.
-    for (const char* lados : {"D", "C"}) {
-        const bool debito = *lados == 'D';
-        db::Statement& girar = Sentencia(QStringLiteral("UPDATE DEMOVI SET VALORTRA = VALORTRA * -1, TIPOCD = ? "
-                                                        "WHERE MOVID = ? AND VALORTRA < 0 AND TIPOCD = ?"));
-        girar.bind(debito ? "C" : "D", movId, debito ? "D" : "C");
-        girar.execute(m_transaccion);
-    }
+    GirarLineasNegativas(m_global, m_transaccion, movId);
     const bool cuadrado = m_global.Datos().ActualizarDBCRCont(m_transaccion, movId);
     if (asentar && !cuadrado) {
         ui.warning(QStringLiteral("Documento DESBALANCEADO!!!"));

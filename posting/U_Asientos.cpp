@@ -85,3 +85,11 @@ void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, c
     const QString operacion = asentar ? QStringLiteral("527") : QStringLiteral("528");
     transaccion.afterCommit([&global, operacion, texto] { global.GrabarLogContable(operacion, texto); });
 }
+
+void GirarLineasNegativas(TGlobalC& global, db::Transaction& transaccion, const QString& movId) {
+    db::Statement q(global.Datos().BDContable,
+                    QStringLiteral("UPDATE DEMOVI SET VALORTRA = -VALORTRA, TIPOCD = CASE WHEN TIPOCD = 'D' THEN 'C' "
+                                   "ELSE 'D' END WHERE MOVID = ? AND VALORTRA < 0"));
+    q.bind(movId);
+    q.execute(transaccion);
+}

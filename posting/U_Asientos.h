@@ -44,3 +44,7 @@ bool EstadoPermiteAsiento(const TCabeceraComprobante& cabecera, const QString& m
 // voucher without type, prefix or number.
 void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, const TCabeceraComprobante& cabecera,
                                bool asentar);
+
+// The voucher's negative lines become lines of their amount on the other side, in the caller's
+// transaction.
+void GirarLineasNegativas(TGlobalC& global, db::Transaction& transaccion, const QString& movId);

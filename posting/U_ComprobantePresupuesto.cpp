@@ -372,10 +372,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     }
 
     // 6. Negative lines become positive lines of the other side.
-    Ejecutar(global, tr,
-             QStringLiteral("UPDATE DEMOVI SET VALORTRA = -VALORTRA, TIPOCD = CASE WHEN TIPOCD = 'D' THEN 'C' ELSE "
-                            "'D' END WHERE MOVID = ? AND VALORTRA < 0"),
-             {movId});
+    GirarLineasNegativas(global, tr, movId);
 
     // 7. Memorandum accounts balance within a cent.
     if (asentar && std::abs(TLib::Redondear(QStringLiteral("2"), SaldoCuentasOrden(global, tr, movId))) > 0.01) {
