@@ -200,9 +200,11 @@ public:
     void Avanzar(const QString& item = {});
     void CerrarProgreso();
 
+    // The statement of that text on the company's attachment, prepared once per run.
+    db::Statement& Sentencia(const QString& sql);
+
 private:
     TResultadoAsiento LeerEncabezado();
-    db::Statement& Sentencia(const QString& sql);
 
     TGlobalC& m_global;
     TTextosAsiento m_textos;

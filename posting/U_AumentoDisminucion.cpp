@@ -27,21 +27,19 @@ struct TLibroValor {
 const TLibroValor Local{"SALAJUSTES", "VALORCOMP", "La disminución es mayor al costo neto"};
 const TLibroValor Niif{"SALAJUSTESNIIF", "VALORCOMPNIIF", "La disminución NIIF es mayor al costo neto"};
 
-// The net cost of the asset in the book, each column's null read as 0 on its own: the purchase
-// value of its row of the posting month, its opening values, and the movements of all its rows;
-// and whether it has any row at all.
+// The parts of the asset's net cost in the book, each column's null read as 0 on its own: the
+// purchase value of its row of the posting month, its opening values, the movements of all its
+// rows and how many rows it has.
 QString costoNeto(const TLibroValor& libro) {
     const QString t = QLatin1String(libro.tabla);
-    return QStringLiteral("SELECT COALESCE((SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
-           QStringLiteral(" S WHERE S.MATID = M.MATID AND S.ANO = ? AND S.MES = ?), 0) "
-                          "+ COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
-                          "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) "
-                          "+ COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
+    return QStringLiteral("SELECT (SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
+           QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?), "
+                          "(SELECT COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
+                          "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) FROM MATERIAL M WHERE M.MATID = ?), "
+                          "COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
                           "- COALESCE(SUM(R.DEPRECIACION), 0) + COALESCE(SUM(R.AJUSTEXINF), 0) "
-                          "- COALESCE(SUM(R.AJUSTEADEP), 0), COUNT(R.MATID) FROM MATERIAL M LEFT JOIN ") +
-           t +
-           QStringLiteral(" R ON R.MATID = M.MATID WHERE M.MATID = ? GROUP BY M.MATID, M.AUMENTO, M.DISMINUCION, "
-                          "M.DEPRECIACION, M.AJUSTEXINF, M.AJUSTEADEP");
+                          "- COALESCE(SUM(R.AJUSTEADEP), 0), COUNT(*) FROM ") +
+           t + QStringLiteral(" R WHERE R.MATID = ?");
 }
 
 // A book's change of one line: the limit of a decrease when posting, then the increase or the
@@ -50,16 +48,19 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
                                               const QString& codigo, double cambio) {
     const TRangoAsiento& r = a.Rango();
     if (a.Asentar() && cambio < 0) {
-        db::Statement q(a.Empresa(), costoNeto(libro));
-        q.bind(r.ano, r.mes, matid);
+        db::Statement& q = a.Sentencia(costoNeto(libro));
+        q.bind(matid, r.ano, r.mes, matid, matid);
         q.execute(a.Transaccion());
-        if (q.next() && q.asInt(1) > 0 && SuperaLimite(std::fabs(cambio), importe(q, 0)))
+        const bool excede = q.next() && q.asInt(3) > 0 &&
+                            SuperaLimite(std::fabs(cambio), importe(q, 0) + importe(q, 1) + importe(q, 2));
+        q.close();
+        if (excede)
             return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excede));
     }
     const bool aumento = cambio >= 0;
     const double signo = a.Asentar() ? 1 : -1;
     const QString columna = aumento ? QStringLiteral("AUMENTO") : QStringLiteral("DISMINUCION");
-    db::Statement q(a.Empresa(), QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) + QStringLiteral(" SET ") +
+    db::Statement& q = a.Sentencia(QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) + QStringLiteral(" SET ") +
                                      columna + QStringLiteral(" = COALESCE(") + columna +
                                      QStringLiteral(", 0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
     q.bind(signo * std::fabs(cambio), matid, r.ano, r.mes);

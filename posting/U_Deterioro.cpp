@@ -45,15 +45,17 @@ std::optional<TResultadoAsiento> deteriorarLibro(TAsiento& a, const TLibroDeteri
                                                  const QString& codigo, double valor) {
     const TRangoAsiento& r = a.Rango();
     if (a.Asentar() && valor > 0) {
-        db::Statement q(a.Empresa(), costoNeto(libro));
+        db::Statement& q = a.Sentencia(costoNeto(libro));
         q.bind(matid, r.ano, r.mes);
         q.execute(a.Transaccion());
-        if (q.next() && SuperaLimite(valor, importe(q, 0)))
+        const bool excede = q.next() && SuperaLimite(valor, importe(q, 0));
+        q.close();
+        if (excede)
             return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excedeLote));
     }
     if (valor < 0)
         return std::nullopt;
-    db::Statement q(a.Empresa(), QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) +
+    db::Statement& q = a.Sentencia(QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) +
                                      QStringLiteral(" SET DETERIORO = COALESCE(DETERIORO, 0) + ? "
                                                     "WHERE MATID = ? AND ANO = ? AND MES = ?"));
     q.bind(a.Asentar() ? valor : -valor, matid, r.ano, r.mes);

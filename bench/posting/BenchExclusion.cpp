@@ -52,16 +52,8 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         GlobalC = &global;
         ConectarAsientos(global);
-        // The databases live as long as the run: their writes need not wait for the disk, which the
-        // machine shares, so that the floor and the posting are measured alike.
         const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-            const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-            b.setCredentials(datos.Credenciales());
-            b.setLocation(ruta);
-            schema::createDatabase(b, schema::builtInScript(tipo));
-            b.close();
-            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-            b.open();
+            benchsupport::CrearBaseSinEspera(b, datos.Credenciales(), dir.filePath(QString::fromLatin1(nombre)), tipo);
         };
         crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
         crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
@@ -194,16 +186,6 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    double piso = 1e9, asiento = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double p = empresa.piso();
-        const double a = empresa.asentar(true);
-        empresa.asentar(false);
-        piso = std::min(piso, p);
-        asiento = std::min(asiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
-    }
-    std::cout << "best floor " << piso << " s, best posting " << asiento << " s, ratio " << asiento / piso
-              << " (at most 2 expected)\n";
+    benchsupport::RondasContraPiso(kRondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
     return 0;
 }
