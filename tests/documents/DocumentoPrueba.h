@@ -49,7 +49,7 @@ protected:
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
         for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "Edorigen", "Edentrega",
                                  "Edrecibe", "CmbTipo", "Edservicio", "Edrecibido", "EdEntregado", "EditUbica",
-                                 "DBvalorcompNIIF", "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo",
+                                 "DBvalorcompNIIF", "DBCostoAdmin", "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo",
                                  "EdCtaDb", "EdCodPrefijo", "cmbtipo", "EdArticuloPrincipal", "Edproveedor",
                                  "Edresponsable", "edserviciosal", "edtAreadet", "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));
