@@ -4,6 +4,8 @@
 #include "documents/U_ReglasExclusiones.h"
 #include "documents/U_ReglasEntradas.h"
 #include "documents/U_ReglasSalidas.h"
+#include "documents/U_ReglasEstimaciones.h"
+#include "documents/U_ReglasTraslados.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -116,6 +118,8 @@ const TCampo kCamposLinea[] = {
     {"VALDETE", K::Float, 0, Tipos({T::DE})},
     {"VUTIL", K::Float, 0, Tipos({T::CE, T::RE})},
     {"VUTILNICSP", K::Float, 0, Tipos({T::CE})},
+    {"VUTILANT", K::Float, 0, Tipos({T::CE})},
+    {"VUTILNICSPANT", K::Float, 0, Tipos({T::CE})},
     {"codmat", K::Text, 25, TodosMenos({T::CG}), kCalculado},
     {"codmat", K::Text, 40, Tipos({T::CG}), kCalculado},
     {"desmat", K::Text, 40, kTodos, kCalculado},
@@ -161,6 +165,8 @@ TDatosDocumentos::TDatosDocumentos(TGlobalC& global, const TMotorContable* motor
         m_exclusiones->Instalar(*d);
         m_salidas->Instalar(*d);
         m_entradas->Instalar(*d);
+        InstalarReglasTraslados(global, *d);
+        InstalarReglasEstimaciones(global, *d);
     }
     m_entradas->InstalarComponentes(*m_componentes);
     m_reglasNovedades->Instalar(*m_novedades);
@@ -223,8 +229,11 @@ void TDatosDocumentos::AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsua
 
 void TDatosDocumentos::ActualizarTotal(TTipoMov tipo, const QString& transaId) {
     m_global.Datos().BDActual.execute(
-        QStringLiteral("UPDATE TRANSA SET COSTOT = (SELECT COALESCE(SUM(COALESCE(COSTOU, 0)), 0) FROM DETRANSA "
-                       "WHERE TRANSAID = ?) WHERE TRANSAID = ?"),
+        tipo == TTipoMov::SN
+            ? QStringLiteral("UPDATE TRANSA SET COSTOTNIIF = (SELECT COALESCE(SUM(COALESCE(COSTOUNIIF, 0)), 0) FROM "
+                             "DETRANSA WHERE TRANSAID = ?) WHERE TRANSAID = ?")
+            : QStringLiteral("UPDATE TRANSA SET COSTOT = (SELECT COALESCE(SUM(COALESCE(COSTOU, 0)), 0) FROM DETRANSA "
+                             "WHERE TRANSAID = ?) WHERE TRANSAID = ?"),
         {transaId, transaId});
     TDocumento& d = Documento(tipo);
     if (d.Cabecera.isActive())

@@ -44,6 +44,8 @@ struct TVentanaDocumento {
     // The full path of the file picked for the header's attachment in this edit; empty when none.
     // Cleared once the save has stored it.
     QString ArchivoElegido;
+    // Whether a box of the form is shown (the line grid DBGdDatosDe, its search box EdBuscarDe).
+    std::function<bool(const QString& caja)> Visible;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -73,6 +75,11 @@ struct TDocumento {
     // The header's attachment work prepared by its checks, done once the database has accepted
     // the save and dropped when it is refused.
     TCambioArchivo CambioArchivo;
+    // The names the header shows beside its ids, and those a line shows besides its asset's.
+    std::function<void(data::ClientDataSet&)> CalculosCabecera;
+    std::function<void(data::ClientDataSet&)> CalculosLinea;
+    // The box where the line's asset is typed.
+    QString CajaArticulo = QStringLiteral("EdArticulo");
 
     // Filled by the deletion's confirmation for the audit row written once it is applied.
     QString NumeroBorrado;
@@ -113,7 +120,7 @@ public:
     // he has one, by number.
     void AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsuario);
     // COSTOT of the document made the sum of its lines' COSTOU (an empty one counting 0), then the
-    // kind's header refreshed.
+    // kind's header refreshed; for NIIF opening balances COSTOTNIIF the sum of their COSTOUNIIF.
     void ActualizarTotal(TTipoMov tipo, const QString& transaId);
 
     // The component rows of the entry line, by code.

@@ -77,11 +77,14 @@ void TReglasNovedades::TNovedadBeforePost(TNovedades& n, data::ClientDataSet& ds
         RechazarEn(v, Texto("La fecha asignada al documento no corresponde al año y periodo seleccionados"),
                    QStringLiteral("DBFecha"));
     ds.setValue(u"MES", mes);
+    // An inactive third party is refused by its own message alone, the focus left where it is.
+    const TModoTercero sinFoco{.enfocarInactivo = false};
     ds.setValue(u"TERID",
-                TerceroDeCaja(m_global, v, QStringLiteral("Edtercero"), "Debe digitar el código del tercero !").toInt());
-    ds.setValue(u"REVISADO",
-                TerceroDeCaja(m_global, v, QStringLiteral("Edrevisa"), "Debe digitar el código del que Revisa !")
+                TerceroDeCaja(m_global, v, QStringLiteral("Edtercero"), "Debe digitar el código del tercero !", sinFoco)
                     .toInt());
+    ds.setValue(u"REVISADO", TerceroDeCaja(m_global, v, QStringLiteral("Edrevisa"),
+                                           "Debe digitar el código del que Revisa !", sinFoco)
+                                 .toInt());
     const QString articulo = QStringLiteral("EdArticulo");
     const QString matId = IdDeCaja(m_global, v, articulo, "MATERIAL", "MATID", "CODIGO",
                                    "Debe digitar el código del Bien ", "El Bien no existe!! ");

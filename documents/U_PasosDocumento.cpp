@@ -19,6 +19,10 @@ QString Clave(const char* texto) { return QString::fromLatin1(texto); }
 
 } // namespace
 
+bool FormaAbierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
+
+bool EnFicha(const TDocumento& d) { return FormaAbierta(d) && !(d.Ventana.ListaVisible && d.Ventana.ListaVisible()); }
+
 QString TextoCaja(const interaction::View* vista, const QString& caja) { return vista ? vista->text(caja) : QString(); }
 
 QString TextoCaja(const TDocumento& d, const QString& caja) { return TextoCaja(d.Ventana.Vista, caja); }
@@ -34,9 +38,13 @@ void RechazarEn(interaction::View* vista, const QString& mensaje, const QString&
     throw data::Abort();
 }
 
-void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja) { RechazarEn(d.Ventana.Vista, mensaje, caja); }
+void Rechazar(const TDocumento& d, const QString& mensaje, const QString& caja) {
+    RechazarEn(d.Ventana.Vista, mensaje, caja);
+}
 
-void Rechazar(TDocumento& d, const char* mensaje, const QString& caja) { Rechazar(d, QString::fromUtf8(mensaje), caja); }
+void Rechazar(const TDocumento& d, const char* mensaje, const QString& caja) {
+    Rechazar(d, QString::fromUtf8(mensaje), caja);
+}
 
 QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* tabla,
                  const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste) {
@@ -49,38 +57,44 @@ QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString
     return id;
 }
 
-QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
-                 const char* llave, const char* sinCodigo, const char* noExiste) {
+QString IdDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* tabla,
+                 const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste) {
     return IdDeCaja(global, d.Ventana.Vista, caja, tabla, resultado, llave, sinCodigo, noExiste);
 }
 
-QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+QString IdOpcionalDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* tabla,
                          const char* resultado, const char* llave, const char* noExiste) {
     if (TextoCaja(d, caja).trimmed().isEmpty())
         return {};
     return IdDeCaja(global, d, caja, tabla, resultado, llave, "", noExiste);
 }
 
+QVariant IdONulo(const QString& id) { return id.isEmpty() ? QVariant() : QVariant(id.toInt()); }
+
 QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
-                      bool opcional) {
-    if (opcional && TextoCaja(vista, caja).trimmed().isEmpty())
+                      TModoTercero modo) {
+    if (modo.opcional && TextoCaja(vista, caja).trimmed().isEmpty())
         return {};
     const QString id = IdDeCaja(global, vista, caja, "TERCEROS", "TERID", "NIT", sinCodigo, "Tercero No existe!");
-    if (!global.TerceroActivo(id.toInt()))
+    if (modo.probarActivo && !global.TerceroActivo(id.toInt())) {
+        if (vista && modo.enfocarInactivo)
+            vista->focus(caja);
         throw data::Abort();
+    }
     return id;
 }
 
-QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo, bool opcional) {
-    return TerceroDeCaja(global, d.Ventana.Vista, caja, sinCodigo, opcional);
+QString TerceroDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* sinCodigo,
+                      TModoTercero modo) {
+    return TerceroDeCaja(global, d.Ventana.Vista, caja, sinCodigo, modo);
 }
 
-QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja) {
+QString ServicioDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja) {
     return IdDeCaja(global, d, caja, "SERVICIO", "SERVICIOID", "CODSERVI", "Debe digitar el codigo del Servicio !",
                     "Servicio No existe!");
 }
 
-void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds) {
+void UbicacionDeCaja(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds) {
     const QString caja = QStringLiteral("EditUbica");
     const QString codigo = TextoCaja(d, caja);
     if (codigo.isEmpty()) {
@@ -94,7 +108,7 @@ void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet&
     ds.setValue(u"UBICACIONID", id.toInt());
 }
 
-void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+void AreaDeCaja(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
                 const char* sinCodigo) {
     if (!enUso) {
         ds.setValue(u"AREADID", QVariant());
@@ -138,6 +152,12 @@ bool EnGruposPermitidos(const TGlobalC& global, const QString& matId) {
     return cuenta > 0;
 }
 
+bool DadoDeBaja(const TGlobalC& global, const QString& matId) {
+    return !global.Datos()
+                .BDActual.scalar(QStringLiteral("SELECT FEC_BAJA FROM MATERIAL WHERE MATID = ?"), {matId.toInt()})
+                .isNull();
+}
+
 std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
                                         TCambioArchivo& archivo, const std::function<void()>& guardado) {
     const QString tecleado = ds.value(u"NUMERO").toString();
@@ -160,17 +180,6 @@ std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientData
         guardado();
     MostrarInsertado(ds, insertado);
     return numero;
-}
-
-void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre) {
-    d.Lineas.on.onCalcFields = [&d, comun = d.Lineas.on.onCalcFields,
-                                siempre = std::move(siempre)](data::ClientDataSet& ds) {
-        const TVentanaDocumento& v = d.Ventana;
-        if (comun && v.Vista && !(v.ListaVisible && v.ListaVisible()))
-            comun(ds);
-        if (siempre)
-            siempre(ds);
-    };
 }
 
 TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
@@ -224,7 +233,7 @@ bool ServicioEnLista(const TGlobalC& global, const QString& codigo, const QStrin
     return hay;
 }
 
-void RechazarRepetido(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, const QString& matId) {
+void RechazarRepetido(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds, const QString& matId) {
     const QVariant propia = ds.value(u"DETRANSAID");
     const int otras = global.Datos()
                           .BDActual
@@ -233,11 +242,29 @@ void RechazarRepetido(const TGlobalC& global, TDocumento& d, data::ClientDataSet
                                   {ds.value(u"TRANSAID"), matId.toInt(), propia.isNull() ? -1 : propia.toInt()})
                           .toInt();
     if (otras > 0)
-        Rechazar(d, "El Artículo ya se Encuentra en el Documento!! ", QStringLiteral("EdArticulo"));
+        Rechazar(d, "El Artículo ya se Encuentra en el Documento!! ", d.CajaArticulo);
 }
 
 QString NombrePorId(const TGlobalC& global, const char* consulta, const QVariant& id) {
     if (id.isNull())
         return {};
     return global.Datos().BDActual.scalar(QString::fromLatin1(consulta), {id}).toString();
+}
+
+void NombrarArticulo(const TGlobalC& global, data::ClientDataSet& ds, const QVariant& matId, const char* codigo,
+                     const char* nombre) {
+    if (matId.isNull())
+        return;
+    try {
+        db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT CODIGO, DESMAT FROM MATERIAL WHERE MATID = ?"));
+        q.bind(matId);
+        q.execute();
+        if (q.next()) {
+            ds.setValue(QString::fromLatin1(codigo), q.asString(0));
+            ds.setValue(QString::fromLatin1(nombre), q.asString(1));
+        }
+        q.close();
+    } catch (const db::Error&) {
+        // The names stay as they were.
+    }
 }

@@ -22,7 +22,12 @@ class View;
 // its message and focus, turning the codes typed into ids, and the asset's balance row of the
 // working period.
 
-// The text of a box of the kind's form (of the form shown); empty while the form is closed.
+// Whether the kind's form is open, and whether it shows one document (its list of headers hidden).
+bool FormaAbierta(const TDocumento& d);
+bool EnFicha(const TDocumento& d);
+
+// The text of a box of the kind's form (of the form shown), as typed; empty while the form is
+// closed.
 QString TextoCaja(const TDocumento& d, const QString& caja);
 QString TextoCaja(const interaction::View* vista, const QString& caja);
 // Whether the form's check box of that name is ticked; false while the form is closed.
@@ -31,35 +36,45 @@ bool Marcada(const TDocumento& d, const QString& caja);
 // The refusal of a save: its warning, the focus in the box at fault (when a form is open), the post
 // stopped.
 [[noreturn]] void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja);
-[[noreturn]] void Rechazar(TDocumento& d, const QString& mensaje, const QString& caja);
-[[noreturn]] void Rechazar(TDocumento& d, const char* mensaje, const QString& caja);
+[[noreturn]] void Rechazar(const TDocumento& d, const QString& mensaje, const QString& caja);
+[[noreturn]] void Rechazar(const TDocumento& d, const char* mensaje, const QString& caja);
 
 // The id of the row whose `llave` is the code typed in the box (trimmed): a blank box is refused
 // with `sinCodigo`, a code not found with `noExiste`.
-QString IdDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla, const char* resultado,
-                 const char* llave, const char* sinCodigo, const char* noExiste);
+QString IdDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* tabla,
+                 const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste);
 QString IdDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* tabla,
                  const char* resultado, const char* llave, const char* sinCodigo, const char* noExiste);
 // The same for a box that may stay blank: empty then; a code not found refused with `noExiste`.
-QString IdOpcionalDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* tabla,
+QString IdOpcionalDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* tabla,
                          const char* resultado, const char* llave, const char* noExiste);
+// A nullable id column set from a looked-up id (empty: null).
+QVariant IdONulo(const QString& id);
+
+// How a third-party box is read: with `opcional` a blank box gives an empty id; with
+// `probarActivo` an inactive third party is refused after TGlobalC::TerceroActivo's own message
+// only, the focus in the box when `enfocarInactivo`.
+struct TModoTercero {
+    bool opcional = false;
+    bool probarActivo = true;
+    bool enfocarInactivo = true;
+};
 // The third party whose NIT is typed in the box: blank refused with `sinCodigo`, unknown with
-// "Tercero No existe!", inactive after TerceroActivo's own message. With `opcional` a blank box
-// gives an empty id.
-QString TerceroDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja, const char* sinCodigo,
-                      bool opcional = false);
+// "Tercero No existe!", inactive as the mode says.
+QString TerceroDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja, const char* sinCodigo,
+                      TModoTercero modo = {});
 QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
-                      bool opcional = false);
+                      TModoTercero modo = {});
 // The service typed in the box ("Debe digitar el codigo del Servicio !", "Servicio No existe!").
-QString ServicioDeCaja(const TGlobalC& global, TDocumento& d, const QString& caja);
-// UBICACIONID of the line from the location typed in `EditUbica` (as typed): null when the box is
-// empty, refused with "La ubicación no existe!! " when no location has that code.
-void UbicacionDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds);
+QString ServicioDeCaja(const TGlobalC& global, const TDocumento& d, const QString& caja);
+// UBICACIONID of the line from the location typed in `EditUbica` (as typed, not trimmed): null
+// when the box is empty, refused with "La ubicación no existe!! " when no location has that code.
+void UbicacionDeCaja(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds);
 
 // AREADID of the record from the area typed in the box when administrative areas are in use
 // (blank refused with `sinCodigo`, unknown with "Area administrativa no existe documento"); cleared
 // when they are not.
-void AreaDeCaja(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
+void AreaDeCaja(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds, bool enUso, const QString& caja,
                 const char* sinCodigo);
 
 // The attachment of an entry or exit header, after its other checks: the shared folder must be
@@ -70,6 +85,8 @@ void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::Clien
 
 // Whether the asset is of the user's permitted groups; without a list every group is.
 bool EnGruposPermitidos(const TGlobalC& global, const QString& matId);
+// Whether the asset has been written off (its FEC_BAJA set).
+bool DadoDeBaja(const TGlobalC& global, const QString& matId);
 
 // The new record (a document's header, a novelty) stored with its number of the series `documento`
 // and its prefix in one company transaction: the series' counter is locked before the row goes in,
@@ -79,11 +96,6 @@ bool EnGruposPermitidos(const TGlobalC& global, const QString& matId);
 // back and the file work dropped: none then.
 std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientDataSet& ds, const QString& documento,
                                         TCambioArchivo& archivo, const std::function<void()>& guardado);
-
-// The line's asset names (the shared calculated fields) read only while the kind's form shows a
-// document, not its list of headers, so browsing the documents does not query every line; then
-// `siempre`, whatever the form shows.
-void NombresEnFicha(TDocumento& d, std::function<void(data::ClientDataSet&)> siempre = {});
 
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
 struct TSaldoMes {
@@ -107,7 +119,12 @@ bool ServicioEnLista(const TGlobalC& global, const QString& codigo, const QStrin
 
 // A line whose asset another line of the document already holds is refused: the postings of
 // the kinds that call it would count the asset twice.
-void RechazarRepetido(const TGlobalC& global, TDocumento& d, data::ClientDataSet& ds, const QString& matId);
+void RechazarRepetido(const TGlobalC& global, const TDocumento& d, data::ClientDataSet& ds, const QString& matId);
 
 // The first column of a query by id for a calculated field; empty when the id is null or no row.
 QString NombrePorId(const TGlobalC& global, const char* consulta, const QVariant& id);
+// The code and name of the asset of id `matId` into the calculated fields `codigo` and `nombre`;
+// they stay as they were for a null id, an unknown asset or a failed read (the line itself is
+// shown).
+void NombrarArticulo(const TGlobalC& global, data::ClientDataSet& ds, const QVariant& matId, const char* codigo,
+                     const char* nombre);

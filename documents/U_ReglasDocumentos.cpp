@@ -22,7 +22,6 @@ namespace {
 
 const QString kNumero = QStringLiteral("EdCampo1");
 const QString kFecha = QStringLiteral("DBFecha");
-const QString kArticulo = QStringLiteral("EdArticulo");
 const QString kBuscar = QStringLiteral("EdBuscar");
 const QString kLista = QStringLiteral("DBGdDatos");
 // The warning of a deletion the database refused because other rows still name the document.
@@ -32,8 +31,6 @@ constexpr int kLargoTipoBaja = 20;
 
 QString Texto(const char* texto) { return QString::fromUtf8(texto); }
 
-bool Abierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
-
 // The attachment's file work once the header is stored; the form's pick is then used up.
 void ArchivoGuardado(TDocumento& d) {
     d.CambioArchivo.Aplicar();
@@ -41,15 +38,27 @@ void ArchivoGuardado(TDocumento& d) {
 }
 
 void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
-    if (Abierta(d) && llamada)
+    if (FormaAbierta(d) && llamada)
         llamada();
 }
 
 void Enfocar(const TDocumento& d) { Llamar(d, d.Ventana.Enfocar); }
 
+// The focus to the form's line grid when it shows, else to its line search box when that shows.
+void EnfocarLineas(const TDocumento& d) {
+    if (!FormaAbierta(d) || !d.Ventana.Visible)
+        return;
+    for (const QString& caja : {QStringLiteral("DBGdDatosDe"), QStringLiteral("EdBuscarDe")}) {
+        if (d.Ventana.Visible(caja)) {
+            d.Ventana.Vista->focus(caja);
+            return;
+        }
+    }
+}
+
 // The form's total of the document kept from its lines, for the kinds that keep one.
 void ActualizarTot(const TDocumento& d) {
-    if (d.Tipo.tiene(LlevaTotal) && Abierta(d) && d.Ventana.ActualizarTot)
+    if (d.Tipo.tiene(LlevaTotal) && FormaAbierta(d) && d.Ventana.ActualizarTot)
         d.Ventana.ActualizarTot(d.Cabecera.value(u"TRANSAID").toString());
 }
 
@@ -74,6 +83,10 @@ void TReglasDocumentos::Instalar(TDocumento& d) {
     c.afterDelete = [this, &d](data::ClientDataSet& ds) { CabeceraAfterDelete(d, ds); };
     c.afterScroll = [this, &d](data::ClientDataSet& ds) { CabeceraAfterScroll(d, ds); };
     c.onUpdateError = [this, &d](data::ClientDataSet& ds, data::UpdateError& e) { CabeceraUpdateError(d, ds, e); };
+    c.onCalcFields = [&d](data::ClientDataSet& ds) {
+        if (d.CalculosCabecera)
+            d.CalculosCabecera(ds);
+    };
     auto& l = d.Lineas.on;
     // CE and UB give a new line nothing.
     if (d.Tipo.tipo != TTipoMov::CE && d.Tipo.tipo != TTipoMov::UB)
@@ -144,6 +157,8 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
     else if (d.Lineas.isActive())
         d.Lineas.refresh();
     Llamar(d, d.Ventana.ActualizaLookup);
+    if (d.Tipo.tiene(LineasTrasInsertar))
+        EnfocarLineas(d);
     throw data::Abort();
 }
 
@@ -230,7 +245,7 @@ void TReglasDocumentos::CabeceraAfterDelete(TDocumento& d, data::ClientDataSet&)
 }
 
 void TReglasDocumentos::CabeceraAfterScroll(TDocumento& d, data::ClientDataSet&) const {
-    if (!Abierta(d) || m_global.GrillaEnfocada || !d.Ventana.ListaVisible || !d.Ventana.ListaVisible())
+    if (!FormaAbierta(d) || m_global.GrillaEnfocada || !d.Ventana.ListaVisible || !d.Ventana.ListaVisible())
         return;
     d.Ventana.Vista->focus(kBuscar);
     d.Ventana.Vista->focus(kLista);
@@ -247,18 +262,18 @@ void TReglasDocumentos::LineaNewRecord(TDocumento& d, data::ClientDataSet& ds) c
 void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     const TTextosReglas& t = *d.Tipo.textos;
     // L1, L2
-    const QString codigo = Abierta(d) ? d.Ventana.Vista->text(kArticulo).trimmed() : QString();
+    const QString codigo = TextoCaja(d, d.CajaArticulo).trimmed();
     if (codigo.isEmpty())
-        Rechazar(d, t.sinArticulo, kArticulo);
+        Rechazar(d, t.sinArticulo, d.CajaArticulo);
     const QString matId =
         m_global.BuscarCampo(codigo, QStringLiteral("Material"), QStringLiteral("matid"), QStringLiteral("codigo"));
     if (matId.isEmpty())
-        Rechazar(d, t.noExiste, kArticulo);
+        Rechazar(d, t.noExiste, d.CajaArticulo);
     if (d.ChequeosArticulo)
         d.ChequeosArticulo(ds, matId);
     // L3: without a list of permitted groups every group is allowed.
     if (!EnGruposPermitidos(m_global, matId))
-        Rechazar(d, t.grupoVedado, kArticulo);
+        Rechazar(d, t.grupoVedado, d.CajaArticulo);
     if (d.ChequeosLinea)
         d.ChequeosLinea(ds, matId);
     // L4, then L5: an edit goes on and is applied by the dataset.
@@ -305,20 +320,11 @@ void TReglasDocumentos::LineaAfterDelete(TDocumento& d, data::ClientDataSet& ds)
         d.Cabecera.refresh();
 }
 
-void TReglasDocumentos::LineaCalcFields(TDocumento&, data::ClientDataSet& ds) const {
-    const QVariant matId = ds.value(u"MATID");
-    if (matId.isNull())
-        return;
-    try {
-        db::Statement q(m_global.Datos().BDActual, QStringLiteral("SELECT CODIGO, DESMAT FROM MATERIAL WHERE MATID = ?"));
-        q.bind(matId);
-        q.execute();
-        if (q.next()) {
-            ds.setValue(u"codmat", q.asString(0));
-            ds.setValue(u"desmat", q.asString(1));
-        }
-        q.close();
-    } catch (const db::Error&) {
-        // The names stay empty; the line itself is shown.
-    }
+void TReglasDocumentos::LineaCalcFields(TDocumento& d, data::ClientDataSet& ds) const {
+    if (d.CalculosLinea)
+        d.CalculosLinea(ds);
+    // The asset's names are read only while the form shows one document, not its list of headers,
+    // so browsing the documents does not query every line.
+    if (EnFicha(d))
+        NombrarArticulo(m_global, ds, ds.value(u"MATID"), "codmat", "desmat");
 }

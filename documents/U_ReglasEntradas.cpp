@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kArticulo = QStringLiteral("EdArticulo");
 // The opening values a line may leave empty; the posting reads them as 0.
 constexpr const char* kValoresIniciales[] = {"AJUSTEXINF", "AUMENTO", "DISMINUCION", "AJUSTEADEP", "DEPRECIACION"};
 // What a new component row copies from its source.
@@ -32,14 +31,14 @@ TReglasEntradas::TReglasEntradas(TGlobalC& global) : m_global(global) {}
 void TReglasEntradas::Instalar(TDocumento& d) const {
     if (d.Tipo.tipo != TTipoMov::EN)
         return;
-    d.Cabecera.on.onCalcFields = [this](data::ClientDataSet& ds) {
+    d.CalculosCabecera = [this](data::ClientDataSet& ds) {
         if (!ds.value(u"TRANSAID").isNull())
             ds.setValue(u"nomdestino", NombrePorId(m_global, "SELECT NOMSERVI FROM SERVICIO WHERE SERVICIOID = ?",
                                                    ds.value(u"DESTINO")));
     };
     d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TEntradasBeforePost(d, ds); };
     d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString&) { TDEntradasBeforePost(d, ds); };
-    NombresEnFicha(d, [this](data::ClientDataSet& ds) { TDEntradasCalcFields(ds); });
+    d.CalculosLinea = [this](data::ClientDataSet& ds) { TDEntradasCalcFields(ds); };
 }
 
 void TReglasEntradas::TEntradasBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
@@ -60,7 +59,7 @@ void TReglasEntradas::TDEntradasBeforePost(TDocumento& d, data::ClientDataSet& d
         const QStringList bodegas = BodegasPermitidas(m_global);
         if (!bodegas.isEmpty() &&
             !ServicioEnLista(m_global, TextoCaja(d, QStringLiteral("Edservicio")).trimmed(), bodegas))
-            Rechazar(d, "El Usuario no tiene Permitido Usar Esta Bodega!!", kArticulo);
+            Rechazar(d, "El Usuario no tiene Permitido Usar Esta Bodega!!", d.CajaArticulo);
     }
     if (ds.value(u"COMPONENTE").toString().trimmed() != u"S") {
         ds.setValue(u"MATIDPRINCIPAL", QVariant());
@@ -73,7 +72,7 @@ void TReglasEntradas::TDEntradasBeforePost(TDocumento& d, data::ClientDataSet& d
     const auto opcional = [&](const char* campo, const char* caja, const char* tabla, const char* resultado,
                               const char* llave, const char* noExiste) {
         const QString id = IdOpcionalDeCaja(m_global, d, QString::fromLatin1(caja), tabla, resultado, llave, noExiste);
-        ds.setValue(QString::fromLatin1(campo), id.isEmpty() ? QVariant() : QVariant(id.toInt()));
+        ds.setValue(QString::fromLatin1(campo), IdONulo(id));
     };
     opcional("PROVEE", "Edproveedor", "TERCEROS", "TERID", "NIT", "El Proveedor no existe!! ");
     opcional("RESPONS", "Edresponsable", "TERCEROS", "TERID", "NIT", "El Empleado no existe!! ");

@@ -12,7 +12,6 @@ using T = TTipoMov;
 
 const QString kOrigen = QStringLiteral("Edorigen");
 const QString kEntrega = QStringLiteral("Edentrega");
-const QString kArticulo = QStringLiteral("EdArticulo");
 constexpr const char* kFueraDeOrigen = "El Artículo no se encuentra en el Servicio origen seleccionado!! ";
 constexpr const char* kGrupo = "Grupo Contable No existe!";
 
@@ -27,8 +26,7 @@ void TReglasExclusiones::Instalar(TDocumento& d) const {
     const T tipo = d.Tipo.tipo;
     if (tipo != T::EX && tipo != T::VD && tipo != T::CG && tipo != T::RE)
         return;
-    d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
-    NombresEnFicha(d);
+    d.CalculosCabecera = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
     switch (tipo) {
     case T::EX:
     case T::VD:
@@ -66,17 +64,17 @@ void TReglasExclusiones::TDExclusionesBeforePost(TDocumento& d, data::ClientData
     RechazarRepetido(m_global, d, ds, matId);
     const TSaldoMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
-        Rechazar(d, kFueraDeOrigen, kArticulo);
+        Rechazar(d, kFueraDeOrigen, d.CajaArticulo);
     if (limite != -1 && saldo.valorComp > limite)
         Rechazar(d,
                  "El Valor de Compra del Bien no es inferior al Valor máximo configurado para poder ser excluido !! ",
-                 kArticulo);
+                 d.CajaArticulo);
 }
 
 void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
     const TSaldoMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
-        Rechazar(d, kFueraDeOrigen, kArticulo);
+        Rechazar(d, kFueraDeOrigen, d.CajaArticulo);
     ds.setValue(u"MEJORA", Marcada(d, QStringLiteral("chkMejora")) ? QVariant(QStringLiteral("S")) : QVariant());
     // The administrative cost belongs to an increase: the decrease's voucher has no account for it.
     if (ds.value(u"COSTOADMIN").toDouble() != 0 &&
@@ -112,7 +110,7 @@ void TReglasExclusiones::TDCambioGrupoContBeforePost(TDocumento& d, data::Client
     RechazarRepetido(m_global, d, ds, matId);
     const TSaldoMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.gcmatId != d.Cabecera.value(u"ORIGENGC").toString().trimmed())
-        Rechazar(d, "El Artículo no se encuentra en el grupo contable origen seleccionado!! ", kArticulo);
+        Rechazar(d, "El Artículo no se encuentra en el grupo contable origen seleccionado!! ", d.CajaArticulo);
 }
 
 void TReglasExclusiones::TReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
@@ -128,8 +126,8 @@ void TReglasExclusiones::TReintegrosBeforePost(TDocumento& d, data::ClientDataSe
     ds.setValue(u"RECIBE",
                 TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
                     .toInt());
-    const QString entrega = TerceroDeCaja(m_global, d, QStringLiteral("EdEntregado"), "", true);
-    ds.setValue(u"ENTREGA", entrega.isEmpty() ? QVariant() : QVariant(entrega.toInt()));
+    ds.setValue(u"ENTREGA",
+                IdONulo(TerceroDeCaja(m_global, d, QStringLiteral("EdEntregado"), "", {.opcional = true})));
 }
 
 void TReglasExclusiones::TDReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
@@ -137,8 +135,8 @@ void TReglasExclusiones::TDReintegrosBeforePost(TDocumento& d, data::ClientDataS
     // Any mark passes, "N" too: an asset already in a warehouse is refused by the posting.
     const TSaldoMes saldo = SaldoDelMes(m_global, matId);
     if (saldo.enServicio.isEmpty())
-        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", kArticulo);
-    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", d.CajaArticulo);
+    ds.setValue(u"ORIGEN", IdONulo(saldo.servicioId));
     UbicacionDeCaja(m_global, d, ds);
 }
 

@@ -11,8 +11,6 @@ namespace {
 
 using T = TTipoMov;
 
-const QString kArticulo = QStringLiteral("EdArticulo");
-
 // The names the headers show by TIPOSAL, for SA, CS and RB; null where the kind gives none.
 struct TNombreSalida {
     const char* codigo;
@@ -52,8 +50,7 @@ void TReglasSalidas::Instalar(TDocumento& d) const {
     const T tipo = d.Tipo.tipo;
     if (tipo != T::SA && tipo != T::CS && tipo != T::RB)
         return;
-    d.Cabecera.on.onCalcFields = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
-    NombresEnFicha(d);
+    d.CalculosCabecera = [this, &d](data::ClientDataSet& ds) { CabeceraCalcFields(d, ds); };
     if (tipo == T::SA) {
         d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TSalidasBeforePost(d, ds); };
         d.ChequeosArticulo = [this, &d](data::ClientDataSet& ds, const QString&) { CuentaDeVenta(d, ds); };
@@ -108,27 +105,27 @@ void TReglasSalidas::TDSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds,
     if (!saldo.servicioId.isEmpty() && EsBodega(m_global, saldo.servicioId) && ControlaBodegas(m_global)) {
         const QStringList bodegas = BodegasPermitidas(m_global);
         if (!bodegas.isEmpty() && !bodegas.contains(saldo.servicioId))
-            Rechazar(d, "El Bien Pertenece a una Bodega no Permitida Para el Usuario!!", kArticulo);
+            Rechazar(d, "El Bien Pertenece a una Bodega no Permitida Para el Usuario!!", d.CajaArticulo);
     }
     const bool aServicio = TipoSalida(d) == u"ES";
     if (aServicio) {
         if (!m_global.Datos()
                  .BDActual.scalar(QStringLiteral("SELECT MATIDCOMP FROM MATERIALSELF WHERE MATID = ?"), {matId.toInt()})
                  .isNull())
-            Rechazar(d, "Un Componente no es permitido en movimiento Salida a Servicio!! ", kArticulo);
+            Rechazar(d, "Un Componente no es permitido en movimiento Salida a Servicio!! ", d.CajaArticulo);
     } else if (saldo.enServicio.isEmpty()) {
-        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", kArticulo);
+        Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", d.CajaArticulo);
     }
     const QString area = d.Cabecera.value(u"AREADID").toString().trimmed();
     if (m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"P" && !area.isEmpty() &&
         saldo.areadId != area)
-        Rechazar(d, "El bien no pertenece al area administrativa!! ", kArticulo);
+        Rechazar(d, "El bien no pertenece al area administrativa!! ", d.CajaArticulo);
     if (aServicio && !saldo.servicioId.isEmpty() && !EsBodega(m_global, saldo.servicioId))
         Rechazar(d,
                  "El Artículo se Encuentra asignado a un Servicio que no es Bodega, No se puede Realizar Transacción "
                  "A Servicio!! ",
-                 kArticulo);
-    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+                 d.CajaArticulo);
+    ds.setValue(u"ORIGEN", IdONulo(saldo.servicioId));
     UbicacionDeCaja(m_global, d, ds);
 }
 
@@ -139,14 +136,11 @@ void TReglasSalidas::TDSalidasConfirmaBeforePost(TDocumento& d, data::ClientData
     if (mira && ControlaBodegas(m_global)) {
         const QStringList bodegas = BodegasPermitidas(m_global);
         if (!bodegas.isEmpty() && !(saldo.existe && bodegas.contains(saldo.servicioId)))
-            Rechazar(d, "El Bien Pertenece a una Bodega no Permitido Para el Usuario!!", kArticulo);
+            Rechazar(d, "El Bien Pertenece a una Bodega no Permitido Para el Usuario!!", d.CajaArticulo);
     }
-    if (TipoSalida(d) == u"BJ" &&
-        m_global.Datos()
-            .BDActual.scalar(QStringLiteral("SELECT FEC_BAJA FROM MATERIAL WHERE MATID = ?"), {matId.toInt()})
-            .isNull())
-        Rechazar(d, "El Artículo no tiene baja!! ", kArticulo);
-    ds.setValue(u"ORIGEN", saldo.servicioId.isEmpty() ? QVariant() : QVariant(saldo.servicioId.toInt()));
+    if (TipoSalida(d) == u"BJ" && !DadoDeBaja(m_global, matId))
+        Rechazar(d, "El Artículo no tiene baja!! ", d.CajaArticulo);
+    ds.setValue(u"ORIGEN", IdONulo(saldo.servicioId));
 }
 
 void TReglasSalidas::CabeceraCalcFields(TDocumento& d, data::ClientDataSet& ds) const {

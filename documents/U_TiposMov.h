@@ -31,6 +31,7 @@ enum TMarcaTipo : unsigned {
     LookupTrasEditar = 1u << 6,     // an applied header edit refreshes the form's boxes
     LineaNueva = 1u << 7,           // a new line starts with COSTOU 0
     LineaNuevaNiif = 1u << 8,       // ... and COSTOUNIIF 0
+    LineasTrasInsertar = 1u << 9,   // a stored new header sends the focus to the form's lines
 };
 
 // The texts of the shared steps. The kinds that word a step their own way say so in TTipoDocumento.

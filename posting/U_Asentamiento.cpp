@@ -262,11 +262,11 @@ QVariant TAsiento::Encabezado(const QString& columna) const {
     return m_encabezado.value(columna.toUpper());
 }
 
-void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares) {
+void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares, const QString& tabla) {
     for (const auto& [linea, saldo] : pares) {
         const QString sql = QStringLiteral("UPDATE DETRANSA DE SET DE.") + QLatin1String(linea) +
-                            QStringLiteral(" = (SELECT S.") + QLatin1String(saldo) +
-                            QStringLiteral(" FROM SALAJUSTES S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?) "
+                            QStringLiteral(" = (SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") + tabla +
+                            QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?) "
                                            "WHERE DE.TRANSAID = ?");
         try {
             Sentencia(sql).bind(m_rango.mes, m_rango.ano, m_transaid).execute(Transaccion());

@@ -171,8 +171,10 @@ public:
     // C3: a column of the header read at the start (null for an unknown column).
     QVariant Encabezado(const QString& columna) const;
     // C4: each line column set from the balance column of its asset's row of the posting month
-    // and working year, one statement per pair (line column, balance column); a failure is ignored.
-    void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares);
+    // and working year (of SALAJUSTES, or of the balance table given), one statement per pair
+    // (line column, balance column); a failure is ignored.
+    void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
+                       const QString& tabla = QStringLiteral("SALAJUSTES"));
     // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
     void ReintegradoDelActivo();
     // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the

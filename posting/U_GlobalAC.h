@@ -209,7 +209,32 @@ public:
     bool ValidarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
 
+    // The postings of the documents without a voucher, each (transaid, asentar: true posts and
+    // false reverses, interactivo: a form calls, else the batch posting), in one transaction on
+    // the company database over the posting range of each asset. The transfers, the change of
+    // location and the NIIF opening balances answer true when the posting was not completed; the
+    // change of responsible, the appraisal and the change of useful life true when it was.
+    // Transfers between services (TR) and warehouses (TB): service, responsible and location;
+    // each line's former location recorded with the posting.
+    bool AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const;
+    bool AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const;
+    // Transfer of components (TC): the principal's service, responsible and location.
+    bool AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const;
+    // Change of responsible (CR), and of location with the header's when it has one.
+    bool AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const;
+    // Change of location (UB), in both books; a failing asset moves none, its warning in a box
+    // when interactive, else in the open warnings file.
+    bool AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const;
+    // Appraisal (AV): the appraised value, the one before given back over the same range.
+    bool AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const;
+    // NIIF opening balances (SN): the asset's NIIF columns and every NIIF balance row of it; an
+    // asset whose NIIF rows carry movements or depreciation is refused.
+    bool AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const;
+    // Change of useful life (CE): the lives, depreciation cleared in both books.
+    bool AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+
 private:
+    bool AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const;
     using TVerificacion = bool (TGLobalAC::*)(const QString&, const QString&, bool) const;
     // Runs the checks in order (a null one is skipped) with the action word.
     bool Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,

@@ -157,7 +157,8 @@ bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& a
     const int ano = GlobalC->AnoTrabajo.toInt();
     return Verificar(QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND (M.ANOINI > ? OR (M.ANOINI = ? AND CAST(M.MESINI AS INTEGER) > ?))"),
-                     {transaid, ano, ano, GlobalC->PeriodoActual().toInt()}, mostrar, [&](const QVariantList& f) -> QString {
+                     {transaid, ano, ano, GlobalC->PeriodoActual().toInt()}, mostrar,
+                     [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion +
                                 QStringLiteral(", la Fecha de Creacion del Material: ") + Texto(f[0]) +
                                 QStringLiteral(", es Superior al Periodo y Año Seleccionados");

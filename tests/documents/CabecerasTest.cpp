@@ -76,6 +76,7 @@ TEST_P(CabeceraPorTipo, EachSharedCheckRefusesWithTheKindsWordingKeepingWhatWasT
         d.Cabecera.setValue(u"NUMERO", QString::fromLatin1(c.numero));
         if (c.fecha.isValid())
             d.Cabecera.setValue(u"FECHA", QDateTime(c.fecha, QTime(0, 0)));
+        completarCabecera(d);
         EXPECT_THROW(d.Cabecera.post(), data::Abort);
         ASSERT_EQ(m_ui.messages().size(), 1u);
         EXPECT_EQ(m_ui.messages().front().kind, MessageKind::Warning);

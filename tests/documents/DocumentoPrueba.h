@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 // Every kind, for tables of cases, named by its code.
 inline std::vector<TTipoMov> TodosLosTipos() {
@@ -32,71 +34,117 @@ inline interaction::MessageRequest Mensaje(interaction::MessageKind tipo, const 
     return m;
 }
 
+// What a balance row of DocumentoPrueba::saldo() holds besides its asset and service: by default
+// March 2024, in service, bought for 100.
+struct TSaldo {
+    int ano = 2024;
+    const char* mes = "03";
+    QVariant enServicio = QStringLiteral("S");
+    double valorCompra = 100;
+    QVariant responsable = {};
+    QVariant ubicacion = {};
+    QVariant vida = {};
+};
+
 // A company in March 2024 (user ANA) with two assets, A001 "SILLA" and A002 "MESA", both of the
 // system's asset group, and the document datasets; a kind's form is opened by abrir(), its view
 // holding the shared boxes and its callbacks written down in order in m_llamadas.
-// Every document the kinds' rules accept as it stands: the main warehouse B01 "BODEGA CENTRAL"
-// (GAF_SERBODEGA), the service S01 "SISTEMAS", the third party 800 "JUAN PEREZ", the accounting
-// groups G1 "MUEBLES" and G2 "EQUIPOS", the location U1; both assets in S01 and G1 in March 2024,
-// in service, bought for 100; no limit to exclusions (GAF_VREXCLUSION "-1") and a company of
-// type "O", whose valuations have no second-books check; the attachments folder ADJUNTOS of the
-// test's folder, not made yet. abrir() types these codes into the kind's boxes and documento()
-// stores them in the kind's columns.
+// Every document the kinds' rules accept as it stands: the main warehouse BOD "BODEGA PRINCIPAL"
+// (GAF_SERBODEGA), the services S1 "SISTEMAS" and S2 "CONTABILIDAD", the warehouses B1 "BODEGA
+// NORTE" and B2 "BODEGA SUR", the third parties 100 "ANA PEREZ", 200 "LUIS GOMEZ" and the inactive
+// 300 "PEDRO RUIZ", the accounting groups G1 "MUEBLES" and G2 "EQUIPOS", the locations U1 and U2
+// ("OFICINA U1", "OFICINA U2"); both assets in S1 and G1 in March 2024, in service, bought for 100,
+// held by 200 at U1; no limit to exclusions (GAF_VREXCLUSION "-1") and a company of type "O",
+// whose valuations have no second-books check; the attachments folder ADJUNTOS of the test's
+// folder, not made yet. abrir() types these codes into the kind's boxes and documento() stores
+// them in the kind's columns.
 class DocumentoPrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
-        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "Edorigen", "Edentrega",
-                                 "Edrecibe", "CmbTipo", "Edservicio", "Edrecibido", "EdEntregado", "EditUbica",
-                                 "DBvalorcompNIIF", "DBCostoAdmin", "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo",
-                                 "EdCtaDb", "EdCodPrefijo", "cmbtipo", "EdArticuloPrincipal", "Edproveedor",
-                                 "Edresponsable", "edserviciosal", "edtAreadet", "DBfeccompra"})
+        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe",
+                                 "EdBuscarDe", "Edorigen", "Edentrega", "Edrecibe", "CmbTipo", "Edservicio",
+                                 "Edrecibido", "EdEntregado", "EditUbica", "DBvalorcompNIIF", "DBCostoAdmin",
+                                 "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo", "EdCtaDb", "EdCodPrefijo", "cmbtipo",
+                                 "EdArticuloPrincipal", "Edproveedor", "Edresponsable", "edserviciosal", "edtAreadet",
+                                 "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
         m_mesa = articulo("A002", "MESA");
-        m_bodega = servicio("B01", "BODEGA CENTRAL", "S");
-        m_servicio = servicio("S01", "SISTEMAS", "N");
-        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("B01"));
+        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
         m_global.GrabaVariable(QStringLiteral("GAF_VREXCLUSION"), QStringLiteral("-1"));
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
         m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
-        m_tercero = tercero("800", "JUAN PEREZ");
-        m_gc1 = grupoContable("G1", "MUEBLES");
-        m_gc2 = grupoContable("G2", "EQUIPOS");
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES ('U1', 'PISO 1')"));
+        const struct {
+            const char *codigo, *nombre, *marca;
+        } servicios[] = {{"BOD", "BODEGA PRINCIPAL", "S"}, {"S1", "SISTEMAS", "N"}, {"S2", "CONTABILIDAD", "N"},
+                         {"B1", "BODEGA NORTE", "S"},      {"B2", "BODEGA SUR", "S"}},
+          terceros[] = {{"100", "ANA PEREZ", "N"}, {"200", "LUIS GOMEZ", "N"}, {"300", "PEDRO RUIZ", "S"}},
+          grupos[] = {{"G1", "MUEBLES", nullptr}, {"G2", "EQUIPOS", nullptr}};
+        for (const auto& v : servicios)
+            m_datos.BDActual.execute(
+                QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(v.codigo), QString::fromLatin1(v.nombre), QString::fromLatin1(v.marca)});
+        for (const auto& t : terceros)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, INACTIVO) VALUES "
+                                                    "(?, ?, ?, ?)"),
+                                     {QString::fromLatin1(t.codigo), QString::fromLatin1(t.codigo),
+                                      QString::fromLatin1(t.nombre), QString::fromLatin1(t.marca)});
+        for (const auto& g : grupos)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, ?)"),
+                                     {QString::fromLatin1(g.codigo), QString::fromLatin1(g.nombre)});
+        for (const char* u : {"U1", "U2"})
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
+                                     {QString::fromLatin1(u),
+                                      QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
         for (int matId : {m_silla, m_mesa})
-            saldo(matId, m_servicio);
+            saldo(matId, servicio("S1"), {.responsable = tercero("200"), .ubicacion = ubicacion("U1")});
     }
 
     QString carpetaAdjuntos() const { return m_folder.file(QStringLiteral("ADJUNTOS")); }
 
-    int servicio(const char* codigo, const char* nombre, const char* bodega) {
-        m_datos.BDActual.execute(
-            QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES (?, ?, ?)"),
-            {QString::fromLatin1(codigo), QString::fromLatin1(nombre), QString::fromLatin1(bodega)});
-        return cuenta(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {QString::fromLatin1(codigo)});
+    // The ids of the world above by their codes.
+    int servicio(const char* codigo) { return id("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?", codigo); }
+    int tercero(const char* nit) { return id("SELECT TERID FROM TERCEROS WHERE NIT = ?", nit); }
+    int ubicacion(const char* codigo) { return id("SELECT UBICACIONID FROM UBICACION WHERE CODUBICA = ?", codigo); }
+    int grupoContable(const char* codigo) { return id("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?", codigo); }
+    int id(const char* consulta, const char* codigo) {
+        return m_datos.BDActual.scalar(QString::fromLatin1(consulta), {QString::fromLatin1(codigo)}).toInt();
     }
-    int tercero(const char* nit, const char* nombre, const char* inactivo = "N") {
-        m_datos.BDActual.execute(
-            QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, INACTIVO) VALUES (?, ?, ?, ?)"),
-            {QString::fromLatin1(nit), QString::fromLatin1(nit), QString::fromLatin1(nombre),
-             QString::fromLatin1(inactivo)});
-        return cuenta(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"), {QString::fromLatin1(nit)});
-    }
-    int grupoContable(const char* codigo, const char* nombre) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, ?)"),
-                                 {QString::fromLatin1(codigo), QString::fromLatin1(nombre)});
-        return cuenta(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"), {QString::fromLatin1(codigo)});
-    }
-    // The asset's balance row of March 2024.
-    void saldo(int matId, const QVariant& servicioId, const QVariant& enServicio = QStringLiteral("S"),
-               double valorCompra = 100) {
+
+    // A balance row of an asset in the first books, of the group G1.
+    void saldo(int matId, const QVariant& servicioId, const TSaldo& s = {}) {
         m_datos.BDActual.execute(
             QStringLiteral("UPDATE OR INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, GCMATID, ENSERVICIO, "
-                           "VALORCOMP) VALUES (?, 2024, '03', ?, ?, ?, ?) MATCHING (MATID, ANO, MES)"),
-            {matId, servicioId, m_gc1, enServicio, valorCompra});
+                           "VALORCOMP, RESPONSABLE, UBICACIONID, VUTIL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                           "MATCHING (MATID, ANO, MES)"),
+            {matId, s.ano, QString::fromLatin1(s.mes), servicioId, grupoContable("G1"), s.enServicio, s.valorCompra,
+             s.responsable, s.ubicacion, s.vida});
+    }
+
+    // The transfer of components asks for the chair and the table made components of a principal
+    // P001 "ESCRITORIO" of S2, held by 100 at U2.
+    void componentes() {
+        if (m_principal != 0)
+            return;
+        m_principal = articulo("P001", "ESCRITORIO");
+        m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET PRINCIPAL = 'S' WHERE MATID = ?"), {m_principal});
+        saldo(m_principal, servicio("S2"), {.responsable = tercero("100"), .ubicacion = ubicacion("U2")});
+        for (int matId : {m_silla, m_mesa})
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES (?, ?)"),
+                                     {matId, m_principal});
+    }
+
+    // The values a kind's header and line carry in their own bound boxes.
+    static void completarCabecera(TDocumento& d) {
+        if (d.Tipo.tipo == TTipoMov::DE)
+            d.Cabecera.setValue(u"PORCDETE", 10.0);
+    }
+    static void completarLinea(TDocumento& d) {
+        if (d.Tipo.tipo == TTipoMov::DE)
+            d.Lineas.setValue(u"VALDETE", 50.0);
     }
 
     int articulo(const char* codigo, const char* nombre) {
@@ -108,6 +156,8 @@ protected:
     }
 
     TDocumento& abrir(TTipoMov tipo) {
+        if (tipo == TTipoMov::TC)
+            componentes();
         TDocumento& d = m_documentos->Documento(tipo);
         d.Ventana.Vista = &m_vista;
         d.Ventana.ListaVisible = [this] { return m_listaVisible; };
@@ -120,89 +170,79 @@ protected:
         };
         d.Ventana.Enfocar = [this] { m_llamadas << QStringLiteral("Enfocar"); };
         d.Ventana.Marcada = [this](const QString& caja) { return m_marcadas.contains(caja); };
+        d.Ventana.Visible = [this](const QString& caja) { return m_visibles.contains(caja); };
         for (const auto& [caja, texto] : CajasValidas(tipo))
-            m_vista.setText(QString::fromLatin1(caja), QString::fromLatin1(texto));
+            m_vista.addBox(QString::fromLatin1(caja), QString::fromLatin1(texto));
         m_documentos->AbrirDocumentos(tipo, {});
         m_llamadas.clear();
         return d;
     }
 
-    // The codes of the world above in the kind's boxes.
+    // The codes of the world above in the kind's boxes: the receiver 100 and the deliverer 200 and
+    // no locations or impairment percentage, then the kind's own boxes.
     static std::vector<std::pair<const char*, const char*>> CajasValidas(TTipoMov tipo) {
-        switch (tipo) {
-        case TTipoMov::EX:
-        case TTipoMov::VD:
-            return {{"Edorigen", "S01"}, {"Edentrega", "800"}};
-        case TTipoMov::CG:
-            return {{"Edrecibe", "G2"}, {"Edentrega", "G1"}, {"CmbTipo", ""}};
-        case TTipoMov::RE:
-            return {{"Edservicio", "B01"}, {"Edrecibido", "800"}, {"EdEntregado", ""}, {"EditUbica", ""}};
-        case TTipoMov::SA:
-            return {{"Edservicio", "S01"}, {"Edrecibido", "800"}, {"cmbtiposal", "Baja"}, {"EdComprador", ""},
-                    {"edtAreaAdm", ""},    {"EdCtaDb", ""},       {"EditUbica", ""}};
-        case TTipoMov::CS:
-        case TTipoMov::RB:
-            return {{"Edservicio", "S01"}, {"Edrecibido", "800"}, {"cmbtiposal", ""}};
-        case TTipoMov::EN:
-            return {{"Edservicio", "S01"},    {"Edrecibido", "800"},    {"cmbtipo", ""},
-                    {"edtAreaAdm", ""},       {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
-                    {"Edresponsable", ""},    {"edserviciosal", ""},    {"edtAreadet", ""}};
-        default:
-            return {};
-        }
+        std::vector<std::pair<const char*, const char*>> cajas{
+            {"Edrecibe", "100"}, {"Edentrega", "200"}, {"EdUbicacion", ""}, {"DBEditUbica", ""}, {"DBPorcentaje", ""}};
+        const auto propias = [tipo]() -> std::vector<std::pair<const char*, const char*>> {
+            switch (tipo) {
+            case TTipoMov::EX:
+            case TTipoMov::VD:
+                return {{"Edorigen", "S1"}};
+            case TTipoMov::CG:
+                return {{"Edrecibe", "G2"}, {"Edentrega", "G1"}, {"CmbTipo", ""}};
+            case TTipoMov::RE:
+                return {{"Edservicio", "BOD"}, {"Edrecibido", "100"}, {"EdEntregado", ""}, {"EditUbica", ""}};
+            case TTipoMov::SA:
+                return {{"Edservicio", "S1"}, {"Edrecibido", "100"}, {"cmbtiposal", "Baja"}, {"EdComprador", ""},
+                        {"edtAreaAdm", ""},   {"EdCtaDb", ""},       {"EditUbica", ""}};
+            case TTipoMov::CS:
+            case TTipoMov::RB:
+                return {{"Edservicio", "S1"}, {"Edrecibido", "100"}, {"cmbtiposal", ""}};
+            case TTipoMov::EN:
+                return {{"Edservicio", "S1"},    {"Edrecibido", "100"},       {"cmbtipo", ""},
+                        {"edtAreaAdm", ""},      {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
+                        {"Edresponsable", ""},   {"edserviciosal", ""},       {"edtAreadet", ""}};
+            case TTipoMov::TR:
+                return {{"Edorigen", "S1"}, {"Eddestino", "S2"}};
+            case TTipoMov::TB:
+                return {{"EdBodini", "B1"}, {"EdBodfin", "B2"}};
+            case TTipoMov::TC:
+                return {{"EdArticuloC", ""}, {"EdArticuloP", "P001"}};
+            case TTipoMov::CE:
+                return {{"EdVUtil", "60"}, {"EdVUtilNicsp", "48"}};
+            case TTipoMov::SN:
+                return {{"Edservicio", "S1"}, {"Edrecibido", "100"}};
+            case TTipoMov::UB:
+                return {{"edUbicaOrigen", "U1"}, {"edUbicaDestino", "U2"}};
+            default:
+                return {};
+            }
+        }();
+        cajas.insert(cajas.end(), propias.begin(), propias.end());
+        return cajas;
     }
 
-    // A document stored directly, pending, dated in the working month, with the kind's ids of the
-    // world above.
+    // A document stored directly, pending, dated in the working month, with the ids of the world
+    // above: from S1 to S2 (to the warehouse B2 for TB, BOD for a return), received by 100 from 200,
+    // from U1 to U2, 10 % impaired; a reclassification from G1 to G2, an exit a write-off (BJ).
     int documento(TTipoMov tipo, const QString& numero, const QString& prefijo = QStringLiteral("00"),
                   const QDate& fecha = QDate(2024, 3, 10)) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, "
-                                                "COSTOT) VALUES (?, ?, ?, ?, '03', 2024, 0)"),
-                                 {QDateTime(fecha, QTime(0, 0)), TipoDocumento(tipo).Codigo(), prefijo, numero});
-        const int transaId = m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
-        const char* columnas = nullptr;
-        QVariantList valores;
-        switch (tipo) {
-        case TTipoMov::EX:
-        case TTipoMov::VD:
-            columnas = "ORIGEN = ?, ENTREGA = ?";
-            valores = {m_servicio, m_tercero};
-            break;
-        case TTipoMov::CG:
-            columnas = "ORIGENGC = ?, DESTINOGC = ?";
-            valores = {m_gc1, m_gc2};
-            break;
-        case TTipoMov::RE:
-            columnas = "DESTINO = ?, RECIBE = ?";
-            valores = {m_bodega, m_tercero};
-            break;
-        case TTipoMov::SA:
-            columnas = "DESTINO = ?, RECIBE = ?, TIPOSAL = 'BJ'";
-            valores = {m_servicio, m_tercero};
-            break;
-        case TTipoMov::CS:
-        case TTipoMov::RB:
-        case TTipoMov::EN:
-            columnas = "DESTINO = ?, RECIBE = ?";
-            valores = {m_servicio, m_tercero};
-            break;
-        default:
-            break;
-        }
-        if (columnas) {
-            db::Statement q(m_datos.BDActual,
-                            QStringLiteral("UPDATE TRANSA SET ") + QLatin1String(columnas) +
-                                QStringLiteral(" WHERE TRANSAID = ?"));
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.set(static_cast<int>(valores.size()), transaId);
-            q.execute();
-        }
-        return transaId;
+        const char* destino = tipo == TTipoMov::TB ? "B2" : tipo == TTipoMov::RE ? "BOD" : "S2";
+        const bool grupos = tipo == TTipoMov::CG;
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, COSTOT, ORIGEN, DESTINO, "
+                           "RECIBE, ENTREGA, UBICACIONID, UBICADESTINO, PORCDETE, ORIGENGC, DESTINOGC, TIPOSAL) VALUES "
+                           "(?, ?, ?, ?, '03', 2024, 0, ?, ?, ?, ?, ?, ?, 10, ?, ?, ?)"),
+            {QDateTime(fecha, QTime(0, 0)), TipoDocumento(tipo).Codigo(), prefijo, numero, servicio("S1"),
+             servicio(destino), tercero("100"), tercero("200"), ubicacion("U1"), ubicacion("U2"),
+             grupos ? QVariant(grupoContable("G1")) : QVariant(), grupos ? QVariant(grupoContable("G2")) : QVariant(),
+             tipo == TTipoMov::SA ? QVariant(QStringLiteral("BJ")) : QVariant()});
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
     }
     int linea(int transaId, int matId, double costo = 0) {
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) VALUES (?, ?, ?)"),
-                                 {transaId, matId, costo});
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, COSTOUNIIF, "
+                                                "VALDETE) VALUES (?, ?, ?, ?, ?)"),
+                                 {transaId, matId, costo, costo, costo});
         return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(DETRANSAID) FROM DETRANSA")).toInt();
     }
     void contador(TTipoMov tipo, const QString& valor, const QString& prefijo = QStringLiteral("00")) {
@@ -224,6 +264,7 @@ protected:
         d.Cabecera.append();
         d.Cabecera.setValue(u"NUMERO", numero);
         d.Cabecera.setValue(u"FECHA", QDateTime(fecha, QTime(0, 0)));
+        completarCabecera(d);
     }
     QString texto(const char* t) const { return QString::fromUtf8(t); }
 
@@ -281,12 +322,10 @@ protected:
     QStringList m_llamadas;
     // The form's check boxes that are ticked.
     QStringList m_marcadas;
+    // The boxes of the form shown, for the focus the rules give them.
+    QStringList m_visibles;
     int m_grupo = 0;
-    int m_bodega = 0;
-    int m_servicio = 0;
-    int m_tercero = 0;
-    int m_gc1 = 0;
-    int m_gc2 = 0;
     int m_silla = 0;
     int m_mesa = 0;
+    int m_principal = 0;
 };

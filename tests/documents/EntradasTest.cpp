@@ -44,7 +44,7 @@ TEST_F(Entradas, AnEntryHeaderChecksItsServiceReceiverAreaAndTheSharedFolder) {
     abrir(TTipoMov::EN);
     m_global.ManejaAreas = true;
     m_vista.setText("edtAreaAdm", "AR1");
-    m_vista.setText("Edservicio", "B01");
+    m_vista.setText("Edservicio", "BOD");
     m_vista.setText("cmbtipo", "Compra por Transferencia");
     m_ui.clearCalls();
     nuevo(d, QStringLiteral("001"));
@@ -53,14 +53,13 @@ TEST_F(Entradas, AnEntryHeaderChecksItsServiceReceiverAreaAndTheSharedFolder) {
     EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
                              QStringLiteral("SELECT T.TIPOSAL || ' ' || T.DESTINO || ' ' || T.RECIBE || ' ' || "
                                             "TRIM(A.CODAREAD) FROM TRANSA T JOIN AREAD A ON A.AREADID = T.AREADID")),
-              QStringList{QStringLiteral("TF %1 %2 AR1").arg(m_bodega).arg(m_tercero)});
+              QStringList{QStringLiteral("TF %1 %2 AR1").arg(servicio("BOD")).arg(tercero("100"))});
     ASSERT_EQ(d.Cabecera.recordCount(), 1);
-    EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("BODEGA CENTRAL"));
+    EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("BODEGA PRINCIPAL"));
 }
 
 TEST_F(Entradas, EachEntryLineCheckRefusesWithItsMessageAndFocus) {
     area("AR1");
-    servicio("B02", "BODEGA NORTE", "S");
     const struct {
         const char* caso;
         std::function<void(TDocumento&)> preparar;
@@ -101,22 +100,22 @@ TEST_F(Entradas, EachEntryLineCheckRefusesWithItsMessageAndFocus) {
          [this](TDocumento&) {
              m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
              m_datos.BDActual.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) SELECT 7, "
-                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B02'"));
+                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B1'"));
          },
          "El Usuario no tiene Permitido Usar Esta Bodega!!", "EdArticulo"},
         {"restricted user, his warehouse",
          [this](TDocumento&) {
              m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
              m_datos.BDActual.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) SELECT 7, "
-                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B02'"));
-             m_vista.setText("Edservicio", "B02");
+                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B1'"));
+             m_vista.setText("Edservicio", "B1");
          },
          nullptr, nullptr},
         {"ADMIN, any service",
          [this](TDocumento&) {
              m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
              m_datos.BDActual.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) SELECT 7, "
-                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B02'"));
+                                                     "SERVICIOID FROM SERVICIO WHERE CODSERVI = 'B1'"));
              m_global.UsuarioNombre = QStringLiteral("ADMIN");
          },
          nullptr, nullptr},
@@ -144,9 +143,9 @@ TEST_F(Entradas, ALineStoresItsThirdPartiesDestinationPrincipalOpeningValuesAndS
     TDocumento& d = abrir(TTipoMov::EN);
     m_global.AreasMultinivel = true;
     m_vista.setText("edtAreadet", "AR1");
-    m_vista.setText("Edproveedor", "800");
-    m_vista.setText("Edresponsable", " 800 ");
-    m_vista.setText("edserviciosal", "B01");
+    m_vista.setText("Edproveedor", "100");
+    m_vista.setText("Edresponsable", " 100 ");
+    m_vista.setText("edserviciosal", "BOD");
     m_vista.setText("EdArticuloPrincipal", "A002");
     m_vista.setText("EdArticulo", "A001");
     d.Lineas.append();
@@ -162,9 +161,9 @@ TEST_F(Entradas, ALineStoresItsThirdPartiesDestinationPrincipalOpeningValuesAndS
                                             "CAST(D.AUMENTO AS INTEGER) || ' ' || CAST(D.DISMINUCION AS INTEGER) || "
                                             "' ' || CAST(D.AJUSTEADEP AS INTEGER) || ' ' || CAST(D.DEPRECIACION AS "
                                             "INTEGER) FROM DETRANSA D JOIN AREAD A ON A.AREADID = D.AREADID")),
-              QStringList{QStringLiteral("%1 %2 %2 %3 AR1 250 0 12 0 0 0").arg(m_mesa).arg(m_tercero).arg(m_bodega)});
+              QStringList{QStringLiteral("%1 %2 %2 %3 AR1 250 0 12 0 0 0").arg(m_mesa).arg(tercero("100")).arg(servicio("BOD"))});
     ASSERT_EQ(d.Lineas.recordCount(), 1);
-    EXPECT_EQ(d.Lineas.value(u"nomProveedor").toString(), QStringLiteral("JUAN PEREZ"));
+    EXPECT_EQ(d.Lineas.value(u"nomProveedor").toString(), QStringLiteral("ANA PEREZ"));
 
     // Unmarked as component, without third parties and areas per line; a negative cost is copied too.
     m_global.AreasMultinivel = false;

@@ -68,7 +68,6 @@ protected:
 class ExclusionYValorizacion : public Exclusiones, public ::testing::WithParamInterface<TTipoMov> {};
 
 TEST_P(ExclusionYValorizacion, TheHeaderNeedsItsOriginServiceAndAnActiveDeliverer) {
-    tercero("801", "PEDRO INACTIVO", "S");
     const TCasoCaja casos[] = {
         {"Edorigen", "  ", "Debe digitar el el Servicio origen !", "Edorigen"},
         {"Edorigen", "S99", "Servicio No existe!", "Edorigen"},
@@ -81,30 +80,30 @@ TEST_P(ExclusionYValorizacion, TheHeaderNeedsItsOriginServiceAndAnActiveDelivere
     // An inactive deliverer: only the third party's own message.
     m_ui.clearCalls();
     abrir(GetParam());
-    m_vista.setText(QStringLiteral("Edentrega"), QStringLiteral("801"));
+    m_vista.setText(QStringLiteral("Edentrega"), QStringLiteral("300"));
     nuevo(d, QStringLiteral("001"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{"El Tercero PEDRO INACTIVO se Encuentra Inactivo"});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{"El Tercero PEDRO RUIZ se Encuentra Inactivo"});
     d.Cabecera.cancel();
 
     m_ui.clearCalls();
     abrir(GetParam());
-    m_vista.setText(QStringLiteral("Edorigen"), QStringLiteral(" S01 "));
+    m_vista.setText(QStringLiteral("Edorigen"), QStringLiteral(" S1 "));
     nuevo(d, QStringLiteral("001"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort) << "stored by its own insert";
     EXPECT_TRUE(m_ui.messages().empty());
     const int id = cuenta(QStringLiteral("SELECT TRANSAID FROM TRANSA"));
-    EXPECT_EQ(columna("TRANSA", "ORIGEN", "TRANSAID", id).toInt(), m_servicio);
-    EXPECT_EQ(columna("TRANSA", "ENTREGA", "TRANSAID", id).toInt(), m_tercero);
+    EXPECT_EQ(columna("TRANSA", "ORIGEN", "TRANSAID", id).toInt(), servicio("S1"));
+    EXPECT_EQ(columna("TRANSA", "ENTREGA", "TRANSAID", id).toInt(), tercero("200"));
     ASSERT_EQ(d.Cabecera.recordCount(), 1);
     EXPECT_EQ(d.Cabecera.value(u"nomorigen").toString(), QStringLiteral("SISTEMAS"));
-    EXPECT_EQ(d.Cabecera.value(u"nomentrega").toString(), QStringLiteral("JUAN PEREZ"));
+    EXPECT_EQ(d.Cabecera.value(u"nomentrega").toString(), QStringLiteral("LUIS GOMEZ"));
 }
 
 TEST_P(ExclusionYValorizacion, ALineMustBeOfAnAssetInTheOriginService) {
     TDocumento& d = conDocumento(GetParam());
     const QString fuera = texto("El Artículo no se encuentra en el Servicio origen seleccionado!! ");
-    saldo(m_silla, m_bodega);
+    saldo(m_silla, servicio("BOD"));
     lineaRechazada(d, "A001", fuera);
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = ?"), {m_silla});
     lineaRechazada(d, "A001", fuera);
@@ -131,7 +130,7 @@ TEST_F(Exclusiones, AnExclusionLineIsRefusedAbovethePurchaseValueLimit) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string("'") + c.limite + "' " + std::to_string(c.valor));
         m_global.GrabaVariable(QStringLiteral("GAF_VREXCLUSION"), QString::fromLatin1(c.limite));
-        saldo(m_silla, m_servicio, QStringLiteral("S"), c.valor);
+        saldo(m_silla, servicio("S1"), {.valorCompra = c.valor});
         if (c.pasa) {
             aceptada(d, "A001");
             m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
@@ -240,8 +239,8 @@ TEST_F(Exclusiones, AReclassificationNeedsTwoDifferentGroupsAndTakesItsKindFromT
     EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
                              QStringLiteral("SELECT NUMERO || ' ' || ORIGENGC || ' ' || DESTINOGC || ' ' || "
                                             "COALESCE(TIPOSAL, '-') FROM TRANSA ORDER BY NUMERO")),
-              (QStringList{QStringLiteral("001 %1 %2 B").arg(m_gc1).arg(m_gc2),
-                           QStringLiteral("002 %1 %2 -").arg(m_gc1).arg(m_gc2)}));
+              (QStringList{QStringLiteral("001 %1 %2 B").arg(grupoContable("G1")).arg(grupoContable("G2")),
+                           QStringLiteral("002 %1 %2 -").arg(grupoContable("G1")).arg(grupoContable("G2"))}));
     d.Cabecera.first();
     EXPECT_EQ(d.Cabecera.value(u"nomentrega").toString(), QStringLiteral("MUEBLES"));
     EXPECT_EQ(d.Cabecera.value(u"nomrecibe").toString(), QStringLiteral("EQUIPOS"));
@@ -249,19 +248,17 @@ TEST_F(Exclusiones, AReclassificationNeedsTwoDifferentGroupsAndTakesItsKindFromT
 
 TEST_F(Exclusiones, AReclassificationLineMustBeOfAnAssetOfTheOriginGroup) {
     TDocumento& d = conDocumento(TTipoMov::CG);
-    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = ? WHERE MATID = ?"), {m_gc2, m_silla});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = ? WHERE MATID = ?"), {grupoContable("G2"), m_silla});
     lineaRechazada(d, "A001", texto("El Artículo no se encuentra en el grupo contable origen seleccionado!! "));
     aceptada(d, "A002");
     EXPECT_EQ(lineas(), 1);
 }
 
 TEST_F(Exclusiones, AReturnGoesIntoAPermittedWarehouse) {
-    servicio("B02", "BODEGA NORTE", "S");
-    tercero("801", "PEDRO INACTIVO", "S");
     const TCasoCaja casos[] = {
         {"Edservicio", "", "Debe digitar el codigo del Servicio !", "Edservicio"},
         {"Edservicio", "X1", "Servicio No existe!", "Edservicio"},
-        {"Edservicio", "S01", "Servicio no es bodega !", "Edservicio"},
+        {"Edservicio", "S1", "Servicio no es bodega !", "Edservicio"},
         {"Edrecibido", "", "Debe digitar el código del que recibe !", "Edrecibido"},
         {"Edrecibido", "999", "Tercero No existe!", "Edrecibido"},
         {"EdEntregado", "999", "Tercero No existe!", "EdEntregado"},
@@ -269,19 +266,19 @@ TEST_F(Exclusiones, AReturnGoesIntoAPermittedWarehouse) {
     TDocumento& d = abrir(TTipoMov::RE);
     casosCabecera(d, casos);
 
-    // ANA may use only B02; ADMIN any warehouse.
+    // ANA may use only B1; ADMIN any warehouse.
     m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) SELECT 7, SERVICIOID FROM "
-                                            "SERVICIO WHERE CODSERVI = 'B02'"));
+                                            "SERVICIO WHERE CODSERVI = 'B1'"));
     const TCasoCaja permisos[] = {
-        {"Edservicio", "B01", "No Tiene Permiso Realizar El Movimiento En La Bodega Seleccionada", "Edservicio"},
-        {"EdEntregado", "801", "El Tercero PEDRO INACTIVO se Encuentra Inactivo", "EdCampo1"},
+        {"Edservicio", "BOD", "No Tiene Permiso Realizar El Movimiento En La Bodega Seleccionada", "Edservicio"},
+        {"EdEntregado", "300", "El Tercero PEDRO RUIZ se Encuentra Inactivo", "EdCampo1"},
     };
     for (const TCasoCaja& c : permisos) {
         SCOPED_TRACE(c.caja);
         m_ui.clearCalls();
         abrir(TTipoMov::RE);
-        m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("B02"));
+        m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("B1"));
         m_vista.setText(QString::fromLatin1(c.caja), QString::fromLatin1(c.texto));
         nuevo(d, QStringLiteral("001"));
         EXPECT_THROW(d.Cabecera.post(), data::Abort);
@@ -292,12 +289,12 @@ TEST_F(Exclusiones, AReturnGoesIntoAPermittedWarehouse) {
 
     m_ui.clearCalls();
     abrir(TTipoMov::RE);
-    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("B02"));
+    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("B1"));
     nuevo(d, QStringLiteral("001"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort);
     m_global.UsuarioNombre = QStringLiteral("ADMIN");
     abrir(TTipoMov::RE);
-    m_vista.setText(QStringLiteral("EdEntregado"), QStringLiteral("800"));
+    m_vista.setText(QStringLiteral("EdEntregado"), QStringLiteral("100"));
     nuevo(d, QStringLiteral("002"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty());
@@ -305,25 +302,24 @@ TEST_F(Exclusiones, AReturnGoesIntoAPermittedWarehouse) {
                              QStringLiteral("SELECT S.CODSERVI || ' ' || T.RECIBE || ' ' || COALESCE(T.ENTREGA, 0) "
                                             "FROM TRANSA T JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO ORDER BY "
                                             "T.NUMERO")),
-              (QStringList{QStringLiteral("B02 %1 0").arg(m_tercero),
-                           QStringLiteral("B01 %1 %1").arg(m_tercero)}));
+              (QStringList{QStringLiteral("B1 %1 0").arg(tercero("100")),
+                           QStringLiteral("BOD %1 %1").arg(tercero("100"))}));
     EXPECT_EQ(auditoria(), (QStringList{"Insertar Entrada No. 001", "Insertar Entrada No. 002"}));
     d.Cabecera.last();
-    EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("BODEGA CENTRAL"));
+    EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("BODEGA PRINCIPAL"));
 }
 
 TEST_F(Exclusiones, TheMainWarehouseTakesAReturnWhateverItsMark) {
-    m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("S01"));
+    m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("S1"));
     TDocumento& d = abrir(TTipoMov::RE);
-    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("S01"));
+    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("S1"));
     nuevo(d, QStringLiteral("001"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty());
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT DESTINO FROM TRANSA")), m_servicio);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT DESTINO FROM TRANSA")), servicio("S1"));
 
     // Another non-warehouse is still refused.
-    servicio("S02", "CONTABILIDAD", "N");
-    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("S02"));
+    m_vista.setText(QStringLiteral("Edservicio"), QStringLiteral("S2"));
     nuevo(d, QStringLiteral("002"));
     rechazado(d.Cabecera, QStringLiteral("Servicio no es bodega !"), QStringLiteral("Edservicio"));
 }
@@ -331,7 +327,7 @@ TEST_F(Exclusiones, TheMainWarehouseTakesAReturnWhateverItsMark) {
 TEST_F(Exclusiones, AReturnLineNeedsAnAssetGivenOutAndTakesItsServiceAndNewLocation) {
     TDocumento& d = conDocumento(TTipoMov::RE);
     const QString sinSalida = texto("El Artículo no tiene Salida a Servicio!! ");
-    saldo(m_silla, m_servicio, QVariant());
+    saldo(m_silla, servicio("S1"), {.enServicio = QVariant()});
     lineaRechazada(d, "A001", sinSalida);
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = ?"), {m_silla});
     lineaRechazada(d, "A001", sinSalida);
@@ -340,17 +336,17 @@ TEST_F(Exclusiones, AReturnLineNeedsAnAssetGivenOutAndTakesItsServiceAndNewLocat
     EXPECT_EQ(lineas(), 0);
 
     // An asset back in its warehouse already passes here; the posting refuses it.
-    saldo(m_mesa, m_bodega, QStringLiteral("N"));
+    saldo(m_mesa, servicio("BOD"), {.enServicio = QStringLiteral("N")});
     m_vista.setText(QStringLiteral("EditUbica"), QStringLiteral("U1"));
     aceptada(d, "A002");
-    saldo(m_silla, m_servicio);
+    saldo(m_silla, servicio("S1"));
     m_vista.setText(QStringLiteral("EditUbica"), QString());
     aceptada(d, "A001");
     EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
                              QStringLiteral("SELECT D.ORIGEN || ' ' || COALESCE(U.CODUBICA, '-') FROM DETRANSA D "
                                             "LEFT JOIN UBICACION U ON U.UBICACIONID = D.UBICACIONID ORDER BY "
                                             "D.DETRANSAID")),
-              (QStringList{QStringLiteral("%1 U1").arg(m_bodega), QStringLiteral("%1 -").arg(m_servicio)}));
+              (QStringList{QStringLiteral("%1 U1").arg(servicio("BOD")), QStringLiteral("%1 -").arg(servicio("S1"))}));
     EXPECT_EQ(auditoria(), (QStringList{texto("Inserta Reintegro del Artículo A002"),
                                         texto("Inserta Reintegro del Artículo A001")}));
 }

@@ -18,8 +18,12 @@ protected:
         m_transaId = documento(GetParam(), QStringLiteral("001"));
         return abrir(GetParam());
     }
+    // COSTOT, or COSTOTNIIF for the NIIF opening balances.
     QString total() {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {m_transaId})
+        return m_datos.BDActual
+            .scalar(GetParam() == TTipoMov::SN ? QStringLiteral("SELECT COSTOTNIIF FROM TRANSA WHERE TRANSAID = ?")
+                                               : QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"),
+                    {m_transaId})
             .toString();
     }
     int m_transaId = 0;
@@ -59,12 +63,13 @@ TEST_P(LineaPorTipo, TheAssetMustBeTypedExistAndBeOfTheUsersGroups) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         m_ui.clearCalls();
-        m_vista.setText(QStringLiteral("EdArticulo"), QString::fromLatin1(c.codigo));
+        m_vista.setText(d.CajaArticulo, QString::fromLatin1(c.codigo));
         d.Lineas.append();
+        completarLinea(d);
         EXPECT_THROW(d.Lineas.post(), data::Abort);
         EXPECT_EQ(m_ui.messages(),
                   std::vector{Mensaje(MessageKind::Warning, c.mensaje)});
-        EXPECT_EQ(m_vista.focused(), QStringLiteral("EdArticulo"));
+        EXPECT_EQ(m_vista.focused(), d.CajaArticulo);
         EXPECT_EQ(d.Lineas.state(), data::State::Insert);
         d.Lineas.cancel();
     }
@@ -75,6 +80,7 @@ TEST_P(LineaPorTipo, TheAssetMustBeTypedExistAndBeOfTheUsersGroups) {
                              {m_grupo});
     m_ui.clearCalls();
     d.Lineas.append();
+    completarLinea(d);
     EXPECT_THROW(d.Lineas.post(), data::Abort) << "stored by its own insert";
     EXPECT_TRUE(m_ui.messages().empty());
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE MATID = ?"), {m_silla}), 1);
@@ -82,10 +88,13 @@ TEST_P(LineaPorTipo, TheAssetMustBeTypedExistAndBeOfTheUsersGroups) {
 
 TEST_P(LineaPorTipo, AStoredLineIsAuditedAndRefreshesTheTotalOfTheKindsThatKeepOne) {
     TDocumento& d = conDocumento();
-    m_vista.setText(QStringLiteral("EdArticulo"), QStringLiteral(" A002 "));
+    m_vista.setText(d.CajaArticulo, QStringLiteral(" A002 "));
     d.Lineas.append();
-    if (d.Lineas.fieldIndex(u"COSTOU") >= 0)
-        d.Lineas.setValue(u"COSTOU", 125.5);
+    completarLinea(d);
+    // The NIIF opening balances total their NIIF values.
+    for (const char* valor : {"COSTOU", "COSTOUNIIF"})
+        if (d.Lineas.fieldIndex(QString::fromLatin1(valor)) >= 0)
+            d.Lineas.setValue(QString::fromLatin1(valor), 125.5);
     EXPECT_THROW(d.Lineas.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty());
     EXPECT_EQ(d.Lineas.state(), data::State::Browse);
@@ -108,7 +117,7 @@ TEST_P(LineaPorTipo, AnEditedLineIsAuditedAndALineChangedFirstElsewhereIsRefused
     TDocumento& d = conDocumento();
     const int detalle = linea(m_transaId, m_silla, 10);
     d.Lineas.refresh();
-    m_vista.setText(QStringLiteral("EdArticulo"), QStringLiteral("A002"));
+    m_vista.setText(d.CajaArticulo, QStringLiteral("A002"));
     d.Lineas.edit();
     d.Lineas.post();
     EXPECT_TRUE(m_ui.messages().empty());
@@ -119,7 +128,7 @@ TEST_P(LineaPorTipo, AnEditedLineIsAuditedAndALineChangedFirstElsewhereIsRefused
 
     // Another user moves the line back to the chair first.
     m_datos.BDActual.execute(QStringLiteral("UPDATE DETRANSA SET MATID = ? WHERE DETRANSAID = ?"), {m_silla, detalle});
-    m_vista.setText(QStringLiteral("EdArticulo"), QStringLiteral("A001"));
+    m_vista.setText(d.CajaArticulo, QStringLiteral("A001"));
     d.Lineas.edit();
     EXPECT_THROW(d.Lineas.post(), data::Abort);
     EXPECT_EQ(m_ui.messages().back().text, ce() ? QStringLiteral("Los Datos han sido Modificados por otro Usuario")

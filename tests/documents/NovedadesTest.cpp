@@ -38,7 +38,7 @@ protected:
         m_elegido = escribir(m_folder.file(QStringLiteral("ORIGEN/golpe.jpg")), "nuevo");
     }
     void validas() {
-        for (const auto& [caja, texto] : {std::pair{"Edtercero", "800"}, {"Edrevisa", "800"}, {"EdArticulo", "A001"},
+        for (const auto& [caja, texto] : {std::pair{"Edtercero", "100"}, {"Edrevisa", "100"}, {"EdArticulo", "A001"},
                                           {"edtiponovedad", "T1"}})
             m_forma.setText(QString::fromLatin1(caja), QString::fromLatin1(texto));
     }
@@ -71,7 +71,7 @@ protected:
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO NOVEDAD (NUMERO, CODPREFIJO, FECHA, MES, TIPONOVEDADID, "
                                                 "MATID, TERID, IMAGEN) SELECT '0001', '00', '2024-03-05', '03', "
                                                 "TIPONOVEDADID, ?, ?, 'GOLPE.JPG' FROM TIPONOVEDAD"),
-                                 {m_silla, m_tercero});
+                                 {m_silla, tercero("100")});
         QDir().mkpath(carpetaAdjuntos());
         escribir(carpetaAdjuntos() + QStringLiteral("/GOLPE.JPG"), "viejo");
         novedad().refresh();
@@ -98,7 +98,6 @@ protected:
 };
 
 TEST_F(Novedades, EachCheckOfANoveltyRefusesWithItsMessageAndFocus) {
-    tercero("801", "PEDRO INACTIVO", "S");
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('01', 'MUEBLES')"));
     const struct {
         const char* numero;
@@ -115,12 +114,12 @@ TEST_F(Novedades, EachCheckOfANoveltyRefusesWithItsMessageAndFocus) {
          "Debe digitar el código del tercero !", "Edtercero"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "9"); }, "Tercero No existe!",
          "Edtercero"},
-        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "801"); },
-         "El Tercero PEDRO INACTIVO se Encuentra Inactivo", ""},
+        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "300"); },
+         "El Tercero PEDRO RUIZ se Encuentra Inactivo", ""},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edrevisa", " "); },
          "Debe digitar el código del que Revisa !", "Edrevisa"},
-        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edrevisa", "801"); },
-         "El Tercero PEDRO INACTIVO se Encuentra Inactivo", ""},
+        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edrevisa", "300"); },
+         "El Tercero PEDRO RUIZ se Encuentra Inactivo", ""},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("EdArticulo", ""); },
          "Debe digitar el código del Bien ", "EdArticulo"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("EdArticulo", "Z9"); }, "El Bien no existe!! ",
@@ -167,7 +166,7 @@ TEST_F(Novedades, ANoveltyIsStoredWithItsIdsNumberAndAuditRow) {
                              QStringLiteral("SELECT NUMERO || ' ' || MES || ' ' || TERID || ' ' || REVISADO || ' ' || "
                                             "MATID || ' ' || TIPONOVEDADID || ' ' || COALESCE(IMAGEN, '-') FROM "
                                             "NOVEDAD")),
-              QStringList{QStringLiteral("0004 03 %1 %1 %2 1 -").arg(m_tercero).arg(m_silla)});
+              QStringList{QStringLiteral("0004 03 %1 %1 %2 1 -").arg(tercero("100")).arg(m_silla)});
     EXPECT_EQ(m_datos.BDActual
                   .scalar(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'NV' AND "
                                          "CODPREFIJO = '00'"))

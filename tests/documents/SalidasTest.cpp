@@ -16,9 +16,9 @@ protected:
     QVariant valor(const char* consulta, std::initializer_list<QVariant> valores = {}) {
         return m_datos.BDActual.scalar(QString::fromLatin1(consulta), valores);
     }
-    // ANA may use the warehouse B02 only, under GMANBODPERM "S".
+    // ANA may use the warehouse B1 only, under GMANBODPERM "S".
     void restringida() {
-        m_bodega2 = servicio("B02", "BODEGA NORTE", "S");
+        m_bodega2 = servicio("B1");
         m_global.GrabaVariable(QStringLiteral("GMANBODPERM"), QStringLiteral("S"));
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO SERVPERMITIDOS (USUID, SERVICIOID) VALUES (7, ?)"),
                                  {m_bodega2});
@@ -57,7 +57,7 @@ TEST_F(Salidas, AnExitHeaderChecksItsServiceReceiverBuyerAreaAndTheSharedFolder)
     m_global.ManejaAreas = true;
     m_vista.setText("edtAreaAdm", "AR1");
     m_vista.setText("cmbtiposal", "Para la venta");
-    m_vista.setText("EdComprador", "800");
+    m_vista.setText("EdComprador", "100");
     m_marcadas << QStringLiteral("ChkTrasEnt");
     m_ui.clearCalls();
     nuevo(d, QStringLiteral("001"));
@@ -67,7 +67,7 @@ TEST_F(Salidas, AnExitHeaderChecksItsServiceReceiverBuyerAreaAndTheSharedFolder)
                              QStringLiteral("SELECT T.TIPOSAL || ' ' || T.DESTINO || ' ' || T.RECIBE || ' ' || "
                                             "T.COMPRADOR || ' ' || TRIM(A.CODAREAD) || ' ' || T.TRASENT FROM TRANSA T "
                                             "JOIN AREAD A ON A.AREADID = T.AREADID")),
-              QStringList{QStringLiteral("PV %1 %2 %2 AR1 S").arg(m_servicio).arg(m_tercero)});
+              QStringList{QStringLiteral("PV %1 %2 %2 AR1 S").arg(servicio("S1")).arg(tercero("100"))});
     ASSERT_EQ(d.Cabecera.recordCount(), 1);
     EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("SISTEMAS"));
     EXPECT_EQ(d.Cabecera.value(u"nomtiposal").toString(), QStringLiteral("Para la Venta"));
@@ -162,16 +162,16 @@ TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
          "Servicio!! ",
          "EdArticulo"},
         {"BJ in service", "BJ", [] {}, nullptr, nullptr},
-        {"ES from the warehouse", "ES", [this] { saldo(m_silla, m_bodega, QVariant()); }, nullptr, nullptr},
-        {"BJ not given out", "BJ", [this] { saldo(m_silla, m_servicio, QVariant()); },
+        {"ES from the warehouse", "ES", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QVariant()}); }, nullptr, nullptr},
+        {"BJ not given out", "BJ", [this] { saldo(m_silla, servicio("S1"), {.enServicio = QVariant()}); },
          "El Artículo no tiene Salida a Servicio!! ", "EdArticulo"},
         {"BJ without balance row", "BJ",
          [this] { m_datos.BDActual.execute(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = ?"), {m_silla}); },
          "El Artículo no tiene Salida a Servicio!! ", "EdArticulo"},
-        {"BJ in the warehouse", "BJ", [this] { saldo(m_silla, m_bodega, QStringLiteral("N")); }, nullptr, nullptr},
+        {"BJ in the warehouse", "BJ", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QStringLiteral("N")}); }, nullptr, nullptr},
         {"ES of a component", "ES",
          [this] {
-             saldo(m_silla, m_bodega, QVariant());
+             saldo(m_silla, servicio("BOD"), {.enServicio = QVariant()});
              m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES (?, ?)"),
                                       {m_silla, m_mesa});
          },
@@ -195,7 +195,7 @@ TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
-        saldo(m_silla, m_servicio);
+        saldo(m_silla, servicio("S1"));
         const int id = documento(TTipoMov::SA, QStringLiteral("001"));
         m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = ? WHERE TRANSAID = ?"),
                                  {QString::fromLatin1(c.tipoSal), id});
@@ -228,7 +228,7 @@ TEST_F(Salidas, ALineTakesTheAssetsServiceAndTheNewLocationAndASaleItsAccount) {
                              QStringLiteral("SELECT D.CTADB || ' ' || D.ORIGEN || ' ' || COALESCE(U.CODUBICA, '-') FROM "
                                             "DETRANSA D LEFT JOIN UBICACION U ON U.UBICACIONID = D.UBICACIONID ORDER "
                                             "BY D.DETRANSAID")),
-              (QStringList{QStringLiteral("51 %1 U1").arg(m_servicio), QStringLiteral("51 %1 -").arg(m_servicio)}));
+              (QStringList{QStringLiteral("51 %1 U1").arg(servicio("S1")), QStringLiteral("51 %1 -").arg(servicio("S1"))}));
 }
 
 TEST_F(Salidas, ThePermittedWarehousesBindEachKindItsWayButNotAdmin) {
@@ -238,7 +238,7 @@ TEST_F(Salidas, ThePermittedWarehousesBindEachKindItsWayButNotAdmin) {
     const struct {
         TTipoMov tipo;
         const char* usuario;
-        bool enBodega; // the asset lies in the warehouse B01, else in the service S01
+        bool enBodega; // the asset lies in the warehouse BOD, else in the service S1
         const QString* mensaje;
     } casos[] = {
         {TTipoMov::SA, "ANA", true, &permitida},  {TTipoMov::SA, "ADMIN", true, nullptr},
@@ -248,11 +248,11 @@ TEST_F(Salidas, ThePermittedWarehousesBindEachKindItsWayButNotAdmin) {
         {TTipoMov::RB, "ADMIN", false, nullptr},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(TipoDocumento(c.tipo).codigo) + " " + c.usuario + (c.enBodega ? " B01" : " S01"));
+        SCOPED_TRACE(std::string(TipoDocumento(c.tipo).codigo) + " " + c.usuario + (c.enBodega ? " BOD" : " S1"));
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
         m_global.UsuarioNombre = QString::fromLatin1(c.usuario);
-        saldo(m_silla, c.enBodega ? m_bodega : m_servicio, QStringLiteral("N"));
+        saldo(m_silla, servicio(c.enBodega ? "BOD" : "S1"), {.enServicio = QStringLiteral("N")});
         documento(c.tipo, QStringLiteral("001"));
         TDocumento& d = abrir(c.tipo);
         m_vista.setText("EdArticulo", "A001");
@@ -270,7 +270,7 @@ TEST_F(Salidas, ThePermittedWarehousesBindEachKindItsWayButNotAdmin) {
     // A reactivation in the permitted warehouse passes.
     m_global.UsuarioNombre = QStringLiteral("ANA");
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
-    saldo(m_silla, m_bodega2, QStringLiteral("N"));
+    saldo(m_silla, m_bodega2, {.enServicio = QStringLiteral("N")});
     documento(TTipoMov::RB, QStringLiteral("001"));
     TDocumento& d = abrir(TTipoMov::RB);
     m_vista.setText("EdArticulo", "A001");
@@ -308,7 +308,7 @@ TEST_F(Salidas, AWriteOffIsConfirmedOrReactivatedOnlyForAnAssetWrittenOff) {
         EXPECT_THROW(d.Lineas.post(), data::Abort);
         EXPECT_TRUE(m_ui.messages().empty());
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ? AND ORIGEN = ?"),
-                         {id, m_servicio}),
+                         {id, servicio("S1")}),
                   2);
     }
 }

@@ -204,7 +204,8 @@ TEST_F(ValidacionesTest, AChainStopsAtItsFirstRefusal) {
         << "the later movement comes before the exclusion date; the chain shows a box although not interactive";
     sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ?"), {posterior});
     m_ui.clearCalls();
-    EXPECT_FALSE(m_ac.ValidarAumentoDisminucion(id(), false, true)) << "the reversal runs the later-movement check alone";
+    EXPECT_FALSE(m_ac.ValidarAumentoDisminucion(id(), false, true))
+        << "the reversal runs the later-movement check alone";
     EXPECT_TRUE(m_ac.ValidarAumentoDisminucion(id(), true, true));
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList{A + QStringLiteral(", el material A1 tiene fecha de exclusion 05/02/2024 ")});

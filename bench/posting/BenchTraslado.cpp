@@ -1,0 +1,136 @@
+// Posting a transfer between services of 1,000 lines, each asset with its balance rows of the
+// posting month and twelve later months, against a floor measured in the same run: the same
+// balance-row updates (one per asset over its months) and line writes (the location each asset
+// had) done with prepared statements in one transaction. Each round measures both on fresh
+// companies; the goal is a posting at most 2 times the floor.
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_GlobalAC.h"
+#include "schema/Structure.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+constexpr int kLineas = 1000;
+constexpr int kAno = 2024;
+constexpr int kRondas = 3;
+constexpr int kTransaId = 1;
+constexpr int kOrigen = 901, kDestino = 902, kUbicacion = 902;
+
+int matid(int linea) {
+    return 1001 + linea;
+}
+
+// The months of every asset's rows: the opening, January to December of the year and the first
+// three months of the next; the posting month is March.
+std::vector<std::pair<int, QString>> Meses() {
+    std::vector<std::pair<int, QString>> meses{{kAno, QStringLiteral("00")}};
+    for (int m = 1; m <= 15; ++m)
+        meses.emplace_back(kAno + (m - 1) / 12, QStringLiteral("%1").arg((m - 1) % 12 + 1, 2, 10, QLatin1Char('0')));
+    return meses;
+}
+
+struct Empresa {
+    TDatosC datos;
+    TGlobalC global{datos};
+
+    explicit Empresa(const QTemporaryDir& dir) {
+        db::Attachment& b = datos.BDActual;
+        b.setCredentials(datos.Credenciales());
+        b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
+        schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
+        global.AnoTrabajo = QString::number(kAno);
+        global.MesTrabajo = QStringLiteral("03");
+
+        db::Transaction tr(b);
+        // Services, third parties and locations 901 (origin) and 902 (destination).
+        for (const char* sql : {"INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (901, 'S901', 'N')",
+                                "INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (902, 'S902', 'N')",
+                                "INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (901, '901', '901', 'UNO')",
+                                "INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (902, '902', '902', 'DOS')",
+                                "INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (901, '901')",
+                                "INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (902, '902')",
+                                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGEN, "
+                                "DESTINO, ENTREGA, RECIBE) VALUES (1, '2024-03-10', 'TR', '00', '1', '03', 2024, 901, "
+                                "902, 901, 902)",
+                                // The posted entry the assets came in with, which the transfer's checks look for.
+                                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DESTINO, "
+                                "FECHASENTAD) VALUES (2, '2023-12-01', 'EN', '00', '1', '12', 2023, 901, "
+                                "'2023-12-01')"})
+            db::Statement(b, QString::fromLatin1(sql)).execute(tr);
+        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (?, ?)"));
+        db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, RESPONSABLE, "
+                                             "UBICACIONID) VALUES (?, ?, ?, 901, 901, 901)"));
+        db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, UBICACIONID) "
+                                              "VALUES (?, 1, ?, 0, ?)"));
+        db::Statement entrada(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES "
+                                                "(?, 2, ?, 1000)"));
+        for (int i = 0; i < kLineas; ++i) {
+            activo.bind(matid(i), QStringLiteral("A%1").arg(i)).execute(tr);
+            for (const auto& [ano, mes] : Meses())
+                fila.bind(matid(i), ano, mes).execute(tr);
+            linea.bind(i + 1, matid(i), kUbicacion).execute(tr);
+            entrada.bind(kLineas + i + 1, matid(i)).execute(tr);
+        }
+        tr.commit();
+    }
+};
+
+// The same writes as the posting, each statement prepared once, in one transaction.
+void Piso(Empresa& e) {
+    db::Attachment& b = e.datos.BDActual;
+    db::Transaction tr(b);
+    db::Statement origen(b, QStringLiteral("UPDATE DETRANSA SET UBICACIONORGID = ? WHERE DETRANSAID = ?"));
+    db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?, RESPONSABLE = ?, UBICACIONID = ? "
+                                          "WHERE MATID = ? AND MES <> '00' AND (ANO > ? OR (ANO = ? AND MES >= ?))"));
+    db::Statement fecha(b, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"));
+    for (int i = 0; i < kLineas; ++i) {
+        origen.bind(kOrigen, i + 1).execute(tr);
+        filas.bind(kDestino, kDestino, kUbicacion, matid(i), kAno, kAno, QStringLiteral("03")).execute(tr);
+    }
+    fecha.bind(QDateTime(QDate::currentDate(), QTime(0, 0)), kTransaId).execute(tr);
+    tr.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    TGLobalAC ac;
+    const QString transaid = QString::number(kTransaId);
+    double piso = 1e9, asiento = 1e9;
+    // Each measure on a company of its own, fresh from its building, so that neither runs on the
+    // row versions the other left.
+    for (int r = 0; r < kRondas; ++r) {
+        QTemporaryDir dirPiso, dirAsiento;
+        std::cout << "round " << r + 1 << ": building the companies ..." << std::endl;
+        Empresa paraPiso(dirPiso), paraAsiento(dirAsiento);
+        const double p = benchsupport::Segundos([&] { Piso(paraPiso); });
+        GlobalC = &paraAsiento.global;
+        bool fallo = false;
+        const double a = benchsupport::Segundos([&] { fallo = ac.AsentarTraslado(transaid, true, false); });
+        const double c = benchsupport::Segundos([&] { ac.ValidarTraslado(transaid, true, false); });
+        GlobalC = nullptr;
+        if (fallo) {
+            std::cout << "the posting failed: " << entorno.ui.transcript().join(u'\n').toStdString() << '\n';
+            return 1;
+        }
+        std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s (its checks about " << c
+                  << " s)\n";
+        piso = std::min(piso, p);
+        asiento = std::min(asiento, a);
+    }
+    std::cout << "best: floor " << piso << " s, posting " << asiento << " s\n";
+    std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 2)\n";
+    return 0;
+}

@@ -1,0 +1,24 @@
+// Appraisal (AV): each asset of the document takes the appraised value over its posting range;
+// reversal gives back, over the same range, the value its line recorded before.
+#include "posting/U_GlobalAC.h"
+
+#include "app/U_GlobalC.h"
+#include "platform/db/Statement.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_PasosAsiento.h"
+
+bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("AV"), transaid, asentar, interactivo);
+    return Completado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarAvaluo(transaid, asentar, interactivo))
+            return TResultadoAsiento::Rechazado;
+        if (asentar)
+            a.ValoresOrigen({{"AVALUOANT", "AVALUO"}});
+        const auto lineas = LineasDocumento(a, QStringLiteral("dd.MATID, dd.COSTOU, dd.AVALUOANT"));
+        while (lineas->next())
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("AVALUO = ?"),
+                              {asentar ? lineas->value(1) : lineas->value(2)}, lineas->value(0));
+        a.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    }));
+}
