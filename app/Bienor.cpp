@@ -29,6 +29,9 @@
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
+#include "documents/U_Encabezado.h"
+#include "documents/U_ImpArtxEnt.h"
+#include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -100,11 +103,14 @@ int main(int argc, char* argv[]) {
     RegistrarVistaPrevia(ui.windows());
     RegistrarConfigurarAf(ui.windows(), global, globalAC, globalI, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ui.windows(), global);
+    RegistrarEncabezado(ui.windows(), global, globalAC);
+    RegistrarImpArtxEnt(ui.windows(), global);
     RegistrarConfiguracionUsuAC(ui.windows(), global);
     RegistrarPlantilla(ui.windows(), global, datosAc);
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

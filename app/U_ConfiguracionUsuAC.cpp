@@ -158,20 +158,7 @@ void TConfiguracionUsuAC::EdUsuarioExit() {
 bool TConfiguracionUsuAC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EdUsuario && event->type() == QEvent::FocusOut)
         EdUsuarioExit();
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int tecla = static_cast<QKeyEvent*>(event)->key();
-    if (tecla == Qt::Key_Escape) {
-        BtnCancelar->click();
-        return true;
-    }
-    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-        return QDialog::eventFilter(watched, event);
-    const qsizetype i = m_cadena.indexOf(static_cast<QWidget*>(watched));
-    if (i < 0 || i + 1 >= m_cadena.size())
-        return QDialog::eventFilter(watched, event);
-    m_cadena.at(i + 1)->setFocus();
-    return true;
+    return TeclaDeCadena(watched, event, m_cadena, BtnCancelar) || QDialog::eventFilter(watched, event);
 }
 
 void RegistrarConfiguracionUsuAC(interaction::ModalWindows& ventanas, TGlobalC& global) {

@@ -491,23 +491,14 @@ const QStringList& TPrincipalAc::DocumentosPeriodo() {
     return nombres;
 }
 
-QString TPrincipalAc::FiltroPeriodo(const QString& mes, const QString& ano) {
-    const std::optional<TPeriodo> periodo = TPeriodo::Leer(mes, ano);
-    if (!periodo || periodo->Mes < 1 || periodo->Mes > 12)
-        return QString();
-    const QString comilla = QStringLiteral("\"");
-    return QStringLiteral(" Fecha>=") + comilla + periodo->MesTexto() + QStringLiteral("/01/") + periodo->AnoTexto() +
-           comilla + QStringLiteral(" and Fecha<=") + comilla +
-           TLib::FechaMDA(TLib::UltimoDiaMes(periodo->Mes, periodo->Ano)) + comilla;
-}
-
 void TPrincipalAc::ReactivarDocumentos() {
-    const QString filtro = FiltroPeriodo(m_global.MesTrabajo, m_global.AnoTrabajo);
+    // The opening and closing months show the calendar month they are read as.
+    const std::optional<TPeriodo> periodo = TPeriodo::Leer(m_global.PeriodoActual(), m_global.AnoTrabajo);
     for (const QString& nombre : DocumentosPeriodo()) {
         auto* documento = dynamic_cast<TDocumentoPeriodo*>(m_ventanas.Existente(nombre));
-        if (documento && !filtro.isEmpty()) {
+        if (documento && periodo) {
             try {
-                documento->ReactivarPeriodo(filtro);
+                documento->ReactivarPeriodo(*periodo);
             } catch (const std::exception&) {
                 // A window that cannot be re-filtered keeps its rows; the others are still done.
             }

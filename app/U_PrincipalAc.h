@@ -89,9 +89,6 @@ public:
 
     // The window names the document windows re-filtered by ReactivarDocumentos, in their order.
     static const QStringList& DocumentosPeriodo();
-    // The condition " Fecha>="mm/01/yyyy" and Fecha<="mm/dd/yyyy"" of a working month; empty for
-    // "00", "13" or a period that cannot be read.
-    static QString FiltroPeriodo(const QString& mes, const QString& ano);
 
     QLabel* lblEmpresa;
     QLabel* lblperiodo;

@@ -24,36 +24,66 @@ QVariant TDatasetReporte::value(int field) const {
     return m_dataset.valueAt(m_row, field);
 }
 
-bool MostrarReporte(const TGlobalC& global, const QString& archivo,
-                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
-                    report::VariableHandler variables) {
-    std::deque<TDatasetReporte> adaptados;
-    QList<std::pair<QString, report::DataSource*>> fuentes;
-    for (const auto& [nombre, dataset] : datasets) {
-        dataset->fetchAll();
-        fuentes.append({nombre, &adaptados.emplace_back(*dataset)});
-    }
-    return MostrarReporteFuentes(global, archivo, fuentes, std::move(variables));
-}
+namespace {
 
-bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
-                           const QList<std::pair<QString, report::DataSource*>>& fuentes,
-                           report::VariableHandler variables) {
+bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
+             const QString& nombre, const QList<std::pair<QString, report::DataSource*>>& fuentes,
+             report::VariableHandler variables) {
     const QString instalacion = global.Rutas.Instalacion();
     QString ruta;
     try {
         ruta = report::locateLayout({QDir(instalacion).filePath(QStringLiteral("Especificos")), instalacion},
-                                    archivo, QStringLiteral("No se Encontro el Reporte ") + archivo);
+                                    archivo, faltante + archivo);
     } catch (const report::LayoutNotFound& e) {
-        interaction::service().error(e.message());
+        if (documento)
+            interaction::service().information(e.message());
+        else
+            interaction::service().error(e.message());
         return false;
     }
     report::Report reporte = report::Report::load(ruta);
-    for (const auto& [nombre, fuente] : fuentes)
-        reporte.bind(nombre, *fuente);
+    if (!nombre.isEmpty())
+        reporte.setName(nombre);
+    for (const auto& [clave, fuente] : fuentes)
+        reporte.bind(clave, *fuente);
     reporte.setVariables(std::move(variables));
     const report::PreparedReport preparado = reporte.prepare();
     interaction::service().showModal(
         kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
     return true;
+}
+
+// The datasets, read whole, as the report's sources.
+QList<std::pair<QString, report::DataSource*>> Fuentes(const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                                                      std::deque<TDatasetReporte>& adaptados) {
+    QList<std::pair<QString, report::DataSource*>> fuentes;
+    for (const auto& [clave, dataset] : datasets) {
+        dataset->fetchAll();
+        fuentes.append({clave, &adaptados.emplace_back(*dataset)});
+    }
+    return fuentes;
+}
+
+} // namespace
+
+bool MostrarReporte(const TGlobalC& global, const QString& archivo,
+                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                    report::VariableHandler variables) {
+    std::deque<TDatasetReporte> adaptados;
+    return MostrarReporteFuentes(global, archivo, Fuentes(datasets, adaptados), std::move(variables));
+}
+
+bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
+                           const QList<std::pair<QString, report::DataSource*>>& fuentes,
+                           report::VariableHandler variables) {
+    return Mostrar(global, archivo, QStringLiteral("No se Encontro el Reporte "), false, {}, fuentes,
+                   std::move(variables));
+}
+
+bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
+                             const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                             report::VariableHandler variables) {
+    std::deque<TDatasetReporte> adaptados;
+    return Mostrar(global, archivo, QStringLiteral("No Existe el Archivo "), true, nombre, Fuentes(datasets, adaptados),
+                   std::move(variables));
 }

@@ -48,3 +48,8 @@ bool MostrarReporte(const TGlobalC& global, const QString& archivo,
 bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
                            const QList<std::pair<QString, report::DataSource*>>& fuentes,
                            report::VariableHandler variables);
+// The same for a document print: the report named `nombre`; without the layout "No Existe el
+// Archivo " and its name in an information box.
+bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
+                             const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                             report::VariableHandler variables);

@@ -1,6 +1,7 @@
 #include "app/U_Ventanas.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 QWidget* TVentanas::Ventana(const QString& clase, QWidget* padre) {
@@ -30,4 +31,21 @@ QPushButton* BotonDialogo(QWidget* padre, QHBoxLayout* fila, const char* nombre,
     boton->setAutoDefault(false);
     fila->addWidget(boton);
     return boton;
+}
+
+bool TeclaDeCadena(QObject* campo, QEvent* evento, const QList<QWidget*>& cadena, QPushButton* cancelar) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla == Qt::Key_Escape) {
+        cancelar->click();
+        return true;
+    }
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return false;
+    const qsizetype i = cadena.indexOf(qobject_cast<QWidget*>(campo));
+    if (i < 0 || i + 1 >= cadena.size())
+        return false;
+    cadena.at(i + 1)->setFocus();
+    return true;
 }

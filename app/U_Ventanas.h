@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/U_Periodo.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -7,15 +9,17 @@
 
 #include <functional>
 
+class QEvent;
 class QHBoxLayout;
+class QObject;
 class QPushButton;
 
 // A document window that the main window re-filters to the working month: it takes the period
-// condition its browse search adds, searches "*" again and refreshes its header dataset.
+// its browse shows, searches "*" again and refreshes its header dataset.
 class TDocumentoPeriodo {
 public:
     virtual ~TDocumentoPeriodo() = default;
-    virtual void ReactivarPeriodo(const QString& filtroPeriodo) = 0;
+    virtual void ReactivarPeriodo(const TPeriodo& periodo) = 0;
 };
 
 // The windows the menu opens without waiting (documents, child and free windows) and the
@@ -47,3 +51,8 @@ private:
 
 // A named button of a dialog's row of buttons, one that Return does not press.
 QPushButton* BotonDialogo(QWidget* padre, QHBoxLayout* fila, const char* nombre, const QString& texto);
+
+// The keys of a dialog's chain of fields: Esc in any watched widget presses the cancel button;
+// Return or Enter moves from a widget of the chain to the next one. False for any other event and
+// for Return on a widget outside the chain or at its end.
+bool TeclaDeCadena(QObject* campo, QEvent* evento, const QList<QWidget*>& cadena, QPushButton* cancelar);

@@ -212,17 +212,34 @@ data::DataSource* TDatosDocumentos::Fuente(QStringView nombre) {
 }
 
 void TDatosDocumentos::AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsuario) {
+    TFiltroDocumentos filtro;
+    filtro.Periodo = TPeriodo{m_global.AnoDeTrabajo(), m_global.PeriodoActual().toInt()};
+    filtro.Prefijo = prefijoUsuario;
+    BuscarDocumentos(tipo, filtro);
+}
+
+void TDatosDocumentos::BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& filtro) {
     TDocumento& d = Documento(tipo);
-    const QDate desde(m_global.AnoDeTrabajo(), m_global.PeriodoActual().toInt(), 1);
-    QString consulta = QStringLiteral("SELECT * FROM Transa WHERE tipomov = ? AND Fecha >= ? AND Fecha < ?");
-    QVariantList valores{d.Tipo.Codigo(), QDateTime(desde, QTime(0, 0)), QDateTime(desde.addMonths(1), QTime(0, 0))};
-    if (!prefijoUsuario.trimmed().isEmpty()) {
-        consulta += QStringLiteral(" AND codprefijo = ?");
-        valores << prefijoUsuario.trimmed();
+    QString consulta = QStringLiteral("SELECT t.* FROM TRANSA t") + filtro.Tablas + QStringLiteral(" WHERE t.TIPOMOV = ?");
+    QVariantList valores{d.Tipo.Codigo()};
+    if (!filtro.Union.isEmpty())
+        consulta += QStringLiteral(" AND ") + filtro.Union;
+    if (filtro.Periodo) {
+        const QDate desde(filtro.Periodo->Ano, filtro.Periodo->Mes, 1);
+        consulta += QStringLiteral(" AND t.FECHA >= ? AND t.FECHA < ?");
+        valores << QDateTime(desde, QTime(0, 0)) << QDateTime(desde.addMonths(1), QTime(0, 0));
+    }
+    if (!filtro.Prefijo.trimmed().isEmpty()) {
+        consulta += QStringLiteral(" AND t.CODPREFIJO = ?");
+        valores << filtro.Prefijo.trimmed();
+    }
+    if (!filtro.Prueba.isEmpty()) {
+        consulta += QStringLiteral(" AND ") + filtro.Prueba;
+        valores << filtro.Valores;
     }
     d.Lineas.close();
     d.Cabecera.close();
-    d.Cabecera.setCommandText(consulta + QStringLiteral(" ORDER BY numero"), valores);
+    d.Cabecera.setCommandText(consulta + QStringLiteral(" ORDER BY ") + filtro.Orden, valores);
     d.Cabecera.open();
     d.Lineas.open();
 }

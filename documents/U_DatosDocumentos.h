@@ -4,6 +4,8 @@
 #include "documents/U_Novedades.h"
 #include "documents/U_TiposMov.h"
 
+#include "app/U_Periodo.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
@@ -13,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TGlobalC;
 class TMotorContable;
@@ -99,6 +102,20 @@ struct TComponentesEntrada {
     std::function<void()> Enfocar;
 };
 
+// Which documents the list of a kind's form holds: those of a month (none: of every period), of
+// the user's own prefix when he has one, and those a search finds. A search names the tables it
+// joins to TRANSA t and their join, its test with "?" markers and the values bound to them, and
+// the order; the table, join and test texts are the form's own, never typed.
+struct TFiltroDocumentos {
+    std::optional<TPeriodo> Periodo;
+    QString Prefijo;
+    QString Tablas;
+    QString Union;
+    QString Prueba;
+    QVariantList Valores;
+    QString Orden = QStringLiteral("t.NUMERO");
+};
+
 // The document part of the asset data module: the header and line datasets of the seventeen
 // kinds on the open company database, with their shared record rules bound.
 class TDatosDocumentos {
@@ -119,6 +136,7 @@ public:
     // The list of a kind's form: its documents of the working month, of the user's own prefix when
     // he has one, by number.
     void AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsuario);
+    void BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& filtro);
     // COSTOT of the document made the sum of its lines' COSTOU (an empty one counting 0), then the
     // kind's header refreshed; for NIIF opening balances COSTOTNIIF the sum of their COSTOUNIIF.
     void ActualizarTotal(TTipoMov tipo, const QString& transaId);

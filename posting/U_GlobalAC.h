@@ -2,6 +2,7 @@
 
 #include "app/U_Motores.h"
 #include "posting/U_CalculoDepreciacion.h"
+#include "posting/U_EncabezadoImpresion.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ public:
 
     // Reads the state module's settings; see TMotorContable.
     bool ConfiguracionCompleta() const override;
+
+    // The print-header state of the run (posting/U_EncabezadoImpresion).
+    TEncabezadoImpresion Encabezado;
 
     // Depreciation of one asset in one month (year, month "01".."12", exclusion flag "SI" or
     // "NO", method "L" straight line or "P" production), in the local book or the second book, for

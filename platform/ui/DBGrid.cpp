@@ -165,7 +165,7 @@ bool DBGrid::sortByColumn(int column) {
 }
 
 void DBGrid::showPopupMenu(const QPoint& global) {
-    if (m_popup && !m_popup->isEmpty())
+    if (m_popup && !m_popup->isEmpty() && (!beforePopup || beforePopup()))
         m_popup->popup(global);
 }
 

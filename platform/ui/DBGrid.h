@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 namespace data {
 class DataSetModel;
 }
@@ -31,6 +33,8 @@ public:
     data::DataSource* dataSource() const { return m_source; }
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
     QMenu* popupMenu() const { return m_popup; }
+    // Asked before the pop-up menu opens; false keeps it closed.
+    std::function<bool()> beforePopup;
     // Shows only these columns, in this order; an empty list shows every visible field.
     void setColumns(const QList<GridColumn>& columns);
     // The columns as the grid shows them, in their order: field name, title and width in pixels.

@@ -502,11 +502,11 @@ TEST_F(PrincipalAcTest, DocumentsOpenOnceAsMaximisedChildWindows) {
     EXPECT_EQ(m_principal->Documentos()->activeSubWindow()->widget()->objectName(), QStringLiteral("TEntradas"));
 }
 
-// A movement window that notes each period condition it is given.
+// A movement window that notes each period it is given, as "month/year".
 class DocumentoPrueba : public QWidget, public TDocumentoPeriodo {
 public:
     QStringList filtros;
-    void ReactivarPeriodo(const QString& filtro) override { filtros << filtro; }
+    void ReactivarPeriodo(const TPeriodo& periodo) override { filtros << periodo.MesTexto() + u'/' + periodo.AnoTexto(); }
 };
 
 TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
@@ -521,7 +521,7 @@ TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
         return interaction::ModalResult{
             true, {{QStringLiteral("ano"), QStringLiteral("2024")}, {QStringLiteral("mes"), QString::fromLatin1(mes)}}};
     };
-    const QString marzo = QStringLiteral(" Fecha>=\"03/01/2024\" and Fecha<=\"03/31/2024\"");
+    const QString marzo = QStringLiteral("03/2024");
     m_ui.answerModal(QStringLiteral("TSelPeriodo"), periodo("03"));
     m_principal->APeriodoExecute();
     EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("MARZO - 2024"));
@@ -533,7 +533,7 @@ TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
     EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("MARZO - 2024"));
     EXPECT_EQ(entradas->filtros, (QStringList{marzo, marzo}));
 
-    // January is the locked month; the closings month has no last day, so the filter stays.
+    // January is the locked month; the closings month shows December.
     m_ui.answerModal(QStringLiteral("TSelPeriodo"), periodo("01"));
     m_principal->APeriodoExecute();
     EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("ENERO - 2024"));
@@ -542,7 +542,8 @@ TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
     m_principal->MostrarPeriodo();
     m_principal->ReactivarDocumentos();
     EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("CIERRES - 2024"));
-    EXPECT_EQ(entradas->filtros.size(), 3);
+    EXPECT_EQ(entradas->filtros,
+              (QStringList{marzo, marzo, QStringLiteral("01/2024"), QStringLiteral("12/2024")}));
 }
 
 TEST_F(PrincipalAcTest, HelpMenuStartsItsProgramsAndWindows) {

@@ -16,9 +16,10 @@ public:
     interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
         if (name != kVistaPrevia)
             return interaction::ScriptedService::showModal(name, arguments);
-        report::exportPdf(*static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte"))
-                                                                            .value<const void*>()),
-                          m_pdf);
+        const auto* reporte =
+            static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte")).value<const void*>());
+        m_nombres << reporte->name();
+        report::exportPdf(*reporte, m_pdf);
         QProcess texto;
         texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
         texto.waitForFinished();
@@ -26,6 +27,8 @@ public:
         return {true, {}};
     }
     QStringList m_textos;
+    // The names of the reports previewed.
+    QStringList m_nombres;
 
 private:
     QString m_pdf;

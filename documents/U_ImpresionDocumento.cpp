@@ -1,0 +1,109 @@
+#include "documents/U_ImpresionDocumento.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/data/ClientDataSet.h"
+#include "posting/U_EncabezadoImpresion.h"
+
+#include <QDate>
+
+#include <stdexcept>
+
+namespace {
+
+// The columns both transfer prints show.
+const QString kColumnasTraslado = QStringLiteral(
+    "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, dtr.DETRANSAID, dtr.COSTOU, "
+    "dtr.OBSERV, s.NOMSERVI nomdestino, s.CODSERVI coddestino, m.CODIGO codmat, m.DESMAT material, m.MODELO, "
+    "m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, ent.NIT nitentrega, ent.NITTRI nittrientrega, ent.NOMBRE "
+    "nomentrega, ori.NOMSERVI nomorigen, ori.CODSERVI codorigen, rec.NIT nitrecibe, rec.NITTRI nittrirecibe, "
+    "rec.NOMBRE nomrecibe");
+const QString kUnionesTraslado = QStringLiteral(
+    " FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN "
+    "SERVICIO s ON s.SERVICIOID = tr.DESTINO JOIN SERVICIO ori ON ori.SERVICIOID = tr.ORIGEN JOIN TERCEROS ent ON "
+    "ent.TERID = tr.ENTREGA JOIN TERCEROS rec ON rec.TERID = tr.RECIBE");
+const QString kPosteado = QStringLiteral(" WHERE tr.FECHASENTAD IS NOT NULL AND tr.TRANSAID = ?");
+
+void Abrir(data::ClientDataSet& ds, const QString& sql, const QVariantList& valores) {
+    ds.close();
+    ds.setCommandText(sql, valores);
+    ds.open();
+}
+
+} // namespace
+
+namespace UImpresion {
+
+void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          kColumnasTraslado + QStringLiteral(", sat.ESTADO, pc.CODIGO cuenta, pc.NOMBRE nomcuenta") + kUnionesTraslado +
+              QStringLiteral(" JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = tr.MES AND sat.ANO = tr.ANO "
+                             "JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN PLANCUENTAS pc ON pc.PUCID = "
+                             "gc.CTA_INV") +
+              kPosteado + QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+}
+
+void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds, kColumnasTraslado + kUnionesTraslado + kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+          {transaId.toInt()});
+}
+
+void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral(
+              "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, dtr.COSTOU, m.CODIGO "
+              "codmat, m.DESMAT material, m.MODELO, m.MARCA, m.SERIAL, m.PLACACODBARRAS, ent.TIPODOCIDEN tipodocent, "
+              "ent.NIT nitentrega, ent.NOMBRE nomentrega, ent.NITTRI nittrientrega, sat.ESTADO, CASE sat.ESTADO WHEN "
+              "'B' THEN 'Bueno' WHEN 'R' THEN 'Regular' WHEN 'M' THEN 'Malo' ELSE '' END VESTADO, rec.TIPODOCIDEN "
+              "tipodocrec, rec.NIT nitrecibe, rec.NOMBRE nomrecibe, rec.NITTRI nittrirecibe FROM TRANSA tr JOIN "
+              "DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN TERCEROS ent "
+              "ON ent.TERID = tr.ENTREGA JOIN TERCEROS rec ON rec.TERID = tr.RECIBE JOIN SALAJUSTES sat ON "
+              "sat.MATID = m.MATID AND sat.MES = ? AND sat.ANO = ?") +
+              kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+          {global.PeriodoActual(), global.AnoDeTrabajo(), transaId.toInt()});
+}
+
+report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                  const data::ClientDataSet& ds, bool todas) {
+    const bool filas = ds.isActive() && !ds.isEmpty();
+    const QDate fecha = filas ? ds.valueAt(0, ds.fieldIndex(u"FECHA")).toDateTime().date() : QDate();
+    const double total = filas ? ds.valueAt(0, ds.fieldIndex(u"COSTOT")).toDouble() : 0.0;
+    const QString nombre = global.EmpresaNombre;
+    const QString nit = global.EmpresaNit;
+    const QString ciudad = global.EmpresaCiudad;
+    const TEncabezadoImpresion lineas = encabezado;
+    return [=](const QString& variable) -> std::optional<QVariant> {
+        const QString v = variable.toLower();
+        if (v == u"vnomemp")
+            return nombre;
+        if (v == u"vnitemp")
+            return nit;
+        if (v == u"vfecha")
+            return fecha.isValid() ? TLib::FechaCorta(fecha) : QString();
+        if (v == u"vfecha2")
+            return fecha.isValid() ? QStringLiteral("a los ") + QString::number(fecha.day()) +
+                                         QStringLiteral(" del mes de ") + TLib::NombreMes(fecha.month()) +
+                                         QStringLiteral(" del ") + QString::number(fecha.year())
+                                   : QString();
+        if (!todas)
+            return std::nullopt;
+        if (v == u"vciudademp")
+            return ciudad;
+        if (v == u"vvrletras") {
+            try {
+                return TLib::MontoEscrito(total);
+            } catch (const std::out_of_range&) {
+                return QString();
+            }
+        }
+        if (v.startsWith(u"vencabeza")) {
+            const int i = v.mid(9).toInt();
+            if (i >= 1 && i <= TEncabezadoImpresion::kLineas)
+                return lineas.Lineas.at(static_cast<std::size_t>(i - 1));
+        }
+        return std::nullopt;
+    };
+}
+
+} // namespace UImpresion

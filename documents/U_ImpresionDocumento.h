@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QString>
+
+class TGlobalC;
+struct TEncabezadoImpresion;
+
+namespace data {
+class ClientDataSet;
+}
+
+// The prints of the movement documents: their statements over a posted document, bound to its id,
+// and the variables they answer.
+namespace UImpresion {
+
+// The transfer report: the lines with their asset, the two services and third parties, and the
+// inventory account of the asset's group in its balance row of the document's month, by account;
+// a line whose asset has no such row, or whose group has no account, does not print.
+void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId);
+// The transfer act: the same lines without balance row, group or account.
+void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
+// The change of responsible: the lines with their asset, both third parties and the asset's
+// condition in words (VESTADO) in its balance row of the working period at the moment of printing.
+void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);
+
+// The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
+// vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
+// vnomemp, vnitemp, vfecha and vfecha2.
+report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                  const data::ClientDataSet& ds, bool todas = true);
+
+} // namespace UImpresion

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "documents/U_TiposMov.h"
+
+#include <QString>
+
+#include <span>
+
+class TGLobalAC;
+
+// What a movement document window says and does differently from the others: one table per kind,
+// read by the shared window (documents/U_VentanaDocumento) and its rules (U_ReglasVentana).
+
+// How a header search field tests its column or columns against the typed text.
+enum class TPrueba {
+    PrefijoNumero, // CODPREFIJO||NUMERO begins with the text
+    Empieza,       // the column begins with the text
+    Fecha,         // the column equals the text read as a date
+    EmpiezaUno,    // either column begins with the text (joined)
+    ContieneUno,   // either column contains the text (joined)
+};
+
+struct TCampoBusquedaDoc {
+    const char* item;        // the search-field box's item
+    const char* indice;      // the header dataset's index field names
+    TPrueba prueba;
+    const char* columnas;    // the column or the two columns tested, "a,b"
+    const char* tablas;      // tables joined to TRANSA t, after it (", terceros te"); empty for none
+    const char* union_;      // their join
+    const char* descripcion; // a joined field's description before the text in double quotes
+};
+
+// The rights of the kind: its two-digit family followed by 1 insert, 2 modify (also every line
+// change), 4 delete, 6 pop-up menu, 7 post, 8 reverse.
+struct TDerechosDocumento {
+    const char* insertar;
+    const char* modificar;
+    const char* borrar;
+    const char* menu;
+    const char* asentar;
+    const char* reversar;
+};
+
+struct TMensajesDocumento {
+    const char* insertarPeriodo;   // an insert in "00" or "13" (information)
+    const char* borrarAsentado;
+    const char* editarAsentado;
+    const char* insertarLinea;     // line changes on a posted document
+    const char* borrarLinea;
+    const char* editarLinea;
+    const char* noEncontrado;      // a header search without result
+    const char* yaAsentado;
+    const char* asentadoOtro;
+    const char* sinLineas;         // posting without lines; null where the window does not check
+    const char* yaReversado;
+    const char* reversadoOtro;
+    const char* quitarAsentado;    // removal of lines from a posted document
+    const char* imprimirPendiente; // print of a pending document
+};
+
+// The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
+// balance row of the working period ("00" read as "01", "13" as "12"), or of the working month as
+// the state module holds it.
+enum class TCostoLinea { PeriodoActual, MesTal };
+
+// A kind's posting routine of the engine: (document id, true to post and false to reverse,
+// interactive) → true when the posting or reversal was completed.
+using TRutinaTabla = bool (*)(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo);
+
+struct TParametrosDocumento {
+    const char* clase;  // the window class, registered under it
+    const char* titulo; // its caption
+    const char* menu;   // its main-menu item
+    const char* acceso; // the item's access code
+    TTipoMov tipo;      // TIPOMOV and the consecutive code
+    TDerechosDocumento derechos;
+    std::span<const TCampoBusquedaDoc> busqueda; // after the common fields
+    bool retencion; // the retention-document group "Reten. Docum" (GSOLICRETENDOC)
+    TCostoLinea costoLinea;
+    TMensajesDocumento mensajes;
+    bool revisaFecha; // the date in the working period before posting and reversing
+    TRutinaTabla rutina;
+    const char* auditoriaAsentar;
+    const char* auditoriaReversar;
+    bool totalAlMostrar; // every refresh of the header in browse rewrites the total
+};
+
+// "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
+std::span<const TCampoBusquedaDoc> CamposBusquedaComunes();
+const TParametrosDocumento& ParametrosTraslado();
+const TParametrosDocumento& ParametrosCambioResp();

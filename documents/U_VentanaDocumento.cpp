@@ -1,0 +1,726 @@
+#include "documents/U_VentanaDocumento.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Reporte.h"
+#include "documents/U_ImpresionDocumento.h"
+#include "platform/interaction/Service.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+#include "posting/U_GlobalAC.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kVerTodos = QStringLiteral("Ver Todos los Periodos");
+const QString kVerActual = QStringLiteral("Ver el Periodo Actual");
+
+TAccionDocumento Accion(ui::NavigateButton boton) {
+    using B = ui::NavigateButton;
+    switch (boton) {
+    case B::Insert:
+        return TAccionDocumento::Insertar;
+    case B::Delete:
+        return TAccionDocumento::Borrar;
+    case B::Edit:
+        return TAccionDocumento::Editar;
+    default:
+        return TAccionDocumento::Otra;
+    }
+}
+
+bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
+ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
+    auto* e = new ui::DBEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setField(fuente, QString::fromLatin1(campo));
+    return e;
+}
+
+} // namespace
+
+TCajaCodigo::Tabla CajaServicio(const char* columna) {
+    return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
+}
+
+TCajaCodigo::Tabla CajaTercero(const char* columna) {
+    return {"TTerceros", "TERCEROS", "TERID", "NIT", "NOMBRE", QString::fromLatin1(columna)};
+}
+
+TCajaCodigo::Tabla CajaUbicacion(const char* columna) {
+    return {"TUbicacion", "UBICACION", "UBICACIONID", "CODUBICA", "NOMUBICA", QString::fromLatin1(columna)};
+}
+
+TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
+                             const TParametrosDocumento& parametros, TRutinaAsiento rutina, QWidget* parent)
+    : TfrmMaestraMD(global, parent), m_global(global), m_globalAC(globalAC), m_datos(datos),
+      m_reglas(global, datos, parametros,
+               rutina ? std::move(rutina)
+                      : TRutinaAsiento([&globalAC, r = parametros.rutina](const QString& id, bool asentar,
+                                                                          bool interactivo) {
+                            return r(globalAC, id, asentar, interactivo);
+                        })) {
+    setObjectName(QString::fromLatin1(parametros.clase));
+    setWindowTitle(QString::fromUtf8(parametros.titulo));
+    TDocumento& d = m_reglas.Documento();
+    m_global.GrillaEnfocada = false;
+    m_reglas.Abrir();
+    Enlazar(&d.DCabecera, QStringLiteral("NUMERO"));
+    EnlazarDe(&d.DLineas, QStringLiteral("DETRANSAID"));
+    MensajeNoEncontrado = QString::fromUtf8(parametros.mensajes.noEncontrado);
+    paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
+
+    // The header: prefix, date and retention before the kind's boxes.
+    DBPrefijo = Editor(pnCampos, "DBPrefijo", &d.DCabecera, "CODPREFIJO");
+    DBPrefijo->setUpperCase(true);
+    btnPrefijo = new QToolButton(pnCampos);
+    btnPrefijo->setObjectName(QStringLiteral("btnPrefijo"));
+    btnPrefijo->setText(QStringLiteral("..."));
+    btnPrefijo->setFocusPolicy(Qt::NoFocus);
+    auto* prefijo = new QWidget(pnCampos);
+    auto* filaPrefijo = new QHBoxLayout(prefijo);
+    filaPrefijo->setContentsMargins(0, 0, 0, 0);
+    filaPrefijo->addWidget(DBPrefijo);
+    filaPrefijo->addWidget(btnPrefijo);
+    filaPrefijo->addStretch();
+    AgregarCampo(QStringLiteral("Prefijo"), prefijo);
+    EdCampo1->setMaxLength(8);
+    DBFecha = Editor(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
+    AgregarCampo(QStringLiteral("Fecha"), DBFecha);
+    gtrd = new QGroupBox(pnCampos);
+    gtrd->setObjectName(QStringLiteral("gtrd"));
+    auto* retencion = new QFormLayout(gtrd);
+    DBRetendoc = new ui::DBEdit(gtrd);
+    DBRetendoc->setObjectName(QStringLiteral("DBRetendoc"));
+    if (parametros.retencion)
+        DBRetendoc->setField(&d.DCabecera, QStringLiteral("RETENDOC"));
+    DBRetendoc->setMaxLength(20);
+    DBRetendoc->setToolTip(QStringLiteral("Número de Tabla de Retencion documental"));
+    retencion->addRow(QStringLiteral("Reten. Docum"), DBRetendoc);
+    AgregarCampo(QString(), gtrd);
+    gtrd->setVisible(m_reglas.RetencionVisible());
+
+    // The line's asset.
+    EdArticulo = new QLineEdit(pnCamposDe);
+    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
+    ui::makeUpperCase(EdArticulo);
+    btnArticulo = new QToolButton(pnCamposDe);
+    btnArticulo->setObjectName(QStringLiteral("btnArticulo"));
+    btnArticulo->setText(QStringLiteral("..."));
+    btnArticulo->setFocusPolicy(Qt::NoFocus);
+    lblArticulo = new QLabel(pnCamposDe);
+    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
+    lblSerial = new QLabel(pnCamposDe);
+    lblSerial->setObjectName(QStringLiteral("lblSerial"));
+    auto* articulo = new QWidget(pnCamposDe);
+    auto* filaArticulo = new QHBoxLayout(articulo);
+    filaArticulo->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdArticulo, btnArticulo, lblArticulo})
+        filaArticulo->addWidget(w, w == lblArticulo ? 1 : 0);
+    AgregarCampoDe(QStringLiteral("Artículo"), articulo);
+    AgregarCampoDe(QStringLiteral("Serial"), lblSerial);
+
+    // The commands.
+    btnAsentar = BotonOpcion("btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonOpcion("btnReversar", QStringLiteral("Reversar (F3)"));
+    btnVer = BotonOpcion("btnVer", kVerTodos);
+    btnVer->setProperty("tag", 1);
+    btnUno = BotonOpcion("btnUno", kVerActual);
+    btnUno->setProperty("tag", 0);
+    btnVerTemp = BotonOpcion("btnVerTemp", QString());
+    btnUno->hide();
+    btnVerTemp->hide();
+    btnImprimir = BotonOpcion("btnImprimir", QStringLiteral("Imprimir"));
+    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
+    Asentar1->setObjectName(QStringLiteral("Asentar1"));
+    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
+    Reversar1->setObjectName(QStringLiteral("Reversar1"));
+    VerTodos1 = Popmenu->addAction(QStringLiteral("Ver Todos Los Periodos"));
+    VerTodos1->setObjectName(QStringLiteral("VerTodos1"));
+    DBGdDatos->beforePopup = [this] {
+        return m_global.TienePermiso(QString::fromLatin1(m_reglas.Parametros().derechos.menu));
+    };
+
+    QList<TColumnaBusqueda> columnas;
+    for (const TCampoBusquedaDoc& c : m_reglas.Campos())
+        columnas << TColumnaBusqueda{QString::fromLatin1(c.indice), QString::fromUtf8(c.item)};
+    ColumnasBusqueda(columnas);
+    ColumnasBusquedaDe({{QStringLiteral("codmat"), QStringLiteral("Código")},
+                        {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
+
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { VerClick(); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
+    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
+    connect(VerTodos1, &QAction::triggered, btnVer, &QPushButton::click);
+    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
+        if (!Editando() || !DBPrefijo->isEnabled())
+            return;
+        m_global.CodigoSeleccionado.clear();
+        const interaction::ModalResult r =
+            interaction::service().showModal(QStringLiteral("TPrefijo"), {{QStringLiteral("seleccion"), true}});
+        DBPrefijo->setFocus();
+        if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
+            DataSet()->setValue(u"CODPREFIJO", codigo);
+            PrefijoSalida();
+        }
+        m_global.CodigoSeleccionado.clear();
+    });
+    connect(btnArticulo, &QToolButton::clicked, this, [this] {
+        if (EditandoDe())
+            SelectorArticulo();
+    });
+    connect(btnAntBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(-1); });
+    connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
+    for (QWidget* w : std::initializer_list<QWidget*>{DBPrefijo, EdArticulo})
+        w->installEventFilter(this);
+
+    d.Ventana.Vista = this;
+    d.Ventana.ListaVisible = [this] { return ModoLista(); };
+    d.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
+    d.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+    d.Ventana.ActualizarTot = [this](const QString& id) { return ActualizarTot(id); };
+    d.Ventana.Enfocar = [this] { Enfocar(); };
+    d.Ventana.Visible = [this](const QString& caja) {
+        const QWidget* w = findChild<QWidget*>(caja);
+        return w && w->isVisible();
+    };
+}
+
+TfrmDocumento::~TfrmDocumento() {
+    m_reglas.Documento().Ventana = TVentanaDocumento{};
+}
+
+QPushButton* TfrmDocumento::BotonOpcion(const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, pnOpciones);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(texto);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    pnOpciones->layout()->addWidget(b);
+    return b;
+}
+
+TCajaCodigo& TfrmDocumento::CajaCabecera(const QString& etiqueta, const char* caja, const char* boton,
+                                         const char* nombre, TCajaCodigo::Tabla tabla, bool nueva) {
+    auto& c = *m_cajas.emplace_back(std::make_unique<TCajaCodigo>(pnCampos, caja, boton, nombre, 20, std::move(tabla)));
+    AgregarCampo(etiqueta, c.Fila(pnCampos));
+    if (nueva)
+        m_nuevas.push_back(&c);
+    ui::makeUpperCase(c.Caja);
+    c.Caja->installEventFilter(this);
+    connect(c.Boton, &QToolButton::clicked, this, [this, &c] { AbrirSelector(c); });
+    return c;
+}
+
+TCajaCodigo& TfrmDocumento::CajaLinea(const QString& etiqueta, const char* caja, const char* boton, const char* nombre,
+                                      TCajaCodigo::Tabla tabla) {
+    auto& c =
+        *m_cajas.emplace_back(std::make_unique<TCajaCodigo>(pnCamposDe, caja, boton, nombre, 20, std::move(tabla)));
+    AgregarCampoDe(etiqueta, c.Fila(pnCamposDe));
+    m_cajasLinea.push_back(&c);
+    ui::makeUpperCase(c.Caja);
+    c.Caja->installEventFilter(this);
+    connect(c.Boton, &QToolButton::clicked, this, [this, &c] { AbrirSelector(c); });
+    return c;
+}
+
+void TfrmDocumento::TerminarCampos() {
+    TDocumento& d = m_reglas.Documento();
+    DBDetalle = Editor(pnCampos, "DBDetalle", &d.DCabecera, "DETALLE");
+    DBDetalle->setUpperCase(true);
+    DBDetalle->setMaxLength(8);
+    AgregarCampo(QStringLiteral("Detalle"), DBDetalle);
+    DBRegistro = new ui::DBMemo(pnCampos);
+    DBRegistro->setObjectName(QStringLiteral("DBRegistro"));
+    DBRegistro->setField(&d.DCabecera, QStringLiteral("REGISTRO"));
+    DBRegistro->setFixedHeight(60);
+    AgregarCampo(QStringLiteral("Registro"), DBRegistro);
+    DBCostot = Editor(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
+    DBCostot->setReadOnly(true);
+    DBCostot->setFocusPolicy(Qt::NoFocus);
+    AgregarCampo(QStringLiteral("Vr. Total"), DBCostot);
+    DBFechasentad = Editor(pnCampos, "DBFechasentad", &d.DCabecera, "FECHASENTAD");
+    DBFechasentad->setReadOnly(true);
+    DBFechasentad->setFocusPolicy(Qt::NoFocus);
+    AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
+    DBCostou = Editor(pnCamposDe, "DBCostou", &d.DLineas, "COSTOU");
+    DBCostou->setReadOnly(true);
+    DBCostou->setFocusPolicy(Qt::NoFocus);
+    AgregarCampoDe(QStringLiteral("Costo"), DBCostou);
+    DBRegistro->installEventFilter(this);
+}
+
+bool TfrmDocumento::Editando() const {
+    const data::ClientDataSet* ds = DataSet();
+    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
+}
+
+bool TfrmDocumento::EditandoDe() const {
+    const data::ClientDataSet* ds = DataSetDe();
+    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
+}
+
+void TfrmDocumento::Enfocar() {
+    if (ModoLista())
+        DBGdDatos->setFocus();
+    else
+        EdBuscar->setFocus();
+}
+
+void TfrmDocumento::HabilitarNuevas(bool habilitar) {
+    DBPrefijo->setEnabled(habilitar);
+    btnPrefijo->setEnabled(habilitar);
+    DBRetendoc->setEnabled(habilitar);
+    for (TCajaCodigo* c : m_nuevas) {
+        c->Caja->setEnabled(habilitar);
+        c->Boton->setEnabled(habilitar);
+    }
+}
+
+void TfrmDocumento::ActualizaLookup() {
+    const bool editando = DataSet() && DataSet()->state() == data::State::Edit;
+    for (const auto& c : m_cajas) {
+        if (std::find(m_cajasLinea.begin(), m_cajasLinea.end(), c.get()) == m_cajasLinea.end())
+            c->Limpiar();
+    }
+    if (!editando)
+        HabilitarNuevas(true);
+    const data::ClientDataSet& ds = m_reglas.Documento().Cabecera;
+    const bool hay = ds.isActive() && !ds.isEmpty() && !ds.value(u"TRANSAID").isNull();
+    if (hay) {
+        for (const auto& c : m_cajas) {
+            if (std::find(m_cajasLinea.begin(), m_cajasLinea.end(), c.get()) == m_cajasLinea.end())
+                c->MostrarId(m_global, ds.value(c->Datos().columna).toString());
+        }
+    }
+    if (!editando) {
+        // A user with a fixed prefix cannot change it.
+        const bool fijo = !m_reglas.Prefijo().isEmpty();
+        DBPrefijo->setEnabled(!fijo);
+        btnPrefijo->setEnabled(!fijo);
+        if (Editando())
+            (fijo ? static_cast<QWidget*>(EdCampo1) : DBPrefijo)->setFocus();
+    }
+    if (m_reglas.Parametros().totalAlMostrar && hay && !Editando())
+        m_reglas.ActualizarTotal();
+}
+
+void TfrmDocumento::ActualizaLookupDe() {
+    EdArticulo->clear();
+    lblArticulo->clear();
+    lblSerial->clear();
+    for (TCajaCodigo* c : m_cajasLinea)
+        c->Limpiar();
+    const data::ClientDataSet& ds = m_reglas.Documento().Lineas;
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"MATID").isNull())
+        return;
+    const QString matId = ds.value(u"MATID").toString();
+    EdArticulo->setText(m_global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
+                                             QStringLiteral("MATID"))
+                            .trimmed());
+    if (const std::optional<TArticuloLinea> a = m_reglas.BuscarArticulo(EdArticulo->text(), false)) {
+        lblArticulo->setText(a->Nombre);
+        lblSerial->setText(a->Serial);
+    }
+    for (TCajaCodigo* c : m_cajasLinea)
+        c->MostrarId(m_global, ds.value(c->Datos().columna).toString());
+}
+
+bool TfrmDocumento::ActualizarTot(const QString& transaId) {
+    m_datos.ActualizarTotal(m_reglas.Parametros().tipo, transaId);
+    return true;
+}
+
+void TfrmDocumento::bbtnBuscarClick() {
+    TfrmMaestraMD::bbtnBuscarClick();
+    ActualizaLookup();
+}
+
+bool TfrmDocumento::AplicarFiltro(const QString& texto) {
+    const bool hallado = m_reglas.Buscar(ColumnaBusqueda(), texto);
+    if (ModoLista() && !m_reglas.Titulo().isEmpty())
+        lbltitulo->setText(m_reglas.Titulo());
+    return hallado;
+}
+
+bool TfrmDocumento::AplicarFiltroDe(const QString& texto) {
+    m_coincidencias = m_reglas.BuscarLineas(ColumnaBusquedaDe() == 1, texto);
+    m_coincidencia = -1;
+    if (m_coincidencias.empty())
+        return false;
+    m_coincidencia = 0;
+    DataSetDe()->locate(QStringLiteral("DETRANSAID"), {m_coincidencias.front()});
+    ActualizaLookupDe();
+    return true;
+}
+
+void TfrmDocumento::Coincidencia(int paso) {
+    const int nueva = m_coincidencia + paso;
+    if (m_coincidencia < 0 || nueva < 0 || nueva >= static_cast<int>(m_coincidencias.size()))
+        return;
+    m_coincidencia = nueva;
+    DataSetDe()->locate(QStringLiteral("DETRANSAID"), {m_coincidencias.at(static_cast<std::size_t>(nueva))});
+    ActualizaLookupDe();
+}
+
+void TfrmDocumento::ReactivarPeriodo(const TPeriodo& periodo) {
+    m_reglas.PonerPeriodo(periodo);
+    EdBuscar->setText(QStringLiteral("*"));
+    bbtnBuscarClick();
+    DataSet()->refresh();
+}
+
+void TfrmDocumento::VerClick() {
+    // The button takes the other state's hint and tag.
+    const int tag = 1 - btnVer->property("tag").toInt();
+    btnVerTemp->setToolTip(btnVer->toolTip());
+    btnVerTemp->setProperty("tag", btnVer->property("tag"));
+    btnVer->setToolTip(btnUno->toolTip());
+    btnVer->setText(btnUno->toolTip());
+    btnVer->setProperty("tag", tag);
+    btnUno->setToolTip(btnVerTemp->toolTip());
+    btnUno->setProperty("tag", btnVerTemp->property("tag"));
+    m_reglas.PonerPeriodo(tag == 1 ? std::optional<TPeriodo>(m_reglas.PeriodoTrabajo()) : std::nullopt);
+    VerTodos1->setText(btnVer->toolTip());
+    EdBuscar->setText(QStringLiteral("*"));
+    bbtnBuscarClick();
+    Enfocar();
+}
+
+void TfrmDocumento::AsentarClick(bool asentar) {
+    const TAsiento r = m_reglas.Asentar(asentar);
+    if (r == TAsiento::SinLineas) {
+        if (ModoListaDe())
+            DBGdDatosDe->setFocus();
+        else
+            EdBuscarDe->setFocus();
+        return;
+    }
+    if (r == TAsiento::Hecho)
+        ActualizaLookup();
+    if (ModoLista()) {
+        EdBuscar->setFocus();
+        DBGdDatos->setFocus();
+    } else {
+        EdBuscar->setFocus();
+    }
+}
+
+void TfrmDocumento::Importar(const QVariantMap& restriccion) {
+    const QString id = DataSet()->isEmpty() ? QString() : DataSet()->value(u"TRANSAID").toString();
+    if (m_reglas.PermiteImportar()) {
+        QVariantMap argumentos = restriccion;
+        argumentos.insert(QStringLiteral("accion"), QStringLiteral("INSERTAR"));
+        argumentos.insert(QStringLiteral("idDocumento"), id);
+        interaction::service().showModal(QStringLiteral("TImpArtxEnt"), argumentos);
+    }
+    if (!id.isEmpty()) {
+        ActualizarTot(id);
+        DataSetDe()->refresh();
+    }
+    Enfocar();
+}
+
+void TfrmDocumento::Quitar() {
+    if (m_reglas.PermiteQuitar()) {
+        interaction::service().showModal(
+            QStringLiteral("TImpArtxEnt"),
+            {{QStringLiteral("accion"), QStringLiteral("ELIMINAR")},
+             {QStringLiteral("idDocumento"), DataSet()->value(u"TRANSAID").toString()}});
+        DataSetDe()->refresh();
+        DataSet()->refresh();
+    }
+    Enfocar();
+}
+
+void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
+                                      const QString& archivo, const QString& nombre, const QString& encabezado,
+                                      bool todasLasVariables) {
+    if (!m_reglas.PuedeImprimir()) {
+        Enfocar();
+        return;
+    }
+    data::ClientDataSet& datos = m_reglas.General();
+    abrir(datos, m_reglas.Id());
+    if (!encabezado.isEmpty()) {
+        m_globalAC.Encabezado.Documento = encabezado;
+        interaction::service().showModal(QStringLiteral("TEncabezados"));
+    }
+    // "Data2" walks the same rows, for bands that follow each line.
+    MostrarReporteDocumento(m_global, archivo, nombre,
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
+                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
+    Enfocar();
+}
+
+void TfrmDocumento::FormShow() {
+    TfrmMaestraMD::FormShow();
+    gtrd->setVisible(m_reglas.RetencionVisible());
+    cboxBuscar->setCurrentIndex(0);
+    cboxBuscarClick();
+    CboxBuscarDe->setCurrentIndex(0);
+    CboxBuscarDeClick();
+    DBGdDatos->setFocus();
+}
+
+void TfrmDocumento::btnListaClick() {
+    const bool aRegistro = ModoLista();
+    TfrmMaestraMD::btnListaClick();
+    if (aRegistro) {
+        ActualizaLookup();
+        if (DataSetDe() && DataSetDe()->isActive())
+            DataSetDe()->first();
+        ActualizaLookupDe();
+    }
+    if (DataSet() && DataSet()->isActive() && !Editando())
+        DataSet()->refresh();
+}
+
+void TfrmDocumento::btnListaDeClick() {
+    TfrmMaestraMD::btnListaDeClick();
+    ActualizaLookupDe();
+}
+
+void TfrmDocumento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorBeforeAction(boton);
+    using B = ui::NavigateButton;
+    if (boton == B::Insert || boton == B::Delete || boton == B::Edit || boton == B::Refresh)
+        gtrd->setVisible(m_reglas.RetencionVisible());
+    if (!m_reglas.PermiteCabecera(Accion(boton))) {
+        Enfocar();
+        throw data::Abort();
+    }
+}
+
+void TfrmDocumento::DBNavigatorClick(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorClick(boton);
+    using B = ui::NavigateButton;
+    if (boton == B::Insert) {
+        HabilitarNuevas(true);
+        DataSet()->setValue(u"FECHA", QDateTime(m_reglas.FechaNueva(QDate::currentDate()), QTime(0, 0)));
+        for (const auto& c : m_cajas) {
+            if (std::find(m_cajasLinea.begin(), m_cajasLinea.end(), c.get()) == m_cajasLinea.end())
+                c->Limpiar();
+        }
+        if (!m_reglas.Prefijo().isEmpty()) {
+            DBPrefijo->setEnabled(false);
+            btnPrefijo->setEnabled(false);
+            DataSet()->setValue(u"CODPREFIJO", m_reglas.Prefijo());
+            PrefijoSalida();
+            EdCampo1->setFocus();
+        } else {
+            DBPrefijo->setFocus();
+        }
+    } else if (boton == B::Edit) {
+        AlEditar();
+    } else if (boton != B::Post) {
+        ActualizaLookup();
+    }
+}
+
+void TfrmDocumento::AlEditar() {
+    // The boxes show the document edited, also when the edit starts from the list.
+    ActualizaLookup();
+    HabilitarNuevas(false);
+    EdCampo1->setFocus();
+}
+
+void TfrmDocumento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
+    if (!m_reglas.PermiteLinea(Accion(boton))) {
+        if (ModoListaDe())
+            DBGdDatosDe->setFocus();
+        else
+            EdBuscarDe->setFocus();
+        throw data::Abort();
+    }
+}
+
+void TfrmDocumento::DBNavigatorDeClick(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorDeClick(boton);
+    using B = ui::NavigateButton;
+    if (boton == B::Insert) {
+        EdArticulo->clear();
+        lblArticulo->clear();
+        lblSerial->clear();
+        for (TCajaCodigo* c : m_cajasLinea)
+            c->Limpiar();
+        EdArticulo->setFocus();
+    } else if (boton == B::Edit) {
+        EdArticulo->setFocus();
+    } else if (!ModoListaDe()) {
+        ActualizaLookupDe();
+    }
+}
+
+void TfrmDocumento::PrefijoSalida() {
+    if (DataSet()->state() != data::State::Insert)
+        return;
+    const QString numero = m_reglas.NumeroSiguiente(DataSet()->value(u"CODPREFIJO").toString());
+    if (!numero.isEmpty())
+        DataSet()->setValue(u"NUMERO", numero);
+}
+
+void TfrmDocumento::ArticuloSalida() {
+    const std::optional<TArticuloLinea> a = m_reglas.BuscarArticulo(EdArticulo->text(), EditandoDe());
+    lblArticulo->setText(a ? a->Nombre : QString());
+    lblSerial->setText(a ? a->Serial : QString());
+    if (!a)
+        return;
+    if (EdArticulo->text().trimmed() != a->Codigo)
+        EdArticulo->setText(a->Codigo);
+    if (EditandoDe())
+        DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+}
+
+void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
+    caja.ActualizarEtiqueta(m_global);
+}
+
+void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {
+    const bool linea = std::find(m_cajasLinea.begin(), m_cajasLinea.end(), &caja) != m_cajasLinea.end();
+    if (!(linea ? EditandoDe() : Editando()) || !caja.Caja->isEnabled())
+        return;
+    // Services open on the code typed; third parties offer the employees.
+    const QString& catalogo = caja.Datos().catalogo;
+    caja.AbrirSelector(m_global, catalogo == u"TServicio"   ? caja.ArgumentosCodigo()
+                                 : catalogo == u"TTerceros" ? QVariantMap{{QStringLiteral("terceros"),
+                                                                           QStringLiteral("empleados")}}
+                                                            : QVariantMap{});
+    CajaSalida(caja);
+}
+
+void TfrmDocumento::SelectorArticulo() {
+    m_global.CodigoSeleccionado.clear();
+    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
+    EdArticulo->setFocus();
+    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
+        EdArticulo->setText(codigo);
+        ArticuloSalida();
+    }
+    m_global.CodigoSeleccionado.clear();
+}
+
+TCajaCodigo* TfrmDocumento::CajaDe(const QObject* w) const {
+    for (const auto& c : m_cajas)
+        if (c->Caja == w)
+            return c.get();
+    return nullptr;
+}
+
+bool TfrmDocumento::Siguiente(const QList<QWidget*>& orden, QWidget* campo) {
+    const qsizetype i = orden.indexOf(campo);
+    if (i < 0)
+        return false;
+    for (qsizetype j = i + 1; j < orden.size(); ++j) {
+        QWidget* w = orden.at(j);
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfrmDocumento::EdBuscarKeyDown(QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_F3) {
+        (tecla->key() == Qt::Key_F2 ? btnAsentar : btnReversar)->click();
+        return true;
+    }
+    return TfrmMaestraMD::EdBuscarKeyDown(tecla);
+}
+
+bool TfrmDocumento::DBGdDatosKeyDown(QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_F3) {
+        (tecla->key() == Qt::Key_F2 ? btnAsentar : btnReversar)->click();
+        return true;
+    }
+    return TfrmMaestraMD::DBGdDatosKeyDown(tecla);
+}
+
+bool TfrmDocumento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (!Editando())
+        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+    if (campo == DBRegistro) {
+        // Return saves only from the memo's very start; elsewhere it breaks the line.
+        const bool guarda = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_F11 ||
+                            (EsRetorno(tecla) && DBRegistro->textCursor().position() == 0);
+        if (guarda) {
+            DBNavigator->btnClick(ui::NavigateButton::Post);
+            return true;
+        }
+        if (EsRetorno(tecla))
+            return false;
+        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+    }
+    if (tecla->key() == Qt::Key_Space) {
+        if (TCajaCodigo* c = CajaDe(campo)) {
+            AbrirSelector(*c);
+            return true;
+        }
+        if (campo == DBPrefijo) {
+            btnPrefijo->click();
+            return true;
+        }
+    }
+    if (EsRetorno(tecla) && Siguiente(m_ordenCabecera, campo))
+        return true;
+    return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+}
+
+bool TfrmDocumento::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (!EditandoDe())
+        return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
+    if (tecla->key() == Qt::Key_Space) {
+        if (campo == EdArticulo) {
+            SelectorArticulo();
+            return true;
+        }
+        if (TCajaCodigo* c = CajaDe(campo)) {
+            AbrirSelector(*c);
+            return true;
+        }
+    }
+    if (EsRetorno(tecla)) {
+        // The line's last field saves it.
+        if (!Siguiente(m_ordenLinea, campo)) {
+            if (campo == EdArticulo)
+                ArticuloSalida();
+            DBNavigatorDe->btnClick(ui::NavigateButton::Post);
+        }
+        return true;
+    }
+    return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
+}
+
+bool TfrmDocumento::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && isVisible()) {
+        if (watched == EdArticulo)
+            ArticuloSalida();
+        else if (watched == DBPrefijo)
+            PrefijoSalida();
+        else if (TCajaCodigo* c = CajaDe(watched))
+            CajaSalida(*c);
+    }
+    return TfrmMaestraMD::eventFilter(watched, event);
+}
+
+void TfrmDocumento::resizeEvent(QResizeEvent* event) {
+    m_global.GrillaEnfocada = false;
+    TfrmMaestraMD::resizeEvent(event);
+}

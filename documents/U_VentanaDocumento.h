@@ -1,0 +1,155 @@
+#pragma once
+
+#include "documents/U_ReglasVentana.h"
+
+#include "app/U_CajaCodigo.h"
+#include "app/U_MaestraMD.h"
+#include "app/U_Ventanas.h"
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class TGLobalAC;
+
+namespace ui {
+class DBMemo;
+}
+
+// The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
+// by CODUBICA, each held in the given column of the header or the line.
+TCajaCodigo::Tabla CajaServicio(const char* columna);
+TCajaCodigo::Tabla CajaTercero(const char* columna);
+TCajaCodigo::Tabla CajaUbicacion(const char* columna);
+
+// The window of a movement document kind: the base document form with what every kind adds, its
+// texts, rights and differences taken from the kind's parameters (U_ParametrosDocumento) and its
+// decisions from TReglasVentana. It is the view of the kind's record rules, which read its code
+// boxes and call back ActualizaLookup, ActualizaLookupDe and ActualizarTot. A kind's window adds
+// its code boxes (CajaCabecera, CajaLinea), its Return orders, its option buttons and its prints.
+// Posting and reversal call the kind's routine of the engine, or the one given.
+class TfrmDocumento : public TfrmMaestraMD, public TDocumentoPeriodo {
+    Q_OBJECT
+public:
+    TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
+                  const TParametrosDocumento& parametros, TRutinaAsiento rutina = {}, QWidget* parent = nullptr);
+    ~TfrmDocumento() override;
+
+    // The header's code boxes and names from the current header, then the prefix lock.
+    virtual void ActualizaLookup();
+    // The line's asset and location from the current line.
+    virtual void ActualizaLookupDe();
+    // The document's total made the sum of its lines, the header refreshed.
+    bool ActualizarTot(const QString& transaId);
+    // The header search of the search box's text in the chosen field, then ActualizaLookup.
+    void bbtnBuscarClick() override;
+    // After a change of working period: that month's documents, "*" searched again.
+    void ReactivarPeriodo(const TPeriodo& periodo) override;
+
+    TReglasVentana& Reglas() noexcept { return m_reglas; }
+
+    ui::DBEdit* DBPrefijo;
+    QToolButton* btnPrefijo;
+    ui::DBEdit* DBFecha;
+    QGroupBox* gtrd;
+    ui::DBEdit* DBRetendoc;
+    ui::DBEdit* DBDetalle;
+    ui::DBMemo* DBRegistro;
+    ui::DBEdit* DBCostot;
+    ui::DBEdit* DBFechasentad;
+    QLineEdit* EdArticulo;
+    QToolButton* btnArticulo;
+    QLabel* lblArticulo;
+    QLabel* lblSerial;
+    ui::DBEdit* DBCostou;
+    QPushButton* btnAsentar;
+    QPushButton* btnReversar;
+    QPushButton* btnVer;
+    QPushButton* btnUno;
+    QPushButton* btnVerTemp;
+    QPushButton* btnImprimir;
+    QAction* Asentar1;
+    QAction* Reversar1;
+    QAction* VerTodos1;
+
+protected:
+    // A code box of the header (added to the header fields) or of the line; `nueva`: only a new
+    // document fills it.
+    TCajaCodigo& CajaCabecera(const QString& etiqueta, const char* caja, const char* boton, const char* nombre,
+                              TCajaCodigo::Tabla tabla, bool nueva);
+    TCajaCodigo& CajaLinea(const QString& etiqueta, const char* caja, const char* boton, const char* nombre,
+                           TCajaCodigo::Tabla tabla);
+    // The header's other fields after the kind's boxes, and the line's value after its fields.
+    void TerminarCampos();
+    // The orders in which Return moves through the header's and the line's fields.
+    void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
+    void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
+    QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The boxes only a new document fills, and the prefix, enabled or not.
+    void HabilitarNuevas(bool habilitar);
+    bool Editando() const;
+    bool EditandoDe() const;
+    // The focus after a command: the list or the search box.
+    void Enfocar();
+
+    // Leaving a code box: its name; a kind adds what its boxes propose.
+    virtual void CajaSalida(TCajaCodigo& caja);
+    // The picker of a code box (Space or its button), only while its record is changed.
+    virtual void AbrirSelector(TCajaCodigo& caja);
+    // The asset picker of a line.
+    virtual void SelectorArticulo();
+    // An edit of the header started: what the kind locks.
+    virtual void AlEditar();
+    // The kind's prints.
+    virtual void Imprimir() {}
+    // The asset checklist: the import of the candidates the restriction allows ({"servicio": id}
+    // or {"responsable": id}), then the total and the lines refreshed; the removal of the
+    // document's own assets, then the lines and the header refreshed.
+    void Importar(const QVariantMap& restriccion);
+    void Quitar();
+    // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
+    // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
+    // its print-header code) the print-header dialog first, however it is closed.
+    void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
+                           const QString& archivo, const QString& nombre, const QString& encabezado = {},
+                           bool todasLasVariables = true);
+
+    void FormShow() override;
+    void btnListaClick() override;
+    void btnListaDeClick() override;
+    void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
+    void DBNavigatorClick(ui::NavigateButton boton) override;
+    void DBNavigatorDeBeforeAction(ui::NavigateButton boton) override;
+    void DBNavigatorDeClick(ui::NavigateButton boton) override;
+    bool AplicarFiltro(const QString& texto) override;
+    bool AplicarFiltroDe(const QString& texto) override;
+    bool EdBuscarKeyDown(QKeyEvent* tecla) override;
+    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
+    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
+    bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    TGlobalC& m_global;
+    TGLobalAC& m_globalAC;
+    TDatosDocumentos& m_datos;
+    TReglasVentana m_reglas;
+
+private:
+    void PrefijoSalida();
+    void ArticuloSalida();
+    void VerClick();
+    void AsentarClick(bool asentar);
+    void Coincidencia(int paso);
+    TCajaCodigo* CajaDe(const QObject* w) const;
+    bool Siguiente(const QList<QWidget*>& orden, QWidget* campo);
+
+    std::vector<std::unique_ptr<TCajaCodigo>> m_cajas;
+    std::vector<TCajaCodigo*> m_nuevas;
+    std::vector<TCajaCodigo*> m_cajasLinea;
+    QList<QWidget*> m_ordenCabecera;
+    QList<QWidget*> m_ordenLinea;
+    std::vector<int> m_coincidencias;
+    int m_coincidencia = -1;
+};
