@@ -234,6 +234,56 @@ public:
     bool GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
 
+    // --- The entry into service (posting/U_Entrada) ---
+    // Posting (asentar) or reversal of an entry ("EN"); true when it was not completed (refused or
+    // failed). Posting: no asset of the entry may carry another posted document; the entry chain and
+    // the receiver; the lines' origin group, tenure and returned mark; the entry routed through the
+    // main warehouse (the lines keep their real destination in ORIGEN); the voucher "EN"; each line's
+    // asset with its purchase data and opening values and its balance rows of both books from the
+    // working month on in the warehouse (a component line at its principal's place), tenure "RC" for
+    // a loan for use ("CO"), the area; the components; the posting date; the automatic exclusion of
+    // the cheap movable assets; the movement summary. All of it in one transaction over both
+    // databases. After the commit, the automatic exits move the assets on to their services.
+    // Reversal: every check first (other documents, the automatic exits and the question on them,
+    // the chain, the receiver, the question on the destination, written-off assets), then in one
+    // transaction the automatic exits reversed and deleted, the voucher removed, the assets and their
+    // balance rows given back to the system service, the components deleted, the posting date
+    // cleared; a refusal or a failure leaves everything as it was.
+    bool AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const;
+    // The guard against other documents. Posting (asentar): a posted document other than the entry
+    // with a line for one of its assets refuses. Reversal: such a document not made by another one
+    // refuses; when a posted automatic exit of the entry shares an asset, the user is asked whether
+    // they may all be removed. True when refused, after its box. Reads only.
+    bool ReversarSalidasAutomaticas(const QString& transaid, bool asentar) const;
+    // Reverses (with AsentarSalida joining the caller's posting) and deletes the automatic exits of
+    // the entry inside the caller's transaction, highest number first, stepping back the numbering
+    // "SA" while they are its last numbers; the audit rows are written after the commit. True when
+    // refused (an exit dated outside the working period, or one whose reversal did not complete),
+    // after its message; the caller then rolls back.
+    bool EliminarSalidasAutomaticas(db::Transaction& transaccion, const QString& transaid) const;
+    // Creates and posts (AsentarExclusion joining the caller's posting) the automatic exclusion of
+    // the entry's cheap movable lines, inside the caller's transaction. `fallo` is set, after the
+    // warnings-file line, when the exclusion could not be written or its posting failed other than
+    // by its checks; an exclusion its checks refuse stays pending.
+    void GenerarExclusionAutomatica(db::Transaction& transaccion, const QString& transaid, bool asentar, bool& fallo,
+                                    bool interactivo) const;
+    // Creates and posts, each in a posting of its own, the automatic exits of a posted entry: one per
+    // destination service and responsible of its lines, linked to the entry. The exits that could
+    // not be posted stay pending and linked; their numbers are returned, after being written to the
+    // warnings file and shown.
+    QStringList GenerarSalidasAutomaticas(const QString& transaid) const;
+    // The component assets of an entry line (posting/U_Componentes), inside the caller's
+    // transaction: created (asentar) from the line's component rows with their shares of the
+    // principal's values, their companion rows and one balance row per created period in both
+    // books, the principal marked; or deleted, those this line created. False after its message,
+    // with the warnings flag set.
+    bool CrearActivosComponentes(db::Transaction& transaccion, const QString& detransaid, bool asentar) const;
+    // The voucher "EN" of an entry (donation, loan for use, replacement, indemnity, securitisation),
+    // written (asentar) or removed on the common writer inside the posting's transaction; true also
+    // when the entry's kind has none. False after its message.
+    bool GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                   bool interactivo) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"

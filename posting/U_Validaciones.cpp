@@ -113,10 +113,10 @@ QString NombreSalidaTenencia(const QString& tiposal) {
 // The other posted documents carrying an asset of this one, compared by date: the asset, the
 // other document's kind and number.
 bool MovimientoOtro(const QString& transaid, const QString& accion, bool mostrar, const QString& condicion,
-                    const QString& cola) {
+                    const QString& cola, const QVariantList& valores = {}) {
     return Verificar(QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
                          QStringLiteral("AND O.TIPOMOV <> 'AV' AND ") + condicion,
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
+                     QVariantList{transaid} + valores, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
                                 Texto(f[0]) + QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) +
                                 QStringLiteral(" Numero ") + Texto(f[2]) + cola;
@@ -191,8 +191,12 @@ bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QStr
 bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
     if (Omitida("GASENMOVMISMAFECHA"))
         return false;
-    return MovimientoOtro(transaid, accion, mostrar, QStringLiteral("O.FECHA = T.FECHA"),
-                          QStringLiteral(" Con la Misma Fecha "));
+    // The automatic exclusion of an entry is dated as its entry: that entry does not count.
+    return MovimientoOtro(transaid, accion, mostrar,
+                          QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
+                                         "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
+                                         "TRIM(O.NUMERO))"),
+                          QStringLiteral(" Con la Misma Fecha "), {QStringLiteral("entrada número:")});
 }
 
 bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {

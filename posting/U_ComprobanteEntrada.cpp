@@ -1,0 +1,111 @@
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_Comprobante.h"
+#include "posting/U_GlobalAC.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Entrada = QStringLiteral("EN");
+
+// The entry kinds with a voucher: the group column of their credit account and the name the
+// messages give it.
+struct TipoEntrada {
+    const char* tipo;
+    const char* columna;
+    const char* nombre;
+};
+const TipoEntrada TiposEntrada[] = {
+    {"DO", "ENTRADADONACR", "Entrada por Donación"},
+    {"CO", "CTA_INV_COCR", "Entrada por Comodato"},
+    {"RE", "CTA_INV_RECR", "Entrada por Reposición"},
+    {"IN", "CTA_INV_INDEMCR", "Entrada por Indemnizacion"},
+    {"TI", "CTA_ENTRADATITUCR", "Entrada por Titularizacion"},
+};
+
+const TipoEntrada* tipoEntrada(const QString& tipoSal) {
+    for (const TipoEntrada& t : TiposEntrada)
+        if (tipoSal == QLatin1String(t.tipo))
+            return &t;
+    return nullptr;
+}
+
+QString texto(const db::Statement& q, int i) {
+    return q.isNull(i) ? QString() : q.asString(i).trimmed();
+}
+
+enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupo, lInvBo, lCredito };
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                          bool interactivo) const {
+    TGlobalC& global = *GlobalC;
+    db::Attachment& empresa = global.Datos().BDActual;
+    QString tipoSal;
+    {
+        db::Statement q(empresa, QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = ?"));
+        q.bind(transaId);
+        q.execute(transaccion);
+        if (q.next())
+            tipoSal = texto(q, 0);
+    }
+    const TipoEntrada* tipo = tipoEntrada(tipoSal);
+    if (!tipo)
+        return true;
+    if (!asentar)
+        return RemoverComprobante(global, transaccion, Entrada, transaId);
+
+    TComprobante comprobante(global, transaccion,
+                             {Entrada, QStringLiteral("Entrada desde Dozaviv Izuvi Numero "), TReglasTercero{}, false},
+                             interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    const QString nombre = QString::fromUtf8(tipo->nombre);
+    const TRangoAsiento rango = TRangoAsiento::DelPeriodo(global);
+    db::Statement lineas(empresa, QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, G.CODIGO, G.CTA_INV_BO, G.") +
+                                      QLatin1String(tipo->columna) +
+                                      QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                                     "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
+                                                     "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                                     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    lineas.bind(rango.ano, rango.mes, transaId);
+    lineas.execute(transaccion);
+    while (lineas.next()) {
+        const QString codigo = texto(lineas, lCodigo);
+        // An asset without its balance row of the month would leave the voucher short of its value.
+        if (lineas.isNull(lConSaldo))
+            return comprobante.Fallo(QStringLiteral("Advertencia al Asentar, el Material ") + codigo +
+                                     QStringLiteral(" no tiene saldo en el periodo"));
+        const QString grupo = texto(lineas, lGrupo);
+        const QString inventario = comprobante.CodigoEmpresa(lineas.value(lInvBo));
+        if (inventario.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") +
+                                     grupo);
+        const QString credito = comprobante.CodigoEmpresa(lineas.value(lCredito));
+        if (credito.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de ") + nombre +
+                                     QStringLiteral(" del grupo ") + grupo);
+        const QString inventarioId = comprobante.PucIdContable(inventario);
+        if (inventarioId.isEmpty())
+            return comprobante.Fallo(
+                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") + inventario);
+        const QString creditoId = comprobante.PucIdContable(credito);
+        if (creditoId.isEmpty())
+            return comprobante.Fallo(QStringLiteral("No Existe la Cuenta de ") + nombre +
+                                     QStringLiteral(" en la Base de Datos Contable ") + credito);
+        // A negative line takes the inventory out again: its sides swap, its amount stays whole.
+        const double costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU);
+        const bool entra = costo >= 0;
+        const QString obs = QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") +
+                            texto(lineas, lDesMat);
+        comprobante.Linea(inventarioId, std::fabs(costo), entra, comprobante.Tercero(), obs, QStringLiteral("1"));
+        comprobante.Linea(creditoId, std::fabs(costo), !entra, comprobante.Tercero(), obs, QStringLiteral("1"));
+    }
+    lineas.close();
+    return comprobante.Cerrar();
+}
