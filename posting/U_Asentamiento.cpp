@@ -254,6 +254,15 @@ TResultadoAsiento TAsiento::Rechazar(const QString& texto) {
     return TResultadoAsiento::Rechazado;
 }
 
+TResultadoAsiento TAsiento::Error(const QString& texto, TResultadoAsiento resultado) {
+    CerrarProgreso();
+    if (m_interactivo)
+        interaction::service().error(texto);
+    else
+        m_global.EscribirAdvertencia(texto);
+    return resultado;
+}
+
 bool TAsiento::TerceroActivo(const QVariant& terid) const {
     return m_global.TerceroActivo(terid);
 }

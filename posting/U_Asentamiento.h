@@ -166,6 +166,9 @@ public:
     bool AbrirAdvertencias();
     // A refusal in the run's way: a warning box when interactive, a warnings-file line otherwise.
     TResultadoAsiento Rechazar(const QString& texto);
+    // A refusal or failure shown as an error: an error box when interactive, a warnings-file line
+    // otherwise; the progress window closed. Answers `resultado`.
+    TResultadoAsiento Error(const QString& texto, TResultadoAsiento resultado);
     // C2: the third party is active; false after "El Tercero … se Encuentra Inactivo".
     bool TerceroActivo(const QVariant& terid) const;
     // C3: a column of the header read at the start (null for an unknown column).

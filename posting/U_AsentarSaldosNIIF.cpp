@@ -7,7 +7,6 @@
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
-#include "platform/interaction/Service.h"
 #include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
@@ -54,17 +53,6 @@ QString CopiaDeLibros() {
            QStringLiteral(" WHERE n.MATID = ?");
 }
 
-// A failure of the run: in an error box when interactive, a line of the warnings file otherwise;
-// the warnings flag set either way.
-TResultadoAsiento Fallo(TAsiento& a, const QString& texto) {
-    a.CerrarProgreso();
-    if (a.Interactivo())
-        interaction::service().error(texto);
-    else
-        a.Global().EscribirAdvertencia(texto);
-    a.Global().HayAdvertencias = true;
-    return TResultadoAsiento::Fallido;
-}
 
 } // namespace
 
@@ -81,9 +69,10 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
                                                "(COALESCE(n.AJUSTEXINF, 0) <> 0 OR COALESCE(n.AUMENTO, 0) <> 0 OR "
                                                "COALESCE(n.DISMINUCION, 0) <> 0 OR COALESCE(n.AJUSTEADEP, 0) <> 0 OR "
                                                "COALESCE(n.DEPRECIACION, 0) <> 0))")))
-            return Fallo(a, QStringLiteral("El Material ") + *codigo +
+            return a.Error(QStringLiteral("El Material ") + *codigo +
                                 QStringLiteral(" tiene movimientos o depreciación en sus saldos NIIF; no se pueden "
-                                               "reemplazar."));
+                                               "reemplazar."),
+                           TResultadoAsiento::Fallido);
         a.Progreso(QStringLiteral("Asentando Saldo NIIF"), QString(), static_cast<int>(lineas.size()));
         db::Statement material(a.Empresa(),
                                asentar ? QStringLiteral("UPDATE MATERIAL SET AUMENTONIIF = ?, DISMINUCIONNIIF = ?, "
@@ -118,7 +107,8 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
         }
         if (!asentar) {
             if (const std::optional<QString> codigo = PrimerActivo(a, QStringLiteral("m.FEC_BAJA IS NOT NULL")))
-                return Fallo(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + *codigo);
+                return a.Error(QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + *codigo,
+                               TResultadoAsiento::Fallido);
             a.MovimientosImputacion(*this);
         }
         a.MarcarAsentado();

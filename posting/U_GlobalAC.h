@@ -380,6 +380,24 @@ public:
     bool AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const;
     // Change of useful life (CE): the lives, depreciation cleared in both books.
     bool AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+    // --- Return to the warehouse (posting/U_Reintegro) ---
+    // Posting (asentar) or reversal of a return ("RE"), on the posting contract (true: not
+    // completed): the return chain, the receiver active; the lines' values before the return
+    // (accounted mark, responsible, tenure, group, returned mark, value, life, service, location);
+    // the voucher "CC" when the posting spans the accounting database and some line enters it;
+    // each asset's balance rows over its posting range in the document's warehouse, out of service,
+    // under the receiver, at the line's location, its leasing or loan for use ended with its
+    // depreciation reclassified ("EC": the line's value, life and depreciation), reversal giving
+    // back what the lines saved; the asset's returned mark; the posting date and the movement
+    // summary. A line without a balance row of the posting month or without a service refuses the
+    // document naming its asset; a reversal with a written-off asset is refused before anything is
+    // removed. Everything commits together or not at all.
+    bool AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "CC" of a return, written (asentar) or removed inside the posting's transaction
+    // over both databases; nothing for a company of type "P" (its warnings flag set). False after
+    // its message (the caller rolls back).
+    bool GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
     // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
     // The export switch and the export file's name (the voucher number), set by the period-lock
     // dialog before it calls a voucher: the voucher then goes to the fixed-width file

@@ -43,7 +43,7 @@ TTerceroElegido TerceroComprobante(const TReglasTercero& reglas, const TDatosTer
         elegido.terId = porNit(datos.nitServicio.trimmed());
     } else if (reglas.receptor && datos.incluirReceptor) {
         elegido.terId = porNit(datos.nitReceptor.trimmed());
-        if (elegido.terId.isEmpty() && !reglas.receptorObligatorio)
+        if (elegido.terId.isEmpty() && (!reglas.receptorObligatorio || reglas.receptorNitTri))
             elegido.terId = porNitONitTri(datos.nitReceptor.trimmed());
         if (elegido.terId.isEmpty() && reglas.receptorObligatorio) {
             elegido.receptorFaltante = true;

@@ -43,6 +43,8 @@ struct TReglasTercero {
     // tax number, then by tax-office number, and nothing found gives 1.
     bool receptorObligatorio = true;
     bool entrega = false;    // rule 4 applies
+    // A required receiver is also looked up by its tax-office number before it is refused.
+    bool receptorNitTri = false;
 };
 struct TDatosTercero {
     QString nitServicio;     // tax number of the destination service's third party; empty: none

@@ -109,6 +109,32 @@ protected:
         }
         return filas;
     }
+    // The posted entry "01 0001" of 5 January 2024 that the assets of a document are also on.
+    void entradaEnero(int transaId) {
+        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
+                           "VALUES (?, ?, 'EN', '01', '0001', '01', 2024, ?)"),
+            {transaId, QDate(2024, 1, 5), QDate(2024, 1, 5)});
+    }
+    // The voucher lines written so far as "code side amount", followed by the further DEMOVI
+    // columns given, in the order written.
+    QStringList lineasComprobante(std::initializer_list<const char*> mas = {}) {
+        QString columnas;
+        for (const char* c : mas)
+            columnas += QStringLiteral(", D.") + QLatin1String(c);
+        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA") + columnas +
+                                                QStringLiteral(" FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = "
+                                                               "D.PUCID ORDER BY D.DMVID"));
+        db::Transaction tr(m_datos.BDContable);
+        q.execute(tr);
+        QStringList r;
+        while (q.next()) {
+            QStringList campos{q.asString(0).trimmed(), q.asString(1), QString::number(q.asDouble(2))};
+            for (int i = 3; i < q.columnCount(); ++i)
+                campos << q.asString(i);
+            r << campos.join(u' ');
+        }
+        return r;
+    }
     QVariant fecAsent(int movId) {
         return m_datos.BDContable.scalar(QStringLiteral("SELECT FECASENT FROM MOVI WHERE MOVID = ?"), {movId});
     }

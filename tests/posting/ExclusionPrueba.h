@@ -47,9 +47,7 @@ protected:
         sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, ORIGEN) "
                            "VALUES (?, ?, 'EX', '01', '0007', '03', 2024, 'Sillas rotas', ?)"),
             {Documento, QDate(2024, 3, 12), Servicio});
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
-                           "VALUES (?, ?, 'EN', '01', '0001', '01', 2024, ?)"),
-            {Entrada, QDate(2024, 1, 5), QDate(2024, 1, 5)});
+        entradaEnero(Entrada);
         variable("GAF_INTEGRACONTA", "S");
         m_global.ContaConectada = true;
     }
@@ -83,17 +81,7 @@ protected:
     }
 
     // The voucher's lines as "code side amount third centre", in the order written.
-    QStringList lineas() {
-        QStringList r;
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA, D.TERID, D.CENID FROM "
-                                                           "DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID ORDER BY D.DMVID"));
-        db::Transaction tr(m_datos.BDContable);
-        q.execute(tr);
-        while (q.next())
-            r << QStringList{q.asString(0), q.asString(1), QString::number(q.asDouble(2)), q.asString(3), q.asString(4)}
-                     .join(u' ');
-        return r;
-    }
+    QStringList lineas() { return lineasComprobante({"TERID", "CENID"}); }
     // One more line of the exclusion for an asset already on it.
     void linea(int n, double costo) {
         sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, ?, ?)"),

@@ -131,16 +131,7 @@ protected:
     }
 
     // The voucher's lines as "code side amount", in the order written.
-    QStringList lineas() {
-        QStringList r;
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA FROM DEMOVI D JOIN "
-                                                           "PLANCUENTAS P ON P.PUCID = D.PUCID ORDER BY D.DMVID"));
-        db::Transaction tr(m_datos.BDContable);
-        q.execute(tr);
-        while (q.next())
-            r << QStringList{q.asString(0).trimmed(), q.asString(1), QString::number(q.asDouble(2))}.join(u' ');
-        return r;
-    }
+    QStringList lineas() { return lineasComprobante(); }
     QString obs() {
         return m_datos.BDContable.scalar(QStringLiteral("SELECT OBS FROM MOVI")).toString();
     }

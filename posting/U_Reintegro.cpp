@@ -1,0 +1,461 @@
+// Return to the warehouse (RE): the assets of the document come back from their services into the
+// document's warehouse, out of service, under the receiver, ending any leasing or loan for use they
+// were delivered under; the voucher "CC" moves their value and, for a delivered asset, its
+// accumulated depreciation to the accounts of owned assets in the warehouse.
+#include "posting/U_GlobalAC.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_Comprobante.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString Reintegro = QStringLiteral("CC");
+
+QString texto(const db::Statement& q, int i) {
+    return q.isNull(i) ? QString() : q.asString(i).trimmed();
+}
+
+bool DelLeasing(const QString& t) {
+    return t == u"L" || t == u"EL";
+}
+bool DelComodato(const QString& t) {
+    return t == u"C" || t == u"EC";
+}
+// A tenure the return ends: delivered in leasing or in loan for use (not received).
+bool TenenciaEntregada(const QString& t) {
+    return !t.isEmpty() && t != u"RL" && t != u"RC";
+}
+
+// One line of the return with its asset's balance row of the posting month.
+struct TLineaReintegro {
+    QVariant detransaId, matId, costoU, origen, respons, vutil, vutilAnt, costoUAnt, ubicacionId, ubicacionOrgId,
+        depreciacion;
+    QString codigo;
+    QString marcaLinea; // the tenure the line saved
+    QString marcaSaldo; // the tenure of the balance row
+    bool conSaldo = false;
+    bool dadoDeBaja = false;
+};
+
+std::vector<TLineaReintegro> LineasReintegro(TAsiento& a) {
+    db::Statement q(a.Empresa(),
+                    QStringLiteral("SELECT D.DETRANSAID, D.MATID, M.CODIGO, D.COSTOU, D.ORIGEN, D.RESPONS, D.LEASING, "
+                                   "S.LEASING, D.VUTIL, D.VUTILANT, D.COSTOUANT, D.UBICACIONID, D.UBICACIONORGID, "
+                                   "D.DEPRECIACION, S.MATID, M.FEC_BAJA FROM DETRANSA D JOIN MATERIAL M ON M.MATID = "
+                                   "D.MATID LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                   "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    q.bind(a.Rango().ano, a.Rango().mes, a.Transaid());
+    q.execute(a.Transaccion());
+    std::vector<TLineaReintegro> lineas;
+    while (q.next()) {
+        TLineaReintegro l;
+        l.detransaId = q.value(0);
+        l.matId = q.value(1);
+        l.codigo = texto(q, 2);
+        l.costoU = q.value(3);
+        l.origen = q.value(4);
+        l.respons = q.value(5);
+        l.marcaLinea = texto(q, 6);
+        l.marcaSaldo = texto(q, 7);
+        l.vutil = q.value(8);
+        l.vutilAnt = q.value(9);
+        l.costoUAnt = q.value(10);
+        l.ubicacionId = q.value(11);
+        l.ubicacionOrgId = q.value(12);
+        l.depreciacion = q.value(13);
+        l.conSaldo = !q.isNull(14);
+        l.dadoDeBaja = !q.isNull(15);
+        lineas.push_back(std::move(l));
+    }
+    return lineas;
+}
+
+// The balance-row assignments of one line and their values, in the order they are bound.
+struct TCambioSaldo {
+    QString asignaciones;
+    QVariantList valores;
+    void Agregar(const char* asignacion, const QVariantList& v = {}) {
+        asignaciones += QLatin1String(asignacion);
+        valores += v;
+    }
+};
+
+TCambioSaldo CambioAsentar(const TLineaReintegro& l, const QVariant& destino, const QVariant& recibe) {
+    TCambioSaldo c;
+    c.Agregar("SERVICIOID = ?, ENSERVICIO = 'N'", {destino});
+    if (!recibe.isNull())
+        c.Agregar(", RESPONSABLE = ?", {recibe});
+    const bool ec = l.marcaSaldo == u"EC";
+    if (TenenciaEntregada(l.marcaSaldo)) {
+        c.Agregar(", LEASING = NULL, RECLASIFICADEPRE = COALESCE(SADEPRECIACION, 0) + COALESCE(DEPRECIACION, 0)");
+        if (ec)
+            c.Agregar(", VUTIL = ?", {l.vutil});
+    }
+    if (!l.ubicacionId.isNull())
+        c.Agregar(", UBICACIONID = ?", {l.ubicacionId});
+    if (ec && !l.depreciacion.isNull())
+        c.Agregar(", AJUSTEADEP = ?", {l.depreciacion});
+    if (ec)
+        c.Agregar(", VALORCOMP = ?", {l.costoU});
+    return c;
+}
+
+// The reversal gives back what the line saved at posting; a tenure the posting left as it was
+// (none, or received) is left as it is.
+TCambioSaldo CambioReversar(const TLineaReintegro& l) {
+    TCambioSaldo c;
+    c.Agregar("SERVICIOID = ?, ENSERVICIO = 'S'", {l.origen});
+    if (!l.respons.isNull())
+        c.Agregar(", RESPONSABLE = ?", {l.respons});
+    const bool ec = l.marcaLinea == u"EC";
+    if (TenenciaEntregada(l.marcaLinea)) {
+        c.Agregar(", LEASING = ?, RECLASIFICADEPRE = 0", {l.marcaLinea});
+        if (ec)
+            c.Agregar(", VUTIL = ?", {l.vutilAnt});
+    }
+    if (!l.ubicacionOrgId.isNull())
+        c.Agregar(", UBICACIONID = ?", {l.ubicacionOrgId});
+    if (ec)
+        c.Agregar(", AJUSTEADEP = 0, VALORCOMP = ?", {l.costoUAnt});
+    return c;
+}
+
+// C4: the values of the lines before the return, from their assets and balance rows of the
+// posting month, inside the posting's transaction.
+void GuardarValoresLineas(TAsiento& a) {
+    const auto lineas = [&](const QString& sql, bool conMes) {
+        db::Statement q(a.Empresa(), sql);
+        if (conMes)
+            q.bind(a.Rango().mes, a.Rango().ano, a.Transaid());
+        else
+            q.bind(a.Transaid());
+        q.execute(a.Transaccion());
+    };
+    // Only the lines that end up with "S" enter the voucher; a line without a balance row gets null.
+    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NOT NULL OR "
+                          "TRIM(S.LEASING) IN ('RL', 'RC'), 'N', 'S') FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = "
+                          "M.MATID AND S.MES = ? AND S.ANO = ? WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+           true);
+    a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"LEASING", "LEASING"}, {"ORIGENGC", "GCMATID"}});
+    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT M.REINTEGRADO FROM MATERIAL M WHERE "
+                          "M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+           false);
+    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.COSTOUANT = COALESCE((SELECT S.VALORCOMP FROM SALAJUSTES S "
+                          "WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?), 0) WHERE DE.TRANSAID = ?"),
+           true);
+    // The location the asset leaves is recorded with the posting, so that the reversal gives back
+    // the one it really had.
+    a.ValoresOrigen({{"VUTILANT", "VUTIL"}, {"ORIGEN", "SERVICIOID"}, {"UBICACIONORGID", "UBICACIONID"}});
+}
+
+
+// The voucher's line of the document with its asset, balance row and group accounts.
+enum ColumnaVoucher {
+    vMarca,
+    vCostoU,
+    vDepreciacion,
+    vValorComp,
+    vCodigo,
+    vDesMat,
+    vAjuste,
+    vGrupo,
+    vInvBo,
+    vInv,
+    vInvLe,
+    vInvCo,
+    vDepCDb,
+    vDepCCr,
+    vDepLDb,
+    vDepLCr,
+    vInvBone,
+    vDepeDb,
+    vDepeCr,
+    vIngresoCoCr,
+    vAjusDb,
+    vAjusCr,
+    vAjubDb,
+    vAjubCr,
+    vOrdenTCoCr,
+};
+
+const char* const LineasComprobante =
+    "SELECT D.LEASING, D.COSTOU, COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0), M.VALORCOMP, M.CODIGO, "
+    "M.DESMAT, COALESCE(M.AJUSTEXINF, 0), G.CODIGO, G.CTA_INV_BO, G.CTA_INV, G.CTA_INV_LE, G.CTA_INV_CO, G.CTA_DEPCDB, "
+    "G.CTA_DEPCCR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_INV_BONE, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_INGRESOCOCR, "
+    "G.CTA_AJUSDB, G.CTA_AJUSCR, G.CTA_AJUBDB, G.CTA_AJUBCR, G.CTA_ORDENTCOCR "
+    "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+    "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+    "WHERE D.TRANSAID = ? AND D.CONTABILIZADO = 'S' AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID";
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    TGlobalC& global = *GlobalC;
+    if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
+        global.HayAdvertencias = true;
+        return true;
+    }
+    if (!asentar)
+        return RemoverComprobante(global, transaccion, Reintegro, transaId);
+
+    TReglasTercero reglas{false, true, true, true};
+    reglas.receptorNitTri = true;
+    TComprobante comprobante(
+        global, transaccion, {Reintegro, QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "), reglas, false},
+        interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    const bool ordenComodato = global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
+    const QString terId = comprobante.Tercero();
+    const QString cenId = QStringLiteral("1");
+
+    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasComprobante));
+    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
+    lineas.execute(transaccion);
+    while (lineas.next()) {
+        const QString grupo = texto(lineas, vGrupo);
+        const QString t = texto(lineas, vMarca);
+        // The accounts the line's tenure needs must be set in the group, in this order.
+        struct TRequerida {
+            ColumnaVoucher columna;
+            const char* falta;
+        };
+        std::vector<TRequerida> requeridas{{vInvBo, "Debe parametrizar la Cuenta de Inventario en Bodega del grupo "}};
+        if (t.isEmpty())
+            requeridas.push_back({vInv, "Debe parametrizar la Cuenta de Inventario en Servicio del grupo "});
+        else
+            for (ColumnaVoucher c : {vDepeDb, vDepeCr})
+                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes del grupo "});
+        if (DelLeasing(t)) {
+            requeridas.push_back({vInvLe, "Debe parametrizar la Cuenta de Inventario en Leasing del grupo "});
+            for (ColumnaVoucher c : {vDepLDb, vDepLCr})
+                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Leasing del grupo "});
+        } else if (DelComodato(t)) {
+            requeridas.push_back({vInvCo, "Debe parametrizar la Cuenta de Inventario en Comodato del grupo "});
+            requeridas.push_back({vIngresoCoCr, "Debe parametrizar la Cuenta de Ingreso Reintegro Comodato del grupo "});
+            for (ColumnaVoucher c : {vDepCDb, vDepCCr})
+                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Comodato del grupo "});
+        }
+        for (const TRequerida& r : requeridas)
+            if (comprobante.CodigoEmpresa(lineas.value(r.columna)).isEmpty())
+                return comprobante.Fallo(QString::fromUtf8(r.falta) + grupo);
+
+        // A group account's id in the accounting chart; nothing after its message when not there.
+        const auto cuenta = [&](ColumnaVoucher columna, const QString& noExiste) -> std::optional<QString> {
+            const QString codigo = comprobante.CodigoEmpresa(lineas.value(columna));
+            const QString pucId = comprobante.PucIdContable(codigo);
+            if (pucId.isEmpty()) {
+                comprobante.Fallo(noExiste + codigo);
+                return std::nullopt;
+            }
+            return pucId;
+        };
+        const QString leasingNoExiste =
+            QStringLiteral("No Existe la Cuenta de Inventario en Servicio Leasing en la Base de Datos Contable ");
+        auto bodega = cuenta(vInvBo, QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos "
+                                                    "Contable "));
+        if (!bodega)
+            return false;
+        if (!comprobante.CodigoEmpresa(lineas.value(vInvBone)).isEmpty()) {
+            bodega = cuenta(vInvBone, interactivo ? QStringLiteral("No Existe la Cuenta de Inventario en Bodega no "
+                                                                   "Explotados en la Base de Datos Contable ")
+                                                  : QStringLiteral("No Existe la Cuenta de Inventario en Bodega no "
+                                                                   "explotados en la Base de Datos Contable "));
+            if (!bodega)
+                return false;
+        }
+        std::optional<QString> valor, depeDb, depeCr, depDb, depCr;
+        if (t.isEmpty()) {
+            valor = cuenta(vInv, QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos "
+                                                "Contable "));
+        } else {
+            const QString noExiste = QStringLiteral("No Existe la Cuenta en la Base de Datos Contable ");
+            if (!(depeDb = cuenta(vDepeDb, noExiste)) || !(depeCr = cuenta(vDepeCr, noExiste)))
+                return false;
+            if (DelLeasing(t)) {
+                if (!(valor = cuenta(vInvLe, leasingNoExiste)) || !(depDb = cuenta(vDepLDb, leasingNoExiste)) ||
+                    !(depCr = cuenta(vDepLCr, leasingNoExiste)))
+                    return false;
+            } else if (DelComodato(t)) {
+                if (!cuenta(vInvCo, QStringLiteral("No Existe la Cuenta de Inventario en Servicio Comodato en la "
+                                                   "Base de Datos Contable ")))
+                    return false;
+                if (!(valor = cuenta(vIngresoCoCr, QStringLiteral("No Existe la Cuenta de Ingreso Reintegro Comodato "
+                                                                  "en la Base de Datos Contable "))) ||
+                    !(depDb = cuenta(vDepCDb, leasingNoExiste)) || !(depCr = cuenta(vDepCCr, leasingNoExiste)))
+                    return false;
+            }
+        }
+        if (!valor)
+            return false;
+
+        const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, vCodigo) +
+                            QStringLiteral(" descripcion ") + texto(lineas, vDesMat);
+        const double costo = std::fabs(lineas.isNull(vCostoU) ? 0.0 : lineas.asDouble(vCostoU));
+        comprobante.Linea(*bodega, costo, true, terId, obs, cenId);
+        comprobante.Linea(*valor, costo, false, terId, obs, cenId);
+        if (!t.isEmpty()) {
+            const double depreciacion = std::fabs(lineas.asDouble(vDepreciacion));
+            comprobante.Linea(*depeDb, depreciacion, true, terId, obs, cenId);
+            comprobante.Linea(*depeCr, depreciacion, false, terId, obs, cenId);
+            if (depDb && depCr) {
+                comprobante.Linea(*depDb, depreciacion, false, terId, obs, cenId);
+                comprobante.Linea(*depCr, depreciacion, true, terId, obs, cenId);
+            }
+        }
+
+        const double ajuste = lineas.asDouble(vAjuste);
+        if (AjustexInflacion && ajuste != 0) {
+            const QString servicio = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio del grupo ");
+            const QString enBodega = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Bodega del grupo ");
+            const std::pair<ColumnaVoucher, const QString*> ajustes[] = {
+                {vAjusDb, &servicio}, {vAjusCr, &servicio}, {vAjubDb, &enBodega}, {vAjubCr, &enBodega}};
+            for (const auto& [columna, falta] : ajustes)
+                if (comprobante.CodigoEmpresa(lineas.value(columna)).isEmpty())
+                    return comprobante.Fallo(*falta + grupo);
+            const QString servicioNoExiste =
+                QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Servicio en la Base de Datos Contable ");
+            const QString bodegaNoExiste =
+                QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Bodega en la Base de Datos Contable ");
+            const auto ajusDb = cuenta(vAjusDb, servicioNoExiste);
+            const auto ajusCr = ajusDb ? cuenta(vAjusCr, servicioNoExiste) : std::nullopt;
+            const auto ajubDb = ajusCr ? cuenta(vAjubDb, bodegaNoExiste) : std::nullopt;
+            const auto ajubCr = ajubDb ? cuenta(vAjubCr, bodegaNoExiste) : std::nullopt;
+            if (!ajubCr)
+                return false;
+            const double a = std::fabs(ajuste);
+            comprobante.Linea(*ajusDb, a, false, terId, obs, cenId);
+            comprobante.Linea(*ajusCr, a, true, terId, obs, cenId);
+            comprobante.Linea(*ajubDb, a, true, terId, obs, cenId);
+            comprobante.Linea(*ajubCr, a, false, terId, obs, cenId);
+        }
+
+        if (DelComodato(t) && ordenComodato) {
+            const QString codigoCo = comprobante.CodigoEmpresa(lineas.value(vInvCo));
+            const QString invCo = comprobante.PucIdContable(codigoCo);
+            if (invCo.isEmpty())
+                return comprobante.Fallo(QStringLiteral("No Existe la Cuenta de Entrega comodato DB En el Grupo "
+                                                        "Contable ") +
+                                         grupo + QStringLiteral(" o en la Base de Datos Contable ") + codigoCo +
+                                         QStringLiteral("\n\n"));
+            const QString codigoOrden = comprobante.CodigoEmpresa(lineas.value(vOrdenTCoCr));
+            const QString orden = comprobante.PucIdContable(codigoOrden);
+            if (orden.isEmpty())
+                return comprobante.Fallo(QStringLiteral(" No Existe la Cuenta de Entrega comodato CR En el Grupo "
+                                                        "Contable o en la Base de Datos Contable ") +
+                                         codigoOrden + QStringLiteral("\n\n"));
+            const double v = TLib::Redondear(QStringLiteral("2"),
+                                             lineas.isNull(vValorComp) ? 0.0 : std::fabs(lineas.asDouble(vValorComp)));
+            comprobante.Linea(invCo, v, false, terId, obs, cenId);
+            comprobante.Linea(orden, v, true, terId, obs, cenId);
+        }
+    }
+    lineas.close();
+    return comprobante.Cerrar();
+}
+
+bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("RE"), transaid, asentar, interactivo, true);
+    return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+        if (!a.AbrirAdvertencias()) // C0
+            return TResultadoAsiento::Rechazado;
+        if (ValidarReintegro(transaid, asentar, interactivo)) // C1
+            return TResultadoAsiento::Rechazado;
+        const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
+        const QVariant recibe = a.Encabezado(QStringLiteral("RECIBE"));
+        if (asentar && !a.TerceroActivo(recibe)) // C2
+            return TResultadoAsiento::Rechazado;
+        if (asentar)
+            GuardarValoresLineas(a); // C4
+        const std::vector<TLineaReintegro> lineas = LineasReintegro(a);
+
+        // Every line must be movable before anything is written or removed.
+        for (const TLineaReintegro& l : lineas) {
+            if (!l.conSaldo)
+                return a.Error(QStringLiteral("El Activo ") + l.codigo +
+                                   QStringLiteral(" no tiene saldos en el periodo. No se puede ") + a.Accion(),
+                               TResultadoAsiento::Rechazado);
+            if ((asentar ? destino : l.origen).isNull())
+                return a.Error(QStringLiteral("El Activo ") + l.codigo +
+                                   QStringLiteral(" no tiene Servicio. No se puede ") + a.Accion(),
+                               TResultadoAsiento::Rechazado);
+        }
+        if (!asentar)
+            for (const TLineaReintegro& l : lineas)
+                if (l.dadoDeBaja)
+                    return a.Error(
+                        QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + l.codigo,
+                        TResultadoAsiento::Rechazado);
+
+        a.Progreso(QString(), QStringLiteral("Asentando Reintegro"), static_cast<int>(lineas.size()) + 1);
+        // C5: the voucher, when the posting spans the accounting database and a line enters it.
+        if (a.ConContable() && a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P") {
+            bool conVoucher = !asentar;
+            if (asentar) {
+                db::Statement q(a.Empresa(), QStringLiteral("SELECT COUNT(*) FROM DETRANSA D JOIN MATERIAL M ON "
+                                                            "M.MATID = D.MATID WHERE D.TRANSAID = ? AND "
+                                                            "D.CONTABILIZADO = 'S' AND M.FECEXCLUSION IS NULL"));
+                q.bind(transaid);
+                q.execute(a.Transaccion());
+                conVoucher = q.next() && q.asInt(0) > 0;
+            }
+            if (conVoucher) {
+                a.Avanzar(QStringLiteral("Generando Comprobante"));
+                if (!GenerarComprobanteReintegro(a.Transaccion(), transaid, asentar, interactivo))
+                    return TResultadoAsiento::Rechazado;
+            }
+        }
+
+        db::Statement material(a.Empresa(),
+                               QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 1, REINTEGRADO = ? WHERE MATID = ?"));
+        db::Statement marcaLinea(a.Empresa(),
+                                 QStringLiteral("UPDATE DETRANSA SET REINTEGRADO = ? WHERE DETRANSAID = ?"));
+        db::Statement otroReintegro(a.Empresa(), QStringLiteral("SELECT COUNT(*) FROM DETRANSA D JOIN TRANSA T ON "
+                                                                "T.TRANSAID = D.TRANSAID WHERE D.MATID = ? AND "
+                                                                "T.TIPOMOV = 'RE' AND T.FECHASENTAD IS NOT NULL AND "
+                                                                "T.TRANSAID <> ?"));
+        for (const TLineaReintegro& l : lineas) {
+            try {
+                QString marca = QStringLiteral("S");
+                if (!asentar) {
+                    otroReintegro.bind(l.matId, transaid);
+                    otroReintegro.execute(a.Transaccion());
+                    if (!(otroReintegro.next() && otroReintegro.asInt(0) > 0))
+                        marca = QStringLiteral("N");
+                    otroReintegro.close();
+                }
+                material.bind(marca, l.matId);
+                material.execute(a.Transaccion());
+                const TCambioSaldo cambio = asentar ? CambioAsentar(l, destino, recibe) : CambioReversar(l);
+                a.ActualizarRango(QStringLiteral("SALAJUSTES"), cambio.asignaciones, cambio.valores, l.matId);
+                marcaLinea.bind(marca, l.detransaId);
+                marcaLinea.execute(a.Transaccion());
+            } catch (const db::Error& e) {
+                return a.FallarMaterial(l.codigo, e);
+            }
+            a.Avanzar();
+        }
+        if (asentar) {
+            a.MarcarAsentado();             // C9
+            a.MovimientosImputacion(*this); // C11
+        } else {
+            a.MovimientosImputacion(*this); // C11, while the document still reads as posted
+            db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
+            q.bind(transaid);
+            q.execute(a.Transaccion());
+            a.MarcarAsentado(); // C9
+        }
+        return TResultadoAsiento::Completado;
+    }));
+}
