@@ -323,11 +323,8 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
                         bool estricta, bool interactivo, const QString& prefijoNumero = {}) {
     const bool numerado = !prefijoNumero.isEmpty();
     const auto fallo = [&](const QString& texto) {
-        if (numerado) {
-            FalloComprobante(global, interactivo, texto);
-            global.HayAdvertencias = true;
-            return false;
-        }
+        if (numerado)
+            return FalloComprobante(global, interactivo, texto);
         if (estricta)
             return FalloComprobante(global, interactivo, texto);
         interaction::service().error(texto);

@@ -152,7 +152,7 @@ bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, 
 // reclassification's "CC" "RE…"): as RemoverComprobante, its two refusals ("No existe Comprobante
 // en Contabilidad: Tipo Comprobante Prefijo Numero " + code, prefix and number apart, and "Imposible
 // Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero " + code + " 00 " + number)
-// reported by the interactive flag with the warnings flag set.
+// reported by the interactive flag.
 bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& prefijoNumero, const QString& transaId, bool interactivo);
 
