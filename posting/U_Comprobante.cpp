@@ -82,8 +82,9 @@ QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
 bool TComprobante::Abrir(const QString& transaId) {
     m_transaId = transaId;
     db::Statement& doc = Empresa(QStringLiteral(
-        "SELECT T.CODPREFIJO, T.NUMERO, T.MES, T.FECHA, T.DETALLE, R.NIT, TS.NIT, A.CODAREAD, T.AREADID "
-        "FROM TRANSA T LEFT JOIN TERCEROS R ON R.TERID = T.RECIBE LEFT JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO "
+        "SELECT T.CODPREFIJO, T.NUMERO, T.MES, T.FECHA, T.DETALLE, R.NIT, TS.NIT, A.CODAREAD, T.AREADID, E.NIT, "
+        "T.REGISTRO FROM TRANSA T LEFT JOIN TERCEROS R ON R.TERID = T.RECIBE "
+        "LEFT JOIN TERCEROS E ON E.TERID = T.ENTREGA LEFT JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO "
         "LEFT JOIN TERCEROS TS ON TS.TERID = S.TERIDCOM LEFT JOIN AREAD A ON A.AREADID = T.AREADID "
         "WHERE T.TRANSAID = ?"));
     doc.bind(transaId);
@@ -102,6 +103,8 @@ bool TComprobante::Abrir(const QString& transaId) {
     tercero.nitServicio = sinNulo(doc, 6);
     const QString areaDocumento = sinNulo(doc, 7);
     const bool conArea = !doc.isNull(8);
+    tercero.nitEntrega = sinNulo(doc, 9);
+    m_registro = doc.isNull(10) ? QString() : doc.asString(10);
     doc.close();
 
     const QString obs = DescripcionComprobante(m_def.textoFijo, m_def.obsSinNumero ? QString() : m_numero, detalle,
@@ -142,6 +145,7 @@ bool TComprobante::Abrir(const QString& transaId) {
         return false;
     }
     m_tercero = elegido.terId;
+    m_terceroResponsable = tercero.incluirReceptor;
     return true;
 }
 
@@ -181,8 +185,27 @@ int TComprobante::NumeroLineas() {
     return n;
 }
 
+std::optional<QString> TComprobante::TerceroLinea(const QString& nitResponsable) {
+    if (!m_terceroResponsable)
+        return m_tercero;
+    const QString terId = TerceroContable(nitResponsable, false);
+    if (terId.isEmpty()) {
+        interaction::service().message(QStringLiteral("Tercero nit = ") + nitResponsable +
+                                       QStringLiteral(", No existe en contabilidad"));
+        return std::nullopt;
+    }
+    return terId;
+}
+
 QString TComprobante::PucIdContable(const QString& codigo) {
     return m_pucIds.Valor(codigo);
+}
+
+QString TComprobante::CuentaContable(const QString& codigo, const QString& noExiste) {
+    const QString pucId = PucIdContable(codigo);
+    if (pucId.isEmpty())
+        Fallo(noExiste + codigo + QStringLiteral("\n\n"));
+    return pucId;
 }
 
 QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {

@@ -217,6 +217,31 @@ public:
     bool AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
     bool GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+    // Posting (asentar) or reversal of a valuation (VD), on the posting contract (true: not
+    // completed): the valuation chain, the lines' accounted mark, origin group and returned mark,
+    // each line's local and NIIF change added to the increases or decreases of its asset's row of
+    // the posting month (a decrease above the book's net cost refused when posting, the lines
+    // read one after the other so that a second decrease meets what the first left), the
+    // depreciation of the posting range set to 0 in the book changed, the voucher "AU" when the
+    // posting spans the accounting database, the posting date and the movement summary, all
+    // committed together or not at all.
+    bool AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "AU" of a valuation, written (asentar) or removed inside the posting's
+    // transaction. Each book's lines take the accounts of that book's own change: increase or
+    // decrease, valuation or improvement. False after its message (the caller rolls back).
+    bool GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const;
+    // Posting (asentar) or reversal of an impairment (DE), on the posting contract (true: not
+    // completed): the impairment chain, the lines' accounted mark and origin group, the
+    // depreciation of the posting range set to 0 in both books (posting only), each line's value
+    // added to the impairment of its asset's row of the posting month in the local books and,
+    // except for type "O", the NIIF books (above the row's net cost refused when posting), the
+    // voucher "DE", the posting date and the movement summary, committed together or not at all.
+    bool AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "DE" of an impairment (credit CTA_DETECR, debit CTA_DETEDB of each asset's
+    // group), written or removed inside the posting's transaction; false after its message.
+    bool GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
 
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
