@@ -95,7 +95,8 @@ bool TComprobante::Abrir(const QString& transaId) {
     m_numero = sinNulo(doc, 1);
     m_mes = sinNulo(doc, 2);
     m_fecha = doc.asDateTime(3);
-    m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
+    m_nroDocumento =
+        m_def.nroDocumento.isEmpty() ? NroDocumentoComprobante(m_prefijo, m_numero) : m_def.nroDocumento;
     const QString detalle = doc.isNull(4) ? QString() : doc.asString(4);
     TDatosTercero tercero;
     tercero.nitReceptor = sinNulo(doc, 5);
@@ -106,7 +107,7 @@ bool TComprobante::Abrir(const QString& transaId) {
     m_registro = doc.isNull(10) ? QString() : doc.asString(10);
     doc.close();
 
-    const QString obs = DescripcionComprobante(m_def.textoFijo, m_numero, detalle,
+    const QString obs = DescripcionComprobante(m_def.textoFijo, m_def.obsSinNumero ? QString() : m_numero, detalle,
                                                m_global.LeeVariable(QStringLiteral("GMOSTRARDETACOMPRO")) == u"S");
     QString area = Uno;
     if (m_global.ManejaAreas && conArea && m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O") {
@@ -122,10 +123,13 @@ bool TComprobante::Abrir(const QString& transaId) {
         db::Statement& cabecera = Contable(QStringLiteral(
             "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO) "
             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'S') RETURNING MOVID"));
-        cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, obs, PeriodoComprobante(m_mes), area);
+        cabecera.bind(m_def.codComp, m_prefijo, m_def.prefijoNumero + m_numero, m_fecha, obs, PeriodoComprobante(m_mes),
+                      area);
         cabecera.execute(m_transaccion);
         m_movId = cabecera.asString(0);
     } catch (const db::Error&) {
+        if (!m_def.falloCabecera.isEmpty())
+            return Fallo(m_def.falloCabecera);
         return Fallo(QStringLiteral("Imposible generar Comprobante a Contabilidad: Tipo Comprobante Prefijo Numero ") +
                      m_def.codComp + m_prefijo + m_numero + QStringLiteral("\n\n"));
     }
@@ -337,9 +341,13 @@ bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const
 namespace {
 
 // The removal of RemoverComprobante; `estricta` is the form of RemoverComprobanteAsentado.
+// `prefijoNumero` set: the numbered voucher of RemoverComprobanteNumerado, with its own texts.
 bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp, const QString& transaId,
-                        bool estricta, bool interactivo) {
+                        bool estricta, bool interactivo, const QString& prefijoNumero = {}) {
+    const bool numerado = !prefijoNumero.isEmpty();
     const auto fallo = [&](const QString& texto) {
+        if (numerado)
+            return FalloComprobante(global, interactivo, texto);
         if (estricta)
             return FalloComprobante(global, interactivo, texto);
         interaction::service().error(texto);
@@ -362,12 +370,14 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
         return true;
     }
     const QString nombre = codComp + prefijo + numero + QStringLiteral("\n\n");
+    const QString faltante = numerado ? codComp + u' ' + prefijo + u' ' + numero + QStringLiteral("\n\n") : nombre;
+    const QString imposible = numerado ? codComp + QStringLiteral(" 00 ") + numero + QStringLiteral("\n\n") : nombre;
     db::Statement buscar(conta, QStringLiteral("SELECT MOVID, FECASENT FROM MOVI WHERE CODPREFIJO = ? AND CODCOMP = ? "
                                                "AND NUMERO = ? AND IMPORTADO = 'S' ORDER BY MOVID"));
-    buscar.bind(prefijo, codComp, numero);
+    buscar.bind(prefijo, codComp, prefijoNumero + numero);
     buscar.execute(transaccion);
     if (!buscar.next())
-        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + nombre);
+        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + faltante);
     const QString movId = buscar.asString(0);
     const bool asentado = !buscar.isNull(1);
     buscar.close();
@@ -389,7 +399,7 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
         cabecera.execute(transaccion);
     } catch (const db::Error&) {
         return fallo(QStringLiteral("Imposible Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero ") +
-                     nombre);
+                     imposible);
     }
     marcarEliminar(global, transaccion, transaId, QVariant());
     return true;
@@ -405,4 +415,9 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
 bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo) {
     return removerComprobante(global, transaccion, codComp, transaId, true, interactivo);
+}
+
+bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& prefijoNumero, const QString& transaId, bool interactivo) {
+    return removerComprobante(global, transaccion, codComp, transaId, false, interactivo, prefijoNumero);
 }

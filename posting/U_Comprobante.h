@@ -33,6 +33,15 @@ struct TDefComprobante {
     bool verificarBalance = false;
     // The netting check of GVERIFICARCOMPROB applies.
     bool netear = true;
+    // The voucher's NUMERO is this text followed by the document number (the reclassification's
+    // "RE"); empty: the number alone.
+    QString prefijoNumero = {};
+    // The description is the fixed text alone, without the document number after it.
+    bool obsSinNumero = false;
+    // The lines' document reference when the builder fixes one; empty: prefix and number.
+    QString nroDocumento = {};
+    // The text reported when the header cannot be written; empty: the common one.
+    QString falloCabecera = {};
 };
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
@@ -149,6 +158,13 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
 // by the interactive flag.
 bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo);
+// The removal of a voucher whose NUMERO is `prefijoNumero` followed by the document number (the
+// reclassification's "CC" "RE…"): as RemoverComprobante, its two refusals ("No existe Comprobante
+// en Contabilidad: Tipo Comprobante Prefijo Numero " + code, prefix and number apart, and "Imposible
+// Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero " + code + " 00 " + number)
+// reported by the interactive flag.
+bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& prefijoNumero, const QString& transaId, bool interactivo);
 
 // Hands a voucher to the state module's posting service of the company type: "O" and "E" post in
 // the accounting database, "P" under budget control; any other type posts nothing and answers true.
