@@ -38,7 +38,11 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_CierrePeriodo.h"
+#include "posting/U_AsentarPendientes.h"
 #include "posting/U_ComprobanDepre.h"
+#include "posting/U_Pendientes.h"
+#include "posting/U_RegenerarCom.h"
+#include "posting/U_Regeneracion.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_DepreciacionNoLineal.h"
 #include "posting/U_DepreciacionProduccion.h"
@@ -153,6 +157,16 @@ int main(int argc, char* argv[]) {
                                               ComprobanteDepreciacionTotal(global, globalAC, comprobanteDepreciacion,
                                                                            mostrarComprobante);
                                           });
+    // The batch posting and the voucher regeneration of the month end, kept for the run.
+    TAsentarPendientes asentarPendientes(global, globalAC,
+                                         {[&datosAc] {
+                                              if (datosAc.TMaterial.isActive())
+                                                  datosAc.TMaterial.refresh();
+                                          },
+                                          [&principal] { principal.ReactivarDocumentos(); }});
+    RegistrarPendientes(ui.windows(), asentarPendientes);
+    TRegeneracion regeneracion(global, globalAC);
+    RegistrarRegenerarCom(ui.windows(), regeneracion);
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

@@ -237,6 +237,9 @@ TResultadoAsiento TAsiento::LeerEncabezado() {
 
 bool TAsiento::AbrirAdvertencias() {
     m_global.HayAdvertencias = false;
+    // Inside a batch run the file is the batch's: the lines of the documents before stay in it.
+    if (!m_interactivo && m_global.AdvertenciasAbiertas())
+        return true;
     if (!m_global.AbrirAdvertencias()) {
         interaction::service().warning(QStringLiteral("No se puede generar el Archivo de temporal"));
         return false;

@@ -162,7 +162,8 @@ public:
     const TRangoAsiento& Rango() const noexcept { return m_rango; }
 
     // C0: the warnings file created anew and its flag cleared; false, after "No se puede generar
-    // el Archivo de temporal", when it cannot be (the body then answers Rechazado).
+    // el Archivo de temporal", when it cannot be (the body then answers Rechazado). A run that is
+    // not interactive keeps a file a batch already holds open, with its lines.
     bool AbrirAdvertencias();
     // A refusal in the run's way: a warning box when interactive, a warnings-file line otherwise.
     TResultadoAsiento Rechazar(const QString& texto);
