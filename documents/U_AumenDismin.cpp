@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -38,19 +39,19 @@ TAumenDismin::TAumenDismin(TGlobalC& global, TGLobalAC& globalAC, TDatosDocument
     DBDetalle->setMaxLength(2000);
     DBCostou->setReadOnly(false);
     DBCostou->setFocusPolicy(Qt::StrongFocus);
-    DBCostou->setMaxLength(11);
     chkMejora = new QCheckBox(QStringLiteral("Mejoras/Disminuciones"), pnCamposDe);
     chkMejora->setObjectName(QStringLiteral("chkMejora"));
     chkMejora->setEnabled(false);
     AgregarCampoDe(QString(), chkMejora);
     DBvalorcompNIIF = Editor(pnCamposDe, "DBvalorcompNIIF", &d.DLineas, "COSTOUNIIF");
-    DBvalorcompNIIF->setMaxLength(11);
     AgregarCampoDe(QStringLiteral("Costo NIIF"), DBvalorcompNIIF);
     DBCostoAdmin = Editor(pnCamposDe, "DBCostoAdmin", &d.DLineas, "COSTOADMIN");
-    DBCostoAdmin->setMaxLength(11);
     AgregarCampoDe(QStringLiteral("Costo Administrativo"), DBCostoAdmin);
-    for (QWidget* w : std::initializer_list<QWidget*>{DBCostou, DBvalorcompNIIF, DBCostoAdmin})
+    // At most 11 characters are typed; the value shown with its separators may be longer.
+    for (ui::DBEdit* w : {DBCostou, DBvalorcompNIIF, DBCostoAdmin}) {
+        w->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,11}")), w));
         w->installEventFilter(this);
+    }
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Origen->Caja, Entrega->Caja, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, DBCostou, chkMejora, DBvalorcompNIIF, DBCostoAdmin});
     d.Ventana.Marcada = [this](const QString& caja) {

@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, NiifVentanaTest,
                                            TCasoNiif{"-100", "-50", false}, TCasoNiif{"-100", "-100", true},
                                            TCasoNiif{"-100", "-150", true}, TCasoNiif{"0", "40", true}));
 
+TEST_F(AumenDisminVentanaTest, AValueLosesItsThousandsSeparatorsWhileItsBoxHasTheFocus) {
+    TAumenDismin& v = nuevaLinea();
+    // At most 11 characters are typed; the shown value may be longer.
+    teclear(v.DBCostou, QStringLiteral("1234567.5012"));
+    v.DBvalorcompNIIF->setFocus();
+    EXPECT_EQ(v.DBCostou->text(), QStringLiteral("1,234,567.50"));
+    v.DBCostou->setFocus();
+    EXPECT_EQ(v.DBCostou->text(), QStringLiteral("1234567.50"));
+    v.DBNavigatorDe->btnClick(B::Cancel);
+}
+
 TEST_F(AumenDisminVentanaTest, AValueThatIsNoNumberIsRefusedInItsBox) {
     TAumenDismin& v = nuevaLinea();
     teclear(v.DBCostou, QStringLiteral("1X"));
