@@ -1,5 +1,6 @@
 #include "tests/documents/VentanaDocumentoPrueba.h"
 
+#include "app/U_Ventanas.h"
 #include "documents/U_AumenDismin.h"
 #include "documents/U_Exclusiones.h"
 #include "platform/ui/DBControls.h"
@@ -205,6 +206,54 @@ TEST_F(ExclusionesVentanaTest, PostingAndReversalGoThroughTheEngineWithTheirAudi
     EXPECT_TRUE(v.DataSet()->value(u"FECHASENTAD").isNull()) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Asentar Exclusión No. 0002"),
                                         QStringLiteral("Reversar Exclusión No. 0002")}));
+}
+
+TEST_F(ExclusionesVentanaTest, BothWindowsAreRegisteredForTheirMenuItemsAndTheValuationPostsThroughTheEngine) {
+    TVentanas ventanas;
+    RegistrarExclusiones(ventanas, m_global, m_globalAC, *m_documentos);
+    ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TExclusiones")));
+    ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TAumenDismin")));
+    const int entrada = documento(TTipoMov::EN, QStringLiteral("0001"), QStringLiteral("00"), QDate(2024, 3, 1));
+    linea(entrada, m_silla, 100);
+    posted(entrada);
+    const int id = documento(TTipoMov::VD, QStringLiteral("0002"));
+    linea(id, m_silla, 30);
+    std::unique_ptr<QWidget> ventana(ventanas.Ventana(QStringLiteral("TAumenDismin"), nullptr));
+    auto* v = qobject_cast<TAumenDismin*>(ventana.get());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Valorizaciones/Desvalorizaciones"));
+    MostrarActiva(*v);
+    v->btnLista->click();
+    ASSERT_EQ(v->DataSet()->value(u"TRANSAID").toInt(), id);
+    v->btnAsentar->click();
+    EXPECT_FALSE(v->DataSet()->value(u"FECHASENTAD").isNull()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT AUMENTO FROM SALAJUSTES WHERE MATID = ? AND MES = '03'"), {m_silla})
+            .toDouble(),
+        30.0);
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Aumento/Disminucion No. 0002")});
+    // The integration check runs first and says why it fails; with the integration off the posting goes on.
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Configure correctamente la integración contable!!!")});
+}
+
+TEST_F(ExclusionesVentanaTest, AFailedIntegrationCheckStopsAnIntegratedPostingButNotItsReversal) {
+    m_global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+    const int id = documento(TTipoMov::EX, QStringLiteral("0001"));
+    linea(id, m_silla, 100);
+    TExclusiones& v = exclusiones(rutina());
+    v.btnAsentar->click();
+    EXPECT_EQ(m_ui.messageTexts(),
+              (QStringList{QStringLiteral("Configure correctamente la integración contable!!!"),
+                           QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de "
+                                          "activos fijos!!")}));
+    EXPECT_TRUE(m_asientos.isEmpty());
+    posted(id);
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.btnReversar->click();
+    EXPECT_EQ(m_asientos, QStringList{QString::number(id) + QStringLiteral(" reversar interactivo")});
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Reversar Exclusión No. 0001")});
 }
 
 // Prints of a posted exclusion 0007 of A001 (its group with the inventory account 1635) and A002,
