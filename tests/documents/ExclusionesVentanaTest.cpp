@@ -188,9 +188,7 @@ TEST_F(ExclusionesVentanaTest, TheImportNeedsTheModifyRight) {
 }
 
 TEST_F(ExclusionesVentanaTest, PostingAndReversalGoThroughTheEngineWithTheirAuditRows) {
-    const int entrada = documento(TTipoMov::EN, QStringLiteral("0001"), QStringLiteral("00"), QDate(2024, 3, 1));
-    linea(entrada, m_silla, 100);
-    posted(entrada);
+    entradaAsentada(100);
     const int id = documento(TTipoMov::EX, QStringLiteral("0002"));
     linea(id, m_silla, 100);
     TExclusiones& v = exclusiones();
@@ -213,9 +211,7 @@ TEST_F(ExclusionesVentanaTest, BothWindowsAreRegisteredForTheirMenuItemsAndTheVa
     RegistrarExclusiones(ventanas, m_global, m_globalAC, *m_documentos);
     ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TExclusiones")));
     ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TAumenDismin")));
-    const int entrada = documento(TTipoMov::EN, QStringLiteral("0001"), QStringLiteral("00"), QDate(2024, 3, 1));
-    linea(entrada, m_silla, 100);
-    posted(entrada);
+    entradaAsentada(100);
     const int id = documento(TTipoMov::VD, QStringLiteral("0002"));
     linea(id, m_silla, 30);
     std::unique_ptr<QWidget> ventana(ventanas.Ventana(QStringLiteral("TAumenDismin"), nullptr));
