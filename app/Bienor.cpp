@@ -31,6 +31,7 @@
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
+#include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -124,6 +125,7 @@ int main(int argc, char* argv[]) {
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarExclusiones(principal.Ventanas(), global, globalAC, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

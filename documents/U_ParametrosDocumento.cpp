@@ -13,6 +13,15 @@ bool AsentarCambioResponsable(const TGLobalAC& motor, const QString& transaId, b
     return motor.AsentarCambioResponsable(transaId, asentar, interactivo);
 }
 
+// The exclusion's and the valuation's routines answer true when they did not complete the work.
+bool AsentarExclusion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarExclusion(transaId, asentar, interactivo);
+}
+
+bool AsentarAumentoDisminucion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarAumentoDisminucion(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -69,6 +78,7 @@ const TParametrosDocumento kTraslado{
             .imprimirPendiente = "Debe Asentar el Traslado ",
         },
     .revisaFecha = true,
+    .revisaIntegracion = false,
     .rutina = AsentarTraslado,
     .auditoriaAsentar = "Asentar Traslado No. ",
     .auditoriaReversar = "Reversar Traslado No. ",
@@ -103,10 +113,81 @@ const TParametrosDocumento kCambioResp{
             .imprimirPendiente = "Debe Asentar el Cambio de Responsable",
         },
     .revisaFecha = false,
+    .revisaIntegracion = false,
     .rutina = AsentarCambioResponsable,
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
     .totalAlMostrar = true,
+};
+
+const TParametrosDocumento kExclusion{
+    .clase = "TExclusiones",
+    .titulo = "Exclusión de Bienes",
+    .menu = "Exclusión de Activos",
+    .acceso = "A18",
+    .tipo = TTipoMov::EX,
+    .derechos = {"161", "162", "164", "166", "167", "168"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Exclusiones en este periodo.",
+            .borrarAsentado = "Exclusión de Bienes No se puede Borrar",
+            .editarAsentado = "Exclusión Asentada. No se puede Modificar",
+            .insertarLinea = "Exclusión Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Exclusión asentada. No puede eliminar el artículo.",
+            .editarLinea = "Exclusión Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Exclusión de Bienes no Encontrada!!!",
+            .yaAsentado = "Exclusión YA ASENTADA!!!",
+            .asentadoOtro = "Exclusión Asentada por otro Usuario",
+            .sinLineas = "La exclusion no tiene detalles. No se puede asentar",
+            .yaReversado = "Exclusión YA REVERSADA!!!",
+            .reversadoOtro = "Exclusion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Exclusión ",
+        },
+    .revisaFecha = true,
+    .revisaIntegracion = true,
+    .rutina = AsentarExclusion,
+    .auditoriaAsentar = "Asentar Exclusión No. ",
+    .auditoriaReversar = "Reversar Exclusión No. ",
+    .totalAlMostrar = false,
+};
+
+const TParametrosDocumento kAumenDismin{
+    .clase = "TAumenDismin",
+    .titulo = "Valorizaciones/Desvalorizaciones",
+    .menu = "Valorizaciones/Deterioros",
+    .acceso = "A20",
+    .tipo = TTipoMov::VD,
+    .derechos = {"201", "202", "204", "206", "207", "208"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Aumento/Disminucion en este periodo.",
+            .borrarAsentado = "Aumento/Disminucion de Bienes No se puede Borrar",
+            .editarAsentado = "Aumento/Disminucion Asentada. No se puede Modificar",
+            .insertarLinea = "Aumento/Disminucion Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Aumento/Disminucion asentada. No puede eliminar el artículo.",
+            .editarLinea = "Aumento/Disminucion Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Aumento/Disminucion de Bienes no Encontrada!!!",
+            .yaAsentado = "Aumento/Disminucion YA ASENTADA!!!",
+            .asentadoOtro = "Aumento/Disminucion Asentada por otro Usuario",
+            .sinLineas = "La valorizacion no tiene detalles. No se puede asentar",
+            .yaReversado = "Aumento/Disminucion YA REVERSADA!!!",
+            .reversadoOtro = "Aumento/Disminucion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Aumento/Disminucion ",
+        },
+    .revisaFecha = true,
+    .revisaIntegracion = true,
+    .rutina = AsentarAumentoDisminucion,
+    .auditoriaAsentar = "Asentar Aumento/Disminucion No. ",
+    .auditoriaReversar = "Reversar Aumento/Disminucion No. ",
+    .totalAlMostrar = false,
 };
 
 } // namespace
@@ -114,3 +195,5 @@ const TParametrosDocumento kCambioResp{
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
 const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
+const TParametrosDocumento& ParametrosExclusion() { return kExclusion; }
+const TParametrosDocumento& ParametrosAumenDismin() { return kAumenDismin; }

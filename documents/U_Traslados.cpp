@@ -75,12 +75,8 @@ void TTraslados::CajaSalida(TCajaCodigo& caja) {
         return;
     }
     // A service proposes its responsible as the deliverer (origin) or the receiver (destination).
-    if ((&caja != Origen && &caja != Destino) || caja.Caja->text().trimmed().isEmpty() || !Editando())
-        return;
-    TCajaCodigo& tercero = &caja == Origen ? *Entrega : *Recibe;
-    const auto responsable = Reglas().ResponsableServicio(caja.Caja->text());
-    tercero.Caja->setText(responsable ? responsable->first : QString());
-    tercero.Etiqueta->setText(responsable ? responsable->second : QString());
+    if (&caja == Origen || &caja == Destino)
+        ProponerResponsable(caja, &caja == Origen ? *Entrega : *Recibe);
 }
 
 void TTraslados::AbrirSelector(TCajaCodigo& caja) {

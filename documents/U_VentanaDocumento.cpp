@@ -42,14 +42,14 @@ TAccionDocumento Accion(ui::NavigateButton boton) {
 
 bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
+} // namespace
+
 ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
     auto* e = new ui::DBEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setField(fuente, QString::fromLatin1(campo));
     return e;
 }
-
-} // namespace
 
 TCajaCodigo::Tabla CajaServicio(const char* columna) {
     return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
@@ -584,12 +584,26 @@ void TfrmDocumento::ArticuloSalida() {
         return;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe())
+    if (EditandoDe() && m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno)
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
 }
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
     caja.ActualizarEtiqueta(m_global);
+}
+
+void TfrmDocumento::ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero) {
+    if (servicio.Caja->text().trimmed().isEmpty() || !Editando())
+        return;
+    const auto responsable = m_reglas.ResponsableServicio(servicio.Caja->text());
+    tercero.Caja->setText(responsable ? responsable->first : QString());
+    tercero.Etiqueta->setText(responsable ? responsable->second : QString());
+}
+
+void TfrmDocumento::EtiquetaNumero(const QString& texto) {
+    for (QFormLayout* f : pnCampos->findChildren<QFormLayout*>())
+        if (auto* l = qobject_cast<QLabel*>(f->labelForField(EdCampo1)))
+            l->setText(texto);
 }
 
 void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {

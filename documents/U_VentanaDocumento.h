@@ -13,15 +13,21 @@ class QAction;
 class QGroupBox;
 class TGLobalAC;
 
-namespace ui {
-class DBMemo;
+namespace data {
+class DataSource;
 }
+namespace ui {
+class DBEdit;
+class DBMemo;
+} // namespace ui
 
 // The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
 // by CODUBICA, each held in the given column of the header or the line.
 TCajaCodigo::Tabla CajaServicio(const char* columna);
 TCajaCodigo::Tabla CajaTercero(const char* columna);
 TCajaCodigo::Tabla CajaUbicacion(const char* columna);
+// An editor of that name bound to the column of the data source.
+ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
 
 // The window of a movement document kind: the base document form with what every kind adds, its
 // texts, rights and differences taken from the kind's parameters (U_ParametrosDocumento) and its
@@ -95,6 +101,11 @@ protected:
 
     // Leaving a code box: its name; a kind adds what its boxes propose.
     virtual void CajaSalida(TCajaCodigo& caja);
+    // While the header is changed, a service code left in `servicio` puts that service's
+    // responsible into `tercero` (both empty for a code of no service).
+    void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);
+    // The caption of the number box.
+    void EtiquetaNumero(const QString& texto);
     // The picker of a code box (Space or its button), only while its record is changed.
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.
