@@ -95,6 +95,10 @@ TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable) : m
     t_abierta = this;
 }
 
+db::Transaction* TTransaccionAsiento::Abierta() noexcept {
+    return t_abierta ? &t_abierta->Transaccion() : nullptr;
+}
+
 TTransaccionAsiento::~TTransaccionAsiento() {
     Deshacer();
     t_abierta = m_anterior;

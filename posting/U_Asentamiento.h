@@ -113,6 +113,9 @@ public:
     TTransaccionAsiento& operator=(const TTransaccionAsiento&) = delete;
 
     db::Transaction& Transaccion() const noexcept { return *m_transaccion; }
+    // The posting transaction open in this thread, if any: the checks a posting runs read in it, so
+    // that they see what the posting has written so far (an automatic document it created).
+    static db::Transaction* Abierta() noexcept;
     bool Unida() const noexcept { return m_anterior != nullptr; }
     bool ConContable() const noexcept;
     // Commits (joined: keeps what the joined posting did for its caller to commit).

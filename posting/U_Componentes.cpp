@@ -122,10 +122,10 @@ std::vector<TValoresComponente> RepartirComponentes(const std::vector<int>& porc
     for (std::size_t i = 0; i < porcentajes.size(); ++i) {
         TValoresComponente& p = partes[i];
         if (i == ultimo) {
-            p.valor = TLib::Redondear(Dos, total.valor - dado.valor);
-            p.valorNiif = TLib::Redondear(Dos, total.valorNiif - dado.valorNiif);
-            p.depreciacion = TLib::Redondear(Dos, total.depreciacion - dado.depreciacion);
-            p.depreciacionNiif = TLib::Redondear(Dos, total.depreciacionNiif - dado.depreciacionNiif);
+            p.valor = total.valor - dado.valor;
+            p.valorNiif = total.valorNiif - dado.valorNiif;
+            p.depreciacion = total.depreciacion - dado.depreciacion;
+            p.depreciacionNiif = total.depreciacionNiif - dado.depreciacionNiif;
         } else {
             p.valor = parte(porcentajes[i], total.valor);
             p.valorNiif = parte(porcentajes[i], total.valorNiif);

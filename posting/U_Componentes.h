@@ -30,7 +30,7 @@ struct TValoresComponente {
 
 // Each component's share of the principal's values by whole percentages that add up to 100: the
 // percentage of each value rounded to two decimals, the last component with a percentage taking
-// what the others left, so that the shares add up to the whole.
+// exactly what the others left, so that the shares add up to the whole.
 std::vector<TValoresComponente> RepartirComponentes(const std::vector<int>& porcentajes,
                                                     const TValoresComponente& total);
 

@@ -56,7 +56,10 @@ std::optional<TOtroDocumento> OtroDocumento(const QString& transaid, const QStri
     q.bind(transaid, transaid);
     for (int i = 0; i < valores.size(); ++i)
         q.set(2 + i, valores.at(i));
-    q.execute();
+    if (db::Transaction* tr = TTransaccionAsiento::Abierta())
+        q.execute(*tr);
+    else
+        q.execute();
     std::optional<TOtroDocumento> otro;
     if (q.next())
         otro = TOtroDocumento{q.asString(0).trimmed(), q.asString(1).trimmed(), q.asString(2).trimmed()};
@@ -112,6 +115,13 @@ QVariant IdServicio(const QString& codigo) {
         return {};
     return NuloSiVacio(GlobalC->BuscarCampo(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
                                      QStringLiteral("CODSERVI")));
+}
+
+// The next number of an automatic document, stored in the numbering inside the transaction that
+// writes the document.
+QString NumeroAutomatico(db::Transaction& tr, const QString& documento, const QString& prefijo) {
+    return GlobalC->GrabaConsecutivo(tr, documento, prefijo,
+                                     TGlobalC::SiguienteCodigo(GlobalC->LeeConsecutivo(documento, prefijo)));
 }
 
 // The voucher applies: the posting spans the accounting database, the entry was not made by a
@@ -278,8 +288,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     QString numero;
     QVariant exclusion;
     try {
-        numero = global.GrabaConsecutivo(transaccion, QStringLiteral("EX"), codPrefijo,
-                                         global.SiguienteConsecutivo(QStringLiteral("EX"), codPrefijo));
+        numero = NumeroAutomatico(transaccion, QStringLiteral("EX"), codPrefijo);
         db::Statement q(empresa,
                         QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, DETALLE, COSTOT, "
                                        "MES, ORIGEN, ENTREGA) VALUES (?, 'EX', ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -359,16 +368,20 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid) const 
     const QString codPrefijo = blanco(prefijo);
     const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(numeroEntrada);
     QStringList pendientes;
+    const QString generando = QStringLiteral("Generando Salidas Automaticas...");
+    int hechas = 0;
     for (const Grupo& g : grupos) {
+        // Each exit's posting shows its own progress: the run's is shown again for the next group.
         std::optional<interaction::ProgressRun> progreso;
-        progreso.emplace(QStringLiteral("Generando Salidas Automaticas..."),
-                         QStringLiteral("Generando Salidas Automaticas..."), 1);
+        progreso.emplace(generando, generando, static_cast<int>(grupos.size()));
+        for (int i = 0; i < hechas; ++i)
+            progreso->step();
+        ++hechas;
         QString numero;
         QVariant salida;
         try {
             db::Transaction tr(empresa, global.Transaccion);
-            numero = global.GrabaConsecutivo(tr, QStringLiteral("SA"), codPrefijo,
-                                             global.SiguienteConsecutivo(QStringLiteral("SA"), codPrefijo));
+            numero = NumeroAutomatico(tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())
                 recibe = NuloSiVacio(Uno(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"),
@@ -472,7 +485,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             }
         }
         const std::vector<TLineaEntrada> lineas = LeerLineas(a); // P7, R6
-        const QString titulo = asentar ? QStringLiteral("Asentando Entrada") : QStringLiteral("Reversando Entrada");
+        const QString titulo = QStringLiteral("Asentando Entrada");
         a.Progreso(titulo, titulo, static_cast<int>(lineas.size()) + 1);
         if (ConComprobante(a)) { // P8, R7
             a.Avanzar(QStringLiteral("Generando Comprobante"));

@@ -3,6 +3,8 @@
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_GlobalAC.h"
 
 #include <optional>
@@ -20,12 +22,16 @@ const QString kDelDocumento = QStringLiteral(" WHERE D.TRANSAID = ? ");
 // The exit kinds that dispose of an asset.
 const QString kSalidasBaja = QStringLiteral("('BJ', 'HU', 'PE', 'TR', 'DO', 'RE', 'PV', 'TF', 'SB')");
 
-// The first row of a check's statement (its first column the asset's code), or nothing.
+// The first row of a check's statement (its first column the asset's code), or nothing; inside a
+// posting, as its transaction sees the data.
 std::optional<QVariantList> PrimeraFila(const QString& sql, const QVariantList& valores) {
     db::Statement q(GlobalC->Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
-    q.execute();
+    if (db::Transaction* tr = TTransaccionAsiento::Abierta())
+        q.execute(*tr);
+    else
+        q.execute();
     std::optional<QVariantList> fila;
     if (q.next()) {
         QVariantList v;
@@ -39,6 +45,13 @@ std::optional<QVariantList> PrimeraFila(const QString& sql, const QVariantList& 
 
 QString Texto(const QVariant& v) {
     return v.toString().trimmed();
+}
+
+// A column of the document's header, read as the checks read.
+QString Encabezado(const QString& transaid, const char* columna) {
+    const auto fila = PrimeraFila(QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"),
+                                  {transaid});
+    return fila ? Texto(fila->at(0)) : QString();
 }
 
 // A refusal: the progress window closed, the message in an error box or the warnings file.
@@ -134,8 +147,7 @@ bool EnSaldo(const QString& transaid, bool mostrar, const QString& condicion, co
 // A comparison of the balance row with a header value: a header without it is refused.
 bool ConEncabezado(const QString& transaid, const QString& accion, bool mostrar, const char* columnaEncabezado,
                    const char* columnaSaldo, const QString& falta, const QString& despues) {
-    const QString valor = GlobalC->BuscarCampo(transaid, QStringLiteral("TRANSA"),
-                                               QString::fromLatin1(columnaEncabezado), QStringLiteral("TRANSAID"));
+    const QString valor = Encabezado(transaid, columnaEncabezado);
     if (valor.isEmpty())
         return Rehusar(QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Documento no tiene ") + falta,
                        mostrar);
@@ -191,11 +203,12 @@ bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QStr
 bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
     if (Omitida("GASENMOVMISMAFECHA"))
         return false;
-    // The automatic exclusion of an entry is dated as its entry: that entry does not count.
+    // The automatic exclusion and exits of an entry are dated as their entry: that entry does not count.
     return MovimientoOtro(transaid, accion, mostrar,
                           QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
                                          "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
-                                         "TRIM(O.NUMERO))"),
+                                         "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
+                                         "F.TRANSAID = T.TRANSAID AND F.TRANSAPADREID = O.TRANSAID)"),
                           QStringLiteral(" Con la Misma Fecha "), {QStringLiteral("entrada número:")});
 }
 
@@ -365,8 +378,7 @@ auto EntregadoSalvoComodato() {
     return Omitida("GASENTSCOMOD") ? nullptr : &A::VerificarEntregadoComodato;
 }
 auto ConfirmacionSalvoImplementacion(const QString& transaid) {
-    const QString implementacion = GlobalC->BuscarCampo(transaid, QStringLiteral("TRANSA"),
-                                                        QStringLiteral("IMPLEMENTACION"), QStringLiteral("TRANSAID"));
+    const QString implementacion = Encabezado(transaid, "IMPLEMENTACION");
     return implementacion == u"S" ? nullptr : &A::VerificarConfirmacionSalida;
 }
 } // namespace

@@ -20,7 +20,6 @@
 #include <QDate>
 #include <QTemporaryDir>
 
-#include <iostream>
 
 namespace {
 

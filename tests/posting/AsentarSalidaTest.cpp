@@ -52,31 +52,6 @@ protected:
     bool asentar(bool asentar = true, bool interactivo = true) {
         return m_ac.AsentarSalida(QString::number(Documento), asentar, interactivo);
     }
-    QString consulta(const QString& texto, std::initializer_list<QVariant> valores = {}) {
-        QStringList r;
-        db::Statement q(m_datos.BDActual, texto);
-        int i = 0;
-        for (const QVariant& v : valores)
-            q.set(i++, v);
-        db::Transaction tr(m_datos.BDActual);
-        q.execute(tr);
-        while (q.next()) {
-            QStringList c;
-            for (int k = 0; k < q.columnCount(); ++k) {
-                const QVariant v = q.value(k);
-                if (v.isNull())
-                    c << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::QDateTime)
-                    c << v.toDateTime().date().toString(Qt::ISODate);
-                else if (v.typeId() == QMetaType::Double)
-                    c << QString::number(v.toDouble(), 'g', 12);
-                else
-                    c << q.asString(k).trimmed();
-            }
-            r << c.join(u' ');
-        }
-        return r.join(QStringLiteral(" | "));
-    }
     // Service, responsible, location, in-service mark, tenure, depreciation, increase and decrease
     // of the asset's local rows of the months given.
     QString filas(int n = 1, const char* desde = "01") {

@@ -44,6 +44,32 @@ protected:
     void conta(const QString& texto, std::initializer_list<QVariant> valores = {}) {
         m_datos.BDContable.execute(texto, valores);
     }
+    // The rows of a query, columns joined by spaces and rows by " | ", nulls as "-".
+    QString consulta(const QString& texto, std::initializer_list<QVariant> valores = {}) {
+        QStringList r;
+        db::Statement q(m_datos.BDActual, texto);
+        int i = 0;
+        for (const QVariant& v : valores)
+            q.set(i++, v);
+        db::Transaction tr(m_datos.BDActual);
+        q.execute(tr);
+        while (q.next()) {
+            QStringList c;
+            for (int k = 0; k < q.columnCount(); ++k) {
+                const QVariant v = q.value(k);
+                if (v.isNull())
+                    c << QStringLiteral("-");
+                else if (v.typeId() == QMetaType::QDateTime)
+                    c << v.toDateTime().date().toString(Qt::ISODate);
+                else if (v.typeId() == QMetaType::Double)
+                    c << QString::number(v.toDouble(), 'g', 12);
+                else
+                    c << q.asString(k).trimmed();
+            }
+            r << c.join(u' ');
+        }
+        return r.join(QStringLiteral(" | "));
+    }
     void variableContable(const char* clave, const char* valor) {
         TGlobalC::GrabaVariableEn(m_datos.BDContable, QString::fromLatin1(clave), QString::fromLatin1(valor));
     }
