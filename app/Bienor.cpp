@@ -33,6 +33,7 @@
 #include "documents/U_ImpArtxEnt.h"
 #include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
+#include "documents/U_Reintegros.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -126,6 +127,8 @@ int main(int argc, char* argv[]) {
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarExclusiones(principal.Ventanas(), global, globalAC, datosDocumentos);
+    // Return to the warehouse.
+    RegistrarReintegros(principal.Ventanas(), global, globalAC, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -119,6 +119,8 @@ const TCampo kCamposLinea[] = {
     {"VUTIL", K::Float, 0, Tipos({T::CE, T::RE})},
     {"VUTILNICSP", K::Float, 0, Tipos({T::CE})},
     {"VUTILANT", K::Float, 0, Tipos({T::CE})},
+    {"COSTOUANT", K::Float, 0, Tipos({T::RE})},
+    {"LEASING", K::Text, 2, Tipos({T::RE})},
     {"VUTILNICSPANT", K::Float, 0, Tipos({T::CE})},
     {"codmat", K::Text, 25, TodosMenos({T::CG}), kCalculado},
     {"codmat", K::Text, 40, Tipos({T::CG}), kCalculado},

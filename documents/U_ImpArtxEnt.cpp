@@ -167,6 +167,8 @@ void RegistrarImpArtxEnt(interaction::ModalWindows& ventanas, TGlobalC& global) 
             b.Restriccion = {TRestriccionBienes::Columna::Servicio, a.value(QStringLiteral("servicio"))};
         else if (a.contains(QStringLiteral("responsable")))
             b.Restriccion = {TRestriccionBienes::Columna::Responsable, a.value(QStringLiteral("responsable"))};
+        else if (a.contains(QStringLiteral("fueraDe")))
+            b.Restriccion = {TRestriccionBienes::Columna::FueraDe, a.value(QStringLiteral("fueraDe"))};
         d.CandidatosCargados = a.value(QStringLiteral("candidatosCargados")).toBool();
         const bool aceptado = d.exec() == QDialog::Accepted;
         return interaction::ModalResult{aceptado, {{QStringLiteral("noEscritos"), d.insertarBienes()}}};

@@ -22,6 +22,11 @@ bool AsentarAumentoDisminucion(const TGLobalAC& motor, const QString& transaId, 
     return !motor.AsentarAumentoDisminucion(transaId, asentar, interactivo);
 }
 
+// The return's routine answers true when it did not complete the work.
+bool AsentarReintegro(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarReintegro(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -190,6 +195,41 @@ const TParametrosDocumento kAumenDismin{
     .totalAlMostrar = false,
 };
 
+// Return to the warehouse.
+const TParametrosDocumento kReintegro{
+    .clase = "TReintegros",
+    .titulo = "Reintegro del Activo a Bodega",
+    .menu = "Reintegro a Bodega",
+    .acceso = "A44",
+    .tipo = TTipoMov::RE,
+    .derechos = {"221", "222", "224", "226", "227", "228"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::PeriodoActual,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Reintegros en este periodo.",
+            .borrarAsentado = "Reintegro a Servicio Bodega. No se puede Borrar",
+            .editarAsentado = "Reintegro Asentado. No se puede Modificar",
+            .insertarLinea = "Entrada asentada. No se pueden insertar artículos",
+            .borrarLinea = "Entrada asentada. No puede eliminar el artículo.",
+            .editarLinea = "Entrada asentada. No puede modificar el artículo.",
+            .noEncontrado = "Reintegro no Encontrado!!!",
+            .yaAsentado = "Entrada YA ASENTADA!!!",
+            .asentadoOtro = "Reintegro Asentada por otro Usuario",
+            .sinLineas = "El reintegro no tiene detalles. No se puede asentar",
+            .yaReversado = "Reintegro YA REVERSADA!!!",
+            .reversadoOtro = "Reintegro Reversada por otro Usuario",
+            .quitarAsentado = "Entrada asentada. No puede eliminar el artículo.",
+            .imprimirPendiente = "Debe Asentar la Entrada ",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarReintegro,
+    .auditoriaAsentar = "Asentar Reintegro No. ",
+    .auditoriaReversar = "Reversar Reintegro No. ",
+    .totalAlMostrar = false,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
@@ -197,3 +237,4 @@ const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosExclusion() { return kExclusion; }
 const TParametrosDocumento& ParametrosAumenDismin() { return kAumenDismin; }
+const TParametrosDocumento& ParametrosReintegro() { return kReintegro; }

@@ -94,3 +94,4 @@ const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosExclusion();
 const TParametrosDocumento& ParametrosAumenDismin();
+const TParametrosDocumento& ParametrosReintegro();

@@ -101,9 +101,10 @@ std::vector<TCandidato> TImportarBienes::Buscar(TCriterioBienes criterio, const 
                                     "INTEGER) <= ?))");
         valores << ano << ano << mes;
         if (Restriccion.columna != TRestriccionBienes::Columna::Ninguna) {
-            condicion += Restriccion.columna == TRestriccionBienes::Columna::Servicio
-                             ? QStringLiteral(" AND s.SERVICIOID = ?")
-                             : QStringLiteral(" AND s.RESPONSABLE = ?");
+            using C = TRestriccionBienes::Columna;
+            condicion += Restriccion.columna == C::Servicio    ? QStringLiteral(" AND s.SERVICIOID = ?")
+                         : Restriccion.columna == C::FueraDe ? QStringLiteral(" AND s.SERVICIOID <> ? AND se.CODSERVI <> '00'")
+                                                               : QStringLiteral(" AND s.RESPONSABLE = ?");
             valores << Restriccion.valor;
         }
     }

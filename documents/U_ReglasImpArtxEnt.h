@@ -18,7 +18,8 @@ struct TCandidato {
 // What the caller of the checklist restricts the adding searches to, as a column of the asset's
 // balance row of the working period and its value (an id); none by default.
 struct TRestriccionBienes {
-    enum class Columna { Ninguna, Servicio, Responsable };
+    // FueraDe: neither in that service (the return's warehouse) nor in the service "00".
+    enum class Columna { Ninguna, Servicio, Responsable, FueraDe };
     Columna columna = Columna::Ninguna;
     QVariant valor;
 };

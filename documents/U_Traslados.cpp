@@ -46,15 +46,7 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
     connect(btnActa, &QPushButton::clicked, this, [this] { ImprimirActa(); });
-    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
-                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                           {QStringLiteral("nomdestino"), QStringLiteral("Destino")},
-                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
-                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
-    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
-                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
-                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+    ColumnasListas({{QStringLiteral("nomdestino"), QStringLiteral("Destino")}});
 }
 
 void TTraslados::Imprimir() {
@@ -84,16 +76,7 @@ void TTraslados::AbrirSelector(TCajaCodigo& caja) {
         TfrmDocumento::AbrirSelector(caja);
         return;
     }
-    if (!EditandoDe())
-        return;
-    m_global.MostrarSeleccion(QStringLiteral("UBICACION"), QStringLiteral("Ubicación"), QStringLiteral("CODUBICA"),
-                              QStringLiteral("NOMUBICA"), QString(), QStringLiteral("Código"), QStringLiteral("Nombre"),
-                              QString());
-    caja.Caja->setFocus();
-    if (!m_global.CodigoSeleccionado.isEmpty())
-        caja.Caja->setText(m_global.CodigoSeleccionado);
-    m_global.CodigoSeleccionado.clear();
-    CajaSalida(caja);
+    SelectorUbicacion(caja);
 }
 
 bool TTraslados::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {

@@ -450,7 +450,7 @@ void TfrmDocumento::Quitar() {
 
 void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                                       const QString& archivo, const QString& nombre, const QString& encabezado,
-                                      bool todasLasVariables) {
+                                      bool todasLasVariables, const report::VariableHandler& propias) {
     if (!m_reglas.PuedeImprimir()) {
         Enfocar();
         return;
@@ -462,9 +462,15 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
         interaction::service().showModal(QStringLiteral("TEncabezados"));
     }
     // "Data2" walks the same rows, for bands that follow each line.
+    report::VariableHandler comunes = UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables);
+    if (propias)
+        comunes = [propias, comunes](const QString& nombre) -> std::optional<QVariant> {
+            if (auto v = propias(nombre))
+                return v;
+            return comunes(nombre);
+        };
     MostrarReporteDocumento(m_global, archivo, nombre,
-                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
-                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}}, comunes);
     Enfocar();
 }
 
@@ -576,16 +582,43 @@ void TfrmDocumento::PrefijoSalida() {
         DataSet()->setValue(u"NUMERO", numero);
 }
 
-void TfrmDocumento::ArticuloSalida() {
+std::optional<TArticuloLinea> TfrmDocumento::ArticuloSalida() {
     const std::optional<TArticuloLinea> a = m_reglas.BuscarArticulo(EdArticulo->text(), EditandoDe());
     lblArticulo->setText(a ? a->Nombre : QString());
     lblSerial->setText(a ? a->Serial : QString());
     if (!a)
-        return;
+        return a;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
     if (EditandoDe() && m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno)
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+    return a;
+}
+
+void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias) {
+    QList<ui::GridColumn> cabecera{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                                                {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                                                {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
+    cabecera += propias;
+    cabecera += {{QStringLiteral("COSTOT"), QStringLiteral("Total")},
+                 {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}};
+    DBGdDatos->setColumns(cabecera);
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
+void TfrmDocumento::SelectorUbicacion(TCajaCodigo& caja) {
+    if (!EditandoDe())
+        return;
+    m_global.MostrarSeleccion(QStringLiteral("UBICACION"), QStringLiteral("Ubicación"), QStringLiteral("CODUBICA"),
+                              QStringLiteral("NOMUBICA"), QString(), QStringLiteral("Código"), QStringLiteral("Nombre"),
+                              QString());
+    caja.Caja->setFocus();
+    if (!m_global.CodigoSeleccionado.isEmpty())
+        caja.Caja->setText(m_global.CodigoSeleccionado);
+    m_global.CodigoSeleccionado.clear();
+    CajaSalida(caja);
 }
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {

@@ -5,8 +5,10 @@
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
+#include "platform/report/Report.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -19,7 +21,11 @@ class DataSource;
 namespace ui {
 class DBEdit;
 class DBMemo;
+struct GridColumn;
 } // namespace ui
+
+// A data-aware edit of a document window, named and bound to the field of the source.
+ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
 
 // The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
 // by CODUBICA, each held in the given column of the header or the line.
@@ -92,6 +98,9 @@ protected:
     void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The lists' columns: the header's prefix, number and date, the kind's own columns (field and
+    // title), its total and posting date; the line's code, asset and value.
+    void ColumnasListas(const QList<ui::GridColumn>& propias);
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -110,6 +119,11 @@ protected:
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.
     virtual void SelectorArticulo();
+    // Leaving the line's asset box: the asset's name, its code for a barcode typed, and while the
+    // line is changed its value; the asset found, if any.
+    virtual std::optional<TArticuloLinea> ArticuloSalida();
+    // The location picker of a line's location box, only while the line is changed; then its name.
+    void SelectorUbicacion(TCajaCodigo& caja);
     // An edit of the header started: what the kind locks.
     virtual void AlEditar();
     // The kind's prints.
@@ -122,9 +136,10 @@ protected:
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
     // its print-header code) the print-header dialog first, however it is closed.
+    // `propias` answers the kind's own variables before the common ones.
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
-                           bool todasLasVariables = true);
+                           bool todasLasVariables = true, const report::VariableHandler& propias = {});
 
     void FormShow() override;
     void btnListaClick() override;
@@ -149,7 +164,6 @@ protected:
 
 private:
     void PrefijoSalida();
-    void ArticuloSalida();
     void VerClick();
     void AsentarClick(bool asentar);
     void Coincidencia(int paso);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/U_Reintegros.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_cambioresp.h"
 #include "posting/U_GlobalAC.h"
@@ -10,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The document windows of transfers and changes of responsible on the company of DocumentoPrueba,
-// with the prefixes "02" and "05" besides the system's, the user ANA holding every right of both
-// kinds. Their posting routine is the test's own: it
+// The document windows of transfers, changes of responsible and returns on the company of
+// DocumentoPrueba, with the prefixes "02" and "05" besides the system's, the user ANA holding every
+// right of the three kinds. Their posting routine is the test's own: it
 // notes each call, stamps or clears the posting date when it completes, and completes unless told.
 class VentanaDocumentoPrueba : public DocumentoPrueba {
 protected:
@@ -20,7 +21,7 @@ protected:
         DocumentoPrueba::SetUp();
         // The engine reads the program's state module.
         GlobalC = &m_global;
-        for (int familia : {14, 15})
+        for (int familia : {14, 15, 22})
             for (int accion : {1, 2, 4, 6, 7, 8})
                 derecho(QString::number(familia * 10 + accion));
         for (const char* prefijo : {"02", "05"})
@@ -30,6 +31,7 @@ protected:
     void TearDown() override {
         m_traslados.reset();
         m_cambio.reset();
+        m_reintegros.reset();
         GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
@@ -66,6 +68,13 @@ protected:
         }
         return *m_cambio;
     }
+    TReintegros& reintegros() {
+        if (!m_reintegros) {
+            m_reintegros = std::make_unique<TReintegros>(m_global, m_globalAC, *m_documentos, rutina());
+            MostrarActiva(*m_reintegros);
+        }
+        return *m_reintegros;
+    }
     // The header search of the window for a text in a field.
     static void buscar(TfrmDocumento& v, int campo, const QString& texto) {
         v.cboxBuscar->setCurrentIndex(campo);
@@ -88,6 +97,7 @@ protected:
     TGLobalAC m_globalAC;
     std::unique_ptr<TTraslados> m_traslados;
     std::unique_ptr<Tcambioresp> m_cambio;
+    std::unique_ptr<TReintegros> m_reintegros;
     QStringList m_asientos;
     bool m_completa = true;
 };

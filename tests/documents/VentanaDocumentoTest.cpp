@@ -118,16 +118,19 @@ TEST_F(VentanaDocumentoTest, ANewHeadersDayIsCappedToTheWorkingMonth) {
 }
 
 TEST_F(VentanaDocumentoTest, AnInsertInTheOpeningOrClosingMonthIsRefusedAfterTheRight) {
+    const std::pair<TfrmDocumento*, const char*> ventanas[] = {
+        {&traslados(), "No puede Insertar Traslados en este periodo."},
+        {&reintegros(), "No puede Insertar Reintegros en este periodo."}};
+    for (const auto& [ventana, mensaje] : ventanas)
+        for (const char* mes : {"00", "13"}) {
+            SCOPED_TRACE(mes);
+            m_global.MesTrabajo = QString::fromLatin1(mes);
+            m_ui.clearCalls();
+            ventana->DBNavigator->btnClick(B::Insert);
+            EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Information, QString::fromUtf8(mensaje))});
+            EXPECT_EQ(ventana->DataSet()->state(), data::State::Browse);
+        }
     TTraslados& v = traslados();
-    for (const char* mes : {"00", "13"}) {
-        SCOPED_TRACE(mes);
-        m_global.MesTrabajo = QString::fromLatin1(mes);
-        m_ui.clearCalls();
-        v.DBNavigator->btnClick(B::Insert);
-        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Information,
-                                                       QStringLiteral("No puede Insertar Traslados en este periodo."))});
-        EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
-    }
     quitarDerecho("141");
     m_ui.clearCalls();
     v.DBNavigator->btnClick(B::Insert);

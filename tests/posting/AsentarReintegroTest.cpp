@@ -302,7 +302,7 @@ TEST_F(AsentarReintegroTest, ReversalOfAWrittenOffAssetIsRefusedWithNothingRemov
     EXPECT_EQ(comprobantes(), 1);
 }
 
-TEST_F(AsentarReintegroTest, ALineWithoutABalanceRowOfTheMonthRefusesTheReturnNamingTheAsset) {
+TEST_F(AsentarReintegroTest, ALineWithoutABalanceRowOfTheMonthOrWithoutAServiceRefusesTheReturnNamingTheAsset) {
     activo({});
     activo({.n = 2});
     sql(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = 102 AND MES = '03'"));
@@ -311,6 +311,28 @@ TEST_F(AsentarReintegroTest, ALineWithoutABalanceRowOfTheMonthRefusesTheReturnNa
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList{QStringLiteral("El Activo A2 no tiene saldos en el periodo. No se puede Asentar")});
     EXPECT_EQ(estado(), antes);
+    // A posted line that lost its origin service is not reversed into nowhere.
+    sql(QStringLiteral("DELETE FROM DETRANSA WHERE DETRANSAID = 2"));
+    ASSERT_FALSE(asentar());
+    sql(QStringLiteral("UPDATE DETRANSA SET ORIGEN = NULL WHERE DETRANSAID = 1"));
+    const QStringList asentado = estado();
+    m_ui.clearCalls();
+    EXPECT_TRUE(asentar(false));
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("El Activo A1 no tiene Servicio. No se puede Reversar")});
+    EXPECT_EQ(estado(), asentado);
+}
+
+TEST_F(AsentarReintegroTest, InBatchARefusalIsALineOfTheWarningsFile) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    activo({});
+    ASSERT_FALSE(asentar(true, false));
+    sql(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = '2024-03-20'"));
+    EXPECT_TRUE(asentar(false, false));
+    m_global.CerrarAdvertencias();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(advertencias(), QStringList{QStringLiteral("Advertencia al actualizar el Material esta dado de baja : A1")});
+    EXPECT_EQ(comprobantes(), 1);
 }
 
 TEST_F(AsentarReintegroTest, AMissingAccountRefusesWithItsMessageAndWritesNothing) {
