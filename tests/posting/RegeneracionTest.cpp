@@ -113,6 +113,15 @@ TEST_F(RegeneracionTest, AComodatoExitTakesTheComodatoVoucherOnlyByItsSetting) {
     }
 }
 
+TEST_F(RegeneracionTest, TheBuilderReadsTheDocumentsOwnMonth) {
+    sql(QStringLiteral("UPDATE TRANSA SET FECHA = '2024-02-12', FECHASENTAD = '2024-02-12', MES = '02'"));
+    sql(QStringLiteral("DELETE FROM SALAJUSTES WHERE MES = '03'"));
+    regenerar(false, {QStringLiteral("SA")}, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(comprobantes().size(), 1) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_GT(lineasContables(), 0) << "the asset's February row gives the lines";
+    EXPECT_EQ(m_global.MesTrabajo, QStringLiteral("03")) << "the working month is given back";
+}
+
 TEST_F(RegeneracionTest, AFailingBuilderLeavesTheOldVoucher) {
     regenerar(false);
     const QStringList viejo = comprobantes();
