@@ -105,6 +105,42 @@ TEST_F(ExclusionesVentanaTest, AnAssetIsFoundByCodeOrTwelveDigitBarcodeAndCostsI
     }
 }
 
+TEST_F(ExclusionesVentanaTest, EachWindowSpeaksItsOwnMessagesOfTheSharedGuards) {
+    const struct {
+        TTipoMov tipo;
+        std::function<TfrmDocumento&()> ventana;
+        const char *periodo, *sinLineas, *editarAsentado;
+    } casos[] = {
+        {TTipoMov::EX, [this]() -> TfrmDocumento& { return exclusiones(rutina()); },
+         "No puede Insertar Exclusiones en este periodo.", "La exclusion no tiene detalles. No se puede asentar",
+         "Exclusión Asentada. No se puede Modificar"},
+        {TTipoMov::VD, [this]() -> TfrmDocumento& { return valor(); },
+         "No puede Insertar Aumento/Disminucion en este periodo.",
+         "La valorizacion no tiene detalles. No se puede asentar",
+         "Aumento/Disminucion Asentada. No se puede Modificar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(TipoDocumento(c.tipo).codigo);
+        const int id = documento(c.tipo, QStringLiteral("0001"));
+        TfrmDocumento& v = c.ventana();
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.sinLineas)});
+        posted(id);
+        v.DataSet()->refresh();
+        m_ui.clearCalls();
+        v.DBNavigator->btnClick(B::Edit);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.editarAsentado)});
+        m_global.MesTrabajo = QStringLiteral("00");
+        m_ui.clearCalls();
+        v.DBNavigator->btnClick(B::Insert);
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Information, QString::fromUtf8(c.periodo))});
+        EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+        m_global.MesTrabajo = QStringLiteral("03");
+    }
+    EXPECT_TRUE(m_asientos.isEmpty());
+}
+
 TEST_F(ExclusionesVentanaTest, ANewOriginCodeReplacesTheDelivererByItsResponsible) {
     sql("UPDATE SERVICIO SET TERID = ? WHERE CODSERVI = 'S1'", {tercero("200")});
     const int id = documento(TTipoMov::EX, QStringLiteral("0001"));
@@ -178,6 +214,19 @@ TEST_F(ExclusionesVentanaTest, ThePostedDocumentsImportOnlyRecomputesItsTotalAnd
     v.btnImportar->click();
     EXPECT_EQ(lineas(id), QStringList{QStringLiteral("A001 40")});
     EXPECT_DOUBLE_EQ(total(id), 40.0);
+}
+
+TEST_F(ExclusionesVentanaTest, TheImportWritesTheLinesTheDatabaseTakesAndNamesTheOthers) {
+    sql("CREATE EXCEPTION E_PRUEBA 'refused'");
+    m_datos.BDActual.execute(
+        QStringLiteral("CREATE TRIGGER T_PRUEBA FOR DETRANSA BEFORE INSERT AS BEGIN IF (NEW.MATID = %1) THEN "
+                       "EXCEPTION E_PRUEBA; END")
+            .arg(m_silla));
+    const int id = documento(TTipoMov::EX, QStringLiteral("0001"));
+    exclusiones().btnImportar->click();
+    EXPECT_EQ(lineas(id), QStringList{QStringLiteral("A002 100")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No se pudieron importar los artículos: A001")});
+    EXPECT_DOUBLE_EQ(total(id), 100.0);
 }
 
 TEST_F(ExclusionesVentanaTest, TheImportNeedsTheModifyRight) {
