@@ -239,6 +239,19 @@ TCajaCodigo& TfrmDocumento::CajaLinea(const QString& etiqueta, const char* caja,
     return c;
 }
 
+void TfrmDocumento::ColumnasEntregaRecibe(const QString& codigo) {
+    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
+                           {QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
+                           {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")},
+                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
+                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), codigo},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
 void TfrmDocumento::TerminarCampos() {
     TDocumento& d = m_reglas.Documento();
     DBDetalle = Editor(pnCampos, "DBDetalle", &d.DCabecera, "DETALLE");
@@ -450,7 +463,7 @@ void TfrmDocumento::Quitar() {
 
 void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                                       const QString& archivo, const QString& nombre, const QString& encabezado,
-                                      bool todasLasVariables) {
+                                      bool todasLasVariables, report::VariableHandler propias) {
     if (!m_reglas.PuedeImprimir()) {
         Enfocar();
         return;
@@ -462,9 +475,15 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
         interaction::service().showModal(QStringLiteral("TEncabezados"));
     }
     // "Data2" walks the same rows, for bands that follow each line.
+    report::VariableHandler variables =
+        UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables);
+    if (propias)
+        variables = [propias, comunes = std::move(variables)](const QString& v) {
+            const std::optional<QVariant> propia = propias(v);
+            return propia ? propia : comunes(v);
+        };
     MostrarReporteDocumento(m_global, archivo, nombre,
-                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
-                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}}, variables);
     Enfocar();
 }
 

@@ -5,6 +5,7 @@
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
+#include "platform/report/Report.h"
 
 #include <memory>
 #include <vector>
@@ -86,6 +87,9 @@ protected:
     void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The lists of the kinds handed from a deliverer to a receiver: the headers with "Entrega" and
+    // "Recibe", the lines with the asset's code (titled `codigo`), name and value.
+    void ColumnasEntregaRecibe(const QString& codigo);
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -111,9 +115,10 @@ protected:
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
     // its print-header code) the print-header dialog first, however it is closed.
+    // `propias` answers the kind's own variables before the common ones.
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
-                           bool todasLasVariables = true);
+                           bool todasLasVariables = true, report::VariableHandler propias = {});
 
     void FormShow() override;
     void btnListaClick() override;
