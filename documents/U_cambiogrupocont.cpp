@@ -89,8 +89,9 @@ void Tcambiogrupocont::SelectorArticulo() {
     data::ClientDataSet& bienes = Reglas().General();
     UCambioGrupo::AbrirBienesVenta(m_global, bienes);
     m_global.CodigoSeleccionado.clear();
-    m_global.MostrarSeleccion7(bienes, QStringLiteral("Material"), {QStringLiteral("DESMAT"), QStringLiteral("CODIGO")},
-                               {QStringLiteral("Descripción"), QStringLiteral("Código")}, {300, 120});
+    // The list answers its first column: the code goes first.
+    m_global.MostrarSeleccion7(bienes, QStringLiteral("Material"), {QStringLiteral("CODIGO"), QStringLiteral("DESMAT")},
+                               {QStringLiteral("Código"), QStringLiteral("Descripción")}, {120, 300});
     EdArticulo->setFocus();
     if (!m_global.CodigoSeleccionado.isEmpty()) {
         EdArticulo->setText(m_global.CodigoSeleccionado);

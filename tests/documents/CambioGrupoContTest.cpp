@@ -121,6 +121,7 @@ TEST_F(CambioGrupoContTest, ReturningToServiceThePickerOffersOnlyTheAssetsHeldFo
                                     [](const interaction::Call& c) { return c.name == u"TfrmMaestraSel"; });
     ASSERT_NE(modal, llamadas.end());
     EXPECT_EQ(modal->arguments.value(QStringLiteral("titulo")).toString(), QStringLiteral("Material"));
+    EXPECT_EQ(modal->arguments.value(QStringLiteral("campos")).toStringList().value(0), QStringLiteral("CODIGO"));
     auto* ofrecidos = static_cast<data::ClientDataSet*>(modal->arguments.value(QStringLiteral("dataset")).value<void*>());
     EXPECT_EQ(Columna(*ofrecidos, "CODIGO"), QStringList{QStringLiteral("A002")});
     EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A002"));
