@@ -34,6 +34,7 @@
 #include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_Reintegros.h"
+#include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -129,6 +130,11 @@ int main(int argc, char* argv[]) {
     RegistrarExclusiones(principal.Ventanas(), global, globalAC, datosDocumentos);
     // Return to the warehouse.
     RegistrarReintegros(principal.Ventanas(), global, globalAC, datosDocumentos);
+    // Reclassification: the asset card's rows follow a completed posting or reversal.
+    RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, [&datosAc] {
+        if (datosAc.TMaterial.isActive())
+            datosAc.TMaterial.refresh();
+    });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -56,6 +56,8 @@ struct TMensajesDocumento {
     const char* reversadoOtro;
     const char* quitarAsentado;    // removal of lines from a posted document
     const char* imprimirPendiente; // print of a pending document
+    // An edit of a pending header that already has lines; null where the kind allows it.
+    const char* editarConLineas = nullptr;
 };
 
 // The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
@@ -86,6 +88,8 @@ struct TParametrosDocumento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total
+    // With revisaFecha, only the posting tests the date; the reversal passes it on to the routine.
+    bool fechaSoloAlAsentar = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
@@ -95,3 +99,5 @@ const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosExclusion();
 const TParametrosDocumento& ParametrosAumenDismin();
 const TParametrosDocumento& ParametrosReintegro();
+// Reclassification between accounting groups ("CG").
+const TParametrosDocumento& ParametrosCambioGrupoCont();

@@ -101,6 +101,9 @@ protected:
     // The lists' columns: the header's prefix, number and date, the kind's own columns (field and
     // title), its total and posting date; the line's code, asset and value.
     void ColumnasListas(const QList<ui::GridColumn>& propias);
+    // The lists of the kinds handed from a deliverer to a receiver: the headers with "Entrega" and
+    // "Recibe", the lines with the asset's code (titled `codigo`), name and value.
+    void ColumnasEntregaRecibe(const QString& codigo);
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;

@@ -493,20 +493,21 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                 q.set(i, valores.at(i));
             q.execute(tr);
         };
-        if (asentar) { // C4
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"},
-                             {"ORIGEN", "SERVICIOID"},
-                             {"AUMENTO", "SAAUMENTO"},
-                             {"DISMINUCION", "SADISMINUCION"},
-                             {"AJUSTEXINF", "AJUSTEXINF"},
-                             {"AJUSTEADEP", "AJUSTEADEP"},
-                             {"DEPRECIACION", "SADEPRECIACION"},
-                             {"COSTOU", "VALORCOMP"}});
+        if (asentar) {
+            // C4 in one statement: each line takes its asset's values of the working month, and its
+            // accounted mark from the asset's exclusion.
+            QString asignaciones = QStringLiteral(
+                "DE.ORIGENGC = S.GCMATID, DE.ORIGEN = S.SERVICIOID, DE.AUMENTO = S.SAAUMENTO, DE.DISMINUCION = "
+                "S.SADISMINUCION, DE.AJUSTEXINF = S.AJUSTEXINF, DE.AJUSTEADEP = S.AJUSTEADEP, DE.DEPRECIACION = "
+                "S.SADEPRECIACION, DE.COSTOU = S.VALORCOMP, DE.CONTABILIZADO = S.CONTABILIZADO");
             if (tipo == u"B" || tipo == u"S")
-                a.ValoresOrigen({{"BIEN_VTA", "BIEN_VTA"}, {"FECHABIEN_VTA", "FECHABIEN_VTA"}});
-            ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', "
-                                    "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                     {transaid});
+                asignaciones += QStringLiteral(", DE.BIEN_VTA = S.BIEN_VTA, DE.FECHABIEN_VTA = S.FECHABIEN_VTA");
+            ejecutar(QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                                    "CONTABILIZADO FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID WHERE "
+                                    "S.MES = ? AND S.ANO = ? AND S.MATID IN (SELECT MATID FROM DETRANSA WHERE TRANSAID "
+                                    "= ?)) S ON DE.TRANSAID = ? AND DE.MATID = S.MATID WHEN MATCHED THEN UPDATE SET ") +
+                         asignaciones,
+                     {rango.mes, rango.ano, transaid, transaid});
         }
         std::vector<TLineaCG> lineas;
         {

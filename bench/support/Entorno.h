@@ -5,9 +5,13 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
 #include "platform/db/Services.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -119,6 +123,29 @@ inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
     }
     std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
               << mejorAsiento / mejorPiso << " (at most 2 expected)\n";
+}
+
+// The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.
+inline int CabeceraPiso(db::Attachment& conta, db::Transaction& tr, const char* codComp, const char* numero,
+                        const QDate& fecha) {
+    db::Statement cabecera(conta, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
+                                                 "SUCID, AREADID, IMPORTADO) VALUES (?, '01', ?, ?, 'piso', '03', 1, 1, "
+                                                 "'S') RETURNING MOVID"));
+    cabecera.bind(QString::fromLatin1(codComp), QString::fromLatin1(numero), fecha).execute(tr);
+    return cabecera.asInt(0);
+}
+
+// The program of a posting benchmark: its company made in a temporary folder, then the rounds of
+// its floor (piso()) against its posting (asentar(bool)).
+template <class Empresa>
+int CorrerContraPiso(int argc, char** argv, int rondas) {
+    QCoreApplication app(argc, argv);
+    Entorno entorno;
+    QTemporaryDir dir;
+    Empresa empresa(dir);
+    RondasContraPiso(
+        rondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
+    return 0;
 }
 
 } // namespace benchsupport

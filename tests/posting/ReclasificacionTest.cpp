@@ -122,17 +122,29 @@ TEST_F(ReclasificacionTest, KindBPostsTheNetValueWithABalancedVoucherAndItsRever
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM DETRANSASALDOS")).toInt(), 0);
 }
 
-TEST_F(ReclasificacionTest, KindBRefusesAnAssetInLeasingWithNothingChanged) {
+TEST_F(ReclasificacionTest, KindBRefusesAnAssetInLeasingWithNothingChangedInABoxOrInTheWarningsFile) {
     tipo("B");
     activo({1});
     activo({2, S01, "EL"});
     const QStringList antes = filas() + filas(2);
-    EXPECT_TRUE(asentar());
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList{QStringLiteral("Advertencia el Activo : A2 Esta como leasing o Comodato\n\n")});
-    EXPECT_EQ(filas() + filas(2), antes);
-    EXPECT_EQ(comprobantes(), 0);
-    EXPECT_TRUE(fechaAsentado().isNull());
+    const QString aviso = QStringLiteral("Advertencia el Activo : A2 Esta como leasing o Comodato");
+    for (const bool interactivo : {true, false}) {
+        SCOPED_TRACE(interactivo);
+        m_ui.clearCalls();
+        if (!interactivo)
+            ASSERT_TRUE(m_global.AbrirAdvertencias());
+        EXPECT_TRUE(asentar(true, interactivo));
+        if (interactivo) {
+            EXPECT_EQ(m_ui.messageTexts().value(0), aviso + QStringLiteral("\n\n"));
+        } else {
+            m_global.CerrarAdvertencias();
+            EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+            EXPECT_EQ(advertencias(), QStringList{aviso});
+        }
+        EXPECT_EQ(filas() + filas(2), antes);
+        EXPECT_EQ(comprobantes(), 0);
+        EXPECT_TRUE(fechaAsentado().isNull());
+    }
 }
 
 TEST_F(ReclasificacionTest, KindSReturnsTheAssetToServiceAndItsReversalRestoresTheSavedMarkAndDate) {
