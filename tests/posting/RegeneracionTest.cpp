@@ -122,6 +122,19 @@ TEST_F(RegeneracionTest, TheBuilderReadsTheDocumentsOwnMonth) {
     EXPECT_EQ(m_global.MesTrabajo, QStringLiteral("03")) << "the working month is given back";
 }
 
+TEST_F(RegeneracionTest, AnExitIntoServiceOfAPrivateCompanyIsSkipped) {
+    tipo("ES");
+    sql(QStringLiteral("UPDATE DETRANSA SET ORIGEN = ?"), {Bodega});
+    sql(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?"), {Bodega});
+    variable("GAF_GTIPOEMPRESA", "P");
+    regenerar(false);
+    EXPECT_TRUE(comprobantes().isEmpty());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+    variable("GAF_GTIPOEMPRESA", "O");
+    regenerar(false);
+    EXPECT_EQ(comprobantes().size(), 1) << m_ui.transcript().join(u'\n').toStdString();
+}
+
 TEST_F(RegeneracionTest, AFailingBuilderLeavesTheOldVoucher) {
     regenerar(false);
     const QStringList viejo = comprobantes();
