@@ -1,4 +1,5 @@
 #include "posting/U_Regeneracion.h"
+#include "tests/posting/ReclasificacionPrueba.h"
 #include "tests/posting/SalidaPrueba.h"
 
 #include <QFile>
@@ -263,6 +264,36 @@ TEST_F(RegeneracionLlaveCompartida, TwoVouchersThatStillMatchLeaveTheDocumentAlo
     EXPECT_EQ(advertencias(),
               QStringList{QStringLiteral("Comprobante en Contabilidad Repetido: Tipo Comprobante Prefijo Numero RE01RE5")});
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{kFinalizado, kAdvertencias}));
+}
+
+// A posted reclassification of kind "R", "01 0009", whose voucher "CC 01 RE0009" the builder wrote,
+// beside a voucher of another kind under the same key (a return numbered "RE0009").
+class RegeneracionReclasificacion : public ReclasificacionPrueba {
+protected:
+    QStringList vouchers() {
+        return PrimeraColumna(m_datos.BDContable,
+                              QStringLiteral("SELECT OBS || '=' || MOVID FROM MOVI WHERE CODCOMP = 'CC' AND "
+                                             "CODPREFIJO = '01' AND NUMERO = 'RE0009' ORDER BY MOVID"));
+    }
+    TGLobalAC m_ac;
+};
+
+TEST_F(RegeneracionReclasificacion, TheReclassificationReplacesItsOwnVoucherAndLeavesTheOtherKinds) {
+    tipo("R");
+    activo({1});
+    ASSERT_FALSE(m_ac.AsentarReclasificacion(QString::number(Documento), true, false))
+        << m_ui.transcript().join(u'\n').toStdString();
+    conta(QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID) VALUES "
+                         "('CC', '01', 'RE0009', '2024-03-15', 'Reintegro a Bodega', '03', 1, 1)"));
+    const QStringList antes = vouchers();
+    ASSERT_EQ(antes.size(), 2) << antes.join(u'|').toStdString();
+    TRegeneracion(m_global, m_ac).Aceptar({QStringLiteral("CG")}, kInicial, kFinal, true);
+    const QStringList despues = vouchers();
+    ASSERT_EQ(despues.size(), 2) << despues.join(u'|').toStdString();
+    EXPECT_EQ(despues.at(0), antes.at(1)) << "the other kind's voucher stays";
+    EXPECT_NE(despues.at(1), antes.at(0));
+    EXPECT_TRUE(despues.at(1).startsWith(QStringLiteral("Comprobante Reclasificacion="))) << despues.at(1).toStdString();
+    EXPECT_EQ(m_ui.messageTexts().last(), kFinalizado);
 }
 
 } // namespace
