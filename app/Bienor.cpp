@@ -34,15 +34,21 @@
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
 #include "documents/U_SalidasConfirma.h"
+#include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_Reintegros.h"
+#include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_CierrePeriodo.h"
+#include "posting/U_AsentarPendientes.h"
 #include "posting/U_ComprobanDepre.h"
+#include "posting/U_Pendientes.h"
+#include "posting/U_RegenerarCom.h"
+#include "posting/U_Regeneracion.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_DepreciacionNoLineal.h"
 #include "posting/U_DepreciacionProduccion.h"
@@ -127,8 +133,14 @@ int main(int argc, char* argv[]) {
     RegistrarSalidasConfirma(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarEntradas(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarDeEntradaActComp(ui.windows(), global, datosDocumentos);
+    RegistrarExclusiones(principal.Ventanas(), global, globalAC, datosDocumentos);
     // Return to the warehouse.
     RegistrarReintegros(principal.Ventanas(), global, globalAC, datosDocumentos);
+    // Reclassification: the asset card's rows follow a completed posting or reversal.
+    RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, [&datosAc] {
+        if (datosAc.TMaterial.isActive())
+            datosAc.TMaterial.refresh();
+    });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),
@@ -162,6 +174,16 @@ int main(int argc, char* argv[]) {
                                               ComprobanteDepreciacionTotal(global, globalAC, comprobanteDepreciacion,
                                                                            mostrarComprobante);
                                           });
+    // The batch posting and the voucher regeneration of the month end, kept for the run.
+    TAsentarPendientes asentarPendientes(global, globalAC,
+                                         {[&datosAc] {
+                                              if (datosAc.TMaterial.isActive())
+                                                  datosAc.TMaterial.refresh();
+                                          },
+                                          [&principal] { principal.ReactivarDocumentos(); }});
+    RegistrarPendientes(ui.windows(), asentarPendientes);
+    TRegeneracion regeneracion(global, globalAC);
+    RegistrarRegenerarCom(ui.windows(), regeneracion);
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

@@ -26,6 +26,15 @@ bool AsentarEntrada(const TGLobalAC& motor, const QString& transaId, bool asenta
     return !motor.AsentarEntrada(transaId, asentar, interactivo);
 }
 
+// The exclusion's and the valuation's routines answer true when they did not complete the work.
+bool AsentarExclusion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarExclusion(transaId, asentar, interactivo);
+}
+
+bool AsentarAumentoDisminucion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarAumentoDisminucion(transaId, asentar, interactivo);
+}
+
 // The return's routine answers true when it did not complete the work.
 bool AsentarReintegro(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
     return !motor.AsentarReintegro(transaId, asentar, interactivo);
@@ -108,6 +117,7 @@ const TParametrosDocumento kTraslado{
             .imprimirPendiente = "Debe Asentar el Traslado ",
         },
     .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
     .rutina = AsentarTraslado,
     .auditoriaAsentar = "Asentar Traslado No. ",
     .auditoriaReversar = "Reversar Traslado No. ",
@@ -144,6 +154,7 @@ const TParametrosDocumento kCambioResp{
             .imprimirPendiente = "Debe Asentar el Cambio de Responsable",
         },
     .revisaFecha = false,
+    .integracion = TIntegracion::Ninguna,
     .rutina = AsentarCambioResponsable,
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
@@ -183,6 +194,7 @@ const TParametrosDocumento kSalidasConfirma{
             .importadoEditarLinea = "Confirmacion de Salida Importada. No se puede Modificar",
         },
     .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
     .rutina = AsentarConfirmacionSalida,
     .auditoriaAsentar = "Asentar Confirmacion de Salida No. ",
     .auditoriaReversar = "Reversar Confirmacion de Salida No. ",
@@ -225,6 +237,7 @@ const TParametrosDocumento kSalidasReactiva{
             .importadoEditarLinea = "Reactivacion de Salida Importada. No se puede Modificar",
         },
     .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
     .rutina = AsentarReactivacionSalida,
     .auditoriaAsentar = "Asentar Reactivacion de Salida No. ",
     .auditoriaReversar = "Reversar Rwactivacion de Salida No. ",
@@ -271,14 +284,84 @@ const TParametrosDocumento kEntrada{
             .importadoImportar = "Entrada Importada. No puede insertar artículos.",
         },
     .revisaFecha = true,
+    .integracion = TIntegracion::Primero,
     .rutina = AsentarEntrada,
     .auditoriaAsentar = "Asentar Entrada No. ",
     .auditoriaReversar = "Reversar Entrada No. ",
     .totalAlMostrar = false,
     .sistemaAlReversar = true,
     .totalAlAsentar = true,
-    .integracionPrimero = true,
     .costoSiCero = true,
+};
+
+const TParametrosDocumento kExclusion{
+    .clase = "TExclusiones",
+    .titulo = "Exclusión de Bienes",
+    .menu = "Exclusión de Activos",
+    .acceso = "A18",
+    .tipo = TTipoMov::EX,
+    .derechos = {"161", "162", "164", "166", "167", "168"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Exclusiones en este periodo.",
+            .borrarAsentado = "Exclusión de Bienes No se puede Borrar",
+            .editarAsentado = "Exclusión Asentada. No se puede Modificar",
+            .insertarLinea = "Exclusión Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Exclusión asentada. No puede eliminar el artículo.",
+            .editarLinea = "Exclusión Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Exclusión de Bienes no Encontrada!!!",
+            .yaAsentado = "Exclusión YA ASENTADA!!!",
+            .asentadoOtro = "Exclusión Asentada por otro Usuario",
+            .sinLineas = "La exclusion no tiene detalles. No se puede asentar",
+            .yaReversado = "Exclusión YA REVERSADA!!!",
+            .reversadoOtro = "Exclusion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Exclusión ",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Revision,
+    .rutina = AsentarExclusion,
+    .auditoriaAsentar = "Asentar Exclusión No. ",
+    .auditoriaReversar = "Reversar Exclusión No. ",
+    .totalAlMostrar = false,
+};
+
+const TParametrosDocumento kAumenDismin{
+    .clase = "TAumenDismin",
+    .titulo = "Valorizaciones/Desvalorizaciones",
+    .menu = "Valorizaciones/Deterioros",
+    .acceso = "A20",
+    .tipo = TTipoMov::VD,
+    .derechos = {"201", "202", "204", "206", "207", "208"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Aumento/Disminucion en este periodo.",
+            .borrarAsentado = "Aumento/Disminucion de Bienes No se puede Borrar",
+            .editarAsentado = "Aumento/Disminucion Asentada. No se puede Modificar",
+            .insertarLinea = "Aumento/Disminucion Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Aumento/Disminucion asentada. No puede eliminar el artículo.",
+            .editarLinea = "Aumento/Disminucion Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Aumento/Disminucion de Bienes no Encontrada!!!",
+            .yaAsentado = "Aumento/Disminucion YA ASENTADA!!!",
+            .asentadoOtro = "Aumento/Disminucion Asentada por otro Usuario",
+            .sinLineas = "La valorizacion no tiene detalles. No se puede asentar",
+            .yaReversado = "Aumento/Disminucion YA REVERSADA!!!",
+            .reversadoOtro = "Aumento/Disminucion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Aumento/Disminucion ",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Revision,
+    .rutina = AsentarAumentoDisminucion,
+    .auditoriaAsentar = "Asentar Aumento/Disminucion No. ",
+    .auditoriaReversar = "Reversar Aumento/Disminucion No. ",
+    .totalAlMostrar = false,
 };
 
 // Return to the warehouse.
@@ -310,10 +393,53 @@ const TParametrosDocumento kReintegro{
             .imprimirPendiente = "Debe Asentar la Entrada ",
         },
     .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
     .rutina = AsentarReintegro,
     .auditoriaAsentar = "Asentar Reintegro No. ",
     .auditoriaReversar = "Reversar Reintegro No. ",
     .totalAlMostrar = false,
+};
+
+// The reclassification's routine answers true when it did not complete the work.
+bool AsentarReclasificacion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarReclasificacion(transaId, asentar, interactivo);
+}
+
+const TParametrosDocumento kCambioGrupoCont{
+    .clase = "Tcambiogrupocont",
+    .titulo = "Reclasificacion Grupo Contable",
+    .menu = "Reclasificación",
+    .acceso = "A43",
+    .tipo = TTipoMov::CG,
+    .derechos = {"211", "212", "214", "216", "217", "218"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Reclasificacion en este periodo.",
+            .borrarAsentado = "Reclasificacion No se puede Borrar",
+            .editarAsentado = "Reclasificacion asentada. No se puede modificar",
+            .insertarLinea = "Reclasificacion asentada. No se pueden insertar artículos",
+            .borrarLinea = "Reclasificacion asentada. No puede eliminar el artículo.",
+            .editarLinea = "Reclasificacion asentada. No puede modificar el artículo.",
+            .noEncontrado = "Reclasificacion no Encontrado!!!",
+            .yaAsentado = "Reclasificacion YA ASENTADA!!!",
+            .asentadoOtro = "Reclasificacion Asentada por otro Usuario",
+            .sinLineas = "La reclasificacion no tiene detalles. No se puede asentar",
+            .yaReversado = "Reclasificacion YA REVERSADA!!!",
+            .reversadoOtro = "Reclasificacion Reversada por otro Usuario",
+            .quitarAsentado = "Reclasificacion asentada. No puede eliminar el artículo.",
+            .imprimirPendiente = "Debe Asentar la Reclasificacion de Grupo Contable",
+            .editarConLineas = "La reclasificacion tiene detalles. No se puede modificar",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Revision,
+    .rutina = AsentarReclasificacion,
+    .auditoriaAsentar = "Asentar Reclasificacion de Grupo Contable No. ",
+    .auditoriaReversar = "Reversar Reclasificacion No. ",
+    .totalAlMostrar = false,
+    .fechaSoloAlAsentar = true,
 };
 
 } // namespace
@@ -324,4 +450,7 @@ const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
 const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }
+const TParametrosDocumento& ParametrosExclusion() { return kExclusion; }
+const TParametrosDocumento& ParametrosAumenDismin() { return kAumenDismin; }
 const TParametrosDocumento& ParametrosReintegro() { return kReintegro; }
+const TParametrosDocumento& ParametrosCambioGrupoCont() { return kCambioGrupoCont; }

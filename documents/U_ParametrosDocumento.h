@@ -65,12 +65,19 @@ struct TMensajesDocumento {
     const char* importadoBorrarLinea{};
     const char* importadoEditarLinea{};
     const char* importadoImportar{}; // the import and the removal of lines
+    // An edit of a pending header that already has lines; null where the kind allows it.
+    const char* editarConLineas = nullptr;
 };
 
 // The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
 // balance row of the working period ("00" read as "01", "13" as "12"), or of the working month as
-// the state module holds it.
-enum class TCostoLinea { PeriodoActual, MesTal };
+// the state module holds it; or none, the user typing the line's values.
+enum class TCostoLinea { PeriodoActual, MesTal, Ninguno };
+
+// The accounting-integration check (TGlobalC::ValidarIntegracionContable) before a posting: none;
+// integration first, the check run only when GAF_INTEGRACONTA is "S"; or check first, the check
+// always run. Its failure stops the posting only with the integration on.
+enum class TIntegracion { Ninguna, Primero, Revision };
 
 // A kind's posting routine of the engine: (document id, true to post and false to reverse,
 // interactive) → true when the posting or reversal was completed.
@@ -91,6 +98,7 @@ struct TParametrosDocumento {
     TCostoLinea costoLinea;
     TMensajesDocumento mensajes;
     bool revisaFecha; // the date in the working period before posting and reversing
+    TIntegracion integracion;
     TRutinaTabla rutina;
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
@@ -105,12 +113,12 @@ struct TParametrosDocumento {
     // Reversal: a document the system made itself (TGlobalC::EsEntradaSistema) is refused before
     // the posting date is read again.
     bool sistemaAlReversar{};
-    // Posting: COSTOT made the sum of the lines before the routine, and with GAF_INTEGRACONTA "S"
-    // the accounting-integration check first.
+    // Posting: COSTOT made the sum of the lines before the routine.
     bool totalAlAsentar{};
-    bool integracionPrimero{};
     // An asset typed into a line gives its value only to a line whose COSTOU is still 0.
     bool costoSiCero{};
+    // With revisaFecha, only the posting tests the date; the reversal passes it on to the routine.
+    bool fechaSoloAlAsentar = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
@@ -120,4 +128,8 @@ const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosSalidasConfirma();
 const TParametrosDocumento& ParametrosSalidasReactiva();
 const TParametrosDocumento& ParametrosEntrada();
+const TParametrosDocumento& ParametrosExclusion();
+const TParametrosDocumento& ParametrosAumenDismin();
 const TParametrosDocumento& ParametrosReintegro();
+// Reclassification between accounting groups ("CG").
+const TParametrosDocumento& ParametrosCambioGrupoCont();

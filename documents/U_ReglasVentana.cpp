@@ -2,8 +2,11 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
 #include <algorithm>
@@ -19,6 +22,19 @@ const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 QString Texto(const char* t) { return QString::fromUtf8(t); }
 
 } // namespace
+
+std::optional<double> ValorTecleado(const QString& texto) {
+    const QString t = QString(texto).remove(u',').trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool numero = false;
+    const double v = t.toDouble(&numero);
+    return numero ? std::optional<double>(v) : std::nullopt;
+}
+
+bool NiifMenor(double local, double niif) {
+    return (local > 0 && niif < local) || (local < 0 && niif > local);
+}
 
 TReglasVentana::TReglasVentana(TGlobalC& global, TDatosDocumentos& datos, const TParametrosDocumento& parametros,
                                TRutinaAsiento rutina)
@@ -155,6 +171,19 @@ bool TReglasVentana::RehusaImportado(const char* mensaje, bool antes) const {
     return antes == m_parametros.importadoAntes && Importado(mensaje) && !Rehusar(mensaje);
 }
 
+bool TReglasVentana::IntegracionAdmitida() const {
+    if (m_parametros.integracion == TIntegracion::Ninguna)
+        return true;
+    const bool integrada = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S";
+    if (!integrada && m_parametros.integracion == TIntegracion::Primero)
+        return true;
+    if (m_global.ValidarIntegracionContable() || !integrada)
+        return true;
+    interaction::service().warning(
+        QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de activos fijos!!"));
+    return false;
+}
+
 bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return true;
@@ -182,8 +211,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado)) &&
                !RehusaImportado(m.importadoBorrar, false);
     case TAccionDocumento::Editar:
-        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado)) &&
-               !RehusaImportado(m.importadoEditar, false);
+        if (!Derecho(d.modificar) || (Asentado() && !Rehusar(m.editarAsentado)) || RehusaImportado(m.importadoEditar, false))
+            return false;
+        // The kinds whose header is fixed once the first line exists.
+        return !m.editarConLineas || m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull() ||
+               Rehusar(m.editarConLineas);
     case TAccionDocumento::Otra:
         break;
     }
@@ -320,7 +352,8 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         return TAsientoVentana::Rechazado;
     }
     const auto fuera = [&] {
-        if (!m_parametros.revisaFecha || !FueraDePeriodo(m_global, c.value(u"FECHA")))
+        if (!m_parametros.revisaFecha || (!asentar && m_parametros.fechaSoloAlAsentar) ||
+            !FueraDePeriodo(m_global, c.value(u"FECHA")))
             return false;
         interaction::service().warning(kFueraPeriodo);
         return true;
@@ -335,9 +368,7 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         return TAsientoVentana::Rechazado;
     if (asentar && m_parametros.totalAlAsentar)
         m_datos.ActualizarTotal(m_parametros.tipo, id);
-    if (asentar && m_parametros.integracionPrimero &&
-        m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S" &&
-        !m_global.ValidarIntegracionContable())
+    if (asentar && !IntegracionAdmitida())
         return TAsientoVentana::Rechazado;
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
@@ -357,6 +388,59 @@ bool TReglasVentana::PermiteImportar() const {
     if (Asentado())
         return m_parametros.rehusaImportarAsentado && Rehusar(m_parametros.mensajes.quitarAsentado);
     return Derecho(m_parametros.derechos.modificar);
+}
+
+void TReglasVentana::ImportarElegibles() {
+    const QString id = Id();
+    if (id.isEmpty())
+        return;
+    if (!Asentado() && Derecho(m_parametros.derechos.modificar)) {
+        bool numero = false;
+        const double limite = m_global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble(&numero);
+        if (numero) {
+            db::Attachment& base = m_global.Datos().BDActual;
+            QString sql = QStringLiteral(
+                "SELECT s.MATID, s.VALORCOMP, m.CODIGO FROM SALAJUSTES s JOIN MATERIAL m ON m.MATID = s.MATID WHERE "
+                "s.ANO = ? AND s.MES = ? AND s.SERVICIOID = ? AND m.FECEXCLUSION IS NULL AND NOT EXISTS (SELECT 1 "
+                "FROM DETRANSA d WHERE d.TRANSAID = ? AND d.MATID = s.MATID)");
+            QVariantList valores{m_global.AnoDeTrabajo(), m_global.PeriodoActual(),
+                                 m_documento.Cabecera.value(u"ORIGEN"), id.toInt()};
+            if (limite != -1) {
+                sql += QStringLiteral(" AND s.VALORCOMP <= ?");
+                valores << limite;
+            }
+            const QStringList grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre)
+                                           .split(u',', Qt::SkipEmptyParts);
+            if (!grupos.isEmpty()) {
+                sql += QStringLiteral(" AND m.GRUPMATID IN (") +
+                       QStringList(grupos.size(), QStringLiteral("?")).join(u',') + u')';
+                for (const QString& g : grupos)
+                    valores << g.trimmed().toInt();
+            }
+            db::Transaction tr(base);
+            db::Statement elegibles(base, sql + QStringLiteral(" ORDER BY s.MATID"));
+            for (int i = 0; i < valores.size(); ++i)
+                elegibles.set(i, valores.at(i));
+            elegibles.execute(tr);
+            db::Statement linea(base,
+                                QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) VALUES (?, ?, ?)"));
+            QStringList rehusados;
+            while (elegibles.next()) {
+                try {
+                    linea.bind(id.toInt(), elegibles.asInt(0), elegibles.isNull(1) ? 0.0 : elegibles.asDouble(1));
+                    linea.execute(tr);
+                } catch (const db::Error&) {
+                    rehusados << elegibles.asString(2).trimmed();
+                }
+            }
+            elegibles.close();
+            tr.commit();
+            if (!rehusados.isEmpty())
+                interaction::service().warning(QStringLiteral("No se pudieron importar los artículos: ") +
+                                               rehusados.join(QStringLiteral(", ")));
+        }
+    }
+    ActualizarTotal();
 }
 
 bool TReglasVentana::PermiteQuitar() const {

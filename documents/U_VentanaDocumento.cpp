@@ -599,12 +599,13 @@ std::optional<TArticuloLinea> TfrmDocumento::ArticuloSalida() {
         return a;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe() && (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
+    if (EditandoDe() && m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno &&
+        (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
     return a;
 }
 
-void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias) {
+void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias, const QString& codigo) {
     QList<ui::GridColumn> cabecera{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                                                 {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                                                 {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
@@ -612,7 +613,7 @@ void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias) {
     cabecera += {{QStringLiteral("COSTOT"), QStringLiteral("Total")},
                  {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}};
     DBGdDatos->setColumns(cabecera);
-    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), codigo},
                              {QStringLiteral("desmat"), QStringLiteral("Artículo")},
                              {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
 }
@@ -632,6 +633,12 @@ void TfrmDocumento::SelectorUbicacion(TCajaCodigo& caja) {
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
     caja.ActualizarEtiqueta(m_global);
+}
+
+void TfrmDocumento::EtiquetaNumero(const QString& texto) {
+    for (QFormLayout* f : pnCampos->findChildren<QFormLayout*>())
+        if (auto* l = qobject_cast<QLabel*>(f->labelForField(EdCampo1)))
+            l->setText(texto);
 }
 
 void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {

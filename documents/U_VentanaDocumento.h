@@ -15,13 +15,14 @@ class QAction;
 class QGroupBox;
 class TGLobalAC;
 
-namespace ui {
-class DBMemo;
-struct GridColumn;
-}
 namespace data {
 class DataSource;
 }
+namespace ui {
+class DBEdit;
+class DBMemo;
+struct GridColumn;
+} // namespace ui
 
 // A data-aware edit of a document window, named and bound to the field of the source.
 ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
@@ -96,8 +97,8 @@ protected:
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
     // The lists' columns: the header's prefix, number and date, the kind's own columns (field and
-    // title), its total and posting date; the line's code, asset and value.
-    void ColumnasListas(const QList<ui::GridColumn>& propias);
+    // title), its total and posting date; the line's code (titled `codigo`), asset and value.
+    void ColumnasListas(const QList<ui::GridColumn>& propias, const QString& codigo = QStringLiteral("Código"));
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -107,6 +108,8 @@ protected:
 
     // Leaving a code box: its name; a kind adds what its boxes propose.
     virtual void CajaSalida(TCajaCodigo& caja);
+    // The caption of the number box.
+    void EtiquetaNumero(const QString& texto);
     // The picker of a code box (Space or its button), only while its record is changed.
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.

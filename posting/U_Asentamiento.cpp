@@ -241,6 +241,9 @@ TResultadoAsiento TAsiento::LeerEncabezado() {
 
 bool TAsiento::AbrirAdvertencias() {
     m_global.HayAdvertencias = false;
+    // Inside a batch run the file is the batch's: the lines of the documents before stay in it.
+    if (!m_interactivo && m_global.AdvertenciasAbiertas())
+        return true;
     if (!m_global.AbrirAdvertencias()) {
         interaction::service().warning(QStringLiteral("No se puede generar el Archivo de temporal"));
         return false;
@@ -306,6 +309,17 @@ void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones
     s.set(i++, matid);
     m_rango.Enlazar(s, i);
     s.execute(Transaccion());
+}
+
+void TAsiento::ReintegradoDelActivo() {
+    try {
+        Sentencia(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
+                                 "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"))
+            .bind(m_transaid)
+            .execute(Transaccion());
+    } catch (const db::Error&) {
+        // The lines keep the mark they had.
+    }
 }
 
 void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {

@@ -165,7 +165,8 @@ public:
     const TRangoAsiento& Rango() const noexcept { return m_rango; }
 
     // C0: the warnings file created anew and its flag cleared; false, after "No se puede generar
-    // el Archivo de temporal", when it cannot be (the body then answers Rechazado).
+    // el Archivo de temporal", when it cannot be (the body then answers Rechazado). A run that is
+    // not interactive keeps a file a batch already holds open, with its lines.
     bool AbrirAdvertencias();
     // A refusal in the run's way: a warning box when interactive, a warnings-file line otherwise.
     TResultadoAsiento Rechazar(const QString& texto);
@@ -181,6 +182,8 @@ public:
     // (line column, balance column); a failure is ignored.
     void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                        const QString& tabla = QStringLiteral("SALAJUSTES"));
+    // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
+    void ReintegradoDelActivo();
     // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
@@ -206,9 +209,11 @@ public:
     void Avanzar(const QString& item = {});
     void CerrarProgreso();
 
+    // The statement of that text on the company's attachment, prepared once per run.
+    db::Statement& Sentencia(const QString& sql);
+
 private:
     TResultadoAsiento LeerEncabezado();
-    db::Statement& Sentencia(const QString& sql);
 
     TGlobalC& m_global;
     TTextosAsiento m_textos;

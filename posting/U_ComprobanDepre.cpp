@@ -1,12 +1,12 @@
 #include "posting/U_ComprobanDepre.h"
 
+#include "app/U_TeclasDialogo.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_CierrePeriodo.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,19 +29,10 @@ Tcomprodepre::Tcomprodepre(TComprobanteDepreciacion& reglas, QWidget* parent) : 
     ChkExportar->setObjectName(QStringLiteral("ChkExportar"));
     campos->addRow(ChkExportar);
     disposicion->addWidget(grupo);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    disposicion->addLayout(botones);
+    const TBotonesAceptar botones = BotonesAceptar(*this, *disposicion);
+    BtnAceptar = botones.Aceptar;
+    BtnCancelar = botones.Cancelar;
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tcomprodepre::FormShow() {

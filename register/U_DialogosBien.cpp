@@ -14,38 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTeclasDialogo::TTeclasDialogo(QDialog& dialogo) : QObject(&dialogo), m_dialogo(dialogo) {}
-
-void TTeclasDialogo::Campo(QWidget* campo, QWidget* siguiente, std::function<void()> espacio) {
-    m_campos.push_back({campo, siguiente, std::move(espacio)});
-    campo->installEventFilter(this);
-}
-
-bool TTeclasDialogo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto c =
-        std::find_if(m_campos.begin(), m_campos.end(), [watched](const TCampo& t) { return t.campo == watched; });
-    if (c == m_campos.end())
-        return false;
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Escape:
-        m_dialogo.reject();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        c->siguiente->setFocus();
-        return true;
-    case Qt::Key_Space:
-        if (!c->espacio)
-            return false;
-        c->espacio();
-        return true;
-    default:
-        return false;
-    }
-}
-
 TBotonesDialogo MarcoConBotones(QDialog& dialogo, QWidget* marco, const char* aceptar, const char* cancelar) {
     auto* fila = new QHBoxLayout;
     fila->addStretch();

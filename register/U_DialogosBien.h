@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_TeclasDialogo.h"
 #include "register/U_BienTarjeta.h"
 
 #include <QObject>
@@ -16,27 +17,6 @@ class TGlobalC;
 namespace interaction {
 class ModalWindows;
 }
-
-// The keys of the fields of a dialog that works on the card's asset: Esc closes the dialog, Return
-// or Enter moves the focus to the field's next widget, Space opens the field's picker when it has
-// one.
-class TTeclasDialogo : public QObject {
-public:
-    explicit TTeclasDialogo(QDialog& dialogo);
-    void Campo(QWidget* campo, QWidget* siguiente, std::function<void()> espacio = {});
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    struct TCampo {
-        QWidget* campo;
-        QWidget* siguiente;
-        std::function<void()> espacio;
-    };
-    QDialog& m_dialogo;
-    std::vector<TCampo> m_campos;
-};
 
 // The frame and the row of "&Aceptar" (the default button) and "&Cancelar" (which closes) under
 // it, as the dialog's layout.

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    benchsupport::RondasAsiento(
+    benchsupport::RondasContraPiso(
         kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }

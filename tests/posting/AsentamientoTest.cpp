@@ -364,6 +364,24 @@ TEST_F(AsentamientoTest, OriginValuesAndLaterDepreciationGoWithThePosting) {
     }
 }
 
+TEST_F(AsentamientoTest, ABatchPostingKeepsTheWarningsFileItFindsOpenWhileAFormsPostingStartsItAnew) {
+    for (const bool interactivo : {false, true}) {
+        SCOPED_TRACE(interactivo);
+        ASSERT_TRUE(m_global.AbrirAdvertencias());
+        m_global.EscribirAdvertencia(QStringLiteral("de un documento anterior"));
+        TAsiento a(m_global, QStringLiteral("TR"), id(), true, interactivo);
+        a.Ejecutar([](TAsiento& asiento) {
+            EXPECT_TRUE(asiento.AbrirAdvertencias());
+            return TResultadoAsiento::Rechazado;
+        });
+        m_global.CerrarAdvertencias();
+        QFile archivo(m_global.ArchivoAdvertencias());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(archivo.readAll()),
+                  interactivo ? QString() : QStringLiteral("de un documento anterior\r\n"));
+    }
+}
+
 class RutinasAsientoTest : public ImputacionPrueba {};
 
 TEST_F(RutinasAsientoTest, FechaFueraDePeriodoInMonthsZeroAndThirteen) {
