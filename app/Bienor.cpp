@@ -33,6 +33,7 @@
 #include "documents/U_ImpArtxEnt.h"
 #include "documents/U_SalidasConfirma.h"
 #include "documents/U_Traslados.h"
+#include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -122,6 +123,11 @@ int main(int argc, char* argv[]) {
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarSalidasConfirma(principal.Ventanas(), global, globalAC, datosDocumentos);
+    // Reclassification: the asset card's rows follow a completed posting or reversal.
+    RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, [&datosAc] {
+        if (datosAc.TMaterial.isActive())
+            datosAc.TMaterial.refresh();
+    });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -1,5 +1,7 @@
 #include "documents/U_ParametrosDocumento.h"
 
+#include "app/U_GlobalC.h"
+#include "platform/interaction/Service.h"
 #include "posting/U_GlobalAC.h"
 
 namespace {
@@ -204,6 +206,55 @@ const TParametrosDocumento kSalidasReactiva{
     .rehusaImportarAsentado = true,
 };
 
+// Reclassification: the accounting check runs whatever the setting (it shows its own message); only
+// with the integration on does its failure stop the posting. The routine answers true when it did
+// not complete the work.
+bool AsentarReclasificacion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    if (asentar && !GlobalC->ValidarIntegracionContable() &&
+        GlobalC->LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S") {
+        interaction::service().warning(
+            QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de activos fijos!!"));
+        return false;
+    }
+    return !motor.AsentarReclasificacion(transaId, asentar, interactivo);
+}
+
+const TParametrosDocumento kCambioGrupoCont{
+    .clase = "Tcambiogrupocont",
+    .titulo = "Reclasificacion Grupo Contable",
+    .menu = "Reclasificación",
+    .acceso = "A43",
+    .tipo = TTipoMov::CG,
+    .derechos = {"211", "212", "214", "216", "217", "218"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Reclasificacion en este periodo.",
+            .borrarAsentado = "Reclasificacion No se puede Borrar",
+            .editarAsentado = "Reclasificacion asentada. No se puede modificar",
+            .insertarLinea = "Reclasificacion asentada. No se pueden insertar artículos",
+            .borrarLinea = "Reclasificacion asentada. No puede eliminar el artículo.",
+            .editarLinea = "Reclasificacion asentada. No puede modificar el artículo.",
+            .noEncontrado = "Reclasificacion no Encontrado!!!",
+            .yaAsentado = "Reclasificacion YA ASENTADA!!!",
+            .asentadoOtro = "Reclasificacion Asentada por otro Usuario",
+            .sinLineas = "La reclasificacion no tiene detalles. No se puede asentar",
+            .yaReversado = "Reclasificacion YA REVERSADA!!!",
+            .reversadoOtro = "Reclasificacion Reversada por otro Usuario",
+            .quitarAsentado = "Reclasificacion asentada. No puede eliminar el artículo.",
+            .imprimirPendiente = "Debe Asentar la Reclasificacion de Grupo Contable",
+            .editarConLineas = "La reclasificacion tiene detalles. No se puede modificar",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarReclasificacion,
+    .auditoriaAsentar = "Asentar Reclasificacion de Grupo Contable No. ",
+    .auditoriaReversar = "Reversar Reclasificacion No. ",
+    .totalAlMostrar = false,
+    .fechaSoloAlAsentar = true,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
@@ -211,3 +262,4 @@ const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
+const TParametrosDocumento& ParametrosCambioGrupoCont() { return kCambioGrupoCont; }

@@ -57,6 +57,8 @@ struct TMensajesDocumento {
     const char* reversadoOtro;
     const char* quitarAsentado;    // removal of lines from a posted document
     const char* imprimirPendiente; // print of a pending document
+    // An edit of a pending header that already has lines; null where the kind allows it.
+    const char* editarConLineas = nullptr;
 };
 
 // The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
@@ -91,6 +93,8 @@ struct TParametrosDocumento {
     bool fechaAntesDeLineas = false;
     // The import into a posted document is refused with quitarAsentado (else it writes nothing).
     bool rehusaImportarAsentado = false;
+    // With revisaFecha, only the posting tests the date; the reversal passes it on to the routine.
+    bool fechaSoloAlAsentar = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
@@ -99,3 +103,5 @@ const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
 const TParametrosDocumento& ParametrosSalidasConfirma();
 const TParametrosDocumento& ParametrosSalidasReactiva();
+// Reclassification between accounting groups ("CG").
+const TParametrosDocumento& ParametrosCambioGrupoCont();

@@ -76,6 +76,10 @@ void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientData
     if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
         Rechazar(d, kFueraDeOrigen, d.CajaArticulo);
     ds.setValue(u"MEJORA", Marcada(d, QStringLiteral("chkMejora")) ? QVariant(QStringLiteral("S")) : QVariant());
+    // The administrative cost belongs to an increase: the decrease's voucher has no account for it.
+    if (ds.value(u"COSTOADMIN").toDouble() != 0 &&
+        (ds.value(u"COSTOU").toDouble() < 0 || ds.value(u"COSTOUNIIF").toDouble() < 0))
+        Rechazar(d, "El Costo Administrativo solo se registra en un Aumento.", QStringLiteral("DBCostoAdmin"));
     if (m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"O")
         return;
     // An increase needs a second-books increase at least as large, a decrease a decrease at least

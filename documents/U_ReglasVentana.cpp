@@ -175,7 +175,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
     case TAccionDocumento::Borrar:
         return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado));
     case TAccionDocumento::Editar:
-        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado));
+        if (!Derecho(d.modificar) || (Asentado() && !Rehusar(m.editarAsentado)))
+            return false;
+        // The kinds whose header is fixed once the first line exists.
+        return !m.editarConLineas || m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull() ||
+               Rehusar(m.editarConLineas);
     case TAccionDocumento::Otra:
         break;
     }
@@ -309,7 +313,8 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         return TAsientoVentana::Rechazado;
     }
     const auto fuera = [&] {
-        if (!m_parametros.revisaFecha || !FueraDePeriodo(m_global, c.value(u"FECHA")))
+        if (!m_parametros.revisaFecha || (!asentar && m_parametros.fechaSoloAlAsentar) ||
+            !FueraDePeriodo(m_global, c.value(u"FECHA")))
             return false;
         interaction::service().warning(kFueraPeriodo);
         return true;

@@ -239,6 +239,19 @@ TCajaCodigo& TfrmDocumento::CajaLinea(const QString& etiqueta, const char* caja,
     return c;
 }
 
+void TfrmDocumento::ColumnasEntregaRecibe(const QString& codigo) {
+    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
+                           {QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
+                           {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")},
+                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
+                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), codigo},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
 void TfrmDocumento::TerminarCampos() {
     TDocumento& d = m_reglas.Documento();
     DBDetalle = Editor(pnCampos, "DBDetalle", &d.DCabecera, "DETALLE");

@@ -87,6 +87,9 @@ protected:
     void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The lists of the kinds handed from a deliverer to a receiver: the headers with "Entrega" and
+    // "Recibe", the lines with the asset's code (titled `codigo`), name and value.
+    void ColumnasEntregaRecibe(const QString& codigo);
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;

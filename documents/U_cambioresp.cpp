@@ -31,16 +31,7 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
         Importar({{QStringLiteral("responsable"), Reglas().Documento().Cabecera.value(u"ENTREGA")}});
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
-    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
-                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                           {QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
-                           {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")},
-                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
-                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
-    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
-                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
-                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+    ColumnasEntregaRecibe(QStringLiteral("Código"));
 }
 
 void Tcambioresp::Imprimir() {

@@ -295,6 +295,17 @@ void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones
     s.execute(Transaccion());
 }
 
+void TAsiento::ReintegradoDelActivo() {
+    try {
+        Sentencia(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
+                                 "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"))
+            .bind(m_transaid)
+            .execute(Transaccion());
+    } catch (const db::Error&) {
+        // The lines keep the mark they had.
+    }
+}
+
 void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {
     ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
     if (niif)

@@ -175,6 +175,8 @@ public:
     // (line column, balance column); a failure is ignored.
     void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                        const QString& tabla = QStringLiteral("SALAJUSTES"));
+    // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
+    void ReintegradoDelActivo();
     // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
@@ -200,9 +202,11 @@ public:
     void Avanzar(const QString& item = {});
     void CerrarProgreso();
 
+    // The statement of that text on the company's attachment, prepared once per run.
+    db::Statement& Sentencia(const QString& sql);
+
 private:
     TResultadoAsiento LeerEncabezado();
-    db::Statement& Sentencia(const QString& sql);
 
     TGlobalC& m_global;
     TTextosAsiento m_textos;

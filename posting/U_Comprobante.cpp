@@ -82,8 +82,9 @@ QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
 bool TComprobante::Abrir(const QString& transaId) {
     m_transaId = transaId;
     db::Statement& doc = Empresa(QStringLiteral(
-        "SELECT T.CODPREFIJO, T.NUMERO, T.MES, T.FECHA, T.DETALLE, R.NIT, TS.NIT, A.CODAREAD, T.AREADID "
-        "FROM TRANSA T LEFT JOIN TERCEROS R ON R.TERID = T.RECIBE LEFT JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO "
+        "SELECT T.CODPREFIJO, T.NUMERO, T.MES, T.FECHA, T.DETALLE, R.NIT, TS.NIT, A.CODAREAD, T.AREADID, E.NIT, "
+        "T.REGISTRO FROM TRANSA T LEFT JOIN TERCEROS R ON R.TERID = T.RECIBE "
+        "LEFT JOIN TERCEROS E ON E.TERID = T.ENTREGA LEFT JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO "
         "LEFT JOIN TERCEROS TS ON TS.TERID = S.TERIDCOM LEFT JOIN AREAD A ON A.AREADID = T.AREADID "
         "WHERE T.TRANSAID = ?"));
     doc.bind(transaId);
@@ -94,16 +95,19 @@ bool TComprobante::Abrir(const QString& transaId) {
     m_numero = sinNulo(doc, 1);
     m_mes = sinNulo(doc, 2);
     m_fecha = doc.asDateTime(3);
-    m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
+    m_nroDocumento =
+        m_def.nroDocumento.isEmpty() ? NroDocumentoComprobante(m_prefijo, m_numero) : m_def.nroDocumento;
     const QString detalle = doc.isNull(4) ? QString() : doc.asString(4);
     TDatosTercero tercero;
     tercero.nitReceptor = sinNulo(doc, 5);
     tercero.nitServicio = sinNulo(doc, 6);
     const QString areaDocumento = sinNulo(doc, 7);
     const bool conArea = !doc.isNull(8);
+    tercero.nitEntrega = sinNulo(doc, 9);
+    m_registro = doc.isNull(10) ? QString() : doc.asString(10);
     doc.close();
 
-    const QString obs = DescripcionComprobante(m_def.textoFijo, m_numero, detalle,
+    const QString obs = DescripcionComprobante(m_def.textoFijo, m_def.obsSinNumero ? QString() : m_numero, detalle,
                                                m_global.LeeVariable(QStringLiteral("GMOSTRARDETACOMPRO")) == u"S");
     QString area = Uno;
     if (m_global.ManejaAreas && conArea && m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O") {
@@ -119,10 +123,13 @@ bool TComprobante::Abrir(const QString& transaId) {
         db::Statement& cabecera = Contable(QStringLiteral(
             "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO) "
             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'S') RETURNING MOVID"));
-        cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, obs, PeriodoComprobante(m_mes), area);
+        cabecera.bind(m_def.codComp, m_prefijo, m_def.prefijoNumero + m_numero, m_fecha, obs, PeriodoComprobante(m_mes),
+                      area);
         cabecera.execute(m_transaccion);
         m_movId = cabecera.asString(0);
     } catch (const db::Error&) {
+        if (!m_def.falloCabecera.isEmpty())
+            return Fallo(m_def.falloCabecera);
         return Fallo(QStringLiteral("Imposible generar Comprobante a Contabilidad: Tipo Comprobante Prefijo Numero ") +
                      m_def.codComp + m_prefijo + m_numero + QStringLiteral("\n\n"));
     }
@@ -138,6 +145,7 @@ bool TComprobante::Abrir(const QString& transaId) {
         return false;
     }
     m_tercero = elegido.terId;
+    m_terceroResponsable = tercero.incluirReceptor;
     return true;
 }
 
@@ -177,8 +185,27 @@ int TComprobante::NumeroLineas() {
     return n;
 }
 
+std::optional<QString> TComprobante::TerceroLinea(const QString& nitResponsable) {
+    if (!m_terceroResponsable)
+        return m_tercero;
+    const QString terId = TerceroContable(nitResponsable, false);
+    if (terId.isEmpty()) {
+        interaction::service().message(QStringLiteral("Tercero nit = ") + nitResponsable +
+                                       QStringLiteral(", No existe en contabilidad"));
+        return std::nullopt;
+    }
+    return terId;
+}
+
 QString TComprobante::PucIdContable(const QString& codigo) {
     return m_pucIds.Valor(codigo);
+}
+
+QString TComprobante::CuentaContable(const QString& codigo, const QString& noExiste) {
+    const QString pucId = PucIdContable(codigo);
+    if (pucId.isEmpty())
+        Fallo(noExiste + codigo + QStringLiteral("\n\n"));
+    return pucId;
 }
 
 QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {
@@ -314,9 +341,13 @@ bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const
 namespace {
 
 // The removal of RemoverComprobante; `estricta` is the form of RemoverComprobanteAsentado.
+// `prefijoNumero` set: the numbered voucher of RemoverComprobanteNumerado, with its own texts.
 bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp, const QString& transaId,
-                        bool estricta, bool interactivo) {
+                        bool estricta, bool interactivo, const QString& prefijoNumero = {}) {
+    const bool numerado = !prefijoNumero.isEmpty();
     const auto fallo = [&](const QString& texto) {
+        if (numerado)
+            return FalloComprobante(global, interactivo, texto);
         if (estricta)
             return FalloComprobante(global, interactivo, texto);
         interaction::service().error(texto);
@@ -339,12 +370,14 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
         return true;
     }
     const QString nombre = codComp + prefijo + numero + QStringLiteral("\n\n");
+    const QString faltante = numerado ? codComp + u' ' + prefijo + u' ' + numero + QStringLiteral("\n\n") : nombre;
+    const QString imposible = numerado ? codComp + QStringLiteral(" 00 ") + numero + QStringLiteral("\n\n") : nombre;
     db::Statement buscar(conta, QStringLiteral("SELECT MOVID, FECASENT FROM MOVI WHERE CODPREFIJO = ? AND CODCOMP = ? "
                                                "AND NUMERO = ? AND IMPORTADO = 'S' ORDER BY MOVID"));
-    buscar.bind(prefijo, codComp, numero);
+    buscar.bind(prefijo, codComp, prefijoNumero + numero);
     buscar.execute(transaccion);
     if (!buscar.next())
-        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + nombre);
+        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + faltante);
     const QString movId = buscar.asString(0);
     const bool asentado = !buscar.isNull(1);
     buscar.close();
@@ -366,7 +399,7 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
         cabecera.execute(transaccion);
     } catch (const db::Error&) {
         return fallo(QStringLiteral("Imposible Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero ") +
-                     nombre);
+                     imposible);
     }
     marcarEliminar(global, transaccion, transaId, QVariant());
     return true;
@@ -382,4 +415,9 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
 bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo) {
     return removerComprobante(global, transaccion, codComp, transaId, true, interactivo);
+}
+
+bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& prefijoNumero, const QString& transaId, bool interactivo) {
+    return removerComprobante(global, transaccion, codComp, transaId, false, interactivo, prefijoNumero);
 }

@@ -20,7 +20,8 @@ class Transaction;
 } // namespace db
 
 // What a voucher builder fixes of its voucher: its code, the text its description starts with,
-// which rules give the voucher's third party, and whether its lines are consolidated.
+// which rules give the voucher's third party, whether its lines are consolidated, and whether
+// GVERIFICARCOMPROB nets them.
 struct TDefComprobante {
     QString codComp;
     QString textoFijo;
@@ -32,6 +33,15 @@ struct TDefComprobante {
     bool verificarBalance = false;
     // The netting check of GVERIFICARCOMPROB applies.
     bool netear = true;
+    // The voucher's NUMERO is this text followed by the document number (the reclassification's
+    // "RE"); empty: the number alone.
+    QString prefijoNumero = {};
+    // The description is the fixed text alone, without the document number after it.
+    bool obsSinNumero = false;
+    // The lines' document reference when the builder fixes one; empty: prefix and number.
+    QString nroDocumento = {};
+    // The text reported when the header cannot be written; empty: the common one.
+    QString falloCabecera = {};
 };
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
@@ -72,14 +82,22 @@ public:
     const QString& Numero() const noexcept { return m_numero; }
     const QString& Mes() const noexcept { return m_mes; }
     const QDateTime& Fecha() const noexcept { return m_fecha; }
+    const QString& Registro() const noexcept { return m_registro; }
     // The voucher: its id and its third party.
     const QString& MovId() const noexcept { return m_movId; }
     const QString& Tercero() const noexcept { return m_tercero; }
 
+    // The third party of a line whose asset's responsible has the tax number given: with
+    // GINCTERMOVCONTA "S" its accounting id by tax number, nothing after the message "Tercero nit = "
+    // … ", No existe en contabilidad" when the accounting database lacks it; otherwise the voucher's.
+    std::optional<QString> TerceroLinea(const QString& nitResponsable);
     // The code of a group account given as a company chart id; empty when the group has none.
     QString CodigoEmpresa(const QVariant& pucIdEmpresa);
     // The accounting id of an account code, empty when the accounting chart lacks it.
     QString PucIdContable(const QString& codigo);
+    // The accounting id of a group account's code; empty after the failure `noExiste` + the code and
+    // two line breaks when the accounting chart lacks it.
+    QString CuentaContable(const QString& codigo, const QString& noExiste);
     // One voucher line.
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                const QString& cenId, double valorNiif = 0);
@@ -107,10 +125,11 @@ private:
     db::Transaction& m_transaccion;
     TDefComprobante m_def;
     bool m_interactivo;
-    QString m_transaId, m_prefijo, m_numero, m_mes, m_nroDocumento;
+    QString m_transaId, m_prefijo, m_numero, m_mes, m_nroDocumento, m_registro;
     QDateTime m_fecha;
     QString m_movId, m_tercero;
     bool m_eliminado = false;
+    bool m_terceroResponsable = false;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
 };
@@ -139,6 +158,13 @@ bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
 // by the interactive flag.
 bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo);
+// The removal of a voucher whose NUMERO is `prefijoNumero` followed by the document number (the
+// reclassification's "CC" "RE…"): as RemoverComprobante, its two refusals ("No existe Comprobante
+// en Contabilidad: Tipo Comprobante Prefijo Numero " + code, prefix and number apart, and "Imposible
+// Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero " + code + " 00 " + number)
+// reported by the interactive flag.
+bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+                                const QString& prefijoNumero, const QString& transaId, bool interactivo);
 
 // Hands a voucher to the state module's posting service of the company type: "O" and "E" post in
 // the accounting database, "P" under budget control; any other type posts nothing and answers true.

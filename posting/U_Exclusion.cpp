@@ -83,10 +83,8 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     if (!comprobante.Abrir(transaId))
         return false;
     const bool centros = global.LeeVariableContable(QStringLiteral("GMANCEN")) == u"S";
-    const bool terceroResponsable = global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
     db::Attachment& conta = global.Datos().BDContable;
     TValorPorLlave centro(conta, transaccion, QStringLiteral("SELECT CENID FROM CENTROS WHERE NRO = ?"));
-    TValorPorLlave tercero(conta, transaccion, QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
     TValorPorLlave areaCuenta(conta, transaccion, QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
 
     const QString mes = global.PeriodoActual();
@@ -145,16 +143,10 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
             if (!hallado.isEmpty())
                 cenId = hallado;
         }
-        QString terId = comprobante.Tercero();
-        if (terceroResponsable) {
-            const QString nit = texto(lineas, cNitResponsable);
-            terId = tercero.Valor(nit);
-            if (terId.isEmpty()) {
-                interaction::service().message(QStringLiteral("Tercero nit = ") + nit +
-                                               QStringLiteral(", No existe en contabilidad"));
-                return false;
-            }
-        }
+        const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
+        if (!tercero)
+            return false;
+        const QString& terId = *tercero;
         const double costo = lineas.isNull(cCostoU) ? 0.0 : lineas.asDouble(cCostoU);
         const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
                             QStringLiteral(" descripcion ") + texto(lineas, cDesMat);
@@ -228,13 +220,7 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
         };
         if (asentar) { // C4, with the asset's own returned mark
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
-            try {
-                lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', "
-                                      "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                       {transaid});
-            } catch (const db::Error&) {
-                // The lines keep the mark they had.
-            }
+            a.ReintegradoDelActivo();
         }
         std::vector<QVariant> activos;
         {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -38,6 +39,14 @@ struct TOpcionesCalculo {
     const QHash<int, TMovimientos>* acumulados = nullptr;
     std::function<void(std::size_t)> avance;
     bool mesLimpio = false;
+};
+
+// An asset's balances for its sale classification: the purchase value of its balance row of the
+// working month and, over its rows of that purchase value (opening and closing rows left out) plus
+// its card's opening values, the accumulated increases, decreases, depreciation and impairment, and
+// the net value they leave; each rounded to two decimals.
+struct TSaldosVenta {
+    double compra = 0, aumentos = 0, disminuciones = 0, depreciacion = 0, deterioro = 0, neto = 0;
 };
 
 // Posting engine of the movement documents. The program creates it first and hands it to the
@@ -208,6 +217,31 @@ public:
     bool AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
     bool GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+    // Posting (asentar) or reversal of a valuation (VD), on the posting contract (true: not
+    // completed): the valuation chain, the lines' accounted mark, origin group and returned mark,
+    // each line's local and NIIF change added to the increases or decreases of its asset's row of
+    // the posting month (a decrease above the book's net cost refused when posting, the lines
+    // read one after the other so that a second decrease meets what the first left), the
+    // depreciation of the posting range set to 0 in the book changed, the voucher "AU" when the
+    // posting spans the accounting database, the posting date and the movement summary, all
+    // committed together or not at all.
+    bool AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "AU" of a valuation, written (asentar) or removed inside the posting's
+    // transaction. Each book's lines take the accounts of that book's own change: increase or
+    // decrease, valuation or improvement. False after its message (the caller rolls back).
+    bool GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const;
+    // Posting (asentar) or reversal of an impairment (DE), on the posting contract (true: not
+    // completed): the impairment chain, the lines' accounted mark and origin group, the
+    // depreciation of the posting range set to 0 in both books (posting only), each line's value
+    // added to the impairment of its asset's row of the posting month in the local books and,
+    // except for type "O", the NIIF books (above the row's net cost refused when posting), the
+    // voucher "DE", the posting date and the movement summary, committed together or not at all.
+    bool AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const;
+    // The voucher "DE" of an impairment (credit CTA_DETECR, debit CTA_DETEDB of each asset's
+    // group), written or removed inside the posting's transaction; false after its message.
+    bool GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                     bool interactivo) const;
 
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
@@ -305,6 +339,33 @@ public:
     bool AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const;
     // Change of useful life (CE): the lives, depreciation cleared in both books.
     bool AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+    // --- Reclassification between accounting groups (posting/U_Reclasificacion) ---
+    // Posting (asentar) or reversal of a reclassification ("CG") of kind "R" (group only), "B" (held
+    // for sale) or "S" (back to service), on the posting contract (true: not completed). The chain;
+    // the lines' origin group, service, accounted mark, accumulated values and purchase value (and
+    // sale mark and date for "B" and "S"); for "B" the rows it rewrites kept in DETRANSASALDOS, the
+    // month's depreciation up to the document date and the refusal of an asset in leasing or
+    // comodato ("Advertencia el Activo : " … " Esta como leasing o Comodato"); the voucher when
+    // the posting spans the accounting database; the group (and sale mark, date and values) from
+    // the working month on; the posting date and the movement summary. All in one transaction over
+    // both databases. The reversal puts back the origin group, the saved sale mark and date ("S")
+    // or every kept value with the accumulated columns rebuilt ("B").
+    bool AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const;
+    // The vouchers "CC" "RE" + number of the three kinds, written (asentar) or removed inside the
+    // posting's transaction; false after their messages (the caller rolls back). "R" moves every
+    // balance account by account between the groups (posting/U_ReglasReclasificacion); "B" takes
+    // the asset out of its accounts into the destination's account for sale at its net value, with
+    // the month's depreciation; "S" moves the purchase value from the origin's account for sale to
+    // the destination's inventory, never handed over for posting. "B" and "S" are refused when
+    // their debits and credits differ.
+    bool GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const;
+    bool GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                bool interactivo) const;
+    bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
+                                                   bool asentar, bool interactivo) const;
+    TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
+
     // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
     // The export switch and the export file's name (the voucher number), set by the period-lock
     // dialog before it calls a voucher: the voucher then goes to the fixed-width file

@@ -51,6 +51,8 @@ TTerceroElegido TerceroComprobante(const TReglasTercero& reglas, const TDatosTer
         }
     } else if (reglas.comprobante && !datos.terceroComprobante.trimmed().isEmpty()) {
         elegido.terId = porNitONitTri(datos.terceroComprobante.trimmed());
+    } else if (reglas.entrega && !datos.nitEntrega.trimmed().isEmpty()) {
+        elegido.terId = porNit(datos.nitEntrega.trimmed());
     }
     if (elegido.terId.isEmpty())
         elegido.terId = Uno;
@@ -119,4 +121,28 @@ QStringList CuentasPadre(const QString& codigo) {
     for (QString c = codigo.left(punto); !c.isEmpty(); c.chop(1))
         padres << c;
     return padres;
+}
+
+std::vector<TLineaNiifValorizacion> LineasNiifValorizacion(const QString& tipoEmpresa, double costoU,
+                                                           double costoUNiif) {
+    using L = TLineaNiifValorizacion;
+    const double a = std::fabs(costoU);
+    const double n = std::fabs(costoUNiif);
+    const double d = n - a;
+    const double s = costoUNiif - costoU;
+    if (centavos(costoUNiif) == 0 || centavos(d) == 0)
+        return {};
+    const bool aumento = costoUNiif > 0;
+    if (tipoEmpresa == u"P") {
+        if (centavos(costoU) == 0)
+            return aumento ? std::vector<L>{{L::Credito, false, n}, {L::Niif, true, n}}
+                           : std::vector<L>{{L::Debito, true, n}, {L::Niif, false, n}};
+        return aumento ? std::vector<L>{{L::Debito, false, a}, {L::Credito, false, d}, {L::Niif, true, n}}
+                       : std::vector<L>{{L::Credito, true, a}, {L::Debito, true, d}, {L::Niif, false, n}};
+    }
+    if (tipoEmpresa == u"E") {
+        const bool alDebito = aumento ? s > 0 : s < 0;
+        return {{L::Debito, alDebito, d}, {L::Credito, !alDebito, d}};
+    }
+    return {};
 }

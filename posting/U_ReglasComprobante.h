@@ -32,6 +32,7 @@ QString NroDocumentoComprobante(const QString& prefijo, const QString& numero);
 //   2. GINCTERMOVCONTA "S": the receiver's tax number must be there (else nothing: the caller
 //      refuses with the tax number);
 //   3. GAF_TERCOMPROBANTE set: its id by tax number or tax-office number;
+//   4. the document's deliverer (ENTREGA), for the builders that name it: its id by tax number;
 //   what is still empty becomes 1.
 // Each lookup gives the accounting TERID or an empty text; `porNitONitTri` looks at both numbers.
 struct TReglasTercero {
@@ -41,12 +42,14 @@ struct TReglasTercero {
     // Rule 2 refuses a receiver missing from the accounting database; otherwise it is looked up by
     // tax number, then by tax-office number, and nothing found gives 1.
     bool receptorObligatorio = true;
+    bool entrega = false;    // rule 4 applies
 };
 struct TDatosTercero {
     QString nitServicio;     // tax number of the destination service's third party; empty: none
     bool incluirReceptor = false; // GINCTERMOVCONTA "S"
     QString nitReceptor;     // the document receiver's tax number
     QString terceroComprobante;   // GAF_TERCOMPROBANTE
+    QString nitEntrega;           // the document deliverer's tax number
 };
 struct TTerceroElegido {
     QString terId;          // empty when refused
@@ -99,3 +102,20 @@ QString TerceroSaldo(const QString& manejaTercero, const QString& terId, const Q
 // then each shorter leading part down to one character. The first must exist in the chart; the
 // others count only where they exist. Empty for a code without a point.
 QStringList CuentasPadre(const QString& codigo);
+
+// --- Valuations (AU) ---
+
+// The NIIF lines of one valuation line: the change in the local books (costoU) and in the NIIF
+// books (costoUNiif), each positive for an increase. With a = |costoU|, n = |costoUNiif|, the
+// difference d = n - a (signed) and s = costoUNiif - costoU: private companies ("P") carry n to
+// the NIIF account against a and d on the two accounts of the case; state-owned companies ("E")
+// carry d on the two accounts of the case, their sides by the sign of s. Nothing when costoUNiif
+// is 0, when d is 0 in cents, or for any other company type.
+struct TLineaNiifValorizacion {
+    enum TCuenta { Debito, Credito, Niif };
+    TCuenta cuenta;
+    bool debito;
+    double valor;
+};
+std::vector<TLineaNiifValorizacion> LineasNiifValorizacion(const QString& tipoEmpresa, double costoU,
+                                                           double costoUNiif);

@@ -35,8 +35,8 @@ const struct {
     int pucId;
     const char* codigo;
     const char* columna;
-} Cuentas[] = {{10, "1635.01", "CTA_INV"},    {11, "1635.02", "CTA_INV_BO"}, {12, "1635.03", "CTA_INV_BONE"},
-               {13, "1635.04", "CTA_INV_CO"}, {14, "5805.01", "CTA_EXCR"},   {15, "1685.01", "CTA_DEPECR"},
+} Cuentas[] = {{10, "1635.01", "CTA_INV"},    {11, "1635.02", "CTA_INV_BO"},  {12, "1635.03", "CTA_INV_BONE"},
+               {13, "1635.04", "CTA_INV_CO"}, {14, "5805.01", "CTA_EXCR"},    {15, "1685.01", "CTA_DEPECR"},
                {16, "5360.01", "CTA_DEPEDB"}, {17, "8315.01", "CTA_EXORDDB"}, {18, "8915.01", "CTA_EXORDCR"}};
 
 QString dosDigitos(int mes) {
@@ -53,8 +53,8 @@ struct Empresa {
         GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "S"}, {"GASENTARDOCAF", "S"},
-                                           {"GAF_GTIPOEMPRESA", "O"}})
+        for (const auto& [clave, valor] :
+             {std::pair{"GAF_INTEGRACONTA", "S"}, {"GASENTARDOCAF", "S"}, {"GAF_GTIPOEMPRESA", "O"}})
             global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
         global.TerceroSistema = global.BuscarCampo(QStringLiteral("00"), QStringLiteral("TERCEROS"),
                                                    QStringLiteral("TERID"), QStringLiteral("NIT"));
@@ -67,7 +67,8 @@ struct Empresa {
         for (const auto& c : Cuentas) {
             b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"),
                       {c.pucId, QString::fromLatin1(c.codigo)});
-            conta.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?)"), {QString::fromLatin1(c.codigo)});
+            conta.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?)"),
+                          {QString::fromLatin1(c.codigo)});
             columnas << QString::fromLatin1(c.columna);
             valores << QString::number(c.pucId);
         }
@@ -79,17 +80,20 @@ struct Empresa {
         b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGEN) "
                                  "VALUES (?, '03/12/2024', 'EX', '01', '0001', '03', 2024, 32)"),
                   {kDocumento});
-        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
-                                 "VALUES (?, '01/05/2024', 'EN', '01', '0001', '01', 2024, '01/05/2024')"),
-                  {kEntrada});
+        b.execute(
+            QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
+                           "VALUES (?, '01/05/2024', 'EN', '01', '0001', '01', 2024, '01/05/2024')"),
+            {kEntrada});
 
         db::Transaction tr(b);
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, EXISTENCIA) VALUES (?, ?, "
                                                "'Silla', 1)"));
-        db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, "
-                                              "VALORCOMP, DEPRECIACION) VALUES (?, ?, ?, 21, 32, 'S', 1000, 10)"));
-        db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, "
-                                              "?, 1000)"));
+        db::Statement saldo(b,
+                            QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, "
+                                           "VALORCOMP, DEPRECIACION) VALUES (?, ?, ?, 21, 32, 'S', 1000, 10)"));
+        db::Statement linea(b,
+                            QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, "
+                                           "?, 1000)"));
         for (int a = 1; a <= kActivos; ++a) {
             activo.bind(1000 + a, QStringLiteral("A%1").arg(a)).execute(tr);
             for (int m = 0; m <= 12; ++m)
@@ -99,18 +103,17 @@ struct Empresa {
         }
         tr.commit();
         for (int i = 0; i < 6; ++i)
-            cuentas.push_back(conta.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
-                                           {QString::fromLatin1(Cuentas[i + 4 > 8 ? 0 : i + 4].codigo)})
+            cuentas.push_back(conta
+                                  .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
+                                          {QString::fromLatin1(Cuentas[i + 4 > 8 ? 0 : i + 4].codigo)})
                                   .toInt());
     }
     ~Empresa() { GlobalC = nullptr; }
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::Segundos([&] {
-            if (ac.AsentarExclusion(QString::number(kDocumento), asentar, false))
-                throw std::runtime_error("the exclusion was not posted");
-        });
+        return benchsupport::SegundosAsiento(
+            "exclusion", [&] { return !ac.AsentarExclusion(QString::number(kDocumento), asentar, false); });
     }
 
     // The same rows written by prepared statements in one transaction per database.
@@ -126,12 +129,15 @@ struct Empresa {
                                                          "'9999', ?, 'piso', '03', 1, 1, 'S') RETURNING MOVID"));
             cabecera.bind(QDate(kAno, 3, 12)).execute(contable);
             movId = cabecera.asInt(0);
-            db::Statement linea(conta, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
-                                                      "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
-                                                      "?, ?, ?, 1, ?, 1, 1, 'EX', '019999', 0)"));
+            db::Statement linea(conta,
+                                QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
+                                               "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
+                                               "?, ?, ?, 1, ?, 1, 1, 'EX', '019999', 0)"));
             for (int a = 1; a <= kActivos; ++a)
                 for (int l = 0; l < 6; ++l)
-                    linea.bind(movId, cuentas[static_cast<std::size_t>(l)], 1000.0, l % 2 ? "D" : "C", QStringLiteral("Codigo del material A%1").arg(a))
+                    linea
+                        .bind(movId, cuentas[static_cast<std::size_t>(l)], 1000.0, l % 2 ? "D" : "C",
+                              QStringLiteral("Codigo del material A%1").arg(a))
                         .execute(contable);
             db::Statement material(b, QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = ?"));
             db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE MATID = ? AND ANO = ? "
@@ -142,16 +148,19 @@ struct Empresa {
             }
             // Each line once with every mark the posting gives it, each asset's month row once more
             // with its movement summary, the header's posting date and voucher mark.
-            db::Statement linea2(b, QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, REINTEGRADO = 'N', CONTABILIZADO = "
-                                                   "'S', ORIGEN = 32, LEASING = NULL WHERE DETRANSAID = ?"));
-            db::Statement movimiento(b, QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = VALORCOMP WHERE MATID = ? AND "
-                                                       "ANO = ? AND MES = '03'"));
+            db::Statement linea2(b,
+                                 QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, REINTEGRADO = 'N', CONTABILIZADO = "
+                                                "'S', ORIGEN = 32, LEASING = NULL WHERE DETRANSAID = ?"));
+            db::Statement movimiento(b,
+                                     QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = VALORCOMP WHERE MATID = ? AND "
+                                                    "ANO = ? AND MES = '03'"));
             for (int a = 1; a <= kActivos; ++a) {
                 linea2.bind(a).execute(empresa);
                 movimiento.bind(1000 + a, kAno).execute(empresa);
             }
-            db::Statement documento(b, QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
-                                                      "WHERE TRANSAID = ?"));
+            db::Statement documento(b,
+                                    QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
+                                                   "WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(empresa);
             db::Statement totales(conta, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1, FECASENT = NULL WHERE "
                                                         "MOVID = ?"));
@@ -177,16 +186,7 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    double piso = 1e9, asiento = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double p = empresa.piso();
-        const double a = empresa.asentar(true);
-        empresa.asentar(false);
-        piso = std::min(piso, p);
-        asiento = std::min(asiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
-    }
-    std::cout << "best floor " << piso << " s, best posting " << asiento << " s, ratio " << asiento / piso
-              << " (at most 2 expected)\n";
+    benchsupport::RondasContraPiso(
+        kRondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
     return 0;
 }

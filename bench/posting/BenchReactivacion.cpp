@@ -35,9 +35,8 @@ struct Empresa : EmpresaSalida {
     }
 
     double asentar(bool asentar) {
-        return benchsupport::Segundos([&] {
-            if (!ac.AsentarReactivacionSalida(QString::number(kReactivacion), asentar, false))
-                throw std::runtime_error("the reactivation was not posted");
+        return benchsupport::SegundosAsiento("reactivation", [&] {
+            return ac.AsentarReactivacionSalida(QString::number(kReactivacion), asentar, false);
         });
     }
 
@@ -86,6 +85,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa empresa(dir);
-    Medir([&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
+    benchsupport::RondasContraPiso(
+        kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }

@@ -19,10 +19,8 @@ struct Empresa : EmpresaSalida {
     using EmpresaSalida::EmpresaSalida;
 
     double asentar(bool asentar) {
-        return benchsupport::Segundos([&] {
-            if (!ac.AsentarSalida(QString::number(kDocumento), asentar, false))
-                throw std::runtime_error("the exit was not posted");
-        });
+        return benchsupport::SegundosAsiento(
+            "exit", [&] { return ac.AsentarSalida(QString::number(kDocumento), asentar, false); });
     }
 
     double piso() {
@@ -42,6 +40,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa empresa(dir);
-    Medir([&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
+    benchsupport::RondasContraPiso(
+        kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }

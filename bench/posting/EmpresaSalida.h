@@ -147,20 +147,4 @@ struct EmpresaSalida {
     }
 };
 
-// Each round runs the floor, then the posting, then its reversal that puts the data back (not
-// timed); the best times are compared, the machine being shared (goal: at most 2 times the floor).
-inline void Medir(const std::function<double()>& piso, const std::function<double(bool)>& asentar) {
-    double mejorPiso = 1e9, mejorAsiento = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double p = piso();
-        const double a = asentar(true);
-        asentar(false);
-        mejorPiso = std::min(mejorPiso, p);
-        mejorAsiento = std::min(mejorAsiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s" << std::endl;
-    }
-    std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
-              << mejorAsiento / mejorPiso << " (at most 2 expected)" << std::endl;
-}
-
 } // namespace benchsalida

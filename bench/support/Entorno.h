@@ -5,14 +5,21 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
 #include "platform/db/Services.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
@@ -34,17 +41,22 @@ inline void CrearBase(db::Attachment& base, const db::Credentials& credenciales,
     schema::createDatabase(base, schema::builtInScript(tipo));
 }
 
+// The same, then with writes that need not wait for the disk, which the machine shares, so that a
+// benchmark's floor and its posting are measured alike.
+inline void CrearBaseSinEspera(db::Attachment& base, const db::Credentials& credenciales, const QString& ruta,
+                               schema::Database tipo) {
+    CrearBase(base, credenciales, ruta, tipo);
+    base.close();
+    db::Services(QString(), credenciales).setForcedWrites(ruta, false);
+    base.open();
+}
+
 // The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and
-// left open on the connections. They live as long as the run: their writes need not wait for the
-// disk, which the machine shares, so that the floor and the posting are measured alike. The
+// left open on the connections without waiting for the disk; they live as long as the run. The
 // working month is March of `ano`, the accounting database connected.
 inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, int ano) {
     const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-        const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-        CrearBase(b, datos.Credenciales(), ruta, tipo);
-        b.close();
-        db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-        b.open();
+        CrearBaseSinEspera(b, datos.Credenciales(), dir.filePath(QString::fromLatin1(nombre)), tipo);
     };
     crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
     crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
@@ -57,7 +69,8 @@ inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporary
 
 // The accounting group G1 (id 21) whose account columns hold accounts coded after them ("CTA_INV"
 // gives "INV"): company chart ids from 100 on, the same codes in the accounting chart.
-template <class Columnas> void GrupoConCuentas(db::Attachment& empresa, db::Attachment& conta, const Columnas& cuentas) {
+template <class Columnas>
+void GrupoConCuentas(db::Attachment& empresa, db::Attachment& conta, const Columnas& cuentas) {
     QStringList columnas, ids;
     int i = 0;
     for (const char* cuenta : cuentas) {
@@ -79,10 +92,60 @@ inline double Segundos(const std::function<void()>& trabajo) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The seconds a posting (or its reversal) takes; std::runtime_error "the <que> was not posted"
+// when it did not complete.
+inline double SegundosAsiento(const char* que, const std::function<bool()>& completado) {
+    return Segundos([&] {
+        if (!completado())
+            throw std::runtime_error(std::string("the ") + que + " was not posted");
+    });
+}
+
 // The median of the rounds' times.
 inline double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The rounds of a posting benchmark: each runs the floor, then the posting, then the reversal
+// that puts the data back (not timed); the best time of each over the rounds is printed with
+// their ratio, the machine being shared.
+inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
+                             const std::function<double(bool)>& asentar) {
+    double mejorPiso = 1e9, mejorAsiento = 1e9;
+    for (int r = 1; r <= rondas; ++r) {
+        const double p = piso();
+        const double a = asentar(true);
+        asentar(false);
+        mejorPiso = std::min(mejorPiso, p);
+        mejorAsiento = std::min(mejorAsiento, a);
+        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
+    }
+    std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
+              << mejorAsiento / mejorPiso << " (at most 2 expected)\n";
+}
+
+// The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.
+inline int CabeceraPiso(db::Attachment& conta, db::Transaction& tr, const char* codComp, const char* numero,
+                        const QDate& fecha) {
+    db::Statement cabecera(conta, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
+                                                 "SUCID, AREADID, IMPORTADO) VALUES (?, '01', ?, ?, 'piso', '03', 1, 1, "
+                                                 "'S') RETURNING MOVID"));
+    cabecera.bind(QString::fromLatin1(codComp), QString::fromLatin1(numero), fecha).execute(tr);
+    return cabecera.asInt(0);
+}
+
+// The program of a posting benchmark: its company made in a temporary folder, then the rounds of
+// its floor (piso()) against its posting (asentar(bool)).
+template <class Empresa>
+int CorrerContraPiso(int argc, char** argv, int rondas) {
+    QCoreApplication app(argc, argv);
+    Entorno entorno;
+    QTemporaryDir dir;
+    Empresa empresa(dir);
+    RondasContraPiso(
+        rondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
+    return 0;
 }
 
 } // namespace benchsupport

@@ -65,8 +65,8 @@ protected:
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
         for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe",
                                  "EdBuscarDe", "Edorigen", "Edentrega", "Edrecibe", "CmbTipo", "Edservicio",
-                                 "Edrecibido", "EdEntregado", "EditUbica", "DBvalorcompNIIF", "cmbtiposal",
-                                 "EdComprador", "edtAreaAdm", "DBArchivo", "EdCtaDb", "EdCodPrefijo", "cmbtipo",
+                                 "Edrecibido", "EdEntregado", "EditUbica", "DBvalorcompNIIF", "DBCostoAdmin",
+                                 "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo", "EdCtaDb", "EdCodPrefijo", "cmbtipo",
                                  "EdArticuloPrincipal", "Edproveedor", "Edresponsable", "edserviciosal", "edtAreadet",
                                  "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));

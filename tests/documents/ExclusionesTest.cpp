@@ -178,6 +178,32 @@ TEST_F(Exclusiones, AValuationsSecondBooksAmountMayNotFallShortOfTheLocalOne) {
     EXPECT_EQ(lineas(), 4) << "the same asset may stand on several lines of a valuation";
 }
 
+TEST_F(Exclusiones, AValuationsAdministrativeCostIsRefusedOnADecrease) {
+    const struct {
+        double local, niif, admin;
+        bool pasa;
+    } casos[] = {{-100, -100, 5, false}, {0, -50, 5, false}, {100, 100, 5, true}, {-100, -100, 0, true}};
+    m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+    TDocumento& d = conDocumento(TTipoMov::VD);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.local) + " " + std::to_string(c.niif) + " " + std::to_string(c.admin));
+        m_ui.clearCalls();
+        m_vista.setText(QStringLiteral("EdArticulo"), QStringLiteral("A001"));
+        d.Lineas.append();
+        d.Lineas.setValue(u"COSTOU", c.local);
+        d.Lineas.setValue(u"COSTOUNIIF", c.niif);
+        d.Lineas.setValue(u"COSTOADMIN", c.admin);
+        if (!c.pasa) {
+            rechazado(d.Lineas, QStringLiteral("El Costo Administrativo solo se registra en un Aumento."),
+                      QStringLiteral("DBCostoAdmin"));
+            d.Lineas.cancel();
+        } else {
+            EXPECT_THROW(d.Lineas.post(), data::Abort);
+            EXPECT_TRUE(m_ui.messages().empty());
+        }
+    }
+}
+
 TEST_F(Exclusiones, AValuationLineIsAnImprovementWhenItsBoxIsTicked) {
     TDocumento& d = conDocumento(TTipoMov::VD);
     m_marcadas << QStringLiteral("chkMejora");

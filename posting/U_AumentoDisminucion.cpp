@@ -1,0 +1,324 @@
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_Comprobante.h"
+#include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Valorizacion = QStringLiteral("AU");
+
+const auto texto = TextoColumna;
+const auto importe = ImporteColumna;
+
+// One book of the valuation: its balance table, its purchase value and its limit's texts.
+struct TLibroValor {
+    const char* tabla;
+    const char* valorComp;
+    const char* excede;
+};
+const TLibroValor Local{"SALAJUSTES", "VALORCOMP", "La disminución es mayor al costo neto"};
+const TLibroValor Niif{"SALAJUSTESNIIF", "VALORCOMPNIIF", "La disminución NIIF es mayor al costo neto"};
+
+// The parts of the asset's net cost in the book, each column's null read as 0 on its own: the
+// purchase value of its row of the posting month, its opening values, the movements of all its
+// rows and how many rows it has.
+QString costoNeto(const TLibroValor& libro) {
+    const QString t = QLatin1String(libro.tabla);
+    return QStringLiteral("SELECT (SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
+           QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?), "
+                          "(SELECT COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
+                          "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) FROM MATERIAL M WHERE M.MATID = ?), "
+                          "COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
+                          "- COALESCE(SUM(R.DEPRECIACION), 0) + COALESCE(SUM(R.AJUSTEXINF), 0) "
+                          "- COALESCE(SUM(R.AJUSTEADEP), 0), COUNT(*) FROM ") +
+           t + QStringLiteral(" R WHERE R.MATID = ?");
+}
+
+// A book's change of one line: the limit of a decrease when posting, then the increase or the
+// decrease of the row of the posting month, and the depreciation of the posting range set to 0.
+std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& libro, const QVariant& matid,
+                                              const QString& codigo, double cambio) {
+    const TRangoAsiento& r = a.Rango();
+    if (a.Asentar() && cambio < 0) {
+        db::Statement& q = a.Sentencia(costoNeto(libro));
+        q.bind(matid, r.ano, r.mes, matid, matid);
+        q.execute(a.Transaccion());
+        const bool excede = q.next() && q.asInt(3) > 0 &&
+                            SuperaLimite(std::fabs(cambio), importe(q, 0) + importe(q, 1) + importe(q, 2));
+        q.close();
+        if (excede)
+            return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excede));
+    }
+    const bool aumento = cambio >= 0;
+    const double signo = a.Asentar() ? 1 : -1;
+    const QString columna = aumento ? QStringLiteral("AUMENTO") : QStringLiteral("DISMINUCION");
+    db::Statement& q = a.Sentencia(QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) + QStringLiteral(" SET ") +
+                                   columna + QStringLiteral(" = COALESCE(") + columna +
+                                   QStringLiteral(", 0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+    q.bind(signo * std::fabs(cambio), matid, r.ano, r.mes);
+    q.execute(a.Transaccion());
+    a.ActualizarRango(QLatin1String(libro.tabla), QStringLiteral("DEPRECIACION = 0"), {}, matid); // C8
+    return std::nullopt;
+}
+
+// The voucher's reading of a line, with the asset's group of its balance row of the posting month.
+enum ColumnaLinea {
+    cCostoU,
+    cCostoUNiif,
+    cMejora,
+    cCostoAdmin,
+    cCodigo,
+    cDesMat,
+    cGrupo,
+    cNitResponsable,
+    cCuentas, // the group's accounts, in the order of TCasoValor's columns, then the two administrative ones
+};
+const char* const LineasValor =
+    "SELECT D.COSTOU, D.COSTOUNIIF, D.MEJORA, D.COSTOADMIN, M.CODIGO, M.DESMAT, G.CODIGO, R.NIT, "
+    "G.CTA_VALDB, G.CTA_VALCR, G.CTA_VALNIIFDB, G.CTA_MEJORADB, G.CTA_MEJORACR, G.CTA_MEJORANIIFDB, "
+    "G.CTA_DISDB, G.CTA_DISCR, G.CTA_DISNIIFCR, G.CTA_DISMIDB, G.CTA_DISMICR, G.CTA_DISMINIIFCR, "
+    "G.CTA_COSTOSADMINDB, G.CTA_COSTOSADMINCR "
+    "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+    "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+    "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
+    "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
+constexpr int cAdminDb = cCuentas + 12;
+constexpr int cAdminCr = cCuentas + 13;
+
+// The accounts and labels of a case: valuation, improvement, devaluation or decrease.
+struct TCasoValor {
+    int columna; // the debit account; the credit and the NIIF one follow
+    bool aumento;
+    const char* corta;
+    const char* larga;
+};
+TCasoValor casoValor(bool aumento, bool mejora) {
+    if (aumento)
+        return mejora ? TCasoValor{cCuentas + 3, true, "Mejora", "Mejora o Disminucion"}
+                      : TCasoValor{cCuentas, true, "Valorizacion", "Valorizacion o Desvalorizacion"};
+    return mejora ? TCasoValor{cCuentas + 9, false, "Disminucion", "Mejora o Disminucion"}
+                  : TCasoValor{cCuentas + 6, false, "Desvalorizacion", "Valorizacion o Desvalorizacion"};
+}
+
+// The accounting ids of one case's accounts (the NIIF one only when asked).
+struct TCuentasValor {
+    QString debito, credito, niif;
+};
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    TGlobalC& global = *GlobalC;
+    if (!asentar)
+        return RemoverComprobante(global, transaccion, Valorizacion, transaId);
+
+    TComprobante comprobante(
+        global, transaccion,
+        {.codComp = Valorizacion,
+         .textoFijo = QStringLiteral("Aumento o Disminucion de Articulo desde Dozaviv Izuvi Numero "),
+         .reglasTercero = {.servicio = false, .receptor = false, .comprobante = true, .entrega = true}},
+        interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    const QString prefijoTexto = global.LeeVariable(QStringLiteral("GMOSTRARREGISTROAU")) == u"S"
+                                     ? comprobante.Registro() + QStringLiteral(" - ")
+                                     : QString();
+    db::Attachment& conta = global.Datos().BDContable;
+    TValorPorLlave areaCuenta(conta, transaccion,
+                              QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
+
+    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasValor));
+    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
+    lineas.execute(transaccion);
+    QString creditoUltimo;
+    while (lineas.next()) {
+        const QString grupo = texto(lineas, cGrupo);
+        const double costoU = importe(lineas, cCostoU);
+        const double costoNiif = importe(lineas, cCostoUNiif);
+        const double admin = importe(lineas, cCostoAdmin);
+        const bool mejora = texto(lineas, cMejora) == u"S";
+        // Each book takes the accounts of its own change's sign.
+        const TCasoValor local = casoValor(costoU >= 0, mejora);
+        const TCasoValor niif = casoValor(costoNiif >= 0, mejora);
+        if (admin != 0 && !local.aumento)
+            return comprobante.Fallo(
+                QStringLiteral("El Costo Administrativo solo se registra en un Aumento: Material ") +
+                texto(lineas, cCodigo));
+        if (admin != 0) {
+            if (comprobante.CodigoEmpresa(lineas.value(cAdminDb)).isEmpty())
+                return comprobante.Fallo(
+                    QStringLiteral("Debe parametrizar la Cuenta de Costos Administrativos Debito del grupo ") + grupo);
+            if (comprobante.CodigoEmpresa(lineas.value(cAdminCr)).isEmpty())
+                return comprobante.Fallo(
+                    QStringLiteral("Debe parametrizar la Cuenta de Costos Administrativos CR del grupo ") + grupo);
+        }
+        // The codes of a case's accounts, refused when the group lacks one.
+        const auto codigos = [&](const TCasoValor& caso, bool conNiif) -> std::optional<TCuentasValor> {
+            TCuentasValor c{comprobante.CodigoEmpresa(lineas.value(caso.columna)),
+                            comprobante.CodigoEmpresa(lineas.value(caso.columna + 1)), QString()};
+            const QString corta = QLatin1String(caso.corta);
+            if (c.debito.isEmpty()) {
+                comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de ") + corta +
+                                  QStringLiteral(" Debito del grupo ") + grupo);
+                return std::nullopt;
+            }
+            if (c.credito.isEmpty()) {
+                comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de ") + corta +
+                                  QStringLiteral(" Credito del grupo ") + grupo);
+                return std::nullopt;
+            }
+            if (conNiif) {
+                c.niif = comprobante.CodigoEmpresa(lineas.value(caso.columna + 2));
+                // A decrease without its own NIIF account carries the change on its credit account.
+                if (c.niif.isEmpty() && !caso.aumento)
+                    c.niif = c.credito;
+                if (c.niif.isEmpty() && tipo == u"P") {
+                    comprobante.Fallo(
+                        QStringLiteral(
+                            "Debe parametrizar en la pestaña niif la Cuenta de valorizacion/mejora del grupo ") +
+                        grupo);
+                    return std::nullopt;
+                }
+            }
+            return c;
+        };
+        // The same accounts by their accounting ids.
+        const auto ids = [&](const TCasoValor& caso, const TCuentasValor& c,
+                             bool conNiif) -> std::optional<TCuentasValor> {
+            const QString larga = QLatin1String(caso.larga);
+            TCuentasValor r;
+            r.debito =
+                comprobante.CuentaContable(c.debito, QStringLiteral("No Existe la Cuenta de ") + larga +
+                                                         QStringLiteral(" Debito en la Base de Datos Contable "));
+            if (r.debito.isEmpty())
+                return std::nullopt;
+            r.credito =
+                comprobante.CuentaContable(c.credito, QStringLiteral("No Existe la Cuenta de ") + larga +
+                                                          QStringLiteral(" Credito en la Base de Datos Contable "));
+            if (r.credito.isEmpty())
+                return std::nullopt;
+            if (conNiif) {
+                r.niif = comprobante.CuentaContable(c.niif, QStringLiteral("No Existe la Cuenta de ") + larga +
+                                                                QStringLiteral(" niif en la Base de Datos Contable "));
+                if (r.niif.isEmpty())
+                    return std::nullopt;
+            }
+            return r;
+        };
+        const bool conLocal = costoU != 0 || costoNiif == 0;
+        std::optional<TCuentasValor> cuentasLocal, cuentasNiif;
+        if (conLocal && !(cuentasLocal = codigos(local, false)))
+            return false;
+        if (costoNiif != 0 && !(cuentasNiif = codigos(niif, true)))
+            return false;
+        if (cuentasLocal && !(cuentasLocal = ids(local, *cuentasLocal, false)))
+            return false;
+        QString adminDb, adminCr;
+        if (admin != 0) {
+            const QString sinAdmin = QStringLiteral("No Existe la Cuenta de ") + QLatin1String(local.larga) +
+                                     QStringLiteral(" Credito en la Base de Datos Contable ");
+            adminDb = comprobante.CuentaContable(comprobante.CodigoEmpresa(lineas.value(cAdminDb)), sinAdmin);
+            if (adminDb.isEmpty())
+                return false;
+            adminCr = comprobante.CuentaContable(comprobante.CodigoEmpresa(lineas.value(cAdminCr)), sinAdmin);
+            if (adminCr.isEmpty())
+                return false;
+        }
+        const QString obs = prefijoTexto + QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
+                            QStringLiteral(" descripcion ") + texto(lineas, cDesMat);
+        const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
+        if (!tercero)
+            return false;
+        const QString& terId = *tercero;
+        const QString uno = QStringLiteral("1");
+        if (costoU != 0) {
+            comprobante.Linea(cuentasLocal->credito, std::fabs(costoU), false, terId, obs, uno);
+            comprobante.Linea(cuentasLocal->debito, std::fabs(costoU), true, terId, obs, uno);
+            if (admin != 0) {
+                comprobante.Linea(adminDb, admin, true, terId, obs, uno);
+                comprobante.Linea(adminCr, admin, false, terId, obs, uno);
+            }
+            creditoUltimo = cuentasLocal->credito;
+        }
+        if (costoNiif != 0) {
+            if (!(cuentasNiif = ids(niif, *cuentasNiif, true)))
+                return false;
+            for (const TLineaNiifValorizacion& l : LineasNiifValorizacion(tipo, costoU, costoNiif)) {
+                const QString& cuenta = l.cuenta == TLineaNiifValorizacion::Debito    ? cuentasNiif->debito
+                                        : l.cuenta == TLineaNiifValorizacion::Credito ? cuentasNiif->credito
+                                                                                      : cuentasNiif->niif;
+                comprobante.Linea(cuenta, 0, l.debito, terId, obs, uno, l.valor);
+            }
+            if (costoU == 0)
+                creditoUltimo = cuentasNiif->credito;
+        }
+    }
+    lineas.close();
+    if (!creditoUltimo.isEmpty()) {
+        const QString area = areaCuenta.Valor(creditoUltimo);
+        if (!area.isEmpty())
+            comprobante.CambiarArea(area);
+    }
+    if (!comprobante.Cerrar()) {
+        global.HayAdvertencias = false;
+        return false;
+    }
+    return true;
+}
+
+bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("VD"), transaid, asentar, interactivo, true);
+    return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarAumentoDisminucion(transaid, asentar, interactivo)) // C1
+            return TResultadoAsiento::Rechazado;
+        db::Transaction& tr = a.Transaccion();
+        if (asentar) {
+            MarcarContabilizado(a);
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}}); // C4
+            a.ReintegradoDelActivo();
+        }
+        struct Linea {
+            QVariant matid;
+            QString codigo;
+            double costoU, costoNiif;
+        };
+        std::vector<Linea> leidas;
+        {
+            db::Statement q(a.Empresa(),
+                            QStringLiteral("SELECT D.MATID, M.CODIGO, D.COSTOU, D.COSTOUNIIF FROM DETRANSA D "
+                                           "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? "
+                                           "ORDER BY D.DETRANSAID"));
+            q.bind(transaid);
+            q.execute(tr);
+            while (q.next())
+                leidas.push_back({q.value(0), texto(q, 1), importe(q, 2), importe(q, 3)});
+        }
+        a.Progreso(QString(), QString(), static_cast<int>(leidas.size()) + 3);
+        for (const Linea& l : leidas) {
+            try {
+                // Read inside the posting: a second decrease of an asset meets the net cost the first left.
+                if (l.costoU != 0)
+                    if (const auto r = cambiarLibro(a, Local, l.matid, l.codigo, l.costoU))
+                        return *r;
+                if (l.costoNiif != 0)
+                    if (const auto r = cambiarLibro(a, Niif, l.matid, l.codigo, l.costoNiif))
+                        return *r;
+            } catch (const db::Error& e) {
+                return a.FallarMaterial(l.codigo, e);
+            }
+            a.Avanzar();
+        }
+        return TerminarAsientoValor(
+            a, *this, [&] { return GenerarComprobanteAumentoDisminucion(tr, transaid, asentar, interactivo); });
+    }));
+}

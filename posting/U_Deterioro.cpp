@@ -1,0 +1,183 @@
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
+#include "posting/U_Comprobante.h"
+#include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
+
+namespace {
+
+const QString Deterioro = QStringLiteral("DE");
+
+const auto texto = TextoColumna;
+const auto importe = ImporteColumna;
+
+// One book of the impairment: its balance table, its purchase value and its limit's texts.
+struct TLibroDeterioro {
+    const char* tabla;
+    const char* valorComp;
+    const char* excede;
+    const char* excedeLote;
+};
+const TLibroDeterioro Local{"SALAJUSTES", "VALORCOMP", "El deterioro es mayor al costo neto",
+                            "El valor a deteriorar es mayor al costo neto"};
+const TLibroDeterioro Niif{"SALAJUSTESNIIF", "VALORCOMPNIIF", "El deterioro es mayor al costo neto NIIF",
+                           "El valor a deteriorar es mayor al costo neto NIIF"};
+
+// The net cost of the asset's row of the posting month in the book, every null read as 0; the
+// month's own depreciation left out.
+QString costoNeto(const TLibroDeterioro& libro) {
+    return QStringLiteral("SELECT COALESCE(") + QLatin1String(libro.valorComp) +
+           QStringLiteral(", 0) + COALESCE(SAAUMENTO, 0) + COALESCE(AUMENTO, 0) - COALESCE(SADISMINUCION, 0) "
+                          "- COALESCE(DISMINUCION, 0) + COALESCE(SAAJUSTEXINF, 0) + COALESCE(AJUSTEXINF, 0) "
+                          "- COALESCE(SAAJUSTEADEP, 0) - COALESCE(AJUSTEADEP, 0) - COALESCE(SADETERIORO, 0) "
+                          "- COALESCE(DETERIORO, 0) - COALESCE(SADEPRECIACION, 0) FROM ") +
+           QLatin1String(libro.tabla) + QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?");
+}
+
+// A book's impairment of one line: the limit when posting, then the row's DETERIORO; a negative
+// value changes nothing.
+std::optional<TResultadoAsiento> deteriorarLibro(TAsiento& a, const TLibroDeterioro& libro, const QVariant& matid,
+                                                 const QString& codigo, double valor) {
+    const TRangoAsiento& r = a.Rango();
+    if (a.Asentar() && valor > 0) {
+        db::Statement& q = a.Sentencia(costoNeto(libro));
+        q.bind(matid, r.ano, r.mes);
+        q.execute(a.Transaccion());
+        const bool excede = q.next() && SuperaLimite(valor, importe(q, 0));
+        q.close();
+        if (excede)
+            return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excedeLote));
+    }
+    if (valor < 0)
+        return std::nullopt;
+    db::Statement& q = a.Sentencia(QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) +
+                                   QStringLiteral(" SET DETERIORO = COALESCE(DETERIORO, 0) + ? "
+                                                  "WHERE MATID = ? AND ANO = ? AND MES = ?"));
+    q.bind(a.Asentar() ? valor : -valor, matid, r.ano, r.mes);
+    q.execute(a.Transaccion());
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    TGlobalC& global = *GlobalC;
+    // Found by kind, prefix, number and IMPORTADO alone, whatever its description says.
+    if (!asentar)
+        return RemoverComprobante(global, transaccion, Deterioro, transaId);
+
+    TComprobante comprobante(global, transaccion,
+                             {.codComp = Deterioro,
+                              .textoFijo = QStringLiteral("Deterioro de Articulo desde Dozaviv Izuvi Numero "),
+                              .reglasTercero = {.servicio = false, .receptor = false, .comprobante = false},
+                              .netear = false},
+                             interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    const bool terceroResponsable = global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
+    TValorPorLlave tercero(global.Datos().BDContable, transaccion,
+                           QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
+    db::Statement lineas(
+        global.Datos().BDActual,
+        QStringLiteral("SELECT D.VALDETE, M.CODIGO, M.DESMAT, G.CODIGO, G.CTA_DETEDB, G.CTA_DETECR, R.NIT "
+                       "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                       "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                       "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                       "LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
+                       "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
+    lineas.execute(transaccion);
+    const QString uno = QStringLiteral("1");
+    while (lineas.next()) {
+        const QString codigo = texto(lineas, 1);
+        const QString grupo = texto(lineas, 3);
+        QString terId = uno;
+        if (terceroResponsable) {
+            const QString hallado = tercero.Valor(texto(lineas, 6));
+            if (!hallado.isEmpty())
+                terId = hallado;
+        }
+        const double valor = importe(lineas, 0);
+        if (valor <= 0) {
+            interaction::service().message(QStringLiteral("El Activo ") + codigo +
+                                           QStringLiteral(" No debe tener Valor Negativo ") + QString::number(valor));
+            return false;
+        }
+        const QString debito = comprobante.CodigoEmpresa(lineas.value(4));
+        if (debito.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Deterioro Debito del grupo ") +
+                                     grupo);
+        const QString credito = comprobante.CodigoEmpresa(lineas.value(5));
+        if (credito.isEmpty())
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Deterioro Credito del grupo ") +
+                                     grupo);
+        const QString idDebito = comprobante.CuentaContable(
+            debito, QStringLiteral("No Existe la Cuenta de Deterioro Debito en la Base de Datos Contable "));
+        if (idDebito.isEmpty())
+            return false;
+        const QString idCredito = comprobante.CuentaContable(
+            credito, QStringLiteral("No Existe la Cuenta de Deterioro Credito en la Base de Datos Contable "));
+        if (idCredito.isEmpty())
+            return false;
+        const QString obs =
+            QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, 2);
+        comprobante.Linea(idCredito, valor, false, terId, obs, uno);
+        comprobante.Linea(idDebito, valor, true, terId, obs, uno);
+    }
+    lineas.close();
+    return comprobante.Cerrar();
+}
+
+bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
+    TAsiento asiento(*GlobalC, QStringLiteral("DE"), transaid, asentar, interactivo, true);
+    return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
+        if (ValidarDeterioro(transaid, asentar, interactivo)) // C1
+            return TResultadoAsiento::Rechazado;
+        db::Transaction& tr = a.Transaccion();
+        struct Linea {
+            QVariant matid;
+            QString codigo;
+            double valor;
+        };
+        std::vector<Linea> leidas;
+        {
+            db::Statement q(a.Empresa(), QStringLiteral("SELECT D.MATID, M.CODIGO, D.VALDETE FROM DETRANSA D "
+                                                        "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? "
+                                                        "ORDER BY D.DETRANSAID"));
+            q.bind(transaid);
+            q.execute(tr);
+            while (q.next())
+                leidas.push_back({q.value(0), texto(q, 1), importe(q, 2)});
+        }
+        if (asentar) {
+            MarcarContabilizado(a);
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}}); // C4
+            for (const Linea& l : leidas)
+                a.AnularDepreciacionPosterior(l.matid, true); // C8, both books
+        }
+        const bool conNiif = a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O";
+        a.Progreso(QString(), QString(), static_cast<int>(leidas.size()) + 3);
+        for (const Linea& l : leidas) {
+            if (l.valor == 0)
+                continue;
+            try {
+                if (const auto r = deteriorarLibro(a, Local, l.matid, l.codigo, l.valor))
+                    return *r;
+                if (conNiif)
+                    if (const auto r = deteriorarLibro(a, Niif, l.matid, l.codigo, l.valor))
+                        return *r;
+            } catch (const db::Error& e) {
+                return a.FallarMaterial(l.codigo, e);
+            }
+            a.Avanzar();
+        }
+        return TerminarAsientoValor(a, *this,
+                                    [&] { return GenerarComprobanteDeterioro(tr, transaid, asentar, interactivo); });
+    }));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The arithmetic of the reclassification voucher between accounting groups ("CC" "RE…", kind
+// "R"): which account kinds an asset moves, from which account of the origin group to which of
+// the destination group, on which side and for how much. No database here: the voucher routine
+// reads the groups and the assets once and writes the lines this builds.
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+// The group accounts of one accounting group by GCMAT column (upper case), as company chart ids;
+// a column the group leaves empty is absent.
+struct TGrupoReclasificacion {
+    QString codigo;
+    std::map<QString, int> cuentas;
+    int Cuenta(const QString& columna) const;
+};
+
+// What the voucher needs of one asset, read from its balance row of the working month and year,
+// its card and its posted valuation lines.
+struct TActivoReclasificacion {
+    int matId = 0;
+    QString codigo;
+    bool conServicio = true;       // the balance row has a service
+    bool bodegaPrincipal = false;  // that service is the main warehouse
+    bool fueraDeServicio = false;  // excluded or written off before the last day of the working month
+    QString leasing;               // the row's tenure mark, trimmed
+    bool iniciaEnAnoTrabajo = true; // its start year is the working year (or empty)
+    QString terId;                 // the third party of its lines
+    double valorComp = 0;          // VALORCOMP
+    double depreciacion = 0;       // DEPRECIACION + SADEPRECIACION
+    double valorizaciones = 0;     // posted valuation lines, positive, not improvements
+    double desvalorizaciones = 0;  // the same, negative
+    double mejoras = 0;            // improvements, positive
+    double disminucionesMejora = 0; // improvements, negative
+    double aumentoInicial = 0;     // MATERIAL.AUMENTO
+    double disminucionInicial = 0; // MATERIAL.DISMINUCION
+};
+
+// One voucher line before it is written: the account as a company chart id.
+struct TLineaReclasificacion {
+    int pucIdEmpresa = 0;
+    double valor = 0;
+    bool debito = false;
+    QString terId;
+    QString obs;
+};
+
+// The buffer the kinds' lines are appended to, and the warnings-file lines of the missing accounts.
+struct TBufferReclasificacion {
+    std::vector<TLineaReclasificacion> lineas;
+    QStringList advertencias;
+};
+
+// The account kinds: number, GCMAT column, label of the descriptions, the origin group's side
+// (the destination takes the other), and what their amount is.
+enum class TMontoReclasificacion { Compra, Depreciacion, Valorizacion, Desvalorizacion, Mejora, DisminucionMejora };
+struct TTipoCuentaReclasificacion {
+    int numero;
+    const char* columna; // empty for kind 1, whose inventory column depends on the service
+    const char* etiqueta;
+    bool origenDebito;
+    TMontoReclasificacion monto;
+};
+const std::vector<TTipoCuentaReclasificacion>& TiposCuentaReclasificacion();
+
+// The lines of one asset: nothing for an asset excluded or written off; the kinds of its tenure
+// (none: 1 to 13, "L"/"EL": 23 to 25, "C"/"EC": 26 to 28, any other mark none), each kind through
+// LineaReclasificacionCuenta when both groups hold its account, else the warnings line naming the
+// group that lacks it (kind 1 passed over in silence). True when an account is missing.
+bool LineasReclasificacionActivo(const TGrupoReclasificacion& destino, const TGrupoReclasificacion& origen,
+                                 const TActivoReclasificacion& activo, TBufferReclasificacion& buffer);
+// One kind's pairs: nothing when both groups share the account; else the origin line then the
+// destination line of the amount (not zero), and for improvements and their decreases a second
+// pair of the asset's opening increase or decrease.
+void LineaReclasificacionCuenta(int cuentaDestino, int cuentaOrigen, const TActivoReclasificacion& activo,
+                                const TTipoCuentaReclasificacion& tipo, TBufferReclasificacion& buffer);
