@@ -124,6 +124,75 @@ TEST_F(NovedadTest, AnInsertIsRefusedInTheOpeningAndClosingMonthsAsInformation) 
     }
 }
 
+TEST_F(NovedadTest, ANoveltyTypedInTheWindowIsStoredWithItsNumberAndTheEventsDate) {
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) VALUES "
+                                            "('NV', '00', '0041')"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET CODBARRAS = '0000000000077' WHERE MATID = ?"),
+                             {m_mesa});
+    TNovedad& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Insert);
+    ASSERT_EQ(QApplication::focusWidget(), v.EdCodPrefijo);
+    QTest::keyClick(v.EdCodPrefijo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.EdCampo1);
+    QTest::keyClick(v.EdCampo1, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), v.DBFecha);
+    v.DBFecha->selectAll();
+    QTest::keyClicks(v.DBFecha, QStringLiteral("12/03/2024"));
+    QTest::keyClick(v.DBFecha, Qt::Key_Return);
+    EXPECT_EQ(v.DataSet()->value(u"FECHANOV"), dia(3, 12)) << "leaving the date copies it";
+    // The codes typed box after box; the asset by its barcode without its leading zeros.
+    for (const auto& [caja, texto] : {std::pair{&v.Tipo, "t2"}, {&v.Tercero, "100"}, {&v.Revisa, "200"},
+                                      {&v.Articulo, "77"}}) {
+        ASSERT_EQ(QApplication::focusWidget(), caja->Caja) << texto;
+        QTest::keyClicks(caja->Caja, QString::fromLatin1(texto));
+        QTest::keyClick(caja->Caja, Qt::Key_Return);
+    }
+    EXPECT_EQ(v.Tipo.Etiqueta->text(), QStringLiteral("REPARACION"));
+    EXPECT_EQ(v.Tercero.Etiqueta->text(), QStringLiteral("ANA PEREZ"));
+    EXPECT_EQ(v.Articulo.Caja->text(), QStringLiteral("A002"));
+    EXPECT_EQ(v.Articulo.Etiqueta->text(), QStringLiteral("MESA"));
+    for (QWidget* w : std::initializer_list<QWidget*>{v.DBFechanov, v.DBValor, v.DBArchivo}) {
+        ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), v.DBNovedad);
+    QTest::keyClicks(v.DBNovedad, QStringLiteral("PATA"));
+    QTest::keyClick(v.DBNovedad, Qt::Key_Return);
+    QTest::keyClicks(v.DBNovedad, QStringLiteral("ROTA"));
+    QTest::keyClick(v.DBNovedad, Qt::Key_Tab);
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
+                             QStringLiteral("SELECT N.CODPREFIJO || N.NUMERO || ' ' || T.CODIGO || ' ' || M.CODIGO || "
+                                            "' ' || N.NOVEDAD FROM NOVEDAD N JOIN TIPONOVEDAD T ON T.TIPONOVEDADID = "
+                                            "N.TIPONOVEDADID JOIN MATERIAL M ON M.MATID = N.MATID")),
+              QStringList{"000042 T2 A002 PATA\nROTA"});
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHANOV FROM NOVEDAD")), dia(3, 12));
+    EXPECT_EQ(auditoria(), QStringList{"Insertar Novedad 0042"});
+}
+
+TEST_F(NovedadTest, EditAndDeleteAreRefusedOutsideThePeriodAndOnceItIsPosted) {
+    novedad("0001", QDate(2024, 2, 5));
+    novedad("0002", QDate(2024, 3, 5), dia(3, 6));
+    TNovedad& v = ventana();
+    const struct {
+        const char* numero;
+        B boton;
+        const char* mensaje;
+    } casos[] = {{"0001", B::Edit, "La Fecha no Corresponde al Periodo y Año Seleccionados"},
+                 {"0001", B::Delete, "La Fecha no Corresponde al Periodo y Año Seleccionados"},
+                 {"0002", B::Edit, "Novedad Asentada. No se puede Modificar"},
+                 {"0002", B::Delete, "La Novedad no se puede Borrar"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        ir(v, c.numero);
+        m_ui.clearCalls();
+        v.DBNavigator->btnClick(c.boton);
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, QString::fromUtf8(c.mensaje))});
+        EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM NOVEDAD")), 2);
+}
+
 TEST_F(NovedadTest, AnUnknownAssetCodeListsTheWholePeriodInForce) {
     novedad("0001", QDate(2024, 3, 5));
     novedad("0002", QDate(2024, 3, 9), {}, "N", nullptr, m_mesa);
