@@ -121,7 +121,7 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
     Asentar1->setObjectName(QStringLiteral("Asentar1"));
     Reversar1 = popMenu->addAction(QStringLiteral("Reversar (F3)"));
     Reversar1->setObjectName(QStringLiteral("Reversar1"));
-    // It carries the toggle's caption only.
+    // It carries the toggle's caption and presses it.
     VerTodos1 = popMenu->addAction(kVerTodos);
     VerTodos1->setObjectName(QStringLiteral("VerTodos1"));
     DBGdDatos->beforePopup = [this] { return m_global.TienePermiso(QStringLiteral("176")); };
@@ -131,6 +131,7 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
     connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
+    connect(VerTodos1, &QAction::triggered, btnVer, &QPushButton::click);
     connect(btnArchivo, &QToolButton::clicked, this, [this] { ElegirImagen(); });
     connect(btnVerImagen, &QToolButton::clicked, this, [this] {
         m_reglas.VerImagen(DBArchivo->text(), m_novedades.ImagenElegida, Editando());

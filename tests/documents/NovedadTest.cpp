@@ -209,8 +209,9 @@ TEST_F(NovedadTest, AnUnknownAssetCodeListsTheWholePeriodInForce) {
     v.btnVer->click();
     EXPECT_EQ(v.btnVer->text(), QStringLiteral("Ver el Periodo Actual"));
     EXPECT_EQ(numeros(), (QStringList{"0001", "0002", "0003"}));
-    v.btnVer->click();
+    v.VerTodos1->trigger();
     EXPECT_EQ(v.btnVer->text(), QStringLiteral("Ver Todos los Periodos"));
+    EXPECT_EQ(v.VerTodos1->text(), QStringLiteral("Ver Todos los Periodos"));
     EXPECT_EQ(numeros(), (QStringList{"0001", "0002"}));
     buscar(v, Qt::Key_F7, QStringLiteral("Z9"));
     EXPECT_EQ(numeros(), (QStringList{"0001", "0002"}));
