@@ -111,6 +111,26 @@ TEST_F(NovedadTest, ANewNoveltysDayIsTodaysCappedToTheWorkingMonth) {
     v.DBNavigator->btnClick(B::Cancel);
 }
 
+TEST_F(NovedadTest, AUserBoundToAPrefixSeesItsNoveltiesAndGetsItsNumberLocked) {
+    m_global.GrabaVariable(QStringLiteral("GAF_PREF_ANA"), QStringLiteral("05"));
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('05', 'OTRO')"));
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) VALUES "
+                                            "('NV', '05', '0007')"));
+    novedad("0001", QDate(2024, 3, 5));
+    const int otra = novedad("0002", QDate(2024, 2, 5));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE NOVEDAD SET CODPREFIJO = '05' WHERE NOVEDADID = ?"), {otra});
+    TNovedad& v = ventana();
+    EXPECT_EQ(numeros(), QStringList{"0002"});
+    buscar(v, Qt::Key_F7, QStringLiteral("A001"));
+    EXPECT_EQ(numeros(), QStringList{"0002"});
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Insert);
+    EXPECT_FALSE(v.EdCodPrefijo->isEnabled());
+    EXPECT_EQ(v.EdCodPrefijo->text(), QStringLiteral("05"));
+    EXPECT_EQ(v.EdCampo1->text(), QStringLiteral("0008"));
+    EXPECT_EQ(QApplication::focusWidget(), v.EdCampo1);
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
 TEST_F(NovedadTest, AnInsertIsRefusedInTheOpeningAndClosingMonthsAsInformation) {
     TNovedad& v = ventana();
     for (const char* mes : {"00", "13"}) {
