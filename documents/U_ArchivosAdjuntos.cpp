@@ -133,3 +133,26 @@ TCambioArchivo TArchivoAdjunto::Preparar(const TGlobalC& global, interaction::Vi
     cambio.m_anterior = almacenado == nombre && !otroArchivo ? QString() : almacenado;
     return cambio;
 }
+
+void AbrirPorExtension(const QString& ruta) {
+    using interaction::ProgramRole;
+    static const QStringList hojas = {QStringLiteral("XLS"), QStringLiteral("XLSX"), QStringLiteral("ODS"),
+                                      QStringLiteral("CSV")};
+    static const QStringList imagenes = {QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"),
+                                         QStringLiteral("PNG"), QStringLiteral("GIF"),  QStringLiteral("XPM"),
+                                         QStringLiteral("ICO"), QStringLiteral("TIF"),  QStringLiteral("TIFF")};
+    const QString extension = QFileInfo(ruta).suffix().toUpper();
+    interaction::Service& ui = interaction::service();
+    try {
+        if (extension == u"PDF")
+            ui.open(ProgramRole::PdfReader, ruta);
+        else if (hojas.contains(extension))
+            ui.open(ProgramRole::Spreadsheet, ruta);
+        else if (imagenes.contains(extension))
+            ui.open(ProgramRole::ImageViewer, ruta);
+        else
+            ui.open(ruta);
+    } catch (const interaction::StartError& e) {
+        ui.warning(e.message());
+    }
+}

@@ -65,3 +65,9 @@ public:
                                    const QString& nombre, const QString& almacenado, const QString& elegido,
                                    const QVariant& documento, const QVariant& novedad);
 };
+
+// Opens a file with the program of its final extension ("X.XLS.PDF" is a PDF): PDF files with the
+// PDF reader, workbooks with the spreadsheet, pictures with the image viewer, any other file with
+// the program the system associates with it. A program that cannot be started is reported in a
+// warning.
+void AbrirPorExtension(const QString& ruta);
