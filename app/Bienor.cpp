@@ -34,6 +34,7 @@
 #include "documents/U_SalidasConfirma.h"
 #include "documents/U_Novedad.h"
 #include "documents/U_TipoNovedades.h"
+#include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
@@ -133,6 +134,7 @@ int main(int argc, char* argv[]) {
     // The novelty types and the novelties to an asset.
     RegistrarTipoNovedades(ui.windows(), global, datosDocumentos.Novedades());
     RegistrarNovedad(principal.Ventanas(), global, datosDocumentos.Novedades());
+    RegistrarExclusiones(principal.Ventanas(), global, globalAC, datosDocumentos);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -136,6 +136,9 @@ void DeclararCampos(data::ClientDataSet& ds, std::span<const TCampo> campos, TTi
         data::FieldDef def{.name = QString::fromLatin1(c.nombre), .kind = c.tipo, .size = c.tamano, .role = c.papel};
         if (c.tipo == K::Float)
             def.displayFormat = QStringLiteral("###,###,###,##0.00");
+        // A valuation's values are typed without the thousands separators.
+        if (c.tipo == K::Float && tipo == T::VD && campos.data() == std::data(kCamposLinea))
+            def.editFormat = QStringLiteral("0.00");
         else if (c.tipo == K::Timestamp)
             def.editMask = QStringLiteral("!99/99/0000;1;_");
         ds.addField(std::move(def));

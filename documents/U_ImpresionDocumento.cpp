@@ -14,17 +14,30 @@
 
 namespace {
 
-// The columns both transfer prints show.
-const QString kColumnasTraslado = QStringLiteral(
-    "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, dtr.DETRANSAID, dtr.COSTOU, "
-    "dtr.OBSERV, s.NOMSERVI nomdestino, s.CODSERVI coddestino, m.CODIGO codmat, m.DESMAT material, m.MODELO, "
-    "m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, ent.NIT nitentrega, ent.NITTRI nittrientrega, ent.NOMBRE "
-    "nomentrega, ori.NOMSERVI nomorigen, ori.CODSERVI codorigen, rec.NIT nitrecibe, rec.NITTRI nittrirecibe, "
-    "rec.NOMBRE nomrecibe");
-const QString kUnionesTraslado = QStringLiteral(
+// The columns every print of a document from an origin service by a deliverer shows, and their
+// joins.
+const QString kColumnasOrigen = QStringLiteral(
+    "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, dtr.DETRANSAID, "
+    "dtr.COSTOU, m.CODIGO codmat, m.DESMAT material, m.MODELO, m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, "
+    "ent.NIT nitentrega, ent.NITTRI nittrientrega, ent.NOMBRE nomentrega, ori.NOMSERVI nomorigen, ori.CODSERVI "
+    "codorigen");
+const QString kUnionesOrigen = QStringLiteral(
     " FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN "
-    "SERVICIO s ON s.SERVICIOID = tr.DESTINO JOIN SERVICIO ori ON ori.SERVICIOID = tr.ORIGEN JOIN TERCEROS ent ON "
-    "ent.TERID = tr.ENTREGA JOIN TERCEROS rec ON rec.TERID = tr.RECIBE");
+    "SERVICIO ori ON ori.SERVICIOID = tr.ORIGEN JOIN TERCEROS ent ON ent.TERID = tr.ENTREGA");
+// The columns both transfer prints show besides.
+const QString kColumnasTraslado =
+    kColumnasOrigen + QStringLiteral(", dtr.OBSERV, s.NOMSERVI nomdestino, s.CODSERVI coddestino, rec.NIT nitrecibe, "
+                                     "rec.NITTRI nittrirecibe, rec.NOMBRE nomrecibe");
+const QString kUnionesTraslado =
+    kUnionesOrigen + QStringLiteral(" JOIN SERVICIO s ON s.SERVICIOID = tr.DESTINO JOIN TERCEROS rec ON rec.TERID = "
+                                    "tr.RECIBE");
+// The valuation lines' own values.
+const QString kColumnasValor = QStringLiteral(", dtr.COSTOUNIIF, dtr.COSTOADMIN, dtr.MEJORA");
+// The inventory account of the asset's group in its balance row of the document's month.
+const QString kColumnasCuenta = QStringLiteral(", sat.ESTADO, pc.CODIGO cuenta, pc.NOMBRE nomcuenta");
+const QString kUnionesCuenta = QStringLiteral(
+    " JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = tr.MES AND sat.ANO = tr.ANO JOIN GCMAT gc ON "
+    "gc.GCMATID = sat.GCMATID JOIN PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV");
 const QString kPosteado = QStringLiteral(" WHERE tr.FECHASENTAD IS NOT NULL AND tr.TRANSAID = ?");
 
 void Abrir(data::ClientDataSet& ds, const QString& sql, const QVariantList& valores) {
@@ -105,11 +118,20 @@ report::VariableHandler VariablesSalida(const TGlobalC& global, const data::Clie
 
 void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId) {
     Abrir(ds,
-          kColumnasTraslado + QStringLiteral(", sat.ESTADO, pc.CODIGO cuenta, pc.NOMBRE nomcuenta") + kUnionesTraslado +
-              QStringLiteral(" JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = tr.MES AND sat.ANO = tr.ANO "
-                             "JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN PLANCUENTAS pc ON pc.PUCID = "
-                             "gc.CTA_INV") +
-              kPosteado + QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          kColumnasTraslado + kColumnasCuenta + kUnionesTraslado + kUnionesCuenta + kPosteado +
+              QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+}
+
+void AbrirReporteExclusion(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          kColumnasOrigen + kColumnasValor + kColumnasCuenta + kUnionesOrigen + kUnionesCuenta + kPosteado +
+              QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+}
+
+void AbrirActaExclusion(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds, kColumnasOrigen + kUnionesOrigen + kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
           {transaId.toInt()});
 }
 

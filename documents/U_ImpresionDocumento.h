@@ -21,6 +21,13 @@ namespace UImpresion {
 void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId);
 // The transfer act: the same lines without balance row, group or account.
 void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
+// The exclusion report, also the valuation's print: the lines with their asset (and a valuation's
+// values), the deliverer, the origin service and the inventory account of the asset's group in its
+// balance row of the document's month, by account; a line whose asset has no such row, or whose
+// group has no account, does not print.
+void AbrirReporteExclusion(data::ClientDataSet& ds, const QString& transaId);
+// The exclusion act: the same lines without balance row, group or account.
+void AbrirActaExclusion(data::ClientDataSet& ds, const QString& transaId);
 // The change of responsible: the lines with their asset, both third parties and the asset's
 // condition in words (VESTADO) in its balance row of the working period at the moment of printing.
 void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);

@@ -1,7 +1,5 @@
 #include "documents/U_ParametrosDocumento.h"
 
-#include "app/U_GlobalC.h"
-#include "platform/interaction/Service.h"
 #include "posting/U_GlobalAC.h"
 
 namespace {
@@ -21,6 +19,15 @@ bool AsentarConfirmacionSalida(const TGLobalAC& motor, const QString& transaId, 
 
 bool AsentarReactivacionSalida(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
     return motor.AsentarReactivacionSalida(transaId, asentar, interactivo);
+}
+
+// The exclusion's and the valuation's routines answer true when they did not complete the work.
+bool AsentarExclusion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarExclusion(transaId, asentar, interactivo);
+}
+
+bool AsentarAumentoDisminucion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarAumentoDisminucion(transaId, asentar, interactivo);
 }
 
 const TCampoBusquedaDoc kCamposComunes[] = {
@@ -92,6 +99,7 @@ const TParametrosDocumento kTraslado{
             .imprimirPendiente = "Debe Asentar el Traslado ",
         },
     .revisaFecha = true,
+    .revisaIntegracion = false,
     .rutina = AsentarTraslado,
     .auditoriaAsentar = "Asentar Traslado No. ",
     .auditoriaReversar = "Reversar Traslado No. ",
@@ -126,6 +134,7 @@ const TParametrosDocumento kCambioResp{
             .imprimirPendiente = "Debe Asentar el Cambio de Responsable",
         },
     .revisaFecha = false,
+    .revisaIntegracion = false,
     .rutina = AsentarCambioResponsable,
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
@@ -160,6 +169,7 @@ const TParametrosDocumento kSalidasConfirma{
             .imprimirPendiente = "Debe Asentar la Confirmacion de Salida ",
         },
     .revisaFecha = true,
+    .revisaIntegracion = false,
     .rutina = AsentarConfirmacionSalida,
     .auditoriaAsentar = "Asentar Confirmacion de Salida No. ",
     .auditoriaReversar = "Reversar Confirmacion de Salida No. ",
@@ -197,6 +207,7 @@ const TParametrosDocumento kSalidasReactiva{
             .imprimirPendiente = "Debe Asentar la Reactivacion de Salida ",
         },
     .revisaFecha = true,
+    .revisaIntegracion = false,
     .rutina = AsentarReactivacionSalida,
     .auditoriaAsentar = "Asentar Reactivacion de Salida No. ",
     .auditoriaReversar = "Reversar Rwactivacion de Salida No. ",
@@ -206,16 +217,8 @@ const TParametrosDocumento kSalidasReactiva{
     .rehusaImportarAsentado = true,
 };
 
-// Reclassification: the accounting check runs whatever the setting (it shows its own message); only
-// with the integration on does its failure stop the posting. The routine answers true when it did
-// not complete the work.
+// The reclassification's routine answers true when it did not complete the work.
 bool AsentarReclasificacion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
-    if (asentar && !GlobalC->ValidarIntegracionContable() &&
-        GlobalC->LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S") {
-        interaction::service().warning(
-            QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de activos fijos!!"));
-        return false;
-    }
     return !motor.AsentarReclasificacion(transaId, asentar, interactivo);
 }
 
@@ -248,11 +251,82 @@ const TParametrosDocumento kCambioGrupoCont{
             .editarConLineas = "La reclasificacion tiene detalles. No se puede modificar",
         },
     .revisaFecha = true,
+    .revisaIntegracion = true,
     .rutina = AsentarReclasificacion,
     .auditoriaAsentar = "Asentar Reclasificacion de Grupo Contable No. ",
     .auditoriaReversar = "Reversar Reclasificacion No. ",
     .totalAlMostrar = false,
     .fechaSoloAlAsentar = true,
+};
+
+const TParametrosDocumento kExclusion{
+    .clase = "TExclusiones",
+    .titulo = "Exclusión de Bienes",
+    .menu = "Exclusión de Activos",
+    .acceso = "A18",
+    .tipo = TTipoMov::EX,
+    .derechos = {"161", "162", "164", "166", "167", "168"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Exclusiones en este periodo.",
+            .borrarAsentado = "Exclusión de Bienes No se puede Borrar",
+            .editarAsentado = "Exclusión Asentada. No se puede Modificar",
+            .insertarLinea = "Exclusión Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Exclusión asentada. No puede eliminar el artículo.",
+            .editarLinea = "Exclusión Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Exclusión de Bienes no Encontrada!!!",
+            .yaAsentado = "Exclusión YA ASENTADA!!!",
+            .asentadoOtro = "Exclusión Asentada por otro Usuario",
+            .sinLineas = "La exclusion no tiene detalles. No se puede asentar",
+            .yaReversado = "Exclusión YA REVERSADA!!!",
+            .reversadoOtro = "Exclusion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Exclusión ",
+        },
+    .revisaFecha = true,
+    .revisaIntegracion = true,
+    .rutina = AsentarExclusion,
+    .auditoriaAsentar = "Asentar Exclusión No. ",
+    .auditoriaReversar = "Reversar Exclusión No. ",
+    .totalAlMostrar = false,
+};
+
+const TParametrosDocumento kAumenDismin{
+    .clase = "TAumenDismin",
+    .titulo = "Valorizaciones/Desvalorizaciones",
+    .menu = "Valorizaciones/Deterioros",
+    .acceso = "A20",
+    .tipo = TTipoMov::VD,
+    .derechos = {"201", "202", "204", "206", "207", "208"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Aumento/Disminucion en este periodo.",
+            .borrarAsentado = "Aumento/Disminucion de Bienes No se puede Borrar",
+            .editarAsentado = "Aumento/Disminucion Asentada. No se puede Modificar",
+            .insertarLinea = "Aumento/Disminucion Asentada. No se pueden insertar artículos",
+            .borrarLinea = "Aumento/Disminucion asentada. No puede eliminar el artículo.",
+            .editarLinea = "Aumento/Disminucion Asentada. No puede modificar el artículo.",
+            .noEncontrado = "Aumento/Disminucion de Bienes no Encontrada!!!",
+            .yaAsentado = "Aumento/Disminucion YA ASENTADA!!!",
+            .asentadoOtro = "Aumento/Disminucion Asentada por otro Usuario",
+            .sinLineas = "La valorizacion no tiene detalles. No se puede asentar",
+            .yaReversado = "Aumento/Disminucion YA REVERSADA!!!",
+            .reversadoOtro = "Aumento/Disminucion Reversada por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Aumento/Disminucion ",
+        },
+    .revisaFecha = true,
+    .revisaIntegracion = true,
+    .rutina = AsentarAumentoDisminucion,
+    .auditoriaAsentar = "Asentar Aumento/Disminucion No. ",
+    .auditoriaReversar = "Reversar Aumento/Disminucion No. ",
+    .totalAlMostrar = false,
 };
 
 } // namespace
@@ -263,3 +337,5 @@ const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
 const TParametrosDocumento& ParametrosCambioGrupoCont() { return kCambioGrupoCont; }
+const TParametrosDocumento& ParametrosExclusion() { return kExclusion; }
+const TParametrosDocumento& ParametrosAumenDismin() { return kAumenDismin; }

@@ -63,8 +63,8 @@ struct TMensajesDocumento {
 
 // The value a line takes in COSTOU when its asset is entered: the purchase value of the asset's
 // balance row of the working period ("00" read as "01", "13" as "12"), or of the working month as
-// the state module holds it.
-enum class TCostoLinea { PeriodoActual, MesTal };
+// the state module holds it; or none, the user typing the line's values.
+enum class TCostoLinea { PeriodoActual, MesTal, Ninguno };
 
 // A kind's posting routine of the engine: (document id, true to post and false to reverse,
 // interactive) → true when the posting or reversal was completed.
@@ -82,6 +82,9 @@ struct TParametrosDocumento {
     TCostoLinea costoLinea;
     TMensajesDocumento mensajes;
     bool revisaFecha; // the date in the working period before posting and reversing
+    // The accounting integration checked before posting: the check always runs, and its failure
+    // stops the posting only when GAF_INTEGRACONTA is "S".
+    bool revisaIntegracion;
     TRutinaTabla rutina;
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
@@ -105,3 +108,5 @@ const TParametrosDocumento& ParametrosSalidasConfirma();
 const TParametrosDocumento& ParametrosSalidasReactiva();
 // Reclassification between accounting groups ("CG").
 const TParametrosDocumento& ParametrosCambioGrupoCont();
+const TParametrosDocumento& ParametrosExclusion();
+const TParametrosDocumento& ParametrosAumenDismin();

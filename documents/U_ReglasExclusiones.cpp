@@ -2,6 +2,7 @@
 
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_PasosDocumento.h"
+#include "documents/U_ReglasVentana.h"
 
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
@@ -84,9 +85,7 @@ void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientData
         return;
     // An increase needs a second-books increase at least as large, a decrease a decrease at least
     // as large.
-    const double local = ds.value(u"COSTOU").toDouble();
-    const double niif = ds.value(u"COSTOUNIIF").toDouble();
-    if ((local > 0 && local > niif) || (local < 0 && local < niif))
+    if (NiifMenor(ds.value(u"COSTOU").toDouble(), ds.value(u"COSTOUNIIF").toDouble()))
         Rechazar(d, QStringLiteral("Valor Aumento/Disminución ") + NombreNIIF() + QStringLiteral(" no puede ser menor."),
                  QStringLiteral("DBvalorcompNIIF"));
 }

@@ -2,8 +2,11 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
 #include <algorithm>
@@ -53,6 +56,19 @@ std::optional<TArticuloLinea> ArticuloDeTexto(const TGlobalC& global, const QStr
     if (!a && editando && t.size() < kLargoCodBarras)
         a = buscar("CODBARRAS", t.rightJustified(kLargoCodBarras, u'0'));
     return a;
+}
+
+std::optional<double> ValorTecleado(const QString& texto) {
+    const QString t = QString(texto).remove(u',').trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool numero = false;
+    const double v = t.toDouble(&numero);
+    return numero ? std::optional<double>(v) : std::nullopt;
+}
+
+bool NiifMenor(double local, double niif) {
+    return (local > 0 && niif < local) || (local < 0 && niif > local);
 }
 
 TReglasVentana::TReglasVentana(TGlobalC& global, TDatosDocumentos& datos, const TParametrosDocumento& parametros,
@@ -330,6 +346,13 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     }
     if (!m_parametros.fechaAntesDeLineas && fuera())
         return TAsientoVentana::Rechazado;
+    // The check always runs; its failure stops only an integrated posting.
+    if (asentar && m_parametros.revisaIntegracion && !m_global.ValidarIntegracionContable() &&
+        m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S") {
+        interaction::service().warning(
+            QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de activos fijos!!"));
+        return TAsientoVentana::Rechazado;
+    }
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;
@@ -345,6 +368,59 @@ bool TReglasVentana::PermiteImportar() const {
     if (Asentado())
         return m_parametros.rehusaImportarAsentado && Rehusar(m_parametros.mensajes.quitarAsentado);
     return Derecho(m_parametros.derechos.modificar);
+}
+
+void TReglasVentana::ImportarElegibles() {
+    const QString id = Id();
+    if (id.isEmpty())
+        return;
+    if (!Asentado() && Derecho(m_parametros.derechos.modificar)) {
+        bool numero = false;
+        const double limite = m_global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble(&numero);
+        if (numero) {
+            db::Attachment& base = m_global.Datos().BDActual;
+            QString sql = QStringLiteral(
+                "SELECT s.MATID, s.VALORCOMP, m.CODIGO FROM SALAJUSTES s JOIN MATERIAL m ON m.MATID = s.MATID WHERE "
+                "s.ANO = ? AND s.MES = ? AND s.SERVICIOID = ? AND m.FECEXCLUSION IS NULL AND NOT EXISTS (SELECT 1 "
+                "FROM DETRANSA d WHERE d.TRANSAID = ? AND d.MATID = s.MATID)");
+            QVariantList valores{m_global.AnoDeTrabajo(), m_global.PeriodoActual(),
+                                 m_documento.Cabecera.value(u"ORIGEN"), id.toInt()};
+            if (limite != -1) {
+                sql += QStringLiteral(" AND s.VALORCOMP <= ?");
+                valores << limite;
+            }
+            const QStringList grupos = TLib::GruposPermitidos(base, m_global.UsuarioId, m_global.UsuarioNombre)
+                                           .split(u',', Qt::SkipEmptyParts);
+            if (!grupos.isEmpty()) {
+                sql += QStringLiteral(" AND m.GRUPMATID IN (") +
+                       QStringList(grupos.size(), QStringLiteral("?")).join(u',') + u')';
+                for (const QString& g : grupos)
+                    valores << g.trimmed().toInt();
+            }
+            db::Transaction tr(base);
+            db::Statement elegibles(base, sql + QStringLiteral(" ORDER BY s.MATID"));
+            for (int i = 0; i < valores.size(); ++i)
+                elegibles.set(i, valores.at(i));
+            elegibles.execute(tr);
+            db::Statement linea(base,
+                                QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) VALUES (?, ?, ?)"));
+            QStringList rehusados;
+            while (elegibles.next()) {
+                try {
+                    linea.bind(id.toInt(), elegibles.asInt(0), elegibles.isNull(1) ? 0.0 : elegibles.asDouble(1));
+                    linea.execute(tr);
+                } catch (const db::Error&) {
+                    rehusados << elegibles.asString(2).trimmed();
+                }
+            }
+            elegibles.close();
+            tr.commit();
+            if (!rehusados.isEmpty())
+                interaction::service().warning(QStringLiteral("No se pudieron importar los artículos: ") +
+                                               rehusados.join(QStringLiteral(", ")));
+        }
+    }
+    ActualizarTotal();
 }
 
 bool TReglasVentana::PermiteQuitar() const {

@@ -17,6 +17,13 @@ class TGlobalC;
 // when the posting or reversal was completed.
 using TRutinaAsiento = std::function<bool(const QString& transaId, bool asentar, bool interactivo)>;
 
+// A valuation's typed value: empty is 0, thousands separators ignored; nothing when it is not a
+// number.
+std::optional<double> ValorTecleado(const QString& texto);
+// Whether a valuation line's second-books change falls short of its local one: below an increase,
+// or above (smaller in amount than) a decrease.
+bool NiifMenor(double local, double niif);
+
 // What a navigator is about to do to the header or to a line.
 enum class TAccionDocumento { Insertar, Borrar, Editar, Otra };
 
@@ -117,6 +124,12 @@ public:
     // and for the removal a pending document (else the kind's message). A posted document's import
     // writes nothing, after that message where the kind refuses it.
     bool PermiteImportar() const;
+    // The exclusion's import of every eligible asset into the current pending document (the kind's
+    // modify right): the assets whose balance row of the working period has the document's origin
+    // service and a purchase value at most GAF_VREXCLUSION ("-1": any; not a number: none), not
+    // excluded, of the user's permitted groups, and not on the document yet, written in one
+    // transaction; the codes of the assets the database refused are shown. Then the total.
+    void ImportarElegibles();
     bool PermiteQuitar() const;
     // A print of the current document: only when it is posted, else the kind's message.
     bool PuedeImprimir() const;

@@ -651,12 +651,18 @@ void TfrmDocumento::ArticuloSalida() {
         return;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe())
+    if (EditandoDe() && m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno)
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
 }
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
     caja.ActualizarEtiqueta(m_global);
+}
+
+void TfrmDocumento::EtiquetaNumero(const QString& texto) {
+    for (QFormLayout* f : pnCampos->findChildren<QFormLayout*>())
+        if (auto* l = qobject_cast<QLabel*>(f->labelForField(EdCampo1)))
+            l->setText(texto);
 }
 
 void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {

@@ -17,9 +17,13 @@ class QKeyEvent;
 class QPlainTextEdit;
 class TGLobalAC;
 
-namespace ui {
-class DBMemo;
+namespace data {
+class DataSource;
 }
+namespace ui {
+class DBEdit;
+class DBMemo;
+} // namespace ui
 
 // The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
 // by CODUBICA, each held in the given column of the header or the line.
@@ -119,6 +123,8 @@ protected:
 
     // Leaving a code box: its name; a kind adds what its boxes propose.
     virtual void CajaSalida(TCajaCodigo& caja);
+    // The caption of the number box.
+    void EtiquetaNumero(const QString& texto);
     // The picker of a code box (Space or its button), only while its record is changed.
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.

@@ -74,6 +74,12 @@ protected:
         v.bbtnBuscar->click();
     }
     QStringList numeros(TfrmDocumento& v) { return Columna(v.Reglas().Documento().Cabecera, "NUMERO"); }
+    // The chair come in by a posted entry "0001" of 1 March at that value, as the postings ask.
+    void entradaAsentada(double costo) {
+        const int entrada = documento(TTipoMov::EN, QStringLiteral("0001"), QStringLiteral("00"), QDate(2024, 3, 1));
+        linea(entrada, m_silla, costo);
+        posted(entrada);
+    }
     void posted(int transaId) {
         m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"),
                                  {QDateTime(QDate(2024, 3, 12), QTime(0, 0)), transaId});

@@ -310,9 +310,7 @@ TEST_F(VentanaDocumentoTest, TheWindowsPostThroughTheirKindsRoutineAndAreRegiste
     ASSERT_TRUE(ventanas.Contiene(QStringLiteral("TTraslados")));
     ASSERT_TRUE(ventanas.Contiene(QStringLiteral("Tcambioresp")));
     // The asset came in by a posted entry before the transfer.
-    const int entrada = documento(TTipoMov::EN, QStringLiteral("0001"), QStringLiteral("00"), QDate(2024, 3, 1));
-    linea(entrada, m_silla, 10);
-    posted(entrada);
+    entradaAsentada(10);
     const int id = documentoDel(TTipoMov::TR, "0001", 3);
     linea(id, m_silla, 10);
     std::unique_ptr<QWidget> ventana(ventanas.Ventana(QStringLiteral("TTraslados"), nullptr));
