@@ -34,6 +34,8 @@
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
 #include "documents/U_SalidasConfirma.h"
+#include "documents/U_Novedad.h"
+#include "documents/U_TipoNovedades.h"
 #include "documents/U_Exclusiones.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_Reintegros.h"
@@ -141,6 +143,9 @@ int main(int argc, char* argv[]) {
         if (datosAc.TMaterial.isActive())
             datosAc.TMaterial.refresh();
     });
+    // The novelty types and the novelties to an asset.
+    RegistrarTipoNovedades(ui.windows(), global, datosDocumentos.Novedades());
+    RegistrarNovedad(principal.Ventanas(), global, datosDocumentos.Novedades());
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -133,3 +133,43 @@ TCambioArchivo TArchivoAdjunto::Preparar(const TGlobalC& global, interaction::Vi
     cambio.m_anterior = almacenado == nombre && !otroArchivo ? QString() : almacenado;
     return cambio;
 }
+
+const TAperturaArchivo kAperturaNovedad{
+    .programas = {{{QStringLiteral("PDF")}, interaction::ProgramRole::PdfReader},
+                  {{QStringLiteral("XLS"), QStringLiteral("XLSX"), QStringLiteral("ODS"), QStringLiteral("CSV")},
+                   interaction::ProgramRole::Spreadsheet},
+                  {{QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
+                    QStringLiteral("GIF"), QStringLiteral("XPM"), QStringLiteral("ICO"), QStringLiteral("TIF"),
+                    QStringLiteral("TIFF")},
+                   interaction::ProgramRole::ImageViewer}},
+    .otro = std::nullopt,
+    .avisaFallo = true,
+};
+
+const TAperturaArchivo kAperturaEntrada{
+    .programas = {{{QStringLiteral("XLS"), QStringLiteral("XLSX")}, interaction::ProgramRole::Spreadsheet},
+                  {{QStringLiteral("PDF")}, interaction::ProgramRole::PdfReader},
+                  {{QStringLiteral("DOC"), QStringLiteral("DOCX")}, std::nullopt}},
+    .otro = interaction::ProgramRole::ImageViewer,
+    .avisaFallo = false,
+};
+
+void AbrirPorExtension(const QString& ruta, const TAperturaArchivo& apertura) {
+    const QString extension = QFileInfo(ruta).suffix().toUpper();
+    std::optional<interaction::ProgramRole> programa = apertura.otro;
+    for (const TAperturaArchivo::Programa& p : apertura.programas)
+        if (p.extensiones.contains(extension)) {
+            programa = p.programa;
+            break;
+        }
+    interaction::Service& ui = interaction::service();
+    try {
+        if (programa)
+            ui.open(*programa, ruta);
+        else
+            ui.open(ruta);
+    } catch (const interaction::StartError& e) {
+        if (apertura.avisaFallo)
+            ui.warning(e.message());
+    }
+}

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/U_Adjuntos.h"
+#include "platform/interaction/Programs.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 class TGlobalC;
 
@@ -65,3 +67,24 @@ public:
                                    const QString& nombre, const QString& almacenado, const QString& elegido,
                                    const QVariant& documento, const QVariant& novedad);
 };
+
+// How a kind of record opens a file by its final extension ("X.XLS.PDF" is a PDF): the program of
+// each listed extension, of any other extension, and whether a program that cannot be started is
+// reported in a warning (else nothing is said). No program: the one the system associates.
+struct TAperturaArchivo {
+    struct Programa {
+        QStringList extensiones;
+        std::optional<interaction::ProgramRole> programa;
+    };
+    std::vector<Programa> programas;
+    std::optional<interaction::ProgramRole> otro;
+    bool avisaFallo;
+};
+// Novelties: PDF files with the PDF reader, workbooks with the spreadsheet, pictures with the image
+// viewer, any other file with the system's program; a failure is reported.
+extern const TAperturaArchivo kAperturaNovedad;
+// Entries: workbooks with the spreadsheet, PDF files with the PDF reader, documents with the
+// system's program, any other file with the image viewer; a failure is not reported.
+extern const TAperturaArchivo kAperturaEntrada;
+
+void AbrirPorExtension(const QString& ruta, const TAperturaArchivo& apertura);

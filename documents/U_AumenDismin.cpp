@@ -43,9 +43,9 @@ TAumenDismin::TAumenDismin(TGlobalC& global, TGLobalAC& globalAC, TDatosDocument
     chkMejora->setObjectName(QStringLiteral("chkMejora"));
     chkMejora->setEnabled(false);
     AgregarCampoDe(QString(), chkMejora);
-    DBvalorcompNIIF = Editor(pnCamposDe, "DBvalorcompNIIF", &d.DLineas, "COSTOUNIIF");
+    DBvalorcompNIIF = EditorCampo(pnCamposDe, "DBvalorcompNIIF", &d.DLineas, "COSTOUNIIF");
     AgregarCampoDe(QStringLiteral("Costo NIIF"), DBvalorcompNIIF);
-    DBCostoAdmin = Editor(pnCamposDe, "DBCostoAdmin", &d.DLineas, "COSTOADMIN");
+    DBCostoAdmin = EditorCampo(pnCamposDe, "DBCostoAdmin", &d.DLineas, "COSTOADMIN");
     AgregarCampoDe(QStringLiteral("Costo Administrativo"), DBCostoAdmin);
     // At most 11 characters are typed; the value shown with its separators may be longer.
     for (ui::DBEdit* w : {DBCostou, DBvalorcompNIIF, DBCostoAdmin}) {

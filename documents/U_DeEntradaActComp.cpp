@@ -2,6 +2,7 @@
 
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_ReglasEntradas.h"
+#include "documents/U_VentanaDocumento.h"
 
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
@@ -139,9 +140,7 @@ TDeEntradaActComp::~TDeEntradaActComp() {
 }
 
 ui::DBEdit* TDeEntradaActComp::Editor(QWidget* padre, const char* nombre, const char* campo, int largo) {
-    auto* e = new ui::DBEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setField(&m_datos.Componentes().Fuente, QString::fromLatin1(campo));
+    ui::DBEdit* e = EditorCampo(padre, nombre, &m_datos.Componentes().Fuente, campo);
     if (largo > 0)
         e->setMaxLength(largo);
     return e;

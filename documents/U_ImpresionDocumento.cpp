@@ -216,21 +216,31 @@ report::VariableHandler VariablesEntrada(const TGlobalC& global, const data::Cli
     };
 }
 
-report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
-                                  const data::ClientDataSet& ds, bool todas) {
-    const bool filas = ds.isActive() && !ds.isEmpty();
-    const QDate fecha = filas ? ds.valueAt(0, ds.fieldIndex(u"FECHA")).toDateTime().date() : QDate();
-    const double total = filas ? ds.valueAt(0, ds.fieldIndex(u"COSTOT")).toDouble() : 0.0;
+report::VariableHandler VariablesEmpresa(const TGlobalC& global) {
     const QString nombre = global.EmpresaNombre;
     const QString nit = global.EmpresaNit;
-    const QString ciudad = global.EmpresaCiudad;
-    const TEncabezadoImpresion lineas = encabezado;
-    return [=](const QString& variable) -> std::optional<QVariant> {
+    return [nombre, nit](const QString& variable) -> std::optional<QVariant> {
         const QString v = variable.toLower();
         if (v == u"vnomemp")
             return nombre;
         if (v == u"vnitemp")
             return nit;
+        return std::nullopt;
+    };
+}
+
+report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                  const data::ClientDataSet& ds, bool todas) {
+    const bool filas = ds.isActive() && !ds.isEmpty();
+    const QDate fecha = filas ? ds.valueAt(0, ds.fieldIndex(u"FECHA")).toDateTime().date() : QDate();
+    const double total = filas ? ds.valueAt(0, ds.fieldIndex(u"COSTOT")).toDouble() : 0.0;
+    const report::VariableHandler empresa = VariablesEmpresa(global);
+    const QString ciudad = global.EmpresaCiudad;
+    const TEncabezadoImpresion lineas = encabezado;
+    return [=](const QString& variable) -> std::optional<QVariant> {
+        if (std::optional<QVariant> r = empresa(variable))
+            return r;
+        const QString v = variable.toLower();
         if (v == u"vfecha")
             return fecha.isValid() ? TLib::FechaCorta(fecha) : QString();
         if (v == u"vfecha2")

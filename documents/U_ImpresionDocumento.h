@@ -49,6 +49,9 @@ report::VariableHandler VariablesSalida(const TGlobalC& global, const data::Clie
 // (cuenta, nomcuenta), and the asset's provider (nomprov, nitprov, proveedor), by account.
 void AbrirReporteEntrada(data::ClientDataSet& ds, const QString& transaId);
 
+// The company's variables of a print: vnomemp and vnitemp.
+report::VariableHandler VariablesEmpresa(const TGlobalC& global);
+
 // The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
 // vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
 // vnomemp, vnitemp, vfecha and vfecha2.

@@ -1,5 +1,6 @@
 #include "documents/U_ReglasEntradas.h"
 
+#include "documents/U_ArchivosAdjuntos.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_PasosDocumento.h"
 
@@ -291,17 +292,5 @@ void TReglasEntradas::AbrirArchivo(const QString& nombre, const QString& elegido
                                        (editando ? carpetaElegida : carpeta));
         return;
     }
-    const QString extension = QFileInfo(ruta).suffix().toUpper();
-    try {
-        if (extension == u"XLS" || extension == u"XLSX")
-            interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
-        else if (extension == u"PDF")
-            interaction::service().open(interaction::ProgramRole::PdfReader, ruta);
-        else if (extension == u"DOC" || extension == u"DOCX")
-            interaction::service().open(ruta);
-        else
-            interaction::service().open(interaction::ProgramRole::ImageViewer, ruta);
-    } catch (const interaction::StartError&) {
-        // Nothing is reported when the file cannot be opened.
-    }
+    AbrirPorExtension(ruta, kAperturaEntrada);
 }

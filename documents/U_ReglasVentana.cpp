@@ -23,6 +23,41 @@ QString Texto(const char* t) { return QString::fromUtf8(t); }
 
 } // namespace
 
+bool FueraDelPeriodo(const TGlobalC& global, const QVariant& fecha) {
+    const QDate dia = fecha.toDateTime().date();
+    return fecha.isNull() || !dia.isValid() || dia.year() != global.AnoDeTrabajo() ||
+           dia.month() != global.PeriodoActual().toInt();
+}
+
+QDate FechaEnMesDeTrabajo(const TGlobalC& global, const QDate& hoy) {
+    const QDate primero(global.AnoDeTrabajo(), global.PeriodoActual().toInt(), 1);
+    return QDate(primero.year(), primero.month(), std::min(hoy.day(), primero.daysInMonth()));
+}
+
+std::optional<TArticuloLinea> ArticuloDeTexto(const TGlobalC& global, const QString& texto, bool editando) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    db::Attachment& base = global.Datos().BDActual;
+    const auto buscar = [&](const char* columna, const QString& valor) -> std::optional<TArticuloLinea> {
+        db::Statement q(base, QStringLiteral("SELECT MATID, CODIGO, DESMAT, SERIAL FROM MATERIAL WHERE ") +
+                                  QLatin1String(columna) + QStringLiteral(" = ?"));
+        q.bind(valor);
+        q.execute();
+        if (!q.next())
+            return std::nullopt;
+        TArticuloLinea a{q.asString(0), q.asString(1).trimmed(), q.asString(2).trimmed(), q.asString(3).trimmed()};
+        q.close();
+        return a;
+    };
+    std::optional<TArticuloLinea> a = buscar("CODIGO", t);
+    if (!a && editando)
+        a = buscar("CODBARRAS", t);
+    if (!a && editando && t.size() < kLargoCodBarras)
+        a = buscar("CODBARRAS", t.rightJustified(kLargoCodBarras, u'0'));
+    return a;
+}
+
 std::optional<double> ValorTecleado(const QString& texto) {
     const QString t = QString(texto).remove(u',').trimmed();
     if (t.isEmpty())
@@ -148,14 +183,6 @@ bool TReglasVentana::Asentado() const {
 
 namespace {
 
-// Whether a document date lies outside the working month and year ("00" read as "01", "13" as
-// "12"); an empty date does.
-bool FueraDePeriodo(const TGlobalC& global, const QVariant& fecha) {
-    const QDate dia = fecha.toDateTime().date();
-    return fecha.isNull() || !dia.isValid() || dia.year() != global.AnoDeTrabajo() ||
-           dia.month() != global.PeriodoActual().toInt();
-}
-
 bool Rehusar(const char* mensaje) {
     interaction::service().warning(QString::fromUtf8(mensaje));
     return false;
@@ -191,7 +218,7 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         return false;
     const TMensajesDocumento& m = m_parametros.mensajes;
     const TDerechosDocumento& d = m_parametros.derechos;
-    if (accion != TAccionDocumento::Insertar && FueraDePeriodo(m_global, m_documento.Cabecera.value(u"FECHA"))) {
+    if (accion != TAccionDocumento::Insertar && FueraDelPeriodo(m_global, m_documento.Cabecera.value(u"FECHA"))) {
         interaction::service().warning(kFueraPeriodo);
         return false;
     }
@@ -240,11 +267,7 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     return !RehusaImportado(importado, false);
 }
 
-QDate TReglasVentana::FechaNueva(const QDate& hoy) const {
-    const TPeriodo p = PeriodoTrabajo();
-    const QDate primero(p.Ano, p.Mes, 1);
-    return QDate(p.Ano, p.Mes, std::min(hoy.day(), primero.daysInMonth()));
-}
+QDate TReglasVentana::FechaNueva(const QDate& hoy) const { return FechaEnMesDeTrabajo(m_global, hoy); }
 
 QString TReglasVentana::NumeroSiguiente(const QString& prefijo) const {
     if (prefijo.trimmed().isEmpty())
@@ -253,27 +276,7 @@ QString TReglasVentana::NumeroSiguiente(const QString& prefijo) const {
 }
 
 std::optional<TArticuloLinea> TReglasVentana::BuscarArticulo(const QString& texto, bool editando) const {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    db::Attachment& base = m_global.Datos().BDActual;
-    const auto buscar = [&](const char* columna, const QString& valor) -> std::optional<TArticuloLinea> {
-        db::Statement q(base, QStringLiteral("SELECT MATID, CODIGO, DESMAT, SERIAL FROM MATERIAL WHERE ") +
-                                  QLatin1String(columna) + QStringLiteral(" = ?"));
-        q.bind(valor);
-        q.execute();
-        if (!q.next())
-            return std::nullopt;
-        TArticuloLinea a{q.asString(0), q.asString(1).trimmed(), q.asString(2).trimmed(), q.asString(3).trimmed()};
-        q.close();
-        return a;
-    };
-    std::optional<TArticuloLinea> a = buscar("CODIGO", t);
-    if (!a && editando)
-        a = buscar("CODBARRAS", t);
-    if (!a && editando && t.size() < kLargoCodBarras)
-        a = buscar("CODBARRAS", t.rightJustified(kLargoCodBarras, u'0'));
-    return a;
+    return ArticuloDeTexto(m_global, texto, editando);
 }
 
 double TReglasVentana::CostoLinea(const QString& matId) const {
@@ -353,7 +356,7 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     }
     const auto fuera = [&] {
         if (!m_parametros.revisaFecha || (!asentar && m_parametros.fechaSoloAlAsentar) ||
-            !FueraDePeriodo(m_global, c.value(u"FECHA")))
+            !FueraDelPeriodo(m_global, c.value(u"FECHA")))
             return false;
         interaction::service().warning(kFueraPeriodo);
         return true;

@@ -38,6 +38,15 @@ struct TArticuloLinea {
     QString Serial;
 };
 
+// Whether a record's date lies outside the working month and year ("00" read as "01", "13" as
+// "12"); an empty date does.
+bool FueraDelPeriodo(const TGlobalC& global, const QVariant& fecha);
+// A new record's date: today's day, capped at the working month's length, in the working month.
+QDate FechaEnMesDeTrabajo(const TGlobalC& global, const QDate& hoy);
+// The asset of a typed text: its code, or while the record is being changed its barcode as typed
+// and then left-padded with "0" to 13 characters.
+std::optional<TArticuloLinea> ArticuloDeTexto(const TGlobalC& global, const QString& texto, bool editando);
+
 // The decisions of a movement document window, without widgets: the list of the kind's documents
 // with its period, prefix and search, the guards before the navigators' actions, a new header's
 // date and number, the line's asset and value, the line search, the posting sequence and the

@@ -41,9 +41,9 @@ TReintegros::TReintegros(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
     pnComodato->setObjectName(QStringLiteral("pnComodato"));
     auto* fila = new QHBoxLayout(pnComodato);
     fila->setContentsMargins(0, 0, 0, 0);
-    DBEdAvaluo = Editor(pnComodato, "DBEdAvaluo", &d.DLineas, "COSTOU");
-    DBEdVutil = Editor(pnComodato, "DBEdVutil", &d.DLineas, "VUTIL");
-    DBEdDepre = Editor(pnComodato, "DBEdDepre", &d.DLineas, "DEPRECIACION");
+    DBEdAvaluo = EditorCampo(pnComodato, "DBEdAvaluo", &d.DLineas, "COSTOU");
+    DBEdVutil = EditorCampo(pnComodato, "DBEdVutil", &d.DLineas, "VUTIL");
+    DBEdDepre = EditorCampo(pnComodato, "DBEdDepre", &d.DLineas, "DEPRECIACION");
     Lbdepre = new QLabel(QStringLiteral("Nueva Depreciacion"), pnComodato);
     Lbdepre->setObjectName(QStringLiteral("Lbdepre"));
     fila->addWidget(new QLabel(QStringLiteral("Nuevo Avalúo"), pnComodato));

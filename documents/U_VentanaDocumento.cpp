@@ -44,11 +44,61 @@ bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return |
 
 } // namespace
 
-ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
+ui::DBEdit* EditorCampo(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
     auto* e = new ui::DBEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setField(fuente, QString::fromLatin1(campo));
     return e;
+}
+
+QPushButton* BotonComando(QWidget* fila, const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, fila);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(texto);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    fila->layout()->addWidget(b);
+    return b;
+}
+
+bool TeclaAsiento(const QKeyEvent* tecla, QPushButton& asentar, QPushButton& reversar) {
+    if (tecla->key() != Qt::Key_F2 && tecla->key() != Qt::Key_F3)
+        return false;
+    (tecla->key() == Qt::Key_F2 ? asentar : reversar).click();
+    return true;
+}
+
+TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador) {
+    if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_F11 ||
+        (EsRetorno(tecla) && memo.textCursor().position() == 0)) {
+        navegador.btnClick(ui::NavigateButton::Post);
+        return TTeclaMemo::Guardado;
+    }
+    return EsRetorno(tecla) ? TTeclaMemo::Linea : TTeclaMemo::Otra;
+}
+
+bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana) {
+    const qsizetype i = orden.indexOf(campo);
+    if (i < 0)
+        return false;
+    for (qsizetype j = i + 1; j < orden.size(); ++j) {
+        QWidget* w = orden.at(j);
+        if (w->isEnabled() && w->isVisibleTo(ventana)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
+    global.CodigoSeleccionado.clear();
+    const interaction::ModalResult r =
+        interaction::service().showModal(QStringLiteral("TPrefijo"), {{QStringLiteral("seleccion"), true}});
+    caja->setFocus();
+    global.CodigoSeleccionado.clear();
+    const QString codigo = r.values.value(QStringLiteral("codigo")).toString();
+    return codigo.isEmpty() ? std::nullopt : std::optional<QString>(codigo);
 }
 
 TCajaCodigo::Tabla CajaServicio(const char* columna) {
@@ -83,7 +133,7 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 
     // The header: prefix, date and retention before the kind's boxes.
-    DBPrefijo = Editor(pnCampos, "DBPrefijo", &d.DCabecera, "CODPREFIJO");
+    DBPrefijo = EditorCampo(pnCampos, "DBPrefijo", &d.DCabecera, "CODPREFIJO");
     DBPrefijo->setUpperCase(true);
     btnPrefijo = new QToolButton(pnCampos);
     btnPrefijo->setObjectName(QStringLiteral("btnPrefijo"));
@@ -97,7 +147,7 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     filaPrefijo->addStretch();
     AgregarCampo(QStringLiteral("Prefijo"), prefijo);
     EdCampo1->setMaxLength(8);
-    DBFecha = Editor(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
+    DBFecha = EditorCampo(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
     AgregarCampo(QStringLiteral("Fecha"), DBFecha);
     gtrd = new QGroupBox(pnCampos);
     gtrd->setObjectName(QStringLiteral("gtrd"));
@@ -170,15 +220,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
         if (!Editando() || !DBPrefijo->isEnabled())
             return;
-        m_global.CodigoSeleccionado.clear();
-        const interaction::ModalResult r =
-            interaction::service().showModal(QStringLiteral("TPrefijo"), {{QStringLiteral("seleccion"), true}});
-        DBPrefijo->setFocus();
-        if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
-            DataSet()->setValue(u"CODPREFIJO", codigo);
+        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, DBPrefijo)) {
+            DataSet()->setValue(u"CODPREFIJO", *codigo);
             PrefijoSalida();
         }
-        m_global.CodigoSeleccionado.clear();
     });
     connect(btnArticulo, &QToolButton::clicked, this, [this] {
         if (EditandoDe())
@@ -206,13 +251,7 @@ TfrmDocumento::~TfrmDocumento() {
 }
 
 QPushButton* TfrmDocumento::BotonOpcion(const char* nombre, const QString& texto) {
-    auto* b = new QPushButton(texto, pnOpciones);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(texto);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    pnOpciones->layout()->addWidget(b);
-    return b;
+    return BotonComando(pnOpciones, nombre, texto);
 }
 
 TCajaCodigo& TfrmDocumento::CajaCabecera(const QString& etiqueta, const char* caja, const char* boton,
@@ -241,7 +280,7 @@ TCajaCodigo& TfrmDocumento::CajaLinea(const QString& etiqueta, const char* caja,
 
 void TfrmDocumento::TerminarCampos() {
     TDocumento& d = m_reglas.Documento();
-    DBDetalle = Editor(pnCampos, "DBDetalle", &d.DCabecera, "DETALLE");
+    DBDetalle = EditorCampo(pnCampos, "DBDetalle", &d.DCabecera, "DETALLE");
     DBDetalle->setUpperCase(true);
     DBDetalle->setMaxLength(8);
     AgregarCampo(QStringLiteral("Detalle"), DBDetalle);
@@ -250,15 +289,15 @@ void TfrmDocumento::TerminarCampos() {
     DBRegistro->setField(&d.DCabecera, QStringLiteral("REGISTRO"));
     DBRegistro->setFixedHeight(60);
     AgregarCampo(QStringLiteral("Registro"), DBRegistro);
-    DBCostot = Editor(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
+    DBCostot = EditorCampo(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
     DBCostot->setReadOnly(true);
     DBCostot->setFocusPolicy(Qt::NoFocus);
     AgregarCampo(QStringLiteral("Vr. Total"), DBCostot);
-    DBFechasentad = Editor(pnCampos, "DBFechasentad", &d.DCabecera, "FECHASENTAD");
+    DBFechasentad = EditorCampo(pnCampos, "DBFechasentad", &d.DCabecera, "FECHASENTAD");
     DBFechasentad->setReadOnly(true);
     DBFechasentad->setFocusPolicy(Qt::NoFocus);
     AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
-    DBCostou = Editor(pnCamposDe, "DBCostou", &d.DLineas, "COSTOU");
+    DBCostou = EditorCampo(pnCamposDe, "DBCostou", &d.DLineas, "COSTOU");
     DBCostou->setReadOnly(true);
     DBCostou->setFocusPolicy(Qt::NoFocus);
     AgregarCampoDe(QStringLiteral("Costo"), DBCostou);
@@ -673,49 +712,23 @@ TCajaCodigo* TfrmDocumento::CajaDe(const QObject* w) const {
 }
 
 bool TfrmDocumento::Siguiente(const QList<QWidget*>& orden, QWidget* campo) {
-    const qsizetype i = orden.indexOf(campo);
-    if (i < 0)
-        return false;
-    for (qsizetype j = i + 1; j < orden.size(); ++j) {
-        QWidget* w = orden.at(j);
-        if (w->isEnabled() && w->isVisibleTo(this)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return EnfocarSiguiente(orden, campo, this);
 }
 
 bool TfrmDocumento::EdBuscarKeyDown(QKeyEvent* tecla) {
-    if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_F3) {
-        (tecla->key() == Qt::Key_F2 ? btnAsentar : btnReversar)->click();
-        return true;
-    }
-    return TfrmMaestraMD::EdBuscarKeyDown(tecla);
+    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::EdBuscarKeyDown(tecla);
 }
 
 bool TfrmDocumento::DBGdDatosKeyDown(QKeyEvent* tecla) {
-    if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_F3) {
-        (tecla->key() == Qt::Key_F2 ? btnAsentar : btnReversar)->click();
-        return true;
-    }
-    return TfrmMaestraMD::DBGdDatosKeyDown(tecla);
+    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::DBGdDatosKeyDown(tecla);
 }
 
 bool TfrmDocumento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!Editando())
         return TfrmMaestraMD::CampoKeyDown(campo, tecla);
     if (campo == DBRegistro) {
-        // Return saves only from the memo's very start; elsewhere it breaks the line.
-        const bool guarda = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_F11 ||
-                            (EsRetorno(tecla) && DBRegistro->textCursor().position() == 0);
-        if (guarda) {
-            DBNavigator->btnClick(ui::NavigateButton::Post);
-            return true;
-        }
-        if (EsRetorno(tecla))
-            return false;
-        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+        const TTeclaMemo t = TeclaDeMemo(tecla, *DBRegistro, *DBNavigator);
+        return t == TTeclaMemo::Otra ? TfrmMaestraMD::CampoKeyDown(campo, tecla) : t == TTeclaMemo::Guardado;
     }
     if (tecla->key() == Qt::Key_Space) {
         if (TCajaCodigo* c = CajaDe(campo)) {

@@ -13,6 +13,8 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
+class QPlainTextEdit;
 class TGLobalAC;
 
 namespace data {
@@ -24,14 +26,28 @@ class DBMemo;
 struct GridColumn;
 } // namespace ui
 
-// A data-aware edit of a document window, named and bound to the field of the source.
-ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
-
 // The code boxes of the document windows: services by CODSERVI, third parties by NIT, locations
 // by CODUBICA, each held in the given column of the header or the line.
 TCajaCodigo::Tabla CajaServicio(const char* columna);
 TCajaCodigo::Tabla CajaTercero(const char* columna);
 TCajaCodigo::Tabla CajaUbicacion(const char* columna);
+
+// What the document windows and the novelty window share of their boxes and keys.
+// A box bound to a field of the source, named.
+ui::DBEdit* EditorCampo(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
+// A command button added to the row's layout, which neither Return nor the focus reaches.
+QPushButton* BotonComando(QWidget* fila, const char* nombre, const QString& texto);
+// F2 presses the posting button and F3 the reversal's; false for any other key.
+bool TeclaAsiento(const QKeyEvent* tecla, QPushButton& asentar, QPushButton& reversar);
+// The keys of a record's memo while the record is changed: Tab, F11 and Return at the text's very
+// start save it through the navigator (Guardado); Return elsewhere breaks the line (Linea).
+enum class TTeclaMemo { Guardado, Linea, Otra };
+TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador);
+// Return in a record's box: the focus to the next box of the order that is enabled and shown in
+// the window; false at the order's end or for a box outside it.
+bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana);
+// The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
+std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
 
 // The window of a movement document kind: the base document form with what every kind adds, its
 // texts, rights and differences taken from the kind's parameters (U_ParametrosDocumento) and its
