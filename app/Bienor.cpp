@@ -31,6 +31,8 @@
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
+#include "documents/U_OpcFiltro.h"
+#include "documents/U_Salidas.h"
 #include "documents/U_Traslados.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -120,6 +122,8 @@ int main(int argc, char* argv[]) {
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarSalidas(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarOpcFiltro(ui.windows());
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -25,6 +25,31 @@ void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
 // condition in words (VESTADO) in its balance row of the working period at the moment of printing.
 void AbrirCambioResponsable(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);
 
+// The exit's prints: one row per line of the posted exit whose asset has a balance row in the
+// exit's month, with its group and the inventory account that row gives (for sale, in service by
+// tenure, in the warehouse by return mark), by account and asset code; with the row's accumulated
+// depreciation (depre, depreciacionsal) and net cost (costo_neto: the cost in force plus the
+// increases, less the decreases, the depreciation and the impairment, the opening values of the
+// asset and the row's accumulated and month values).
+void AbrirReporteSalida(data::ClientDataSet& ds, const QString& transaId);
+// The exit act: every line of the posted exit with its header, destination and asset.
+void AbrirActaSalida(data::ClientDataSet& ds, const QString& transaId);
+// The exit's variables besides those of Variables: the kind in words (vtiposal) and as stored
+// (vtsalida), vtrasent, the receiver's name (vrecibio), the first line's responsible (ventrego),
+// and the signatories of the exits' print header (ventrega1 … vsolicita).
+report::VariableHandler VariablesSalida(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                        const data::ClientDataSet& ds);
+
+// The mail of a posted exit into service to its receiver, when GSALSERVICIOCORREO is "S": the exit
+// printed with `archivo` into the work folder as "Salida a Servicio -" + the receiver's tax number
+// + ".PDF", sent through TGlobalC::EnviarCorreo (port 587 unless the user's own settings give
+// one) with the body GCUERPOMAIL + login. A failed export stops it with "Problemas al Generar
+// Archivo a Enviar: " and the path; a receiver without e-mail is named; a failed send shows the
+// mail service's text, appends it to login + "errores.txt" in the work folder and opens that file
+// in the text editor. `ds` is the print's dataset.
+void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabezado, data::ClientDataSet& ds,
+                          const QString& transaId, const QString& archivo);
+
 // The variables of a document print, from the print dataset's first row: vnomemp, vnitemp,
 // vciudademp, vencabeza1 … vencabeza6, vfecha, vfecha2 and vvrletras; `todas` false answers only
 // vnomemp, vnitemp, vfecha and vfecha2.

@@ -13,6 +13,10 @@ bool AsentarCambioResponsable(const TGLobalAC& motor, const QString& transaId, b
     return motor.AsentarCambioResponsable(transaId, asentar, interactivo);
 }
 
+bool AsentarSalida(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarSalida(transaId, asentar, interactivo);
+}
+
 const TCampoBusquedaDoc kCamposComunes[] = {
     {"Prefijo+Número", "CODPREFIJO;NUMERO", TPrueba::PrefijoNumero, "t.CODPREFIJO", "", "", ""},
     {"Número", "NUMERO", TPrueba::Empieza, "t.NUMERO", "", "", ""},
@@ -39,6 +43,13 @@ const TCampoBusquedaDoc kBusquedaCambioResp[] = {
      "ENTREGA;RECIBE="},
     {"Nombre", "ENTREGA;RECIBE", TPrueba::ContieneUno, "te.NOMBRE,te1.NOMBRE", kTerceros, kUnionTerceros,
      "ENTREGA;RECIBE="},
+};
+
+// The exit's searches all join the receiver and the destination (kSalida's tables).
+const TCampoBusquedaDoc kBusquedaSalida[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunto, "te.NIT", "", "", "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunto, "te.NOMBRE", "", "", "NOMBRE='"},
+    {"Destino", "NOMDESTINO", TPrueba::EmpiezaJunto, "s.NOMSERVI", "", "", "SERVICIO='"},
 };
 
 const TParametrosDocumento kTraslado{
@@ -109,8 +120,49 @@ const TParametrosDocumento kCambioResp{
     .totalAlMostrar = true,
 };
 
+const TParametrosDocumento kSalida{
+    .clase = "TSalidas",
+    .titulo = "Salida",
+    .menu = "Salida del Activo",
+    .acceso = "A17",
+    .tipo = TTipoMov::SA,
+    .derechos = {"131", "132", "134", "136", "137", "138"},
+    .busqueda = kBusquedaSalida,
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Salidas en este periodo.",
+            .borrarAsentado = "Salida . No se puede Borrar",
+            .editarAsentado = "Salida Asentada. No se puede Modificar",
+            .insertarLinea = "Salida asentada. No se pueden insertar artículos",
+            .borrarLinea = "Salida asentada. No puede eliminar el artículo.",
+            .editarLinea = "Salida asentada. No puede modificar el artículo.",
+            .noEncontrado = "Salida no Encontrada!!!",
+            .yaAsentado = "Salida YA ASENTADA!!!",
+            .asentadoOtro = "Salida Asentada por otro Usuario",
+            .sinLineas = "La salida no tiene detalles. No se puede asentar",
+            .yaReversado = "Salida YA REVERSADA!!!",
+            .reversadoOtro = "Salida Reversada por otro Usuario",
+            .quitarAsentado = "Salida Asentada. No puede importar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Salida ",
+        },
+    .revisaFecha = true,
+    .rutina = AsentarSalida,
+    .auditoriaAsentar = "Asentar Salida No. ",
+    .auditoriaReversar = "Reversar Salida No. ",
+    .totalAlMostrar = false,
+    .tablasBusqueda = " JOIN TERCEROS te ON te.TERID = t.RECIBE JOIN SERVICIO s ON s.SERVICIOID = t.DESTINO",
+    .unionBusqueda = "",
+    .filtroOpciones = true,
+    .importado = "Salida Importada. No se puede Modificar",
+    .fechaAntesDeLineas = true,
+    .integracionPrimero = true,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
 const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
+const TParametrosDocumento& ParametrosSalida() { return kSalida; }

@@ -18,6 +18,7 @@ enum class TPrueba {
     Fecha,         // the column equals the text read as a date
     EmpiezaUno,    // either column begins with the text (joined)
     ContieneUno,   // either column contains the text (joined)
+    EmpiezaJunto,  // the joined column begins with the text, the order kept
 };
 
 struct TCampoBusquedaDoc {
@@ -83,9 +84,21 @@ struct TParametrosDocumento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     bool totalAlMostrar; // every refresh of the header in browse rewrites the total
+    // Tables every header search joins to TRANSA t, and their join; empty for none.
+    const char* tablasBusqueda = "";
+    const char* unionBusqueda = "";
+    // The period toggle asks the filter dialog "TOpcFiltro" for the period (month, year, all).
+    bool filtroOpciones = false;
+    // The header and line changes refused for a document with IMPORTADO "S"; null where allowed.
+    const char* importado = nullptr;
+    // Posting checks the date before the lines, and the accounting integration (GAF_INTEGRACONTA
+    // "S") before the routine runs.
+    bool fechaAntesDeLineas = false;
+    bool integracionPrimero = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes();
 const TParametrosDocumento& ParametrosTraslado();
 const TParametrosDocumento& ParametrosCambioResp();
+const TParametrosDocumento& ParametrosSalida();

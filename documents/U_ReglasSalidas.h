@@ -36,3 +36,16 @@ public:
 private:
     TGlobalC& m_global;
 };
+
+// What the exit form asks of the exit's rules while a line is typed.
+namespace USalidas {
+
+// The warning an asset's tenure in its balance row of the working month gives for the kind at
+// that position of the kind list (caption `titulo`), shown through the interaction service; it
+// never refuses the line. True when one was shown.
+bool AvisoTenencia(const TGlobalC& global, const QString& matId, int posicion, const QString& titulo);
+// The assets marked for sale (BIEN_VTA "S") in their balance row of the working month, CODIGO and
+// DESMAT, by description.
+void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds);
+
+} // namespace USalidas

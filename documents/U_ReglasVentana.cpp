@@ -51,8 +51,9 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     const QStringList columnas = QString::fromLatin1(c.columnas).split(u',');
     TFiltroDocumentos f;
     f.Periodo = m_filtro.Periodo;
+    f.Anual = m_filtro.Anual;
     f.Prefijo = m_prefijo;
-    f.Tablas = QString::fromLatin1(c.tablas);
+    f.Tablas = QString::fromLatin1(m_parametros.tablasBusqueda) + QString::fromLatin1(c.tablas);
     f.Union = QString::fromLatin1(c.union_);
     f.Orden = QStringLiteral("t.CODPREFIJO, t.NUMERO");
     QString descripcion;
@@ -86,6 +87,11 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
         f.Valores = {patron, patron};
         break;
     }
+    case TPrueba::EmpiezaJunto:
+        descripcion = QString::fromUtf8(c.descripcion) + texto + u'\'';
+        f.Prueba = columnas.front() + QStringLiteral(" LIKE ") + kPatron;
+        f.Valores = {QString(texto + u'%')};
+        break;
     }
     if (sinFiltro) {
         f.Prueba.clear();
@@ -108,8 +114,23 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
 QString TReglasVentana::Titulo() const {
     if (m_descripcion.trimmed().isEmpty())
         return {};
+    if (m_parametros.filtroOpciones)
+        return QStringLiteral("Modo Filtrado: ") + m_descripcion +
+               (m_opcionFiltro == 1   ? QStringLiteral(".  PERIODO ACTUAL")
+                : m_opcionFiltro == 2 ? QStringLiteral(".  AÑO ACTUAL")
+                                      : QStringLiteral(".  TODOS LOS MESES"));
     return QStringLiteral("Modo Filtrado: ") + m_descripcion +
            (MesActual() ? QStringLiteral(".  MES ACTUAL") : QStringLiteral(".  TODOS LOS MESES"));
+}
+
+void TReglasVentana::PonerOpcionFiltro(int opcion) {
+    m_opcionFiltro = opcion;
+    if (opcion == 1 || opcion == 2) {
+        m_filtro.Periodo = PeriodoTrabajo();
+        m_filtro.Anual = opcion == 2;
+    } else if (opcion == 3) {
+        PonerPeriodo(std::nullopt);
+    }
 }
 
 QString TReglasVentana::Id() const {
@@ -121,6 +142,11 @@ bool TReglasVentana::Derecho(const char* codigo) const { return m_global.TienePe
 
 bool TReglasVentana::Asentado() const {
     return !Id().isEmpty() && !m_documento.Cabecera.value(u"FECHASENTAD").isNull();
+}
+
+bool TReglasVentana::Importado() const {
+    return m_parametros.importado && !Id().isEmpty() &&
+           m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
 }
 
 namespace {
@@ -161,9 +187,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         }
         return true;
     case TAccionDocumento::Borrar:
-        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado));
+        return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado)) &&
+               (!Importado() || Rehusar(m_parametros.importado));
     case TAccionDocumento::Editar:
-        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado));
+        return Derecho(d.modificar) && (!Asentado() || Rehusar(m.editarAsentado)) &&
+               (!Importado() || Rehusar(m_parametros.importado));
     case TAccionDocumento::Otra:
         break;
     }
@@ -173,7 +201,11 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
 bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return true;
-    if (m_global.PeriodoCerrado() || !Derecho(m_parametros.derechos.modificar))
+    if (m_global.PeriodoCerrado())
+        return false;
+    if (Importado())
+        return Rehusar(m_parametros.importado);
+    if (!Derecho(m_parametros.derechos.modificar))
         return false;
     if (!Asentado())
         return true;
@@ -292,14 +324,23 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         }
         return TAsientoVentana::Rechazado;
     }
+    const bool fueraDePeriodo = m_parametros.revisaFecha && FueraDePeriodo(m_global, c.value(u"FECHA"));
+    if (fueraDePeriodo && m_parametros.fechaAntesDeLineas) {
+        interaction::service().warning(kFueraPeriodo);
+        return TAsientoVentana::Rechazado;
+    }
     if (asentar && m.sinLineas && (m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull())) {
         Rehusar(m.sinLineas);
         return TAsientoVentana::SinLineas;
     }
-    if (m_parametros.revisaFecha && FueraDePeriodo(m_global, c.value(u"FECHA"))) {
+    if (fueraDePeriodo) {
         interaction::service().warning(kFueraPeriodo);
         return TAsientoVentana::Rechazado;
     }
+    if (m_parametros.integracionPrimero &&
+        m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S" &&
+        !m_global.ValidarIntegracionContable())
+        return TAsientoVentana::Rechazado;
     const QString numero = c.value(u"NUMERO").toString();
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;

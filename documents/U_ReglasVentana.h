@@ -55,7 +55,13 @@ public:
     // The window's creation: the prefix read, the working month's documents of that prefix opened.
     void Abrir();
     // The period the list's searches keep to: a month, or none for every period.
-    void PonerPeriodo(const std::optional<TPeriodo>& periodo) { m_filtro.Periodo = periodo; }
+    void PonerPeriodo(const std::optional<TPeriodo>& periodo) {
+        m_filtro.Periodo = periodo;
+        m_filtro.Anual = false;
+    }
+    // The answer of the filter dialog for the kinds that ask it: 1 the working month, 2 the working
+    // year, 3 every period; 0 (cancelled) keeps the period there is. The title names it.
+    void PonerOpcionFiltro(int opcion);
     // The working period as the list shows it ("00" read as "01", "13" as "12").
     TPeriodo PeriodoTrabajo() const;
 
@@ -70,8 +76,9 @@ public:
     // The guards before the header's and the lines' actions.
     bool PermiteCabecera(TAccionDocumento accion) const;
     bool PermiteLinea(TAccionDocumento accion) const;
-    // Whether the current document is posted.
+    // Whether the current document is posted; whether it came from another part of the system.
     bool Asentado() const;
+    bool Importado() const;
 
     // A new header's date: today's day, capped at the working month's length, in the working month.
     QDate FechaNueva(const QDate& hoy) const;
@@ -124,5 +131,6 @@ private:
     QString m_prefijo;
     TFiltroDocumentos m_filtro;
     QString m_descripcion;
+    int m_opcionFiltro = 0;
     data::ClientDataSet m_general;
 };

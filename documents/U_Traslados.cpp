@@ -46,15 +46,7 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
     connect(btnActa, &QPushButton::clicked, this, [this] { ImprimirActa(); });
-    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
-                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                           {QStringLiteral("nomdestino"), QStringLiteral("Destino")},
-                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
-                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
-    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
-                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
-                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+    Columnas({{QStringLiteral("nomdestino"), QStringLiteral("Destino")}});
 }
 
 void TTraslados::Imprimir() {
@@ -70,8 +62,7 @@ void TTraslados::ImprimirActa() {
 void TTraslados::CajaSalida(TCajaCodigo& caja) {
     TfrmDocumento::CajaSalida(caja);
     if (&caja == Ubicacion) {
-        if (!caja.Caja->text().trimmed().isEmpty() && caja.Etiqueta->text().isEmpty())
-            caja.Etiqueta->setText(QStringLiteral("¡Ubicación no existe!"));
+        UbicacionInexistente(caja);
         return;
     }
     // A service proposes its responsible as the deliverer (origin) or the receiver (destination).

@@ -215,6 +215,18 @@ QPushButton* TfrmDocumento::BotonOpcion(const char* nombre, const QString& texto
     return b;
 }
 
+void TfrmDocumento::Columnas(const QList<ui::GridColumn>& propias, const QList<ui::GridColumn>& finales) {
+    QList<ui::GridColumn> columnas{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                                   {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                                   {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
+    columnas << propias << ui::GridColumn{QStringLiteral("COSTOT"), QStringLiteral("Total")}
+             << ui::GridColumn{QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")} << finales;
+    DBGdDatos->setColumns(columnas);
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+}
+
 TCajaCodigo& TfrmDocumento::CajaCabecera(const QString& etiqueta, const char* caja, const char* boton,
                                          const char* nombre, TCajaCodigo::Tabla tabla, bool nueva) {
     auto& c = *m_cajas.emplace_back(std::make_unique<TCajaCodigo>(pnCampos, caja, boton, nombre, 20, std::move(tabla)));
@@ -263,6 +275,13 @@ void TfrmDocumento::TerminarCampos() {
     DBCostou->setFocusPolicy(Qt::NoFocus);
     AgregarCampoDe(QStringLiteral("Costo"), DBCostou);
     DBRegistro->installEventFilter(this);
+}
+
+void TfrmDocumento::MostrarCampo(QWidget* campo, bool visible) {
+    if (auto* formulario = qobject_cast<QFormLayout*>(campo->parentWidget()->layout()))
+        formulario->setRowVisible(campo, visible);
+    else
+        campo->setVisible(visible);
 }
 
 bool TfrmDocumento::Editando() const {
@@ -396,6 +415,13 @@ void TfrmDocumento::VerClick() {
     btnUno->setToolTip(btnVerTemp->toolTip());
     btnUno->setProperty("tag", btnVerTemp->property("tag"));
     m_reglas.PonerPeriodo(tag == 1 ? std::optional<TPeriodo>(m_reglas.PeriodoTrabajo()) : std::nullopt);
+    if (m_reglas.Parametros().filtroOpciones) {
+        // The filter dialog's answer replaces the toggle's period; cancelled, the toggle's stays.
+        m_globalAC.OpcionFiltro = 0;
+        const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TOpcFiltro"));
+        m_globalAC.OpcionFiltro = r.accepted ? r.values.value(QStringLiteral("opcion")).toInt() : 0;
+        m_reglas.PonerOpcionFiltro(m_globalAC.OpcionFiltro);
+    }
     VerTodos1->setText(btnVer->toolTip());
     EdBuscar->setText(QStringLiteral("*"));
     bbtnBuscarClick();
@@ -411,8 +437,10 @@ void TfrmDocumento::AsentarClick(bool asentar) {
             EdBuscarDe->setFocus();
         return;
     }
-    if (r == TAsientoVentana::Hecho)
+    if (r == TAsientoVentana::Hecho) {
         ActualizaLookup();
+        AlAsentar(asentar);
+    }
     if (ModoLista()) {
         EdBuscar->setFocus();
         DBGdDatos->setFocus();
@@ -464,8 +492,12 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
     // "Data2" walks the same rows, for bands that follow each line.
     MostrarReporteDocumento(m_global, archivo, nombre,
                             {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
-                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables));
+                            VariablesReporte(datos, todasLasVariables));
     Enfocar();
+}
+
+report::VariableHandler TfrmDocumento::VariablesReporte(const data::ClientDataSet& datos, bool todas) const {
+    return UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todas);
 }
 
 void TfrmDocumento::FormShow() {
@@ -584,8 +616,10 @@ void TfrmDocumento::ArticuloSalida() {
         return;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe())
+    if (EditandoDe()) {
         DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+        AlArticulo(a->MatId);
+    }
 }
 
 void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
@@ -614,6 +648,22 @@ void TfrmDocumento::SelectorArticulo() {
         ArticuloSalida();
     }
     m_global.CodigoSeleccionado.clear();
+}
+
+void TfrmDocumento::ArticuloElegido() {
+    EdArticulo->setFocus();
+    if (!m_global.CodigoSeleccionado.isEmpty()) {
+        EdArticulo->setText(m_global.CodigoSeleccionado);
+        // The box's exit rule names it and takes its value.
+        EdArticulo->clearFocus();
+        EdArticulo->setFocus();
+    }
+    m_global.CodigoSeleccionado.clear();
+}
+
+void TfrmDocumento::UbicacionInexistente(TCajaCodigo& caja) {
+    if (!caja.Caja->text().trimmed().isEmpty() && caja.Etiqueta->text().isEmpty())
+        caja.Etiqueta->setText(QStringLiteral("¡Ubicación no existe!"));
 }
 
 TCajaCodigo* TfrmDocumento::CajaDe(const QObject* w) const {

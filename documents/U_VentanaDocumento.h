@@ -5,6 +5,8 @@
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DBGrid.h"
 
 #include <memory>
 #include <vector>
@@ -86,6 +88,9 @@ protected:
     void OrdenCabecera(QList<QWidget*> orden) { m_ordenCabecera = std::move(orden); }
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
+    // The list's columns "Prefijo", "Número", "Fecha", the kind's, "Total", "Asentada" and the kind's
+    // last ones; the lines' "Código", "Artículo" and "Valor".
+    void Columnas(const QList<ui::GridColumn>& propias, const QList<ui::GridColumn>& finales = {});
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -99,10 +104,21 @@ protected:
     virtual void AbrirSelector(TCajaCodigo& caja);
     // The asset picker of a line.
     virtual void SelectorArticulo();
+    // After a picker of the line's asset: the focus back in the box and the code chosen written
+    // into it and taken as if typed; the selected code cleared.
+    void ArticuloElegido();
+    // A location box left with a code no location has: "¡Ubicación no existe!" as its name.
+    static void UbicacionInexistente(TCajaCodigo& caja);
     // An edit of the header started: what the kind locks.
     virtual void AlEditar();
     // The kind's prints.
     virtual void Imprimir() {}
+    // An asset entered into the line being changed, its value set.
+    virtual void AlArticulo(const QString& matId) { Q_UNUSED(matId); }
+    // Shows or hides a field of the header or the line with its caption.
+    void MostrarCampo(QWidget* campo, bool visible);
+    // After a completed posting (asentar) or reversal, the header refreshed.
+    virtual void AlAsentar(bool asentar) { Q_UNUSED(asentar); }
     // The asset checklist: the import of the candidates the restriction allows ({"servicio": id}
     // or {"responsable": id}), then the total and the lines refreshed; the removal of the
     // document's own assets, then the lines and the header refreshed.
@@ -114,6 +130,9 @@ protected:
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
                            bool todasLasVariables = true);
+
+    // The variables a print answers (UImpresion::Variables unless the kind adds its own).
+    virtual report::VariableHandler VariablesReporte(const data::ClientDataSet& datos, bool todas) const;
 
     void FormShow() override;
     void btnListaClick() override;

@@ -31,16 +31,8 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
         Importar({{QStringLiteral("responsable"), Reglas().Documento().Cabecera.value(u"ENTREGA")}});
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
-    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
-                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                           {QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
-                           {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")},
-                           {QStringLiteral("COSTOT"), QStringLiteral("Total")},
-                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
-    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Código")},
-                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
-                             {QStringLiteral("COSTOU"), QStringLiteral("Valor")}});
+    Columnas({{QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
+              {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")}});
 }
 
 void Tcambioresp::Imprimir() {
@@ -64,13 +56,6 @@ void Tcambioresp::SelectorArticulo() {
                                          QStringLiteral("      "),
                                      {QStringLiteral("codigo"), QStringLiteral("desmat")},
                                      {QStringLiteral("Código"), QStringLiteral("Nombre")});
-    EdArticulo->setFocus();
-    if (!m_global.CodigoSeleccionado.isEmpty()) {
-        EdArticulo->setText(m_global.CodigoSeleccionado);
-        // The box's exit rule names it and takes its value.
-        EdArticulo->clearFocus();
-        EdArticulo->setFocus();
-    }
-    m_global.CodigoSeleccionado.clear();
+    ArticuloElegido();
 }
 

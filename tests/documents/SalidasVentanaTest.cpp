@@ -1,0 +1,242 @@
+#include "documents/U_OpcFiltro.h"
+#include "documents/U_Salidas.h"
+#include "posting/U_GlobalAC.h"
+#include "tests/documents/DocumentoPrueba.h"
+#include "tests/support/VentanaPrueba.h"
+
+#include "platform/ui/DBNavigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using interaction::MessageKind;
+using B = ui::NavigateButton;
+
+namespace {
+
+// The exit window on the company of DocumentoPrueba, the user ANA holding every right of exits.
+// Its posting routine is the engine's unless a test gives its own.
+class SalidasVentana : public DocumentoPrueba {
+protected:
+    void SetUp() override {
+        DocumentoPrueba::SetUp();
+        GlobalC = &m_global;
+        for (int accion : {1, 2, 3, 4, 6, 7, 8})
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
+                                     {QString::number(130 + accion)});
+    }
+    void TearDown() override {
+        m_ventana.reset();
+        GlobalC = nullptr;
+        DocumentoPrueba::TearDown();
+    }
+    TSalidas& ventana(TRutinaAsiento rutina = {}) {
+        if (!m_ventana) {
+            m_ventana = std::make_unique<TSalidas>(m_global, m_globalAC, *m_documentos, std::move(rutina));
+            MostrarActiva(*m_ventana);
+        }
+        return *m_ventana;
+    }
+    // An exit of the kind, from S1 to S2, received by 100.
+    int salida(const char* numero, const char* tipoSal, const QDate& fecha = QDate(2024, 3, 10)) {
+        const int id = documento(TTipoMov::SA, QString::fromLatin1(numero), QStringLiteral("00"), fecha);
+        m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = ? WHERE TRANSAID = ?"),
+                                 {QString::fromLatin1(tipoSal), id});
+        if (m_ventana)
+            m_ventana->Reglas().Abrir();
+        return id;
+    }
+    // The header's boxes typed for a new exit: service S1, receiver 100.
+    void teclear(TSalidas& v, const char* servicio = "S1", const char* recibe = "100") {
+        v.EdCampo1->setText(QStringLiteral("0009"));
+        v.Servicio->Caja->setText(QString::fromLatin1(servicio));
+        v.Recibido->Caja->setText(QString::fromLatin1(recibe));
+    }
+    void salir(QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Tab);
+        w->clearFocus();
+    }
+    QString tipoGuardado() {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = (SELECT MAX(TRANSAID) FROM TRANSA)")).toString();
+    }
+
+    TGLobalAC m_globalAC;
+    std::unique_ptr<TSalidas> m_ventana;
+};
+
+TEST_F(SalidasVentana, ANewExitStartsWithTheKindOfTheExitShown) {
+    salida("0001", "HU");
+    TSalidas& v = ventana();
+    EXPECT_EQ(v.cmbtiposal->currentText(), QStringLiteral("Hurto"));
+    EXPECT_FALSE(v.cmbtiposal->isEnabled());
+    v.DBNavigator->btnClick(B::Insert);
+    EXPECT_TRUE(v.cmbtiposal->isEnabled());
+    EXPECT_EQ(v.cmbtiposal->currentIndex(), 2);
+    EXPECT_FALSE(v.ChkTrasEnt->isEnabled());
+    teclear(v);
+    v.DBNavigator->btnClick(B::Post);
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(tipoGuardado(), QStringLiteral("HU"))
+        << PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT NUMERO || ' ' || COALESCE(TIPOSAL, '-') FROM TRANSA"))
+               .join(u'|')
+               .toStdString();
+}
+
+TEST_F(SalidasVentana, TheEmptyEleventhEntryStillStandsForASaleAndIsRefusedWithoutBuyer) {
+    TSalidas& v = ventana();
+    EXPECT_EQ(v.cmbtiposal->count(), 13);
+    EXPECT_TRUE(v.cmbtiposal->itemText(10).isEmpty());
+    EXPECT_EQ(v.cmbtiposal->itemText(11), QStringLiteral("Transferencia"));
+    v.DBNavigator->btnClick(B::Insert);
+    teclear(v);
+    v.cmbtiposal->setCurrentIndex(10);
+    salir(v.cmbtiposal);
+    EXPECT_TRUE(v.pnlComprador->isHidden());
+    m_ui.clearCalls();
+    v.DBNavigator->btnClick(B::Post);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe digitar el código del Comprador !")});
+    v.DBNavigator->btnClick(B::Cancel);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TRANSA")), 0);
+}
+
+TEST_F(SalidasVentana, ABrowsedSaleShowsBuyerAndAccountWhateverTheSetting) {
+    for (const char* circular : {"S", "N"}) {
+        SCOPED_TRACE(circular);
+        m_global.GrabaVariable(QStringLiteral("GCIRCULAR030"), QString::fromLatin1(circular));
+        m_ventana.reset();
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        const int id = salida("0001", "PV");
+        m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET COMPRADOR = ? WHERE TRANSAID = ?"),
+                                 {tercero("200"), id});
+        TSalidas& v = ventana();
+        v.ActualizaLookup();
+        EXPECT_FALSE(v.pnlComprador->isHidden());
+        EXPECT_FALSE(v.pnlCuenta->isHidden());
+        EXPECT_EQ(v.Comprador->Caja->text(), QStringLiteral("200"));
+        EXPECT_EQ(v.Comprador->Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
+        EXPECT_EQ(v.cmbtiposal->currentIndex(), 10);
+        salida("0002", "BJ");
+        v.DBGdDatos->setFocus();
+        v.DataSet()->locate(QStringLiteral("NUMERO"), {QStringLiteral("0002")});
+        v.ActualizaLookup();
+        EXPECT_TRUE(v.pnlComprador->isHidden());
+        EXPECT_FALSE(v.pnlTipoBaja->isHidden());
+        EXPECT_TRUE(v.ChkTrasEnt->isEnabled());
+    }
+}
+
+TEST_F(SalidasVentana, AServiceTypedReplacesTheReceiverByItsResponsible) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SERVICIO SET TERID = ? WHERE CODSERVI = 'S1'"), {tercero("200")});
+    TSalidas& v = ventana();
+    v.DBNavigator->btnClick(B::Insert);
+    teclear(v, "", "100");
+    QTest::keyClicks(v.Servicio->Caja, QStringLiteral("S1"));
+    salir(v.Servicio->Caja);
+    EXPECT_EQ(v.Recibido->Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(v.Servicio->Etiqueta->text(), QStringLiteral("SISTEMAS"));
+    // A service without responsible clears the receiver.
+    v.Servicio->Caja->clear();
+    QTest::keyClicks(v.Servicio->Caja, QStringLiteral("S2"));
+    salir(v.Servicio->Caja);
+    EXPECT_TRUE(v.Recibido->Caja->text().isEmpty());
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
+TEST_F(SalidasVentana, ATenureWarningDoesNotStopTheLine) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET LEASING = 'RL' WHERE MATID = ?"), {m_silla});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET LEASING = 'EC' WHERE MATID = ?"), {m_mesa});
+    const int id = salida("0001", "CO");
+    TSalidas& v = ventana();
+    v.ActualizaLookup();
+    EXPECT_FALSE(v.GrpComodato->isHidden());
+    const struct {
+        const char* codigo;
+        const char* aviso;
+    } casos[] = {{"A001", "El bien A001 fue Recibido Leasing, no se puede hacer salida Comodato"},
+                 {"A002", "El bien A002 fue Entregado en Comodato, no se puede hacer salida Comodato"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        m_ui.clearCalls();
+        v.DBNavigatorDe->btnClick(B::Insert);
+        QTest::keyClicks(v.EdArticulo, QString::fromLatin1(c.codigo));
+        v.EdArticulo->clearFocus();
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, QString::fromUtf8(c.aviso))})
+            << m_ui.messageTexts().join(u'|').toStdString();
+        v.DBNavigatorDe->btnClick(B::Post);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ?"), {id}), 2);
+}
+
+TEST_F(SalidasVentana, TheYearFilterTitlesTheSearchAndListsTheWholeYear) {
+    salida("0001", "BJ");
+    salida("0002", "BJ", QDate(2024, 1, 20));
+    salida("0003", "BJ", QDate(2023, 3, 10));
+    TSalidas& v = ventana();
+    EXPECT_EQ(Columna(v.DataSet() ? *v.DataSet() : v.Reglas().Documento().Cabecera, "NUMERO"), QStringList{"0001"});
+    m_ui.answerModal(QStringLiteral("TOpcFiltro"), {true, {{QStringLiteral("opcion"), 2}}});
+    v.btnVer->click();
+    EXPECT_EQ(m_globalAC.OpcionFiltro, 2);
+    QStringList numeros = Columna(v.Reglas().Documento().Cabecera, "NUMERO");
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{"0001", "0002"}));
+    v.cboxBuscar->setCurrentIndex(1);
+    Q_EMIT v.cboxBuscar->activated(1);
+    v.EdBuscar->setText(QStringLiteral("000"));
+    v.bbtnBuscar->click();
+    EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: NUMERO='000'.  AÑO ACTUAL"));
+    EXPECT_EQ(Columna(v.Reglas().Documento().Cabecera, "NUMERO").size(), 2);
+    // Cancelled, the toggle's own period stays: the month again.
+    m_ui.answerModal(QStringLiteral("TOpcFiltro"), {false, {}});
+    v.btnVer->click();
+    EXPECT_EQ(m_globalAC.OpcionFiltro, 0);
+    EXPECT_EQ(Columna(v.Reglas().Documento().Cabecera, "NUMERO"), QStringList{"0001"});
+    // The receiver's name begins with the text; exits without receiver are not listed.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET RECIBE = NULL WHERE NUMERO = '0002'"));
+    m_ui.answerModal(QStringLiteral("TOpcFiltro"), {true, {{QStringLiteral("opcion"), 3}}});
+    v.btnVer->click();
+    v.cboxBuscar->setCurrentIndex(4);
+    Q_EMIT v.cboxBuscar->activated(4);
+    v.EdBuscar->setText(QStringLiteral("ANA"));
+    v.bbtnBuscar->click();
+    numeros = Columna(v.Reglas().Documento().Cabecera, "NUMERO");
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{"0001", "0003"}));
+    EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: NOMBRE='ANA'.  TODOS LOS MESES"));
+}
+
+TEST_F(SalidasVentana, TheFilterDialogStartsOnAllAndKeepsTheLastChoice) {
+    TOpcFiltro d;
+    EXPECT_TRUE(d.rbTodos->isChecked());
+    EXPECT_EQ(d.Opcion(), 3);
+    d.rbAno->click();
+    EXPECT_EQ(d.Opcion(), 2);
+    d.rbPeriodo->click();
+    EXPECT_EQ(d.Opcion(), 1);
+}
+
+TEST_F(SalidasVentana, AnImportedExitCannotBeChangedButItsLinesAreRefusedAfterTheLock) {
+    const int id = salida("0001", "BJ");
+    linea(id, m_silla, 10);
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET IMPORTADO = 'S' WHERE TRANSAID = ?"), {id});
+    TSalidas& v = ventana();
+    const struct {
+        ui::DBNavigator* navegador;
+        B boton;
+    } casos[] = {{v.DBNavigator, B::Edit},  {v.DBNavigator, B::Delete},  {v.DBNavigatorDe, B::Insert},
+                 {v.DBNavigatorDe, B::Edit}, {v.DBNavigatorDe, B::Delete}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.boton));
+        m_ui.clearCalls();
+        c.navegador->btnClick(c.boton);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Salida Importada. No se puede Modificar")});
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA")), 1);
+}
+
+} // namespace
