@@ -119,3 +119,119 @@ TEST_F(SalidasImpresion, TheNetCostIsTheExitsMonthsWhenTheCostChangedDuringTheYe
 }
 
 } // namespace
+
+namespace {
+
+// A pending exit into service 0001 of A001, standing in the main warehouse, to the receiver 100
+// (e-mail ana@prueba.example), posted by the engine; the mail goes to the loopback listener.
+class SalidasCorreo : public SalidasImpresion {
+protected:
+    void SetUp() override {
+        SalidasImpresion::SetUp();
+        TAjustesCorreo ajustes;
+        ajustes.Servidor = QStringLiteral("127.0.0.1");
+        ajustes.Certificados = ServidorSmtp::archivoCertificado();
+        ajustes.Escribir(TAjustesCorreo::Archivo(m_global.Rutas));
+        m_global.UsuarioCorreo = QStringLiteral("ana.cuenta");
+        m_global.ClaveCorreo = QStringLiteral("clave-de-prueba");
+        m_global.CorreoUsuario = QStringLiteral("ana@prueba.example");
+        m_global.GrabaVariable(QStringLiteral("GSERVIDORMAILANA"), QStringLiteral("127.0.0.1"));
+        m_global.GrabaVariable(QStringLiteral("GPUERTOMAILANA"), QString::number(m_servidor.puerto()));
+        m_global.GrabaVariable(QStringLiteral("GSALSERVICIOCORREO"), QStringLiteral("S"));
+        m_global.GrabaVariable(QStringLiteral("GCUERPOMAILANA"), QStringLiteral("Reciba la salida"));
+        m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = 'ana@prueba.example' WHERE NIT = '100'"));
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?, ENSERVICIO = 'N' WHERE MATID = ?"),
+                                 {servicio("BOD"), m_silla});
+        // The chair came in by a posted entry of March 1.
+        const int entrada = documento(TTipoMov::EN, QStringLiteral("0100"), QStringLiteral("00"), QDate(2024, 3, 1));
+        linea(entrada, m_silla, 100);
+        posted(entrada);
+        m_id = salida("0001", "ES");
+        linea(m_id, m_silla, 100);
+    }
+    QString pdf() const { return m_global.RutaUsuario + QStringLiteral("Salida a Servicio -100.PDF"); }
+    QVariant columna(const char* consulta) {
+        return m_datos.BDActual.scalar(QString::fromLatin1(consulta), {m_id});
+    }
+
+    ServidorSmtp m_servidor{ServidorSmtp::Modo::StartTls};
+    int m_id = 0;
+};
+
+TEST_F(SalidasCorreo, ACompletedPostingWritesItsAuditRowThenMailsTheExit) {
+    TSalidas& v = mostrar("0001");
+    v.btnAsentar->click();
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Salida No. 0001")})
+        << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Correo Enviado Con Exito")});
+    EXPECT_TRUE(QFile::exists(pdf()));
+    const ServidorSmtp::Recibido r = m_servidor.recibido();
+    EXPECT_EQ(r.destinatarios, QList<QByteArray>{"<ana@prueba.example>"});
+    EXPECT_TRUE(r.datos.contains("Envio de Reporte de Salida a Servicio"));
+    EXPECT_EQ(columna("SELECT ORIGEN FROM TRANSA WHERE TRANSAID = ?").toInt(), servicio("BOD"));
+    EXPECT_EQ(columna("SELECT UBICACIONORGID FROM DETRANSA WHERE TRANSAID = ?").toInt(), ubicacion("U1"));
+
+    m_vista.clearCalls();
+    v.btnReversar->click();
+    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Asentar Salida No. 0001"),
+                                        QStringLiteral("Reversar Salida No. 0001")}))
+        << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
+}
+
+TEST_F(SalidasCorreo, APostingOrReversalRefusedByTheEngineLeavesTheExitAsItWas) {
+    // The receiver is inactive: the engine refuses.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET RECIBE = ? WHERE TRANSAID = ?"), {tercero("300"), m_id});
+    TSalidas& v = mostrar("0001");
+    v.btnAsentar->click();
+    EXPECT_FALSE(m_vista.messageTexts().isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(columna("SELECT ORIGEN FROM TRANSA WHERE TRANSAID = ?").toInt(), servicio("S1"));
+    EXPECT_TRUE(columna("SELECT UBICACIONORGID FROM DETRANSA WHERE TRANSAID = ?").isNull());
+    EXPECT_TRUE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
+    EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    // Posted with an active receiver, then refused on reversal once he is inactive.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET RECIBE = ? WHERE TRANSAID = ?"), {tercero("100"), m_id});
+    m_global.GrabaVariable(QStringLiteral("GSALSERVICIOCORREO"), QStringLiteral("N"));
+    v.DataSet()->refresh();
+    v.btnAsentar->click();
+    ASSERT_EQ(auditoria().size(), 1) << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf())) << "no mail without GSALSERVICIOCORREO";
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET INACTIVO = 'S' WHERE NIT = '100'"));
+    m_vista.clearCalls();
+    v.btnReversar->click();
+    EXPECT_FALSE(m_vista.messageTexts().isEmpty());
+    EXPECT_EQ(auditoria().size(), 1);
+    EXPECT_FALSE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
+}
+
+TEST_F(SalidasCorreo, AReceiverWithoutEmailIsNamedAndOnlyAnExitIntoServiceIsMailed) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = NULL WHERE NIT = '100'"));
+    TSalidas& v = mostrar("0001");
+    v.btnAsentar->click();
+    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("El responsable ANA PEREZ no tiene EMAIL registrado.")});
+    EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
+    // A posted write-off is not mailed.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = 'ana@prueba.example' WHERE NIT = '100'"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = 'BJ' WHERE TRANSAID = ?"), {m_id});
+    m_vista.clearCalls();
+    v.envioCorreoSalidaServicio();
+    EXPECT_TRUE(m_vista.messageTexts().isEmpty());
+    EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
+}
+
+TEST_F(SalidasCorreo, AFailedExportSendsNothing) {
+    // The work folder cannot be written.
+    m_global.RutaUsuario = m_folder.file(QStringLiteral("no-existe/"));
+    TSalidas& v = mostrar("0001");
+    v.btnAsentar->click();
+    EXPECT_EQ(auditoria().size(), 1);
+    EXPECT_EQ(m_vista.messageTexts(),
+              QStringList{QStringLiteral("Problemas al Generar Archivo a Enviar: ") + m_global.RutaUsuario +
+                          QStringLiteral("Salida a Servicio -100.PDF")});
+    EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
+}
+
+} // namespace
