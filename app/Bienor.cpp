@@ -31,6 +31,7 @@
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
+#include "documents/U_ImportarArtEnt.h"
 #include "documents/U_OpcFiltro.h"
 #include "documents/U_Salidas.h"
 #include "documents/U_Traslados.h"
@@ -124,6 +125,7 @@ int main(int argc, char* argv[]) {
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarSalidas(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarOpcFiltro(ui.windows());
+    RegistrarImportarArtEnt(ui.windows(), global);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

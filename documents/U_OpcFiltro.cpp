@@ -24,20 +24,25 @@ TOpcFiltro::TOpcFiltro(QWidget* parent) : QDialog(parent) {
     rbAno = radio("rbAno", QStringLiteral("Año Actual"));
     rbTodos = radio("rbTodos", QStringLiteral("Todos"));
     rbTodos->setChecked(true);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BotonesDialogo(*this, grupo, BtnAceptar, BtnCancelar, QStringLiteral("Cancelar"));
     BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void BotonesDialogo(QDialog& dialogo, QWidget* contenido, QPushButton*& aceptar, QPushButton*& cancelar,
+                    const QString& cancelarTexto) {
+    aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
+    aceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    cancelar = new QPushButton(cancelarTexto, &dialogo);
+    cancelar->setObjectName(QStringLiteral("BtnCancelar"));
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(grupo);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto* todo = new QVBoxLayout(&dialogo);
+    todo->addWidget(contenido);
     todo->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }
 
 int TOpcFiltro::Opcion() const { return rbPeriodo->isChecked() ? 1 : rbAno->isChecked() ? 2 : 3; }

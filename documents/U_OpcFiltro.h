@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -26,6 +27,11 @@ public:
     QPushButton* BtnAceptar;
     QPushButton* BtnCancelar;
 };
+
+// The row of a dialog's "&Aceptar" (accept) and its cancel button (reject), named BtnAceptar and
+// BtnCancelar, to the right, under `contenido`.
+void BotonesDialogo(QDialog& dialogo, QWidget* contenido, QPushButton*& aceptar, QPushButton*& cancelar,
+                    const QString& cancelarTexto);
 
 // Registers "TOpcFiltro", kept for the run: accepted with {"opcion": 1, 2 or 3}, "Cancelar" and Esc
 // not accepted.

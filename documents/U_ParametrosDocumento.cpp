@@ -158,6 +158,7 @@ const TParametrosDocumento kSalida{
     .importado = "Salida Importada. No se puede Modificar",
     .fechaAntesDeLineas = true,
     .integracionPrimero = true,
+    .avisaImportarAsentado = true,
 };
 
 } // namespace

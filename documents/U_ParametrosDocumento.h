@@ -95,6 +95,8 @@ struct TParametrosDocumento {
     // "S") before the routine runs.
     bool fechaAntesDeLineas = false;
     bool integracionPrimero = false;
+    // An import into a posted document says the removal's message (else it writes nothing, silently).
+    bool avisaImportarAsentado = false;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.

@@ -196,4 +196,20 @@ void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds) {
     ds.open();
 }
 
+void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, const QString& salidaId,
+                            const QString& prefijo) {
+    QString sql = QStringLiteral(
+        "SELECT t.CODPREFIJO, t.NUMERO, t.FECHA, te.NOMBRE PROVEEDOR, t.DETALLE FROM TRANSA t LEFT JOIN TERCEROS te ON "
+        "te.TERID = t.RECIBE WHERE t.TIPOMOV = 'EN' AND t.FECHASENTAD IS NOT NULL AND t.FECHA <= (SELECT FECHA FROM "
+        "TRANSA WHERE TRANSAID = ?) AND COALESCE(t.DELSISTEMA, 'N') IN ('N', '')");
+    QVariantList valores{salidaId.toInt()};
+    if (!prefijo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND t.CODPREFIJO = ?");
+        valores << prefijo.trimmed();
+    }
+    ds.close();
+    ds.setCommandText(sql + QStringLiteral(" ORDER BY t.FECHA DESC, t.NUMERO DESC"), valores);
+    ds.open();
+}
+
 } // namespace USalidas

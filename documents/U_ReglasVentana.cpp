@@ -351,7 +351,11 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
 }
 
 bool TReglasVentana::PermiteImportar() const {
-    return !Id().isEmpty() && !Asentado() && Derecho(m_parametros.derechos.modificar);
+    if (Id().isEmpty())
+        return false;
+    if (Asentado())
+        return m_parametros.avisaImportarAsentado && Rehusar(m_parametros.mensajes.quitarAsentado);
+    return Derecho(m_parametros.derechos.modificar);
 }
 
 bool TReglasVentana::PermiteQuitar() const {

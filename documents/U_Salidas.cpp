@@ -132,8 +132,7 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     BtnEliminar = BotonOpcion("BtnEliminar", QStringLiteral("Eliminar articulos de la salida"));
     connect(BtnImportar, &QPushButton::clicked, this, [this] {
         // Into service the candidates come from a posted entry; otherwise the checklist's own search.
-        if (Reglas().Documento().Cabecera.value(u"TIPOSAL").toString().trimmed() == u"ES" &&
-            interaction::service().hasModal(QStringLiteral("TImportarArtEnt"))) {
+        if (Reglas().Documento().Cabecera.value(u"TIPOSAL").toString().trimmed() == u"ES") {
             if (Reglas().PermiteImportar())
                 interaction::service().showModal(QStringLiteral("TImportarArtEnt"),
                                                  {{QStringLiteral("idDocumento"), Reglas().Id()}});

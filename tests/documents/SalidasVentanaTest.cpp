@@ -189,3 +189,25 @@ TEST_F(SalidasVentana, AnImportedExitCannotBeChangedButItsLinesAreRefusedAfterTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, ImportOpensTheEntryChoiceForAnExitIntoServiceAndRefusesAPostedExit) {
+    const int servicio = salida("0001", "ES");
+    TSalidas& v = ventana();
+    m_ui.answerModal(QStringLiteral("TImportarArtEnt"), {true, {}});
+    v.BtnImportar->click();
+    QStringList modales;
+    for (const interaction::Call& c : m_ui.calls())
+        if (c.kind == interaction::Call::Kind::Modal)
+            modales << c.name + u' ' + c.arguments.value(QStringLiteral("idDocumento")).toString();
+    EXPECT_EQ(modales, QStringList{QStringLiteral("TImportarArtEnt ") + QString::number(servicio)});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = FECHA WHERE TRANSAID = ?"), {servicio});
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.BtnImportar->click();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Salida Asentada. No puede importar Bienes.")});
+    EXPECT_TRUE(m_ui.unusedAnswers().isEmpty());
+}
+
+} // namespace
