@@ -31,6 +31,7 @@
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_ImpArtxEnt.h"
+#include "documents/U_ImpActasSalidas.h"
 #include "documents/U_ImportarArtEnt.h"
 #include "documents/U_OpcFiltro.h"
 #include "documents/U_Salidas.h"
@@ -126,6 +127,7 @@ int main(int argc, char* argv[]) {
     RegistrarSalidas(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarOpcFiltro(ui.windows());
     RegistrarImportarArtEnt(ui.windows(), global);
+    RegistrarImpActasSalidas(ui.windows(), global);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -38,6 +38,17 @@ void Abrir(data::ClientDataSet& ds, const QString& sql, const QVariantList& valo
     ds.open();
 }
 
+// The values by their lower-case names first, then the common variables.
+report::VariableHandler ConValores(QHash<QString, QVariant> valores, report::VariableHandler comunes) {
+    return [valores = std::move(valores), comunes = std::move(comunes)](const QString& variable)
+               -> std::optional<QVariant> {
+        const auto v = valores.constFind(variable.toLower());
+        if (v != valores.constEnd())
+            return *v;
+        return comunes(variable);
+    };
+}
+
 } // namespace
 
 namespace UImpresion {
@@ -144,13 +155,114 @@ report::VariableHandler VariablesSalida(const TGlobalC& global, const TEncabezad
         {QStringLiteral("ventrego"), primera(u"nomentrego")}};
     for (const auto& f : kFirmas)
         valores.insert(QString::fromLatin1(f[0]), global.LeeVariable(QString::fromLatin1(f[1])));
-    const report::VariableHandler comunes = Variables(global, encabezado, ds);
-    return [valores, comunes](const QString& variable) -> std::optional<QVariant> {
-        const auto v = valores.constFind(variable.toLower());
-        if (v != valores.constEnd())
-            return *v;
-        return comunes(variable);
+    return ConValores(std::move(valores), Variables(global, encabezado, ds));
+}
+
+void AbrirFormatoBajas(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral("SELECT tr.FECHA, tr.CODPREFIJO, tr.NUMERO, tr.REGISTRO, rec.NOMBRE NOMTER, rec.NIT NITER, "
+                         "m.CODIGO, m.DESMAT, m.SERIAL, m.UNIDAD FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = "
+                         "tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID LEFT JOIN TERCEROS rec ON rec.TERID = "
+                         "tr.RECIBE") +
+              kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+          {transaId.toInt()});
+}
+
+void AbrirActaPorteArmas(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral("SELECT tr.FECHA fecha, tr.CODPREFIJO codprefijo, tr.NUMERO numero, rec.NOMBRE nombreter, "
+                         "rec.NIT niter, rec.CIUDADREXP ciudadrexp, rec.CARNE carneter, res.NOMBRE nombreresp, res.NIT "
+                         "nitresp FROM TRANSA tr LEFT JOIN TERCEROS rec ON rec.TERID = tr.RECIBE LEFT JOIN SERVICIO s "
+                         "ON s.SERVICIOID = tr.DESTINO LEFT JOIN TERCEROS res ON res.TERID = s.TERID") +
+              kPosteado,
+          {transaId.toInt()});
+}
+
+void AbrirActaArmas(data::ClientDataSet& ds, const QString& transaId) {
+    const QString arma = QStringLiteral("IIF(m.TIPOHOJAVIDA = 'AR', %1, NULL) %2");
+    QStringList columnas;
+    const char* const deArma[][2] = {
+        {"ca.CODIGO", "codclasearm"},  {"ca.NOMBRE", "nomclasearm"},   {"ma.CODIGO", "codmarcaarm"},
+        {"ma.NOMBRE", "nommarcaarm"},  {"cl.CODIGO", "codcalibrearm"}, {"cl.NOMBRE", "nomcalibrearm"},
+        {"mo.CODIGO", "codmodeloarm"}, {"mo.NOMBRE", "nommodeloarm"},  {"m.SERIAL", "serialarm1"},
+        {"m.SERIAL2", "serialarm2"},   {"ms.SERIALARM", "serialarm"},  {"ms.NUMPROVE", "numprove"},
+        {"ms.NUMCARTARM", "numcartarm"}, {"ms.NUMPORTE", "numporte"},  {"ms.FECVENARM", "fecvenarm"},
+        {"ms.LONGCANARM", "longcanarm"}, {"ms.ACABADOARM", "acabadoarm"}};
+    for (const auto& c : deArma)
+        columnas << arma.arg(QLatin1String(c[0]), QLatin1String(c[1]));
+    Abrir(ds,
+          QStringLiteral("SELECT EXTRACT(DAY FROM tr.FECHA) dia, EXTRACT(MONTH FROM tr.FECHA) mes, EXTRACT(YEAR FROM "
+                         "tr.FECHA) ano, tr.CODPREFIJO codprefijo, tr.NUMERO numero, rec.NOMBRE nombreter, rec.NIT "
+                         "niter, rec.CIUDADREXP ciudadrexp, rec.CARNE carneter, cg.CODCARGO codcargo, cg.NOMCARGO "
+                         "nomcargo, res.NOMBRE nombreresp, res.NIT nitresp, IIF(m.TIPOHOJAVIDA = 'AR', 'S', 'N') "
+                         "esarma, ") +
+              columnas.join(QStringLiteral(", ")) +
+              QStringLiteral(" FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON "
+                             "m.MATID = dtr.MATID LEFT JOIN MATERIALSELF ms ON ms.MATID = m.MATID LEFT JOIN CLASEARM "
+                             "ca ON ca.CLASEARMID = ms.CLASEARMID LEFT JOIN MARCAARM ma ON ma.MARCAARMID = "
+                             "ms.MARCAARMID LEFT JOIN CALIBRE cl ON cl.CALIBRID = ms.CALIBRID LEFT JOIN MODELOARM mo "
+                             "ON mo.MODELOARMID = ms.MODELOARMID LEFT JOIN TERCEROS rec ON rec.TERID = tr.RECIBE LEFT "
+                             "JOIN CARGO cg ON cg.CARGOID = rec.CARGOID LEFT JOIN SERVICIO so ON so.SERVICIOID = "
+                             "dtr.ORIGEN LEFT JOIN TERCEROS res ON res.TERID = so.TERID") +
+              kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+          {transaId.toInt()});
+}
+
+void AbrirChalecos(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral("SELECT m.MARCA marcacha, m.MODELO modelocha, m.SERIAL serialcha1, m.SERIAL2 serialcha2, "
+                         "ms.NIVRESCHA nivrescha, ms.TALLACHA tallacha, co.NOMBRE colorcha, sat.ESTADO estado FROM "
+                         "TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = "
+                         "dtr.MATID LEFT JOIN MATERIALSELF ms ON ms.MATID = m.MATID LEFT JOIN COLOR co ON co.COLORID = "
+                         "ms.COLORCHAID LEFT JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = ? AND sat.ANO = "
+                         "?") +
+              kPosteado + QStringLiteral(" AND m.TIPOHOJAVIDA = 'CH' ORDER BY dtr.DETRANSAID"),
+          {global.PeriodoActual(), global.AnoDeTrabajo(), transaId.toInt()});
+}
+
+QString AgruparMiles(const QString& nit) {
+    const QString t = nit.trimmed();
+    bool numero = false;
+    t.toLongLong(&numero);
+    if (!numero || t.startsWith(u'-') || t.startsWith(u'+'))
+        return t;
+    QString agrupado;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i > 0 && (t.size() - i) % 3 == 0)
+            agrupado += u'.';
+        agrupado += t.at(i);
+    }
+    return agrupado;
+}
+
+report::VariableHandler VariablesActaArmas(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
+                                           const data::ClientDataSet& filas, const data::ClientDataSet* chalecos) {
+    QHash<QString, QVariant> valores;
+    const auto primera = [](const data::ClientDataSet& ds, const QString& campo) {
+        return ds.isActive() && !ds.isEmpty() ? ds.valueAt(0, ds.fieldIndex(campo)).toString().trimmed() : QString();
     };
+    valores.insert(QStringLiteral("vniter"), AgruparMiles(primera(filas, QStringLiteral("niter"))));
+    valores.insert(QStringLiteral("vnitresp"), AgruparMiles(primera(filas, QStringLiteral("nitresp"))));
+    const auto ajuste = [&](const char* variable, const char* clave) {
+        valores.insert(QString::fromLatin1(variable),
+                       global.LeeVariable(QString::fromLatin1(clave) + global.UsuarioNombre));
+    };
+    const char* const firmas[][2] = {{"elaboro", "GIMPACTPELAB"},    {"cargo1", "GCIMPACTPELAB"},
+                                     {"aprobo", "GIMPACTPAPRO"},     {"cargo2", "GCIMPACTPAPRO"},
+                                     {"oficializo", "GIMPACTPOFIC"}, {"cargo3", "GCIMPACTPOFIC"},
+                                     {"ciudad", "GIMPACTPCIUDAD"}};
+    for (const auto& f : firmas)
+        ajuste(f[0], f[1]);
+    if (chalecos) {
+        ajuste("esquema", "GIMPACTESQ");
+        ajuste("descacc", "GIMPACTDESCACC");
+        ajuste("obsgen", "GIMPACTOBSGEN");
+        // Only the first vest reaches the act's rows.
+        for (const char* c : {"marcacha", "modelocha", "serialcha1", "serialcha2", "nivrescha", "colorcha", "tallacha"})
+            valores.insert(QString::fromLatin1(c), primera(*chalecos, QString::fromLatin1(c)));
+        valores.insert(QStringLiteral("estadocha"), primera(*chalecos, QStringLiteral("estado")));
+    }
+    return ConValores(std::move(valores), Variables(global, encabezado, filas, false));
 }
 
 void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabezado, data::ClientDataSet& ds,

@@ -5,6 +5,7 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
 
@@ -210,6 +211,16 @@ void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, con
     ds.close();
     ds.setCommandText(sql + QStringLiteral(" ORDER BY t.FECHA DESC, t.NUMERO DESC"), valores);
     ds.open();
+}
+
+bool TieneArmasOChalecos(const data::ClientDataSet& armas, const data::ClientDataSet& chalecos) {
+    if (chalecos.isActive() && !chalecos.isEmpty())
+        return true;
+    const int arma = armas.fieldIndex(u"esarma");
+    for (int i = 0; armas.isActive() && i < armas.recordCount(); ++i)
+        if (armas.valueAt(i, arma).toString() == u"S")
+            return true;
+    return false;
 }
 
 } // namespace USalidas

@@ -54,4 +54,8 @@ void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds);
 void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, const QString& salidaId,
                             const QString& prefijo);
 
+// Whether the act of weapons and protective equipment has a weapon among its rows (esarma "S")
+// or any vest.
+bool TieneArmasOChalecos(const data::ClientDataSet& armas, const data::ClientDataSet& chalecos);
+
 } // namespace USalidas

@@ -4,14 +4,18 @@
 #include "documents/U_ReglasSalidas.h"
 #include "documents/U_TiposMov.h"
 
+#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Reporte.h"
 #include "posting/U_GlobalAC.h"
 #include "platform/interaction/Service.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -44,7 +48,8 @@ QWidget* Panel(QWidget* padre, const char* nombre, const QString& etiqueta, QWid
 
 TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                    QWidget* parent)
-    : TfrmDocumento(global, globalAC, datos, ParametrosSalida(), std::move(rutina), parent) {
+    : TfrmDocumento(global, globalAC, datos, ParametrosSalida(), std::move(rutina), parent),
+      m_chalecos(global.Datos().BDActual) {
     TDocumento& d = Reglas().Documento();
     Servicio = &CajaCabecera(QStringLiteral("Destinación"), "Edservicio", "btnservicio", "lblservicio",
                              CajaServicio("DESTINO"), false);
@@ -145,6 +150,23 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { Quitar(); });
     connect(BtnImprimir1, &QPushButton::clicked, this, [this] { ImprimirCostoNeto(); });
+    FormatoBajas1 = Popmenu->addAction(QStringLiteral("Imprimir Formato Bajas"));
+    FormatoBajas1->setObjectName(QStringLiteral("FormatoBajas1"));
+    ActaPorteArmas1 = Popmenu->addAction(QStringLiteral("Imprimir Acta de Compromiso Porte Armas de Fuego y Munición"));
+    ActaPorteArmas1->setObjectName(QStringLiteral("ActaPorteArmas1"));
+    ActaArmas1 = Popmenu->addAction(QStringLiteral("Imprimir Acta de Asignación Arma de Fuego y Elementos de Protección"));
+    ActaArmas1->setObjectName(QStringLiteral("ActaArmas1"));
+    connect(FormatoBajas1, &QAction::triggered, this, [this] { ImprimirFormatoBajas(); });
+    connect(ActaPorteArmas1, &QAction::triggered, this, [this] { ImprimirActaArmas(false); });
+    connect(ActaArmas1, &QAction::triggered, this, [this] { ImprimirActaArmas(true); });
+    // The acts of weapons are offered to ADMIN or with their rights, the write-off format to "BJ".
+    DBGdDatos->beforePopup = [this, menu = DBGdDatos->beforePopup] {
+        const bool admin = m_global.UsuarioNombre.trimmed().compare(u"ADMIN", Qt::CaseInsensitive) == 0;
+        FormatoBajas1->setVisible(TipoActual() == u"BJ");
+        ActaPorteArmas1->setVisible(admin || m_global.ConsultaPermiso(QStringLiteral("X05")));
+        ActaArmas1->setVisible(admin || m_global.ConsultaPermiso(QStringLiteral("X06")));
+        return menu();
+    };
     connect(Btnacta, &QPushButton::clicked, this, [this] { ImprimirActa(); });
     connect(cmbtiposal, &QComboBox::currentIndexChanged, this, [this](int i) { TipoCambiado(i); });
     cmbtiposal->installEventFilter(this);
@@ -304,6 +326,58 @@ void TSalidas::ImprimirActa() {
     // The act keeps the name its layout gives.
     ImprimirDocumento(UImpresion::AbrirActaSalida, QStringLiteral("RepAF_ActadeSalida.fr3"), QString(),
                       QStringLiteral("SA"));
+}
+
+void TSalidas::ImprimirFormatoBajas() {
+    if (Reglas().Id().isEmpty())
+        return;
+    if (!Reglas().Asentado()) {
+        interaction::service().warning(QStringLiteral("Debe Asentar la Salida"));
+        Enfocar();
+        return;
+    }
+    data::ClientDataSet& datos = Reglas().General();
+    UImpresion::AbrirFormatoBajas(datos, Reglas().Id());
+    MostrarReporteDocumento(m_global, QStringLiteral("RepAF_BajaBienesInd.fr3"),
+                            QStringLiteral("Reporte Baja de Bienes - RepAF_BajaBienesInd.fr3"),
+                            {{QStringLiteral("Data1"), &datos}},
+                            UImpresion::Variables(m_global, m_globalAC.Encabezado, datos));
+    Enfocar();
+}
+
+void TSalidas::ImprimirActaArmas(bool elementos) {
+    if (!Reglas().PuedeImprimir()) {
+        Enfocar();
+        return;
+    }
+    const interaction::ModalResult r = interaction::service().showModal(
+        QStringLiteral("TImpActasSalidas"), {{QStringLiteral("acta"), elementos ? QStringLiteral("A2") : QStringLiteral("A1")}});
+    if (!r.accepted)
+        return;
+    data::ClientDataSet& datos = Reglas().General();
+    if (!elementos) {
+        UImpresion::AbrirActaPorteArmas(datos, Reglas().Id());
+        MostrarReporteDocumento(
+            m_global, QStringLiteral("RepAF_ActaSalidaPorteArmas.fr3"),
+            QStringLiteral("Acta de Compromiso Porte Armas de Fuego y Munición - RepAF_ActaSalidaPorteArmas.fr3"),
+            {{QStringLiteral("Data1"), &datos}},
+            UImpresion::VariablesActaArmas(m_global, m_globalAC.Encabezado, datos, nullptr));
+        Enfocar();
+        return;
+    }
+    UImpresion::AbrirActaArmas(datos, Reglas().Id());
+    UImpresion::AbrirChalecos(m_global, m_chalecos, Reglas().Id());
+    if (!USalidas::TieneArmasOChalecos(datos, m_chalecos)) {
+        interaction::service().warning(QStringLiteral("El Reporte no Tiene Activos de Tipo Armamento o Tipo Chaleco. "));
+        Enfocar();
+        return;
+    }
+    MostrarReporteDocumento(
+        m_global, QStringLiteral("RepAF_ActaSalidaArmasyElementos.fr3"),
+        QStringLiteral("Acta de Asignación Armas de Fuego y Elementos de Protección- RepAF_ActaSalidaArmasyElementos.fr3"),
+        {{QStringLiteral("Data1"), &datos}, {QStringLiteral("DataRepChaleco"), &m_chalecos}},
+        UImpresion::VariablesActaArmas(m_global, m_globalAC.Encabezado, datos, &m_chalecos));
+    Enfocar();
 }
 
 report::VariableHandler TSalidas::VariablesReporte(const data::ClientDataSet& datos, bool) const {

@@ -2,6 +2,8 @@
 
 #include "documents/U_VentanaDocumento.h"
 
+#include "platform/data/ClientDataSet.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -47,6 +49,9 @@ public:
     QPushButton* BtnImprimir1;
     QPushButton* BtnImportar;
     QPushButton* BtnEliminar;
+    QAction* FormatoBajas1;
+    QAction* ActaPorteArmas1;
+    QAction* ActaArmas1;
 
 protected:
     void Imprimir() override;
@@ -63,6 +68,9 @@ private:
     QString TipoActual() const;
     void ImprimirCostoNeto();
     void ImprimirActa();
+    void ImprimirFormatoBajas();
+    // The weapon-carrying act, or (elementos) the act of weapons and protective equipment.
+    void ImprimirActaArmas(bool elementos);
     // The kind list moved: the two check boxes for "Baja", the loan-for-use group for "Comodato".
     void TipoCambiado(int posicion);
     // The kind list left: "Tipo Baja", the group and, under GCIRCULAR030 "S", the buyer and account.
@@ -70,6 +78,8 @@ private:
     void MostrarVenta(bool visible);
 
     QString m_avisado;
+    // The vests of the weapon and protective-equipment act ("DataRepChaleco").
+    data::ClientDataSet m_chalecos;
 };
 
 // Registers TSalidas, created on first use, maximised and non-modal.

@@ -3,6 +3,10 @@
 #include "app/U_Correo.h"
 #include "tests/support/ServidorSmtp.h"
 #include "tests/support/VistaPdf.h"
+#include "documents/U_ImpActasSalidas.h"
+
+#include <QAction>
+#include <QGroupBox>
 
 #include <QDir>
 #include <QFile>
@@ -232,6 +236,105 @@ TEST_F(SalidasCorreo, AFailedExportSendsNothing) {
               QStringList{QStringLiteral("Problemas al Generar Archivo a Enviar: ") + m_global.RutaUsuario +
                           QStringLiteral("Salida a Servicio -100.PDF")});
     EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The posted write-off 0001 of A001 and A002 with the weapon acts' layouts; the act-data dialog
+// answered as accepted.
+class SalidasActas : public SalidasImpresion {
+protected:
+    void SetUp() override {
+        SalidasImpresion::SetUp();
+        for (const char* f : {"RepAF_ActaSalidaPorteArmas.fr3", "RepAF_ActaSalidaArmasyElementos.fr3",
+                              "RepAF_BajaBienesInd.fr3"})
+            QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/") + QLatin1String(f),
+                        m_folder.file(QString::fromLatin1(f)));
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(QStringLiteral("INSERT INTO CLASEARM (CLASEARMID, CODIGO, NOMBRE) VALUES (1, 'P', 'PISTOLA')"));
+        b.execute(QStringLiteral("INSERT INTO COLOR (COLORID, CODIGO, NOMBRE) VALUES (1, 'N', 'NEGRO')"));
+        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, CLASEARMID, SERIALARM, LONGCANARM) VALUES (?, 1, "
+                                 "'SA-77', 'E')"),
+                  {m_silla});
+        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, COLORCHAID, TALLACHA) VALUES (?, 1, 'XL')"), {m_mesa});
+        b.execute(QStringLiteral("UPDATE MATERIAL SET MARCA = 'KEVLARX' WHERE MATID = ?"), {m_mesa});
+        m_global.GrabaVariable(QStringLiteral("GIMPACTPELABANA"), QStringLiteral("PEDRO PREPARA"));
+        posteada("0001", "BJ");
+        b.execute(QStringLiteral("UPDATE TERCEROS SET NIT = '123456789' WHERE NIT = '100'"));
+    }
+    void tipos(const char* silla, const char* mesa) {
+        m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET TIPOHOJAVIDA = ? WHERE MATID = ?"),
+                                 {QString::fromLatin1(silla), m_silla});
+        m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET TIPOHOJAVIDA = ? WHERE MATID = ?"),
+                                 {QString::fromLatin1(mesa), m_mesa});
+    }
+    QString acta(QAction* (TSalidas::*accion)) {
+        TSalidas& v = mostrar("0001");
+        m_vista.answerModal(QStringLiteral("TImpActasSalidas"), {true, {}});
+        m_vista.m_textos.clear();
+        (v.*accion)->trigger();
+        return m_vista.m_textos.isEmpty() ? QString() : m_vista.m_textos.front();
+    }
+};
+
+TEST_F(SalidasActas, TheWeaponActTakesItsWeaponsAndItsFirstVest) {
+    const struct {
+        const char *silla, *mesa;
+        bool arma, chaleco;
+    } casos[] = {{"AR", "OT", true, false}, {"OT", "CH", false, true}, {"AR", "CH", true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.silla) + c.mesa);
+        tipos(c.silla, c.mesa);
+        const QString t = acta(&TSalidas::ActaArmas1);
+        ASSERT_FALSE(t.isEmpty()) << m_vista.transcript().join(u'\n').toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("ACTA ASIGNACIÓN ARMAS DE FUEGO Y ELEMENTOS DE PROTECCIÓN")));
+        EXPECT_EQ(t.contains(QStringLiteral("PISTOLA")), c.arma) << t.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("ESTRIADA")), c.arma);
+        EXPECT_EQ(t.contains(QStringLiteral("KEVLARX")), c.chaleco);
+        EXPECT_EQ(t.contains(QStringLiteral("NEGRO")), c.chaleco);
+        EXPECT_TRUE(t.contains(QStringLiteral("123.456.789")));
+        EXPECT_TRUE(t.contains(QStringLiteral("PEDRO PREPARA")));
+    }
+    tipos("OT", "OT");
+    m_vista.clearCalls();
+    EXPECT_TRUE(acta(&TSalidas::ActaArmas1).isEmpty());
+    EXPECT_EQ(m_vista.messageTexts(),
+              QStringList{QStringLiteral("El Reporte no Tiene Activos de Tipo Armamento o Tipo Chaleco. ")});
+}
+
+TEST_F(SalidasActas, TheCarryingActGroupsANumericTaxNumberAndPrintsAnyOtherAsStored) {
+    const QString t = acta(&TSalidas::ActaPorteArmas1);
+    EXPECT_TRUE(t.contains(QStringLiteral("C.C. 123.456.789"))) << t.toStdString();
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET NIT = 'CE-45A' WHERE NIT = '123456789'"));
+    EXPECT_TRUE(acta(&TSalidas::ActaPorteArmas1).contains(QStringLiteral("C.C. CE-45A")));
+    // Cancelled, nothing is printed.
+    TSalidas& v = mostrar("0001");
+    m_vista.answerModal(QStringLiteral("TImpActasSalidas"), {false, {}});
+    m_vista.m_textos.clear();
+    v.ActaPorteArmas1->trigger();
+    EXPECT_TRUE(m_vista.m_textos.isEmpty());
+}
+
+TEST_F(SalidasActas, TheActDialogLoadsBlankFieldsFromTheUsersSettingsAndStoresThemOnAccept) {
+    m_global.GrabaVariable(QStringLiteral("GIMPACTESQANA"), QStringLiteral("ESCOLTA"));
+    TImpActasSalidas d(m_global);
+    d.Acta = QStringLiteral("A1");
+    d.show();
+    EXPECT_EQ(d.edElaboro->text(), QStringLiteral("PEDRO PREPARA"));
+    EXPECT_FALSE(d.grpAdicionales->isVisible());
+    d.hide();
+    d.edCiudad->setText(QStringLiteral("  CALI "));
+    d.Acta = QStringLiteral("A2");
+    d.show();
+    EXPECT_TRUE(d.grpAdicionales->isVisible());
+    EXPECT_EQ(d.edEsquema->text(), QStringLiteral("ESCOLTA"));
+    EXPECT_EQ(d.edCiudad->text(), QStringLiteral("  CALI ")) << "a value typed earlier stays";
+    d.BtnAceptar->click();
+    EXPECT_TRUE(d.Aceptado);
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GIMPACTPCIUDADANA")), QStringLiteral("CALI"));
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GIMPACTESQANA")), QStringLiteral("ESCOLTA"));
 }
 
 } // namespace
