@@ -316,7 +316,11 @@ void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabeza
                         QStringLiteral(" ") + resultado + u'\n')
                            .toUtf8());
         registro.close();
-        interaction::service().open(interaction::ProgramRole::TextEditor, errores);
+        try {
+            interaction::service().open(interaction::ProgramRole::TextEditor, errores);
+        } catch (const interaction::StartError& e) {
+            interaction::service().error(e.message());
+        }
     }
 }
 

@@ -3,11 +3,15 @@
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_PasosDocumento.h"
 
+#include "app/U_Adjuntos.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -221,6 +225,44 @@ bool TieneArmasOChalecos(const data::ClientDataSet& armas, const data::ClientDat
         if (armas.valueAt(i, arma).toString() == u"S")
             return true;
     return false;
+}
+
+void AbrirAdjunto(const TGlobalC& global, const QString& nombre, const QString& elegido, bool editando) {
+    if (nombre.trimmed().isEmpty()) {
+        interaction::service().warning(QStringLiteral("La Entrada No Registra un Archivo"));
+        return;
+    }
+    const TAdjuntos carpeta(global);
+    QString ruta;
+    if (carpeta.Configurada() && carpeta.Existe(nombre.trimmed()))
+        ruta = carpeta.Ruta(nombre.trimmed());
+    const QFileInfo elegida(elegido);
+    const bool propia = !elegido.isEmpty() && QDir(elegida.absolutePath()) != QDir(carpeta.Carpeta());
+    if (ruta.isEmpty() && editando && propia && elegida.exists())
+        ruta = elegida.absoluteFilePath();
+    if (ruta.isEmpty()) {
+        const QString buscada = editando && propia ? elegida.absolutePath() + u'/' : carpeta.Carpeta();
+        interaction::service().warning(QStringLiteral("El Archivo ") + nombre.trimmed() +
+                                       QStringLiteral(" No ha Sido Encontrado en la Ruta ") + buscada);
+        return;
+    }
+    // By the last extension only: "X.XLS.PDF" is a PDF.
+    const QString extension = QFileInfo(ruta).suffix().toLower();
+    using R = interaction::ProgramRole;
+    try {
+        if (extension == u"pdf")
+            interaction::service().open(R::PdfReader, ruta);
+        else if (extension == u"xls" || extension == u"xlsx")
+            interaction::service().open(R::Spreadsheet, ruta);
+        else if (QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                             QStringLiteral("png"), QStringLiteral("ico")}
+                     .contains(extension))
+            interaction::service().open(R::ImageViewer, ruta);
+        else
+            interaction::service().open(ruta);
+    } catch (const interaction::StartError& e) {
+        interaction::service().error(e.message());
+    }
 }
 
 } // namespace USalidas

@@ -58,4 +58,10 @@ void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, con
 // or any vest.
 bool TieneArmasOChalecos(const data::ClientDataSet& armas, const data::ClientDataSet& chalecos);
 
+// The open button of the exit's attachment: the file of the name in the attachments folder, else
+// while the header is changed the file picked in this edit (`elegido`), each opened by the program
+// of its last extension (the PDF reader, the spreadsheet, the image viewer, else the opener); a
+// missing one is reported with the folder looked in.
+void AbrirAdjunto(const TGlobalC& global, const QString& nombre, const QString& elegido, bool editando);
+
 } // namespace USalidas

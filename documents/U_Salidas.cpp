@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QComboBox>
 #include <QEvent>
@@ -117,7 +119,27 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     archivo->setUpperCase(true);
     archivo->setMaxLength(50);
     archivo->setReadOnly(true);
-    AgregarCampo(QStringLiteral("Archivo"), archivo);
+    btnArchivo = new QToolButton(pnCampos);
+    btnArchivo->setObjectName(QStringLiteral("btnArchivo"));
+    btnArchivo->setText(QStringLiteral("..."));
+    btnArchivo->setFocusPolicy(Qt::NoFocus);
+    btnVerArchivo = new QToolButton(pnCampos);
+    btnVerArchivo->setObjectName(QStringLiteral("btnVerArchivo"));
+    btnVerArchivo->setText(QStringLiteral("Ver"));
+    btnVerArchivo->setFocusPolicy(Qt::NoFocus);
+    auto* filaArchivo = new QWidget(pnCampos);
+    auto* cajaArchivo = new QHBoxLayout(filaArchivo);
+    cajaArchivo->setContentsMargins(0, 0, 0, 0);
+    cajaArchivo->addWidget(archivo, 1);
+    cajaArchivo->addWidget(btnArchivo);
+    cajaArchivo->addWidget(btnVerArchivo);
+    AgregarCampo(QStringLiteral("Archivo"), filaArchivo);
+    DBArchivo = archivo;
+    connect(btnArchivo, &QToolButton::clicked, this, [this] { ElegirArchivo(); });
+    connect(btnVerArchivo, &QToolButton::clicked, this, [this] {
+        USalidas::AbrirAdjunto(m_global, DBArchivo->text(), Reglas().Documento().Ventana.ArchivoElegido, Editando());
+        DBArchivo->setFocus();
+    });
 
     Ubicacion = &CajaLinea(QStringLiteral("Ubicación"), "EditUbica", "btnUbicacion", "lblUbicacion",
                            CajaUbicacion("UBICACIONID"));
@@ -181,6 +203,24 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
         return c ? c->currentIndex() : -1;
     };
     ActualizaLookup();
+}
+
+void TSalidas::ElegirArchivo() {
+    if (!Editando())
+        return;
+    interaction::FileRequest pedido;
+    pedido.title = QStringLiteral("Abrir Archivos Imagenes de Novedades");
+    pedido.folder = QDir::homePath();
+    pedido.filters = {QStringLiteral("Todos (*.pdf *.doc *.docx *.xls *.xlsx *.jpeg *.jpg *.bmp *.png *.ico)"),
+                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("Word (*.doc *.docx)"),
+                      QStringLiteral("Excel (*.xls *.xlsx)"),
+                      QStringLiteral("Imagenes (*.jpeg *.jpg *.bmp *.png *.ico)")};
+    if (const std::optional<QString> ruta = interaction::service().chooseFile(pedido)) {
+        // The file keeps its own path (the file system tells case apart); the record its name.
+        Reglas().Documento().Ventana.ArchivoElegido = ruta->trimmed();
+        DataSet()->setValue(u"ARCHIVO", QFileInfo(ruta->trimmed()).fileName().toUpper());
+    }
+    DBArchivo->setFocus();
 }
 
 void TSalidas::MostrarVenta(bool visible) {

@@ -12,6 +12,7 @@ class TVentanas;
 namespace ui {
 class DBCheckBox;
 class DBComboBox;
+class DBEdit;
 } // namespace ui
 
 // "Salida": exits of assets that leave the books, go to a third party in loan for use or leasing,
@@ -49,6 +50,9 @@ public:
     QPushButton* BtnImprimir1;
     QPushButton* BtnImportar;
     QPushButton* BtnEliminar;
+    ui::DBEdit* DBArchivo;
+    QToolButton* btnArchivo;
+    QToolButton* btnVerArchivo;
     QAction* FormatoBajas1;
     QAction* ActaPorteArmas1;
     QAction* ActaArmas1;
@@ -66,6 +70,8 @@ protected:
 
 private:
     QString TipoActual() const;
+    // The attachment's choose button, only while the header is changed.
+    void ElegirArchivo();
     void ImprimirCostoNeto();
     void ImprimirActa();
     void ImprimirFormatoBajas();

@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using interaction::MessageKind;
 using B = ui::NavigateButton;
@@ -208,6 +212,64 @@ TEST_F(SalidasVentana, ImportOpensTheEntryChoiceForAnExitIntoServiceAndRefusesAP
     v.BtnImportar->click();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Salida Asentada. No puede importar Bienes.")});
     EXPECT_TRUE(m_ui.unusedAnswers().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, TheAttachmentIsChosenWhileEditingAndOpenedByItsLastExtension) {
+    QDir().mkpath(carpetaAdjuntos());
+    const auto archivo = [](const QString& ruta) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    archivo(carpetaAdjuntos() + QStringLiteral("/ACTA.XLS.PDF"));
+    archivo(m_folder.file(QStringLiteral("FOTO.png")));
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::PdfReader, QStringLiteral("lector"));
+    programas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hoja"));
+    programas.setProgram(interaction::ProgramRole::ImageViewer, QStringLiteral("visor"));
+    m_ui.setPrograms(programas);
+    const int id = salida("0001", "BJ");
+    TSalidas& v = ventana();
+    const auto programa = [this] {
+        QStringList p;
+        for (const interaction::Call& c : m_ui.calls())
+            if (c.kind == interaction::Call::Kind::Program)
+                p << c.name + u' ' + QFileInfo(c.programArguments.value(0)).fileName();
+        return p;
+    };
+    v.btnVerArchivo->click();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("La Entrada No Registra un Archivo")});
+
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET ARCHIVO = 'ACTA.XLS.PDF' WHERE TRANSAID = ?"), {id});
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.btnVerArchivo->click();
+    EXPECT_EQ(programa(), QStringList{QStringLiteral("lector ACTA.XLS.PDF")});
+
+    // Browsing, a name the folder does not hold.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET ARCHIVO = 'OTRO.PNG' WHERE TRANSAID = ?"), {id});
+    v.DataSet()->refresh();
+    m_ui.clearCalls();
+    v.btnVerArchivo->click();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo OTRO.PNG No ha Sido Encontrado en la Ruta ") +
+                                               carpetaAdjuntos() + u'/'});
+
+    // Chosen only while editing; the chosen file opens from its own folder until saved.
+    m_ui.clearCalls();
+    v.btnArchivo->click();
+    EXPECT_TRUE(m_ui.calls().empty());
+    v.DBNavigator->btnClick(ui::NavigateButton::Edit);
+    m_ui.answerFile(m_folder.file(QStringLiteral("FOTO.png")));
+    v.btnArchivo->click();
+    EXPECT_EQ(v.DataSet()->value(u"ARCHIVO").toString(), QStringLiteral("FOTO.PNG"));
+    m_ui.clearCalls();
+    v.btnVerArchivo->click();
+    EXPECT_EQ(programa(), QStringList{QStringLiteral("visor FOTO.png")});
+    v.DBNavigator->btnClick(ui::NavigateButton::Cancel);
 }
 
 } // namespace
