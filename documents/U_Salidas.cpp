@@ -314,6 +314,21 @@ void TSalidas::CajaSalida(TCajaCodigo& caja) {
     Recibido->Caja->setText(responsable ? responsable->first : QString());
 }
 
+void TSalidas::AbrirSelector(TCajaCodigo& caja) {
+    if (&caja != Comprador && &caja != Area && &caja != CuentaDb) {
+        TfrmDocumento::AbrirSelector(caja);
+        return;
+    }
+    const bool linea = &caja == CuentaDb;
+    if (!(linea ? EditandoDe() : Editando()))
+        return;
+    // The buyer among every third party; the area and the account reopened on the code typed.
+    caja.AbrirSelector(m_global, &caja == Comprador
+                                     ? QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}}
+                                     : caja.ArgumentosCodigo());
+    CajaSalida(caja);
+}
+
 void TSalidas::SelectorArticulo() {
     if (cmbtiposal->currentIndex() != kVenta) {
         TfrmDocumento::SelectorArticulo();

@@ -61,6 +61,7 @@ protected:
     void Imprimir() override;
     report::VariableHandler VariablesReporte(const data::ClientDataSet& datos, bool todas) const override;
     void CajaSalida(TCajaCodigo& caja) override;
+    void AbrirSelector(TCajaCodigo& caja) override;
     void SelectorArticulo() override;
     void AlArticulo(const QString& matId) override;
     void AlAsentar(bool asentar) override;

@@ -226,6 +226,29 @@ TEST_F(SalidasCorreo, AReceiverWithoutEmailIsNamedAndOnlyAnExitIntoServiceIsMail
     EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
 }
 
+TEST_F(SalidasCorreo, AFailedSendShowsTheServicesTextAndKeepsItInTheErrorsFile) {
+    ServidorSmtp sinTls(ServidorSmtp::Modo::SinStartTls);
+    m_global.GrabaVariable(QStringLiteral("GPUERTOMAILANA"), QString::number(sinTls.puerto()));
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::TextEditor, QStringLiteral("editor"));
+    m_vista.setPrograms(programas);
+    TSalidas& v = mostrar("0001");
+    v.btnAsentar->click();
+    const QStringList mensajes = m_vista.messageTexts();
+    ASSERT_EQ(mensajes.size(), 2) << mensajes.join(u'|').toStdString();
+    EXPECT_EQ(mensajes.front(), QStringLiteral("Se Produjeron Advertencias o Errores al Enviar Correos."));
+    EXPECT_TRUE(m_global.HayAdvertencias);
+    QFile errores(m_global.RutaUsuario + QStringLiteral("ANAerrores.txt"));
+    ASSERT_TRUE(errores.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(errores.readAll()).contains(mensajes.at(1)));
+    QStringList abiertos;
+    for (const interaction::Call& c : m_vista.calls())
+        if (c.kind == interaction::Call::Kind::Program)
+            abiertos << c.name + u' ' + c.programArguments.join(u' ');
+    EXPECT_EQ(abiertos, QStringList{QStringLiteral("editor ") + errores.fileName()});
+    EXPECT_EQ(auditoria().size(), 1) << "the posted exit stays posted";
+}
+
 TEST_F(SalidasCorreo, AFailedExportSendsNothing) {
     // The work folder cannot be written.
     m_global.RutaUsuario = m_folder.file(QStringLiteral("no-existe/"));

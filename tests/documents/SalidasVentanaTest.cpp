@@ -273,3 +273,31 @@ TEST_F(SalidasVentana, TheAttachmentIsChosenWhileEditingAndOpenedByItsLastExtens
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, TheBuyerPickerOffersEveryThirdPartyAndTheAreaOpensOnTheCodeTyped) {
+    m_ui.offerModal(QStringLiteral("TTerceros")).offerModal(QStringLiteral("TAread"));
+    m_ui.answerModal(QStringLiteral("TTerceros"), {true, {{QStringLiteral("codigo"), QStringLiteral("200")}}});
+    m_ui.answerModal(QStringLiteral("TTerceros"), {true, {}});
+    m_ui.answerModal(QStringLiteral("TAread"), {false, {}});
+    m_global.ManejaAreas = true;
+    TSalidas& v = ventana();
+    v.DBNavigator->btnClick(B::Insert);
+    v.Comprador->Boton->click();
+    EXPECT_EQ(v.Comprador->Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(v.Comprador->Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
+    v.Recibido->Boton->click();
+    v.Area->Caja->setText(QStringLiteral("AR1"));
+    v.Area->Boton->click();
+    QStringList modales;
+    for (const interaction::Call& c : m_ui.calls())
+        if (c.kind == interaction::Call::Kind::Modal)
+            modales << c.name + u' ' + c.arguments.value(QStringLiteral("terceros")).toString() +
+                           c.arguments.value(QStringLiteral("codigo")).toString();
+    EXPECT_EQ(modales, (QStringList{QStringLiteral("TTerceros todos"), QStringLiteral("TTerceros empleados"),
+                                    QStringLiteral("TAread AR1")}));
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
+} // namespace
