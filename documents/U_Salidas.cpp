@@ -281,6 +281,11 @@ void TSalidas::ActualizaLookup() {
     cmbtiposal->setEnabled(Editando());
 }
 
+void TSalidas::AlEditar() {
+    // The prefix stays open (unless the user is bound to one); leaving it keeps the number.
+    ActualizaLookup();
+}
+
 void TSalidas::ActualizaLookupDe() {
     TfrmDocumento::ActualizaLookupDe();
     lblSerial->clear();

@@ -64,6 +64,7 @@ protected:
     void AbrirSelector(TCajaCodigo& caja) override;
     void SelectorArticulo() override;
     void AlArticulo(const QString& matId) override;
+    void AlEditar() override;
     void AlAsentar(bool asentar) override;
     void DBNavigatorClick(ui::NavigateButton boton) override;
     void DBNavigatorDeClick(ui::NavigateButton boton) override;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "platform/ui/DBControls.h"
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,27 @@ TEST_F(SalidasVentana, TheBuyerPickerOffersEveryThirdPartyAndTheAreaOpensOnTheCo
     EXPECT_EQ(modales, (QStringList{QStringLiteral("TTerceros todos"), QStringLiteral("TTerceros empleados"),
                                     QStringLiteral("TAread AR1")}));
     v.DBNavigator->btnClick(B::Cancel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, AnEditKeepsThePrefixOpenWithoutRenumberingAndTheKindListEnabled) {
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('02', 'OTRO')"));
+    contador(TTipoMov::SA, QStringLiteral("0041"), QStringLiteral("02"));
+    salida("0001", "TR");
+    TSalidas& v = ventana();
+    v.DBNavigator->btnClick(B::Edit);
+    EXPECT_TRUE(v.DBPrefijo->isEnabled());
+    EXPECT_TRUE(v.cmbtiposal->isEnabled());
+    EXPECT_EQ(v.cmbtiposal->currentText(), QStringLiteral("Traspaso"));
+    v.DBPrefijo->selectAll();
+    QTest::keyClicks(v.DBPrefijo, QStringLiteral("02"));
+    QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+    EXPECT_EQ(v.EdCampo1->text(), QStringLiteral("0001"));
+    v.DBNavigator->btnClick(B::Cancel);
+    EXPECT_FALSE(v.cmbtiposal->isEnabled());
 }
 
 } // namespace
