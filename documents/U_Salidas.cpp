@@ -294,6 +294,8 @@ void TSalidas::ActualizaLookupDe() {
 void TSalidas::DBNavigatorDeClick(ui::NavigateButton boton) {
     TfrmDocumento::DBNavigatorDeClick(boton);
     m_avisado.clear();
+    if (boton == ui::NavigateButton::Insert && m_global.LeeVariable(QStringLiteral("GCIRCULAR030")).trimmed() == u"S")
+        MostrarCampo(pnlCuenta, cmbtiposal->currentIndex() == kVenta);
 }
 
 void TSalidas::DBNavigatorClick(ui::NavigateButton boton) {

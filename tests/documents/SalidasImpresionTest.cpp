@@ -211,6 +211,20 @@ TEST_F(SalidasCorreo, APostingOrReversalRefusedByTheEngineLeavesTheExitAsItWas) 
     EXPECT_FALSE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
 }
 
+TEST_F(SalidasCorreo, WithoutAMainWarehouseNothingIsPosted) {
+    for (const char* bodega : {"", "NOEXISTE"}) {
+        SCOPED_TRACE(bodega);
+        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QString::fromLatin1(bodega));
+        TSalidas& v = mostrar("0001");
+        m_vista.clearCalls();
+        v.btnAsentar->click();
+        EXPECT_FALSE(m_vista.messageTexts().isEmpty());
+        EXPECT_TRUE(auditoria().isEmpty());
+        EXPECT_TRUE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
+        EXPECT_EQ(columna("SELECT ORIGEN FROM TRANSA WHERE TRANSAID = ?").toInt(), servicio("S1"));
+    }
+}
+
 TEST_F(SalidasCorreo, AReceiverWithoutEmailIsNamedAndOnlyAnExitIntoServiceIsMailed) {
     m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = NULL WHERE NIT = '100'"));
     TSalidas& v = mostrar("0001");

@@ -323,3 +323,28 @@ TEST_F(SalidasVentana, AnEditKeepsThePrefixOpenWithoutRenumberingAndTheKindListE
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, ASalesLinePickerOffersOnlyTheAssetsMarkedForSaleThisMonth) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = 'S' WHERE MATID = ?"), {m_silla});
+    saldo(m_mesa, servicio("S1"), {.mes = "02"});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = 'S' WHERE MATID = ? AND MES = '02'"),
+                             {m_mesa});
+    salida("0001", "PV");
+    TSalidas& v = ventana();
+    v.ActualizaLookup();
+    m_ui.answerModal(QStringLiteral("TfrmMaestraSel"), {true, {{QStringLiteral("codigo"), QStringLiteral("A001")}}});
+    v.DBNavigatorDe->btnClick(B::Insert);
+    v.btnArticulo->click();
+    EXPECT_EQ(Columna(v.Reglas().General(), "CODIGO"), QStringList{"A001"});
+    EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A001"));
+    QString titulo;
+    for (const interaction::Call& c : m_ui.calls())
+        if (c.kind == interaction::Call::Kind::Modal)
+            titulo = c.arguments.value(QStringLiteral("titulo")).toString();
+    EXPECT_EQ(titulo, QStringLiteral("Material"));
+    v.DBNavigatorDe->btnClick(B::Cancel);
+}
+
+} // namespace
