@@ -168,7 +168,7 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
             Enfocar();
             return;
         }
-        Importar({});
+        Importar({}, false);
     });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { Quitar(); });
     connect(BtnImprimir1, &QPushButton::clicked, this, [this] { ImprimirCostoNeto(); });

@@ -449,7 +449,7 @@ void TfrmDocumento::AsentarClick(bool asentar) {
     }
 }
 
-void TfrmDocumento::Importar(const QVariantMap& restriccion) {
+void TfrmDocumento::Importar(const QVariantMap& restriccion, bool total) {
     const QString id = DataSet()->isEmpty() ? QString() : DataSet()->value(u"TRANSAID").toString();
     if (m_reglas.PermiteImportar()) {
         QVariantMap argumentos = restriccion;
@@ -458,7 +458,10 @@ void TfrmDocumento::Importar(const QVariantMap& restriccion) {
         interaction::service().showModal(QStringLiteral("TImpArtxEnt"), argumentos);
     }
     if (!id.isEmpty()) {
-        ActualizarTot(id);
+        if (total)
+            ActualizarTot(id);
+        else
+            DataSet()->refresh();
         DataSetDe()->refresh();
     }
     Enfocar();

@@ -122,7 +122,9 @@ protected:
     // The asset checklist: the import of the candidates the restriction allows ({"servicio": id}
     // or {"responsable": id}), then the total and the lines refreshed; the removal of the
     // document's own assets, then the lines and the header refreshed.
-    void Importar(const QVariantMap& restriccion);
+    // `total` false leaves the document's total as it was (the next line change or the posting
+    // rewrites it).
+    void Importar(const QVariantMap& restriccion, bool total = true);
     void Quitar();
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`

@@ -348,3 +348,23 @@ TEST_F(SalidasVentana, ASalesLinePickerOffersOnlyTheAssetsMarkedForSaleThisMonth
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalidasVentana, ImportingIntoAnExitLeavesItsTotalUntilALineChanges) {
+    const int id = salida("0001", "BJ");
+    TSalidas& v = ventana();
+    // The checklist's work: a line written directly while it is shown.
+    m_ui.answerModal(QStringLiteral("TImpArtxEnt"), {true, {}});
+    linea(id, m_silla, 100);
+    v.BtnImportar->click();
+    EXPECT_EQ(v.DataSet()->value(u"COSTOT").toDouble(), 0.0);
+    EXPECT_EQ(v.DataSetDe()->recordCount(), 1);
+    QStringList accion;
+    for (const interaction::Call& c : m_ui.calls())
+        if (c.kind == interaction::Call::Kind::Modal)
+            accion << c.name + u' ' + c.arguments.value(QStringLiteral("accion")).toString();
+    EXPECT_EQ(accion, QStringList{QStringLiteral("TImpArtxEnt INSERTAR")});
+}
+
+} // namespace
