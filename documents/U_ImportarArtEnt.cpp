@@ -96,7 +96,7 @@ bool TImportarArtEnt::NumeroDigitado() {
 }
 
 void TImportarArtEnt::BtnDocumentoClick() {
-    USalidas::AbrirEntradasAsentadas(m_global, m_entradas, IdSalida, EdCodPrefijo->text());
+    USalidas::AbrirEntradasAsentadas(m_entradas, IdSalida, EdCodPrefijo->text());
     m_global.CodigoSeleccionado.clear();
     m_global.NombreSeleccionado.clear();
     m_global.MostrarSeleccion5(m_entradas, QStringLiteral("Entradas"),

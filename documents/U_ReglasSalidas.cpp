@@ -201,8 +201,7 @@ void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds) {
     ds.open();
 }
 
-void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, const QString& salidaId,
-                            const QString& prefijo) {
+void AbrirEntradasAsentadas(data::ClientDataSet& ds, const QString& salidaId, const QString& prefijo) {
     QString sql = QStringLiteral(
         "SELECT t.CODPREFIJO, t.NUMERO, t.FECHA, te.NOMBRE PROVEEDOR, t.DETALLE FROM TRANSA t LEFT JOIN TERCEROS te ON "
         "te.TERID = t.RECIBE WHERE t.TIPOMOV = 'EN' AND t.FECHASENTAD IS NOT NULL AND t.FECHA <= (SELECT FECHA FROM "

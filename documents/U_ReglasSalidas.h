@@ -51,8 +51,7 @@ void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds);
 // The posted entries an exit into service may take its assets from: the entries dated on or
 // before the exit's date that are not the system's own, of the prefix when one is given, newest
 // first, with CODPREFIJO, NUMERO, FECHA, DETALLE and as PROVEEDOR their receiver's name.
-void AbrirEntradasAsentadas(const TGlobalC& global, data::ClientDataSet& ds, const QString& salidaId,
-                            const QString& prefijo);
+void AbrirEntradasAsentadas(data::ClientDataSet& ds, const QString& salidaId, const QString& prefijo);
 
 // Whether the act of weapons and protective equipment has a weapon among its rows (esarma "S")
 // or any vest.
