@@ -6,6 +6,7 @@
 #include "documents/U_ImpActasSalidas.h"
 
 #include <QAction>
+#include "platform/ui/DBGrid.h"
 #include <QGroupBox>
 
 #include <QDir>
@@ -372,6 +373,35 @@ TEST_F(SalidasActas, TheActDialogLoadsBlankFieldsFromTheUsersSettingsAndStoresTh
     EXPECT_TRUE(d.Aceptado);
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GIMPACTPCIUDADANA")), QStringLiteral("CALI"));
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GIMPACTESQANA")), QStringLiteral("ESCOLTA"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SalidasActas, TheExitActAsksItsHeaderAndTheWriteOffFormatIsOfferedOnlyForAWriteOff) {
+    TSalidas& v = mostrar("0001");
+    m_vista.answerModal(QStringLiteral("TEncabezados"), {false, {}});
+    v.Btnacta->click();
+    EXPECT_EQ(m_globalAC.Encabezado.Documento, QStringLiteral("SA"));
+    ASSERT_EQ(m_vista.m_textos.size(), 1) << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(m_vista.m_textos.front().contains(QStringLiteral("ACTA DE SALIDA")));
+    m_vista.m_nombres.clear();
+    ASSERT_TRUE(v.DBGdDatos->beforePopup());
+    EXPECT_TRUE(v.FormatoBajas1->isVisible());
+    v.FormatoBajas1->trigger();
+    EXPECT_EQ(m_vista.m_nombres, QStringList{QStringLiteral("Reporte Baja de Bienes - RepAF_BajaBienesInd.fr3")});
+    EXPECT_TRUE(m_vista.m_textos.back().contains(QStringLiteral("SILLA")));
+    // ANA holds neither X05 nor X06.
+    EXPECT_FALSE(v.ActaPorteArmas1->isVisible());
+    EXPECT_FALSE(v.ActaArmas1->isVisible());
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, 'X06')"));
+    v.DBGdDatos->beforePopup();
+    EXPECT_TRUE(v.ActaArmas1->isVisible());
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = 'HU', FECHASENTAD = NULL"));
+    v.DataSet()->refresh();
+    v.DBGdDatos->beforePopup();
+    EXPECT_FALSE(v.FormatoBajas1->isVisible());
 }
 
 } // namespace
