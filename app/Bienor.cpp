@@ -37,6 +37,10 @@
 #include "documents/U_Novedad.h"
 #include "documents/U_TipoNovedades.h"
 #include "documents/U_Exclusiones.h"
+#include "documents/U_ImpActasSalidas.h"
+#include "documents/U_ImportarArtEnt.h"
+#include "documents/U_OpcFiltro.h"
+#include "documents/U_Salidas.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_Reintegros.h"
 #include "documents/U_cambiogrupocont.h"
@@ -146,6 +150,10 @@ int main(int argc, char* argv[]) {
     // The novelty types and the novelties to an asset.
     RegistrarTipoNovedades(ui.windows(), global, datosDocumentos.Novedades());
     RegistrarNovedad(principal.Ventanas(), global, datosDocumentos.Novedades());
+    RegistrarSalidas(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarOpcFiltro(ui.windows());
+    RegistrarImportarArtEnt(ui.windows(), global);
+    RegistrarImpActasSalidas(ui.windows(), global);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -6,11 +6,13 @@
 #include "platform/report/Error.h"
 #include "platform/report/LayoutLookup.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <deque>
+#include <functional>
 
 bool TDatasetReporte::eof() const {
     return !m_dataset.isActive() || m_row >= m_dataset.recordCount();
@@ -29,9 +31,12 @@ namespace {
 // The layout found in the installation's Especificos folder or beside it, bound to the sources and
 // previewed; a layout not found is reported with `faltante` and its name, as information for a
 // document print and as an error otherwise.
+// The prepared report's destination: the preview when none is given.
+using TDestino = std::function<bool(const report::PreparedReport&)>;
+
 bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
              const QString& nombre, const QList<std::pair<QString, report::DataSource*>>& fuentes,
-             report::VariableHandler variables) {
+             report::VariableHandler variables, const TDestino& destino = {}) {
     const QString instalacion = global.Rutas.Instalacion();
     QString ruta;
     try {
@@ -51,6 +56,8 @@ bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& falt
         reporte.bind(clave, *fuente);
     reporte.setVariables(std::move(variables));
     const report::PreparedReport preparado = reporte.prepare();
+    if (destino)
+        return destino(preparado);
     interaction::service().showModal(
         kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
     return true;
@@ -59,14 +66,14 @@ bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& falt
 // The client datasets read to their end and adapted as report sources, then `Mostrar`.
 bool MostrarDatasets(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
                      const QString& nombre, const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
-                     report::VariableHandler variables) {
+                     report::VariableHandler variables, const TDestino& destino = {}) {
     std::deque<TDatasetReporte> adaptados;
     QList<std::pair<QString, report::DataSource*>> fuentes;
     for (const auto& [clave, dataset] : datasets) {
         dataset->fetchAll();
         fuentes.append({clave, &adaptados.emplace_back(*dataset)});
     }
-    return Mostrar(global, archivo, faltante, documento, nombre, fuentes, std::move(variables));
+    return Mostrar(global, archivo, faltante, documento, nombre, fuentes, std::move(variables), destino);
 }
 
 const QString kReporteNoEncontrado = QStringLiteral("No se Encontro el Reporte ");
@@ -90,4 +97,18 @@ bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, con
                              report::VariableHandler variables) {
     return MostrarDatasets(global, archivo, QStringLiteral("No Existe el Archivo "), true, nombre, datasets,
                            std::move(variables));
+}
+
+bool ExportarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
+                              const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                              report::VariableHandler variables, const QString& pdf) {
+    return MostrarDatasets(global, archivo, QStringLiteral("No Existe el Archivo "), true, nombre, datasets,
+                           std::move(variables), [&pdf](const report::PreparedReport& preparado) {
+                               try {
+                                   report::exportPdf(preparado, pdf);
+                               } catch (const std::exception&) {
+                                   return false;
+                               }
+                               return QFileInfo::exists(pdf);
+                           });
 }

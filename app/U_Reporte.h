@@ -53,3 +53,8 @@ bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
 bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
                              const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
                              report::VariableHandler variables);
+// The same document print prepared without preview and written as the PDF file `pdf`; false, with
+// nothing written, when the layout is missing (after its message) or the file could not be written.
+bool ExportarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
+                              const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
+                              report::VariableHandler variables, const QString& pdf);

@@ -143,7 +143,7 @@ const TAperturaArchivo kAperturaNovedad{
                     QStringLiteral("TIFF")},
                    interaction::ProgramRole::ImageViewer}},
     .otro = std::nullopt,
-    .avisaFallo = true,
+    .fallo = TAperturaArchivo::Fallo::Advertencia,
 };
 
 const TAperturaArchivo kAperturaEntrada{
@@ -151,7 +151,17 @@ const TAperturaArchivo kAperturaEntrada{
                   {{QStringLiteral("PDF")}, interaction::ProgramRole::PdfReader},
                   {{QStringLiteral("DOC"), QStringLiteral("DOCX")}, std::nullopt}},
     .otro = interaction::ProgramRole::ImageViewer,
-    .avisaFallo = false,
+    .fallo = TAperturaArchivo::Fallo::Callado,
+};
+
+const TAperturaArchivo kAperturaSalida{
+    .programas = {{{QStringLiteral("PDF")}, interaction::ProgramRole::PdfReader},
+                  {{QStringLiteral("XLS"), QStringLiteral("XLSX")}, interaction::ProgramRole::Spreadsheet},
+                  {{QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
+                    QStringLiteral("ICO")},
+                   interaction::ProgramRole::ImageViewer}},
+    .otro = std::nullopt,
+    .fallo = TAperturaArchivo::Fallo::Error,
 };
 
 void AbrirPorExtension(const QString& ruta, const TAperturaArchivo& apertura) {
@@ -169,7 +179,9 @@ void AbrirPorExtension(const QString& ruta, const TAperturaArchivo& apertura) {
         else
             ui.open(ruta);
     } catch (const interaction::StartError& e) {
-        if (apertura.avisaFallo)
+        if (apertura.fallo == TAperturaArchivo::Fallo::Advertencia)
             ui.warning(e.message());
+        else if (apertura.fallo == TAperturaArchivo::Fallo::Error)
+            ui.error(e.message());
     }
 }

@@ -69,8 +69,8 @@ public:
 };
 
 // How a kind of record opens a file by its final extension ("X.XLS.PDF" is a PDF): the program of
-// each listed extension, of any other extension, and whether a program that cannot be started is
-// reported in a warning (else nothing is said). No program: the one the system associates.
+// each listed extension, of any other extension, and how a program that cannot be started is
+// reported. No program: the one the system associates.
 struct TAperturaArchivo {
     struct Programa {
         QStringList extensiones;
@@ -78,7 +78,7 @@ struct TAperturaArchivo {
     };
     std::vector<Programa> programas;
     std::optional<interaction::ProgramRole> otro;
-    bool avisaFallo;
+    enum class Fallo { Callado, Advertencia, Error } fallo;
 };
 // Novelties: PDF files with the PDF reader, workbooks with the spreadsheet, pictures with the image
 // viewer, any other file with the system's program; a failure is reported.
@@ -86,5 +86,8 @@ extern const TAperturaArchivo kAperturaNovedad;
 // Entries: workbooks with the spreadsheet, PDF files with the PDF reader, documents with the
 // system's program, any other file with the image viewer; a failure is not reported.
 extern const TAperturaArchivo kAperturaEntrada;
+// Exits: PDF files with the PDF reader, workbooks with the spreadsheet, pictures with the image
+// viewer, any other file with the system's program; a failure is reported as an error.
+extern const TAperturaArchivo kAperturaSalida;
 
 void AbrirPorExtension(const QString& ruta, const TAperturaArchivo& apertura);

@@ -230,9 +230,10 @@ void TDatosDocumentos::BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& 
     if (!filtro.Union.isEmpty())
         consulta += QStringLiteral(" AND ") + filtro.Union;
     if (filtro.Periodo) {
-        const QDate desde(filtro.Periodo->Ano, filtro.Periodo->Mes, 1);
+        const QDate desde(filtro.Periodo->Ano, filtro.Anual ? 1 : filtro.Periodo->Mes, 1);
         consulta += QStringLiteral(" AND t.FECHA >= ? AND t.FECHA < ?");
-        valores << QDateTime(desde, QTime(0, 0)) << QDateTime(desde.addMonths(1), QTime(0, 0));
+        valores << QDateTime(desde, QTime(0, 0))
+                << QDateTime(filtro.Anual ? desde.addYears(1) : desde.addMonths(1), QTime(0, 0));
     }
     if (!filtro.Prefijo.trimmed().isEmpty()) {
         consulta += QStringLiteral(" AND t.CODPREFIJO = ?");

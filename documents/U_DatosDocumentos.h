@@ -49,6 +49,9 @@ struct TVentanaDocumento {
     QString ArchivoElegido;
     // Whether a box of the form is shown (the line grid DBGdDatosDe, its search box EdBuscarDe).
     std::function<bool(const QString& caja)> Visible;
+    // The position chosen in a list of the form (the exit's kinds, cmbtiposal); -1 for none or
+    // when the form does not say.
+    std::function<int(const QString& caja)> Posicion;
 };
 
 // One kind's header dataset over TRANSA and line dataset over DETRANSA, the lines following the
@@ -108,6 +111,8 @@ struct TComponentesEntrada {
 // the order; the table, join and test texts are the form's own, never typed.
 struct TFiltroDocumentos {
     std::optional<TPeriodo> Periodo;
+    // The whole year of the period instead of its month.
+    bool Anual = false;
     QString Prefijo;
     QString Tablas;
     QString Union;

@@ -39,12 +39,6 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& texto) {
     return b;
 }
 
-// The row of a form panel that holds the widget, shown or hidden with its label.
-void MostrarFila(QWidget* panel, QWidget* campo, bool mostrar) {
-    if (auto* formulario = qobject_cast<QFormLayout*>(panel->layout()))
-        formulario->setRowVisible(campo, mostrar);
-}
-
 bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
 } // namespace
@@ -105,7 +99,7 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
                    DBDetalle, DBRegistro, AreaAdm->Caja, DBArchivo});
 
     // The line: the asset, whether it is a component and of which principal, its values and purchase.
-    MostrarFila(pnCamposDe, lblSerial, false);
+    MostrarCampo(lblSerial, false);
     DBChkComponente = new ui::DBCheckBox(QStringLiteral("Componente"), pnCamposDe);
     DBChkComponente->setObjectName(QStringLiteral("DBChkComponente"));
     DBChkComponente->setField(&d.DLineas, QStringLiteral("COMPONENTE"));
@@ -177,8 +171,8 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
     };
 
     MostrarSegundosLibros();
-    MostrarFila(pnCampos, AreaAdm->Caja->parentWidget(), m_global.ManejaAreas);
-    MostrarFila(pnCamposDe, AreaDet->Caja->parentWidget(), m_global.AreasMultinivel);
+    MostrarCampo(AreaAdm->Caja->parentWidget(), m_global.ManejaAreas);
+    MostrarCampo(AreaDet->Caja->parentWidget(), m_global.AreasMultinivel);
     MostrarIniciales();
 }
 
@@ -216,8 +210,8 @@ void TEntradas::MostrarSegundosLibros() {
     if (auto* f = qobject_cast<QFormLayout*>(pnCamposDe->layout()))
         if (auto* etiqueta = qobject_cast<QLabel*>(f->labelForField(DBVALCOMPNIIF)))
             etiqueta->setText(QStringLiteral("Valor compra ") + libro);
-    MostrarFila(pnCampos, DBCostotNiif, hay);
-    MostrarFila(pnCamposDe, DBVALCOMPNIIF, hay);
+    MostrarCampo(DBCostotNiif, hay);
+    MostrarCampo(DBVALCOMPNIIF, hay);
 }
 
 void TEntradas::MostrarBodega() {
@@ -233,7 +227,7 @@ void TEntradas::MostrarIniciales() {
     const bool inicial = Inicial();
     const bool segundos = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() != u"O";
     for (ui::DBEdit* e : m_iniciales)
-        MostrarFila(pnCamposDe, e, inicial && (e != DBDepreciacionNiif || segundos));
+        MostrarCampo(e, inicial && (e != DBDepreciacionNiif || segundos));
 }
 
 void TEntradas::FormShow() {

@@ -21,6 +21,10 @@ bool AsentarReactivacionSalida(const TGLobalAC& motor, const QString& transaId, 
     return motor.AsentarReactivacionSalida(transaId, asentar, interactivo);
 }
 
+bool AsentarSalida(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarSalida(transaId, asentar, interactivo);
+}
+
 // The entry's routine answers true when it did not complete the work.
 bool AsentarEntrada(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
     return !motor.AsentarEntrada(transaId, asentar, interactivo);
@@ -79,6 +83,13 @@ const TCampoBusquedaDoc kBusquedaSalidasConfirma[] = {
      "NOMBRE='"},
     {"Destino", "nomdestino", TPrueba::EmpiezaJunta, "s.NOMSERVI", kReceptorServicio, kUnionReceptorServicio,
      "SERVICIO='"},
+};
+
+// Every search of exits keeps to those with a receiver and a destination.
+const TCampoBusquedaDoc kBusquedaSalida[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "te.NIT", "", "", "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "te.NOMBRE", "", "", "NOMBRE='"},
+    {"Destino", "NOMDESTINO", TPrueba::EmpiezaJunta, "s.NOMSERVI", "", "", "SERVICIO='"},
 };
 
 const TCampoBusquedaDoc kBusquedaEntrada[] = {
@@ -159,6 +170,52 @@ const TParametrosDocumento kCambioResp{
     .auditoriaAsentar = "Asentar Cambio de Responsable No. ",
     .auditoriaReversar = "Reversar Cambio de Responsable No. ",
     .totalAlMostrar = true,
+};
+
+const TParametrosDocumento kSalida{
+    .clase = "TSalidas",
+    .titulo = "Salida",
+    .menu = "Salida del Activo",
+    .acceso = "A17",
+    .tipo = TTipoMov::SA,
+    .derechos = {"131", "132", "134", "136", "137", "138"},
+    .busqueda = kBusquedaSalida,
+    .tablasBusqueda = ", TERCEROS te, SERVICIO s",
+    .unionBusqueda = "t.RECIBE = te.TERID AND t.DESTINO = s.SERVICIOID",
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Salidas en este periodo.",
+            .borrarAsentado = "Salida . No se puede Borrar",
+            .editarAsentado = "Salida Asentada. No se puede Modificar",
+            .insertarLinea = "Salida asentada. No se pueden insertar artículos",
+            .borrarLinea = "Salida asentada. No puede eliminar el artículo.",
+            .editarLinea = "Salida asentada. No puede modificar el artículo.",
+            .noEncontrado = "Salida no Encontrada!!!",
+            .yaAsentado = "Salida YA ASENTADA!!!",
+            .asentadoOtro = "Salida Asentada por otro Usuario",
+            .sinLineas = "La salida no tiene detalles. No se puede asentar",
+            .yaReversado = "Salida YA REVERSADA!!!",
+            .reversadoOtro = "Salida Reversada por otro Usuario",
+            .quitarAsentado = "Salida Asentada. No puede importar Bienes.",
+            .imprimirPendiente = "Debe Asentar la Salida ",
+            .importadoBorrar = "Salida Importada. No se puede Modificar",
+            .importadoEditar = "Salida Importada. No se puede Modificar",
+            .importadoInsertarLinea = "Salida Importada. No se puede Modificar",
+            .importadoBorrarLinea = "Salida Importada. No se puede Modificar",
+            .importadoEditarLinea = "Salida Importada. No se puede Modificar",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Primero,
+    .rutina = AsentarSalida,
+    .auditoriaAsentar = "Asentar Salida No. ",
+    .auditoriaReversar = "Reversar Salida No. ",
+    .totalAlMostrar = false,
+    .fechaAntesDeLineas = true,
+    .rehusaImportarAsentado = true,
+    .importadoLineaAntes = true,
+    .filtroOpciones = true,
 };
 
 const TParametrosDocumento kSalidasConfirma{
@@ -447,6 +504,7 @@ const TParametrosDocumento kCambioGrupoCont{
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
 const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
 const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
+const TParametrosDocumento& ParametrosSalida() { return kSalida; }
 const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
 const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
 const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }

@@ -117,6 +117,11 @@ struct TParametrosDocumento {
     bool totalAlAsentar{};
     // An asset typed into a line gives its value only to a line whose COSTOU is still 0.
     bool costoSiCero{};
+    // Lines only: the refusals of an imported document come right after the period checks even
+    // where the header's come after the rights and the posted state.
+    bool importadoLineaAntes = false;
+    // The period toggle asks the filter dialog "TOpcFiltro" for the period (month, year, all).
+    bool filtroOpciones = false;
     // With revisaFecha, only the posting tests the date; the reversal passes it on to the routine.
     bool fechaSoloAlAsentar = false;
 };
@@ -133,3 +138,4 @@ const TParametrosDocumento& ParametrosAumenDismin();
 const TParametrosDocumento& ParametrosReintegro();
 // Reclassification between accounting groups ("CG").
 const TParametrosDocumento& ParametrosCambioGrupoCont();
+const TParametrosDocumento& ParametrosSalida();

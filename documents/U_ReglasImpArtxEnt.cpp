@@ -79,8 +79,10 @@ std::vector<TCandidato> TImportarBienes::Buscar(TCriterioBienes criterio, const 
                       QStringLiteral(" JOIN DETRANSA de ON de.MATID = m.MATID JOIN TRANSA te ON te.TRANSAID = "
                                      "de.TRANSAID"));
         condicion = QStringLiteral("te.TIPOMOV = 'EN' AND te.CODPREFIJO = ? AND te.NUMERO = ? AND m.FEC_BAJA IS "
-                                   "NULL AND se.CODSERVI = ?");
-        valores << EntradaPrefijo << EntradaNumero << m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed();
+                                   "NULL AND se.CODSERVI = ? AND NOT EXISTS (SELECT 1 FROM DETRANSA x WHERE x.TRANSAID "
+                                   "= ? AND x.MATID = m.MATID)");
+        valores << EntradaPrefijo << EntradaNumero << m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed()
+                << IdDocumento.toInt();
     } else {
         sql = sql.arg(QStringLiteral("s.VALORCOMP"), QString());
         if (TipoBusqueda == u"RB" || TipoBusqueda == u"CS") {

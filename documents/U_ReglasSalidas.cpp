@@ -1,11 +1,18 @@
 #include "documents/U_ReglasSalidas.h"
 
+#include "documents/U_ArchivosAdjuntos.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_PasosDocumento.h"
 
+#include "app/U_Adjuntos.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
+#include "platform/interaction/Service.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -69,8 +76,14 @@ void TReglasSalidas::TSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataS
     ds.setValue(u"RECIBE",
                 TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
                     .toInt());
-    // A list on no item, or on an item without code, keeps the kind there was.
-    const QString subtipo = CodigoSubtipo(d.Tipo.tipo, TextoCaja(d, QStringLiteral("cmbtiposal")));
+    // A list on no item, or on an item without code, keeps the kind there was. A form that tells
+    // the position gives that position's code, whatever the item reads.
+    const QString lista = QStringLiteral("cmbtiposal");
+    const int posicion = d.Ventana.Vista && d.Ventana.Posicion ? d.Ventana.Posicion(lista) : -1;
+    const auto subtipos = TipoDocumento(d.Tipo.tipo).subtipos;
+    const QString subtipo = posicion >= 0 && posicion < static_cast<int>(subtipos.size())
+                                ? QString::fromLatin1(subtipos[static_cast<std::size_t>(posicion)].codigo)
+                                : CodigoSubtipo(d.Tipo.tipo, TextoCaja(d, lista));
     if (!subtipo.isEmpty())
         ds.setValue(u"TIPOSAL", subtipo);
 }
@@ -150,3 +163,90 @@ void TReglasSalidas::CabeceraCalcFields(TDocumento& d, data::ClientDataSet& ds) 
                 NombrePorId(m_global, "SELECT NOMSERVI FROM SERVICIO WHERE SERVICIOID = ?", ds.value(u"DESTINO")));
     ds.setValue(u"nomtiposal", NombreTipoSalida(d.Tipo.tipo, ds.value(u"TIPOSAL").toString()));
 }
+
+namespace USalidas {
+
+bool AvisoTenencia(const TGlobalC& global, const QString& matId, int posicion, const QString& titulo) {
+    // Positions of the kind list: 4 "Comodato", 5 "Leasing", 6 "A Servicio", 7 "Donacion".
+    const bool servicio = posicion == 6;
+    if (!servicio && posicion != 4 && posicion != 5 && posicion != 7)
+        return false;
+    const QVariant fila = global.Datos().BDActual.scalar(
+        QStringLiteral("SELECT COALESCE(LEASING, '') FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"),
+        {matId.toInt(), global.AnoDeTrabajo(), global.PeriodoActual()});
+    const QString leasing = fila.toString().trimmed();
+    if (fila.isNull() || leasing.isEmpty())
+        return false;
+    const bool entregado = leasing == u"EL" || leasing == u"L" || leasing == u"EC" || leasing == u"C";
+    if (servicio && !entregado)
+        return false;
+    const QString tenencia = leasing == u"EL" || leasing == u"L"   ? QStringLiteral("Entregado en Leasing")
+                             : leasing == u"EC" || leasing == u"C" ? QStringLiteral("Entregado en Comodato")
+                             : leasing == u"RL"                    ? QStringLiteral("Recibido Leasing")
+                                                                   : QStringLiteral("Recibido Comodato");
+    const QString codigo = global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
+                                              QStringLiteral("MATID"))
+                               .trimmed();
+    interaction::service().warning(QStringLiteral("El bien ") + codigo + QStringLiteral(" fue ") + tenencia +
+                                   (servicio ? QStringLiteral(", no se puede hacer salida A Servicio")
+                                             : QStringLiteral(", no se puede hacer salida ") + titulo));
+    return true;
+}
+
+void AbrirBienesParaVenta(const TGlobalC& global, data::ClientDataSet& ds) {
+    ds.close();
+    ds.setCommandText(QStringLiteral("SELECT m.CODIGO, m.DESMAT FROM MATERIAL m JOIN SALAJUSTES s ON s.MATID = m.MATID "
+                                     "WHERE s.ANO = ? AND s.MES = ? AND COALESCE(s.BIEN_VTA, 'N') = 'S' ORDER BY "
+                                     "m.DESMAT"),
+                      {global.AnoDeTrabajo(), global.PeriodoActual()});
+    ds.open();
+}
+
+void AbrirEntradasAsentadas(data::ClientDataSet& ds, const QString& salidaId, const QString& prefijo) {
+    QString sql = QStringLiteral(
+        "SELECT t.CODPREFIJO, t.NUMERO, t.FECHA, te.NOMBRE PROVEEDOR, t.DETALLE FROM TRANSA t LEFT JOIN TERCEROS te ON "
+        "te.TERID = t.RECIBE WHERE t.TIPOMOV = 'EN' AND t.FECHASENTAD IS NOT NULL AND t.FECHA <= (SELECT FECHA FROM "
+        "TRANSA WHERE TRANSAID = ?) AND COALESCE(t.DELSISTEMA, 'N') IN ('N', '')");
+    QVariantList valores{salidaId.toInt()};
+    if (!prefijo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND t.CODPREFIJO = ?");
+        valores << prefijo.trimmed();
+    }
+    ds.close();
+    ds.setCommandText(sql + QStringLiteral(" ORDER BY t.FECHA DESC, t.NUMERO DESC"), valores);
+    ds.open();
+}
+
+bool TieneArmasOChalecos(const data::ClientDataSet& armas, const data::ClientDataSet& chalecos) {
+    if (chalecos.isActive() && !chalecos.isEmpty())
+        return true;
+    const int arma = armas.fieldIndex(u"esarma");
+    for (int i = 0; armas.isActive() && i < armas.recordCount(); ++i)
+        if (armas.valueAt(i, arma).toString() == u"S")
+            return true;
+    return false;
+}
+
+void AbrirAdjunto(const TGlobalC& global, const QString& nombre, const QString& elegido, bool editando) {
+    if (nombre.trimmed().isEmpty()) {
+        interaction::service().warning(QStringLiteral("La Entrada No Registra un Archivo"));
+        return;
+    }
+    const TAdjuntos carpeta(global);
+    QString ruta;
+    if (carpeta.Configurada() && carpeta.Existe(nombre.trimmed()))
+        ruta = carpeta.Ruta(nombre.trimmed());
+    const QFileInfo elegida(elegido);
+    const bool propia = !elegido.isEmpty() && QDir(elegida.absolutePath()) != QDir(carpeta.Carpeta());
+    if (ruta.isEmpty() && editando && propia && elegida.exists())
+        ruta = elegida.absoluteFilePath();
+    if (ruta.isEmpty()) {
+        const QString buscada = editando && propia ? elegida.absolutePath() + u'/' : carpeta.Carpeta();
+        interaction::service().warning(QStringLiteral("El Archivo ") + nombre.trimmed() +
+                                       QStringLiteral(" No ha Sido Encontrado en la Ruta ") + buscada);
+        return;
+    }
+    AbrirPorExtension(ruta, kAperturaSalida);
+}
+
+} // namespace USalidas

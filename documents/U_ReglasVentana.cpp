@@ -102,6 +102,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     const QStringList columnas = QString::fromLatin1(c.columnas).split(u',');
     TFiltroDocumentos f;
     f.Periodo = m_filtro.Periodo;
+    f.Anual = m_filtro.Anual;
     f.Prefijo = m_prefijo;
     f.Tablas = QString::fromLatin1(m_parametros.tablasBusqueda) + QString::fromLatin1(c.tablas);
     f.Union = QString::fromLatin1(m_parametros.unionBusqueda);
@@ -166,8 +167,23 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
 QString TReglasVentana::Titulo() const {
     if (m_descripcion.trimmed().isEmpty())
         return {};
+    if (m_parametros.filtroOpciones)
+        return QStringLiteral("Modo Filtrado: ") + m_descripcion +
+               (m_opcionFiltro == 1   ? QStringLiteral(".  PERIODO ACTUAL")
+                : m_opcionFiltro == 2 ? QStringLiteral(".  AÑO ACTUAL")
+                                      : QStringLiteral(".  TODOS LOS MESES"));
     return QStringLiteral("Modo Filtrado: ") + m_descripcion +
            (MesActual() ? QStringLiteral(".  MES ACTUAL") : QStringLiteral(".  TODOS LOS MESES"));
+}
+
+void TReglasVentana::PonerOpcionFiltro(int opcion) {
+    m_opcionFiltro = opcion;
+    if (opcion == 1 || opcion == 2) {
+        m_filtro.Periodo = PeriodoTrabajo();
+        m_filtro.Anual = opcion == 2;
+    } else if (opcion == 3) {
+        PonerPeriodo(std::nullopt);
+    }
 }
 
 QString TReglasVentana::Id() const {
@@ -194,8 +210,9 @@ bool TReglasVentana::Importado(const char* mensaje) const {
     return mensaje && !Id().isEmpty() && m_documento.Cabecera.value(u"IMPORTADO").toString().trimmed() == u"S";
 }
 
-bool TReglasVentana::RehusaImportado(const char* mensaje, bool antes) const {
-    return antes == m_parametros.importadoAntes && Importado(mensaje) && !Rehusar(mensaje);
+bool TReglasVentana::RehusaImportado(const char* mensaje, bool antes, bool linea) const {
+    const bool primero = m_parametros.importadoAntes || (linea && m_parametros.importadoLineaAntes);
+    return antes == primero && Importado(mensaje) && !Rehusar(mensaje);
 }
 
 bool TReglasVentana::IntegracionAdmitida() const {
@@ -258,13 +275,13 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     const char* importado = accion == TAccionDocumento::Insertar ? m.importadoInsertarLinea
                             : accion == TAccionDocumento::Borrar ? m.importadoBorrarLinea
                                                                  : m.importadoEditarLinea;
-    if (RehusaImportado(importado, true) || !Derecho(m_parametros.derechos.modificar))
+    if (RehusaImportado(importado, true, true) || !Derecho(m_parametros.derechos.modificar))
         return false;
     if (Asentado())
         return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
                        : accion == TAccionDocumento::Borrar ? m.borrarLinea
                                                             : m.editarLinea);
-    return !RehusaImportado(importado, false);
+    return !RehusaImportado(importado, false, true);
 }
 
 QDate TReglasVentana::FechaNueva(const QDate& hoy) const { return FechaEnMesDeTrabajo(m_global, hoy); }

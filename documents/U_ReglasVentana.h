@@ -71,7 +71,13 @@ public:
     // The window's creation: the prefix read, the working month's documents of that prefix opened.
     void Abrir();
     // The period the list's searches keep to: a month, or none for every period.
-    void PonerPeriodo(const std::optional<TPeriodo>& periodo) { m_filtro.Periodo = periodo; }
+    void PonerPeriodo(const std::optional<TPeriodo>& periodo) {
+        m_filtro.Periodo = periodo;
+        m_filtro.Anual = false;
+    }
+    // The answer of the filter dialog for the kinds that ask it: 1 the working month, 2 the working
+    // year, 3 every period; 0 (cancelled) keeps the period there is. The title names it.
+    void PonerOpcionFiltro(int opcion);
     // The working period as the list shows it ("00" read as "01", "13" as "12").
     TPeriodo PeriodoTrabajo() const;
 
@@ -143,7 +149,8 @@ private:
     bool Importado(const char* mensaje) const;
     // Whether the imported current document is refused here with `mensaje` (shown): `antes` says
     // the guard's place, right after the period checks, which must be the kind's.
-    bool RehusaImportado(const char* mensaje, bool antes) const;
+    // `linea`: a guard of the lines.
+    bool RehusaImportado(const char* mensaje, bool antes, bool linea = false) const;
     // Whether the kind's accounting-integration check lets the posting go on.
     bool IntegracionAdmitida() const;
 
@@ -156,5 +163,6 @@ private:
     QString m_prefijo;
     TFiltroDocumentos m_filtro;
     QString m_descripcion;
+    int m_opcionFiltro = 0;
     data::ClientDataSet m_general;
 };

@@ -101,8 +101,7 @@ void TReintegros::DBNavigatorClick(ui::NavigateButton boton) {
 void TReintegros::CajaSalida(TCajaCodigo& caja) {
     TfrmDocumento::CajaSalida(caja);
     if (&caja == Ubicacion) {
-        if (!caja.Caja->text().trimmed().isEmpty() && caja.Etiqueta->text().isEmpty())
-            caja.Etiqueta->setText(QStringLiteral("¡Ubicación no existe!"));
+        UbicacionInexistente(caja);
         return;
     }
     // A destination proposes its third party as the receiver when none is named yet.

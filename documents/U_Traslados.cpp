@@ -62,8 +62,7 @@ void TTraslados::ImprimirActa() {
 void TTraslados::CajaSalida(TCajaCodigo& caja) {
     TfrmDocumento::CajaSalida(caja);
     if (&caja == Ubicacion) {
-        if (!caja.Caja->text().trimmed().isEmpty() && caja.Etiqueta->text().isEmpty())
-            caja.Etiqueta->setText(QStringLiteral("¡Ubicación no existe!"));
+        UbicacionInexistente(caja);
         return;
     }
     // A service proposes its responsible as the deliverer (origin) or the receiver (destination).

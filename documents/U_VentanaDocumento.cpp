@@ -304,6 +304,13 @@ void TfrmDocumento::TerminarCampos() {
     DBRegistro->installEventFilter(this);
 }
 
+void TfrmDocumento::MostrarCampo(QWidget* campo, bool visible) {
+    if (auto* formulario = qobject_cast<QFormLayout*>(campo->parentWidget()->layout()))
+        formulario->setRowVisible(campo, visible);
+    else
+        campo->setVisible(visible);
+}
+
 bool TfrmDocumento::Editando() const {
     const data::ClientDataSet* ds = DataSet();
     return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
@@ -435,6 +442,13 @@ void TfrmDocumento::VerClick() {
     btnUno->setToolTip(btnVerTemp->toolTip());
     btnUno->setProperty("tag", btnVerTemp->property("tag"));
     m_reglas.PonerPeriodo(tag == 1 ? std::optional<TPeriodo>(m_reglas.PeriodoTrabajo()) : std::nullopt);
+    if (m_reglas.Parametros().filtroOpciones) {
+        // The filter dialog's answer replaces the toggle's period; cancelled, the toggle's stays.
+        m_globalAC.OpcionFiltro = 0;
+        const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TOpcFiltro"));
+        m_globalAC.OpcionFiltro = r.accepted ? r.values.value(QStringLiteral("opcion")).toInt() : 0;
+        m_reglas.PonerOpcionFiltro(m_globalAC.OpcionFiltro);
+    }
     VerTodos1->setText(btnVer->toolTip());
     EdBuscar->setText(QStringLiteral("*"));
     bbtnBuscarClick();
@@ -450,8 +464,10 @@ void TfrmDocumento::AsentarClick(bool asentar) {
             EdBuscarDe->setFocus();
         return;
     }
-    if (r == TAsientoVentana::Hecho)
+    if (r == TAsientoVentana::Hecho) {
         ActualizaLookup();
+        AlAsentar(asentar);
+    }
     if (ModoLista()) {
         EdBuscar->setFocus();
         DBGdDatos->setFocus();
@@ -460,7 +476,7 @@ void TfrmDocumento::AsentarClick(bool asentar) {
     }
 }
 
-void TfrmDocumento::Importar(const QVariantMap& restriccion) {
+void TfrmDocumento::Importar(const QVariantMap& restriccion, bool total) {
     const QString id = DataSet()->isEmpty() ? QString() : DataSet()->value(u"TRANSAID").toString();
     if (m_reglas.PermiteImportar()) {
         QVariantMap argumentos = restriccion;
@@ -469,7 +485,10 @@ void TfrmDocumento::Importar(const QVariantMap& restriccion) {
         interaction::service().showModal(QStringLiteral("TImpArtxEnt"), argumentos);
     }
     if (!id.isEmpty()) {
-        ActualizarTot(id);
+        if (total)
+            ActualizarTot(id);
+        else
+            DataSet()->refresh();
         DataSetDe()->refresh();
     }
     Enfocar();
@@ -638,19 +657,24 @@ std::optional<TArticuloLinea> TfrmDocumento::ArticuloSalida() {
         return a;
     if (EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
-    if (EditandoDe() && m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno &&
-        (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
-        DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+    if (EditandoDe()) {
+        if (m_reglas.Parametros().costoLinea != TCostoLinea::Ninguno &&
+            (!m_reglas.Parametros().costoSiCero || DataSetDe()->value(u"COSTOU").toDouble() == 0))
+            DataSetDe()->setValue(u"COSTOU", m_reglas.CostoLinea(a->MatId));
+        AlArticulo(a->MatId);
+    }
     return a;
 }
 
-void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias, const QString& codigo) {
+void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias, const QList<ui::GridColumn>& finales,
+                                   const QString& codigo) {
     QList<ui::GridColumn> cabecera{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                                                 {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                                                 {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
     cabecera += propias;
     cabecera += {{QStringLiteral("COSTOT"), QStringLiteral("Total")},
                  {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}};
+    cabecera += finales;
     DBGdDatos->setColumns(cabecera);
     DBGdDatosDe->setColumns({{QStringLiteral("codmat"), codigo},
                              {QStringLiteral("desmat"), QStringLiteral("Artículo")},
@@ -702,6 +726,22 @@ void TfrmDocumento::SelectorArticulo() {
         ArticuloSalida();
     }
     m_global.CodigoSeleccionado.clear();
+}
+
+void TfrmDocumento::ArticuloElegido() {
+    EdArticulo->setFocus();
+    if (!m_global.CodigoSeleccionado.isEmpty()) {
+        EdArticulo->setText(m_global.CodigoSeleccionado);
+        // The box's exit rule names it and takes its value.
+        EdArticulo->clearFocus();
+        EdArticulo->setFocus();
+    }
+    m_global.CodigoSeleccionado.clear();
+}
+
+void TfrmDocumento::UbicacionInexistente(TCajaCodigo& caja) {
+    if (!caja.Caja->text().trimmed().isEmpty() && caja.Etiqueta->text().isEmpty())
+        caja.Etiqueta->setText(QStringLiteral("¡Ubicación no existe!"));
 }
 
 TCajaCodigo* TfrmDocumento::CajaDe(const QObject* w) const {

@@ -6,6 +6,7 @@
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DBGrid.h"
 
 #include <memory>
 #include <optional>
@@ -113,8 +114,10 @@ protected:
     void OrdenLinea(QList<QWidget*> orden) { m_ordenLinea = std::move(orden); }
     QPushButton* BotonOpcion(const char* nombre, const QString& texto);
     // The lists' columns: the header's prefix, number and date, the kind's own columns (field and
-    // title), its total and posting date; the line's code (titled `codigo`), asset and value.
-    void ColumnasListas(const QList<ui::GridColumn>& propias, const QString& codigo = QStringLiteral("Código"));
+    // title), its total and posting date and the kind's last ones; the line's code (titled
+    // `codigo`), asset and value.
+    void ColumnasListas(const QList<ui::GridColumn>& propias, const QList<ui::GridColumn>& finales = {},
+                        const QString& codigo = QStringLiteral("Código"));
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     bool Editando() const;
@@ -135,14 +138,27 @@ protected:
     virtual std::optional<TArticuloLinea> ArticuloSalida();
     // The location picker of a line's location box, only while the line is changed; then its name.
     void SelectorUbicacion(TCajaCodigo& caja);
+    // After a picker of the line's asset: the focus back in the box and the code chosen written
+    // into it and taken as if typed; the selected code cleared.
+    void ArticuloElegido();
+    // A location box left with a code no location has: "¡Ubicación no existe!" as its name.
+    static void UbicacionInexistente(TCajaCodigo& caja);
     // An edit of the header started: what the kind locks.
     virtual void AlEditar();
     // The kind's prints.
     virtual void Imprimir() {}
+    // An asset entered into the line being changed, its value set.
+    virtual void AlArticulo(const QString& matId) { Q_UNUSED(matId); }
+    // Shows or hides a field of the header or the line with its caption.
+    void MostrarCampo(QWidget* campo, bool visible);
+    // After a completed posting (asentar) or reversal, the header refreshed.
+    virtual void AlAsentar(bool asentar) { Q_UNUSED(asentar); }
     // The asset checklist: the import of the candidates the restriction allows ({"servicio": id}
     // or {"responsable": id}), then the total and the lines refreshed; the removal of the
     // document's own assets, then the lines and the header refreshed.
-    void Importar(const QVariantMap& restriccion);
+    // `total` false leaves the document's total as it was (the next line change or the posting
+    // rewrites it).
+    void Importar(const QVariantMap& restriccion, bool total = true);
     void Quitar();
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
@@ -155,6 +171,7 @@ protected:
     // A service box left while the header is changed proposes the service's responsible in the
     // third-party box (cleared when the service has none); a blank service proposes nothing.
     void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);
+
 
     void FormShow() override;
     void btnListaClick() override;

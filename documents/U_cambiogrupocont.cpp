@@ -39,7 +39,7 @@ Tcambiogrupocont::Tcambiogrupocont(TGlobalC& global, TGLobalAC& globalAC, TDatos
     connect(btnImportar, &QPushButton::clicked, this, [this] { ImportarGrupo(); });
     ColumnasListas({{QStringLiteral("nomentrega"), QStringLiteral("Entrega")},
                     {QStringLiteral("nomrecibe"), QStringLiteral("Recibe")}},
-                   QStringLiteral("Codigo"));
+                   {}, QStringLiteral("Codigo"));
 }
 
 void Tcambiogrupocont::FormShow() {

@@ -56,13 +56,6 @@ void Tcambioresp::SelectorArticulo() {
                                          QStringLiteral("      "),
                                      {QStringLiteral("codigo"), QStringLiteral("desmat")},
                                      {QStringLiteral("Código"), QStringLiteral("Nombre")});
-    EdArticulo->setFocus();
-    if (!m_global.CodigoSeleccionado.isEmpty()) {
-        EdArticulo->setText(m_global.CodigoSeleccionado);
-        // The box's exit rule names it and takes its value.
-        EdArticulo->clearFocus();
-        EdArticulo->setFocus();
-    }
-    m_global.CodigoSeleccionado.clear();
+    ArticuloElegido();
 }
 

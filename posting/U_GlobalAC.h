@@ -60,6 +60,9 @@ public:
 
     // The print-header state of the run (posting/U_EncabezadoImpresion).
     TEncabezadoImpresion Encabezado;
+    // The last answer of the period filter dialog "TOpcFiltro", shared by the windows that open it:
+    // 0 cancelled, 1 the working month, 2 the working year, 3 every month.
+    int OpcionFiltro = 0;
 
     // Depreciation of one asset in one month (year, month "01".."12", exclusion flag "SI" or
     // "NO", method "L" straight line or "P" production), in the local book or the second book, for
