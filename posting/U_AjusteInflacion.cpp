@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,31 +22,66 @@ double numero(const db::Statement& q, int i) {
     return q.isNull(i) ? 0.0 : q.asDouble(i);
 }
 
-// An asset to adjust: its purchase value of the month and the sums of its rows of the year before
-// the working month, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION.
+// An asset to adjust: its purchase value of the month, the sums of its rows of the year before
+// the working month as held, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
+// DEPRECIACION, and the accumulated columns of its row of the calendar month as the balance
+// recalculation rebuilds them, when they can be had from the grouped sums.
 struct TActivoAjuste {
     int matId = 0;
     QString codigo;
     double valorComp = 0;
     double sumas[5] = {};
+    std::optional<TMovimientos> acumulado;
+    // Rebuilt by RecalcularAcumuladosActivo after its row is written.
+    bool recalcular = false;
 };
 
+// The sums of every asset's rows, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
+// DEPRECIACION, DETERIORO, and whether one of them is classified for sale, read by plain grouped
+// statements: those of the year before the working
+// month as held, its opening row, and the rows of the earlier years but their opening and closing
+// rows. The accumulated columns of the month are the openings plus the first less the second plus
+// the third, as the balance recalculation counts them.
+struct TSumas {
+    double valores[6] = {};
+    bool clasificada = false; // a row classified for sale among them
+};
+
+QHash<int, TSumas> sumas(db::Transaction& tr, const QString& condicion, std::initializer_list<QVariant> valores) {
+    db::Statement q(tr.attachment(),
+                    QStringLiteral("SELECT MATID, SUM(AJUSTEXINF), SUM(AUMENTO), SUM(DISMINUCION), SUM(AJUSTEADEP), "
+                                   "SUM(DEPRECIACION), SUM(DETERIORO), MAX(FECHABIEN_VTA) FROM SALAJUSTES WHERE ") +
+                        condicion + QStringLiteral(" GROUP BY MATID"));
+    int i = 0;
+    for (const QVariant& v : valores)
+        q.set(i++, v);
+    q.execute(tr);
+    QHash<int, TSumas> r;
+    while (q.next()) {
+        TSumas& s = r[q.asInt(0)];
+        for (int c = 0; c < 6; ++c)
+            s.valores[c] = numero(q, 1 + c);
+        s.clasificada = !q.isNull(7);
+    }
+    return r;
+}
+
 // The assets outside the warehouse with a row of the calendar month, in ascending code, with
-// their sums of the earlier months as held (the opening month "00" among them), read at once.
+// their sums and accumulated columns.
 std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QString& mes,
                                          const QString& mesCalendario, const QString& bodega) {
+    const QHash<int, TSumas> anteriores = sumas(tr, QStringLiteral("ANO = ? AND MES < ?"), {ano, mes});
+    const QHash<int, TSumas> apertura = sumas(tr, QStringLiteral("ANO = ? AND MES = '00'"), {ano});
+    const QHash<int, TSumas> previos = sumas(tr, QStringLiteral("ANO < ? AND MES NOT IN ('00', '13')"), {ano});
     db::Statement q(tr.attachment(),
-                    QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, T.AJUSTEXINF, T.AUMENTO, T.DISMINUCION, "
-                                   "T.AJUSTEADEP, T.DEPRECIACION FROM MATERIAL M "
+                    QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, "
+                                   "M.AJUSTEADEP, M.DEPRECIACION, M.DETERIORO, S.BIEN_VTA, S.FECHABIEN_VTA FROM MATERIAL M "
                                    "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
-                                   "LEFT JOIN (SELECT E.MATID, SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, "
-                                   "SUM(E.DISMINUCION) DISMINUCION, SUM(E.AJUSTEADEP) AJUSTEADEP, "
-                                   "SUM(E.DEPRECIACION) DEPRECIACION FROM SALAJUSTES E WHERE E.ANO = ? AND E.MES < ? "
-                                   "GROUP BY E.MATID) T ON T.MATID = M.MATID "
-                                   "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM "
-                                   "COALESCE((SELECT FIRST 1 V.SERVICIOID FROM SERVICIO V WHERE V.CODSERVI = ?), -1) "
-                                   "ORDER BY M.CODIGO"));
-    q.bind(ano, mesCalendario, ano, mes, bodega);
+                                   "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM ? ORDER BY M.CODIGO"));
+    // The warehouse's service, -1 when its code names none.
+    const QVariant servicio = tr.attachment().scalar(
+        QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
+    q.bind(ano, mesCalendario, servicio.isNull() ? QVariant(-1) : servicio);
     q.execute(tr);
     std::vector<TActivoAjuste> activos;
     while (q.next()) {
@@ -53,8 +89,22 @@ std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QSt
         a.matId = q.asInt(0);
         a.codigo = q.asString(1).trimmed();
         a.valorComp = numero(q, 2);
-        for (int i = 0; i < 5; ++i)
-            a.sumas[i] = numero(q, 3 + i);
+        const TSumas t = anteriores.value(a.matId);
+        for (int c = 0; c < 5; ++c)
+            a.sumas[c] = t.valores[c];
+        // Rows classified for sale are grouped by their classification by the recalculation, and a
+        // row held for sale is left as it is: RecalcularAcumuladosActivo deals with those assets
+        // one by one, as with the opening and closing months.
+        const TSumas cero = apertura.value(a.matId), antes = previos.value(a.matId);
+        a.recalcular = mes != mesCalendario || (!q.isNull(9) && q.asString(9).trimmed() == u"S") || !q.isNull(10) ||
+                       t.clasificada || cero.clasificada || antes.clasificada;
+        if (!a.recalcular) {
+            const auto r = [&](int c) {
+                return TLib::Redondear(QStringLiteral("2"),
+                                       numero(q, 3 + c) + t.valores[c] - cero.valores[c] + antes.valores[c]);
+            };
+            a.acumulado = TMovimientos{r(0), r(1), r(2), r(3), r(5), r(4)};
+        }
         activos.push_back(a);
     }
     return activos;
@@ -93,9 +143,6 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
         QSet<int> ids;
         for (const TActivoAjuste& a : activos)
             ids.insert(a.matId);
-        // The accumulated columns of the calendar month's rows, as RecalcularAcumuladosActivo
-        // rebuilds them; a row held for sale is not rebuilt and keeps the sums.
-        const QHash<int, TMovimientos> acumulados = motor.AcumuladosMes(tr, false, ano, mesCalendario.toInt(), ids);
         const bool mismaFila = mes == mesCalendario;
         db::Statement escribir(tr.attachment(),
                                QStringLiteral("UPDATE SALAJUSTES SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
@@ -103,7 +150,6 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
                                    (mismaFila ? QStringLiteral(", SADETERIORO = COALESCE(?, SADETERIORO)") : QString()) +
                                    QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
         std::optional<db::Statement> insertar;
-        QHash<int, TMovimientos> otraFila;
         {
             interaction::ProgressRun progreso(QStringLiteral("Calculando Ajustes por inflación..."), QString(),
                                               static_cast<int>(activos.size()));
@@ -112,10 +158,10 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
                 const double* t = a.sumas;
                 const double ajuste = TLib::Redondear(QStringLiteral("0"), f * (t[0] + a.valorComp + t[1] - t[2]) / 100);
                 const double ajusteDep = TLib::Redondear(QStringLiteral("0"), f * (t[3] + t[4]) / 100);
-                const auto acumulado = acumulados.constFind(a.matId);
-                const bool rehecho = mismaFila && acumulado != acumulados.constEnd();
-                if (rehecho) {
-                    const TMovimientos& m = acumulado.value();
+                // The row takes its accumulated columns at once, or the sums until RecalcularAcumuladosActivo
+                // rebuilds it below.
+                if (mismaFila && a.acumulado) {
+                    const TMovimientos& m = *a.acumulado;
                     escribir.bind(m.ajustexInf, m.aumento, m.disminucion, m.ajusteaDep, m.depreciacion, ajuste,
                                   ajusteDep, m.deterioro, a.matId, ano, mes);
                 } else if (mismaFila) {
@@ -134,14 +180,10 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
                     insertar->bind(a.matId, ano, mes, t[0], t[1], t[2], t[3], t[4], ajuste, ajusteDep);
                     insertar->execute(tr);
                 }
-                if (!mismaFila && acumulado != acumulados.constEnd())
-                    otraFila.insert(a.matId, acumulado.value());
+                if (a.recalcular)
+                    motor.RecalcularAcumuladosActivo(tr, QString::number(a.matId), global.AnoTrabajo);
             }
         }
-        // The opening and closing months adjust their own row; the calendar month's accumulated
-        // columns are rebuilt beside it.
-        if (!mismaFila)
-            motor.EscribirAcumulados(tr, false, ano, mesCalendario.toInt(), otraFila);
         if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O")
             motor.EscribirAcumulados(tr, true, ano, mesCalendario.toInt(),
                                      motor.AcumuladosMes(tr, true, ano, mesCalendario.toInt(), ids));

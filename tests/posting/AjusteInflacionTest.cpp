@@ -91,6 +91,34 @@ TEST_F(AjusteInflacionTest, TheRowTakesTheAccumulatedValuesOfTheEarlierMonthsAnd
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Calcular Ajustes por inflación de 03/2024")});
 }
 
+TEST_F(AjusteInflacionTest, RowsClassifiedForSaleAreAccumulatedAsTheBalanceRecalculationDoes) {
+    // February was classified for sale on another date than March: the sums of the adjustment
+    // take it, the accumulated columns leave it out; a month held for sale keeps the sums.
+    const struct {
+        const char* caso;
+        const char* bienVta;
+        const char* esperado;
+    } casos[] = {
+        {"classified rows", nullptr,
+         "AJUSTEXINF=25 AJUSTEADEP=8 SAAJUSTEXINF=10 SAAUMENTO=0 SADISMINUCION=0 SAAJUSTEADEP=0 SADEPRECIACION=4"},
+        {"held for sale", "S",
+         "AJUSTEXINF=25 AJUSTEADEP=8 SAAJUSTEXINF=10 SAAUMENTO=0 SADISMINUCION=0 SAAJUSTEADEP=0 SADEPRECIACION=304"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int matId = activo(QStringLiteral("V%1").arg(m_ultimo + 1).toLatin1().constData());
+        fila(matId, {.mes = "01", .valorComp = 1000, .ajuste = 10, .depreciacion = 4});
+        fila(matId, {.mes = "02", .valorComp = 1000, .depreciacion = 300});
+        fila(matId, {.valorComp = 1000});
+        sql(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = '2023-06-01' WHERE MATID = ? AND MES = '02'"), {matId});
+        if (c.bienVta)
+            sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = ? WHERE MATID = ? AND MES = '03'"),
+                {QString::fromLatin1(c.bienVta), matId});
+        ajustar();
+        EXPECT_EQ(columnas(matId, kAjustes + kAcumulados), QString::fromLatin1(c.esperado));
+    }
+}
+
 TEST_F(AjusteInflacionTest, AssetsInTheWarehouseAndTheSystemsRecordAreNotAdjusted) {
     const int bodega = activo("A1");
     fila(bodega, {.valorComp = 1000, .servicio = 31});
