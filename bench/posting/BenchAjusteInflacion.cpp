@@ -6,7 +6,6 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Entorno.h"
-#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "posting/U_AjusteInflacion.h"
@@ -64,17 +63,7 @@ int main(int argc, char* argv[]) {
     TGlobalC global(datos);
     GlobalC = &global;
     TGLobalAC motor;
-    for (const auto& [base, nombre, tipo] :
-         {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
-          std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
-        const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-        benchsupport::CrearBase(*base, datos.Credenciales(), ruta, tipo);
-        base->close();
-        db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
-        base->open();
-    }
-    global.AnoTrabajo = QStringLiteral("2024");
-    global.MesTrabajo = QStringLiteral("12");
+    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("12"), true);
     GrabarConfiguracionCompleta(global);
     global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
     global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));

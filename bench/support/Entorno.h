@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace benchsupport {
@@ -32,6 +33,26 @@ inline void CrearBase(db::Attachment& base, const db::Credentials& credenciales,
     base.setCredentials(credenciales);
     base.setLocation(ruta);
     schema::createDatabase(base, schema::builtInScript(tipo));
+}
+
+// The company database and its log of a process benchmark, made in `dir` and left open on the
+// connections, with the working month given. With `sinEsperarDisco` their writes need not wait for
+// the disk, as in CrearBasesAsiento.
+inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes,
+                              bool sinEsperarDisco = false) {
+    for (const auto& [base, nombre, tipo] :
+         {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
+          std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
+        const QString ruta = dir.filePath(QString::fromLatin1(nombre));
+        CrearBase(*base, datos.Credenciales(), ruta, tipo);
+        if (sinEsperarDisco) {
+            base->close();
+            db::Services(QString(), datos.Credenciales()).setForcedWrites(ruta, false);
+            base->open();
+        }
+    }
+    global.AnoTrabajo = QStringLiteral("2024");
+    global.MesTrabajo = mes;
 }
 
 // The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and
