@@ -48,7 +48,10 @@
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/WidgetService.h"
+#include "posting/U_AjusteInflacion.h"
+#include "posting/U_ArticulosNegativos.h"
 #include "posting/U_Asientos.h"
+#include "posting/U_CompArtNeg.h"
 #include "posting/U_CierrePeriodo.h"
 #include "posting/U_AsentarPendientes.h"
 #include "posting/U_ComprobanDepre.h"
@@ -58,6 +61,7 @@
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_DepreciacionNoLineal.h"
 #include "posting/U_DepreciacionProduccion.h"
+#include "posting/U_EntradasAutomaticas.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
@@ -197,6 +201,13 @@ int main(int argc, char* argv[]) {
     RegistrarPendientes(ui.windows(), asentarPendientes);
     TRegeneracion regeneracion(global, globalAC);
     RegistrarRegenerarCom(ui.windows(), regeneracion);
+    // The month-end processes of inflation, automatic entries and negative net values.
+    principal.Ventanas().RegistrarProceso(QStringLiteral("AjusteInflacion"),
+                                          [&global, &globalAC] { AjusteInflacion(global, globalAC); });
+    principal.Ventanas().RegistrarProceso(QStringLiteral("GenerarEntradasAutomaticas"),
+                                          [&global, &globalAC] { GenerarEntradasAutomaticas(global, globalAC); });
+    TArticulosNegativos articulosNegativos(global, globalAC);
+    RegistrarCompArtNeg(ui.windows(), articulosNegativos);
     RegistrarDialogosBien(ui.windows(), global, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarEntradasBien(entradasMaterial, {datosAc.TMaterial, datosAc.QSalajustes});
     RegistrarFichasMaterial(ui.windows(), global, datosAc);

@@ -158,8 +158,8 @@ void TComprobante::AbrirSinDocumento(const TCabecera& c) {
     m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
     db::Statement& cabecera = Contable(QStringLiteral(
         "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO, MODULOORIGEN) "
-        "VALUES (?, ?, ?, ?, ?, ?, 1, 1, 'N', ?) RETURNING MOVID"));
-    cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, c.obs, c.periodo,
+        "VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?) RETURNING MOVID"));
+    cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, c.obs, c.periodo, c.importado,
                   c.moduloOrigen.isEmpty() ? QVariant() : QVariant(c.moduloOrigen));
     cabecera.execute(m_transaccion);
     m_movId = cabecera.asString(0);

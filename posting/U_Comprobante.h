@@ -65,11 +65,12 @@ public:
     bool Abrir(const QString& transaId);
 
     // A voucher of no document (the month's depreciation vouchers): the header as given, with
-    // IMPORTADO "N", SUCID and AREADID 1 and the third party given for its lines. A refused insert
-    // is a db::Error.
+    // IMPORTADO "N" (unless told), SUCID and AREADID 1 and the third party given for its lines. A
+    // refused insert is a db::Error.
     struct TCabecera {
         QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
         QDateTime fecha;
+        QString importado = QStringLiteral("N");
     };
     void AbrirSinDocumento(const TCabecera& cabecera);
     // The header's totals from its lines: TOTDB and TOTCR, TOTDBNIIF and TOTCRNIIF.

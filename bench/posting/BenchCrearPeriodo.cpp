@@ -83,12 +83,7 @@ int main(int argc, char* argv[]) {
     TGlobalC global(datos);
     GlobalC = &global;
     TGLobalAC motor;
-    for (const auto& [base, nombre, tipo] :
-         {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
-          std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}})
-        benchsupport::CrearBase(*base, datos.Credenciales(), dir.filePath(QString::fromLatin1(nombre)), tipo);
-    global.AnoTrabajo = QStringLiteral("2024");
-    global.MesTrabajo = QStringLiteral("03");
+    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"));
     GrabarConfiguracionCompleta(global);
     global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
     global.GrabaVariable(QStringLiteral("ULTPERIODO"), QStringLiteral("03"));

@@ -20,6 +20,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace benchsupport {
@@ -49,6 +50,21 @@ inline void CrearBaseSinEspera(db::Attachment& base, const db::Credentials& cred
     base.close();
     db::Services(QString(), credenciales).setForcedWrites(ruta, false);
     base.open();
+}
+
+// The company database and its log of a process benchmark, made in `dir` and left open on the
+// connections, with the working month given. With `sinEsperarDisco` their writes need not wait for
+// the disk, as in CrearBasesAsiento.
+inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes,
+                              bool sinEsperarDisco = false) {
+    for (const auto& [base, nombre, tipo] :
+         {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
+          std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
+        const QString ruta = dir.filePath(QString::fromLatin1(nombre));
+        (sinEsperarDisco ? CrearBaseSinEspera : CrearBase)(*base, datos.Credenciales(), ruta, tipo);
+    }
+    global.AnoTrabajo = QStringLiteral("2024");
+    global.MesTrabajo = mes;
 }
 
 // The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and

@@ -84,6 +84,29 @@ protected:
             .toInt();
     }
 
+    // An account of both charts (of the company chart only unless `contable`); its company id.
+    int cuentaAmbas(const char* codigo, bool contable = true) {
+        sql(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"),
+            {QString::fromLatin1(codigo), QString::fromLatin1(codigo)});
+        if (contable)
+            cuenta(QString::fromLatin1(codigo));
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
+                                       {QString::fromLatin1(codigo)})
+            .toInt();
+    }
+    // An accounting group with the accounts given by column; its id.
+    int grupo(const char* codigo, std::initializer_list<std::pair<const char*, int>> cuentas) {
+        sql(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, 'GRUPO')"), {QString::fromLatin1(codigo)});
+        const int id = m_datos.BDActual.scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"),
+                                               {QString::fromLatin1(codigo)})
+                           .toInt();
+        for (const auto& [columna, pucId] : cuentas)
+            if (pucId != 0)
+                sql(QStringLiteral("UPDATE GCMAT SET ") + QLatin1String(columna) + QStringLiteral(" = ? WHERE GCMATID = ?"),
+                {pucId, id});
+        return id;
+    }
+
     struct Linea {
         int pucId;
         const char* tipo;

@@ -1,0 +1,88 @@
+// The inflation adjustment of December over a government entity ("O") of 100,000 assets with
+// twelve months of balance rows, measured as the user waits for it (the sums, the adjustment, the
+// accumulated columns, the commit), against a floor measured in the same run just before: 100,000
+// prepared UPDATEs by key of the month's rows, one per asset, in one transaction. Run by hand; the
+// ratio is printed, nothing fails on it.
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "posting/U_AjusteInflacion.h"
+#include "posting/U_GlobalAC.h"
+#include "tests/posting/ConfiguracionPrueba.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kActivos = 100000;
+
+void poblar(TGlobalC& global) {
+    db::Attachment& b = global.Datos().BDActual;
+    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));
+    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (32, 'S01', 'N')"));
+    b.execute(QStringLiteral("INSERT INTO PAAG (PAAGID, MES, ANO, FACTOR) VALUES (1, '12', 2024, 2.5)"));
+    db::Transaction tr(b);
+    db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA) VALUES (?, ?, 1)"));
+    db::Statement fila(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, SERVICIOID, AJUSTEXINF, "
+                                         "AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, DETERIORO) "
+                                         "VALUES (?, 2024, ?, 1000, ?, 3, 2, 1, 4, 16.5, 0)"));
+    for (int a = 0; a < kActivos; ++a) {
+        const int id = 1001 + a;
+        activo.bind(id, QStringLiteral("A%1").arg(id, 6, 10, QLatin1Char('0'))).execute(tr);
+        // One asset in fifty stands in the warehouse.
+        const int servicio = a % 50 == 0 ? 31 : 32;
+        for (int mes = 1; mes <= 12; ++mes)
+            fila.bind(id, QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), servicio).execute(tr);
+    }
+    tr.commit();
+}
+
+// The floor: the month's row of every asset written by key through one prepared statement.
+void piso(TGlobalC& global) {
+    db::Attachment& b = global.Datos().BDActual;
+    db::Transaction tr(b, global.Transaccion2);
+    db::Statement q(b, QStringLiteral("UPDATE SALAJUSTES SET AJUSTEXINF = ?, AJUSTEADEP = ? WHERE MATID = ? AND "
+                                      "ANO = ? AND MES = ?"));
+    for (int a = 0; a < kActivos; ++a)
+        q.bind(1.0, 2.0, 1001 + a, 2024, QStringLiteral("12")).execute(tr);
+    tr.commit();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    TDatosC datos;
+    TGlobalC global(datos);
+    GlobalC = &global;
+    TGLobalAC motor;
+    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("12"), true);
+    GrabarConfiguracionCompleta(global);
+    global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
+    global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
+    poblar(global);
+
+    const double tPiso = benchsupport::Segundos([&] { piso(global); });
+    entorno.ui.answer(interaction::Result::Yes);
+    const double tAjuste = benchsupport::Segundos([&] { AjusteInflacion(global, motor); });
+    const QStringList mensajes = entorno.ui.messageTexts();
+    const bool exito = !mensajes.isEmpty() && mensajes.last() == u"Operación Exitosa!!";
+    // 2.5% of 1000 + 11 earlier months of (3 + 2 - 1) = 1044, and of 11 x (4 + 16.5) = 225.5.
+    const int ajustados = datos.BDActual
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE ANO = 2024 AND MES = '12' "
+                                                     "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
+                              .toInt();
+    std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)") << '\n'
+              << "floor (100,000 prepared UPDATEs by key): " << tPiso << " s\n"
+              << "inflation adjustment: " << tAjuste << " s\n"
+              << "ratio: " << tAjuste / tPiso << " (at most 3)\n";
+    GlobalC = nullptr;
+    return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
+}

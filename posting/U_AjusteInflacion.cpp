@@ -1,0 +1,197 @@
+// The month's inflation adjustment of the local book.
+#include "posting/U_AjusteInflacion.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+double numero(const db::Statement& q, int i) {
+    return q.isNull(i) ? 0.0 : q.asDouble(i);
+}
+
+// An asset to adjust: its purchase value of the month, the sums of its rows of the year before
+// the working month as held, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
+// DEPRECIACION, and the accumulated columns of its row of the calendar month as the balance
+// recalculation rebuilds them, when they can be had from the grouped sums.
+struct TActivoAjuste {
+    int matId = 0;
+    QString codigo;
+    double valorComp = 0;
+    double sumas[5] = {};
+    std::optional<TMovimientos> acumulado;
+    // Rebuilt by RecalcularAcumuladosActivo after its row is written.
+    bool recalcular = false;
+};
+
+// The sums of every asset's rows, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
+// DEPRECIACION, DETERIORO, and whether one of them is classified for sale, read by plain grouped
+// statements: those of the year before the working
+// month as held, its opening row, and the rows of the earlier years but their opening and closing
+// rows. The accumulated columns of the month are the openings plus the first less the second plus
+// the third, as the balance recalculation counts them.
+struct TSumas {
+    double valores[6] = {};
+    bool clasificada = false; // a row classified for sale among them
+};
+
+QHash<int, TSumas> sumas(db::Transaction& tr, const QString& condicion, std::initializer_list<QVariant> valores) {
+    db::Statement q(tr.attachment(),
+                    QStringLiteral("SELECT MATID, SUM(AJUSTEXINF), SUM(AUMENTO), SUM(DISMINUCION), SUM(AJUSTEADEP), "
+                                   "SUM(DEPRECIACION), SUM(DETERIORO), MAX(FECHABIEN_VTA) FROM SALAJUSTES WHERE ") +
+                        condicion + QStringLiteral(" GROUP BY MATID"));
+    int i = 0;
+    for (const QVariant& v : valores)
+        q.set(i++, v);
+    q.execute(tr);
+    QHash<int, TSumas> r;
+    while (q.next()) {
+        TSumas& s = r[q.asInt(0)];
+        for (int c = 0; c < 6; ++c)
+            s.valores[c] = numero(q, 1 + c);
+        s.clasificada = !q.isNull(7);
+    }
+    return r;
+}
+
+// The assets outside the warehouse with a row of the calendar month, in ascending code, with
+// their sums and accumulated columns.
+std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QString& mes,
+                                         const QString& mesCalendario, const QString& bodega) {
+    const QHash<int, TSumas> anteriores = sumas(tr, QStringLiteral("ANO = ? AND MES < ?"), {ano, mes});
+    const QHash<int, TSumas> apertura = sumas(tr, QStringLiteral("ANO = ? AND MES = '00'"), {ano});
+    const QHash<int, TSumas> previos = sumas(tr, QStringLiteral("ANO < ? AND MES NOT IN ('00', '13')"), {ano});
+    db::Statement q(tr.attachment(),
+                    QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, "
+                                   "M.AJUSTEADEP, M.DEPRECIACION, M.DETERIORO, S.BIEN_VTA, S.FECHABIEN_VTA FROM MATERIAL M "
+                                   "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
+                                   "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM ? ORDER BY M.CODIGO"));
+    // The warehouse's service, -1 when its code names none.
+    const QVariant servicio = tr.attachment().scalar(
+        QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
+    q.bind(ano, mesCalendario, servicio.isNull() ? QVariant(-1) : servicio);
+    q.execute(tr);
+    std::vector<TActivoAjuste> activos;
+    while (q.next()) {
+        TActivoAjuste a;
+        a.matId = q.asInt(0);
+        a.codigo = q.asString(1).trimmed();
+        a.valorComp = numero(q, 2);
+        const TSumas t = anteriores.value(a.matId);
+        for (int c = 0; c < 5; ++c)
+            a.sumas[c] = t.valores[c];
+        // Rows classified for sale are grouped by their classification by the recalculation, and a
+        // row held for sale is left as it is: RecalcularAcumuladosActivo deals with those assets
+        // one by one, as with the opening and closing months.
+        const TSumas cero = apertura.value(a.matId), antes = previos.value(a.matId);
+        a.recalcular = mes != mesCalendario || (!q.isNull(9) && q.asString(9).trimmed() == u"S") || !q.isNull(10) ||
+                       t.clasificada || cero.clasificada || antes.clasificada;
+        if (!a.recalcular) {
+            const auto r = [&](int c) {
+                return TLib::Redondear(QStringLiteral("2"),
+                                       numero(q, 3 + c) + t.valores[c] - cero.valores[c] + antes.valores[c]);
+            };
+            a.acumulado = TMovimientos{r(0), r(1), r(2), r(3), r(5), r(4)};
+        }
+        activos.push_back(a);
+    }
+    return activos;
+}
+
+} // namespace
+
+void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
+    if (!motor.ConfiguracionCompleta() || global.PeriodoCerrado())
+        return;
+    interaction::Service& ui = interaction::service();
+    const QString mes = global.MesTrabajo;
+    if (!ui.confirm(QStringLiteral("Calcular Ajustes por inflación para el Mes de ") + TLib::NombreMes(mes.toInt()) +
+                        QStringLiteral(" ?"),
+                    interaction::Button::No))
+        return;
+    db::Attachment& base = global.Datos().BDActual;
+    const int ano = global.AnoDeTrabajo();
+    try {
+        const QVariant factor =
+            base.scalar(QStringLiteral("SELECT FIRST 1 FACTOR FROM PAAG WHERE MES = ? AND ANO = ?"), {mes, ano});
+        const double f = factor.isNull() ? 0.0 : factor.toDouble();
+        if (f == 0) {
+            ui.warning(QStringLiteral("Factor de PAAG del mes es 0!!"));
+            return;
+        }
+        const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA"));
+        if (bodega.isEmpty()) {
+            ui.warning(QStringLiteral(
+                "Debe Parametrizar Un Servicio/Bodega En Configuración-Generales El Proceso Sera Interrumpido"));
+            return;
+        }
+        const QString mesCalendario = global.PeriodoActual();
+        db::Transaction tr(base, global.Transaccion2);
+        const std::vector<TActivoAjuste> activos = activosAjuste(tr, ano, mes, mesCalendario, bodega);
+        QSet<int> ids;
+        for (const TActivoAjuste& a : activos)
+            ids.insert(a.matId);
+        const bool mismaFila = mes == mesCalendario;
+        db::Statement escribir(tr.attachment(),
+                               QStringLiteral("UPDATE SALAJUSTES SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
+                                              "SAAJUSTEADEP = ?, SADEPRECIACION = ?, AJUSTEXINF = ?, AJUSTEADEP = ?") +
+                                   (mismaFila ? QStringLiteral(", SADETERIORO = COALESCE(?, SADETERIORO)") : QString()) +
+                                   QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        std::optional<db::Statement> insertar;
+        {
+            interaction::ProgressRun progreso(QStringLiteral("Calculando Ajustes por inflación..."), QString(),
+                                              static_cast<int>(activos.size()));
+            for (const TActivoAjuste& a : activos) {
+                progreso.step(a.codigo);
+                const double* t = a.sumas;
+                const double ajuste = TLib::Redondear(QStringLiteral("0"), f * (t[0] + a.valorComp + t[1] - t[2]) / 100);
+                const double ajusteDep = TLib::Redondear(QStringLiteral("0"), f * (t[3] + t[4]) / 100);
+                // The row takes its accumulated columns at once, or the sums until RecalcularAcumuladosActivo
+                // rebuilds it below.
+                if (mismaFila && a.acumulado) {
+                    const TMovimientos& m = *a.acumulado;
+                    escribir.bind(m.ajustexInf, m.aumento, m.disminucion, m.ajusteaDep, m.depreciacion, ajuste,
+                                  ajusteDep, m.deterioro, a.matId, ano, mes);
+                } else if (mismaFila) {
+                    escribir.bind(t[0], t[1], t[2], t[3], t[4], ajuste, ajusteDep, QVariant(), a.matId, ano, mes);
+                } else {
+                    escribir.bind(t[0], t[1], t[2], t[3], t[4], ajuste, ajusteDep, a.matId, ano, mes);
+                }
+                escribir.execute(tr);
+                if (escribir.affectedRows() == 0) {
+                    if (!insertar)
+                        insertar.emplace(tr.attachment(),
+                                         QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SAAJUSTEXINF, "
+                                                        "SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, "
+                                                        "AJUSTEXINF, AJUSTEADEP, AUMENTO, DISMINUCION, DEPRECIACION) "
+                                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"));
+                    insertar->bind(a.matId, ano, mes, t[0], t[1], t[2], t[3], t[4], ajuste, ajusteDep);
+                    insertar->execute(tr);
+                }
+                if (a.recalcular)
+                    motor.RecalcularAcumuladosActivo(tr, QString::number(a.matId), global.AnoTrabajo);
+            }
+        }
+        if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O")
+            motor.EscribirAcumulados(tr, true, ano, mesCalendario.toInt(),
+                                     motor.AcumuladosMes(tr, true, ano, mesCalendario.toInt(), ids));
+        tr.commit();
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+        return;
+    }
+    global.GrabarLog(QString(), QStringLiteral("Calcular Ajustes por inflación de ") + mes + u'/' + global.AnoTrabajo);
+    ui.information(QStringLiteral("Operación Exitosa!!"));
+}
