@@ -181,11 +181,5 @@ struct Empresa {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    Empresa empresa(dir);
-    benchsupport::RondasContraPiso(
-        kRondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
-    return 0;
+    return benchsupport::CorrerContraPiso<Empresa>(argc, argv, kRondas);
 }
