@@ -14,10 +14,13 @@
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "schema/Structure.h"
+#include "tests/support/CasaPrueba.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -597,19 +600,17 @@ class CarpetaUsuarioTest : public PrincipalAcTest, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         PrincipalAcTest::SetUp();
-        m_home = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(m_folder.file(QStringLiteral("casa"))));
-        QDir().mkpath(m_folder.file(QStringLiteral("casa")));
+        m_casa.emplace(m_folder.file(QStringLiteral("casa")));
     }
     void TearDown() override {
-        qputenv("HOME", m_home);
+        m_casa.reset();
         PrincipalAcTest::TearDown();
     }
     QString esperada(const QString& carpeta) const {
         return carpeta.startsWith(QStringLiteral("~/")) ? m_folder.file(QStringLiteral("casa")) + carpeta.mid(1)
                                                         : m_global.Rutas.Instalacion() + carpeta;
     }
-    QByteArray m_home;
+    std::optional<testsupport::CasaPrueba> m_casa;
 };
 
 TEST_P(CarpetaUsuarioTest, TheLoadMapsTheWorkFolderWhereExportsAndWarningsGo) {

@@ -1,8 +1,11 @@
 #include "platform/text/Win1252.h"
 #include "posting/U_CierrePeriodo.h"
 #include "tests/posting/ComprobantePrueba.h"
+#include "tests/support/CasaPrueba.h"
 
 #include <QDir>
+
+#include <optional>
 
 namespace {
 
@@ -19,7 +22,14 @@ public:
         ComprobantePrueba::SetUp();
         variable("GAF_INTEGRACONTA", "S");
         m_global.Rutas = TRutas(m_folder.path());
+        // The export file goes to a folder with a drive letter, under the home folder.
+        m_casa.emplace(m_folder.file(QStringLiteral("casa")));
     }
+    void TearDown() override {
+        m_casa.reset();
+        ComprobantePrueba::TearDown();
+    }
+    std::optional<testsupport::CasaPrueba> m_casa;
     // The usual group G1: own 516005/168505, leasing 516010/168510, comodato 516015/168515.
     int grupoCompleto(bool niif = false) {
         return grupo("G1", {{"CTA_DEPEDB", cuentaAmbas("516005")},
