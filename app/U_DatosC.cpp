@@ -104,24 +104,23 @@ bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
             q.set(i, valores.at(i));
         q.execute(tr);
     };
-    // Debits and credits of one value column, summed at cents; a missing sum is 0.
-    const auto totales = [&](const QString& columna) {
-        db::Statement q(conta, QStringLiteral("SELECT SUM(") + columna +
-                                   QStringLiteral("*100)/100 FROM DEMOVI WHERE MOVID = ? AND TIPOCD = ?"));
-        std::array<double, 2> t{};
-        const char* tipos[] = {"D", "C"};
-        for (int i = 0; i < 2; ++i) {
-            q.bind(movId, tipos[i]);
-            q.execute(tr);
-            t[static_cast<std::size_t>(i)] = q.next() && !q.isNull(0) ? q.asDouble(0) : 0.0;
-            q.close();
-        }
-        return t;
-    };
-    const auto pesos = totales(QStringLiteral("VALORTRA"));
-    ejecutar(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ? WHERE MOVID = ?"), {pesos[0], pesos[1], movId});
-    const auto niif = totales(QStringLiteral("VALORTRANIIF"));
-    ejecutar(QStringLiteral("UPDATE MOVI SET TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"), {niif[0], niif[1], movId});
+    // Debits and credits of both value columns, summed at cents in one pass; a missing sum is 0.
+    std::array<double, 4> sumas{};
+    {
+        db::Statement q(conta, QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA*100, NULL))/100, "
+                                              "SUM(IIF(TIPOCD = 'C', VALORTRA*100, NULL))/100, "
+                                              "SUM(IIF(TIPOCD = 'D', VALORTRANIIF*100, NULL))/100, "
+                                              "SUM(IIF(TIPOCD = 'C', VALORTRANIIF*100, NULL))/100 "
+                                              "FROM DEMOVI WHERE MOVID = ?"));
+        q.bind(movId);
+        q.execute(tr);
+        if (q.next())
+            for (int i = 0; i < 4; ++i)
+                sumas[static_cast<std::size_t>(i)] = q.isNull(i) ? 0.0 : q.asDouble(i);
+        q.close();
+    }
+    ejecutar(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"),
+             {sumas[0], sumas[1], sumas[2], sumas[3], movId});
 
     if (TGlobalC::LeeVariableEn(BDActual, QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
         QString impresion = QStringLiteral("00");
@@ -139,7 +138,7 @@ bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
                  {impresion, movId});
     }
     const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
-    return r(pesos[0]) == r(pesos[1]) && r(niif[0]) == r(niif[1]);
+    return r(sumas[0]) == r(sumas[1]) && r(sumas[2]) == r(sumas[3]);
 }
 
 void TDatosC::InstalarReglasPiensa() {

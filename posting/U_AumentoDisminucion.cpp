@@ -43,7 +43,7 @@ QString costoNeto(const TLibroValor& libro) {
 }
 
 // A book's change of one line: the limit of a decrease when posting, then the increase or the
-// decrease of the row of the posting month, and the depreciation of the posting range set to 0.
+// decrease of the row of the posting month, with the depreciation of the posting range set to 0.
 std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& libro, const QVariant& matid,
                                               const QString& codigo, double cambio) {
     const TRangoAsiento& r = a.Rango();
@@ -60,12 +60,11 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
     const bool aumento = cambio >= 0;
     const double signo = a.Asentar() ? 1 : -1;
     const QString columna = aumento ? QStringLiteral("AUMENTO") : QStringLiteral("DISMINUCION");
-    db::Statement& q = a.Sentencia(QStringLiteral("UPDATE ") + QLatin1String(libro.tabla) + QStringLiteral(" SET ") +
-                                   columna + QStringLiteral(" = COALESCE(") + columna +
-                                   QStringLiteral(", 0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
-    q.bind(signo * std::fabs(cambio), matid, r.ano, r.mes);
-    q.execute(a.Transaccion());
-    a.ActualizarRango(QLatin1String(libro.tabla), QStringLiteral("DEPRECIACION = 0"), {}, matid); // C8
+    // The posting month opens the range: one pass over its rows writes both.
+    a.ActualizarRango(QLatin1String(libro.tabla),
+                      QStringLiteral("DEPRECIACION = 0, ") + columna + QStringLiteral(" = IIF(ANO = ? AND MES = ?, COALESCE(") +
+                          columna + QStringLiteral(", 0) + ?, ") + columna + u')',
+                      {r.ano, r.mes, signo * std::fabs(cambio)}, matid); // C8
     return std::nullopt;
 }
 

@@ -12,6 +12,8 @@
 #include "posting/U_GlobalAC.h"
 #include "posting/U_ReglasReclasificacion.h"
 
+#include <array>
+#include <map>
 #include <optional>
 
 namespace {
@@ -128,27 +130,24 @@ enum ColumnaGrupos {
     gAumentoInicial,
     gDisminucionInicial,
     gNit,
-    gValorizaciones,
-    gDesvalorizaciones,
-    gMejoras,
-    gDisminucionesMejora,
 };
 const char* const ActivosGrupos =
     "SELECT D.MATID, M.CODIGO, S.SERVICIOID, SV.CODSERVI, S.LEASING, M.ANOINI, M.FECEXCLUSION, M.FEC_BAJA, "
-    "S.VALORCOMP, COALESCE(S.DEPRECIACION, 0) + COALESCE(S.SADEPRECIACION, 0), M.AUMENTO, M.DISMINUCION, R.NIT, "
-    "V.VAL, V.DES, V.MEJ, V.DMEJ "
+    "S.VALORCOMP, COALESCE(S.DEPRECIACION, 0) + COALESCE(S.SADEPRECIACION, 0), M.AUMENTO, M.DISMINUCION, R.NIT "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-    "LEFT JOIN (SELECT L.MATID, "
-    "SUM(IIF(L.COSTOU > 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)) VAL, "
-    "SUM(IIF(L.COSTOU < 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)) DES, "
-    "SUM(IIF(L.COSTOU > 0 AND L.MEJORA = 'S', L.COSTOU, 0)) MEJ, "
-    "SUM(IIF(L.COSTOU < 0 AND L.MEJORA = 'S', L.COSTOU, 0)) DMEJ "
-    "FROM DETRANSA L JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL "
-    "AND T.FECHA <= ? AND L.MATID IN (SELECT MATID FROM DETRANSA WHERE TRANSAID = ?) GROUP BY L.MATID) V "
-    "ON V.MATID = D.MATID "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
+// The sums of the posted valuation lines of the document's assets, one row per asset, read into
+// memory before the lines: valuations, devaluations, improvements and their decreases.
+const char* const ValorizacionesActivos =
+    "SELECT L.MATID, "
+    "SUM(IIF(L.COSTOU > 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)), "
+    "SUM(IIF(L.COSTOU < 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)), "
+    "SUM(IIF(L.COSTOU > 0 AND L.MEJORA = 'S', L.COSTOU, 0)), "
+    "SUM(IIF(L.COSTOU < 0 AND L.MEJORA = 'S', L.COSTOU, 0)) "
+    "FROM DETRANSA L JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL "
+    "AND T.FECHA <= ? AND L.MATID IN (SELECT MATID FROM DETRANSA WHERE TRANSAID = ?) GROUP BY L.MATID";
 
 // The kinds "B" and "S" read of each line: its asset, the service of its balance row of the working
 // month and whether it is a warehouse, the line's returned mark, the card's purchase value, the
@@ -252,8 +251,16 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     TBufferReclasificacion buffer;
     bool completo = true;
     {
+        std::map<int, std::array<double, 4>> valorizaciones;
+        {
+            db::Statement v(global.Datos().BDActual, QString::fromLatin1(ValorizacionesActivos));
+            v.bind(QDateTime(ultimoDia.addDays(1), QTime(0, 0)), transaId);
+            v.execute(transaccion);
+            while (v.next())
+                valorizaciones[v.asInt(0)] = {numero(v, 1), numero(v, 2), numero(v, 3), numero(v, 4)};
+        }
         db::Statement q(global.Datos().BDActual, QString::fromLatin1(ActivosGrupos));
-        q.bind(ano, mes, QDateTime(ultimoDia.addDays(1), QTime(0, 0)), transaId, transaId);
+        q.bind(ano, mes, transaId);
         q.execute(transaccion);
         interaction::ProgressRun progreso(QStringLiteral("Reclasificacion Grupos Contables ..."),
                                           QStringLiteral("Un momento por favor"), 0);
@@ -278,10 +285,12 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
             a.depreciacion = numero(q, gDepreciacion);
             a.aumentoInicial = numero(q, gAumentoInicial);
             a.disminucionInicial = numero(q, gDisminucionInicial);
-            a.valorizaciones = numero(q, gValorizaciones);
-            a.desvalorizaciones = numero(q, gDesvalorizaciones);
-            a.mejoras = numero(q, gMejoras);
-            a.disminucionesMejora = numero(q, gDisminucionesMejora);
+            if (const auto v = valorizaciones.find(a.matId); v != valorizaciones.end()) {
+                a.valorizaciones = v->second[0];
+                a.desvalorizaciones = v->second[1];
+                a.mejoras = v->second[2];
+                a.disminucionesMejora = v->second[3];
+            }
             if (LineasReclasificacionActivo(destino, origen, a, buffer))
                 completo = false;
             progreso.step();

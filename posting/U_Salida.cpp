@@ -196,7 +196,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const bool asentar = a.Asentar();
     db::Transaction& tr = a.Transaccion();
     const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-        db::Statement q(a.Empresa(), sql);
+        db::Statement& q = a.Sentencia(sql);
         for (int i = 0; i < valores.size(); ++i)
             q.set(i, valores.at(i));
         q.execute(tr);
@@ -342,7 +342,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             const QString enServicio = asentar ? QStringLiteral("S") : QStringLiteral("N");
             filas(true, enServicio, true, true);
             if (l.principal) {
-                db::Statement c(a.Empresa(), QStringLiteral("SELECT MATID FROM MATERIALSELF WHERE MATIDCOMP = ?"));
+                db::Statement& c = a.Sentencia(QStringLiteral("SELECT MATID FROM MATERIALSELF WHERE MATIDCOMP = ?"));
                 c.bind(l.matId);
                 c.execute(tr);
                 std::vector<QVariant> componentes;
@@ -403,7 +403,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             const TRangoAsiento& r = a.Rango();
             if (asentar) {
                 // The values the second statement replaces are kept for the reversal.
-                db::Statement guardar(a.Empresa(), QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, "
+                db::Statement& guardar = a.Sentencia(QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, "
                                                                   "AUMENTO, DISMINUCION) SELECT ?, ANO, MES, AUMENTO, "
                                                                   "DISMINUCION FROM SALAJUSTES WHERE MATID = ? AND ") +
                                                        r.Condicion());
@@ -417,8 +417,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
                                                  "-(COALESCE(SADISMINUCION, 0) + COALESCE(DISMINUCION, 0))"),
                                   {}, l.matId);
             } else {
-                db::Statement restaurar(
-                    a.Empresa(),
+                db::Statement& restaurar = a.Sentencia(
                     QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT ANO, MES, AUMENTO, DISMINUCION FROM "
                                    "DETRANSASALDOS WHERE DETRANSAID = ?) G ON S.MATID = ? AND S.ANO = G.ANO AND "
                                    "S.MES = G.MES WHEN MATCHED THEN UPDATE SET S.DEPRECIACION = 0, S.AUMENTO = "
