@@ -95,7 +95,6 @@ bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccio
     TCuentasGrupo cuentas(global, transaccion, comprobante);
     const std::map<int, TMontosActivo> montos = MontosSalida(global, transaccion, transaId);
     const bool conLineas = TiposSalida.contains(tipoSal);
-    const bool ajustes = global.LeeVariable(QStringLiteral("GAF_AJUSTEXINF")) == u"S";
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
     const TParTipo* orden = ParDelTipo(Ordenes, tipoSal);
     const QString terId = comprobante.Tercero();
