@@ -280,11 +280,12 @@ TEST_F(AsentarSalidaTest, TheKindChoosesTheVoucherOrNone) {
         EXPECT_EQ(lineas().mid(0, c.lineas.size()), c.lineas);
         EXPECT_EQ(comprobantes(), c.comprobantes);
         EXPECT_EQ(marcas(), c.marcas);
-        if (QByteArray(c.tipo) == "PV" || (QByteArray(c.tipo) == "ES" && !c.lineas.isEmpty()))
+        if (QByteArray(c.tipo) == "PV" || (QByteArray(c.tipo) == "ES" && !c.lineas.isEmpty())) {
             EXPECT_TRUE(obs().startsWith(QByteArray(c.tipo) == "PV" ? QStringLiteral("Salida para la Venta desde Dozaviv "
                                                                                      "Izuvi Numero 0007")
                                                                     : QStringLiteral("Salida en servicio desde Dozaviv "
                                                                                      "Izuvi Numero 0007")));
+        }
         ASSERT_TRUE(asentar(false)) << m_ui.messageTexts().join(u'\n').toStdString();
         EXPECT_EQ(comprobantes(), 0);
         EXPECT_TRUE(m_ui.messageTexts().isEmpty());
@@ -325,8 +326,9 @@ TEST_F(AsentarSalidaTest, ASaleVoucherThatCannotBeWrittenLeavesTheExitAsItWas) {
         EXPECT_FALSE(asentar(true, c.interactivo));
         m_global.CerrarAdvertencias();
         EXPECT_EQ(c.interactivo ? m_ui.messageTexts() : advertencias(), QStringList{c.mensaje});
-        if (!c.interactivo)
+        if (!c.interactivo) {
             EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+        }
         EXPECT_EQ(estado(), antes);
         sql(QStringLiteral("UPDATE GCMAT SET CTA_INGRESOVTA = 2001"));
         if (m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = 'VENTA'")).toInt() == 0)

@@ -164,8 +164,9 @@ TEST_F(CrearPeriodoTest, TheCreatedMonthsRunAtMostThreeAheadOfTheLockOrOfTheUpda
         EXPECT_EQ(hecho, esperado);
         EXPECT_EQ(creado(), esperado ? QString::fromLatin1(c.nuevo)
                                      : QString::fromLatin1(c.creadoMes) + u'/' + QString::fromLatin1(c.creadoAno));
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_EQ(m_ui.messageTexts(), (QStringList{kCrear, QString::fromUtf8(c.mensaje)}));
+        }
     }
 }
 

@@ -668,8 +668,9 @@ TEST_F(ComprobantePresupuestoTest, PurchaseInvoiceCreditsFollowTheWithholdingRul
         m_ui.clearCalls();
         EXPECT_EQ(asentar(movid), c.mensaje.isEmpty());
         EXPECT_EQ(m_ui.messageTexts(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
-        if (!c.mensaje.isEmpty())
+        if (!c.mensaje.isEmpty()) {
             EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden")) << "closed before the warning";
+        }
     }
     // Unchecked without the setting.
     ajuste("GVALRETXTER", "N");

@@ -205,8 +205,9 @@ TEST_F(CorridaDepreciacionTest, EachCompanyTypeHasItsSecondBookAndKeepsTheProduc
         EXPECT_EQ(marca("FEC_DEPRENIIF", 5), QDate(2024, 3, 1));
         const QStringList progreso = m_ui.progress().filter(QStringLiteral("Calculando depreciación bienes "));
         EXPECT_EQ(progreso.size(), c.progreso.isEmpty() ? 0 : 1) << progreso.join(u'\n').toStdString();
-        if (!c.progreso.isEmpty() && !progreso.isEmpty())
+        if (!c.progreso.isEmpty() && !progreso.isEmpty()) {
             EXPECT_TRUE(progreso.front().contains(c.progreso)) << progreso.front().toStdString();
+        }
     }
 }
 

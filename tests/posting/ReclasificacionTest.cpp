@@ -131,8 +131,9 @@ TEST_F(ReclasificacionTest, KindBRefusesAnAssetInLeasingWithNothingChangedInABox
     for (const bool interactivo : {true, false}) {
         SCOPED_TRACE(interactivo);
         m_ui.clearCalls();
-        if (!interactivo)
+        if (!interactivo) {
             ASSERT_TRUE(m_global.AbrirAdvertencias());
+        }
         EXPECT_TRUE(asentar(true, interactivo));
         if (interactivo) {
             EXPECT_EQ(m_ui.messageTexts().value(0), aviso + QStringLiteral("\n\n"));

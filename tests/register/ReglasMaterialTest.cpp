@@ -188,10 +188,12 @@ TEST_F(ReglasMaterialTest, EachStepOfTheSaveRefusesWithItsMessageFocusAndPageWri
             m_vista.setText(caja, texto);
         EXPECT_THROW(ds().post(), data::Abort);
         EXPECT_EQ(m_ui.messageTexts(), QStringList{c.mensaje});
-        if (!c.foco.isEmpty())
+        if (!c.foco.isEmpty()) {
             EXPECT_EQ(m_vista.focused(), c.foco);
-        if (!c.pagina.isEmpty())
+        }
+        if (!c.pagina.isEmpty()) {
             EXPECT_EQ(m_vista.page(), c.pagina);
+        }
         EXPECT_EQ(ds().state(), data::State::Insert) << "the record as typed";
         EXPECT_EQ(activos("A1"), 0);
         ds().cancel();
