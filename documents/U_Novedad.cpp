@@ -369,13 +369,14 @@ bool TNovedad::DBGdDatosKeyDown(QKeyEvent* tecla) {
 bool TNovedad::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!Editando())
         return TfrmMaestra::CampoKeyDown(campo, tecla);
-    const TTeclasCabecera teclas{DBNovedad,
-                                 DBNavigator,
-                                 [this](QWidget* w) { return CajaDe(w); },
-                                 [this](TCajaCodigo& c) { AbrirSelector(c); },
-                                 {{EdCodPrefijo, [this] { btnPrefijo->click(); }}, {DBArchivo, [this] { ElegirImagen(); }}},
-                                 &m_orden,
-                                 this};
+    const TTeclasCabecera teclas{
+        DBNovedad,
+        DBNavigator,
+        [this](QWidget* w) { return CajaDe(w); },
+        [this](TCajaCodigo& c) { AbrirSelector(c); },
+        {{EdCodPrefijo, [this] { btnPrefijo->click(); }}, {DBArchivo, [this] { ElegirImagen(); }}},
+        &m_orden,
+        this};
     if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
         return *tomada;
     return TfrmMaestra::CampoKeyDown(campo, tecla);

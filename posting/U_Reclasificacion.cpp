@@ -211,8 +211,8 @@ std::optional<QString> cuentaInventario(TGlobalC& global, TComprobante& comproba
 // What an asset of the document adds to the voucher of kind "B" or "S": false when it stops the
 // voucher (an account missing, already warned).
 using TLineasVentaActivo = std::function<bool(const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                                              const TGrupoReclasificacion& origen,
-                                              const TGrupoReclasificacion& destino, TTerceroLinea& tercero)>;
+                                              const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
+                                              TTerceroLinea& tercero)>;
 
 // The voucher of kind "B" or "S": removed on reversal; on posting opened with the description and
 // the definition's flags, then each line of the document read with the progress text, an asset
@@ -223,8 +223,8 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
     const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(global, transaccion,
-                             definicion(global, descripcion, prefijo, numeroDoc, entregar, netear), interactivo);
+    TComprobante comprobante(global, transaccion, definicion(global, descripcion, prefijo, numeroDoc, entregar, netear),
+                             interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);

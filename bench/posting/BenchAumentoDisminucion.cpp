@@ -90,7 +90,8 @@ struct Empresa {
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::SegundosAsientoDocumento("valuation", ac, &TGLobalAC::AsentarAumentoDisminucion, kDocumento, asentar);
+        return benchsupport::SegundosAsientoDocumento("valuation", ac, &TGLobalAC::AsentarAumentoDisminucion,
+                                                      kDocumento, asentar);
     }
 
     // The same rows written by prepared statements in one transaction over both databases.

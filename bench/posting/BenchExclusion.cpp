@@ -111,7 +111,8 @@ struct Empresa {
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::SegundosAsientoDocumento("exclusion", ac, &TGLobalAC::AsentarExclusion, kDocumento, asentar);
+        return benchsupport::SegundosAsientoDocumento("exclusion", ac, &TGLobalAC::AsentarExclusion, kDocumento,
+                                                      asentar);
     }
 
     // The same rows written by prepared statements in one transaction per database.
