@@ -29,8 +29,8 @@ TImpActasSalidas::TImpActasSalidas(TGlobalC& global, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("TImpActasSalidas"));
     setWindowTitle(QStringLiteral("Datos de Impresión"));
     auto* contenido = new QWidget(this);
-    auto* todo = new QVBoxLayout(contenido);
-    todo->setContentsMargins(0, 0, 0, 0);
+    auto* cuerpo = new QVBoxLayout(contenido);
+    cuerpo->setContentsMargins(0, 0, 0, 0);
     auto* grupo = new QGroupBox(QStringLiteral("Datos del Acta"), contenido);
     auto* campos = new QFormLayout(grupo);
     const auto campo = [this](QWidget* padre, QFormLayout* f, const char* nombre, const QString& etiqueta) {
@@ -55,8 +55,8 @@ TImpActasSalidas::TImpActasSalidas(TGlobalC& global, QWidget* parent) : QDialog(
     edEsquema = campo(grpAdicionales, adicionales, "edEsquema", QStringLiteral("Esquema Asignado A"));
     edAccesorios = campo(grpAdicionales, adicionales, "edAccesorios", QStringLiteral("Descripción de\nAccesorios"));
     edObservaciones = campo(grpAdicionales, adicionales, "edObservaciones", QStringLiteral("Observaciones"));
-    todo->addWidget(grupo);
-    todo->addWidget(grpAdicionales);
+    cuerpo->addWidget(grupo);
+    cuerpo->addWidget(grpAdicionales);
     BotonesDialogo(*this, contenido, BtnAceptar, BtnCancelar, QStringLiteral("&Cancelar"));
     connect(BtnAceptar, &QPushButton::clicked, this, [this] {
         const QList<QLineEdit*> comunes = Comunes();

@@ -369,26 +369,16 @@ bool TNovedad::DBGdDatosKeyDown(QKeyEvent* tecla) {
 bool TNovedad::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!Editando())
         return TfrmMaestra::CampoKeyDown(campo, tecla);
-    if (campo == DBNovedad) {
-        const TTeclaMemo t = TeclaDeMemo(tecla, *DBNovedad, *DBNavigator);
-        return t == TTeclaMemo::Otra ? TfrmMaestra::CampoKeyDown(campo, tecla) : t == TTeclaMemo::Guardado;
-    }
-    if (tecla->key() == Qt::Key_Space) {
-        if (TCajaCodigo* c = CajaDe(campo)) {
-            AbrirSelector(*c);
-            return true;
-        }
-        if (campo == EdCodPrefijo) {
-            btnPrefijo->click();
-            return true;
-        }
-        if (campo == DBArchivo) {
-            ElegirImagen();
-            return true;
-        }
-    }
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && EnfocarSiguiente(m_orden, campo, this))
-        return true;
+    const TTeclasCabecera teclas{
+        DBNovedad,
+        DBNavigator,
+        [this](QWidget* w) { return CajaDe(w); },
+        [this](TCajaCodigo& c) { AbrirSelector(c); },
+        {{EdCodPrefijo, [this] { btnPrefijo->click(); }}, {DBArchivo, [this] { ElegirImagen(); }}},
+        &m_orden,
+        this};
+    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
+        return *tomada;
     return TfrmMaestra::CampoKeyDown(campo, tecla);
 }
 

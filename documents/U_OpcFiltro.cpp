@@ -39,9 +39,9 @@ void BotonesDialogo(QDialog& dialogo, QWidget* contenido, QPushButton*& aceptar,
     botones->addStretch();
     botones->addWidget(aceptar);
     botones->addWidget(cancelar);
-    auto* todo = new QVBoxLayout(&dialogo);
-    todo->addWidget(contenido);
-    todo->addLayout(botones);
+    auto* cuerpo = new QVBoxLayout(&dialogo);
+    cuerpo->addWidget(contenido);
+    cuerpo->addLayout(botones);
     QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }
 

@@ -91,6 +91,29 @@ bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidge
     return false;
 }
 
+std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas) {
+    if (campo == teclas.Memo) {
+        const TTeclaMemo t = TeclaDeMemo(tecla, *teclas.Memo, *teclas.Navegador);
+        if (t == TTeclaMemo::Otra)
+            return std::nullopt;
+        return t == TTeclaMemo::Guardado;
+    }
+    if (tecla->key() == Qt::Key_Space) {
+        if (TCajaCodigo* c = teclas.Caja(campo)) {
+            teclas.AbrirSelector(*c);
+            return true;
+        }
+        for (const auto& [caja, accion] : teclas.Espacio)
+            if (campo == caja) {
+                accion();
+                return true;
+            }
+    }
+    if (EsRetorno(tecla) && EnfocarSiguiente(*teclas.Orden, campo, teclas.Ventana))
+        return true;
+    return std::nullopt;
+}
+
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
     global.CodigoSeleccionado.clear();
     const interaction::ModalResult r =
@@ -766,22 +789,15 @@ bool TfrmDocumento::DBGdDatosKeyDown(QKeyEvent* tecla) {
 bool TfrmDocumento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!Editando())
         return TfrmMaestraMD::CampoKeyDown(campo, tecla);
-    if (campo == DBRegistro) {
-        const TTeclaMemo t = TeclaDeMemo(tecla, *DBRegistro, *DBNavigator);
-        return t == TTeclaMemo::Otra ? TfrmMaestraMD::CampoKeyDown(campo, tecla) : t == TTeclaMemo::Guardado;
-    }
-    if (tecla->key() == Qt::Key_Space) {
-        if (TCajaCodigo* c = CajaDe(campo)) {
-            AbrirSelector(*c);
-            return true;
-        }
-        if (campo == DBPrefijo) {
-            btnPrefijo->click();
-            return true;
-        }
-    }
-    if (EsRetorno(tecla) && Siguiente(m_ordenCabecera, campo))
-        return true;
+    const TTeclasCabecera teclas{DBRegistro,
+                                 DBNavigator,
+                                 [this](QWidget* w) { return CajaDe(w); },
+                                 [this](TCajaCodigo& c) { AbrirSelector(c); },
+                                 {{DBPrefijo, [this] { btnPrefijo->click(); }}},
+                                 &m_ordenCabecera,
+                                 this};
+    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
+        return *tomada;
     return TfrmMaestraMD::CampoKeyDown(campo, tecla);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DBGrid.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,21 @@ TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::D
 // Return in a record's box: the focus to the next box of the order that is enabled and shown in
 // the window; false at the order's end or for a box outside it.
 bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana);
+// The keys of a header box while the record is changed, as the document windows and the novelty
+// window take them: the memo's keys (TeclaDeMemo), Space on a code box opens its picker and on a
+// box with an action of its own (the prefix's button, a file's picker) runs it, Return moves to the
+// next box of the order. The answer is whether the key was taken (false lets the memo break the
+// line); none when the window's base form is to handle it.
+struct TTeclasCabecera {
+    QPlainTextEdit* Memo = nullptr;
+    ui::DBNavigator* Navegador = nullptr;
+    std::function<TCajaCodigo*(QWidget*)> Caja;
+    std::function<void(TCajaCodigo&)> AbrirSelector;
+    QList<std::pair<QWidget*, std::function<void()>>> Espacio;
+    const QList<QWidget*>* Orden = nullptr;
+    const QWidget* Ventana = nullptr;
+};
+std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas);
 // The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
 

@@ -13,6 +13,7 @@
 #include "posting/U_ReglasReclasificacion.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -198,6 +199,57 @@ QString deLaCuenta(const char* nombre) {
     return QStringLiteral("Debe Configurar la cuenta de ") + QString::fromUtf8(nombre);
 }
 
+// The accounting id of the group's inventory account for the asset of the line (columnaInventario),
+// or nothing after its warnings.
+std::optional<QString> cuentaInventario(TGlobalC& global, TComprobante& comprobante, const TGrupoReclasificacion& grupo,
+                                        const db::Statement& q) {
+    const QString columna = columnaInventario(grupo, q);
+    return cuentaVenta(global, comprobante, grupo, columna,
+                       deLaCuenta(columna == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega"));
+}
+
+// What an asset of the document adds to the voucher of kind "B" or "S": false when it stops the
+// voucher (an account missing, already warned).
+using TLineasVentaActivo = std::function<bool(const db::Statement& q, const QString& codigo, TComprobante& comprobante,
+                                              const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
+                                              TTerceroLinea& tercero)>;
+
+// The voucher of kind "B" or "S": removed on reversal; on posting opened with the description and
+// the definition's flags, then each line of the document read with the progress text, an asset
+// without a service of the working month refused by name, and the asset's lines left to `lineas`.
+bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, const QString& transaId, bool asentar,
+                              bool interactivo, const QString& descripcion, bool entregar, bool netear,
+                              const QString& textoProgreso, const TLineasVentaActivo& lineas) {
+    if (!asentar)
+        return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
+    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
+    TComprobante comprobante(global, transaccion, definicion(global, descripcion, prefijo, numeroDoc, entregar, netear),
+                             interactivo);
+    if (!comprobante.Abrir(transaId))
+        return false;
+    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
+    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
+    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
+    TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
+
+    db::Statement q(global.Datos().BDActual, QString::fromLatin1(LineasVenta));
+    q.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
+    q.execute(transaccion);
+    interaction::ProgressRun progreso(textoProgreso, QStringLiteral("Un momento por favor"), 0);
+    while (q.next()) {
+        const QString codigo = texto(q, vCodigo);
+        if (q.isNull(vServicio)) {
+            advertir(global, sinServicio(codigo));
+            return false;
+        }
+        if (!lineas(q, codigo, comprobante, origen, destino, tercero))
+            return false;
+        progreso.step();
+    }
+    q.close();
+    return comprobante.Cerrar();
+}
+
 } // namespace
 
 TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
@@ -326,42 +378,16 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
 bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
                                                        bool asentar, bool interactivo) const {
     TGlobalC& global = *GlobalC;
-    if (!asentar)
-        return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(
-        global, transaccion,
-        definicion(global, QStringLiteral("Comprobante Bienes para la venta"), prefijo, numeroDoc, true, false),
-        interactivo);
-    if (!comprobante.Abrir(transaId))
-        return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
-    TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
-
-    db::Statement q(global.Datos().BDActual, QString::fromLatin1(LineasVenta));
-    q.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    q.execute(transaccion);
-    interaction::ProgressRun progreso(QStringLiteral("Reclasificacion Bien para la Venta ..."),
-                                      QStringLiteral("Un momento por favor"), 0);
-    while (q.next()) {
-        const QString codigo = texto(q, vCodigo);
-        if (q.isNull(vServicio)) {
-            advertir(global, sinServicio(codigo));
-            return false;
-        }
+    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
+                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
+                            TTerceroLinea& tercero) {
         const auto cuenta = [&](const TGrupoReclasificacion& g, const QString& columna, const QString& faltante) {
             return cuentaVenta(global, comprobante, g, columna, faltante);
         };
-        const QString inventario = columnaInventario(origen, q);
-        const char* nombreInventario = inventario == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega";
-        const auto invOrigen = cuenta(origen, inventario, deLaCuenta(nombreInventario));
+        const auto invOrigen = cuentaInventario(global, comprobante, origen, q);
         if (!invOrigen)
             return false;
-        const QString inventarioDestino = columnaInventario(destino, q);
-        if (!cuenta(destino, inventarioDestino,
-                    deLaCuenta(inventarioDestino == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega")))
+        if (!cuentaInventario(global, comprobante, destino, q))
             return false;
         const auto depecr = cuenta(origen, QStringLiteral("CTA_DEPECR"), deLaCuenta("Depreciaciones del mes"));
         if (!depecr)
@@ -408,45 +434,20 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
             linea(*depedb, delMes, true);
             linea(*depecrMes, delMes, false);
         }
-        progreso.step();
-    }
-    q.close();
-    return comprobante.Cerrar();
+        return true;
+    };
+    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
+                                    QStringLiteral("Comprobante Bienes para la venta"), true, false,
+                                    QStringLiteral("Reclasificacion Bien para la Venta ..."), lineas);
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
                                                           bool asentar, bool interactivo) const {
     TGlobalC& global = *GlobalC;
-    if (!asentar)
-        return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    // Never handed over for posting: it stays pending in the accounting database.
-    TComprobante comprobante(
-        global, transaccion,
-        definicion(global, QStringLiteral("Comprobante Bienes para Servicio"), prefijo, numeroDoc, false, true),
-        interactivo);
-    if (!comprobante.Abrir(transaId))
-        return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
-    TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
-
-    db::Statement q(global.Datos().BDActual, QString::fromLatin1(LineasVenta));
-    q.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    q.execute(transaccion);
-    interaction::ProgressRun progreso(QStringLiteral("Reclasificacion Bien para Servicio ..."),
-                                      QStringLiteral("Un momento por favor"), 0);
-    while (q.next()) {
-        const QString codigo = texto(q, vCodigo);
-        if (q.isNull(vServicio)) {
-            advertir(global, sinServicio(codigo));
-            return false;
-        }
-        const QString inventario = columnaInventario(destino, q);
-        const auto invDestino =
-            cuentaVenta(global, comprobante, destino, inventario,
-                        deLaCuenta(inventario == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega"));
+    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
+                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
+                            TTerceroLinea& tercero) {
+        const auto invDestino = cuentaInventario(global, comprobante, destino, q);
         if (!invDestino)
             return false;
         const auto ingreso = cuentaVenta(global, comprobante, origen, QStringLiteral("CTA_INGRESOVTA"),
@@ -460,10 +461,12 @@ bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& trans
             comprobante.Linea(*invDestino, std::abs(compra), true, terId, obs, QStringLiteral("1"));
             comprobante.Linea(*ingreso, std::abs(compra), false, terId, obs, QStringLiteral("1"));
         }
-        progreso.step();
-    }
-    q.close();
-    return comprobante.Cerrar();
+        return true;
+    };
+    // Never handed over for posting: it stays pending in the accounting database.
+    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
+                                    QStringLiteral("Comprobante Bienes para Servicio"), false, true,
+                                    QStringLiteral("Reclasificacion Bien para Servicio ..."), lineas);
 }
 
 namespace {

@@ -32,14 +32,7 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         db::Attachment& b = datos.BDActual;
         db::Attachment& c = datos.BDContable;
-        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
-                                schema::Database::Company);
-        benchsupport::CrearBase(c, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
-                                schema::Database::Accounting);
-        global.AnoTrabajo = QStringLiteral("2024");
-        global.MesTrabajo = QStringLiteral("03");
-        global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
-        global.ContaConectada = true;
+        benchsupport::CrearBasesComprobante(datos, global, dir, QStringLiteral("03"));
 
         db::Transaction tr(b);
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI) VALUES (31, 'S01')"));

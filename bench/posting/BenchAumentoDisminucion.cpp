@@ -90,8 +90,8 @@ struct Empresa {
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::SegundosAsiento(
-            "valuation", [&] { return !ac.AsentarAumentoDisminucion(QString::number(kDocumento), asentar, false); });
+        return benchsupport::SegundosAsientoDocumento("valuation", ac, &TGLobalAC::AsentarAumentoDisminucion,
+                                                      kDocumento, asentar);
     }
 
     // The same rows written by prepared statements in one transaction over both databases.

@@ -37,15 +37,8 @@ struct Empresa {
     explicit Empresa(const QTemporaryDir& dir) {
         db::Attachment& b = datos.BDActual;
         db::Attachment& c = datos.BDContable;
-        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
-                                schema::Database::Company);
-        benchsupport::CrearBase(c, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
-                                schema::Database::Accounting);
-        global.AnoTrabajo = QStringLiteral("2024");
-        global.MesTrabajo = QStringLiteral("12");
-        global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+        benchsupport::CrearBasesComprobante(datos, global, dir, QStringLiteral("12"));
         global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
-        global.ContaConectada = true;
 
         db::Transaction tr(b);
         benchsupport::GrupoConCuentas(b, c, kCuentas);

@@ -111,8 +111,8 @@ struct Empresa {
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::SegundosAsiento(
-            "exclusion", [&] { return !ac.AsentarExclusion(QString::number(kDocumento), asentar, false); });
+        return benchsupport::SegundosAsientoDocumento("exclusion", ac, &TGLobalAC::AsentarExclusion, kDocumento,
+                                                      asentar);
     }
 
     // The same rows written by prepared statements in one transaction per database.

@@ -107,8 +107,8 @@ struct Empresa {
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {
-        return benchsupport::SegundosAsiento(
-            "reclassification", [&] { return !ac.AsentarReclasificacion(QString::number(kDocumento), asentar, false); });
+        return benchsupport::SegundosAsientoDocumento("reclassification", ac, &TGLobalAC::AsentarReclasificacion,
+                                                      kDocumento, asentar);
     }
 
     // The same rows written by prepared statements in one transaction over both databases.

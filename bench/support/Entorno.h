@@ -83,6 +83,19 @@ inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporary
     global.ContaConectada = true;
 }
 
+// The company and accounting databases of a voucher benchmark, made in `dir` and left open on the
+// connections; the working month `mes` of 2024, the accounting integrated and connected.
+inline void CrearBasesComprobante(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes) {
+    CrearBase(datos.BDActual, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+              schema::Database::Company);
+    CrearBase(datos.BDContable, datos.Credenciales(), dir.filePath(QStringLiteral("CONTA2024.GDB")),
+              schema::Database::Accounting);
+    global.AnoTrabajo = QStringLiteral("2024");
+    global.MesTrabajo = mes;
+    global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
+    global.ContaConectada = true;
+}
+
 // The accounting group G1 (id 21) whose account columns hold accounts coded after them ("CTA_INV"
 // gives "INV"): company chart ids from 100 on, the same codes in the accounting chart.
 template <class Columnas>
@@ -115,6 +128,14 @@ inline double SegundosAsiento(const char* que, const std::function<bool()>& comp
         if (!completado())
             throw std::runtime_error(std::string("the ") + que + " was not posted");
     });
+}
+
+// The seconds the posting (or reversal) of the document takes as the batch posting runs it, through
+// the engine's routine of its kind (true: not completed), not interactive.
+template <class Motor>
+double SegundosAsientoDocumento(const char* que, const Motor& motor,
+                                bool (Motor::*rutina)(const QString&, bool, bool) const, int documento, bool asentar) {
+    return SegundosAsiento(que, [&] { return !(motor.*rutina)(QString::number(documento), asentar, false); });
 }
 
 // The median of the rounds' times.
