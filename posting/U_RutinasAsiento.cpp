@@ -23,9 +23,9 @@ double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) cons
 
 namespace {
 
-// The net book value of the assets the condition picks (its one marker bound last), one row each
-// with the asset's id last; `fila` gets each id and value.
-void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString& condicion, const QVariant& valor,
+// The net book value of the assets `activos` picks (a source of MATERIAL M with one marker, bound
+// first), one row each with the asset's id last; `fila` gets each id and value.
+void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString& activos, const QVariant& valor,
                  const std::function<void(int, double)>& fila) {
     const int ano = GlobalC->AnoTrabajo.toInt();
     const int m = mes.toInt();
@@ -41,15 +41,15 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
                                    "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(S.AJUSTEADEP), 0), "
                                    "COALESCE(M.DETERIORO, 0) + COALESCE(SUM(S.DETERIORO), 0), "
                                    "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(S.DEPRECIACION), 0), "
-                                   "(SELECT V.VALORCOMP FROM SALAJUSTES V WHERE V.MATID = M.MATID AND V.ANO = ? AND "
-                                   "V.MES = ?), M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID "
-                                   "FROM MATERIAL M LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
-                                   "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) WHERE ") +
-                        condicion +
-                        QStringLiteral(" GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
-                                       "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL"));
-    q.bind(ano, GlobalC->MesTrabajo, limite.year(), limite.year(),
-           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')), valor);
+                                   "V.VALORCOMP, M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID FROM ") +
+                        activos +
+                        QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = M.MATID AND V.ANO = ? AND V.MES = ? "
+                                       "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
+                                       "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
+                                       "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
+                                       "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
+    q.bind(valor, ano, GlobalC->MesTrabajo, limite.year(), limite.year(),
+           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')));
     q.execute(transaccion);
     while (q.next()) {
         const double neto =
@@ -65,14 +65,14 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
 
 double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(transaccion, mes, QStringLiteral("M.MATID = ?"), matid, [&](int, double neto) { valor = neto; });
+    CostosNetos(transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid, [&](int, double neto) { valor = neto; });
     return valor;
 }
 
 std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
                                                            const QString& transaid) const {
     std::map<int, double> valores;
-    CostosNetos(transaccion, mes, QStringLiteral("M.MATID IN (SELECT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?)"),
+    CostosNetos(transaccion, mes, QStringLiteral("(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
                 transaid, [&](int matid, double neto) { valores[matid] = neto; });
     return valores;
 }
