@@ -153,8 +153,12 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
         {
             interaction::ProgressRun progreso(QStringLiteral("Calculando Ajustes por inflación..."), QString(),
                                               static_cast<int>(activos.size()));
+            // The bar moves every so many assets: one call per asset costs more than the asset itself.
+            constexpr int kCadaPaso = 500;
+            int hechos = 0;
             for (const TActivoAjuste& a : activos) {
-                progreso.step(a.codigo);
+                if (hechos++ % kCadaPaso == 0 || hechos == static_cast<int>(activos.size()))
+                    progreso.moveTo(hechos, a.codigo);
                 const double* t = a.sumas;
                 const double ajuste = TLib::Redondear(QStringLiteral("0"), f * (t[0] + a.valorComp + t[1] - t[2]) / 100);
                 const double ajusteDep = TLib::Redondear(QStringLiteral("0"), f * (t[3] + t[4]) / 100);

@@ -115,6 +115,12 @@ void ProgressRun::step() {
     m_service.setProgressPosition(++m_position);
 }
 
+void ProgressRun::moveTo(int position, const QString& item) {
+    m_service.setProgressItem(item);
+    m_position = position;
+    m_service.setProgressPosition(m_position);
+}
+
 void ProgressRun::step(const QString& item) {
     m_service.setProgressItem(item);
     step();

@@ -135,6 +135,9 @@ public:
     // Moves the bar one position on, with the new item when one is given.
     void step();
     void step(const QString& item);
+    // Moves the bar to the given position with its item, for a long run that reports every so
+    // many items rather than each one.
+    void moveTo(int position, const QString& item);
     int position() const noexcept { return m_position; }
 
 private:
