@@ -68,6 +68,11 @@ bool TComprobante::Fallo(const QString& texto) {
 }
 
 QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
+    // Every line of a voucher may name the same third party: it is looked up once per voucher.
+    std::map<QString, QString>& hallados = m_terceros[tambienNitTri ? 1 : 0];
+    const auto hallado = hallados.find(nit);
+    if (hallado != hallados.end())
+        return hallado->second;
     db::Statement& q = Contable(tambienNitTri ? QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ? OR NITTRI = ?")
                                               : QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
     q.set(0, nit);
@@ -76,6 +81,7 @@ QString TComprobante::TerceroContable(const QString& nit, bool tambienNitTri) {
     q.execute(m_transaccion);
     const QString terId = q.next() ? sinNulo(q, 0) : QString();
     q.close();
+    hallados[nit] = terId;
     return terId;
 }
 

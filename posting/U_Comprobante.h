@@ -133,6 +133,7 @@ private:
     bool m_terceroResponsable = false;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
+    std::map<QString, QString> m_terceros[2]; // by NIT; [1] also matches NITTRI
 };
 
 // A voucher builder's failure, reported by the interactive flag: an error box, or a line of the
