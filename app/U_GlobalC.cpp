@@ -160,6 +160,18 @@ void TGlobalC::EscribirAdvertencia(const QString& linea) {
     HayAdvertencias = true;
 }
 
+qint64 TGlobalC::MarcaAdvertencias() const {
+    return m_advertencias ? m_advertencias->pos() : 0;
+}
+
+void TGlobalC::VolverAdvertencias(qint64 marca) {
+    if (!m_advertencias || m_advertencias->pos() <= marca)
+        return;
+    m_advertencias->flush();
+    m_advertencias->resize(marca);
+    m_advertencias->seek(marca);
+}
+
 bool TGlobalC::AbrirAdvertencias() {
     CerrarAdvertencias();
     auto archivo = std::make_unique<QFile>(ArchivoAdvertencias());

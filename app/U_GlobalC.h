@@ -186,6 +186,10 @@ public:
     void CerrarAdvertencias();
     // Whether a batch process holds the warnings file open.
     bool AdvertenciasAbiertas() const noexcept { return m_advertencias != nullptr; }
+    // Where the open warnings file stands (0 when none is open), and a return to such a mark that
+    // drops the lines written after it.
+    qint64 MarcaAdvertencias() const;
+    void VolverAdvertencias(qint64 marca);
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);

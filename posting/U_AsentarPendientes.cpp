@@ -152,6 +152,8 @@ void TAsentarPendientes::Ejecutar(const QStringList& tipos, bool periodoActual) 
                     m_global.EscribirAdvertencia(tipo->advertencia + documento.numero);
                     advertencias = true;
                 }
+                // A completed posting may have left lines too (an entry's pending automatic exits).
+                advertencias = advertencias || m_global.HayAdvertencias;
             }
             progreso.step();
         }

@@ -332,10 +332,12 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     transaccion.afterCommit([&global, auditoria] { global.GrabarLog(QString(), auditoria); });
 }
 
-QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid) const {
+QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
     TGlobalC& global = *GlobalC;
     db::Attachment& empresa = global.Datos().BDActual;
     const QVariant bodega = IdServicio(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
+    // The same rule as a posting's warnings file: a batch run holding it open keeps its lines.
+    const bool enLote = !interactivo && global.AdvertenciasAbiertas();
     QVariant prefijo, numeroEntrada, fecha, areadId;
     struct Grupo {
         QVariant servicio, responsable;
@@ -417,18 +419,22 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid) const 
         }
         progreso.reset();
         // Each exit is posted on its own; one its checks refuse stays pending and linked.
-        if (!AsentarSalida(salida.toString(), true, true))
+        // Inside a batch run the exits post as its documents do, into the file the batch holds.
+        if (!AsentarSalida(salida.toString(), true, !enLote))
             pendientes << numero;
     }
-    if (!pendientes.isEmpty() && global.AbrirAdvertencias()) {
+    if (pendientes.isEmpty() || (!enLote && !global.AbrirAdvertencias()))
+        return pendientes;
+    if (!enLote)
         global.HayAdvertencias = false;
-        for (const QString& n : pendientes)
-            global.EscribirAdvertencia(QStringLiteral("La Salida Automática No. ") + n +
-                                       QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
-                                       QStringLiteral(" quedó pendiente por asentar"));
+    for (const QString& n : pendientes)
+        global.EscribirAdvertencia(QStringLiteral("La Salida Automática No. ") + n +
+                                   QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
+                                   QStringLiteral(" quedó pendiente por asentar"));
+    // The batch's file stays open for the documents after this one; the batch tells of it at its end.
+    if (!enLote)
         global.TerminarAdvertencias(QStringLiteral("Salidas Automaticas pendientes por asentar: ") +
                                     pendientes.join(QStringLiteral(", ")));
-    }
     return pendientes;
 }
 
@@ -602,6 +608,6 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         return TResultadoAsiento::Completado;
     });
     if (asentar && Completado(resultado))
-        GenerarSalidasAutomaticas(transaid); // P16, after the commit
+        GenerarSalidasAutomaticas(transaid, interactivo); // P16, after the commit
     return NoCompletado(resultado);
 }

@@ -282,8 +282,9 @@ public:
     // Creates and posts, each in a posting of its own, the automatic exits of a posted entry: one per
     // destination service and responsible of its lines, linked to the entry. The exits that could
     // not be posted stay pending and linked; their numbers are returned, after being written to the
-    // warnings file and shown.
-    QStringList GenerarSalidasAutomaticas(const QString& transaid) const;
+    // warnings file and shown; inside a batch run (not interactive, the file held open) the exits post
+    // as the batch's documents and the lines join the batch's file, which stays open.
+    QStringList GenerarSalidasAutomaticas(const QString& transaid, bool interactivo = true) const;
     // The component assets of an entry line (posting/U_Componentes), inside the caller's
     // transaction: created (asentar) from the line's component rows with their shares of the
     // principal's values, their companion rows and one balance row per created period in both

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,60 @@ std::vector<TViejo> Viejos(db::Attachment& conta, db::Transaction* transaccion, 
                           q.isNull(3) ? QString() : q.asString(3).trimmed()});
     return viejos;
 }
+
+// The message boxes of a builder that runs for a document whose fate is known only once it has
+// run (a key shared by several kinds): held while it runs, shown when the document's new voucher is
+// kept, dropped when the document is left alone. A box that asks something, and everything that is
+// not a box, goes to the program's service at once.
+class TMensajesRetenidos : public interaction::Service {
+public:
+    explicit TMensajesRetenidos(interaction::Service& real) : m_real(real), m_alcance(*this) {
+        setPrograms(real.programs());
+    }
+    // Shows the boxes held, in their order.
+    void Mostrar() {
+        for (const interaction::MessageRequest& m : std::exchange(m_retenidos, {}))
+            m_real.ask(m.kind, m.text, m.buttons, m.defaultButton, m.title);
+    }
+
+    void showProgress(const QString& message, const QString& item, int maximum) override {
+        m_real.showProgress(message, item, maximum);
+    }
+    void setProgressMessage(const QString& message) override { m_real.setProgressMessage(message); }
+    void setProgressItem(const QString& item) override { m_real.setProgressItem(item); }
+    void setProgressPosition(int position) override { m_real.setProgressPosition(position); }
+    void hideProgress() override { m_real.hideProgress(); }
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
+        return m_real.showModal(name, arguments);
+    }
+    bool hasModal(const QString& name) const override { return m_real.hasModal(name); }
+
+protected:
+    interaction::Result showMessage(const interaction::MessageRequest& request) override {
+        if (request.buttons != interaction::Buttons(interaction::Button::Ok))
+            return m_real.ask(request.kind, request.text, request.buttons, request.defaultButton, request.title);
+        m_retenidos.push_back(request);
+        return interaction::Result::Ok;
+    }
+    std::optional<QString> askText(const interaction::TextRequest& request) override {
+        return request.password ? m_real.inputPassword(request.title, request.prompt)
+                                : m_real.inputText(request.title, request.prompt, request.initial);
+    }
+    std::optional<QString> askFile(const interaction::FileRequest& request) override {
+        return m_real.chooseFile(request);
+    }
+    std::optional<QString> askFolder(const QString& title, const QString& folder) override {
+        return m_real.chooseFolder(title, folder);
+    }
+    void launch(const QString& program, const QStringList& arguments) override {
+        m_real.startProgram(program, arguments);
+    }
+
+private:
+    interaction::Service& m_real;
+    interaction::ScopedService m_alcance;
+    std::vector<interaction::MessageRequest> m_retenidos;
+};
 
 // The working period set to the document's month and year while a builder reads, then restored.
 class TPeriodoDocumento {
@@ -224,6 +279,17 @@ void TRegeneracion::Regenerar(const TTipoRegeneracion& tipo, const TDocumento& d
     std::vector<TViejo> viejos = Viejos(conta, nullptr, tipo.codComp, documento.prefijo, numero);
     if (!tipo.llaveCompartida && !viejos.empty() && (!reemplazar || dejar(viejos)))
         return;
+    // With a shared key the builder runs before its old voucher is known: what it says waits until
+    // the document is kept, and a document left alone shows nothing of it.
+    std::optional<TMensajesRetenidos> retenidos;
+    if (tipo.llaveCompartida && !viejos.empty())
+        retenidos.emplace(interaction::service());
+    const qint64 marca = m_global.MarcaAdvertencias();
+    const auto mostrar = [&retenidos] {
+        if (retenidos)
+            retenidos->Mostrar();
+        retenidos.reset();
+    };
     try {
         TTransaccionAsiento transaccion(m_global, true);
         db::Transaction& tr = transaccion.Transaccion();
@@ -235,23 +301,29 @@ void TRegeneracion::Regenerar(const TTipoRegeneracion& tipo, const TDocumento& d
             TPeriodoDocumento periodo(m_global, documento.mes, documento.ano);
             if (!generador(tr, documento.transaid)) {
                 m_advertencias = true;
+                mostrar();
                 return;
             }
         }
-        if (tipo.llaveCompartida && !viejos.empty()) {
+        if (retenidos) {
             // Only the vouchers with the date and description the builder has just written.
             db::Statement nuevo(conta, QStringLiteral("SELECT FIRST 1 FECHA, OBS FROM MOVI WHERE MOVID > ? AND "
                                                       "CODCOMP = ? ORDER BY MOVID"));
             nuevo.bind(ultimo, tipo.codComp);
             nuevo.execute(tr);
-            if (!nuevo.next())
-                return;
-            const QDateTime fecha = nuevo.isNull(0) ? QDateTime() : nuevo.asDateTime(0);
-            const QString obs = nuevo.isNull(1) ? QString() : nuevo.asString(1).trimmed();
+            const bool escrito = nuevo.next();
+            const QDateTime fecha = escrito && !nuevo.isNull(0) ? nuevo.asDateTime(0) : QDateTime();
+            const QString obs = escrito && !nuevo.isNull(1) ? nuevo.asString(1).trimmed() : QString();
             nuevo.close();
             std::erase_if(viejos, [&](const TViejo& v) { return v.fecha != fecha || v.obs != obs; });
-            if (!viejos.empty() && (!reemplazar || dejar(viejos)))
+            if (!escrito || (!viejos.empty() && (!reemplazar || viejos.size() > 1 || viejos.front().asentado))) {
+                // Left alone: nothing of the builder's run stays, its lines in the file included.
+                retenidos.reset();
+                m_global.VolverAdvertencias(marca);
+                if (escrito && reemplazar)
+                    dejar(viejos);
                 return;
+            }
         }
         db::Statement borrar(conta, QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
         for (const TViejo& v : viejos) {
@@ -259,7 +331,9 @@ void TRegeneracion::Regenerar(const TTipoRegeneracion& tipo, const TDocumento& d
             borrar.execute(tr);
         }
         transaccion.Confirmar();
+        mostrar();
     } catch (const db::Error& e) {
+        mostrar();
         m_global.EscribirAdvertencia(e.message());
         m_advertencias = true;
     }

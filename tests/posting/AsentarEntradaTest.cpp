@@ -1,3 +1,4 @@
+#include "posting/U_AsentarPendientes.h"
 #include "tests/posting/EntradaPrueba.h"
 
 using interaction::Result;
@@ -61,6 +62,28 @@ TEST_F(AsentarEntradaTest, AnExitRefusedByItsChecksStaysPendingLinkedAndReported
     EXPECT_EQ(advertencias(),
               QStringList{QStringLiteral("La Salida Automática No. 002 de la Entrada No. 0005 quedó pendiente por "
                                          "asentar")});
+}
+
+// In "Asentar Pendientes" an entry whose automatic exit stays pending adds its line to the batch's
+// file, after the line of the entry refused before it.
+TEST_F(AsentarEntradaTest, InABatchThePendingExitsLineJoinsTheEarlierDocumentsLines) {
+    activo({.n = 1, .respons = Luis});
+    activo({.n = 2, .respons = Pedro});
+    sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, ANO, DETALLE, "
+                       "DESTINO, RECIBE) VALUES (2, ?, 'EN', 'DO', '01', '0004', '03', 2024, 'Donacion', ?, ?)"),
+        {QDate(2024, 3, 5), S01, Pedro});
+    sql(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, '197')"));
+    TAsentarPendientes(m_global, m_ac).Ejecutar({QStringLiteral("EN")}, true);
+    EXPECT_TRUE(asentada());
+    EXPECT_FALSE(asentada(2));
+    const QStringList lineas = advertencias();
+    EXPECT_TRUE(lineas.contains(QStringLiteral(" Entrada Numero 0004"))) << lineas.join(u'\n').toStdString();
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_EQ(lineas.last(),
+              QStringLiteral("La Salida Automática No. 002 de la Entrada No. 0005 quedó pendiente por asentar"));
+    EXPECT_FALSE(m_ui.messageTexts().contains(QStringLiteral("Salidas Automaticas pendientes por asentar: 002")));
+    EXPECT_EQ(m_ui.messageTexts().last(), QStringLiteral("Se Produjeron Advertencias al Asentar Pendientes."))
+        << m_ui.messageTexts().join(u'\n').toStdString();
 }
 
 // The sub-type decides the tenure and whether the cheap movable assets are excluded at once.

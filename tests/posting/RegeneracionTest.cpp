@@ -266,6 +266,56 @@ TEST_F(RegeneracionLlaveCompartida, TwoVouchersThatStillMatchLeaveTheDocumentAlo
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{kFinalizado, kAdvertencias}));
 }
 
+// A return builder that, as a hand-over to the posting service may, shows a box and writes a line
+// while it writes its voucher.
+struct CasoRetenido {
+    const char* viejo;
+    bool asentado;
+    bool reemplazar;
+    bool conservado;
+    const char* linea;
+};
+
+class RegeneracionRetenida : public RegeneracionLlaveCompartida, public ::testing::WithParamInterface<CasoRetenido> {};
+
+TEST_P(RegeneracionRetenida, ADocumentLeftAloneShowsNothingOfItsBuilder) {
+    const CasoRetenido& c = GetParam();
+    const QString id = viejo(QString::fromLatin1(c.viejo));
+    if (c.asentado)
+        conta(QStringLiteral("UPDATE MOVI SET FECASENT = '2024-03-20' WHERE MOVID = ?"), {id});
+    const QStringList antes = vouchers();
+    std::vector<TTipoRegeneracion> t = tipos();
+    const TGeneradorRegeneracion escritor = t.front().generador(QString(), QString());
+    t.front().generador = [escritor](const QString&, const QString&) {
+        return [escritor](db::Transaction& tr, const QString& transaid) {
+            interaction::service().warning(QStringLiteral("Aviso del comprobante"));
+            GlobalC->EscribirAdvertencia(QStringLiteral("Linea del comprobante"));
+            return escritor(tr, transaid);
+        };
+    };
+    TRegeneracion(m_global, t).Aceptar({QStringLiteral("RE")}, kInicial, kFinal, c.reemplazar);
+    const QStringList despues = vouchers();
+    QStringList lineas;
+    if (c.conservado) {
+        ASSERT_EQ(despues.size(), antes.size() + 1) << despues.join(u'|').toStdString();
+        EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Aviso del comprobante"), kFinalizado}));
+        lineas << QStringLiteral("Linea del comprobante");
+    } else {
+        EXPECT_EQ(despues, antes);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+    }
+    if (*c.linea)
+        lineas << QString::fromLatin1(c.linea);
+    EXPECT_EQ(advertencias(), lineas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegeneracionRetenida,
+    ::testing::Values(CasoRetenido{"Reintegro", false, false, false, ""},
+                      CasoRetenido{"Reintegro", true, true, false,
+                                   "Comprobante en Contabilidad Asentado: Tipo Comprobante Prefijo Numero RE01RE5"},
+                      CasoRetenido{"Reclasificacion", false, false, true, ""}));
+
 // A posted reclassification of kind "R", "01 0009", whose voucher "CC 01 RE0009" the builder wrote,
 // beside a voucher of another kind under the same key (a return numbered "RE0009").
 class RegeneracionReclasificacion : public ReclasificacionPrueba {
