@@ -16,6 +16,10 @@ configure_and_build() {
         bash "$here/scripts/setup"
     fi
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+    # Paths inside the tree are hashed relative to it, so that clones and work trees elsewhere on
+    # the machine share one compiler cache.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
+    export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
     if [ ! -f "$build/build.ninja" ]; then
         cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
