@@ -30,19 +30,19 @@
 #include "catalogs/U_Unificar.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_DeEntradaActComp.h"
-#include "documents/U_Entradas.h"
 #include "documents/U_Encabezado.h"
-#include "documents/U_ImpArtxEnt.h"
-#include "documents/U_SalidasConfirma.h"
-#include "documents/U_Novedad.h"
-#include "documents/U_TipoNovedades.h"
+#include "documents/U_Entradas.h"
 #include "documents/U_Exclusiones.h"
 #include "documents/U_ImpActasSalidas.h"
+#include "documents/U_ImpArtxEnt.h"
 #include "documents/U_ImportarArtEnt.h"
+#include "documents/U_Novedad.h"
 #include "documents/U_OpcFiltro.h"
-#include "documents/U_Salidas.h"
-#include "documents/U_Traslados.h"
 #include "documents/U_Reintegros.h"
+#include "documents/U_Salidas.h"
+#include "documents/U_SalidasConfirma.h"
+#include "documents/U_TipoNovedades.h"
+#include "documents/U_Traslados.h"
 #include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -50,32 +50,32 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_AjusteInflacion.h"
 #include "posting/U_ArticulosNegativos.h"
-#include "posting/U_Asientos.h"
-#include "posting/U_CompArtNeg.h"
-#include "posting/U_CierrePeriodo.h"
 #include "posting/U_AsentarPendientes.h"
+#include "posting/U_Asientos.h"
+#include "posting/U_CierrePeriodo.h"
+#include "posting/U_CompArtNeg.h"
 #include "posting/U_ComprobanDepre.h"
-#include "posting/U_Pendientes.h"
-#include "posting/U_RegenerarCom.h"
-#include "posting/U_Regeneracion.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_DepreciacionNoLineal.h"
 #include "posting/U_DepreciacionProduccion.h"
 #include "posting/U_EntradasAutomaticas.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_Pendientes.h"
 #include "posting/U_RecalcularMovimientos.h"
 #include "posting/U_RecalcularSaldos.h"
+#include "posting/U_Regeneracion.h"
+#include "posting/U_RegenerarCom.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_DialogosBien.h"
 #include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
 #include "register/U_HojaVidaPC.h"
-#include "register/U_OperacionesMaterial.h"
-#include "register/U_ReglasHojaVida.h"
 #include "register/U_Imagenes.h"
 #include "register/U_Material.h"
+#include "register/U_OperacionesMaterial.h"
 #include "register/U_RegistroFichas.h"
 #include "register/U_ReglasFicha.h"
+#include "register/U_ReglasHojaVida.h"
 #include "register/U_ReglasImagen.h"
 #include "register/U_ReglasMaterial.h"
 #include "scripting/U_HostEventos.h"
@@ -177,13 +177,14 @@ int main(int argc, char* argv[]) {
         interaction::service().showModal(QStringLiteral("Tcomprodepre"));
         principal.activateWindow();
     };
-    principal.Ventanas().RegistrarProceso(QStringLiteral("CrearPeriodo"),
-                                          [&global, &globalAC, refrescar] { CrearPeriodo(global, globalAC, refrescar); });
+    principal.Ventanas().RegistrarProceso(
+        QStringLiteral("CrearPeriodo"), [&global, &globalAC, refrescar] { CrearPeriodo(global, globalAC, refrescar); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("DesbloquearPeriodo"), [&global, &globalAC, refrescar] {
         DesbloquearPeriodo(global, globalAC, refrescar);
     });
     principal.Ventanas().RegistrarProceso(
-        QStringLiteral("BloquearPeriodo"), [&global, &globalAC, &comprobanteDepreciacion, mostrarComprobante, refrescar] {
+        QStringLiteral("BloquearPeriodo"),
+        [&global, &globalAC, &comprobanteDepreciacion, mostrarComprobante, refrescar] {
             BloquearPeriodo(global, globalAC, comprobanteDepreciacion, mostrarComprobante, refrescar);
         });
     principal.Ventanas().RegistrarProceso(QStringLiteral("ComprobanteDepreciacionTotal"),

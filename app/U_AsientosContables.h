@@ -30,9 +30,9 @@ struct TAsientosContables {
     std::function<bool(db::Transaction& transaccion, const QString& movId)> VerificarBalanceClases;
     // One amount carried into one balance row (branch, area, centre, third party, account), its
     // month column ("TOTDB" or "TOTCR" + month) and opening balances; reversing takes it away.
-    std::function<void(db::Transaction& transaccion, const QString& sucId, const QString& areadId,
-                       const QString& cenId, const QString& terId, const QString& pucId, const QString& mes,
-                       const QString& columna, const QString& valor, bool asentar)>
+    std::function<void(db::Transaction& transaccion, const QString& sucId, const QString& areadId, const QString& cenId,
+                       const QString& terId, const QString& pucId, const QString& mes, const QString& columna,
+                       const QString& valor, bool asentar)>
         ActualizarSalCuentas;
     // The lines of each ordinary account, centre, source and third party of a voucher become one
     // line of their net (prefix and number for the lines' document reference).

@@ -75,10 +75,9 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
                        {"NOMBRE", K::Text, 40},
                        {"EXTENSION", K::Text, 5}});
     TImagen.addField({.name = QStringLiteral("ARCHIVO"), .kind = K::Blob, .binary = true});
-    Declarar(TImagen, {{"OBSERVA", K::Text, 300},
-                       {"RUTA", K::Text, 300},
-                       {"IPORIGEN", K::Text, 30},
-                       {"NOMBREARCHIVO", K::Text, 20}});
+    Declarar(
+        TImagen,
+        {{"OBSERVA", K::Text, 300}, {"RUTA", K::Text, 300}, {"IPORIGEN", K::Text, 30}, {"NOMBREARCHIVO", K::Text, 20}});
     TImagen.addField(
         {.name = QStringLiteral("Descrip"), .kind = K::Text, .size = 150, .role = data::FieldRole::Calculated});
     DeclararMaterial();
@@ -92,35 +91,75 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
 
 void TDatosAc::DeclararMaterial() {
     using K = data::FieldKind;
-    Declarar(TMaterial,
-             {{"MATID", K::Integer, 0},         {"CODIGO", K::Text, 40},          {"CODIGOCOMP", K::Text, 15},
-              {"DESCRIP", K::Blob, 0},          {"DESMAT", K::Text, 80},          {"OBSMAT", K::Text, 40},
-              {"GRUPMATID", K::Integer, 0},     {"OBSERV", K::Text, 120},         {"CENID", K::Integer, 0},
-              {"PRECIO", K::Float, 0},          {"COSTO", K::Float, 0},           {"UNIDAD", K::Text, 10},
-              {"FECCOMPRA", K::Timestamp, 0},   {"VALORCOMP", K::Float, 0},       {"RECURSO", K::Text, 20},
-              {"MODELO", K::Text, 20},          {"MARCA", K::Text, 20},           {"SERIAL", K::Text, 40},
-              {"SERIAL2", K::Text, 20},         {"TADQUISICION", K::Text, 20},    {"NROCOMPRA", K::Text, 14},
-              {"PROVEEDOR", K::Integer, 0},     {"TIPOBIEN", K::Text, 1},         {"EXISTENCIA", K::Integer, 0},
-              {"FECCREACION", K::Timestamp, 0}, {"FECACTUALIZA", K::Timestamp, 0}, {"FECEXCLUSION", K::Timestamp, 0},
-              {"FEC_BAJA", K::Timestamp, 0},    {"TGARANTIA", K::Float, 0},       {"MESINI", K::FixedText, 2},
-              {"ANOINI", K::Integer, 0},        {"FECTRASPASO", K::Timestamp, 0}, {"BAJA_VAL", K::Float, 0},
-              {"AJUSTEXINF", K::Float, 0},      {"AUMENTO", K::Float, 0},         {"DISMINUCION", K::Float, 0},
-              {"AJUSTEADEP", K::Float, 0},      {"DEPRECIACION", K::Float, 0},    {"CODBARRAS", K::Text, 21},
-              {"RIESGO", K::Text, 2},           {"VRCOMERCIAL", K::Float, 0},     {"FEC_DONA", K::Timestamp, 0},
-              {"TIPOHOJAVIDA", K::Text, 2},     {"TIPOEQUIPOID", K::Integer, 0},  {"VALORCOMPNIIF", K::Float, 0},
-              {"TIPODEPRE", K::Text, 1},        {"DEPRECIACIONNIIF", K::Float, 0}, {"PLACACODBARRAS", K::Text, 21},
-              {"CONFIRMABAJA", K::Text, 1},     {"VALORCOMPANT", K::Float, 0},    {"CONTRATO", K::Text, 20},
-              {"ADMINISTRADOR", K::Integer, 0}, {"PERIODICIDAD", K::Integer, 0},  {"FECULTMTO", K::Timestamp, 0},
-              {"TERCEROMNTO", K::Text, 150},    {"FEC_DEPRE", K::Timestamp, 0},   {"MATRICULA_PPAL", K::Text, 2},
-              {"DIRECCION", K::Text, 120}});
+    Declarar(TMaterial, {{"MATID", K::Integer, 0},
+                         {"CODIGO", K::Text, 40},
+                         {"CODIGOCOMP", K::Text, 15},
+                         {"DESCRIP", K::Blob, 0},
+                         {"DESMAT", K::Text, 80},
+                         {"OBSMAT", K::Text, 40},
+                         {"GRUPMATID", K::Integer, 0},
+                         {"OBSERV", K::Text, 120},
+                         {"CENID", K::Integer, 0},
+                         {"PRECIO", K::Float, 0},
+                         {"COSTO", K::Float, 0},
+                         {"UNIDAD", K::Text, 10},
+                         {"FECCOMPRA", K::Timestamp, 0},
+                         {"VALORCOMP", K::Float, 0},
+                         {"RECURSO", K::Text, 20},
+                         {"MODELO", K::Text, 20},
+                         {"MARCA", K::Text, 20},
+                         {"SERIAL", K::Text, 40},
+                         {"SERIAL2", K::Text, 20},
+                         {"TADQUISICION", K::Text, 20},
+                         {"NROCOMPRA", K::Text, 14},
+                         {"PROVEEDOR", K::Integer, 0},
+                         {"TIPOBIEN", K::Text, 1},
+                         {"EXISTENCIA", K::Integer, 0},
+                         {"FECCREACION", K::Timestamp, 0},
+                         {"FECACTUALIZA", K::Timestamp, 0},
+                         {"FECEXCLUSION", K::Timestamp, 0},
+                         {"FEC_BAJA", K::Timestamp, 0},
+                         {"TGARANTIA", K::Float, 0},
+                         {"MESINI", K::FixedText, 2},
+                         {"ANOINI", K::Integer, 0},
+                         {"FECTRASPASO", K::Timestamp, 0},
+                         {"BAJA_VAL", K::Float, 0},
+                         {"AJUSTEXINF", K::Float, 0},
+                         {"AUMENTO", K::Float, 0},
+                         {"DISMINUCION", K::Float, 0},
+                         {"AJUSTEADEP", K::Float, 0},
+                         {"DEPRECIACION", K::Float, 0},
+                         {"CODBARRAS", K::Text, 21},
+                         {"RIESGO", K::Text, 2},
+                         {"VRCOMERCIAL", K::Float, 0},
+                         {"FEC_DONA", K::Timestamp, 0},
+                         {"TIPOHOJAVIDA", K::Text, 2},
+                         {"TIPOEQUIPOID", K::Integer, 0},
+                         {"VALORCOMPNIIF", K::Float, 0},
+                         {"TIPODEPRE", K::Text, 1},
+                         {"DEPRECIACIONNIIF", K::Float, 0},
+                         {"PLACACODBARRAS", K::Text, 21},
+                         {"CONFIRMABAJA", K::Text, 1},
+                         {"VALORCOMPANT", K::Float, 0},
+                         {"CONTRATO", K::Text, 20},
+                         {"ADMINISTRADOR", K::Integer, 0},
+                         {"PERIODICIDAD", K::Integer, 0},
+                         {"FECULTMTO", K::Timestamp, 0},
+                         {"TERCEROMNTO", K::Text, 150},
+                         {"FEC_DEPRE", K::Timestamp, 0},
+                         {"MATRICULA_PPAL", K::Text, 2},
+                         {"DIRECCION", K::Text, 120}});
     // The appraisals are whole amounts, grouped by thousands except while they are typed.
     for (const char* c : {"AVACATASTRAL", "AVACOMERCIAL"})
         TMaterial.addField({.name = QString::fromLatin1(c),
                             .kind = K::Integer,
                             .displayFormat = QStringLiteral("###,###,###,###"),
                             .editFormat = QStringLiteral("############")});
-    Declarar(TMaterial, {{"FECHAAVACAT", K::Timestamp, 0}, {"FECHAAVACOM", K::Timestamp, 0}, {"DETERIORO", K::Float, 0},
-                         {"PRINCIPAL", K::Text, 1},        {"DELSISTEMA", K::Text, 1}});
+    Declarar(TMaterial, {{"FECHAAVACAT", K::Timestamp, 0},
+                         {"FECHAAVACOM", K::Timestamp, 0},
+                         {"DETERIORO", K::Float, 0},
+                         {"PRINCIPAL", K::Text, 1},
+                         {"DELSISTEMA", K::Text, 1}});
     // Derived from the asset statement, never written.
     Declarar(TMaterial, {{"nomservi", K::Text, 80},
                          {"componente", K::Text, 10},
@@ -163,11 +202,11 @@ void TDatosAc::DeclararSaldos(data::ClientDataSet& ds, const char* costo) {
 }
 
 QStringList ColumnasSaldoMaterial() {
-    return {QStringLiteral("COSTO"),       QStringLiteral("AJUSTEXINF"),   QStringLiteral("AUMENTO"),
-            QStringLiteral("DISMINUCION"), QStringLiteral("AJUSTEADEP"),   QStringLiteral("DEPRECIACION"),
-            QStringLiteral("DETERIORO"),   QStringLiteral("SAAJUSTEXINF"), QStringLiteral("SAAUMENTO"),
+    return {QStringLiteral("COSTO"),         QStringLiteral("AJUSTEXINF"),   QStringLiteral("AUMENTO"),
+            QStringLiteral("DISMINUCION"),   QStringLiteral("AJUSTEADEP"),   QStringLiteral("DEPRECIACION"),
+            QStringLiteral("DETERIORO"),     QStringLiteral("SAAJUSTEXINF"), QStringLiteral("SAAUMENTO"),
             QStringLiteral("SADISMINUCION"), QStringLiteral("SAAJUSTEADEP"), QStringLiteral("SADEPRECIACION"),
-            QStringLiteral("SADETERIORO"), QStringLiteral("FILA")};
+            QStringLiteral("SADETERIORO"),   QStringLiteral("FILA")};
 }
 
 // --- Pictures and documents ---
@@ -189,7 +228,9 @@ const QStringList& CodigosHojaVidaPC() {
         QStringList c;
         for (int seccion = 1; seccion <= 16; ++seccion)
             for (int atributo = 1; atributo <= (seccion == 13 ? 10 : 4); ++atributo)
-                c << QStringLiteral("%1%2").arg(seccion, 2, 10, QLatin1Char('0')).arg(atributo, 2, 10, QLatin1Char('0'));
+                c << QStringLiteral("%1%2")
+                         .arg(seccion, 2, 10, QLatin1Char('0'))
+                         .arg(atributo, 2, 10, QLatin1Char('0'));
         return c;
     }();
     return codigos;

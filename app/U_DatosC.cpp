@@ -85,9 +85,13 @@ QString CuentaMayor(const QString& cuenta, int quitar) {
 }
 } // namespace
 
-QString TDatosC::CtaMayor(const QString& cuenta) { return CuentaMayor(cuenta, 2); }
+QString TDatosC::CtaMayor(const QString& cuenta) {
+    return CuentaMayor(cuenta, 2);
+}
 
-QString TDatosC::CtaMayor1(const QString& cuenta) { return CuentaMayor(cuenta, 1); }
+QString TDatosC::CtaMayor1(const QString& cuenta) {
+    return CuentaMayor(cuenta, 1);
+}
 
 bool TDatosC::ActualizarDBCRCont(const QString& movId) {
     db::Transaction tr(BDContable);

@@ -14,7 +14,7 @@ class ClientDataSet;
 namespace db {
 class Attachment;
 class Error;
-}
+} // namespace db
 
 // Record writes generated from a dataset's fields and the one-value lookups of the state module.
 // Values are always bound as parameters; table and column names come from the dataset or the

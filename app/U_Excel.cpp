@@ -295,9 +295,8 @@ QString TExcel::ExportarGrid(const TGlobalC& global, data::ClientDataSet& datase
 
 QString TExcel::ExportarDocumento(const TGlobalC& global, data::ClientDataSet& encabezados,
                                   const QList<TColumnaExcel>& columnasEncabezado, data::ClientDataSet& lineas,
-                                  const QList<TColumnaExcel>& columnasLineas, const QString& nombre,
-                                  bool conDetalles, const std::function<void()>& verDocumento,
-                                  const std::function<void()>& verLista) {
+                                  const QList<TColumnaExcel>& columnasLineas, const QString& nombre, bool conDetalles,
+                                  const std::function<void()>& verDocumento, const std::function<void()>& verLista) {
     if (!conDetalles)
         return ExportarGrid(global, encabezados, columnasEncabezado, nombre);
     auto editando = [](const data::ClientDataSet& ds) {

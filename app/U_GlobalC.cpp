@@ -32,7 +32,9 @@ TGlobalC::TGlobalC(TDatosC& datos) : VersionPrograma(QStringLiteral("2023")), m_
     UEmpresas::InstalarReglas(m_datos.TEmpresas, *this, m_datos.VentanaEmpresas);
 }
 
-TGlobalC::~TGlobalC() { CerrarAdvertencias(); }
+TGlobalC::~TGlobalC() {
+    CerrarAdvertencias();
+}
 
 QString TGlobalC::LeeVariableEn(db::Attachment& base, const QString& clave) {
     db::Statement q(base, QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB = ?"));
@@ -56,13 +58,17 @@ void TGlobalC::GrabaVariableEn(db::Attachment& base, const QString& clave, const
     transaccion.commit();
 }
 
-QString TGlobalC::LeeVariable(const QString& clave) const { return LeeVariableEn(m_datos.BDActual, clave.toUpper()); }
+QString TGlobalC::LeeVariable(const QString& clave) const {
+    return LeeVariableEn(m_datos.BDActual, clave.toUpper());
+}
 
 QString TGlobalC::LeeVariableContable(const QString& clave) const {
     return LeeVariableEn(m_datos.BDContable, clave.toUpper());
 }
 
-QString TGlobalC::LeeVariableAdmin(const QString& clave) const { return LeeVariableEn(m_datos.BDAdmin, clave); }
+QString TGlobalC::LeeVariableAdmin(const QString& clave) const {
+    return LeeVariableEn(m_datos.BDAdmin, clave);
+}
 
 void TGlobalC::GrabaVariable(const QString& clave, const QString& valor) const {
     GrabaVariableEn(m_datos.BDActual, clave.toUpper(), valor);
@@ -144,7 +150,9 @@ QString TGlobalC::LeeConsecutivo(const QString& documento, const QString& prefij
     return valor;
 }
 
-QString TGlobalC::ArchivoAdvertencias() const { return RutaUsuario + QStringLiteral("advertencias.log"); }
+QString TGlobalC::ArchivoAdvertencias() const {
+    return RutaUsuario + QStringLiteral("advertencias.log");
+}
 
 void TGlobalC::CerrarAdvertencias() {
     if (m_advertencias) {

@@ -254,8 +254,7 @@ public:
     bool EnviarCorreo(const QString& servidor, const QString& destinatarios, bool pedirCuenta, int puerto,
                       QString& resultado, const QString& adjunto, const QString& cuerpo, const QString& asunto);
     bool EnviarCorreoAlterno(const QString& servidor, const QString& destinatarios, bool pedirCuenta, int puerto,
-                             QString& resultado, const QString& adjunto, const QString& cuerpo,
-                             const QString& asunto);
+                             QString& resultado, const QString& adjunto, const QString& cuerpo, const QString& asunto);
 
     // The accounting database of the working year and its log (U_Contable).
     bool ConectarContable();

@@ -1,8 +1,8 @@
 #include "app/U_InstalacionDemo.h"
 
 #include "app/U_AbrirEmpresa.h"
-#include "app/U_Correo.h"
 #include "app/U_Clave.h"
+#include "app/U_Correo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"

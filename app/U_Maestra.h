@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/interaction/qt/WidgetView.h"
 #include "app/U_Excel.h"
+#include "platform/interaction/qt/WidgetView.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"

@@ -69,9 +69,10 @@ TfrmMaestraMD::Exportador TfrmMaestraMD::ExportadorExcel() {
         if (!encabezados || !lineas)
             return;
         TExcel::DesdeVentana([&] {
-            TExcel::ExportarDocumento(f.m_global, *encabezados, TfrmMaestra::ColumnasExcel(*f.DBGdDatos), *lineas,
-                                      TfrmMaestra::ColumnasExcel(*f.DBGdDatosDe), f.windowTitle(), conDetalles,
-                                      [&f] { f.VerDocumento(); }, [&f] { f.VerLista(); });
+            TExcel::ExportarDocumento(
+                f.m_global, *encabezados, TfrmMaestra::ColumnasExcel(*f.DBGdDatos), *lineas,
+                TfrmMaestra::ColumnasExcel(*f.DBGdDatosDe), f.windowTitle(), conDetalles, [&f] { f.VerDocumento(); },
+                [&f] { f.VerLista(); });
         });
     };
 }

@@ -131,7 +131,8 @@ private:
 class TReglasInstaladas {
 public:
     // The rules of the dataset, made by `crear` when it has none yet.
-    TReglasCatalogo& De(const data::ClientDataSet& dataset, const std::function<std::unique_ptr<TReglasCatalogo>()>& crear);
+    TReglasCatalogo& De(const data::ClientDataSet& dataset,
+                        const std::function<std::unique_ptr<TReglasCatalogo>()>& crear);
 
 private:
     std::vector<std::unique_ptr<TReglasCatalogo>> m_reglas;

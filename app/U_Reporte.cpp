@@ -40,8 +40,8 @@ bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& falt
     const QString instalacion = global.Rutas.Instalacion();
     QString ruta;
     try {
-        ruta = report::locateLayout({QDir(instalacion).filePath(QStringLiteral("Especificos")), instalacion},
-                                    archivo, faltante + archivo);
+        ruta = report::locateLayout({QDir(instalacion).filePath(QStringLiteral("Especificos")), instalacion}, archivo,
+                                    faltante + archivo);
     } catch (const report::LayoutNotFound& e) {
         if (documento)
             interaction::service().information(e.message());

@@ -42,8 +42,7 @@ inline const QString kVistaPrevia = QStringLiteral("TVistaPrevia");
 // the interaction service. Without the layout: "No se Encontro el Reporte " and its name, and
 // nothing is printed (false).
 bool MostrarReporte(const TGlobalC& global, const QString& archivo,
-                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
-                    report::VariableHandler variables);
+                    const QList<std::pair<QString, data::ClientDataSet*>>& datasets, report::VariableHandler variables);
 // The same over rows the report reads as they are (rows made in memory among them).
 bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
                            const QList<std::pair<QString, report::DataSource*>>& fuentes,

@@ -3,8 +3,8 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>

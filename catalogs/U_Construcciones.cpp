@@ -47,8 +47,8 @@ TConstrucciones::TConstrucciones(TGlobalC& global, QWidget* parent) : TfrmMaestr
                            {QStringLiteral("CUENTA"), QStringLiteral("Cuenta DB")},
                            {QStringLiteral("FEC_LIQUI"), QStringLiteral("Liquidación")},
                            {QStringLiteral("FECASENTAD"), QStringLiteral("Asentado")}});
-    ColumnasBusqueda({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
-                      {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}});
+    ColumnasBusqueda(
+        {{QStringLiteral("CODIGO"), QStringLiteral("Código")}, {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}});
 
     DBfecha = new ui::DBEdit(pnCampos);
     DBfecha->setObjectName(QStringLiteral("DBfecha"));

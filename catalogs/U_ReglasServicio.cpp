@@ -55,8 +55,7 @@ QVariant TReglasServicio::Tercero(const QString& caja, const QString& columna, c
         return {};
     const QVariant actual = DataSet().value(columna);
     if (!actual.isNull() &&
-        codigo == m_global
-                      .BuscarCampo(actual.toString(), kTerceros, QStringLiteral("NITTRI"), QStringLiteral("TERID"))
+        codigo == m_global.BuscarCampo(actual.toString(), kTerceros, QStringLiteral("NITTRI"), QStringLiteral("TERID"))
                       .trimmed())
         return actual;
     QVariant id = Id(codigo, kTerceros, QStringLiteral("TERID"), QStringLiteral("NIT"));
@@ -182,8 +181,8 @@ TConfigCatalogo ConfigGrupoSer() {
 }
 
 TReglasServicios InstalarReglasServicios(TDatosAc& datos, TGlobalC& global) {
-    auto& servicio = static_cast<TReglasServicio&>(datos.ReglasInstaladas.De(
-        datos.TServicio, [&] { return std::make_unique<TReglasServicio>(datos, global); }));
+    auto& servicio = static_cast<TReglasServicio&>(
+        datos.ReglasInstaladas.De(datos.TServicio, [&] { return std::make_unique<TReglasServicio>(datos, global); }));
     auto& grupo = datos.ReglasInstaladas.De(
         datos.TGrupoSer, [&] { return std::make_unique<TReglasCatalogo>(ConfigGrupoSer(), datos.TGrupoSer, global); });
     return {servicio, grupo};

@@ -66,14 +66,10 @@ std::optional<TCajaUnificar> Rechazo(const TGlobalC& global, const TUnificacion&
 } // namespace
 
 TUnificacion UnificacionTerceros(TGlobalC& global) {
-    return {QStringLiteral("A58"),
-            QStringLiteral("TERCEROS"),
-            QStringLiteral("TERID"),
-            QStringLiteral("NIT"),
-            QStringLiteral("Tercero"),
-            QStringLiteral("Unificando Terceros "),
-            &global.Datos().TTerceros,
-            false};
+    return {QStringLiteral("A58"),     QStringLiteral("TERCEROS"),
+            QStringLiteral("TERID"),   QStringLiteral("NIT"),
+            QStringLiteral("Tercero"), QStringLiteral("Unificando Terceros "),
+            &global.Datos().TTerceros, false};
 }
 
 TUnificacion UnificacionServicios(data::ClientDataSet& servicios) {
@@ -107,8 +103,8 @@ std::optional<TCajaUnificar> Unificar(TGlobalC& global, const TUnificacion& u, c
                 if (global.LeeVariable(kBodegaPrincipal).trimmed() == viejo.trimmed())
                     global.GrabaVariable(tr, kBodegaPrincipal, nuevo.trimmed());
             };
-        const TReemplazoLlave r =
-            global.ReemplazarLlave(anterior.id.toLongLong(), siguiente.id.toLongLong(), u.id, u.tabla, nuevo, viejo, pasos);
+        const TReemplazoLlave r = global.ReemplazarLlave(anterior.id.toLongLong(), siguiente.id.toLongLong(), u.id,
+                                                         u.tabla, nuevo, viejo, pasos);
         if (!r) {
             global.GrabarLog({}, fallo + u' ' + nombres);
             ui.error(fallo + u'\n' + r.mensaje);

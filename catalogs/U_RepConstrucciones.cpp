@@ -24,8 +24,7 @@ QLineEdit* CajaFecha(QWidget* padre, const char* nombre, const QString& texto) {
 }
 } // namespace
 
-TRepConstrucciones::TRepConstrucciones(TGlobalC& global, QWidget* parent)
-    : QDialog(parent), m_global(global) {
+TRepConstrucciones::TRepConstrucciones(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("TRepConstrucciones"));
     setWindowTitle(QStringLiteral("Construcciones"));
     auto* grupo = new QGroupBox(QStringLiteral("Rango a Imprimir"), this);
@@ -98,8 +97,8 @@ void TRepConstrucciones::BtnConstruccionClick() {
 }
 
 void TRepConstrucciones::BtnImprimirClick() {
-    const QString caja = UDatosConstrucciones::Imprimir(m_global, edFecInicial->text(), edFecFinal->text(),
-                                                        EdConstruccion->text());
+    const QString caja =
+        UDatosConstrucciones::Imprimir(m_global, edFecInicial->text(), edFecFinal->text(), EdConstruccion->text());
     if (caja == edFecInicial->objectName())
         edFecInicial->setFocus();
     else if (caja == edFecFinal->objectName())
@@ -107,7 +106,6 @@ void TRepConstrucciones::BtnImprimirClick() {
 }
 
 void RegistrarRepConstrucciones(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    ventanas.addDialog<TRepConstrucciones>(
-        QStringLiteral("TRepConstrucciones"), [&global] { return std::make_unique<TRepConstrucciones>(global); },
-        {}, {});
+    ventanas.addDialog<TRepConstrucciones>(QStringLiteral("TRepConstrucciones"),
+                                           [&global] { return std::make_unique<TRepConstrucciones>(global); }, {}, {});
 }

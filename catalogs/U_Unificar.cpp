@@ -95,9 +95,8 @@ void TfrmUnificar::BtnimprimirClick() {
 }
 
 void RegistrarUnificaciones(TVentanas& ventanas, TGlobalC& global, TDatosAc& datosAc) {
-    ventanas.Registrar(QStringLiteral("TfrmUnifTer"), [&global](QWidget* padre) -> QWidget* {
-        return new TfrmUnifTer(global, padre);
-    });
+    ventanas.Registrar(QStringLiteral("TfrmUnifTer"),
+                       [&global](QWidget* padre) -> QWidget* { return new TfrmUnifTer(global, padre); });
     ventanas.Registrar(QStringLiteral("TfrmUnifServicio"), [&global, &datosAc](QWidget* padre) -> QWidget* {
         return new TfrmUnifServicio(global, datosAc, padre);
     });

@@ -43,7 +43,9 @@ void Avisar(const QString& nombre) {
 
 } // namespace
 
-TCambioArchivo::~TCambioArchivo() { Descartar(); }
+TCambioArchivo::~TCambioArchivo() {
+    Descartar();
+}
 
 TCambioArchivo::TCambioArchivo(TCambioArchivo&& otro) noexcept
     : m_carpeta(std::move(otro.m_carpeta)), m_copia(std::move(otro.m_copia)), m_nombre(std::move(otro.m_nombre)),
@@ -89,7 +91,8 @@ void TCambioArchivo::Aplicar() {
             Avisar(m_nombre);
         }
     } else if (!anterior.isEmpty()) {
-        const bool hecho = m_nombre.isEmpty() ? QFile::remove(anterior) : QFile::rename(anterior, carpeta.Ruta(m_nombre));
+        const bool hecho =
+            m_nombre.isEmpty() ? QFile::remove(anterior) : QFile::rename(anterior, carpeta.Ruta(m_nombre));
         if (!hecho)
             Avisar(m_anterior);
     }
@@ -123,8 +126,9 @@ TCambioArchivo TArchivoAdjunto::Preparar(const TGlobalC& global, interaction::Vi
     if (otroArchivo) {
         const QString copia = QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
         if (carpeta.CopiarSinReemplazar(elegido, copia) != TAdjuntos::Copia::Hecha)
-            RechazarEn(vista, QStringLiteral("No se Pudo Copiar el Archivo ") + elegido +
-                                  QStringLiteral(" a la Carpeta Compartida"),
+            RechazarEn(vista,
+                       QStringLiteral("No se Pudo Copiar el Archivo ") + elegido +
+                           QStringLiteral(" a la Carpeta Compartida"),
                        kCajaArchivo);
         cambio.m_copia = copia;
     }

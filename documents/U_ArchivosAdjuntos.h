@@ -45,8 +45,8 @@ private:
 
 // The wording of one kind of record's attachment checks.
 struct TTextosArchivo {
-    const char* usado;      // the name is another record's
-    const char* sinCarpeta; // the folder cannot be made
+    const char* usado;       // the name is another record's
+    const char* sinCarpeta;  // the folder cannot be made
     const char* cajaCarpeta; // the box that takes the focus then
 };
 extern const TTextosArchivo kTextosArchivoDocumento;

@@ -1,10 +1,10 @@
 #include "documents/U_DatosDocumentos.h"
 
 #include "documents/U_ReglasDocumentos.h"
-#include "documents/U_ReglasExclusiones.h"
 #include "documents/U_ReglasEntradas.h"
-#include "documents/U_ReglasSalidas.h"
 #include "documents/U_ReglasEstimaciones.h"
+#include "documents/U_ReglasExclusiones.h"
+#include "documents/U_ReglasSalidas.h"
 #include "documents/U_ReglasTraslados.h"
 
 #include "app/U_DatosC.h"
@@ -27,7 +27,9 @@ constexpr unsigned Tipos(std::initializer_list<TTipoMov> tipos) {
     return m;
 }
 constexpr unsigned kTodos = (1u << kNumTiposMov) - 1;
-constexpr unsigned TodosMenos(std::initializer_list<TTipoMov> tipos) { return kTodos & ~Tipos(tipos); }
+constexpr unsigned TodosMenos(std::initializer_list<TTipoMov> tipos) {
+    return kTodos & ~Tipos(tipos);
+}
 
 // A field of the datasets and the kinds whose datasets carry it.
 struct TCampo {
@@ -225,7 +227,8 @@ void TDatosDocumentos::AbrirDocumentos(TTipoMov tipo, const QString& prefijoUsua
 
 void TDatosDocumentos::BuscarDocumentos(TTipoMov tipo, const TFiltroDocumentos& filtro) {
     TDocumento& d = Documento(tipo);
-    QString consulta = QStringLiteral("SELECT t.* FROM TRANSA t") + filtro.Tablas + QStringLiteral(" WHERE t.TIPOMOV = ?");
+    QString consulta =
+        QStringLiteral("SELECT t.* FROM TRANSA t") + filtro.Tablas + QStringLiteral(" WHERE t.TIPOMOV = ?");
     QVariantList valores{d.Tipo.Codigo()};
     if (!filtro.Union.isEmpty())
         consulta += QStringLiteral(" AND ") + filtro.Union;

@@ -24,7 +24,9 @@ const QStringList kEstados{QStringLiteral("B"), QStringLiteral("R"), QStringLite
 const QStringList kMetodos{QStringLiteral("Por Linea Recta"), QStringLiteral("Por Horas de Trabajo"),
                            QString::fromUtf8("Por Unidades de Producción")};
 
-bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+bool EsRetorno(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -198,8 +200,7 @@ void TDeEntradaActComp::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     if (boton != B::Post)
         return;
     const QString propuesto = DataSet()->value(u"CODIGOCOMP").toString().trimmed();
-    const std::optional<QString> codigo =
-        reglas.ValidarCodigoActivo(reglas.CodigoActivoDeLinea(IdDetalle), propuesto);
+    const std::optional<QString> codigo = reglas.ValidarCodigoActivo(reglas.CodigoActivoDeLinea(IdDetalle), propuesto);
     if (!codigo || *codigo != propuesto) {
         DBcodigoact->setFocus();
         if (codigo)

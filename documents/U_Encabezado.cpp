@@ -1,8 +1,8 @@
 #include "documents/U_Encabezado.h"
 
 #include "app/U_Ventanas.h"
-#include "posting/U_GlobalAC.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "posting/U_GlobalAC.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -139,7 +139,7 @@ void TEncabezados::BtnAceptarClick() {
 }
 
 void RegistrarEncabezado(interaction::ModalWindows& ventanas, TGlobalC& global, TGLobalAC& globalAC) {
-    ventanas.addDialog<TEncabezados>(
-        QStringLiteral("TEncabezados"),
-        [&global, &globalAC] { return std::make_unique<TEncabezados>(global, globalAC); }, {}, {});
+    ventanas.addDialog<TEncabezados>(QStringLiteral("TEncabezados"),
+                                     [&global, &globalAC] { return std::make_unique<TEncabezados>(global, globalAC); },
+                                     {}, {});
 }

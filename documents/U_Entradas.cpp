@@ -39,7 +39,9 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& texto) {
     return b;
 }
 
-bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+bool EsRetorno(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -215,13 +217,14 @@ void TEntradas::MostrarSegundosLibros() {
 }
 
 void TEntradas::MostrarBodega() {
-    Servicio->MostrarId(m_global,
-                        m_global.BuscarCampo(m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed(),
-                                             QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                             QStringLiteral("CODSERVI")));
+    Servicio->MostrarId(m_global, m_global.BuscarCampo(m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed(),
+                                                       QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
+                                                       QStringLiteral("CODSERVI")));
 }
 
-bool TEntradas::Inicial() const { return EdCampo1->text().trimmed().startsWith(QStringLiteral("INI")); }
+bool TEntradas::Inicial() const {
+    return EdCampo1->text().trimmed().startsWith(QStringLiteral("INI"));
+}
 
 void TEntradas::MostrarIniciales() {
     const bool inicial = Inicial();
@@ -260,8 +263,9 @@ void TEntradas::ActualizaLookupDe() {
     const bool componente = hay && ds.value(u"COMPONENTE").toString().trimmed() == u"S";
     if (hay && !ds.value(u"MATIDPRINCIPAL").isNull())
         EdArticuloPrincipal->setText(m_global
-                                         .BuscarCampo(ds.value(u"MATIDPRINCIPAL").toString(), QStringLiteral("MATERIAL"),
-                                                      QStringLiteral("CODIGO"), QStringLiteral("MATID"))
+                                         .BuscarCampo(ds.value(u"MATIDPRINCIPAL").toString(),
+                                                      QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
+                                                      QStringLiteral("MATID"))
                                          .trimmed());
     EdArticuloPrincipal->setEnabled(componente);
     BtnArticuloPrincipal->setEnabled(componente);
@@ -394,9 +398,12 @@ void TEntradas::BtnArchivoAbrirClick() {
     interaction::FileRequest pedido;
     pedido.title = QStringLiteral("Abrir Archivos Imagenes de Novedades");
     pedido.filters = {QStringLiteral("Todos (*.pdf *.doc *.docx *.xls *.xlsx *.jpeg *.jpg *.bmp *.png *.ico)"),
-                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("OFFICE (*.doc *.docx *.xls *.xlsx)"),
-                      QStringLiteral("JPG (*.jpeg *.jpg)"), QStringLiteral("Bitmaps (*.bmp)"),
-                      QStringLiteral("PINGs (*.png)"), QStringLiteral("Icons (*.ico)")};
+                      QStringLiteral("PDF (*.pdf)"),
+                      QStringLiteral("OFFICE (*.doc *.docx *.xls *.xlsx)"),
+                      QStringLiteral("JPG (*.jpeg *.jpg)"),
+                      QStringLiteral("Bitmaps (*.bmp)"),
+                      QStringLiteral("PINGs (*.png)"),
+                      QStringLiteral("Icons (*.ico)")};
     const std::optional<QString> ruta = interaction::service().chooseFile(pedido);
     DBArchivo->setFocus();
     if (!ruta)
@@ -406,8 +413,7 @@ void TEntradas::BtnArchivoAbrirClick() {
 }
 
 void TEntradas::BtnArchivoClick() {
-    m_datos.ReglasEntradas().AbrirArchivo(DBArchivo->text(), Reglas().Documento().Ventana.ArchivoElegido,
-                                          Editando());
+    m_datos.ReglasEntradas().AbrirArchivo(DBArchivo->text(), Reglas().Documento().Ventana.ArchivoElegido, Editando());
     DBArchivo->setFocus();
 }
 
@@ -419,8 +425,9 @@ void TEntradas::Imprimir() {
 
 bool TEntradas::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     // Without the header area the memo saves; Return in the file name saves.
-    if (Editando() && EsRetorno(tecla) && (campo == DBArchivo || (campo == DBRegistro && !m_global.ManejaAreas &&
-                                                                  DBRegistro->textCursor().position() == 0))) {
+    if (Editando() && EsRetorno(tecla) &&
+        (campo == DBArchivo ||
+         (campo == DBRegistro && !m_global.ManejaAreas && DBRegistro->textCursor().position() == 0))) {
         DBNavigator->btnClick(ui::NavigateButton::Post);
         return true;
     }

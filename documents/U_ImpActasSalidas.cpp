@@ -14,9 +14,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-const char* const TImpActasSalidas::kClavesComunes[7] = {"GIMPACTPELAB", "GCIMPACTPELAB", "GIMPACTPAPRO",
-                                                          "GCIMPACTPAPRO", "GIMPACTPOFIC", "GCIMPACTPOFIC",
-                                                          "GIMPACTPCIUDAD"};
+const char* const TImpActasSalidas::kClavesComunes[7] = {"GIMPACTPELAB",  "GCIMPACTPELAB", "GIMPACTPAPRO",
+                                                         "GCIMPACTPAPRO", "GIMPACTPOFIC",  "GCIMPACTPOFIC",
+                                                         "GIMPACTPCIUDAD"};
 const char* const TImpActasSalidas::kClavesAdicionales[3] = {"GIMPACTESQ", "GIMPACTDESCACC", "GIMPACTOBSGEN"};
 
 namespace {
@@ -77,7 +77,9 @@ QList<QLineEdit*> TImpActasSalidas::Comunes() const {
     return {edElaboro, edCargoElaboro, edAprobo, edCargoAprobo, edOficializo, edCargoOficializo, edCiudad};
 }
 
-QList<QLineEdit*> TImpActasSalidas::Adicionales() const { return {edEsquema, edAccesorios, edObservaciones}; }
+QList<QLineEdit*> TImpActasSalidas::Adicionales() const {
+    return {edEsquema, edAccesorios, edObservaciones};
+}
 
 QString TImpActasSalidas::Clave(const char* clave) const {
     return QString::fromLatin1(clave) + m_global.UsuarioNombre;

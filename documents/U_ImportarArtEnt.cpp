@@ -153,6 +153,8 @@ bool TImportarArtEnt::eventFilter(QObject* watched, QEvent* event) {
 void RegistrarImportarArtEnt(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TImportarArtEnt>(
         QStringLiteral("TImportarArtEnt"), [&global] { return std::make_unique<TImportarArtEnt>(global); },
-        [](TImportarArtEnt& d, const QVariantMap& a) { d.IdSalida = a.value(QStringLiteral("idDocumento")).toString(); },
+        [](TImportarArtEnt& d, const QVariantMap& a) {
+            d.IdSalida = a.value(QStringLiteral("idDocumento")).toString();
+        },
         {});
 }

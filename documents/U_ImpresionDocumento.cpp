@@ -4,10 +4,10 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_Reporte.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
-#include "platform/data/ClientDataSet.h"
 #include "posting/U_EncabezadoImpresion.h"
 
 #include <QDate>
@@ -50,7 +50,7 @@ const QString kPosteado = QStringLiteral(" WHERE tr.FECHASENTAD IS NOT NULL AND 
 // The word the entry print gives each acquisition kind; "TI" has none.
 QString PalabraSubtipoEntrada(const QString& codigo) {
     static const std::pair<const char*, const char*> kPalabras[] = {
-        {"FC", "COMPRA"},        {"DO", "DONACION"}, {"CO", "COMODATO"}, {"RE", "REPOSICION"},
+        {"FC", "COMPRA"},        {"DO", "DONACION"}, {"CO", "COMODATO"},     {"RE", "REPOSICION"},
         {"IN", "INDEMNIZACION"}, {"OT", "OTROS"},    {"TF", "TRANSFERENCIA"}};
     for (const auto& [c, palabra] : kPalabras)
         if (codigo == QLatin1String(c))
@@ -92,9 +92,9 @@ constexpr TTipoImpreso kTiposImpresos[] = {
 
 // The exit signatories by variable.
 constexpr std::pair<const char*, const char*> kFirmantes[] = {
-    {"ventrega1", "GENTREGA1_SA"},  {"ventrega2", "GENTREGA2_SA"},     {"vcargoent1", "GCARGO1_SA"},
-    {"vcargoent2", "GCARGO2_SA"},   {"vrecibe", "GRECIBE_SA"},         {"vcargorec", "GCARGOREC_SA"},
-    {"vcargorefr", "GCARGOREFR_SA"}, {"vrefrenda", "GREFRENDA_SA"},    {"vresolucion", "GRESOLUCION_SA"},
+    {"ventrega1", "GENTREGA1_SA"},   {"ventrega2", "GENTREGA2_SA"}, {"vcargoent1", "GCARGO1_SA"},
+    {"vcargoent2", "GCARGO2_SA"},    {"vrecibe", "GRECIBE_SA"},     {"vcargorec", "GCARGOREC_SA"},
+    {"vcargorefr", "GCARGOREFR_SA"}, {"vrefrenda", "GREFRENDA_SA"}, {"vresolucion", "GRESOLUCION_SA"},
     {"vsolicita", "GSOLICITA_SA"},
 };
 
@@ -131,8 +131,8 @@ QHash<QString, QVariant> ValoresSalida(const TGlobalC& global, const data::Clien
 
 // The values by their lower-case names first, then the common variables.
 report::VariableHandler ConValores(QHash<QString, QVariant> valores, report::VariableHandler comunes) {
-    return [valores = std::move(valores), comunes = std::move(comunes)](const QString& variable)
-               -> std::optional<QVariant> {
+    return [valores = std::move(valores),
+            comunes = std::move(comunes)](const QString& variable) -> std::optional<QVariant> {
         const auto v = valores.constFind(variable.toLower());
         if (v != valores.constEnd())
             return *v;
@@ -235,15 +235,16 @@ void AbrirReporteSalida(data::ClientDataSet& ds, const QString& transaId) {
 }
 
 void AbrirActaSalida(data::ClientDataSet& ds, const QString& transaId) {
-    Abrir(ds,
-          QStringLiteral("SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.REGISTRO, tr.COSTOT, "
-                         "tr.TIPOSAL, tr.TRASENT, tr.RECIBE, dtr.DETRANSAID, dtr.COSTOU, dtr.RESPONS, s.NOMSERVI "
-                         "nomdestino, s.CODSERVI coddestino, m.CODIGO codmat, m.DESMAT articulo, m.MODELO, m.MARCA, "
-                         "m.SERIAL, m.UNIDAD, m.PLACACODBARRAS, rec.NOMBRE recibido, rec.NIT nitrecibido FROM TRANSA tr "
-                         "JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN "
-                         "SERVICIO s ON s.SERVICIOID = tr.DESTINO LEFT JOIN TERCEROS rec ON rec.TERID = tr.RECIBE") +
-              kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
-          {transaId.toInt()});
+    Abrir(
+        ds,
+        QStringLiteral("SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.REGISTRO, tr.COSTOT, "
+                       "tr.TIPOSAL, tr.TRASENT, tr.RECIBE, dtr.DETRANSAID, dtr.COSTOU, dtr.RESPONS, s.NOMSERVI "
+                       "nomdestino, s.CODSERVI coddestino, m.CODIGO codmat, m.DESMAT articulo, m.MODELO, m.MARCA, "
+                       "m.SERIAL, m.UNIDAD, m.PLACACODBARRAS, rec.NOMBRE recibido, rec.NIT nitrecibido FROM TRANSA tr "
+                       "JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN "
+                       "SERVICIO s ON s.SERVICIOID = tr.DESTINO LEFT JOIN TERCEROS rec ON rec.TERID = tr.RECIBE") +
+            kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+        {transaId.toInt()});
 }
 
 report::VariableHandler VariablesSalida(const TGlobalC& global, const TEncabezadoImpresion& encabezado,
@@ -278,11 +279,11 @@ void AbrirActaArmas(data::ClientDataSet& ds, const QString& transaId) {
     const QString arma = QStringLiteral("IIF(m.TIPOHOJAVIDA = 'AR', %1, NULL) %2");
     QStringList columnas;
     const char* const deArma[][2] = {
-        {"ca.CODIGO", "codclasearm"},  {"ca.NOMBRE", "nomclasearm"},   {"ma.CODIGO", "codmarcaarm"},
-        {"ma.NOMBRE", "nommarcaarm"},  {"cl.CODIGO", "codcalibrearm"}, {"cl.NOMBRE", "nomcalibrearm"},
-        {"mo.CODIGO", "codmodeloarm"}, {"mo.NOMBRE", "nommodeloarm"},  {"m.SERIAL", "serialarm1"},
-        {"m.SERIAL2", "serialarm2"},   {"ms.SERIALARM", "serialarm"},  {"ms.NUMPROVE", "numprove"},
-        {"ms.NUMCARTARM", "numcartarm"}, {"ms.NUMPORTE", "numporte"},  {"ms.FECVENARM", "fecvenarm"},
+        {"ca.CODIGO", "codclasearm"},    {"ca.NOMBRE", "nomclasearm"},   {"ma.CODIGO", "codmarcaarm"},
+        {"ma.NOMBRE", "nommarcaarm"},    {"cl.CODIGO", "codcalibrearm"}, {"cl.NOMBRE", "nomcalibrearm"},
+        {"mo.CODIGO", "codmodeloarm"},   {"mo.NOMBRE", "nommodeloarm"},  {"m.SERIAL", "serialarm1"},
+        {"m.SERIAL2", "serialarm2"},     {"ms.SERIALARM", "serialarm"},  {"ms.NUMPROVE", "numprove"},
+        {"ms.NUMCARTARM", "numcartarm"}, {"ms.NUMPORTE", "numporte"},    {"ms.FECVENARM", "fecvenarm"},
         {"ms.LONGCANARM", "longcanarm"}, {"ms.ACABADOARM", "acabadoarm"}};
     for (const auto& c : deArma)
         columnas << arma.arg(QLatin1String(c[0]), QLatin1String(c[1]));
@@ -389,10 +390,9 @@ void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabeza
     }
     global.HayAdvertencias = false;
     QString resultado;
-    const bool enviado = global.EnviarCorreo(
-        QString(), correo, false, 587, resultado, pdf,
-        global.LeeVariable(QStringLiteral("GCUERPOMAIL") + global.UsuarioNombre),
-        QStringLiteral("Envio de Reporte de Salida a Servicio"));
+    const bool enviado = global.EnviarCorreo(QString(), correo, false, 587, resultado, pdf,
+                                             global.LeeVariable(QStringLiteral("GCUERPOMAIL") + global.UsuarioNombre),
+                                             QStringLiteral("Envio de Reporte de Salida a Servicio"));
     if (enviado) {
         interaction::service().information(QStringLiteral("Correo Enviado Con Exito"));
         return;
@@ -440,18 +440,20 @@ void AbrirReporteEntrada(data::ClientDataSet& ds, const QString& transaId) {
 
 report::VariableHandler VariablesEntrada(const TGlobalC& global, const data::ClientDataSet& ds) {
     const bool filas = ds.isActive() && !ds.isEmpty();
-    const auto primera = [&](QStringView campo) {
-        return filas ? ds.valueAt(0, ds.fieldIndex(campo)) : QVariant();
-    };
+    const auto primera = [&](QStringView campo) { return filas ? ds.valueAt(0, ds.fieldIndex(campo)) : QVariant(); };
     const QString palabra = PalabraSubtipoEntrada(primera(u"TIPOSAL").toString().trimmed());
     const QVariant proveedor = primera(u"proveedor");
     QString nombre;
     QString nit;
     if (!proveedor.isNull()) {
-        nombre = global.Datos().BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM TERCEROS WHERE TERID = ?"),
-                                                {proveedor}).toString().trimmed();
-        nit = global.Datos().BDActual.scalar(QStringLiteral("SELECT NITTRI FROM TERCEROS WHERE TERID = ?"),
-                                             {proveedor}).toString().trimmed();
+        nombre = global.Datos()
+                     .BDActual.scalar(QStringLiteral("SELECT NOMBRE FROM TERCEROS WHERE TERID = ?"), {proveedor})
+                     .toString()
+                     .trimmed();
+        nit = global.Datos()
+                  .BDActual.scalar(QStringLiteral("SELECT NITTRI FROM TERCEROS WHERE TERID = ?"), {proveedor})
+                  .toString()
+                  .trimmed();
     }
     return [=](const QString& variable) -> std::optional<QVariant> {
         const QString v = variable.toLower();
@@ -493,10 +495,10 @@ report::VariableHandler Variables(const TGlobalC& global, const TEncabezadoImpre
         if (v == u"vfecha")
             return fecha.isValid() ? TLib::FechaCorta(fecha) : QString();
         if (v == u"vfecha2")
-            return fecha.isValid() ? QStringLiteral("a los ") + QString::number(fecha.day()) +
-                                         QStringLiteral(" del mes de ") + TLib::NombreMes(fecha.month()) +
-                                         QStringLiteral(" del ") + QString::number(fecha.year())
-                                   : QString();
+            return fecha.isValid()
+                       ? QStringLiteral("a los ") + QString::number(fecha.day()) + QStringLiteral(" del mes de ") +
+                             TLib::NombreMes(fecha.month()) + QStringLiteral(" del ") + QString::number(fecha.year())
+                       : QString();
         if (!todas)
             return std::nullopt;
         if (v == u"vciudademp")

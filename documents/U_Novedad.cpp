@@ -108,8 +108,8 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
     DBFechasentad->setReadOnly(true);
     DBFechasentad->setFocusPolicy(Qt::NoFocus);
     AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
-    m_orden = {EdCodPrefijo, EdCampo1,     DBFecha, Tipo.Caja, Tercero.Caja, Revisa.Caja, Articulo.Caja,
-               DBFechanov,   DBValor,      DBArchivo, DBNovedad};
+    m_orden = {EdCodPrefijo,  EdCampo1,   DBFecha, Tipo.Caja, Tercero.Caja, Revisa.Caja,
+               Articulo.Caja, DBFechanov, DBValor, DBArchivo, DBNovedad};
     for (QWidget* w : m_orden)
         w->installEventFilter(this);
 
@@ -134,9 +134,8 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
     connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
     connect(VerTodos1, &QAction::triggered, btnVer, &QPushButton::click);
     connect(btnArchivo, &QToolButton::clicked, this, [this] { ElegirImagen(); });
-    connect(btnVerImagen, &QToolButton::clicked, this, [this] {
-        m_reglas.VerImagen(DBArchivo->text(), m_novedades.ImagenElegida, Editando());
-    });
+    connect(btnVerImagen, &QToolButton::clicked, this,
+            [this] { m_reglas.VerImagen(DBArchivo->text(), m_novedades.ImagenElegida, Editando()); });
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
         if (!Editando() || !EdCodPrefijo->isEnabled())
             return;
@@ -293,9 +292,12 @@ void TNovedad::ElegirImagen() {
     interaction::FileRequest pedido;
     pedido.title = QStringLiteral("Abrir Archivos Imagenes de Novedades");
     pedido.folder = QStringLiteral("C:\\");
-    pedido.filters = {QStringLiteral("Todos (*.jpg;*.ddw;*.bmp;*.png;*.xpm;*.ico)"), QStringLiteral("JPG (*.jpeg)"),
-                      QStringLiteral("Drawing (*.ddw)"),   QStringLiteral("Bitmaps (*.bmp)"),
-                      QStringLiteral("PINGs (*.png)"),     QStringLiteral("Pixmaps (*.xpm)"),
+    pedido.filters = {QStringLiteral("Todos (*.jpg;*.ddw;*.bmp;*.png;*.xpm;*.ico)"),
+                      QStringLiteral("JPG (*.jpeg)"),
+                      QStringLiteral("Drawing (*.ddw)"),
+                      QStringLiteral("Bitmaps (*.bmp)"),
+                      QStringLiteral("PINGs (*.png)"),
+                      QStringLiteral("Pixmaps (*.xpm)"),
                       QStringLiteral("Icons (*.ico)")};
     const std::optional<QString> ruta = interaction::service().chooseFile(pedido);
     DBArchivo->setFocus();
@@ -317,7 +319,8 @@ bool TNovedad::AplicarFiltro(const QString& texto) {
         return false;
     const bool hallado = m_reglas.Buscar(ColumnaBusqueda(), texto);
     if (ModoLista())
-        lbltitulo->setText(m_reglas.Filtro().isEmpty() ? kTitulo : QStringLiteral("Modo Filtrado: ") + m_reglas.Filtro());
+        lbltitulo->setText(m_reglas.Filtro().isEmpty() ? kTitulo
+                                                       : QStringLiteral("Modo Filtrado: ") + m_reglas.Filtro());
     return hallado;
 }
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-QString Texto(const char* texto) { return QString::fromUtf8(texto); }
+QString Texto(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 void Llamar(const interaction::View* vista, const std::function<void()>& llamada) {
     if (vista && llamada)
@@ -30,9 +32,10 @@ void RechazoAplicado(data::ClientDataSet&, data::UpdateError& e) {
 } // namespace
 
 TNovedades::TNovedades(db::Attachment& base) : TNovedad(base), TTiponovedad(base) {
-    TNovedad.addField(
-        data::FieldDef{.name = QStringLiteral("descrip"), .kind = data::FieldKind::Text, .size = 300,
-                       .role = data::FieldRole::Calculated});
+    TNovedad.addField(data::FieldDef{.name = QStringLiteral("descrip"),
+                                     .kind = data::FieldKind::Text,
+                                     .size = 300,
+                                     .role = data::FieldRole::Calculated});
 }
 
 TReglasNovedades::TReglasNovedades(TGlobalC& global) : m_global(global) {}
@@ -166,7 +169,8 @@ void TReglasNovedades::TTiponovedadBeforePost(TNovedades& n, data::ClientDataSet
 }
 
 void TReglasNovedades::TTiponovedadBeforeDelete(TNovedades& n, data::ClientDataSet& ds) const {
-    const bool si = interaction::service().confirm(QStringLiteral("Eliminar Tipo de Novedad "), interaction::Button::No);
+    const bool si =
+        interaction::service().confirm(QStringLiteral("Eliminar Tipo de Novedad "), interaction::Button::No);
     Llamar(n.VistaTipos, n.EnfocarTipos);
     if (!si)
         throw data::Abort();

@@ -45,10 +45,14 @@ void BotonesDialogo(QDialog& dialogo, QWidget* contenido, QPushButton*& aceptar,
     QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }
 
-int TOpcFiltro::Opcion() const { return rbPeriodo->isChecked() ? 1 : rbAno->isChecked() ? 2 : 3; }
+int TOpcFiltro::Opcion() const {
+    return rbPeriodo->isChecked() ? 1 : rbAno->isChecked() ? 2 : 3;
+}
 
 void RegistrarOpcFiltro(interaction::ModalWindows& ventanas) {
     ventanas.addDialog<TOpcFiltro>(
         QStringLiteral("TOpcFiltro"), [] { return std::make_unique<TOpcFiltro>(); }, {},
-        [](TOpcFiltro& d) { return QVariantMap{{QStringLiteral("opcion"), d.Opcion()}}; });
+        [](TOpcFiltro& d) {
+            return QVariantMap{{QStringLiteral("opcion"), d.Opcion()}};
+        });
 }

@@ -61,8 +61,8 @@ const TCampoBusquedaDoc kBusquedaTraslado[] = {
     {"Origen", "ORIGEN", TPrueba::ContieneUno, "s.CODSERVI,s.NOMSERVI", ", SERVICIO s", "t.ORIGEN = s.SERVICIOID",
      "ORIGEN="},
     // Ordered by the origin service, like "Origen".
-    {"Destino", "ORIGEN", TPrueba::ContieneUno, "s1.NOMSERVI,s1.CODSERVI", ", SERVICIO s1",
-     "t.DESTINO = s1.SERVICIOID", "DESTINO="},
+    {"Destino", "ORIGEN", TPrueba::ContieneUno, "s1.NOMSERVI,s1.CODSERVI", ", SERVICIO s1", "t.DESTINO = s1.SERVICIOID",
+     "DESTINO="},
 };
 
 const TCampoBusquedaDoc kBusquedaCambioResp[] = {
@@ -501,14 +501,36 @@ const TParametrosDocumento kCambioGrupoCont{
 
 } // namespace
 
-std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() { return kCamposComunes; }
-const TParametrosDocumento& ParametrosTraslado() { return kTraslado; }
-const TParametrosDocumento& ParametrosCambioResp() { return kCambioResp; }
-const TParametrosDocumento& ParametrosSalida() { return kSalida; }
-const TParametrosDocumento& ParametrosSalidasConfirma() { return kSalidasConfirma; }
-const TParametrosDocumento& ParametrosSalidasReactiva() { return kSalidasReactiva; }
-const TParametrosDocumento& ParametrosEntrada() { return kEntrada; }
-const TParametrosDocumento& ParametrosExclusion() { return kExclusion; }
-const TParametrosDocumento& ParametrosAumenDismin() { return kAumenDismin; }
-const TParametrosDocumento& ParametrosReintegro() { return kReintegro; }
-const TParametrosDocumento& ParametrosCambioGrupoCont() { return kCambioGrupoCont; }
+std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() {
+    return kCamposComunes;
+}
+const TParametrosDocumento& ParametrosTraslado() {
+    return kTraslado;
+}
+const TParametrosDocumento& ParametrosCambioResp() {
+    return kCambioResp;
+}
+const TParametrosDocumento& ParametrosSalida() {
+    return kSalida;
+}
+const TParametrosDocumento& ParametrosSalidasConfirma() {
+    return kSalidasConfirma;
+}
+const TParametrosDocumento& ParametrosSalidasReactiva() {
+    return kSalidasReactiva;
+}
+const TParametrosDocumento& ParametrosEntrada() {
+    return kEntrada;
+}
+const TParametrosDocumento& ParametrosExclusion() {
+    return kExclusion;
+}
+const TParametrosDocumento& ParametrosAumenDismin() {
+    return kAumenDismin;
+}
+const TParametrosDocumento& ParametrosReintegro() {
+    return kReintegro;
+}
+const TParametrosDocumento& ParametrosCambioGrupoCont() {
+    return kCambioGrupoCont;
+}

@@ -22,8 +22,8 @@ enum class TPrueba {
 };
 
 struct TCampoBusquedaDoc {
-    const char* item;        // the search-field box's item
-    const char* indice;      // the header dataset's index field names
+    const char* item;   // the search-field box's item
+    const char* indice; // the header dataset's index field names
     TPrueba prueba;
     const char* columnas;    // the column or the two columns tested, "a,b"
     const char* tablas;      // tables joined to TRANSA t, after it (", terceros te"); empty for none
@@ -43,16 +43,16 @@ struct TDerechosDocumento {
 };
 
 struct TMensajesDocumento {
-    const char* insertarPeriodo;   // an insert in "00" or "13" (information)
+    const char* insertarPeriodo; // an insert in "00" or "13" (information)
     const char* borrarAsentado;
     const char* editarAsentado;
-    const char* insertarLinea;     // line changes on a posted document
+    const char* insertarLinea; // line changes on a posted document
     const char* borrarLinea;
     const char* editarLinea;
-    const char* noEncontrado;      // a header search without result
+    const char* noEncontrado; // a header search without result
     const char* yaAsentado;
     const char* asentadoOtro;
-    const char* sinLineas;         // posting without lines; null where the window does not check
+    const char* sinLineas; // posting without lines; null where the window does not check
     const char* yaReversado;
     const char* reversadoOtro;
     const char* quitarAsentado;    // removal of lines from a posted document

@@ -8,24 +8,34 @@
 #include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
 
 namespace {
 
-QString Clave(const char* texto) { return QString::fromLatin1(texto); }
+QString Clave(const char* texto) {
+    return QString::fromLatin1(texto);
+}
 
 } // namespace
 
-bool FormaAbierta(const TDocumento& d) { return d.Ventana.Vista != nullptr; }
+bool FormaAbierta(const TDocumento& d) {
+    return d.Ventana.Vista != nullptr;
+}
 
-bool EnFicha(const TDocumento& d) { return FormaAbierta(d) && !(d.Ventana.ListaVisible && d.Ventana.ListaVisible()); }
+bool EnFicha(const TDocumento& d) {
+    return FormaAbierta(d) && !(d.Ventana.ListaVisible && d.Ventana.ListaVisible());
+}
 
-QString TextoCaja(const interaction::View* vista, const QString& caja) { return vista ? vista->text(caja) : QString(); }
+QString TextoCaja(const interaction::View* vista, const QString& caja) {
+    return vista ? vista->text(caja) : QString();
+}
 
-QString TextoCaja(const TDocumento& d, const QString& caja) { return TextoCaja(d.Ventana.Vista, caja); }
+QString TextoCaja(const TDocumento& d, const QString& caja) {
+    return TextoCaja(d.Ventana.Vista, caja);
+}
 
 bool Marcada(const TDocumento& d, const QString& caja) {
     return d.Ventana.Vista && d.Ventana.Marcada && d.Ventana.Marcada(caja);
@@ -69,7 +79,9 @@ QString IdOpcionalDeCaja(const TGlobalC& global, const TDocumento& d, const QStr
     return IdDeCaja(global, d, caja, tabla, resultado, llave, "", noExiste);
 }
 
-QVariant IdONulo(const QString& id) { return id.isEmpty() ? QVariant() : QVariant(id.toInt()); }
+QVariant IdONulo(const QString& id) {
+    return id.isEmpty() ? QVariant() : QVariant(id.toInt());
+}
 
 QString TerceroDeCaja(const TGlobalC& global, interaction::View* vista, const QString& caja, const char* sinCodigo,
                       TModoTercero modo) {
@@ -101,8 +113,8 @@ void UbicacionDeCaja(const TGlobalC& global, const TDocumento& d, data::ClientDa
         ds.setValue(u"UBICACIONID", QVariant());
         return;
     }
-    const QString id =
-        global.BuscarCampo(codigo, QStringLiteral("UBICACION"), QStringLiteral("UBICACIONID"), QStringLiteral("CODUBICA"));
+    const QString id = global.BuscarCampo(codigo, QStringLiteral("UBICACION"), QStringLiteral("UBICACIONID"),
+                                          QStringLiteral("CODUBICA"));
     if (id.isEmpty())
         Rechazar(d, "La ubicación no existe!! ", caja);
     ds.setValue(u"UBICACIONID", id.toInt());
@@ -126,7 +138,8 @@ void PrepararArchivoDocumento(const TGlobalC& global, TDocumento& d, data::Clien
     const QVariant id = ds.value(u"TRANSAID");
     const QString almacenado =
         id.isNull() ? QString()
-                    : global.Datos().BDActual.scalar(QStringLiteral("SELECT ARCHIVO FROM TRANSA WHERE TRANSAID = ?"), {id})
+                    : global.Datos()
+                          .BDActual.scalar(QStringLiteral("SELECT ARCHIVO FROM TRANSA WHERE TRANSAID = ?"), {id})
                           .toString();
     const QString nombre = ds.value(u"ARCHIVO").toString();
     d.CambioArchivo = TArchivoAdjunto::Preparar(global, d.Ventana.Vista, kTextosArchivoDocumento, nombre, almacenado,
@@ -203,7 +216,8 @@ TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
 
 bool EsBodega(const TGlobalC& global, const QString& servicioId) {
     return global.Datos()
-               .BDActual.scalar(QStringLiteral("SELECT BODEGA FROM SERVICIO WHERE SERVICIOID = ?"), {servicioId.toInt()})
+               .BDActual
+               .scalar(QStringLiteral("SELECT BODEGA FROM SERVICIO WHERE SERVICIOID = ?"), {servicioId.toInt()})
                .toString()
                .trimmed() == u"S";
 }

@@ -27,13 +27,13 @@ int ImportarGrupoOrigen(const TGlobalC& global, const QString& transaId, const Q
     db::Attachment& base = global.Datos().BDActual;
     const QStringList grupos =
         TLib::GruposPermitidos(base, global.UsuarioId, global.UsuarioNombre).split(u',', Qt::SkipEmptyParts);
-    QString sql = QStringLiteral(
-        "INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) SELECT ?, m.MATID, s.VALORCOMP FROM MATERIAL m "
-        "JOIN SALAJUSTES s ON s.MATID = m.MATID WHERE s.ANO = ? AND s.MES = ? AND s.GCMATID = ? "
-        "AND NOT EXISTS (SELECT 1 FROM DETRANSA d WHERE d.TRANSAID = ? AND d.MATID = m.MATID)");
+    QString sql =
+        QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU) SELECT ?, m.MATID, s.VALORCOMP FROM MATERIAL m "
+                       "JOIN SALAJUSTES s ON s.MATID = m.MATID WHERE s.ANO = ? AND s.MES = ? AND s.GCMATID = ? "
+                       "AND NOT EXISTS (SELECT 1 FROM DETRANSA d WHERE d.TRANSAID = ? AND d.MATID = m.MATID)");
     if (!grupos.isEmpty())
-        sql += QStringLiteral(" AND m.GRUPMATID IN (") + QStringList(grupos.size(), QStringLiteral("?")).join(u',') +
-               u')';
+        sql +=
+            QStringLiteral(" AND m.GRUPMATID IN (") + QStringList(grupos.size(), QStringLiteral("?")).join(u',') + u')';
     db::Transaction tr(base);
     db::Statement q(base, sql);
     int i = 0;
@@ -60,7 +60,8 @@ void AbrirBienesVenta(const TGlobalC& global, data::ClientDataSet& ds) {
 
 void AbrirImpresion(data::ClientDataSet& ds, const QString& transaId, const QString& tipoSal) {
     // The account column is one of two fixed names.
-    const QString cuenta = tipoSal.trimmed() == u"B" ? QStringLiteral("gc.CTA_INGRESOVTA") : QStringLiteral("gc.CTA_INV");
+    const QString cuenta =
+        tipoSal.trimmed() == u"B" ? QStringLiteral("gc.CTA_INGRESOVTA") : QStringLiteral("gc.CTA_INV");
     ds.close();
     ds.setCommandText(
         QStringLiteral(

@@ -29,7 +29,9 @@ const QString kConMovimiento = QStringLiteral("El documento tiene movimiento. No
 // TIPOBAJA holds at most this many characters; a longer reason is stored cut.
 constexpr int kLargoTipoBaja = 20;
 
-QString Texto(const char* texto) { return QString::fromUtf8(texto); }
+QString Texto(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 // The attachment's file work once the header is stored; the form's pick is then used up.
 void ArchivoGuardado(TDocumento& d) {
@@ -42,7 +44,9 @@ void Llamar(const TDocumento& d, const std::function<void()>& llamada) {
         llamada();
 }
 
-void Enfocar(const TDocumento& d) { Llamar(d, d.Ventana.Enfocar); }
+void Enfocar(const TDocumento& d) {
+    Llamar(d, d.Ventana.Enfocar);
+}
 
 // The focus to the form's line grid when it shows, else to its line search box when that shows.
 void EnfocarLineas(const TDocumento& d) {
@@ -62,7 +66,9 @@ void ActualizarTot(const TDocumento& d) {
         d.Ventana.ActualizarTot(d.Cabecera.value(u"TRANSAID").toString());
 }
 
-QString Numero(const data::ClientDataSet& ds) { return ds.value(u"NUMERO").toString(); }
+QString Numero(const data::ClientDataSet& ds) {
+    return ds.value(u"NUMERO").toString();
+}
 
 // What a refused apply says: the other-user message for a row changed or deleted by another user
 // first, the database's own text for anything else.
@@ -99,12 +105,15 @@ void TReglasDocumentos::Instalar(TDocumento& d) {
     l.onUpdateError = [this, &d](data::ClientDataSet& ds, data::UpdateError& e) { LineaUpdateError(d, ds, e); };
 }
 
-void TReglasDocumentos::GrabarLog(const QString& texto) const { m_global.GrabarLog({}, texto); }
+void TReglasDocumentos::GrabarLog(const QString& texto) const {
+    m_global.GrabarLog({}, texto);
+}
 
 QString TReglasDocumentos::CodigoArticulo(const QVariant& matId) const {
     return matId.isNull() ? QString()
-                          : m_global.BuscarCampo(matId.toString(), QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
-                                                 QStringLiteral("MATID"))
+                          : m_global
+                                .BuscarCampo(matId.toString(), QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
+                                             QStringLiteral("MATID"))
                                 .trimmed();
 }
 
@@ -147,8 +156,8 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
 }
 
 void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const {
-    const std::optional<QString> numero = InsertarNumerado(
-        m_global, ds, d.Tipo.Codigo(), d.CambioArchivo, [&d] { d.Ventana.ArchivoElegido.clear(); });
+    const std::optional<QString> numero =
+        InsertarNumerado(m_global, ds, d.Tipo.Codigo(), d.CambioArchivo, [&d] { d.Ventana.ArchivoElegido.clear(); });
     if (!numero)
         throw data::Abort();
     GrabarLog(Texto(d.Tipo.insertaCabecera) + *numero);

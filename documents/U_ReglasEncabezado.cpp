@@ -28,7 +28,7 @@ TDisposicion Disposicion(const QString& codigo) {
 
 const std::array<const char*, TTextosEncabezado::kFirmas>& ClavesFirmas() {
     static const std::array<const char*, TTextosEncabezado::kFirmas> claves = {
-        "GENTREGA1_SA", "GCARGO1_SA",    "GENTREGA2_SA",  "GCARGO2_SA",     "GRECIBE_SA",
+        "GENTREGA1_SA", "GCARGO1_SA",   "GENTREGA2_SA",  "GCARGO2_SA",     "GRECIBE_SA",
         "GCARGOREC_SA", "GREFRENDA_SA", "GCARGOREFR_SA", "GRESOLUCION_SA", "GSOLICITA_SA"};
     return claves;
 }

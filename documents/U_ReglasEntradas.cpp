@@ -49,9 +49,9 @@ void TReglasEntradas::Instalar(TDocumento& d) const {
 
 void TReglasEntradas::TEntradasBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     ds.setValue(u"DESTINO", ServicioDeCaja(m_global, d, QStringLiteral("Edservicio")).toInt());
-    ds.setValue(u"RECIBE",
-                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
-                    .toInt());
+    ds.setValue(
+        u"RECIBE",
+        TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !").toInt());
     const QString subtipo = CodigoSubtipo(TTipoMov::EN, TextoCaja(d, QStringLiteral("cmbtipo")));
     if (!subtipo.isEmpty())
         ds.setValue(u"TIPOSAL", subtipo);
@@ -150,7 +150,7 @@ void TReglasEntradas::TDeEntradaActCompBeforePost(TComponentesEntrada& c, data::
     if (estado == u"B" || estado == u"R" || estado == u"M")
         ds.setValue(u"ESTADO", estado);
     const QString metodo = c.Vista ? c.Vista->text(QStringLiteral("CMBDEPRE")) : QString();
-    ds.setValue(u"TIPODEPRE", metodo == u"Por Horas de Trabajo"                        ? QStringLiteral("2")
+    ds.setValue(u"TIPODEPRE", metodo == u"Por Horas de Trabajo"                           ? QStringLiteral("2")
                               : metodo == QString::fromUtf8("Por Unidades de Producción") ? QStringLiteral("3")
                                                                                           : QStringLiteral("1"));
     ds.setValue(u"DETRANSAID", c.IdDetalle);
@@ -173,15 +173,19 @@ void TReglasEntradas::TDeEntradaActCompBeforePost(TComponentesEntrada& c, data::
 }
 
 void TReglasEntradas::TDeEntradaActCompBeforeDelete(TComponentesEntrada& c, data::ClientDataSet&) const {
-    const bool si = interaction::service().confirm(QStringLiteral("Eliminar Activo Codificado"), interaction::Button::No);
+    const bool si =
+        interaction::service().confirm(QStringLiteral("Eliminar Activo Codificado"), interaction::Button::No);
     Enfocar(c);
     if (!si)
         throw data::Abort();
 }
 
-QString TReglasEntradas::SiguienteCodigo(const QString& codigo) { return TLib::SiguienteCodigo(codigo); }
+QString TReglasEntradas::SiguienteCodigo(const QString& codigo) {
+    return TLib::SiguienteCodigo(codigo);
+}
 
-std::optional<QString> TReglasEntradas::ValidarCodigoActivo(const QString& codigoActivo, const QString& propuesto) const {
+std::optional<QString> TReglasEntradas::ValidarCodigoActivo(const QString& codigoActivo,
+                                                            const QString& propuesto) const {
     db::Attachment& base = m_global.Datos().BDActual;
     const auto deActivo = [&base](const QString& codigo) {
         return base.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE CODIGO = ?"), {codigo}).toInt() > 0;
@@ -192,8 +196,7 @@ std::optional<QString> TReglasEntradas::ValidarCodigoActivo(const QString& codig
                                                           "Sistema Le Sugiera Código Consecutivo ")))
         return std::nullopt;
     const auto dePendiente = [&base](const QString& codigo) {
-        return base
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM DEENTRADAACTCOMP c JOIN DETRANSA d ON d.DETRANSAID = "
+        return base.scalar(QStringLiteral("SELECT COUNT(*) FROM DEENTRADAACTCOMP c JOIN DETRANSA d ON d.DETRANSAID = "
                                           "c.DETRANSAID JOIN TRANSA t ON t.TRANSAID = d.TRANSAID WHERE c.CODIGOCOMP = "
                                           "? AND t.FECHASENTAD IS NULL"),
                            {codigo})

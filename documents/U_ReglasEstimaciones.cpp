@@ -21,9 +21,9 @@ void TReglasEstimaciones::TDeterioroBeforePost(TDocumento& d, data::ClientDataSe
 
 void TReglasEstimaciones::TSaldosIniNIIFBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     ds.setValue(u"ORIGEN", ServicioDeCaja(m_global, d, QStringLiteral("Edservicio")).toInt());
-    ds.setValue(u"RECIBE",
-                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que realiza !")
-                    .toInt());
+    ds.setValue(
+        u"RECIBE",
+        TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que realiza !").toInt());
 }
 
 void TReglasEstimaciones::TDDeterioroBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString&) const {

@@ -21,7 +21,9 @@ constexpr const char* kGrupo = "Grupo Contable No existe!";
 TReglasExclusiones::TReglasExclusiones(TGlobalC& global, const TMotorContable* motor)
     : m_global(global), m_motor(motor) {}
 
-QString TReglasExclusiones::NombreNIIF() const { return m_motor ? m_motor->NombreNIIF : QStringLiteral("NICSP"); }
+QString TReglasExclusiones::NombreNIIF() const {
+    return m_motor ? m_motor->NombreNIIF : QStringLiteral("NICSP");
+}
 
 void TReglasExclusiones::Instalar(TDocumento& d) const {
     const T tipo = d.Tipo.tipo;
@@ -34,13 +36,19 @@ void TReglasExclusiones::Instalar(TDocumento& d) const {
         // The valuation's header is the exclusion's, on the boxes of its own form.
         d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TExclusionesBeforePost(d, ds); };
         if (tipo == T::EX)
-            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDExclusionesBeforePost(d, ds, m); };
+            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) {
+                TDExclusionesBeforePost(d, ds, m);
+            };
         else
-            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDAumenDisminBeforePost(d, ds, m); };
+            d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) {
+                TDAumenDisminBeforePost(d, ds, m);
+            };
         break;
     case T::CG:
         d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TCambioGrupoContBeforePost(d, ds); };
-        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) { TDCambioGrupoContBeforePost(d, ds, m); };
+        d.ChequeosLinea = [this, &d](data::ClientDataSet& ds, const QString& m) {
+            TDCambioGrupoContBeforePost(d, ds, m);
+        };
         break;
     default:
         d.ChequeosCabecera = [this, &d](data::ClientDataSet& ds) { TReintegrosBeforePost(d, ds); };
@@ -86,7 +94,8 @@ void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientData
     // An increase needs a second-books increase at least as large, a decrease a decrease at least
     // as large.
     if (NiifMenor(ds.value(u"COSTOU").toDouble(), ds.value(u"COSTOUNIIF").toDouble()))
-        Rechazar(d, QStringLiteral("Valor Aumento/Disminución ") + NombreNIIF() + QStringLiteral(" no puede ser menor."),
+        Rechazar(d,
+                 QStringLiteral("Valor Aumento/Disminución ") + NombreNIIF() + QStringLiteral(" no puede ser menor."),
                  QStringLiteral("DBvalorcompNIIF"));
 }
 
@@ -122,11 +131,10 @@ void TReglasExclusiones::TReintegrosBeforePost(TDocumento& d, data::ClientDataSe
     if (TextoCaja(d, caja).trimmed() != m_global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed() &&
         !EsBodega(m_global, destino))
         Rechazar(d, "Servicio no es bodega !", caja);
-    ds.setValue(u"RECIBE",
-                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
-                    .toInt());
-    ds.setValue(u"ENTREGA",
-                IdONulo(TerceroDeCaja(m_global, d, QStringLiteral("EdEntregado"), "", {.opcional = true})));
+    ds.setValue(
+        u"RECIBE",
+        TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !").toInt());
+    ds.setValue(u"ENTREGA", IdONulo(TerceroDeCaja(m_global, d, QStringLiteral("EdEntregado"), "", {.opcional = true})));
 }
 
 void TReglasExclusiones::TDReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {

@@ -104,9 +104,10 @@ std::vector<TCandidato> TImportarBienes::Buscar(TCriterioBienes criterio, const 
         valores << ano << ano << mes;
         if (Restriccion.columna != TRestriccionBienes::Columna::Ninguna) {
             using C = TRestriccionBienes::Columna;
-            condicion += Restriccion.columna == C::Servicio    ? QStringLiteral(" AND s.SERVICIOID = ?")
-                         : Restriccion.columna == C::FueraDe ? QStringLiteral(" AND s.SERVICIOID <> ? AND se.CODSERVI <> '00'")
-                                                               : QStringLiteral(" AND s.RESPONSABLE = ?");
+            condicion += Restriccion.columna == C::Servicio ? QStringLiteral(" AND s.SERVICIOID = ?")
+                         : Restriccion.columna == C::FueraDe
+                             ? QStringLiteral(" AND s.SERVICIOID <> ? AND se.CODSERVI <> '00'")
+                             : QStringLiteral(" AND s.RESPONSABLE = ?");
             valores << Restriccion.valor;
         }
     }

@@ -39,7 +39,9 @@ constexpr TNombreSalida kNombresSalida[] = {
     {"SB", {"Subvencion", nullptr, nullptr}},
 };
 
-QString TipoSalida(const TDocumento& d) { return d.Cabecera.value(u"TIPOSAL").toString().trimmed(); }
+QString TipoSalida(const TDocumento& d) {
+    return d.Cabecera.value(u"TIPOSAL").toString().trimmed();
+}
 
 } // namespace
 
@@ -73,9 +75,9 @@ void TReglasSalidas::Instalar(TDocumento& d) const {
 
 void TReglasSalidas::TSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     ds.setValue(u"DESTINO", ServicioDeCaja(m_global, d, QStringLiteral("Edservicio")).toInt());
-    ds.setValue(u"RECIBE",
-                TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !")
-                    .toInt());
+    ds.setValue(
+        u"RECIBE",
+        TerceroDeCaja(m_global, d, QStringLiteral("Edrecibido"), "Debe digitar el código del que recibe !").toInt());
     // A list on no item, or on an item without code, keeps the kind there was. A form that tells
     // the position gives that position's code, whatever the item reads.
     const QString lista = QStringLiteral("cmbtiposal");
@@ -91,9 +93,9 @@ void TReglasSalidas::TSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataS
 void TReglasSalidas::TSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     TSalidasConfirmaBeforePost(d, ds);
     if (ds.value(u"TIPOSAL").toString().trimmed() == u"PV")
-        ds.setValue(u"COMPRADOR", TerceroDeCaja(m_global, d, QStringLiteral("EdComprador"),
-                                                "Debe digitar el código del Comprador !")
-                                      .toInt());
+        ds.setValue(u"COMPRADOR",
+                    TerceroDeCaja(m_global, d, QStringLiteral("EdComprador"), "Debe digitar el código del Comprador !")
+                        .toInt());
     AreaDeCaja(m_global, d, ds, m_global.ManejaAreas, QStringLiteral("edtAreaAdm"),
                "Debe asignar el area administrativa al documento");
     ds.setValue(u"TRASENT", Marcada(d, QStringLiteral("ChkTrasEnt")) ? QStringLiteral("S") : QStringLiteral("N"));
@@ -184,9 +186,9 @@ bool AvisoTenencia(const TGlobalC& global, const QString& matId, int posicion, c
                              : leasing == u"EC" || leasing == u"C" ? QStringLiteral("Entregado en Comodato")
                              : leasing == u"RL"                    ? QStringLiteral("Recibido Leasing")
                                                                    : QStringLiteral("Recibido Comodato");
-    const QString codigo = global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
-                                              QStringLiteral("MATID"))
-                               .trimmed();
+    const QString codigo =
+        global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"), QStringLiteral("MATID"))
+            .trimmed();
     interaction::service().warning(QStringLiteral("El bien ") + codigo + QStringLiteral(" fue ") + tenencia +
                                    (servicio ? QStringLiteral(", no se puede hacer salida A Servicio")
                                              : QStringLiteral(", no se puede hacer salida ") + titulo));

@@ -48,7 +48,8 @@ std::optional<TFilaDelMes> FilaDelMes(const TGlobalC& global, const QString& mat
 
 // The name of the row an id column of the header points at (`consulta` by that id), into a
 // calculated field; left as it is for a null id.
-void Nombrar(const TGlobalC& global, data::ClientDataSet& ds, const char* id, const char* nombre, const char* consulta) {
+void Nombrar(const TGlobalC& global, data::ClientDataSet& ds, const char* id, const char* nombre,
+             const char* consulta) {
     const QVariant valor = ds.value(QString::fromLatin1(id));
     if (!valor.isNull())
         ds.setValue(QString::fromLatin1(nombre), NombrePorId(global, consulta, valor));

@@ -19,7 +19,9 @@ constexpr int kLargoCodBarras = 13;
 // A typed pattern, bound whatever its length: a bare marker would take the tested column's.
 const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 
-QString Texto(const char* t) { return QString::fromUtf8(t); }
+QString Texto(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 } // namespace
 
@@ -140,8 +142,8 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     case TPrueba::ContieneUno: {
         descripcion = QString::fromUtf8(c.descripcion) + u'"' + texto + u'"';
         const QString patron = c.prueba == TPrueba::EmpiezaUno ? QString(texto + u'%') : QString(u'%' + texto + u'%');
-        f.Prueba = u'(' + columnas.at(0) + QStringLiteral(" LIKE ") + kPatron + QStringLiteral(" OR ") + columnas.at(1) +
-                   QStringLiteral(" LIKE ") + kPatron + u')';
+        f.Prueba = u'(' + columnas.at(0) + QStringLiteral(" LIKE ") + kPatron + QStringLiteral(" OR ") +
+                   columnas.at(1) + QStringLiteral(" LIKE ") + kPatron + u')';
         f.Valores = {patron, patron};
         break;
     }
@@ -191,7 +193,9 @@ QString TReglasVentana::Id() const {
     return c.isActive() && !c.isEmpty() ? c.value(u"TRANSAID").toString() : QString();
 }
 
-bool TReglasVentana::Derecho(const char* codigo) const { return m_global.TienePermiso(QString::fromLatin1(codigo)); }
+bool TReglasVentana::Derecho(const char* codigo) const {
+    return m_global.TienePermiso(QString::fromLatin1(codigo));
+}
 
 bool TReglasVentana::Asentado() const {
     return !Id().isEmpty() && !m_documento.Cabecera.value(u"FECHASENTAD").isNull();
@@ -255,7 +259,8 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         return Derecho(d.borrar) && (!Asentado() || Rehusar(m.borrarAsentado)) &&
                !RehusaImportado(m.importadoBorrar, false);
     case TAccionDocumento::Editar:
-        if (!Derecho(d.modificar) || (Asentado() && !Rehusar(m.editarAsentado)) || RehusaImportado(m.importadoEditar, false))
+        if (!Derecho(d.modificar) || (Asentado() && !Rehusar(m.editarAsentado)) ||
+            RehusaImportado(m.importadoEditar, false))
             return false;
         // The kinds whose header is fixed once the first line exists.
         return !m.editarConLineas || m_documento.Lineas.isEmpty() || m_documento.Lineas.value(u"MATID").isNull() ||
@@ -284,7 +289,9 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     return !RehusaImportado(importado, false, true);
 }
 
-QDate TReglasVentana::FechaNueva(const QDate& hoy) const { return FechaEnMesDeTrabajo(m_global, hoy); }
+QDate TReglasVentana::FechaNueva(const QDate& hoy) const {
+    return FechaEnMesDeTrabajo(m_global, hoy);
+}
 
 QString TReglasVentana::NumeroSiguiente(const QString& prefijo) const {
     if (prefijo.trimmed().isEmpty())
@@ -357,10 +364,10 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
         return TAsientoVentana::Rechazado;
     data::ClientDataSet& c = m_documento.Cabecera;
     // The stored posting date, not the window's copy: another user may have posted or reversed.
-    const bool guardado = !m_global.Datos()
-                               .BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"),
-                                                {id.toInt()})
-                               .isNull();
+    const bool guardado =
+        !m_global.Datos()
+             .BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {id.toInt()})
+             .isNull();
     const bool enFila = !c.value(u"FECHASENTAD").isNull();
     if (guardado == asentar) {
         if (enFila == asentar) {

@@ -18,7 +18,9 @@ namespace {
 // A typed pattern, bound whatever its length: a bare marker would take the tested column's.
 const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 
-QString Texto(const char* t) { return QString::fromUtf8(t); }
+QString Texto(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 bool Rehusar(const char* mensaje) {
     interaction::service().warning(Texto(mensaje));
@@ -73,11 +75,11 @@ void TReglasVentanaNovedad::Consultar(const TFiltro& filtro) {
     }
     data::ClientDataSet& ds = m_novedades.TNovedad;
     ds.close();
-    ds.setCommandText(QStringLiteral(" SELECT * FROM Novedad ") +
-                          (condiciones.isEmpty() ? QString()
-                                                 : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND "))) +
-                          QStringLiteral(" ORDER BY ") + filtro.orden,
-                      valores);
+    ds.setCommandText(
+        QStringLiteral(" SELECT * FROM Novedad ") +
+            (condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND "))) +
+            QStringLiteral(" ORDER BY ") + filtro.orden,
+        valores);
     ds.open();
     FormatoValor(ds);
 }

@@ -15,11 +15,12 @@
 
 TReintegros::TReintegros(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                          QWidget* parent)
-    : TfrmDocumento(global, globalAC, datos, ParametrosReintegro(),
-                    [this](const QString& id, bool asentar, bool interactivo) {
-                        return AsentarConChequeos(id, asentar, interactivo);
-                    },
-                    parent),
+    : TfrmDocumento(
+          global, globalAC, datos, ParametrosReintegro(),
+          [this](const QString& id, bool asentar, bool interactivo) {
+              return AsentarConChequeos(id, asentar, interactivo);
+          },
+          parent),
       m_rutina(rutina ? std::move(rutina)
                       : TRutinaAsiento([&globalAC](const QString& id, bool asentar, bool interactivo) {
                             return ParametrosReintegro().rutina(globalAC, id, asentar, interactivo);
@@ -34,8 +35,8 @@ TReintegros::TReintegros(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
     Servicio->Caja->setToolTip(QStringLiteral("Servicio"));
     for (TCajaCodigo* c : {Entregado, Recibido})
         c->Caja->setToolTip(QStringLiteral("Código del Tercero"));
-    Ubicacion = &CajaLinea(QStringLiteral("Ubicación"), "EditUbica", "btnUbica", "lblubicacion",
-                           CajaUbicacion("UBICACIONID"));
+    Ubicacion =
+        &CajaLinea(QStringLiteral("Ubicación"), "EditUbica", "btnUbica", "lblubicacion", CajaUbicacion("UBICACIONID"));
     TDocumento& d = Reglas().Documento();
     pnComodato = new QWidget(pnCamposDe);
     pnComodato->setObjectName(QStringLiteral("pnComodato"));
@@ -55,8 +56,8 @@ TReintegros::TReintegros(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
     AgregarCampoDe(QString(), pnComodato);
     TerminarCampos();
     DBDetalle->setMaxLength(9);
-    OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Entregado->Caja, Recibido->Caja,
-                   DBDetalle, DBRegistro});
+    OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Entregado->Caja, Recibido->Caja, DBDetalle,
+                   DBRegistro});
     OrdenLinea({EdArticulo, Ubicacion->Caja, DBEdAvaluo, DBEdDepre, DBEdVutil});
     MostrarComodato({});
     BtnImportar = BotonOpcion("BtnImportar", QStringLiteral("Importar Artículos"));

@@ -7,24 +7,24 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
-#include "posting/U_GlobalAC.h"
 #include "platform/interaction/Service.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "posting/U_GlobalAC.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -150,8 +150,8 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     TerminarCampos();
     DBDetalle->setMaxLength(2000);
     MostrarCampo(lblSerial, false);
-    OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Recibido->Caja, cmbtiposal,
-                   DBCmbTipoBaja, Area->Caja, Comprador->Caja, DBDetalle, DBRegistro});
+    OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, Recibido->Caja, cmbtiposal, DBCmbTipoBaja,
+                   Area->Caja, Comprador->Caja, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, Ubicacion->Caja, CuentaDb->Caja});
     Btnacta = BotonOpcion("Btnacta", QStringLiteral("Imprimir Acta de Salida"));
     BtnImprimir1 = BotonOpcion("BtnImprimir1", QStringLiteral("Imprimir Salida Con depreciacion y Costo neto"));
@@ -176,7 +176,8 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     FormatoBajas1->setObjectName(QStringLiteral("FormatoBajas1"));
     ActaPorteArmas1 = Popmenu->addAction(QStringLiteral("Imprimir Acta de Compromiso Porte Armas de Fuego y Munición"));
     ActaPorteArmas1->setObjectName(QStringLiteral("ActaPorteArmas1"));
-    ActaArmas1 = Popmenu->addAction(QStringLiteral("Imprimir Acta de Asignación Arma de Fuego y Elementos de Protección"));
+    ActaArmas1 =
+        Popmenu->addAction(QStringLiteral("Imprimir Acta de Asignación Arma de Fuego y Elementos de Protección"));
     ActaArmas1->setObjectName(QStringLiteral("ActaArmas1"));
     connect(FormatoBajas1, &QAction::triggered, this, [this] { ImprimirFormatoBajas(); });
     connect(ActaPorteArmas1, &QAction::triggered, this, [this] { ImprimirActaArmas(false); });
@@ -328,9 +329,8 @@ void TSalidas::AbrirSelector(TCajaCodigo& caja) {
     if (!(linea ? EditandoDe() : Editando()))
         return;
     // The buyer among every third party; the area and the account reopened on the code typed.
-    caja.AbrirSelector(m_global, &caja == Comprador
-                                     ? QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}}
-                                     : caja.ArgumentosCodigo());
+    caja.AbrirSelector(m_global, &caja == Comprador ? QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}}
+                                                    : caja.ArgumentosCodigo());
     CajaSalida(caja);
 }
 
@@ -372,7 +372,8 @@ QString TSalidas::TipoActual() const {
 }
 
 void TSalidas::Imprimir() {
-    const QString archivo = TipoActual() == u"ES" ? QStringLiteral("RepAF_Salida.fr3") : QStringLiteral("RepAF_SalidaBaja.fr3");
+    const QString archivo =
+        TipoActual() == u"ES" ? QStringLiteral("RepAF_Salida.fr3") : QStringLiteral("RepAF_SalidaBaja.fr3");
     ImprimirDocumento(UImpresion::AbrirReporteSalida, archivo, QStringLiteral("Salidas -  ") + archivo, {}, true,
                       VariablesPropias());
 }
@@ -413,7 +414,8 @@ void TSalidas::ImprimirActaArmas(bool elementos) {
         return;
     }
     const interaction::ModalResult r = interaction::service().showModal(
-        QStringLiteral("TImpActasSalidas"), {{QStringLiteral("acta"), elementos ? QStringLiteral("A2") : QStringLiteral("A1")}});
+        QStringLiteral("TImpActasSalidas"),
+        {{QStringLiteral("acta"), elementos ? QStringLiteral("A2") : QStringLiteral("A1")}});
     if (!r.accepted)
         return;
     data::ClientDataSet& datos = Reglas().General();
@@ -430,13 +432,15 @@ void TSalidas::ImprimirActaArmas(bool elementos) {
     UImpresion::AbrirActaArmas(datos, Reglas().Id());
     UImpresion::AbrirChalecos(m_global, m_chalecos, Reglas().Id());
     if (!USalidas::TieneArmasOChalecos(datos, m_chalecos)) {
-        interaction::service().warning(QStringLiteral("El Reporte no Tiene Activos de Tipo Armamento o Tipo Chaleco. "));
+        interaction::service().warning(
+            QStringLiteral("El Reporte no Tiene Activos de Tipo Armamento o Tipo Chaleco. "));
         Enfocar();
         return;
     }
     MostrarReporteDocumento(
         m_global, QStringLiteral("RepAF_ActaSalidaArmasyElementos.fr3"),
-        QStringLiteral("Acta de Asignación Armas de Fuego y Elementos de Protección- RepAF_ActaSalidaArmasyElementos.fr3"),
+        QStringLiteral(
+            "Acta de Asignación Armas de Fuego y Elementos de Protección- RepAF_ActaSalidaArmasyElementos.fr3"),
         {{QStringLiteral("Data1"), &datos}, {QStringLiteral("DataRepChaleco"), &m_chalecos}},
         UImpresion::VariablesActaArmas(m_global, m_globalAC.Encabezado, datos, &m_chalecos));
     Enfocar();

@@ -36,15 +36,15 @@ enum TMarcaTipo : unsigned {
 
 // The texts of the shared steps. The kinds that word a step their own way say so in TTipoDocumento.
 struct TTextosReglas {
-    const char* sinNumero;     // H1
-    const char* sinFecha;      // H2
-    const char* fueraPeriodo;  // H3
-    const char* sinArticulo;   // L1
-    const char* noExiste;      // L2
-    const char* grupoVedado;   // L3
-    const char* modificados;   // a refused apply of a line
-    const char* borrarLinea;   // the line deletion's question
-    const char* lineaBorrada;  // its audit text (then the asset code)
+    const char* sinNumero;    // H1
+    const char* sinFecha;     // H2
+    const char* fueraPeriodo; // H3
+    const char* sinArticulo;  // L1
+    const char* noExiste;     // L2
+    const char* grupoVedado;  // L3
+    const char* modificados;  // a refused apply of a line
+    const char* borrarLinea;  // the line deletion's question
+    const char* lineaBorrada; // its audit text (then the asset code)
 };
 
 struct TTipoDocumento {

@@ -15,19 +15,20 @@
 TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                        QWidget* parent)
     : TfrmDocumento(global, globalAC, datos, ParametrosTraslado(), std::move(rutina), parent) {
-    Origen = &CajaCabecera(QStringLiteral("Origen"), "Edorigen", "btnorigen", "lblorigen", CajaServicio( "ORIGEN"), true);
-    Destino = &CajaCabecera(QStringLiteral("Destino"), "Eddestino", "btndestino", "lbldestino",
-                            CajaServicio( "DESTINO"), false);
-    Entrega = &CajaCabecera(QStringLiteral("Entrega"), "Edentrega", "btnentrega", "lblentrega",
-                            CajaTercero( "ENTREGA"), true);
-    Recibe = &CajaCabecera(QStringLiteral("Recibe"), "Edrecibe", "btnrecibe", "lblrecibe", CajaTercero( "RECIBE"),
-                           false);
+    Origen =
+        &CajaCabecera(QStringLiteral("Origen"), "Edorigen", "btnorigen", "lblorigen", CajaServicio("ORIGEN"), true);
+    Destino = &CajaCabecera(QStringLiteral("Destino"), "Eddestino", "btndestino", "lbldestino", CajaServicio("DESTINO"),
+                            false);
+    Entrega =
+        &CajaCabecera(QStringLiteral("Entrega"), "Edentrega", "btnentrega", "lblentrega", CajaTercero("ENTREGA"), true);
+    Recibe =
+        &CajaCabecera(QStringLiteral("Recibe"), "Edrecibe", "btnrecibe", "lblrecibe", CajaTercero("RECIBE"), false);
     Origen->Caja->setToolTip(QStringLiteral("Servicio"));
     Destino->Caja->setToolTip(QStringLiteral("Servicio"));
     Entrega->Caja->setToolTip(QStringLiteral("Código de Tercero"));
     Recibe->Caja->setToolTip(QStringLiteral("Código del Tercero"));
     Ubicacion = &CajaLinea(QStringLiteral("Ubicación"), "DBEditUbica", "btnUbicacion", "lblUbicacion",
-                           CajaUbicacion( "UBICACIONID"));
+                           CajaUbicacion("UBICACIONID"));
     DBObserv = new ui::DBMemo(pnCamposDe);
     DBObserv->setObjectName(QStringLiteral("DBObserv"));
     DBObserv->setField(&Reglas().Documento().DLineas, QStringLiteral("OBSERV"));

@@ -40,7 +40,9 @@ TAccionDocumento Accion(ui::NavigateButton boton) {
     }
 }
 
-bool EsRetorno(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+bool EsRetorno(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -141,10 +143,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     : TfrmMaestraMD(global, parent), m_global(global), m_globalAC(globalAC), m_datos(datos),
       m_reglas(global, datos, parametros,
                rutina ? std::move(rutina)
-                      : TRutinaAsiento([&globalAC, r = parametros.rutina](const QString& id, bool asentar,
-                                                                          bool interactivo) {
-                            return r(globalAC, id, asentar, interactivo);
-                        })) {
+                      : TRutinaAsiento(
+                            [&globalAC, r = parametros.rutina](const QString& id, bool asentar, bool interactivo) {
+                                return r(globalAC, id, asentar, interactivo);
+                            })) {
     setObjectName(QString::fromLatin1(parametros.clase));
     setWindowTitle(QString::fromUtf8(parametros.titulo));
     TDocumento& d = m_reglas.Documento();
@@ -230,8 +232,8 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     for (const TCampoBusquedaDoc& c : m_reglas.Campos())
         columnas << TColumnaBusqueda{QString::fromLatin1(c.indice), QString::fromUtf8(c.item)};
     ColumnasBusqueda(columnas);
-    ColumnasBusquedaDe({{QStringLiteral("codmat"), QStringLiteral("Código")},
-                        {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
+    ColumnasBusquedaDe(
+        {{QStringLiteral("codmat"), QStringLiteral("Código")}, {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
 
     connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
     connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
@@ -399,9 +401,9 @@ void TfrmDocumento::ActualizaLookupDe() {
     if (!ds.isActive() || ds.isEmpty() || ds.value(u"MATID").isNull())
         return;
     const QString matId = ds.value(u"MATID").toString();
-    EdArticulo->setText(m_global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"),
-                                             QStringLiteral("MATID"))
-                            .trimmed());
+    EdArticulo->setText(
+        m_global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"), QStringLiteral("MATID"))
+            .trimmed());
     if (const std::optional<TArticuloLinea> a = m_reglas.BuscarArticulo(EdArticulo->text(), false)) {
         lblArticulo->setText(a->Nombre);
         lblSerial->setText(a->Serial);
@@ -519,20 +521,19 @@ void TfrmDocumento::Importar(const QVariantMap& restriccion, bool total) {
 
 void TfrmDocumento::Quitar() {
     if (m_reglas.PermiteQuitar()) {
-        interaction::service().showModal(
-            QStringLiteral("TImpArtxEnt"),
-            {{QStringLiteral("accion"), QStringLiteral("ELIMINAR")},
-             {QStringLiteral("idDocumento"), DataSet()->value(u"TRANSAID").toString()}});
+        interaction::service().showModal(QStringLiteral("TImpArtxEnt"),
+                                         {{QStringLiteral("accion"), QStringLiteral("ELIMINAR")},
+                                          {QStringLiteral("idDocumento"), DataSet()->value(u"TRANSAID").toString()}});
         DataSetDe()->refresh();
         DataSet()->refresh();
     }
     Enfocar();
 }
 
-void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
-                                      const QString& archivo, const QString& nombre, const QString& encabezado,
-                                      bool todasLasVariables,
-                                      const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias) {
+void TfrmDocumento::ImprimirDocumento(
+    const std::function<void(data::ClientDataSet&, const QString&)>& abrir, const QString& archivo,
+    const QString& nombre, const QString& encabezado, bool todasLasVariables,
+    const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias) {
     if (!m_reglas.PuedeImprimir()) {
         Enfocar();
         return;
@@ -543,7 +544,8 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
         m_globalAC.Encabezado.Documento = encabezado;
         interaction::service().showModal(QStringLiteral("TEncabezados"));
     }
-    report::VariableHandler variables = UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables);
+    report::VariableHandler variables =
+        UImpresion::Variables(m_global, m_globalAC.Encabezado, datos, todasLasVariables);
     if (propias) {
         variables = [primero = propias(datos), comunes = std::move(variables)](const QString& v) {
             std::optional<QVariant> r = primero(v);
@@ -552,7 +554,8 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
     }
     // "Data2" walks the same rows, for bands that follow each line.
     MostrarReporteDocumento(m_global, archivo, nombre,
-                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}}, std::move(variables));
+                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
+                            std::move(variables));
     Enfocar();
 }
 
@@ -692,8 +695,8 @@ std::optional<TArticuloLinea> TfrmDocumento::ArticuloSalida() {
 void TfrmDocumento::ColumnasListas(const QList<ui::GridColumn>& propias, const QList<ui::GridColumn>& finales,
                                    const QString& codigo) {
     QList<ui::GridColumn> cabecera{{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
-                                                {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                                                {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
+                                   {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                                   {QStringLiteral("FECHA"), QStringLiteral("Fecha")}};
     cabecera += propias;
     cabecera += {{QStringLiteral("COSTOT"), QStringLiteral("Total")},
                  {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}};
@@ -733,10 +736,10 @@ void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {
         return;
     // Services open on the code typed; third parties offer the employees.
     const QString& catalogo = caja.Datos().catalogo;
-    caja.AbrirSelector(m_global, catalogo == u"TServicio"   ? caja.ArgumentosCodigo()
-                                 : catalogo == u"TTerceros" ? QVariantMap{{QStringLiteral("terceros"),
-                                                                           QStringLiteral("empleados")}}
-                                                            : QVariantMap{});
+    caja.AbrirSelector(m_global, catalogo == u"TServicio" ? caja.ArgumentosCodigo()
+                                 : catalogo == u"TTerceros"
+                                     ? QVariantMap{{QStringLiteral("terceros"), QStringLiteral("empleados")}}
+                                     : QVariantMap{});
     CajaSalida(caja);
 }
 

@@ -177,9 +177,9 @@ protected:
     void Importar(const QVariantMap& restriccion, bool total = true);
     void Quitar();
     // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
-    // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act (`encabezado`
-    // its print-header code) the print-header dialog first, however it is closed.
-    // The kind's own variables (`propias`, made from the opened rows) are asked first.
+    // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act
+    // (`encabezado` its print-header code) the print-header dialog first, however it is closed. The kind's own
+    // variables (`propias`, made from the opened rows) are asked first.
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
                            bool todasLasVariables = true,
@@ -187,7 +187,6 @@ protected:
     // A service box left while the header is changed proposes the service's responsible in the
     // third-party box (cleared when the service has none); a blank service proposes nothing.
     void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);
-
 
     void FormShow() override;
     void btnListaClick() override;

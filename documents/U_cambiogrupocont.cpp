@@ -71,17 +71,17 @@ void Tcambiogrupocont::DBNavigatorClick(ui::NavigateButton boton) {
 
 void Tcambiogrupocont::Imprimir() {
     const QString tipo = Reglas().Documento().Cabecera.value(u"TIPOSAL").toString();
-    ImprimirDocumento([tipo](data::ClientDataSet& ds,
-                             const QString& id) { UCambioGrupo::AbrirImpresion(ds, id, tipo); },
-                      QStringLiteral("RepAF_CambioGrupoCont.fr3"),
-                      QStringLiteral("Reclasificacion Grupo Contable - RepAF_CambioGrupoCont.fr3"), {}, false,
-                      [titulo = UCambioGrupo::Titulo(tipo)](const data::ClientDataSet&) -> report::VariableHandler {
-                          return [titulo](const QString& v) -> std::optional<QVariant> {
-                              if (v.compare(u"vtitulo", Qt::CaseInsensitive) == 0)
-                                  return titulo;
-                              return std::nullopt;
-                          };
-                      });
+    ImprimirDocumento(
+        [tipo](data::ClientDataSet& ds, const QString& id) { UCambioGrupo::AbrirImpresion(ds, id, tipo); },
+        QStringLiteral("RepAF_CambioGrupoCont.fr3"),
+        QStringLiteral("Reclasificacion Grupo Contable - RepAF_CambioGrupoCont.fr3"), {}, false,
+        [titulo = UCambioGrupo::Titulo(tipo)](const data::ClientDataSet&) -> report::VariableHandler {
+            return [titulo](const QString& v) -> std::optional<QVariant> {
+                if (v.compare(u"vtitulo", Qt::CaseInsensitive) == 0)
+                    return titulo;
+                return std::nullopt;
+            };
+        });
 }
 
 void Tcambiogrupocont::SelectorArticulo() {
@@ -119,16 +119,17 @@ void Tcambiogrupocont::ImportarGrupo() {
 
 void RegistrarCambioGrupoCont(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
                               std::function<void()> refrescarMaterial) {
-    ventanas.Registrar(QStringLiteral("Tcambiogrupocont"), [&global, &globalAC, &datos, refrescarMaterial](QWidget* padre) {
-        const TRutinaTabla rutina = ParametrosCambioGrupoCont().rutina;
-        return new Tcambiogrupocont(
-            global, globalAC, datos,
-            [&globalAC, rutina, refrescarMaterial](const QString& id, bool asentar, bool interactivo) {
-                const bool hecho = rutina(globalAC, id, asentar, interactivo);
-                if (hecho && refrescarMaterial)
-                    refrescarMaterial();
-                return hecho;
-            },
-            padre);
-    });
+    ventanas.Registrar(
+        QStringLiteral("Tcambiogrupocont"), [&global, &globalAC, &datos, refrescarMaterial](QWidget* padre) {
+            const TRutinaTabla rutina = ParametrosCambioGrupoCont().rutina;
+            return new Tcambiogrupocont(
+                global, globalAC, datos,
+                [&globalAC, rutina, refrescarMaterial](const QString& id, bool asentar, bool interactivo) {
+                    const bool hecho = rutina(globalAC, id, asentar, interactivo);
+                    if (hecho && refrescarMaterial)
+                        refrescarMaterial();
+                    return hecho;
+                },
+                padre);
+        });
 }

@@ -12,11 +12,11 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
                          QWidget* parent)
     : TfrmDocumento(global, globalAC, datos, ParametrosCambioResp(), std::move(rutina), parent) {
     Entrega = &CajaCabecera(QStringLiteral("Responsable Actual"), "Edentrega", "btnentrega", "lblentrega",
-                            CajaTercero( "ENTREGA"), false);
+                            CajaTercero("ENTREGA"), false);
     Recibe = &CajaCabecera(QStringLiteral("Nuevo Responsable"), "Edrecibe", "btnrecibe", "lblrecibe",
-                           CajaTercero( "RECIBE"), false);
+                           CajaTercero("RECIBE"), false);
     Ubicacion = &CajaCabecera(QStringLiteral("Ubicación Destino"), "EdUbicacion", "btnUbicacion", "lblUbicacion",
-                              CajaUbicacion( "UBICACIONID"), false);
+                              CajaUbicacion("UBICACIONID"), false);
     for (TCajaCodigo* c : {Entrega, Recibe})
         c->Caja->setToolTip(QStringLiteral("Código del Tercero"));
     gtrd->hide();
@@ -37,10 +37,10 @@ Tcambioresp::Tcambioresp(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos
 
 void Tcambioresp::Imprimir() {
     // The city, the header lines and the amount in words are not offered.
-    ImprimirDocumento([this](data::ClientDataSet& ds,
-                             const QString& id) { UImpresion::AbrirCambioResponsable(m_global, ds, id); },
-                      QStringLiteral("RepAF_CambioResp.fr3"), QStringLiteral("Cambio de Responsable - RepAF_CambioResp.fr3"),
-                      {}, false);
+    ImprimirDocumento(
+        [this](data::ClientDataSet& ds, const QString& id) { UImpresion::AbrirCambioResponsable(m_global, ds, id); },
+        QStringLiteral("RepAF_CambioResp.fr3"), QStringLiteral("Cambio de Responsable - RepAF_CambioResp.fr3"), {},
+        false);
 }
 
 void Tcambioresp::AlEditar() {
@@ -51,11 +51,8 @@ void Tcambioresp::AlEditar() {
 void Tcambioresp::SelectorArticulo() {
     const data::ClientDataSet& c = Reglas().Documento().Cabecera;
     data::ClientDataSet& bienes = Reglas().BienesDe(c.value(u"ENTREGA"));
-    m_global.MostrarSeleccionDataset(bienes,
-                                     QStringLiteral("Bienes de ") + c.value(u"nomentrega").toString() +
-                                         QStringLiteral("      "),
-                                     {QStringLiteral("codigo"), QStringLiteral("desmat")},
-                                     {QStringLiteral("Código"), QStringLiteral("Nombre")});
+    m_global.MostrarSeleccionDataset(
+        bienes, QStringLiteral("Bienes de ") + c.value(u"nomentrega").toString() + QStringLiteral("      "),
+        {QStringLiteral("codigo"), QStringLiteral("desmat")}, {QStringLiteral("Código"), QStringLiteral("Nombre")});
     ArticuloElegido();
 }
-

@@ -68,19 +68,20 @@ QHash<int, TSumas> sumas(db::Transaction& tr, const QString& condicion, std::ini
 
 // The assets outside the warehouse with a row of the calendar month, in ascending code, with
 // their sums and accumulated columns.
-std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QString& mes,
-                                         const QString& mesCalendario, const QString& bodega) {
+std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QString& mes, const QString& mesCalendario,
+                                         const QString& bodega) {
     const QHash<int, TSumas> anteriores = sumas(tr, QStringLiteral("ANO = ? AND MES < ?"), {ano, mes});
     const QHash<int, TSumas> apertura = sumas(tr, QStringLiteral("ANO = ? AND MES = '00'"), {ano});
     const QHash<int, TSumas> previos = sumas(tr, QStringLiteral("ANO < ? AND MES NOT IN ('00', '13')"), {ano});
-    db::Statement q(tr.attachment(),
-                    QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, "
-                                   "M.AJUSTEADEP, M.DEPRECIACION, M.DETERIORO, S.BIEN_VTA, S.FECHABIEN_VTA FROM MATERIAL M "
-                                   "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
-                                   "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM ? ORDER BY M.CODIGO"));
+    db::Statement q(
+        tr.attachment(),
+        QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, "
+                       "M.AJUSTEADEP, M.DEPRECIACION, M.DETERIORO, S.BIEN_VTA, S.FECHABIEN_VTA FROM MATERIAL M "
+                       "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
+                       "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM ? ORDER BY M.CODIGO"));
     // The warehouse's service, -1 when its code names none.
-    const QVariant servicio = tr.attachment().scalar(
-        QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
+    const QVariant servicio =
+        tr.attachment().scalar(QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
     q.bind(ano, mesCalendario, servicio.isNull() ? QVariant(-1) : servicio);
     q.execute(tr);
     std::vector<TActivoAjuste> activos;
@@ -144,11 +145,11 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
         for (const TActivoAjuste& a : activos)
             ids.insert(a.matId);
         const bool mismaFila = mes == mesCalendario;
-        db::Statement escribir(tr.attachment(),
-                               QStringLiteral("UPDATE SALAJUSTES SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
-                                              "SAAJUSTEADEP = ?, SADEPRECIACION = ?, AJUSTEXINF = ?, AJUSTEADEP = ?") +
-                                   (mismaFila ? QStringLiteral(", SADETERIORO = COALESCE(?, SADETERIORO)") : QString()) +
-                                   QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
+        db::Statement escribir(
+            tr.attachment(), QStringLiteral("UPDATE SALAJUSTES SET SAAJUSTEXINF = ?, SAAUMENTO = ?, SADISMINUCION = ?, "
+                                            "SAAJUSTEADEP = ?, SADEPRECIACION = ?, AJUSTEXINF = ?, AJUSTEADEP = ?") +
+                                 (mismaFila ? QStringLiteral(", SADETERIORO = COALESCE(?, SADETERIORO)") : QString()) +
+                                 QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
         std::optional<db::Statement> insertar;
         {
             interaction::ProgressRun progreso(QStringLiteral("Calculando Ajustes por inflación..."), QString(),
@@ -160,7 +161,8 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
                 if (hechos++ % kCadaPaso == 0 || hechos == static_cast<int>(activos.size()))
                     progreso.moveTo(hechos, a.codigo);
                 const double* t = a.sumas;
-                const double ajuste = TLib::Redondear(QStringLiteral("0"), f * (t[0] + a.valorComp + t[1] - t[2]) / 100);
+                const double ajuste =
+                    TLib::Redondear(QStringLiteral("0"), f * (t[0] + a.valorComp + t[1] - t[2]) / 100);
                 const double ajusteDep = TLib::Redondear(QStringLiteral("0"), f * (t[3] + t[4]) / 100);
                 // The row takes its accumulated columns at once, or the sums until RecalcularAcumuladosActivo
                 // rebuilds it below.

@@ -63,9 +63,11 @@ const TLadoNeg kLados[] = {
      " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable "},
     {TBloqueNeg::Leasing, false, 2, " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
      " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable "},
-    {TBloqueNeg::Comodato, true, 5, "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
+    {TBloqueNeg::Comodato, true, 5,
+     "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
      " No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable"},
-    {TBloqueNeg::Comodato, false, 4, "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
+    {TBloqueNeg::Comodato, false, 4,
+     "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
      "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable "},
 };
 
@@ -91,23 +93,23 @@ TArticulosNegativos::TArticulosNegativos(TGlobalC& global, const TGLobalAC& moto
 
 std::vector<TArticuloNegativo> TArticulosNegativos::Seleccion(db::Transaction& tr,
                                                               const TFiltroNegativos& filtro) const {
-    const QString neto = QStringLiteral(
-        "(COALESCE(S.VALORCOMP, 0) + COALESCE(S.SAAUMENTO, 0) + COALESCE(S.SAAJUSTEXINF, 0) + "
-        "COALESCE(S.AJUSTEXINF, 0) + COALESCE(S.AUMENTO, 0) - COALESCE(S.SADISMINUCION, 0) - "
-        "COALESCE(S.DISMINUCION, 0) - COALESCE(S.SADEPRECIACION, 0) - COALESCE(S.DEPRECIACION, 0) - "
-        "COALESCE(M.BAJA_VAL, 0) - COALESCE(S.SAAJUSTEADEP, 0) - COALESCE(S.AJUSTEADEP, 0))");
+    const QString neto =
+        QStringLiteral("(COALESCE(S.VALORCOMP, 0) + COALESCE(S.SAAUMENTO, 0) + COALESCE(S.SAAJUSTEXINF, 0) + "
+                       "COALESCE(S.AJUSTEXINF, 0) + COALESCE(S.AUMENTO, 0) - COALESCE(S.SADISMINUCION, 0) - "
+                       "COALESCE(S.DISMINUCION, 0) - COALESCE(S.SADEPRECIACION, 0) - COALESCE(S.DEPRECIACION, 0) - "
+                       "COALESCE(M.BAJA_VAL, 0) - COALESCE(S.SAAJUSTEADEP, 0) - COALESCE(S.AJUSTEADEP, 0))");
     QString sql = QStringLiteral("SELECT M.MATID, M.CODIGO, G.CODIGO, G.DESCRIP, P.CODIGO, P.NOMBRE, ") + neto +
                   QStringLiteral(", S.LEASING");
     for (int i = 0; i < 6; ++i)
         sql += QStringLiteral(", (SELECT C.CODIGO FROM PLANCUENTAS C WHERE C.PUCID = G.") +
                QLatin1String(kColumnas[i]) + u')';
     sql += QStringLiteral(
-        " FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
-        "JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN PLANCUENTAS P ON P.PUCID = G.CTA_INV "
-        "WHERE M.CODIGO <> '00' AND M.EXISTENCIA > 0 AND M.FEC_BAJA IS NULL "
-        "AND COALESCE(M.ANOINI, 0) * 100 + CAST(COALESCE(NULLIF(TRIM(M.MESINI), ''), '0') AS INTEGER) <= ? "
-        "AND S.ENSERVICIO = 'S' AND S.SERVICIOID IS DISTINCT FROM "
-        "COALESCE((SELECT FIRST 1 V.SERVICIOID FROM SERVICIO V WHERE V.CODSERVI = ?), -1) AND ") +
+               " FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
+               "JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN PLANCUENTAS P ON P.PUCID = G.CTA_INV "
+               "WHERE M.CODIGO <> '00' AND M.EXISTENCIA > 0 AND M.FEC_BAJA IS NULL "
+               "AND COALESCE(M.ANOINI, 0) * 100 + CAST(COALESCE(NULLIF(TRIM(M.MESINI), ''), '0') AS INTEGER) <= ? "
+               "AND S.ENSERVICIO = 'S' AND S.SERVICIOID IS DISTINCT FROM "
+               "COALESCE((SELECT FIRST 1 V.SERVICIOID FROM SERVICIO V WHERE V.CODSERVI = ?), -1) AND ") +
            neto + QStringLiteral(" < 0");
     const int ano = m_global.AnoDeTrabajo();
     QVariantList valores{ano, m_global.MesTrabajo, ano * 100 + m_global.MesTrabajo.toInt(),
@@ -184,8 +186,8 @@ bool TArticulosNegativos::Comprobantedep(db::Transaction& tr, const QString& pre
     const int ano = m_global.AnoDeTrabajo();
     const QDate primero(ano, m_global.PeriodoActual().toInt(), 1);
     const QString obs = QStringLiteral("Depreciacion desde Dozaviv Izuvi Numero ") + numero;
-    TComprobante comprobante(m_global, tr, TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}},
-                             true);
+    TComprobante comprobante(
+        m_global, tr, TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true);
     try {
         try {
             comprobante.AbrirSinDocumento({.prefijo = prefijo,
@@ -218,7 +220,8 @@ bool TArticulosNegativos::Comprobantedep(db::Transaction& tr, const QString& pre
                         advertir(QString::fromUtf8(lado.lineaFalta) + codigo);
                         throw TFalloNeg{QString::fromUtf8(lado.falloFalta) + codigo};
                     }
-                    comprobante.Linea(pucId, std::abs(suma), lado.debito, QStringLiteral("1"), obs, QStringLiteral("1"));
+                    comprobante.Linea(pucId, std::abs(suma), lado.debito, QStringLiteral("1"), obs,
+                                      QStringLiteral("1"));
                 }
             }
             comprobante.Totalizar();
@@ -262,8 +265,9 @@ TArticulosNegativos::TFoco TArticulosNegativos::Aceptar(const QString& prefijo, 
             db::Attachment& base = m_global.Datos().BDActual;
             db::Statement marca(base, QStringLiteral("UPDATE MATERIAL SET FEC_DEPRE = ? WHERE MATID = ? AND "
                                                      "FEC_DEPRE IS NULL"));
-            db::Statement depreciacion(base, QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = COALESCE(DEPRECIACION, "
-                                                            "0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+            db::Statement depreciacion(base,
+                                       QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = COALESCE(DEPRECIACION, "
+                                                      "0) + ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
             for (const TArticuloNegativo& a : seleccion) {
                 marca.bind(primero, a.matId);
                 marca.execute(tr);

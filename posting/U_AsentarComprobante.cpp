@@ -124,7 +124,8 @@ QString TValorPorLlave::Valor(const QString& llave) {
         return hallado->second;
     m_sentencia->bind(llave);
     m_sentencia->execute(m_transaccion);
-    const QString valor = m_sentencia->next() && !m_sentencia->isNull(0) ? m_sentencia->asString(0).trimmed() : QString();
+    const QString valor =
+        m_sentencia->next() && !m_sentencia->isNull(0) ? m_sentencia->asString(0).trimmed() : QString();
     m_sentencia->close();
     m_valores[llave] = valor;
     return valor;
@@ -132,7 +133,8 @@ QString TValorPorLlave::Valor(const QString& llave) {
 
 TAsentarComprobante::TAsentarComprobante(TGlobalC& global, db::Transaction& transaccion)
     : m_global(global), m_transaccion(transaccion),
-      m_pucIds(global.Datos().BDContable, transaccion, QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
+      m_pucIds(global.Datos().BDContable, transaccion,
+               QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
 
 TAsentarComprobante::~TAsentarComprobante() = default;
 
@@ -176,8 +178,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         const bool homologo = m_global.LeeVariableContable(QStringLiteral("GEXIGCDHOMASENTDOC")) == u"S";
         db::Statement& areaCuenta = Sentencia(QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
         db::Statement& codigoArea = Sentencia(QStringLiteral("SELECT CODAREAD FROM AREAD WHERE AREADID = ?"));
-        db::Statement& codigoHomologo =
-            Sentencia(QStringLiteral("SELECT CODIGO2649 FROM PLANCUENTAS WHERE PUCID = ?"));
+        db::Statement& codigoHomologo = Sentencia(QStringLiteral("SELECT CODIGO2649 FROM PLANCUENTAS WHERE PUCID = ?"));
         for (const TFilaAgrupada& f : cuentas) {
             if (!f.codigo.contains(u'.')) {
                 ui.warning(QStringLiteral(" La Cuenta ") + f.codigo + QStringLiteral(" No es Auxiliar"));
@@ -215,9 +216,9 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
 
     const QString terceroDefecto = m_global.TerceroSistema;
     {
-        interaction::ProgressRun progreso(
-            asentar ? QStringLiteral("Asentando Comprobante ...") : QStringLiteral("Reversando Comprobante ..."),
-            QString(), static_cast<int>(cuentas.size()));
+        interaction::ProgressRun progreso(asentar ? QStringLiteral("Asentando Comprobante ...")
+                                                  : QStringLiteral("Reversando Comprobante ..."),
+                                          QString(), static_cast<int>(cuentas.size()));
         for (const TFilaAgrupada& f : cuentas) {
             ActualizarSalCuentas(f.sucId, f.areadId, CentroSaldo(f.codigo, f.cenId, balancePorCentro),
                                  TerceroSaldo(f.manejaTerc, f.terId, terceroDefecto), f.pucId, f.periodo, columnaMes(f),
@@ -275,7 +276,8 @@ bool TAsentarComprobante::VerificarBalanceClases(const QString& movId) {
     q.bind(movId);
     q.execute(m_transaccion);
     while (q.next())
-        montos.emplace_back(q.asString(0).trimmed(), q.asString(1).trimmed() == u"D", q.isNull(2) ? 0.0 : q.asDouble(2));
+        montos.emplace_back(q.asString(0).trimmed(), q.asString(1).trimmed() == u"D",
+                            q.isNull(2) ? 0.0 : q.asDouble(2));
     return clasesCuadradas(montos);
 }
 
@@ -288,9 +290,9 @@ void TAsentarComprobante::ActualizarSalCuentas(const QString& sucId, const QStri
     const double cambio = (asentar ? 1.0 : -1.0) * valor.toDouble();
     const int m = mes.toInt();
 
-    db::Statement& leer = Sentencia(QStringLiteral("SELECT ") + columnasMeses("TOTDB") + QStringLiteral(", ") +
-                                    columnasMeses("TOTCR") + QStringLiteral(" FROM SALCUENTAS WHERE ") + LlaveSaldo +
-                                    QStringLiteral(" FOR UPDATE WITH LOCK"));
+    db::Statement& leer =
+        Sentencia(QStringLiteral("SELECT ") + columnasMeses("TOTDB") + QStringLiteral(", ") + columnasMeses("TOTCR") +
+                  QStringLiteral(" FROM SALCUENTAS WHERE ") + LlaveSaldo + QStringLiteral(" FOR UPDATE WITH LOCK"));
     const auto leerFila = [&](TMesesSaldo& db, TMesesSaldo& cr) {
         leer.bind(sucId, areadId, cenId, terId, pucId);
         leer.execute(m_transaccion);

@@ -56,9 +56,9 @@ public:
     // (loses it when reversing), and the thirteen opening balances are recomputed from the row as
     // locked. The row is created with zero amounts the first time. std::invalid_argument for any
     // other column.
-    void ActualizarSalCuentas(const QString& sucId, const QString& areadId, const QString& cenId,
-                              const QString& terId, const QString& pucId, const QString& mes, const QString& columna,
-                              const QString& valor, bool asentar);
+    void ActualizarSalCuentas(const QString& sucId, const QString& areadId, const QString& cenId, const QString& terId,
+                              const QString& pucId, const QString& mes, const QString& columna, const QString& valor,
+                              bool asentar);
 
 private:
     bool AsentarPorProcedimiento(const QString& movId, bool asentar);

@@ -27,8 +27,8 @@ std::function<bool(const QString&)> NoCompleta(const TGLobalAC& motor, TRutina r
 } // namespace
 
 std::vector<TTipoPendiente> TiposPendientes(const TGLobalAC& motor) {
-    auto tipo = [](const char* tipomov, const char* etiqueta, const char* derecho, std::function<bool(const QString&)> r,
-                   const char* auditoria, const char* advertencia) {
+    auto tipo = [](const char* tipomov, const char* etiqueta, const char* derecho,
+                   std::function<bool(const QString&)> r, const char* auditoria, const char* advertencia) {
         TTipoPendiente t;
         t.tipomov = QString::fromLatin1(tipomov);
         t.etiqueta = QString::fromUtf8(etiqueta);
@@ -87,7 +87,7 @@ const TTipoPendiente* TAsentarPendientes::Tipo(const QString& tipomov) const {
 }
 
 std::vector<TAsentarPendientes::TPendiente> TAsentarPendientes::Seleccion(const QStringList& tipos,
-                                                                           bool periodoActual) const {
+                                                                          bool periodoActual) const {
     const QStringList elegidos = tipos.isEmpty() && !periodoActual ? Tipos() : tipos;
     QString sql = QStringLiteral("SELECT TRANSAID, TIPOMOV, NUMERO, FECHA FROM TRANSA WHERE FECHASENTAD IS NULL");
     if (periodoActual)

@@ -53,7 +53,6 @@ QString CopiaDeLibros() {
            QStringLiteral(" WHERE n.MATID = ?");
 }
 
-
 } // namespace
 
 bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
@@ -70,8 +69,8 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
                                                "COALESCE(n.DISMINUCION, 0) <> 0 OR COALESCE(n.AJUSTEADEP, 0) <> 0 OR "
                                                "COALESCE(n.DEPRECIACION, 0) <> 0))")))
             return a.Error(QStringLiteral("El Material ") + *codigo +
-                                QStringLiteral(" tiene movimientos o depreciación en sus saldos NIIF; no se pueden "
-                                               "reemplazar."),
+                               QStringLiteral(" tiene movimientos o depreciación en sus saldos NIIF; no se pueden "
+                                              "reemplazar."),
                            TResultadoAsiento::Fallido);
         a.Progreso(QStringLiteral("Asentando Saldo NIIF"), QString(), static_cast<int>(lineas.size()));
         db::Statement material(a.Empresa(),

@@ -21,9 +21,9 @@ void ConectarAsientos(TGlobalC& global) {
         return TAsentarComprobante(global, transaccion).VerificarBalanceClases(movId);
     };
     global.Asientos.ActualizarSalCuentas = [&global](db::Transaction& transaccion, const QString& sucId,
-                                                     const QString& areadId, const QString& cenId,
-                                                     const QString& terId, const QString& pucId, const QString& mes,
-                                                     const QString& columna, const QString& valor, bool asentar) {
+                                                     const QString& areadId, const QString& cenId, const QString& terId,
+                                                     const QString& pucId, const QString& mes, const QString& columna,
+                                                     const QString& valor, bool asentar) {
         TAsentarComprobante(global, transaccion)
             .ActualizarSalCuentas(sucId, areadId, cenId, terId, pucId, mes, columna, valor, asentar);
     };

@@ -62,8 +62,9 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
     const QString columna = aumento ? QStringLiteral("AUMENTO") : QStringLiteral("DISMINUCION");
     // The posting month opens the range: one pass over its rows writes both.
     a.ActualizarRango(QLatin1String(libro.tabla),
-                      QStringLiteral("DEPRECIACION = 0, ") + columna + QStringLiteral(" = IIF(ANO = ? AND MES = ?, COALESCE(") +
-                          columna + QStringLiteral(", 0) + ?, ") + columna + u')',
+                      QStringLiteral("DEPRECIACION = 0, ") + columna +
+                          QStringLiteral(" = IIF(ANO = ? AND MES = ?, COALESCE(") + columna +
+                          QStringLiteral(", 0) + ?, ") + columna + u')',
                       {r.ano, r.mes, signo * std::fabs(cambio)}, matid); // C8
     return std::nullopt;
 }

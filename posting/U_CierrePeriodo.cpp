@@ -40,8 +40,8 @@ std::optional<TPeriodo> periodoTrabajo(const TGlobalC& global) {
 // The columns carried into a new month: accumulated ones add the last month's movement, month
 // ones start at 0, attributes are copied.
 const QStringList& movimientos() {
-    static const QStringList c = {QStringLiteral("AJUSTEXINF"),  QStringLiteral("AUMENTO"),
-                                  QStringLiteral("DISMINUCION"), QStringLiteral("AJUSTEADEP"),
+    static const QStringList c = {QStringLiteral("AJUSTEXINF"),   QStringLiteral("AUMENTO"),
+                                  QStringLiteral("DISMINUCION"),  QStringLiteral("AJUSTEADEP"),
                                   QStringLiteral("DEPRECIACION"), QStringLiteral("DETERIORO")};
     return c;
 }
@@ -57,9 +57,9 @@ void insertarPeriodo(db::Transaction& tr, const QString& tabla, const QString& v
                       QStringLiteral(", 0)")
                << QStringLiteral("0");
     }
-    QStringList atributos = {QStringLiteral("GCMATID"),     QStringLiteral("SERVICIOID"), QStringLiteral("RESPONSABLE"),
-                             QStringLiteral("INACTIVO"),    QStringLiteral("ESTADO"),     QStringLiteral("UBICACIONID"),
-                             QStringLiteral("ENSERVICIO"),  QStringLiteral("LEASING"),    QStringLiteral("VUTIL")};
+    QStringList atributos = {QStringLiteral("GCMATID"),    QStringLiteral("SERVICIOID"), QStringLiteral("RESPONSABLE"),
+                             QStringLiteral("INACTIVO"),   QStringLiteral("ESTADO"),     QStringLiteral("UBICACIONID"),
+                             QStringLiteral("ENSERVICIO"), QStringLiteral("LEASING"),    QStringLiteral("VUTIL")};
     if (conVenta)
         atributos << QStringLiteral("BIEN_VTA") << QStringLiteral("FECHABIEN_VTA");
     for (const QString& c : atributos) {
@@ -72,8 +72,8 @@ void insertarPeriodo(db::Transaction& tr, const QString& tabla, const QString& v
     }
     db::Statement q(tr.attachment(), QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
                                          destino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                                         origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM MATERIAL M LEFT JOIN ") +
-                                         tabla +
+                                         origen.join(QStringLiteral(", ")) +
+                                         QStringLiteral(" FROM MATERIAL M LEFT JOIN ") + tabla +
                                          QStringLiteral(" S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
                                                         "WHERE M.MATID <> 1"));
     q.bind(nuevo.Ano, nuevo.MesTexto(), anterior.Ano, anterior.MesTexto());
@@ -113,9 +113,9 @@ bool CrearPeriodo(TGlobalC& global, const TGLobalAC& motor, const TRefrescarPeri
         return false;
     const bool hayBloqueo =
         !variable(global, "GAF_PERIODOCERRADO").isEmpty() && !variable(global, "GAF_ANOCERRADO").isEmpty();
-    const std::optional<TPeriodo> referencia =
-        hayBloqueo ? periodoValido(global, "GAF_PERIODOCERRADO", "GAF_ANOCERRADO")
-                   : periodoValido(global, "GAF_PERACTUALIZA", "GAF_ANOACTUALIZA");
+    const std::optional<TPeriodo> referencia = hayBloqueo
+                                                   ? periodoValido(global, "GAF_PERIODOCERRADO", "GAF_ANOCERRADO")
+                                                   : periodoValido(global, "GAF_PERACTUALIZA", "GAF_ANOACTUALIZA");
     const std::optional<TPeriodo> creado = periodoValido(global, "GAF_ULTPERIODOCREA", "GAF_ULTANOCREA");
     if (!referencia || !creado)
         return false;

@@ -92,8 +92,10 @@ TCompArtNeg::TCompArtNeg(TArticulosNegativos& reglas, QWidget* parent) : QDialog
         teclas->Campo(codigosYSelectores[i].first, siguiente[i], [selector] { selector->click(); });
     }
     teclas->Cadena({CbTipo, Edcodprefijo, EdNumero}, BtnAceptar);
-    connect(BtnArticuloIni, &QPushButton::clicked, this, [this] { Elegir(EdArticuloIni, QStringLiteral("TMaterial")); });
-    connect(BtnArticulofin, &QPushButton::clicked, this, [this] { Elegir(EdArticuloFin, QStringLiteral("TMaterial")); });
+    connect(BtnArticuloIni, &QPushButton::clicked, this,
+            [this] { Elegir(EdArticuloIni, QStringLiteral("TMaterial")); });
+    connect(BtnArticulofin, &QPushButton::clicked, this,
+            [this] { Elegir(EdArticuloFin, QStringLiteral("TMaterial")); });
     connect(BtnPUCIni, &QPushButton::clicked, this, [this] { Elegir(EdPUCIni, QStringLiteral("TCodcontable")); });
     connect(BtnPUCfin, &QPushButton::clicked, this, [this] { Elegir(EdPUCFin, QStringLiteral("TCodcontable")); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });

@@ -36,8 +36,7 @@ void marcarEliminar(TGlobalC& global, db::Transaction& tr, const QString& transa
 
 } // namespace
 
-TComprobante::TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion,
-                           bool interactivo)
+TComprobante::TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion, bool interactivo)
     : m_global(global), m_transaccion(transaccion), m_def(std::move(definicion)), m_interactivo(interactivo),
       m_codigos(global.Datos().BDActual, transaccion, QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?")),
       m_pucIds(global.Datos().BDContable, transaccion,
@@ -101,8 +100,7 @@ bool TComprobante::Abrir(const QString& transaId) {
     m_numero = sinNulo(doc, 1);
     m_mes = sinNulo(doc, 2);
     m_fecha = doc.asDateTime(3);
-    m_nroDocumento =
-        m_def.nroDocumento.isEmpty() ? NroDocumentoComprobante(m_prefijo, m_numero) : m_def.nroDocumento;
+    m_nroDocumento = m_def.nroDocumento.isEmpty() ? NroDocumentoComprobante(m_prefijo, m_numero) : m_def.nroDocumento;
     const QString detalle = doc.isNull(4) ? QString() : doc.asString(4);
     TDatosTercero tercero;
     tercero.nitReceptor = sinNulo(doc, 5);
@@ -173,7 +171,8 @@ void TComprobante::AbrirSinDocumento(const TCabecera& c) {
 
 void TComprobante::Totalizar() {
     db::Statement& q = Contable(QStringLiteral(
-        "UPDATE MOVI SET TOTDB = (SELECT ABS(COALESCE(SUM(VALORTRA), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'D'), "
+        "UPDATE MOVI SET TOTDB = (SELECT ABS(COALESCE(SUM(VALORTRA), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = "
+        "'D'), "
         "TOTCR = (SELECT ABS(COALESCE(SUM(VALORTRA), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'C'), "
         "TOTDBNIIF = (SELECT ABS(COALESCE(SUM(VALORTRANIIF), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'D'), "
         "TOTCRNIIF = (SELECT ABS(COALESCE(SUM(VALORTRANIIF), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'C') "
@@ -275,9 +274,10 @@ bool TComprobante::Cerrar() {
         Netear();
     if (m_eliminado)
         return true;
-    db::Statement& sumas = Contable(QStringLiteral(
-        "SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', VALORTRA, 0)), "
-        "SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM DEMOVI WHERE MOVID = ?"));
+    db::Statement& sumas =
+        Contable(QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', VALORTRA, 0)), "
+                                "SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM "
+                                "DEMOVI WHERE MOVID = ?"));
     sumas.bind(m_movId);
     sumas.execute(m_transaccion);
     sumas.next();
@@ -285,8 +285,8 @@ bool TComprobante::Cerrar() {
     for (int i = 0; i < 4; ++i)
         totales[i] = sumas.isNull(i) ? 0.0 : std::fabs(sumas.asDouble(i));
     sumas.close();
-    db::Statement& escribir = Contable(
-        QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
+    db::Statement& escribir =
+        Contable(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
     escribir.bind(totales[0], totales[1], totales[2], totales[3], m_movId);
     escribir.execute(m_transaccion);
     if (m_def.verificarBalance && !SumasBalanceadas(totales[0], totales[1]))
@@ -310,21 +310,24 @@ void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, con
         QVariant pucId, cenId, fuente, terId;
     };
     std::vector<Grupo> grupos;
-    db::Statement leer(conta, QStringLiteral(
-        "SELECT SUM(D.VALORTRA*D.SIGNO*100)/100, D.PUCID, D.CENID, D.FUENTERECID, D.TERID FROM DEMOVI D "
-        "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE D.MOVID = ? AND (P.RETTIPO = 'N' OR P.RETTIPO IS NULL) "
-        "GROUP BY D.PUCID, D.CENID, D.FUENTERECID, D.TERID"));
+    db::Statement leer(
+        conta,
+        QStringLiteral(
+            "SELECT SUM(D.VALORTRA*D.SIGNO*100)/100, D.PUCID, D.CENID, D.FUENTERECID, D.TERID FROM DEMOVI D "
+            "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE D.MOVID = ? AND (P.RETTIPO = 'N' OR P.RETTIPO IS NULL) "
+            "GROUP BY D.PUCID, D.CENID, D.FUENTERECID, D.TERID"));
     leer.bind(movId);
     leer.execute(transaccion);
     while (leer.next())
-        grupos.push_back({leer.isNull(0) ? 0.0 : leer.asDouble(0), leer.value(1), leer.value(2), leer.value(3),
-                          leer.value(4)});
-    db::Statement borrar(conta, QStringLiteral(
-        "DELETE FROM DEMOVI WHERE MOVID = ? AND PUCID = ? AND CENID IS NOT DISTINCT FROM ? "
-        "AND FUENTERECID IS NOT DISTINCT FROM ? AND TERID IS NOT DISTINCT FROM ?"));
-    db::Statement insertar(conta, QStringLiteral(
-        "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TERID, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, TIPOCD) "
-        "SELECT ?, ?, ?, ?, CODCOMP, ?, ?, ?, ? FROM MOVI WHERE MOVID = ?"));
+        grupos.push_back(
+            {leer.isNull(0) ? 0.0 : leer.asDouble(0), leer.value(1), leer.value(2), leer.value(3), leer.value(4)});
+    db::Statement borrar(
+        conta, QStringLiteral("DELETE FROM DEMOVI WHERE MOVID = ? AND PUCID = ? AND CENID IS NOT DISTINCT FROM ? "
+                              "AND FUENTERECID IS NOT DISTINCT FROM ? AND TERID IS NOT DISTINCT FROM ?"));
+    db::Statement insertar(
+        conta, QStringLiteral(
+                   "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TERID, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, TIPOCD) "
+                   "SELECT ?, ?, ?, ?, CODCOMP, ?, ?, ?, ? FROM MOVI WHERE MOVID = ?"));
     for (const Grupo& g : grupos) {
         borrar.bind(movId, g.pucId, g.cenId, g.fuente, g.terId);
         borrar.execute(transaccion);
@@ -383,7 +386,8 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
     buscar.bind(prefijo, codComp, prefijoNumero + numero);
     buscar.execute(transaccion);
     if (!buscar.next())
-        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") + faltante);
+        return fallo(QStringLiteral("No existe Comprobante en Contabilidad: Tipo Comprobante Prefijo Numero ") +
+                     faltante);
     const QString movId = buscar.asString(0);
     const bool asentado = !buscar.isNull(1);
     buscar.close();

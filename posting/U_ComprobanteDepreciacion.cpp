@@ -25,8 +25,8 @@
 
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 using namespace ULineasDepreciacion;
 
@@ -43,10 +43,14 @@ QString PreguntaTercero(const QString& nit) {
            QStringLiteral(" no existe en base de datos contable, Desea realizar el comprobante con tercero 00?");
 }
 
-QString Texto(const db::Statement& q, int i) { return q.isNull(i) ? QString() : q.asString(i).trimmed(); }
+QString Texto(const db::Statement& q, int i) {
+    return q.isNull(i) ? QString() : q.asString(i).trimmed();
+}
 
 // The calendar month of a working month: "00" as January, "13" as December.
-int MesCalendario(const QString& mes) { return UPeriodo::PeriodoActual(mes).toInt(); }
+int MesCalendario(const QString& mes) {
+    return UPeriodo::PeriodoActual(mes).toInt();
+}
 
 QDate UltimoDia(int ano, const QString& mes) {
     const QDate primero(ano, MesCalendario(mes), 1);
@@ -87,7 +91,8 @@ const TSeleccion kSelecciones[] = {
      "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable "},
 };
 
-const QString kFaltaNiif = QStringLiteral("No Existe la Cuenta de Depreciacion NIIF Credito en la Base de Datos Contable ");
+const QString kFaltaNiif =
+    QStringLiteral("No Existe la Cuenta de Depreciacion NIIF Credito en la Base de Datos Contable ");
 
 // The account check of the groups: the column, the tenures it concerns (empty: every row) and
 // its warnings line.
@@ -104,7 +109,8 @@ public:
              QString numero, QString mes)
         : m_ac(ac), m_global(global), m_tr(tr), m_variante(variante), m_prefijo(std::move(prefijo)),
           m_numero(std::move(numero)), m_mes(std::move(mes)),
-          m_comprobante(global, tr, TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true) {}
+          m_comprobante(global, tr,
+                        TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true) {}
 
     bool Ejecutar();
 
@@ -169,9 +175,9 @@ std::optional<QString> TCorrida::Tercero() {
 
 // Every asset with depreciation in the month must have a use of kind "EQ".
 bool TCorrida::UsosCompletos() {
-    db::Statement& activos = Empresa(QStringLiteral(
-        "SELECT DISTINCT M.CODIGO FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
-        "WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION <> 0 ORDER BY M.CODIGO"));
+    db::Statement& activos =
+        Empresa(QStringLiteral("SELECT DISTINCT M.CODIGO FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
+                               "WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION <> 0 ORDER BY M.CODIGO"));
     activos.bind(m_global.AnoDeTrabajo(), UPeriodo::PeriodoActual(m_mes));
     activos.execute(m_tr);
     QStringList codigos;
@@ -194,8 +200,9 @@ bool TCorrida::UsosCompletos() {
 void TCorrida::RevisarCuentas() {
     const bool niif = m_variante != TVariante::O;
     db::Statement& q = Empresa(
-        QStringLiteral("SELECT DISTINCT G.CODIGO, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_DEPCDB, "
-                       "G.CTA_DEPCCR, S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
+        QStringLiteral(
+            "SELECT DISTINCT G.CODIGO, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_DEPCDB, "
+            "G.CTA_DEPCCR, S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
         (niif ? QStringLiteral("LEFT JOIN SALAJUSTESNIIF N ON N.MATID = S.MATID AND N.ANO = S.ANO AND N.MES = S.MES "
                                "WHERE S.ANO = ? AND S.MES = ? AND (S.DEPRECIACION > 0 OR N.DEPRECIACION > 0)")
               : QStringLiteral("WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0")) +
@@ -205,13 +212,17 @@ void TCorrida::RevisarCuentas() {
     const TRevision revisiones[] = {
         {"CTA_DEPEDB", {}, "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable "},
         {"CTA_DEPECR", {}, "No Existe la Cuenta de Depreciacion Credito para el Grupo Contable "},
-        {"CTA_DEPLDB", {QStringLiteral("L"), QStringLiteral("EL")},
+        {"CTA_DEPLDB",
+         {QStringLiteral("L"), QStringLiteral("EL")},
          "No Existe la Cuenta de Depreciacion Debito Leasing  para el Grupo Contable "},
-        {"CTA_DEPLCR", {QStringLiteral("L"), QStringLiteral("EL")},
+        {"CTA_DEPLCR",
+         {QStringLiteral("L"), QStringLiteral("EL")},
          "No Existe la Cuenta de Depreciacion Credito Leasing para el Grupo Contable "},
-        {"CTA_DEPCDB", {QStringLiteral("C"), QStringLiteral("EC")},
+        {"CTA_DEPCDB",
+         {QStringLiteral("C"), QStringLiteral("EC")},
          "No Existe la Cuenta de Depreciacion Debito Comodato para el Grupo Contable "},
-        {"CTA_DEPCCR", {QStringLiteral("C"), QStringLiteral("EC")},
+        {"CTA_DEPCCR",
+         {QStringLiteral("C"), QStringLiteral("EC")},
          "No Existe la Cuenta de Depreciacion Credito Comodato para el Grupo Contable "},
     };
     while (q.next()) {
@@ -235,7 +246,7 @@ QList<TFilaAgrupada> TCorrida::Seleccion(const TSeleccion& s) {
     QString centro = QStringLiteral("'00'");
     if (m_centros)
         centro = s.numero == 1 && m_variante != TVariante::P ? QStringLiteral("COALESCE(U.CODIGO, '00')")
-                                                              : QStringLiteral("COALESCE(U.CODIGO, '')");
+                                                             : QStringLiteral("COALESCE(U.CODIGO, '')");
     QString tenencia;
     switch (s.bloque) {
     case TBloque::Propio:
@@ -267,10 +278,11 @@ QList<TFilaAgrupada> TCorrida::Seleccion(const TSeleccion& s) {
         sql += QStringLiteral("LEFT JOIN PLANCUENTAS Q ON Q.PUCID = G.") + QLatin1String(s.columnaNiif) + u' ';
     if (niif)
         sql += QStringLiteral("LEFT JOIN SALAJUSTESNIIF N ON N.MATID = S.MATID AND N.ANO = S.ANO AND N.MES = S.MES ");
-    sql += QStringLiteral("WHERE S.ANO = ? AND S.MES = ? AND ") +
-           (niif ? QStringLiteral("(S.DEPRECIACION > 0 OR N.DEPRECIACION > 0)") : QStringLiteral("S.DEPRECIACION > 0")) +
-           QStringLiteral(" AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?) AND ") + tenencia +
-           QStringLiteral(") T GROUP BY T.CUENTA, T.CENTRO, T.CUENTANIIF ORDER BY T.CUENTA, T.CENTRO, T.CUENTANIIF");
+    sql +=
+        QStringLiteral("WHERE S.ANO = ? AND S.MES = ? AND ") +
+        (niif ? QStringLiteral("(S.DEPRECIACION > 0 OR N.DEPRECIACION > 0)") : QStringLiteral("S.DEPRECIACION > 0")) +
+        QStringLiteral(" AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?) AND ") + tenencia +
+        QStringLiteral(") T GROUP BY T.CUENTA, T.CENTRO, T.CUENTANIIF ORDER BY T.CUENTA, T.CENTRO, T.CUENTANIIF");
     db::Statement& q = Empresa(sql);
     q.bind(m_global.AnoDeTrabajo(), UPeriodo::PeriodoActual(m_mes), m_fecha);
     q.execute(m_tr);
@@ -293,18 +305,18 @@ QList<TFilaAgrupada> TCorrida::Seleccion(const TSeleccion& s) {
 // The debit side by use: every posted use of kind "EQ", its shares over the asset's depreciation of
 // the month (nothing for an asset retired or excluded). Empty when there is no posted use.
 QList<TLinea> TCorrida::Distribucion() {
-    db::Statement& depreciaciones = Empresa(QStringLiteral(
-        "SELECT M.CODIGO, S.DEPRECIACION FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
-        "WHERE S.ANO = ? AND S.MES = ? AND M.FEC_BAJA IS NULL AND M.FECEXCLUSION IS NULL"));
+    db::Statement& depreciaciones =
+        Empresa(QStringLiteral("SELECT M.CODIGO, S.DEPRECIACION FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
+                               "WHERE S.ANO = ? AND S.MES = ? AND M.FEC_BAJA IS NULL AND M.FECEXCLUSION IS NULL"));
     depreciaciones.bind(m_global.AnoDeTrabajo(), UPeriodo::PeriodoActual(m_mes));
     depreciaciones.execute(m_tr);
     QHash<QString, double> porActivo;
     while (depreciaciones.next())
         porActivo.insert(Texto(depreciaciones, 0), depreciaciones.asDouble(1));
-    db::Statement& partes = Contable(QStringLiteral(
-        "SELECT U.USOID, U.CODMAT, D.PUCID, D.CENID, D.PORCENTAJE, D.CODIGODIR FROM USO U "
-        "LEFT JOIN DUSO D ON D.USOID = U.USOID WHERE U.FECASENTAD IS NOT NULL AND U.TIPO = 'EQ' "
-        "ORDER BY U.USOID, D.DUSOID"));
+    db::Statement& partes = Contable(
+        QStringLiteral("SELECT U.USOID, U.CODMAT, D.PUCID, D.CENID, D.PORCENTAJE, D.CODIGODIR FROM USO U "
+                       "LEFT JOIN DUSO D ON D.USOID = U.USOID WHERE U.FECASENTAD IS NOT NULL AND U.TIPO = 'EQ' "
+                       "ORDER BY U.USOID, D.DUSOID"));
     partes.execute(m_tr);
     QList<TLinea> lineas;
     bool hayUsos = false;
@@ -378,8 +390,9 @@ void TCorrida::Escribir(const QList<TLinea>& lineas) {
             continue;
         }
         const TSeleccion& s = kSelecciones[l.seleccion - 1];
-        const QString pucId = l.enCuentaNiif ? PucId(l.cuenta, kFaltaNiif, kFaltaNiif)
-                                             : PucId(l.cuenta, QString::fromUtf8(s.lineaFalta), QString::fromUtf8(s.falloFalta));
+        const QString pucId = l.enCuentaNiif
+                                  ? PucId(l.cuenta, kFaltaNiif, kFaltaNiif)
+                                  : PucId(l.cuenta, QString::fromUtf8(s.lineaFalta), QString::fromUtf8(s.falloFalta));
         const QString cenId = CenId(l.centro);
         if (!m_exportar)
             m_comprobante.Linea(pucId, l.valor, l.debito, m_tercero, l.texto, cenId, l.valorNiif);
@@ -442,15 +455,15 @@ bool TCorrida::Ejecutar() {
             m_global.CerrarAdvertencias();
             m_tr.rollback();
             interaction::service().warning(
-                QStringLiteral("El Numero del Comprobante no sirve como nombre del Archivo Plano: ") + m_ac.ArchivoPlano +
-                QStringLiteral(". Use de 1 a 8 letras, digitos, \"-\" o \"_\"."));
+                QStringLiteral("El Numero del Comprobante no sirve como nombre del Archivo Plano: ") +
+                m_ac.ArchivoPlano + QStringLiteral(". Use de 1 a 8 letras, digitos, \"-\" o \"_\"."));
             return false;
         }
         const QString carpeta = m_global.Rutas.Ruta(QStringLiteral("C:/TEMPO/"));
         QDir().mkpath(carpeta);
         m_rutaPlano = TRutas::Unir(carpeta, m_ac.ArchivoPlano + QStringLiteral(".txt"));
-        m_global.GrabaVariable(QStringLiteral("GRUTAEXPORTAR"), QStringLiteral("C:/TEMPO/") + m_ac.ArchivoPlano +
-                                                                   QStringLiteral(".txt"));
+        m_global.GrabaVariable(QStringLiteral("GRUTAEXPORTAR"),
+                               QStringLiteral("C:/TEMPO/") + m_ac.ArchivoPlano + QStringLiteral(".txt"));
     }
     m_centros = m_global.LeeVariableContable(QStringLiteral("GMANCEN")) == u"S";
     m_fecha = UltimoDia(m_global.AnoDeTrabajo(), m_mes);
@@ -492,15 +505,15 @@ bool TCorrida::Ejecutar() {
     try {
         try {
             if (!m_exportar)
-                m_comprobante.AbrirSinDocumento({.prefijo = m_prefijo,
-                                                 .numero = m_numero,
-                                                 .mes = m_mes,
-                                                 .obs = m_obs,
-                                                 .periodo = m_mes,
-                                                 .tercero = m_tercero,
-                                                 .moduloOrigen = m_variante == TVariante::E ? QStringLiteral("A")
-                                                                                            : QString(),
-                                                 .fecha = QDateTime(m_fecha, QTime(0, 0))});
+                m_comprobante.AbrirSinDocumento(
+                    {.prefijo = m_prefijo,
+                     .numero = m_numero,
+                     .mes = m_mes,
+                     .obs = m_obs,
+                     .periodo = m_mes,
+                     .tercero = m_tercero,
+                     .moduloOrigen = m_variante == TVariante::E ? QStringLiteral("A") : QString(),
+                     .fecha = QDateTime(m_fecha, QTime(0, 0))});
             RevisarCuentas();
             QList<TLinea> lineas;
             QList<TFilaAgrupada> filas;
@@ -538,14 +551,15 @@ bool TCorrida::Ejecutar() {
             if (m_global.ManejaAreas && !m_ac.VerificarAreasComprobante(m_tr, m_comprobante.MovId()))
                 m_global.HayAdvertencias = true;
             if (m_global.HayAdvertencias)
-                throw TFallo{QStringLiteral(" Advertencia al generar comprobante depreciacion por areas administrativas ")};
+                throw TFallo{
+                    QStringLiteral(" Advertencia al generar comprobante depreciacion por areas administrativas ")};
         } catch (const db::Error& e) {
             throw TFallo{e.message()};
         }
     } catch (const TFallo& f) {
         m_tr.rollback();
-        Advertir(QStringLiteral("Comprobante de Depreciación CC") + m_prefijo + m_numero + QStringLiteral("\n\r:No Asentado: ") +
-                 f.texto);
+        Advertir(QStringLiteral("Comprobante de Depreciación CC") + m_prefijo + m_numero +
+                 QStringLiteral("\n\r:No Asentado: ") + f.texto);
         return Terminar(false);
     }
     return Terminar(true);
@@ -630,11 +644,11 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
     TGlobalC& global = *GlobalC;
     db::Attachment& conta = global.Datos().BDContable;
     // Accounts without an existing area.
-    db::Statement sinArea(conta, QStringLiteral(
-                                     "SELECT DISTINCT P.CODIGO FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
-                                     "LEFT JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID "
-                                     "LEFT JOIN AREAD A ON A.AREADID = F.AREADID WHERE D.MOVID = ? AND A.AREADID IS NULL "
-                                     "ORDER BY P.CODIGO"));
+    db::Statement sinArea(
+        conta, QStringLiteral("SELECT DISTINCT P.CODIGO FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
+                              "LEFT JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID "
+                              "LEFT JOIN AREAD A ON A.AREADID = F.AREADID WHERE D.MOVID = ? AND A.AREADID IS NULL "
+                              "ORDER BY P.CODIGO"));
     sinArea.bind(movId);
     sinArea.execute(tr);
     bool faltan = false;
@@ -662,10 +676,10 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
     } catch (const db::Error& e) {
         global.EscribirAdvertencia(e.message());
     }
-    db::Statement areas(conta, QStringLiteral(
-                                   "SELECT DISTINCT A.AREADID, A.CODAREAD, A.CODPREFIJO FROM DEMOVI D "
-                                   "JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID JOIN AREAD A ON A.AREADID = F.AREADID "
-                                   "WHERE D.MOVID = ? ORDER BY A.CODAREAD"));
+    db::Statement areas(
+        conta, QStringLiteral("SELECT DISTINCT A.AREADID, A.CODAREAD, A.CODPREFIJO FROM DEMOVI D "
+                              "JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID JOIN AREAD A ON A.AREADID = F.AREADID "
+                              "WHERE D.MOVID = ? ORDER BY A.CODAREAD"));
     areas.bind(movId);
     areas.execute(tr);
     struct TArea {
@@ -684,18 +698,18 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
     db::Statement nueva(conta, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
                                               "SUCID, AREADID, IMPORTADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                                               "RETURNING MOVID"));
-    db::Statement copiar(conta, QStringLiteral(
-                                    "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, "
-                                    "FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF, BASERET, SIGNO, AREADID, USOID, "
-                                    "CODIGODIRECTO, CODRECURSO, PORCDUSO) SELECT ?, D.PUCID, D.VALORTRA, D.TIPOCD, "
-                                    "D.TERID, D.OBSTRA, D.CENID, D.FUENTERECID, D.TIPDOCUM, D.NRODOCUM, D.VALORTRANIIF, "
-                                    "D.BASERET, D.SIGNO, D.AREADID, D.USOID, D.CODIGODIRECTO, D.CODRECURSO, D.PORCDUSO "
-                                    "FROM DEMOVI D JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID "
-                                    "WHERE D.MOVID = ? AND F.AREADID = ?"));
-    db::Statement sumas(conta, QStringLiteral(
-                                   "SELECT COALESCE(SUM(CASE WHEN TIPOCD = 'D' THEN VALORTRA ELSE 0 END), 0), "
-                                   "COALESCE(SUM(CASE WHEN TIPOCD = 'C' THEN VALORTRA ELSE 0 END), 0) FROM DEMOVI "
-                                   "WHERE MOVID = ?"));
+    db::Statement copiar(
+        conta, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, "
+                              "FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF, BASERET, SIGNO, AREADID, USOID, "
+                              "CODIGODIRECTO, CODRECURSO, PORCDUSO) SELECT ?, D.PUCID, D.VALORTRA, D.TIPOCD, "
+                              "D.TERID, D.OBSTRA, D.CENID, D.FUENTERECID, D.TIPDOCUM, D.NRODOCUM, D.VALORTRANIIF, "
+                              "D.BASERET, D.SIGNO, D.AREADID, D.USOID, D.CODIGODIRECTO, D.CODRECURSO, D.PORCDUSO "
+                              "FROM DEMOVI D JOIN PLANCUENTASSELF F ON F.PUCID = D.PUCID "
+                              "WHERE D.MOVID = ? AND F.AREADID = ?"));
+    db::Statement sumas(conta,
+                        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN TIPOCD = 'D' THEN VALORTRA ELSE 0 END), 0), "
+                                       "COALESCE(SUM(CASE WHEN TIPOCD = 'C' THEN VALORTRA ELSE 0 END), 0) FROM DEMOVI "
+                                       "WHERE MOVID = ?"));
     db::Statement totales(conta, QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ? WHERE MOVID = ?"));
     for (const TArea& a : lista) {
         nueva.bind(codComp, a.prefijo, numero, fecha, obs, periodo, sucId, a.id, importado);
@@ -726,7 +740,7 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
 }
 
 std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
-                                                                    const QString& mes) const {
+                                                                   const QString& mes) const {
     TGlobalC& global = *GlobalC;
     if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) != u"S") {
         interaction::service().information(QStringLiteral("Debe configurar la Integracion Contable!!"));
@@ -743,8 +757,8 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         QString tercero = QStringLiteral("1");
         const QString nit = global.LeeVariable(QStringLiteral("GAF_TERCOMPROBANTE")).trimmed();
         if (!nit.isEmpty()) {
-            const QVariant terId =
-                conta.scalar(QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI = ?"), {nit, nit});
+            const QVariant terId = conta.scalar(
+                QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI = ?"), {nit, nit});
             if (!terId.isNull())
                 tercero = terId.toString();
             else if (!interaction::service().confirm(PreguntaTercero(nit), interaction::Button::No))
@@ -758,19 +772,19 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         const QString mesFilas = UPeriodo::PeriodoActual(mes);
         const QDate primero(ano, MesCalendario(mes), 1);
         // Groups of the fully depreciated assets lacking a memorandum account.
-        db::Statement grupos(empresa, QStringLiteral(
-                                          "SELECT DISTINCT G.CODIGO, G.DESCRIP FROM MATERIAL M "
-                                          "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
-                                          "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID WHERE M.FEC_DEPRE = ? "
-                                          "AND S.DEPRECIACION <> 0 AND (G.GCMATID IS NULL OR G.CTA_ORDDB IS NULL OR "
-                                          "G.CTA_ORDCR IS NULL) ORDER BY G.CODIGO"));
+        db::Statement grupos(empresa,
+                             QStringLiteral("SELECT DISTINCT G.CODIGO, G.DESCRIP FROM MATERIAL M "
+                                            "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
+                                            "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID WHERE M.FEC_DEPRE = ? "
+                                            "AND S.DEPRECIACION <> 0 AND (G.GCMATID IS NULL OR G.CTA_ORDDB IS NULL OR "
+                                            "G.CTA_ORDCR IS NULL) ORDER BY G.CODIGO"));
         grupos.bind(ano, mesFilas, primero);
         grupos.execute();
         bool faltan = false;
         while (grupos.next()) {
-            global.EscribirAdvertencia(QStringLiteral("Grupo contable : ") + Texto(grupos, 0) + QStringLiteral("  ") +
-                                       Texto(grupos, 1) +
-                                       QStringLiteral(" no se le ha configurado la cuenta: Art. Depreciado Totalmente"));
+            global.EscribirAdvertencia(
+                QStringLiteral("Grupo contable : ") + Texto(grupos, 0) + QStringLiteral("  ") + Texto(grupos, 1) +
+                QStringLiteral(" no se le ha configurado la cuenta: Art. Depreciado Totalmente"));
             faltan = true;
         }
         if (faltan) {
@@ -806,16 +820,18 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         }
         const auto creditos = seleccion("CTA_ORDCR");
         db::Transaction tr(conta);
-        TComprobante comprobante(global, tr, TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true);
+        TComprobante comprobante(
+            global, tr, TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true);
         try {
-            comprobante.AbrirSinDocumento({.prefijo = prefijo,
-                                           .numero = numero,
-                                           .mes = mes,
-                                           .obs = QStringLiteral("Depreciacion Total desde Dozaviv Izuvi Numero ") + numero,
-                                           .periodo = mes,
-                                           .tercero = tercero,
-                                           .moduloOrigen = {},
-                                           .fecha = QDateTime(UltimoDia(ano, mes), QTime(0, 0))});
+            comprobante.AbrirSinDocumento(
+                {.prefijo = prefijo,
+                 .numero = numero,
+                 .mes = mes,
+                 .obs = QStringLiteral("Depreciacion Total desde Dozaviv Izuvi Numero ") + numero,
+                 .periodo = mes,
+                 .tercero = tercero,
+                 .moduloOrigen = {},
+                 .fecha = QDateTime(UltimoDia(ano, mes), QTime(0, 0))});
         } catch (const db::Error&) {
             interaction::service().error(
                 QStringLiteral("Imposible generar Comprobante a Contabilidad: Tipo Comprobante Prefijo Numero CC") +
@@ -825,7 +841,8 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         const QString obs = QStringLiteral("Depreciacion Total desde Dozaviv Izuvi Numero ") + numero;
         for (const auto& [lado, filas, falta] :
              {std::tuple{true, debitos, "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable "},
-              std::tuple{false, creditos, "No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "}}) {
+              std::tuple{false, creditos,
+                         "No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "}}) {
             for (const auto& [codigo, valor] : filas) {
                 const QString pucId = comprobante.PucIdContable(codigo);
                 if (pucId.isEmpty()) {

@@ -20,10 +20,8 @@ struct TipoEntrada {
     const char* nombre;
 };
 const TipoEntrada TiposEntrada[] = {
-    {"DO", "ENTRADADONACR", "Entrada por Donación"},
-    {"CO", "CTA_INV_COCR", "Entrada por Comodato"},
-    {"RE", "CTA_INV_RECR", "Entrada por Reposición"},
-    {"IN", "CTA_INV_INDEMCR", "Entrada por Indemnizacion"},
+    {"DO", "ENTRADADONACR", "Entrada por Donación"},           {"CO", "CTA_INV_COCR", "Entrada por Comodato"},
+    {"RE", "CTA_INV_RECR", "Entrada por Reposición"},          {"IN", "CTA_INV_INDEMCR", "Entrada por Indemnizacion"},
     {"TI", "CTA_ENTRADATITUCR", "Entrada por Titularizacion"},
 };
 
@@ -67,12 +65,13 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         return false;
     const QString nombre = QString::fromUtf8(tipo->nombre);
     const TRangoAsiento rango = TRangoAsiento::DelPeriodo(global);
-    db::Statement lineas(empresa, QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, G.CODIGO, G.CTA_INV_BO, G.") +
-                                      QLatin1String(tipo->columna) +
-                                      QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                                     "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
-                                                     "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                                                     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    db::Statement lineas(empresa,
+                         QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, G.CODIGO, G.CTA_INV_BO, G.") +
+                             QLatin1String(tipo->columna) +
+                             QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                            "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
+                                            "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                            "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     lineas.bind(rango.ano, rango.mes, transaId);
     lineas.execute(transaccion);
     while (lineas.next()) {
@@ -93,7 +92,8 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         const QString inventarioId = comprobante.PucIdContable(inventario);
         if (inventarioId.isEmpty())
             return comprobante.Fallo(
-                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") + inventario);
+                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") +
+                inventario);
         const QString creditoId = comprobante.PucIdContable(credito);
         if (creditoId.isEmpty())
             return comprobante.Fallo(QStringLiteral("No Existe la Cuenta de ") + nombre +
@@ -101,8 +101,8 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         // A negative line takes the inventory out again: its sides swap, its amount stays whole.
         const double costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU);
         const bool entra = costo >= 0;
-        const QString obs = QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") +
-                            texto(lineas, lDesMat);
+        const QString obs =
+            QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, lDesMat);
         comprobante.Linea(inventarioId, std::fabs(costo), entra, comprobante.Tercero(), obs, QStringLiteral("1"));
         comprobante.Linea(creditoId, std::fabs(costo), !entra, comprobante.Tercero(), obs, QStringLiteral("1"));
     }

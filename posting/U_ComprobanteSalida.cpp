@@ -31,8 +31,9 @@ struct TDocumentoSalida {
 };
 
 std::optional<TDocumentoSalida> leerDocumento(TGlobalC& global, db::Transaction& tr, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT TIPOSAL, IMPLEMENTACION, CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
+    db::Statement q(
+        global.Datos().BDActual,
+        QStringLiteral("SELECT TIPOSAL, IMPLEMENTACION, CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(tr);
     if (!q.next())
@@ -44,22 +45,22 @@ std::optional<TDocumentoSalida> leerDocumento(TGlobalC& global, db::Transaction&
 // group, and the line's origin service.
 struct TLineaSalida {
     int matId = 0;
-    double costo = 0; // absolute
-    bool deBodega = false;       // the origin is the warehouse service
-    bool bodegaFila = false;     // the row's service is a warehouse
-    bool bodegaOrigen = false;   // the origin service is a warehouse
+    double costo = 0;          // absolute
+    bool deBodega = false;     // the origin is the warehouse service
+    bool bodegaFila = false;   // the row's service is a warehouse
+    bool bodegaOrigen = false; // the origin service is a warehouse
     bool reintegrado = false;
     int grupoId = 0;
-    QString grupo;               // the group's code
+    QString grupo; // the group's code
     QString tenencia;
     QString obs;
 };
 
 std::vector<TLineaSalida> leerLineas(TGlobalC& global, db::Transaction& tr, const QString& transaId) {
     db::Attachment& base = global.Datos().BDActual;
-    const QString bodega = global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")),
-                                              QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                              QStringLiteral("CODSERVI"));
+    const QString bodega =
+        global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
+                           QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
     db::Statement q(
         base,
         QStringLiteral(
@@ -97,7 +98,9 @@ public:
         : m_tr(tr), m_comprobante(comprobante),
           m_grupo(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?")) {}
 
-    bool Tiene(const TLineaSalida& l, const char* columna) { return !Grupo(l.grupoId)[QLatin1String(columna)].isNull(); }
+    bool Tiene(const TLineaSalida& l, const char* columna) {
+        return !Grupo(l.grupoId)[QLatin1String(columna)].isNull();
+    }
 
     // The accounting id of the line's group account. A blank account gives `falta` and the group's
     // code (or `noExiste` when there is no such text); one missing from the accounting chart gives
@@ -166,8 +169,9 @@ bool asentadoEnContabilidad(TGlobalC& global, db::Transaction& tr, const TDocume
         return false;
     const QString comprobante = Salida + doc.prefijo + doc.numero + SaltoDoble;
     FalloComprobante(global, interactivo,
-                     (interactivo ? QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo ")
-                                  : QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo: ")) +
+                     (interactivo
+                          ? QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo ")
+                          : QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo: ")) +
                          comprobante);
     return true;
 }
@@ -175,17 +179,17 @@ bool asentadoEnContabilidad(TGlobalC& global, db::Transaction& tr, const TDocume
 // What tells the responsibility voucher and the comodato voucher apart.
 struct TVarianteSiniestro {
     QString textoFijo;
-    bool terceroComprobante;      // GAF_TERCOMPROBANTE applies
-    bool lugarPorOrigen;          // the place is the origin service's flag, with no fallback to CTA_INV_BO
-    const char* perdida;          // the loss account of pair 3
+    bool terceroComprobante; // GAF_TERCOMPROBANTE applies
+    bool lugarPorOrigen;     // the place is the origin service's flag, with no fallback to CTA_INV_BO
+    const char* perdida;     // the loss account of pair 3
     QString perdidaDialogo, perdidaLote;
-    const char* ordenDb;          // pair 8
+    const char* ordenDb; // pair 8
     const char* ordenCr;
     QString ordenDbNoExiste, ordenCrNoExiste;
 };
 
-bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& transaId,
-                          bool asentar, bool interactivo, const TVarianteSiniestro& v) {
+bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar,
+                          bool interactivo, const TVarianteSiniestro& v) {
     const std::optional<TDocumentoSalida> doc = leerDocumento(global, tr, transaId);
     if (!asentar) {
         if (doc && asentadoEnContabilidad(global, tr, *doc, interactivo))
@@ -266,7 +270,8 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
             if (m.mejoras > 0 &&
                 !deshacer("CTA_MEJORACR", "CTA_MEJORADB",
                           QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable "),
-                          QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable "), m.mejoras))
+                          QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable "),
+                          m.mejoras))
                 return false;
             if (m.otrosAumentos() > 0) {
                 linea(*valCr, m.otrosAumentos(), true);
@@ -310,7 +315,7 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
 } // namespace
 
 bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
-                                                       bool asentar, bool interactivo) const {
+                                                        bool asentar, bool interactivo) const {
     static const TVarianteSiniestro responsabilidad{
         QStringLiteral("Salida por responsabilidad desde Dozaviv Izuvi Numero "),
         true,
@@ -322,10 +327,10 @@ bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transac
         "CTA_ORDSINIESCR",
         QStringLiteral("No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable {g} o en la Base de Datos "
                        "Contable {c}"),
-        QStringLiteral(" No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "),
+        QStringLiteral(
+            " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "),
     };
-    return comprobanteSiniestro(*GlobalC, transaccion, transaId, asentar, interactivo,
-                                responsabilidad);
+    return comprobanteSiniestro(*GlobalC, transaccion, transaId, asentar, interactivo, responsabilidad);
 }
 
 bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
@@ -373,9 +378,9 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
             comprobante.Linea(pucId, valor, debito, terId, l.obs, QStringLiteral("1"));
         };
         // Both accounts of a pair first, then its lines.
-        const auto par = [&](const char* columnaA, const QString& faltaA, const QString& noExisteA, const char* columnaB,
-                             const QString& faltaB, const QString& noExisteB)
-            -> std::optional<std::pair<QString, QString>> {
+        const auto par = [&](const char* columnaA, const QString& faltaA, const QString& noExisteA,
+                             const char* columnaB, const QString& faltaB,
+                             const QString& noExisteB) -> std::optional<std::pair<QString, QString>> {
             const auto a = cuenta(l, columnaA, faltaA, noExisteA);
             if (!a)
                 return std::nullopt;
@@ -396,12 +401,13 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
         const std::optional<TParCostoSalida> costo = ParCostoSalida(tipo, l.tenencia);
         if (!costo)
             continue;
-        const auto inventario = par(
-            ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado, cuenta.Tiene(l, "CTA_INV_BONE")),
-            QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "), noExisteInventario,
-            costo->debito, QStringLiteral("Debe parametrizar la Cuenta de") + QString::fromUtf8(costo->nombre) +
-                               QStringLiteral("del grupo "),
-            noExisteInventario);
+        const auto inventario =
+            par(ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado, cuenta.Tiene(l, "CTA_INV_BONE")),
+                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "), noExisteInventario,
+                costo->debito,
+                QStringLiteral("Debe parametrizar la Cuenta de") + QString::fromUtf8(costo->nombre) +
+                    QStringLiteral("del grupo "),
+                noExisteInventario);
         if (!inventario)
             return false;
         linea(inventario->first, l.costo, false);
@@ -496,18 +502,18 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
         } else if (tipo == u"LS" || tipo == u"CO") {
             // The depreciation of the months before moves to the tenure's account.
             const bool leasing = tipo == u"LS";
-            const auto cuentasDep = par(
-                "CTA_DEPECR",
-                interactivo ? QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo ")
-                            : QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo "),
-                QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "),
-                leasing ? "CTA_DEPLCR" : "CTA_DEPCCR",
-                leasing ? QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito del grupo ")
-                        : QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito del grupo "),
-                leasing ? QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la Base de Datos "
-                                         "Contable ")
-                        : QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la Base de Datos "
-                                         "Contable "));
+            const auto cuentasDep =
+                par("CTA_DEPECR",
+                    interactivo ? QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo ")
+                                : QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo "),
+                    QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "),
+                    leasing ? "CTA_DEPLCR" : "CTA_DEPCCR",
+                    leasing ? QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito del grupo ")
+                            : QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito del grupo "),
+                    leasing ? QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la Base de Datos "
+                                             "Contable ")
+                            : QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la Base de Datos "
+                                             "Contable "));
             if (!cuentasDep)
                 return false;
             const double movida = montos.at(l.matId).depreciacionAnterior;
@@ -531,7 +537,8 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
         // The inflation adjustments, their signs kept.
         if (AjustexInflacion) {
             const TParCuentas lugar = ParAjusteLugar(enBodega);
-            const QString faltaLugar = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
+            const QString faltaLugar =
+                QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
             const QString noExisteLugar =
                 QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. Servicio/Bodega en la Base de Datos Contable ");
             if (AjusteSalida(tipo) == TAjusteSalida::Acumulado) {
@@ -545,7 +552,8 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
                     linea(cuentas->second, m.ajustexInf, true);
                 }
                 if (m.ajusteaDep != 0) {
-                    const QString falta = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
+                    const QString falta =
+                        QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
                     const QString noExiste =
                         QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. a Deprec. en la Base de Datos Contable ");
                     const auto cuentas = par(propio ? "CTA_AJDECR" : "CTA_AJDCCR", falta, noExiste,
@@ -558,13 +566,17 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
             } else if (AjusteSalida(tipo) == TAjusteSalida::Apertura) {
                 // The opening adjustments move to the leasing and comodato accounts.
                 const TMontosActivo& apertura = montos.at(l.matId);
-                const QString faltaInflacion = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
+                const QString faltaInflacion =
+                    QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
                 if (apertura.ajustexInfApertura != 0) {
-                    const QString noExiste = QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
-                    const auto servicio = par(lugar.debito, faltaLugar, noExisteLugar, lugar.credito, faltaLugar, noExisteLugar);
+                    const QString noExiste =
+                        QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
+                    const auto servicio =
+                        par(lugar.debito, faltaLugar, noExisteLugar, lugar.credito, faltaLugar, noExisteLugar);
                     if (!servicio)
                         return false;
-                    const auto leasing = par("CTA_AJULDB", faltaInflacion, noExiste, "CTA_AJULCR", faltaInflacion, noExiste);
+                    const auto leasing =
+                        par("CTA_AJULDB", faltaInflacion, noExiste, "CTA_AJULCR", faltaInflacion, noExiste);
                     if (!leasing)
                         return false;
                     const double valor = apertura.ajustexInfApertura;
@@ -574,12 +586,14 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
                     linea(leasing->second, valor, false);
                 }
                 if (apertura.ajusteaDepApertura != 0) {
-                    const QString noExiste =
-                        QStringLiteral(" No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
-                    const auto propio = par("CTA_AJDEDB", faltaInflacion, noExiste, "CTA_AJDECR", faltaInflacion, noExiste);
+                    const QString noExiste = QStringLiteral(
+                        " No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
+                    const auto propio =
+                        par("CTA_AJDEDB", faltaInflacion, noExiste, "CTA_AJDECR", faltaInflacion, noExiste);
                     if (!propio)
                         return false;
-                    const auto leasing = par("CTA_AJDCDB", faltaInflacion, noExiste, "CTA_AJDCCR", faltaInflacion, noExiste);
+                    const auto leasing =
+                        par("CTA_AJDCDB", faltaInflacion, noExiste, "CTA_AJDCCR", faltaInflacion, noExiste);
                     if (!leasing)
                         return false;
                     const double valor = apertura.ajusteaDepApertura;

@@ -574,7 +574,8 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
             global.CambioVidaUtil = datos.remanente.cambio;
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
-        const auto acumulado = acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientos>::const_iterator();
+        const auto acumulado =
+            acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientos>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
             escrituraAcumulados.escribir(activo.matId, *acumulado,
                                          resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);

@@ -22,8 +22,9 @@ public:
     // The book's fully-depreciated marks within the month, of the straight-line assets.
     void limpiarMarcas(const QString& marca) {
         db::Statement q(m_tr.attachment(), QStringLiteral("UPDATE MATERIAL M SET M.") + marca +
-                                               QStringLiteral(" = NULL WHERE M.") + marca + QStringLiteral(" >= ? AND M.") +
-                                               marca + QStringLiteral(" < ? AND ") + kStraightLine);
+                                               QStringLiteral(" = NULL WHERE M.") + marca +
+                                               QStringLiteral(" >= ? AND M.") + marca + QStringLiteral(" < ? AND ") +
+                                               kStraightLine);
         q.bind(m_mes.primerDia, m_mes.siguienteMes);
         q.execute(m_tr);
     }
@@ -71,11 +72,12 @@ public:
                 .sinComodato(QStringLiteral("S"));
         s.depreciacionNoNegativa(QStringLiteral("N")).lineal();
         const QString desde =
-            privada ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
-                                     "S.MES = N.MES JOIN MATERIAL M ON M.MATID = N.MATID")
-                    : QStringLiteral("SALAJUSTESNIIF N JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID JOIN SALAJUSTES "
-                                     "S ON S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
-                                     "N.SERVICIOID JOIN MATERIAL M ON M.MATID = N.MATID");
+            privada
+                ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
+                                 "S.MES = N.MES JOIN MATERIAL M ON M.MATID = N.MATID")
+                : QStringLiteral("SALAJUSTESNIIF N JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID JOIN SALAJUSTES "
+                                 "S ON S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
+                                 "N.SERVICIOID JOIN MATERIAL M ON M.MATID = N.MATID");
         return SeleccionarActivos(m_tr, desde, s);
     }
 
@@ -166,7 +168,7 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
     }
     motor.NombreNIIF = nombreNIIF;
     motor.GrabarAuditoria(auditoria);
-    global.GrabarLog(QString(), QStringLiteral("Calcular Depreciación de ") + global.MesTrabajo + u'/' +
-                                    global.AnoTrabajo);
+    global.GrabarLog(QString(),
+                     QStringLiteral("Calcular Depreciación de ") + global.MesTrabajo + u'/' + global.AnoTrabajo);
     ui.information(QStringLiteral("Operación Exitosa!!"));
 }

@@ -50,15 +50,16 @@ TDepreciacionNoLineal::TDepreciacionNoLineal(TDepreciacionProduccion& datos, QWi
 void TDepreciacionNoLineal::FormShow(const QVariantMap& argumentos) {
     m_datos.Preparar(argumentos);
     const bool nicsp = m_datos.EmpresaEstatal();
-    grdBienes->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Codigo"), 90},
-                           {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 220},
-                           {QStringLiteral("TIPODEPRECIACION"), QStringLiteral("Tipo Depreciación"), 140},
-                           {QStringLiteral("VUTIL"), QStringLiteral("Vida Util"), 70},
-                           {QStringLiteral("SASALDODEPRECIADO"), QStringLiteral("Acum. Depre"), 80},
-                           {QStringLiteral("VUTILNIIF"), nicsp ? QStringLiteral("V.Util.NICSP") : QStringLiteral("V. Util NIIF"), 80},
-                           {QStringLiteral("SASALDODEPRECIADONIIF"),
-                            nicsp ? QStringLiteral("Ant.NICSP") : QStringLiteral("Acum.Depre.NIIF"), 90},
-                           {QStringLiteral("SALDODEPRECIADO"), QStringLiteral("Valor a Depreciar"), 100}});
+    grdBienes->setColumns(
+        {{QStringLiteral("CODIGO"), QStringLiteral("Codigo"), 90},
+         {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 220},
+         {QStringLiteral("TIPODEPRECIACION"), QStringLiteral("Tipo Depreciación"), 140},
+         {QStringLiteral("VUTIL"), QStringLiteral("Vida Util"), 70},
+         {QStringLiteral("SASALDODEPRECIADO"), QStringLiteral("Acum. Depre"), 80},
+         {QStringLiteral("VUTILNIIF"), nicsp ? QStringLiteral("V.Util.NICSP") : QStringLiteral("V. Util NIIF"), 80},
+         {QStringLiteral("SASALDODEPRECIADONIIF"),
+          nicsp ? QStringLiteral("Ant.NICSP") : QStringLiteral("Acum.Depre.NIIF"), 90},
+         {QStringLiteral("SALDODEPRECIADO"), QStringLiteral("Valor a Depreciar"), 100}});
     grdBienes->setFocus();
 }
 

@@ -34,7 +34,8 @@ void escribirProduccion(db::Transaction& transaccion, const QString& tabla, cons
 // The production accumulated in a book over the months before the working month.
 QString acumuladaAntes(const QString& tabla) {
     return QStringLiteral("COALESCE((SELECT SUM(E.SALDODEPRECIADO) FROM ") + tabla +
-           QStringLiteral(" E WHERE E.MATID = M.MATID AND E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))), 0)");
+           QStringLiteral(
+               " E WHERE E.MATID = M.MATID AND E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))), 0)");
 }
 
 } // namespace
@@ -63,8 +64,8 @@ void TDepreciacionProduccion::Preparar(const QVariantMap& argumentos) {
     mes.mes = mes.primerDia.month();
     mes.mesTexto = QStringLiteral("%1").arg(mes.mes, 2, 10, QLatin1Char('0'));
     mes.bodega = argumentos.value(QStringLiteral("bodega")).toInt();
-    const QString para = m_global.Datos().BDActual.location() + u'|' + m_global.EmpresaId + u'|' +
-                         mes.primerDia.toString(Qt::ISODate);
+    const QString para =
+        m_global.Datos().BDActual.location() + u'|' + m_global.EmpresaId + u'|' + mes.primerDia.toString(Qt::ISODate);
     if (m_lista.isActive() && para == m_leidaPara)
         return;
     m_mes = mes;
@@ -75,11 +76,10 @@ void TDepreciacionProduccion::Preparar(const QVariantMap& argumentos) {
     s.donde(QStringLiteral("S.ANO = ? AND S.MES = ?"), {mes.ano, mes.mesTexto}).codigoYExistencia();
     if (!privada)
         s.donde(QStringLiteral("S.ENSERVICIO = 'S'"));
-    s.primerPeriodo()
-        .sinBaja()
-        .donde(QStringLiteral("(M.FEC_DEPRE IS NULL OR M.FEC_DEPRE >= ? OR M.FEC_DEPRENIIF IS NULL OR "
-                              "M.FEC_DEPRENIIF >= ?)"),
-               {mes.primerDia, mes.primerDia});
+    s.primerPeriodo().sinBaja().donde(
+        QStringLiteral("(M.FEC_DEPRE IS NULL OR M.FEC_DEPRE >= ? OR M.FEC_DEPRENIIF IS NULL OR "
+                       "M.FEC_DEPRENIIF >= ?)"),
+        {mes.primerDia, mes.primerDia});
     if (privada)
         s.donde(QStringLiteral("((M.FECEXCLUSION >= ? AND M.FECEXCLUSION < ?) OR (M.FECEXCLUSION IS NULL AND "
                                "S.VUTIL <> 0))"),
@@ -146,8 +146,8 @@ bool TDepreciacionProduccion::Aceptar() {
             const double produccion = m_lista.valueAt(r, fProduccion).toDouble();
             listados.push_back(matId);
             if (produccion < 0) {
-                m_global.EscribirAdvertencia(QStringLiteral("La Producción No puede Ser Negativa en el Bien: ") + codigo +
-                                             u'-' + m_lista.valueAt(r, campo("NOMBRE")).toString());
+                m_global.EscribirAdvertencia(QStringLiteral("La Producción No puede Ser Negativa en el Bien: ") +
+                                             codigo + u'-' + m_lista.valueAt(r, campo("NOMBRE")).toString());
                 m_lista.moveTo(r);
                 m_lista.edit();
                 m_lista.setValue(fProduccion, 0.0);
@@ -163,9 +163,9 @@ bool TDepreciacionProduccion::Aceptar() {
             }
             if (!conNIIF)
                 continue;
-            const double n = produccionDelLibro(produccion,
-                                                m_lista.valueAt(r, campo("SASALDODEPRECIADONIIF")).toDouble(),
-                                                m_lista.valueAt(r, campo("VUTILNIIF")).toDouble());
+            const double n =
+                produccionDelLibro(produccion, m_lista.valueAt(r, campo("SASALDODEPRECIADONIIF")).toDouble(),
+                                   m_lista.valueAt(r, campo("VUTILNIIF")).toDouble());
             if (n > 0) {
                 niif.push_back(activo);
                 produccionNIIF.emplace_back(matId, n);
@@ -206,8 +206,8 @@ bool TDepreciacionProduccion::Aceptar() {
                 m_motor.AcumuladosMes(transaccion, true, m_mes.ano, m_mes.mes, refrescados);
             opciones.acumulados = &acumuladosNIIF;
             m_motor.CalcularDepreciacionActivos(transaccion,
-                                                privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
-                                                m_mes.ano, m_mes.mes, niif, true, auditoria, opciones);
+                                                privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF, m_mes.ano,
+                                                m_mes.mes, niif, true, auditoria, opciones);
         }
         transaccion.commit();
     } catch (const db::Error& e) {

@@ -24,12 +24,9 @@ QVariant cero(const QVariant& v) {
 
 // The word the guard's messages give a document kind.
 QString PalabraTipo(const QString& tipomov) {
-    static const char* const palabras[][2] = {{"EN", "Entrada"},
-                                              {"SA", "Salida"},
-                                              {"EX", "Exclusion"},
-                                              {"VD", "Valorizacion/Desvalorizacion"},
-                                              {"TR", "Traslado"},
-                                              {"CG", "Reclasificacion"}};
+    static const char* const palabras[][2] = {{"EN", "Entrada"},   {"SA", "Salida"},
+                                              {"EX", "Exclusion"}, {"VD", "Valorizacion/Desvalorizacion"},
+                                              {"TR", "Traslado"},  {"CG", "Reclasificacion"}};
     for (const auto& p : palabras)
         if (tipomov.trimmed() == QLatin1String(p[0]))
             return QString::fromLatin1(p[1]);
@@ -76,12 +73,13 @@ struct TLineaEntrada {
 };
 
 std::vector<TLineaEntrada> LeerLineas(TAsiento& a) {
-    db::Statement q(a.Empresa(),
-                    QStringLiteral("SELECT D.DETRANSAID, D.MATID, D.COSTOU, D.COSTOUNIIF, D.FECCOMPRA, D.NROCOMPRA, "
-                                   "D.PROVEE, D.RESPONS, D.AJUSTEXINF, D.AUMENTO, D.DISMINUCION, D.AJUSTEADEP, "
-                                   "D.DEPRECIACION, D.DEPRECIACIONNIIF, D.AREADID, D.MATIDPRINCIPAL, D.LEASING, M.CODIGO, "
-                                   "D.COMPONENTE FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                   "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    db::Statement q(
+        a.Empresa(),
+        QStringLiteral("SELECT D.DETRANSAID, D.MATID, D.COSTOU, D.COSTOUNIIF, D.FECCOMPRA, D.NROCOMPRA, "
+                       "D.PROVEE, D.RESPONS, D.AJUSTEXINF, D.AUMENTO, D.DISMINUCION, D.AJUSTEADEP, "
+                       "D.DEPRECIACION, D.DEPRECIACIONNIIF, D.AREADID, D.MATIDPRINCIPAL, D.LEASING, M.CODIGO, "
+                       "D.COMPONENTE FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                       "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     q.bind(a.Transaid());
     q.execute(a.Transaccion());
     std::vector<TLineaEntrada> lineas;
@@ -114,7 +112,7 @@ QVariant IdServicio(const QString& codigo) {
     if (codigo.trimmed().isEmpty())
         return {};
     return NuloSiVacio(GlobalC->BuscarCampo(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                     QStringLiteral("CODSERVI")));
+                                            QStringLiteral("CODSERVI")));
 }
 
 // The next number of an automatic document, stored in the numbering inside the transaction that
@@ -293,8 +291,8 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
                         QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, DETALLE, COSTOT, "
                                        "MES, ORIGEN, ENTREGA) VALUES (?, 'EX', ?, ?, ?, ?, ?, ?, ?, ?) "
                                        "RETURNING TRANSAID"));
-        q.bind(fecha, prefijo, numero, global.AnoDeTrabajo(),
-               QStringLiteral("entrada número:") + blanco(numeroEntrada), total, mes, destino, recibe);
+        q.bind(fecha, prefijo, numero, global.AnoDeTrabajo(), QStringLiteral("entrada número:") + blanco(numeroEntrada),
+               total, mes, destino, recibe);
         q.execute(transaccion);
         exclusion = q.value(0);
     } catch (const db::Error& e) {
@@ -345,7 +343,8 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
     std::vector<Grupo> grupos;
     {
         db::Transaction tr(empresa);
-        db::Statement e(empresa, QStringLiteral("SELECT CODPREFIJO, NUMERO, FECHA, AREADID FROM TRANSA WHERE TRANSAID = ?"));
+        db::Statement e(empresa,
+                        QStringLiteral("SELECT CODPREFIJO, NUMERO, FECHA, AREADID FROM TRANSA WHERE TRANSAID = ?"));
         e.bind(transaid);
         e.execute(tr);
         if (!e.next())
@@ -356,10 +355,11 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         areadId = global.ManejaAreas ? NuloSiVacio(e.value(3)) : QVariant();
         e.close();
         // X1: the real destinations of the lines, but the components', which follow their principal.
-        db::Statement q(empresa, QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
-                                                "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
-                                                "D.ORIGEN IS DISTINCT FROM ? AND S.MATIDCOMP IS NULL "
-                                                "GROUP BY D.ORIGEN, D.RESPONS ORDER BY D.ORIGEN, D.RESPONS"));
+        db::Statement q(empresa,
+                        QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
+                                       "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
+                                       "D.ORIGEN IS DISTINCT FROM ? AND S.MATIDCOMP IS NULL "
+                                       "GROUP BY D.ORIGEN, D.RESPONS ORDER BY D.ORIGEN, D.RESPONS"));
         q.bind(transaid, bodega);
         q.execute(tr);
         while (q.next())
@@ -386,8 +386,8 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
             numero = NumeroAutomatico(tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())
-                recibe = NuloSiVacio(Uno(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"),
-                                  {g.servicio}));
+                recibe = NuloSiVacio(
+                    Uno(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"), {g.servicio}));
             if (recibe.isNull())
                 recibe = Uno(empresa, tr, QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = '00'"), {});
             db::Statement cabecera(
@@ -478,8 +478,9 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         } else {
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}}); // P5
             try {
-                Ejecutar(a, QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
-                                           "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                Ejecutar(a,
+                         QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
+                                        "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
                          {id});
             } catch (const db::Error&) {
                 // The lines keep the mark they had.
@@ -503,18 +504,19 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         TComponentes componentes(global, tr);
         if (asentar) {
             const QVariant recibe = NuloSiVacio(a.Encabezado(QStringLiteral("RECIBE")));
-            const QVariant tenencia = blanco(a.Encabezado(QStringLiteral("TIPOSAL"))) == u"CO"
-                                          ? QVariant(QStringLiteral("RC"))
-                                          : QVariant();
+            const QVariant tenencia =
+                blanco(a.Encabezado(QStringLiteral("TIPOSAL"))) == u"CO" ? QVariant(QStringLiteral("RC")) : QVariant();
             const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
             const QVariant contrato = a.Encabezado(QStringLiteral("CONTRATO"));
-            const QVariant areaEncabezado = global.ManejaAreas ? NuloSiVacio(a.Encabezado(QStringLiteral("AREADID"))) : QVariant();
+            const QVariant areaEncabezado =
+                global.ManejaAreas ? NuloSiVacio(a.Encabezado(QStringLiteral("AREADID"))) : QVariant();
             const TRangoAsiento& rango = a.Rango();
             db::Statement material(
                 a.Empresa(),
-                QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = ?, NROCOMPRA = ?, PROVEEDOR = ?, VALORCOMP = ?, "
-                               "EXISTENCIA = 1, AJUSTEXINF = ?, AUMENTO = ?, DISMINUCION = ?, AJUSTEADEP = ?, "
-                               "DEPRECIACION = ?, DEPRECIACIONNIIF = ?, VALORCOMPNIIF = ?, CONTRATO = ? WHERE MATID = ?"));
+                QStringLiteral(
+                    "UPDATE MATERIAL SET FECCOMPRA = ?, NROCOMPRA = ?, PROVEEDOR = ?, VALORCOMP = ?, "
+                    "EXISTENCIA = 1, AJUSTEXINF = ?, AUMENTO = ?, DISMINUCION = ?, AJUSTEADEP = ?, "
+                    "DEPRECIACION = ?, DEPRECIACIONNIIF = ?, VALORCOMPNIIF = ?, CONTRATO = ? WHERE MATID = ?"));
             db::Statement companero(a.Empresa(), QStringLiteral("UPDATE OR INSERT INTO MATERIALSELF (MATID, MATIDCOMP) "
                                                                 "VALUES (?, ?) MATCHING (MATID)"));
             db::Statement lugarPrincipal(a.Empresa(), QStringLiteral("SELECT SERVICIOID, RESPONSABLE FROM SALAJUSTES "
@@ -569,9 +571,10 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             const QVariant sistema = IdServicio(QStringLiteral("00"));
             db::Statement material(
                 a.Empresa(),
-                QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = NULL, NROCOMPRA = NULL, PROVEEDOR = NULL, CONTRATO = "
-                               "NULL, VALORCOMP = 0, EXISTENCIA = 0, VALORCOMPNIIF = 0, AJUSTEXINF = 0, AUMENTO = 0, "
-                               "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
+                QStringLiteral(
+                    "UPDATE MATERIAL SET FECCOMPRA = NULL, NROCOMPRA = NULL, PROVEEDOR = NULL, CONTRATO = "
+                    "NULL, VALORCOMP = 0, EXISTENCIA = 0, VALORCOMPNIIF = 0, AJUSTEXINF = 0, AUMENTO = 0, "
+                    "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
             db::Statement companero(a.Empresa(),
                                     QStringLiteral("UPDATE MATERIALSELF SET MATIDCOMP = NULL WHERE MATID = ?"));
             for (const TLineaEntrada& l : lineas) { // R9

@@ -47,21 +47,22 @@ public:
         m_fecha = QDate(global.LeeVariable(QStringLiteral("GAF_ANOINI")).trimmed().toInt(),
                         global.LeeVariable(QStringLiteral("GAF_MESINI")).trimmed().toInt(), 1);
         if (!m_fecha.isValid())
-            throw db::Error(QStringLiteral("El mes o el año de los saldos iniciales no forman una fecha valida"), {},
-                            0, QString());
+            throw db::Error(QStringLiteral("El mes o el año de los saldos iniciales no forman una fecha valida"), {}, 0,
+                            QString());
     }
 
     // The assets of one selection of its kind of asset, in ascending code.
     std::vector<TActivoEntrada> Seleccion(const QString& tipoBien, bool conDocumentos) {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.NROCOMPRA, M.FECCOMPRA, S.RESPONSABLE, "
-                                       "M.PROVEEDOR FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = M.MATID AND "
-                                       "S.ANO = ? AND S.MES = ? WHERE M.TIPOBIEN = ? AND M.FEC_BAJA IS NULL "
-                                       "AND NOT EXISTS (SELECT 1 FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = "
-                                       "D.TRANSAID WHERE D.MATID = M.MATID AND T.TIPOMOV = 'EN') AND ") +
-                            (conDocumentos ? QString() : QStringLiteral("NOT ")) +
-                            QStringLiteral("EXISTS (SELECT 1 FROM DETRANSA D WHERE D.MATID = M.MATID) "
-                                           "ORDER BY M.CODIGO"));
+        db::Statement q(
+            m_tr.attachment(),
+            QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.NROCOMPRA, M.FECCOMPRA, S.RESPONSABLE, "
+                           "M.PROVEEDOR FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = M.MATID AND "
+                           "S.ANO = ? AND S.MES = ? WHERE M.TIPOBIEN = ? AND M.FEC_BAJA IS NULL "
+                           "AND NOT EXISTS (SELECT 1 FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = "
+                           "D.TRANSAID WHERE D.MATID = M.MATID AND T.TIPOMOV = 'EN') AND ") +
+                (conDocumentos ? QString() : QStringLiteral("NOT ")) +
+                QStringLiteral("EXISTS (SELECT 1 FROM DETRANSA D WHERE D.MATID = M.MATID) "
+                               "ORDER BY M.CODIGO"));
         q.bind(m_global.AnoDeTrabajo(), m_global.PeriodoActual(), tipoBien);
         q.execute(m_tr);
         std::vector<TActivoEntrada> activos;
@@ -85,12 +86,14 @@ public:
         leido.execute(m_tr);
         const QString guardado = leido.next() && !leido.isNull(0) ? leido.asString(0).trimmed() : QString();
         leido.close();
-        const QString numero = m_global.GrabaConsecutivo(
-            m_tr, QStringLiteral("EN"), prefijo, TGlobalC::SiguienteCodigo(guardado.isEmpty() ? QStringLiteral("000") : guardado));
+        const QString numero =
+            m_global.GrabaConsecutivo(m_tr, QStringLiteral("EN"), prefijo,
+                                      TGlobalC::SiguienteCodigo(guardado.isEmpty() ? QStringLiteral("000") : guardado));
         db::Statement encabezado(
-            base, QStringLiteral("INSERT INTO TRANSA (CODPREFIJO, NUMERO, FECHA, FECHASENTAD, TIPOMOV, ANO, MES, DESTINO, "
-                                 "RECIBE, TIPOSAL, DELSISTEMA, DETALLE, REGISTRO) VALUES (?, ?, ?, ?, 'EN', ?, ?, ?, ?, "
-                                 "'OT', 'S', 'Entrada automatica de bienes', ?) RETURNING TRANSAID"));
+            base,
+            QStringLiteral("INSERT INTO TRANSA (CODPREFIJO, NUMERO, FECHA, FECHASENTAD, TIPOMOV, ANO, MES, DESTINO, "
+                           "RECIBE, TIPOSAL, DELSISTEMA, DETALLE, REGISTRO) VALUES (?, ?, ?, ?, 'EN', ?, ?, ?, ?, "
+                           "'OT', 'S', 'Entrada automatica de bienes', ?) RETURNING TRANSAID"));
         encabezado.bind(prefijo, numero, m_fecha, m_fecha, m_fecha.year(),
                         QStringLiteral("%1").arg(m_fecha.month(), 2, 10, QLatin1Char('0')), m_bodega, m_tercero,
                         QStringLiteral("Se realiza la entrada de bienes sin movimiento entrada y que no tengan baja "

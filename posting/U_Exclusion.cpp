@@ -1,9 +1,9 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
-#include "platform/db/Error.h"
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
@@ -85,7 +85,8 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     const bool centros = global.LeeVariableContable(QStringLiteral("GMANCEN")) == u"S";
     db::Attachment& conta = global.Datos().BDContable;
     TValorPorLlave centro(conta, transaccion, QStringLiteral("SELECT CENID FROM CENTROS WHERE NRO = ?"));
-    TValorPorLlave areaCuenta(conta, transaccion, QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
+    TValorPorLlave areaCuenta(conta, transaccion,
+                              QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
 
     const QString mes = global.PeriodoActual();
     const int ano = global.AnoDeTrabajo();
@@ -94,7 +95,8 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     lineas.execute(transaccion);
     std::optional<interaction::ProgressRun> progreso;
     if (interactivo) {
-        db::Statement cuantas(global.Datos().BDActual, QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ?"));
+        db::Statement cuantas(global.Datos().BDActual,
+                              QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ?"));
         cuantas.bind(transaId);
         cuantas.execute(transaccion);
         const int total = cuantas.next() ? cuantas.asInt(0) : 0;
@@ -122,8 +124,8 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
         };
         const ColumnaLinea columnaInv = columnaInventario(lineas);
         if (comprobante.CodigoEmpresa(lineas.value(columnaInv)).isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") +
-                                     grupo);
+            return comprobante.Fallo(
+                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") + grupo);
         if (comprobante.CodigoEmpresa(lineas.value(cExcr)).isEmpty())
             return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Exclusion del grupo ") + grupo);
         const auto inventario =
@@ -175,11 +177,11 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
         const int ordenCr = delServicio ? cOrdCrServicio : cOrdCrGrupo;
         if (!lineas.isNull(ordenDb) || !lineas.isNull(ordenCr)) {
             if (comprobante.CodigoEmpresa(lineas.value(ordenDb)).isEmpty())
-                return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Exclusión DB-Cta Orden del grupo ") +
-                                         grupo);
+                return comprobante.Fallo(
+                    QStringLiteral("Debe parametrizar la Cuenta de Exclusión DB-Cta Orden del grupo ") + grupo);
             if (comprobante.CodigoEmpresa(lineas.value(ordenCr)).isEmpty())
-                return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Exclusión CR-Cta Orden del grupo ") +
-                                         grupo);
+                return comprobante.Fallo(
+                    QStringLiteral("Debe parametrizar la Cuenta de Exclusión CR-Cta Orden del grupo ") + grupo);
             const auto debito =
                 cuenta(ordenDb, QString(),
                        QStringLiteral("No Existe la Cuenta de Exclusión DB-Cta Orden en la Base de Datos Contable "),
@@ -224,7 +226,8 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
         }
         std::vector<QVariant> activos;
         {
-            db::Statement q(a.Empresa(), QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
+            db::Statement q(a.Empresa(),
+                            QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
             q.bind(transaid);
             q.execute(tr);
             while (q.next())
@@ -248,7 +251,7 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
         if (asentar) {
             lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {transaid});
             a.ValoresOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}});
-            a.MarcarAsentado();          // C9
+            a.MarcarAsentado();             // C9
             a.MovimientosImputacion(*this); // C11
         } else {
             a.MovimientosImputacion(*this); // C11, while the document still reads as posted

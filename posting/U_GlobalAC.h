@@ -12,8 +12,8 @@
 
 #include <optional>
 
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -434,8 +434,8 @@ public:
                                                  bool interactivo) const;
     bool GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                 bool interactivo) const;
-    bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
-                                                   bool asentar, bool interactivo) const;
+    bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                   bool interactivo) const;
     TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
 
     // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
@@ -458,10 +458,10 @@ public:
     // transaction rolled back. In export mode they write the file and answer false.
     bool GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo, const QString& numero,
                                         const QString& mes) const;
-    bool GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
-                                            const QString& numero, const QString& mes) const;
-    bool GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
-                                           const QString& numero, const QString& mes) const;
+    bool GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo, const QString& numero,
+                                            const QString& mes) const;
+    bool GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo, const QString& numero,
+                                           const QString& mes) const;
     // Splits the voucher into one voucher per administrative area of its accounts, inside the
     // transaction; false after its warnings-file lines.
     bool VerificarAreasComprobante(db::Transaction& transaccion, const QString& movId) const;
@@ -474,9 +474,9 @@ public:
     // second-book amount, third party, cost centre, the two "00" fields, voucher type, prefix,
     // number, text), appended to the file the running voucher writes.
     void EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor, const QString& valorNiif,
-                            const QString& tercero, const QString& centro, const QString& campo4,
-                            const QString& campo5, const QString& tipoComp, const QString& prefijo,
-                            const QString& numero, const QString& texto) const;
+                            const QString& tercero, const QString& centro, const QString& campo4, const QString& campo5,
+                            const QString& tipoComp, const QString& prefijo, const QString& numero,
+                            const QString& texto) const;
     // The records written so far, handed over and cleared.
     QStringList TomarRegistrosPlano() const;
 

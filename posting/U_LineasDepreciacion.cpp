@@ -10,10 +10,12 @@ namespace ULineasDepreciacion {
 
 namespace {
 
-double Centavos(double valor) { return TLib::Redondear(QStringLiteral("2"), valor); }
+double Centavos(double valor) {
+    return TLib::Redondear(QStringLiteral("2"), valor);
+}
 
-TLinea Linea(const TFilaAgrupada& fila, const QString& cuenta, bool debito, double valor, double valorNiif,
-             bool niif, const QString& texto) {
+TLinea Linea(const TFilaAgrupada& fila, const QString& cuenta, bool debito, double valor, double valorNiif, bool niif,
+             const QString& texto) {
     TLinea l;
     l.cuenta = cuenta;
     l.debito = debito;
@@ -28,9 +30,13 @@ TLinea Linea(const TFilaAgrupada& fila, const QString& cuenta, bool debito, doub
 }
 
 // A field right-aligned in its width, blank-padded, never cut.
-QString Campo(const QString& texto, int ancho) { return texto.rightJustified(ancho, u' ', false); }
+QString Campo(const QString& texto, int ancho) {
+    return texto.rightJustified(ancho, u' ', false);
+}
 
-QString SinSaltos(QString texto) { return texto.remove(u'\r').remove(u'\n'); }
+QString SinSaltos(QString texto) {
+    return texto.remove(u'\r').remove(u'\n');
+}
 
 } // namespace
 
@@ -119,14 +125,18 @@ TTotales Totales(const QList<TLinea>& lineas) {
     return t;
 }
 
-bool Balanceado(const TTotales& totales) { return Centavos(totales.db - totales.cr) == 0; }
+bool Balanceado(const TTotales& totales) {
+    return Centavos(totales.db - totales.cr) == 0;
+}
 
-QString Importe(double valor) { return QString::number(std::abs(valor), 'g', 15); }
+QString Importe(double valor) {
+    return QString::number(std::abs(valor), 'g', 15);
+}
 
 QString RegistroEncabezado(const QString& prefijo, const QString& numero, const QString& fecha,
                            const QStringList& totales, const QString& mes, const QString& obs) {
-    QString r = QStringLiteral("*") + Campo(QStringLiteral("CC"), 2) + Campo(prefijo, 2) + Campo(numero, 8) +
-                Campo(fecha, 12);
+    QString r =
+        QStringLiteral("*") + Campo(QStringLiteral("CC"), 2) + Campo(prefijo, 2) + Campo(numero, 8) + Campo(fecha, 12);
     for (int i = 0; i < 4; ++i)
         r += Campo(totales.value(i), 18);
     return r + Campo(QString(), 12) + Campo(mes, 2) + Campo(QStringLiteral("1"), 11) + Campo(QStringLiteral("1"), 2) +
@@ -134,16 +144,15 @@ QString RegistroEncabezado(const QString& prefijo, const QString& numero, const 
 }
 
 QString RegistroDetalle(const QString& cuenta, bool debito, const QString& valor, const QString& valorNiif,
-                        const QString& tercero, const QString& centro, const QString& campo4,
-                        const QString& campo5, const QString& tipoComp, const QString& prefijo,
-                        const QString& numero, const QString& texto) {
+                        const QString& tercero, const QString& centro, const QString& campo4, const QString& campo5,
+                        const QString& tipoComp, const QString& prefijo, const QString& numero, const QString& texto) {
     QString limpio = SinSaltos(texto);
     limpio.remove(u'"').remove(u'\'');
     return Campo(cuenta, 16) + Campo(tercero, 20) + Campo(centro, 8) + Campo(campo4, 6) + Campo(campo5, 11) +
            Campo(valor, 18) + (debito ? QStringLiteral("D") : QStringLiteral("C")) + Campo(tipoComp, 2) +
            Campo(prefijo + numero, 12) + Campo(QString(), 18) + Campo(QString(), 8) + Campo(QString(), 8) +
-           Campo(QString(), 2) + Campo(limpio, 130) + Campo(QString(), 6) + Campo(QString(), 1) +
-           Campo(QString(), 18) + Campo(valorNiif, 18) + Campo(QString(), 6);
+           Campo(QString(), 2) + Campo(limpio, 130) + Campo(QString(), 6) + Campo(QString(), 1) + Campo(QString(), 18) +
+           Campo(valorNiif, 18) + Campo(QString(), 6);
 }
 
 const QStringList& MarcadoresTotales() {

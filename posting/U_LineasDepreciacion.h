@@ -90,9 +90,8 @@ QString RegistroEncabezado(const QString& prefijo, const QString& numero, const 
 
 // A detail record (309 characters).
 QString RegistroDetalle(const QString& cuenta, bool debito, const QString& valor, const QString& valorNiif,
-                        const QString& tercero, const QString& centro, const QString& campo4,
-                        const QString& campo5, const QString& tipoComp, const QString& prefijo,
-                        const QString& numero, const QString& texto);
+                        const QString& tercero, const QString& centro, const QString& campo4, const QString& campo5,
+                        const QString& tipoComp, const QString& prefijo, const QString& numero, const QString& texto);
 
 // The placeholders of the header's four totals while the file is written.
 const QStringList& MarcadoresTotales();

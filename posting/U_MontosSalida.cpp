@@ -60,7 +60,8 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
             "S.DISMINUCION, 0)), 0), "
             "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
             "S.AJUSTEADEP, 0)), 0), "
-            "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
+            "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < "
+            "?)), "
             "S.DEPRECIACION, 0)), 0), "
             "COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), S.DEPRECIACION, 0)), 0), "
             "COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEXINF, NULL)), 0), "
@@ -97,14 +98,13 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
     // The asset's lines in posted valuations and impairments.
     db::Statement valores(
         base,
-        QStringLiteral(
-            "SELECT D.MATID, "
-            "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU > 0 AND D.MEJORA = 'S', D.COSTOU, 0)), "
-            "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU > 0 AND D.MEJORA IS DISTINCT FROM 'S', D.COSTOU, 0)), "
-            "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA = 'S', D.COSTOU, 0)), "
-            "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA IS DISTINCT FROM 'S', D.COSTOU, 0)), "
-            "SUM(IIF(T.TIPOMOV = 'DE', D.VALDETE, 0)) "
-            "FROM ") +
+        QStringLiteral("SELECT D.MATID, "
+                       "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU > 0 AND D.MEJORA = 'S', D.COSTOU, 0)), "
+                       "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU > 0 AND D.MEJORA IS DISTINCT FROM 'S', D.COSTOU, 0)), "
+                       "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA = 'S', D.COSTOU, 0)), "
+                       "SUM(IIF(T.TIPOMOV = 'VD' AND D.COSTOU < 0 AND D.MEJORA IS DISTINCT FROM 'S', D.COSTOU, 0)), "
+                       "SUM(IIF(T.TIPOMOV = 'DE', D.VALDETE, 0)) "
+                       "FROM ") +
             activos +
             QStringLiteral(" JOIN DETRANSA D ON D.MATID = L.MATID JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
                            "WHERE T.TIPOMOV IN ('VD', 'DE') AND T.FECHASENTAD IS NOT NULL GROUP BY D.MATID"));

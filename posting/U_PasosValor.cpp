@@ -17,10 +17,11 @@ double ImporteColumna(const db::Statement& q, int i) {
 }
 
 void MarcarContabilizado(TAsiento& a) {
-    db::Statement q(a.Empresa(),
-                    QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                                   "FROM MATERIAL M WHERE M.MATID = DE.MATID AND EXISTS (SELECT 1 FROM SALAJUSTES S "
-                                   "WHERE S.MATID = DE.MATID AND S.ANO = ? AND S.MES = ?)) WHERE DE.TRANSAID = ?"));
+    db::Statement q(
+        a.Empresa(),
+        QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                       "FROM MATERIAL M WHERE M.MATID = DE.MATID AND EXISTS (SELECT 1 FROM SALAJUSTES S "
+                       "WHERE S.MATID = DE.MATID AND S.ANO = ? AND S.MES = ?)) WHERE DE.TRANSAID = ?"));
     q.bind(a.Rango().ano, a.Rango().mes, a.Transaid());
     q.execute(a.Transaccion());
 }
@@ -48,7 +49,7 @@ TResultadoAsiento TerminarAsientoValor(TAsiento& a, const TGLobalAC& motor, cons
             return TResultadoAsiento::Rechazado;
     }
     if (a.Asentar()) {
-        a.MarcarAsentado();            // C9
+        a.MarcarAsentado();             // C9
         a.MovimientosImputacion(motor); // C11
     } else {
         a.MovimientosImputacion(motor); // C11, while the document still reads as posted

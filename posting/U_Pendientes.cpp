@@ -77,7 +77,6 @@ void TPendientes::BtnAceptarClick() {
 }
 
 void RegistrarPendientes(interaction::ModalWindows& ventanas, TAsentarPendientes& reglas) {
-    ventanas.addDialog<TPendientes>(
-        QStringLiteral("TPendientes"), [&reglas] { return std::make_unique<TPendientes>(reglas); },
-        {}, {});
+    ventanas.addDialog<TPendientes>(QStringLiteral("TPendientes"),
+                                    [&reglas] { return std::make_unique<TPendientes>(reglas); }, {}, {});
 }

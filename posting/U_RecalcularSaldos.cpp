@@ -337,8 +337,8 @@ QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, 
     QHash<int, TMovimientos> acumulados;
     for (const auto& t : TAcumulados(transaccion, niif, m).totales(std::nullopt, false))
         if (activos.contains(t.matId) && !enVenta.contains(t.matId))
-            acumulados.insert(t.matId, {t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4],
-                                        t.valores[5]});
+            acumulados.insert(t.matId,
+                              {t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4], t.valores[5]});
     return acumulados;
 }
 

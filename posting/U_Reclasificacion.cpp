@@ -52,14 +52,15 @@ TDefComprobante definicion(const TGlobalC& global, const QString& obs, const QSt
     def.prefijoNumero = PrefijoNumero;
     def.obsSinNumero = true;
     def.nroDocumento = QStringLiteral("00") + global.PeriodoActual() + global.AnoTrabajo;
-    def.falloCabecera =
-        QStringLiteral("No se pudo crear Comprobante: CC ") + prefijo + QStringLiteral(" RE") + numero + QStringLiteral(" !!!!");
+    def.falloCabecera = QStringLiteral("No se pudo crear Comprobante: CC ") + prefijo + QStringLiteral(" RE") + numero +
+                        QStringLiteral(" !!!!");
     return def;
 }
 
 // The document's prefix and number, for the header failure's text.
 std::pair<QString, QString> prefijoNumero(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(tr);
     if (!q.next())
@@ -107,7 +108,8 @@ TGrupoReclasificacion leerGrupo(const TGlobalC& global, db::Transaction& tr, con
 }
 
 std::pair<QVariant, QVariant> gruposDocumento(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(tr);
     if (!q.next())
@@ -365,7 +367,8 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
             }
         }
         if (!escrita) {
-            advertir(global, QStringLiteral("Cuenta: ") + codigo + QStringLiteral(" no existe en base datos contable !!!!"));
+            advertir(global,
+                     QStringLiteral("Cuenta: ") + codigo + QStringLiteral(" no existe en base datos contable !!!!"));
             completo = false;
         }
         progreso.step();
@@ -424,7 +427,8 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
         const double delMes = numero(q, vDepreciacion);
         if (delMes != 0) {
             const QString prefijoMes = QStringLiteral("Debe Configurar la cuenta ");
-            const auto depedb = cuenta(origen, QStringLiteral("CTA_DEPEDB"), prefijoMes + QStringLiteral("Depreciacion DB"));
+            const auto depedb =
+                cuenta(origen, QStringLiteral("CTA_DEPEDB"), prefijoMes + QStringLiteral("Depreciacion DB"));
             if (!depedb)
                 return false;
             const auto depecrMes =
@@ -536,11 +540,11 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         if (tipo == u"B" && asentar) {
             // Sound form: the values the sale classification replaces in every row of the range are
             // kept by line and period, the depreciation of the month included, before it changes.
-            db::Statement guardar(a.Empresa(), QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
-                                                   QLatin1String(ColumnasVenta) + QStringLiteral(") SELECT ?, ANO, MES, ") +
-                                                   QLatin1String(ColumnasVenta) +
-                                                   QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ") +
-                                                   rango.Condicion());
+            db::Statement guardar(a.Empresa(),
+                                  QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
+                                      QLatin1String(ColumnasVenta) + QStringLiteral(") SELECT ?, ANO, MES, ") +
+                                      QLatin1String(ColumnasVenta) +
+                                      QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ") + rango.Condicion());
             for (const TLineaCG& l : lineas) {
                 guardar.set(0, l.detransaId);
                 guardar.set(1, l.matId);
@@ -612,7 +616,8 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             }
             if (tipo == u"S") {
                 if (asentar) {
-                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = 'N', FECHABIEN_VTA = ?"), {fecha}, l.matId);
+                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = 'N', FECHABIEN_VTA = ?"), {fecha},
+                                      l.matId);
                 } else {
                     a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0"),
                                       {l.bienVta, l.bienVta.isNull() ? QVariant() : l.fechaBienVta}, l.matId);
@@ -622,21 +627,23 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                 ejecutar(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
                                         "AND MES = ?"),
                          {l.matId, rango.ano, rango.mes});
-                a.ActualizarRango(salajustes,
-                                  QStringLiteral("BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, SADEPRECIACION = 0, "
-                                                 "AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, SADISMINUCION = 0, "
-                                                 "VALORCOMP = ?"),
-                                  {fecha, s.neto}, l.matId);
+                a.ActualizarRango(
+                    salajustes,
+                    QStringLiteral("BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, SADEPRECIACION = 0, "
+                                   "AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, SADISMINUCION = 0, "
+                                   "VALORCOMP = ?"),
+                    {fecha, s.neto}, l.matId);
             } else if (tipo == u"B") {
                 // Sound form: every rewritten row gets back what the posting kept of it.
-                ejecutar(QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
-                                        "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
-                                        "UPDATE SET S.AUMENTO = G.AUMENTO, S.DISMINUCION = G.DISMINUCION, "
-                                        "S.DEPRECIACION = G.DEPRECIACION, S.SADEPRECIACION = G.SADEPRECIACION, "
-                                        "S.SAAUMENTO = G.SAAUMENTO, S.SADISMINUCION = G.SADISMINUCION, "
-                                        "S.VALORCOMP = G.VALORCOMP, S.DEPREPARCIAL = G.DEPREPARCIAL, "
-                                        "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
-                         {l.detransaId, l.matId});
+                ejecutar(
+                    QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
+                                   "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
+                                   "UPDATE SET S.AUMENTO = G.AUMENTO, S.DISMINUCION = G.DISMINUCION, "
+                                   "S.DEPRECIACION = G.DEPRECIACION, S.SADEPRECIACION = G.SADEPRECIACION, "
+                                   "S.SAAUMENTO = G.SAAUMENTO, S.SADISMINUCION = G.SADISMINUCION, "
+                                   "S.VALORCOMP = G.VALORCOMP, S.DEPREPARCIAL = G.DEPREPARCIAL, "
+                                   "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
+                    {l.detransaId, l.matId});
                 ejecutar(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
                 RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
             }

@@ -195,7 +195,8 @@ struct TRegeneracion::TDocumento {
     QString transaid, prefijo, numero, tiposal, mes, ano;
 };
 
-TRegeneracion::TRegeneracion(TGlobalC& global, const TGLobalAC& motor) : TRegeneracion(global, TiposRegeneracion(motor)) {}
+TRegeneracion::TRegeneracion(TGlobalC& global, const TGLobalAC& motor)
+    : TRegeneracion(global, TiposRegeneracion(motor)) {}
 
 TRegeneracion::TRegeneracion(TGlobalC& global, std::vector<TTipoRegeneracion> tipos)
     : m_global(global), m_tipos(std::move(tipos)) {}

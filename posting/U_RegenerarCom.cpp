@@ -56,8 +56,8 @@ TRegenerarCom::TRegenerarCom(TRegeneracion& reglas, QWidget* parent) : QDialog(p
     BtnAceptar = botones.Aceptar;
     BtnCancelar = botones.Cancelar;
     auto* teclas = new TTeclasDialogo(*this);
-    const std::vector<QWidget*> cadena{ChkSalida,  ChkExclu,   Chkaumendismi, chkReclasificacion,
-                                       chkreintegro, edFechaIni, edFechaFin,   chkReemplazar};
+    const std::vector<QWidget*> cadena{ChkSalida,    ChkExclu,   Chkaumendismi, chkReclasificacion,
+                                       chkreintegro, edFechaIni, edFechaFin,    chkReemplazar};
     teclas->Cadena(cadena, BtnAceptar);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
 }
@@ -73,6 +73,6 @@ void TRegenerarCom::BtnAceptarClick() {
 }
 
 void RegistrarRegenerarCom(interaction::ModalWindows& ventanas, TRegeneracion& reglas) {
-    ventanas.addDialog<TRegenerarCom>(
-        QStringLiteral("TRegenerarCom"), [&reglas] { return std::make_unique<TRegenerarCom>(reglas); }, {}, {});
+    ventanas.addDialog<TRegenerarCom>(QStringLiteral("TRegenerarCom"),
+                                      [&reglas] { return std::make_unique<TRegenerarCom>(reglas); }, {}, {});
 }

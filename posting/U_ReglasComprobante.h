@@ -36,25 +36,25 @@ QString NroDocumentoComprobante(const QString& prefijo, const QString& numero);
 //   what is still empty becomes 1.
 // Each lookup gives the accounting TERID or an empty text; `porNitONitTri` looks at both numbers.
 struct TReglasTercero {
-    bool servicio = true;   // rule 1 applies to the builder
-    bool receptor = true;   // rule 2 applies (builders whose lines carry the asset's responsible say no)
+    bool servicio = true;    // rule 1 applies to the builder
+    bool receptor = true;    // rule 2 applies (builders whose lines carry the asset's responsible say no)
     bool comprobante = true; // rule 3 applies
     // Rule 2 refuses a receiver missing from the accounting database; otherwise it is looked up by
     // tax number, then by tax-office number, and nothing found gives 1.
     bool receptorObligatorio = true;
-    bool entrega = false;    // rule 4 applies
+    bool entrega = false; // rule 4 applies
     // A required receiver is also looked up by its tax-office number before it is refused.
     bool receptorNitTri = false;
 };
 struct TDatosTercero {
-    QString nitServicio;     // tax number of the destination service's third party; empty: none
+    QString nitServicio;          // tax number of the destination service's third party; empty: none
     bool incluirReceptor = false; // GINCTERMOVCONTA "S"
-    QString nitReceptor;     // the document receiver's tax number
+    QString nitReceptor;          // the document receiver's tax number
     QString terceroComprobante;   // GAF_TERCOMPROBANTE
     QString nitEntrega;           // the document deliverer's tax number
 };
 struct TTerceroElegido {
-    QString terId;          // empty when refused
+    QString terId;                 // empty when refused
     bool receptorFaltante = false; // rule 2 found nothing: "Tercero nit = ..." with nitReceptor
 };
 TTerceroElegido TerceroComprobante(const TReglasTercero& reglas, const TDatosTercero& datos,

@@ -23,20 +23,20 @@ struct TGrupoReclasificacion {
 struct TActivoReclasificacion {
     int matId = 0;
     QString codigo;
-    bool conServicio = true;       // the balance row has a service
-    bool bodegaPrincipal = false;  // that service is the main warehouse
-    bool fueraDeServicio = false;  // excluded or written off before the last day of the working month
-    QString leasing;               // the row's tenure mark, trimmed
+    bool conServicio = true;        // the balance row has a service
+    bool bodegaPrincipal = false;   // that service is the main warehouse
+    bool fueraDeServicio = false;   // excluded or written off before the last day of the working month
+    QString leasing;                // the row's tenure mark, trimmed
     bool iniciaEnAnoTrabajo = true; // its start year is the working year (or empty)
-    QString terId;                 // the third party of its lines
-    double valorComp = 0;          // VALORCOMP
-    double depreciacion = 0;       // DEPRECIACION + SADEPRECIACION
-    double valorizaciones = 0;     // posted valuation lines, positive, not improvements
-    double desvalorizaciones = 0;  // the same, negative
-    double mejoras = 0;            // improvements, positive
+    QString terId;                  // the third party of its lines
+    double valorComp = 0;           // VALORCOMP
+    double depreciacion = 0;        // DEPRECIACION + SADEPRECIACION
+    double valorizaciones = 0;      // posted valuation lines, positive, not improvements
+    double desvalorizaciones = 0;   // the same, negative
+    double mejoras = 0;             // improvements, positive
     double disminucionesMejora = 0; // improvements, negative
-    double aumentoInicial = 0;     // MATERIAL.AUMENTO
-    double disminucionInicial = 0; // MATERIAL.DISMINUCION
+    double aumentoInicial = 0;      // MATERIAL.AUMENTO
+    double disminucionInicial = 0;  // MATERIAL.DISMINUCION
 };
 
 // One voucher line before it is written: the account as a company chart id.

@@ -90,19 +90,19 @@ std::optional<TParMemorandoSalida> ParMemorandoSalida(const QString& tipoSal, do
                                                       bool implementacion) {
     const bool conValor = valorNeto != 0 || costoHistorico;
     if (es(tipoSal, {"PE", "HU"}))
-        return TParMemorandoSalida{"CTA_BNPERDDB", "CTA_BNPERCR",
-                                   "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
-                                   " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable ",
-                                   conValor};
+        return TParMemorandoSalida{
+            "CTA_BNPERDDB", "CTA_BNPERCR", "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
+            " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable ", conValor};
     if (tipoSal == u"DO")
         return TParMemorandoSalida{"CTA_ORDENDONADB", "CTA_ORDENDONACR",
                                    "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
                                    " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable ", conValor};
     if (es(tipoSal, {"BJ", "AJ"}))
-        return TParMemorandoSalida{
-            "CTA_BNINSDB", "CTA_BNINSCR", "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
-            " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en la Base de Datos Contable ",
-            !implementacion};
+        return TParMemorandoSalida{"CTA_BNINSDB", "CTA_BNINSCR",
+                                   "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
+                                   " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en "
+                                   "la Base de Datos Contable ",
+                                   !implementacion};
     return std::nullopt;
 }
 

@@ -158,7 +158,6 @@ void GuardarValoresLineas(TAsiento& a) {
     a.ValoresOrigen({{"VUTILANT", "VUTIL"}, {"ORIGEN", "SERVICIOID"}, {"UBICACIONORGID", "UBICACIONID"}});
 }
 
-
 // The voucher's line of the document with its asset, balance row and group accounts.
 enum ColumnaVoucher {
     vMarca,
@@ -211,9 +210,9 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
 
     TReglasTercero reglas{false, true, true, true};
     reglas.receptorNitTri = true;
-    TComprobante comprobante(
-        global, transaccion, {Reintegro, QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "), reglas, false},
-        interactivo);
+    TComprobante comprobante(global, transaccion,
+                             {Reintegro, QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "), reglas, false},
+                             interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     const bool ordenComodato = global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
@@ -243,7 +242,8 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
                 requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Leasing del grupo "});
         } else if (DelComodato(t)) {
             requeridas.push_back({vInvCo, "Debe parametrizar la Cuenta de Inventario en Comodato del grupo "});
-            requeridas.push_back({vIngresoCoCr, "Debe parametrizar la Cuenta de Ingreso Reintegro Comodato del grupo "});
+            requeridas.push_back(
+                {vIngresoCoCr, "Debe parametrizar la Cuenta de Ingreso Reintegro Comodato del grupo "});
             for (ColumnaVoucher c : {vDepCDb, vDepCCr})
                 requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Comodato del grupo "});
         }
@@ -394,9 +394,9 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
         if (!asentar)
             for (const TLineaReintegro& l : lineas)
                 if (l.dadoDeBaja)
-                    return a.Error(
-                        QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + l.codigo,
-                        TResultadoAsiento::Rechazado);
+                    return a.Error(QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
+                                       l.codigo,
+                                   TResultadoAsiento::Rechazado);
 
         a.Progreso(QString(), QStringLiteral("Asentando Reintegro"), static_cast<int>(lineas.size()) + 1);
         // C5: the voucher, when the posting spans the accounting database and a line enters it.

@@ -34,20 +34,19 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
     // Rows before the first day of the next month, every earlier year included.
     const QDate limite = QDate(ano, m, 1).addMonths(1);
     db::Attachment& base = transaccion.attachment();
-    db::Statement q(base,
-                    QStringLiteral("SELECT COALESCE(M.AJUSTEXINF, 0) + COALESCE(SUM(S.AJUSTEXINF), 0), "
-                                   "COALESCE(M.AUMENTO, 0) + COALESCE(SUM(S.AUMENTO), 0), "
-                                   "COALESCE(M.DISMINUCION, 0) + COALESCE(SUM(S.DISMINUCION), 0), "
-                                   "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(S.AJUSTEADEP), 0), "
-                                   "COALESCE(M.DETERIORO, 0) + COALESCE(SUM(S.DETERIORO), 0), "
-                                   "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(S.DEPRECIACION), 0), "
-                                   "V.VALORCOMP, M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID FROM ") +
-                        activos +
-                        QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = M.MATID AND V.ANO = ? AND V.MES = ? "
-                                       "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
-                                       "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
-                                       "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
-                                       "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
+    db::Statement q(base, QStringLiteral("SELECT COALESCE(M.AJUSTEXINF, 0) + COALESCE(SUM(S.AJUSTEXINF), 0), "
+                                         "COALESCE(M.AUMENTO, 0) + COALESCE(SUM(S.AUMENTO), 0), "
+                                         "COALESCE(M.DISMINUCION, 0) + COALESCE(SUM(S.DISMINUCION), 0), "
+                                         "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(S.AJUSTEADEP), 0), "
+                                         "COALESCE(M.DETERIORO, 0) + COALESCE(SUM(S.DETERIORO), 0), "
+                                         "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(S.DEPRECIACION), 0), "
+                                         "V.VALORCOMP, M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID FROM ") +
+                              activos +
+                              QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = M.MATID AND V.ANO = ? AND V.MES = ? "
+                                             "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
+                                             "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
+                                             "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
+                                             "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
     q.bind(valor, ano, GlobalC->MesTrabajo, limite.year(), limite.year(),
            QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')));
     q.execute(transaccion);
@@ -65,15 +64,19 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
 
 double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid, [&](int, double neto) { valor = neto; });
+    CostosNetos(transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid,
+                [&](int, double neto) { valor = neto; });
     return valor;
 }
 
 std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
                                                            const QString& transaid) const {
     std::map<int, double> valores;
-    CostosNetos(transaccion, mes, QStringLiteral("(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
-                transaid, [&](int matid, double neto) { valores[matid] = neto; });
+    CostosNetos(
+        transaccion, mes,
+        QStringLiteral(
+            "(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
+        transaid, [&](int matid, double neto) { valores[matid] = neto; });
     return valores;
 }
 

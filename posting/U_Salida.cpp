@@ -37,8 +37,8 @@ const char* const LineasTraslado =
 
 // The voucher "SC" of an exit for sale (`venta`) or into service: two lines per accounted line,
 // sale debit then credit, into service credit then debit, each for the line's absolute cost.
-bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar,
-                         bool interactivo, bool venta) {
+bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar, bool interactivo,
+                         bool venta) {
     if (!asentar)
         return RemoverComprobante(global, tr, Salida, transaId);
     const QString textoFijo = venta ? QStringLiteral("Salida para la Venta desde Dozaviv Izuvi Numero ")
@@ -68,18 +68,20 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         if (venta) {
             const QString ingreso = comprobante.CodigoEmpresa(lineas.value(tIngresoVta));
             if (ingreso.isEmpty())
-                return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Activo para la Venta del grupo ") +
-                                         grupo);
+                return comprobante.Fallo(
+                    QStringLiteral("Debe parametrizar la Cuenta de Activo para la Venta del grupo ") + grupo);
             const QString ingresoId = comprobante.PucIdContable(ingreso);
             if (ingresoId.isEmpty())
                 return comprobante.Fallo(
-                    QStringLiteral("No Existe la Cuenta de Activo para la Venta en la Base de Datos Contable ") + ingreso);
+                    QStringLiteral("No Existe la Cuenta de Activo para la Venta en la Base de Datos Contable ") +
+                    ingreso);
             const QString debito = comprobante.CodigoEmpresa(lineas.value(tCtaDb));
             const QString debitoId = debito.isEmpty() ? QString() : comprobante.PucIdContable(debito);
             if (debitoId.isEmpty())
-                return comprobante.Fallo((interactivo ? QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable ")
-                                                      : QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable ")) +
-                                         debito);
+                return comprobante.Fallo(
+                    (interactivo ? QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable ")
+                                 : QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable ")) +
+                    debito);
             linea(debitoId, true);
             linea(ingresoId, false);
             continue;
@@ -89,11 +91,12 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         const bool devuelto = texto(lineas, tReintegrado) == u"S" && !lineas.isNull(tInvBone);
         const QString bodega = comprobante.CodigoEmpresa(lineas.value(devuelto ? tInvBone : tInvBo));
         if (bodega.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") + grupo);
+            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") +
+                                     grupo);
         const QString inventario = comprobante.CodigoEmpresa(lineas.value(tInv));
         if (inventario.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") +
-                                     grupo);
+            return comprobante.Fallo(
+                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") + grupo);
         const QString bodegaId = comprobante.PucIdContable(bodega);
         if (bodegaId.isEmpty())
             return comprobante.Fallo(
@@ -101,7 +104,8 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         const QString inventarioId = comprobante.PucIdContable(inventario);
         if (inventarioId.isEmpty())
             return comprobante.Fallo(
-                QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ") + inventario);
+                QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ") +
+                inventario);
         linea(bodegaId, false);
         linea(inventarioId, true);
     }
@@ -210,9 +214,9 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const Familia familia = familiaDe(tipoSal);
     const QString mes = a.Rango().mes;
     const int ano = a.Rango().ano;
-    const QVariant bodega = global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")),
-                                               QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                               QStringLiteral("CODSERVI"));
+    const QVariant bodega =
+        global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
+                           QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
     if (asentar) { // 3, with the origin service of the document and of its lines' locations
         const bool conTenencia = tipoSal == u"ES" || tipoSal == u"LS" || tipoSal == u"CO";
         const QString excluido =
@@ -231,18 +235,22 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             // The lines keep the mark they had.
         }
         try {
-            ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
-                                    "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                     {transaid});
+            ejecutar(
+                QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
+                               "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                {transaid});
         } catch (const db::Error&) {
             // The lines keep the mark they had.
         }
-        a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"},
+        a.ValoresOrigen({{"RESPONS", "RESPONSABLE"},
+                         {"ORIGEN", "SERVICIOID"},
+                         {"ORIGENGC", "GCMATID"},
                          {"UBICACIONORGID", "UBICACIONID"}});
         if (familia == Familia::Tenencia)
             a.ValoresOrigen({{"LEASING", "LEASING"}});
         ejecutar(QStringLiteral("UPDATE TRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {bodega, transaid});
-        db::Statement activos(a.Empresa(), QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
+        db::Statement activos(a.Empresa(),
+                              QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
         activos.bind(transaid);
         activos.execute(tr);
         std::vector<QVariant> matids;
@@ -256,11 +264,12 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
 
     std::vector<TLineaAsiento> lista; // 5
     {
-        db::Statement q(a.Empresa(),
-                        QStringLiteral("SELECT D.DETRANSAID, D.ORIGEN, D.RESPONS, D.MATID, D.UBICACIONID, D.UBICACIONORGID, "
-                                       "S.VALORCOMP, D.LEASING, M.PRINCIPAL, M.FECEXCLUSION FROM DETRANSA D "
-                                       "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
-                                       "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+        db::Statement q(
+            a.Empresa(),
+            QStringLiteral("SELECT D.DETRANSAID, D.ORIGEN, D.RESPONS, D.MATID, D.UBICACIONID, D.UBICACIONORGID, "
+                           "S.VALORCOMP, D.LEASING, M.PRINCIPAL, M.FECEXCLUSION FROM DETRANSA D "
+                           "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                           "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
         q.bind(ano, mes, transaid);
         q.execute(tr);
         while (q.next())
@@ -403,10 +412,11 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             const TRangoAsiento& r = a.Rango();
             if (asentar) {
                 // The values the second statement replaces are kept for the reversal.
-                db::Statement& guardar = a.Sentencia(QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, "
-                                                                  "AUMENTO, DISMINUCION) SELECT ?, ANO, MES, AUMENTO, "
-                                                                  "DISMINUCION FROM SALAJUSTES WHERE MATID = ? AND ") +
-                                                       r.Condicion());
+                db::Statement& guardar =
+                    a.Sentencia(QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, "
+                                               "AUMENTO, DISMINUCION) SELECT ?, ANO, MES, AUMENTO, "
+                                               "DISMINUCION FROM SALAJUSTES WHERE MATID = ? AND ") +
+                                r.Condicion());
                 guardar.set(0, l.detransaId);
                 guardar.set(1, l.matId);
                 r.Enlazar(guardar, 2);

@@ -24,8 +24,9 @@ TMesDepreciacion MesDepreciacion(const TGlobalC& global) {
     mes.mesTexto = global.PeriodoActual();
     mes.primerDia = TLib::PrimerDiaMes(mes.mes, mes.ano);
     mes.siguienteMes = mes.primerDia.addMonths(1);
-    mes.bodega = global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
-                                    QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"))
+    mes.bodega = global
+                     .BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
+                                  QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"))
                      .toInt();
     return mes;
 }
@@ -89,7 +90,8 @@ TSeleccionDepreciacion& TSeleccionDepreciacion::marcaDesdeElMes(const QString& m
 }
 
 TSeleccionDepreciacion& TSeleccionDepreciacion::depreciacionNoNegativa(const QString& fila) {
-    return donde(u'(' + fila + QStringLiteral(".DEPRECIACION IS NULL OR ") + fila + QStringLiteral(".DEPRECIACION >= 0)"));
+    return donde(u'(' + fila + QStringLiteral(".DEPRECIACION IS NULL OR ") + fila +
+                 QStringLiteral(".DEPRECIACION >= 0)"));
 }
 
 TSeleccionDepreciacion& TSeleccionDepreciacion::sinComodato(const QString& fila) {
@@ -111,7 +113,7 @@ TSeleccionDepreciacion& TSeleccionDepreciacion::exclusionPosterior(const QString
 }
 
 TSeleccionDepreciacion& TSeleccionDepreciacion::exclusionFueraDeBodega(const QString& fila, const QString& servicio,
-                                                                      const QString& filaVida) {
+                                                                       const QString& filaVida) {
     return donde(QStringLiteral("(M.FECEXCLUSION >= ? OR (M.FECEXCLUSION IS NULL AND COALESCE(") + fila +
                      QStringLiteral(".SERVICIOID, -1) <> ? AND COALESCE(") + servicio +
                      QStringLiteral(".BODEGA, '') <> 'S' AND ") + filaVida + QStringLiteral(".VUTIL <> 0))"),

@@ -2,8 +2,8 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
-#include "platform/interaction/Service.h"
 #include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
 #include "posting/U_Asentamiento.h"
 #include "posting/U_GlobalAC.h"
 
@@ -49,8 +49,8 @@ QString Texto(const QVariant& v) {
 
 // A column of the document's header, read as the checks read.
 QString Encabezado(const QString& transaid, const char* columna) {
-    const auto fila = PrimeraFila(QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"),
-                                  {transaid});
+    const auto fila =
+        PrimeraFila(QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"), {transaid});
     return fila ? Texto(fila->at(0)) : QString();
 }
 

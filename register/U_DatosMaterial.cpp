@@ -31,13 +31,14 @@ TConsultaMaterial ConsultaMaterial(int ano, const QString& mesTrabajo, const QSt
     const QString mes = MesSaldos(ano, mesTrabajo);
     const QDate primerDia(ano, mes.toInt(), 1);
     QString sql =
-        QStringLiteral("SELECT M.*, CAST(COALESCE(SV.NOMSERVI, '') AS VARCHAR(80)) AS NOMSERVI, "
-                       "CAST(TRIM(CASE WHEN MS.MATIDCOMP IS NOT NULL THEN 'C' WHEN M.PRINCIPAL = 'S' THEN 'P' ELSE '' "
-                       "END) AS VARCHAR(10)) AS COMPONENTE, "
-                       "CAST(TRIM(CASE WHEN M.FEC_BAJA IS NULL OR M.FEC_BAJA > ? THEN "
-                       "IIF(SV.BODEGA = 'S', SV.TIPOBODEGA, 'Asignado') "
-                       "WHEN M.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END) AS VARCHAR(20)) AS ESTADOADM, "
-                       "CAST(COALESCE(TP.NOMBRE, '') AS VARCHAR(100)) AS NOMPROVEEDOR, ") +
+        QStringLiteral(
+            "SELECT M.*, CAST(COALESCE(SV.NOMSERVI, '') AS VARCHAR(80)) AS NOMSERVI, "
+            "CAST(TRIM(CASE WHEN MS.MATIDCOMP IS NOT NULL THEN 'C' WHEN M.PRINCIPAL = 'S' THEN 'P' ELSE '' "
+            "END) AS VARCHAR(10)) AS COMPONENTE, "
+            "CAST(TRIM(CASE WHEN M.FEC_BAJA IS NULL OR M.FEC_BAJA > ? THEN "
+            "IIF(SV.BODEGA = 'S', SV.TIPOBODEGA, 'Asignado') "
+            "WHEN M.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END) AS VARCHAR(20)) AS ESTADOADM, "
+            "CAST(COALESCE(TP.NOMBRE, '') AS VARCHAR(100)) AS NOMPROVEEDOR, ") +
         Importes(QStringLiteral("L"), QStringLiteral("VALORCOMP"), kPrefijoLocal) + QStringLiteral(", ") +
         Importes(QStringLiteral("N"), QStringLiteral("VALORCOMPNIIF"), kPrefijoNiif) +
         // Each asset's rows are reached by its own key, never through the months' index, which
@@ -70,13 +71,12 @@ void AbrirMaterialPorId(data::ClientDataSet& material, int ano, const QString& m
 
 void AbrirSaldosLibro(data::ClientDataSet& saldos, const QString& tabla, const QVariant& matId, int ano,
                       const QString& mesTrabajo) {
-    const QString totales = QStringLiteral(
-        "COALESCE(S.SAAJUSTEXINF, 0) + COALESCE(S.AJUSTEXINF, 0) AS TAJUSXINF, "
-        "COALESCE(S.SAAUMENTO, 0) + COALESCE(S.AUMENTO, 0) AS TAUM, "
-        "COALESCE(S.SADISMINUCION, 0) + COALESCE(S.DISMINUCION, 0) AS TDISMIN, "
-        "COALESCE(S.SAAJUSTEADEP, 0) + COALESCE(S.AJUSTEADEP, 0) AS TAJUADEP, "
-        "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
-        "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO");
+    const QString totales = QStringLiteral("COALESCE(S.SAAJUSTEXINF, 0) + COALESCE(S.AJUSTEXINF, 0) AS TAJUSXINF, "
+                                           "COALESCE(S.SAAUMENTO, 0) + COALESCE(S.AUMENTO, 0) AS TAUM, "
+                                           "COALESCE(S.SADISMINUCION, 0) + COALESCE(S.DISMINUCION, 0) AS TDISMIN, "
+                                           "COALESCE(S.SAAJUSTEADEP, 0) + COALESCE(S.AJUSTEADEP, 0) AS TAJUADEP, "
+                                           "COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0) AS TDEPREC, "
+                                           "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0) AS TDETERIORO");
     AbrirConsulta(saldos, {QStringLiteral("SELECT S.*, ") + totales + QStringLiteral(" FROM ") + tabla +
                                QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?"),
                            {matId, ano, MesSaldos(ano, mesTrabajo)}});

@@ -103,19 +103,18 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
         rejilla->addWidget(Seccion(QString::fromUtf8(perifericos[i].titulo), perifericos[i].numero,
                                    Textos(perifericos[i].atributos), pagina1),
                            0, i);
-    const TSeccion componentes[] = {
-        {1, "Procesador", {"Tipo", "Clase", "Zocalo", "Velocidad"}},
-        {2, "Tarjeta Madre", {"Nombre", "Chipset", "BIOS", "Serial"}},
-        {3, "Memoria RAM", {"Modulo", "Tecnología", "Velocidad", "Fabricante"}},
-        {4, "Disco Duro", {"Fabricante", "Capacidad", "Tecnología", "Serial"}},
-        {5, "Disco Optico", {"Fabricante", "Tipo", "Tecnología", "Serial"}},
-        {6, "Tarjeta de Video", {}},
-        {7, "Tarjeta de Sonido", {}},
-        {8, "Tarjeta de Red", {}},
-        {9, "Tarjeta Inalambrica", {}},
-        {10, "Otros", {}},
-        {11, "Otros", {}},
-        {12, "Otros", {}}};
+    const TSeccion componentes[] = {{1, "Procesador", {"Tipo", "Clase", "Zocalo", "Velocidad"}},
+                                    {2, "Tarjeta Madre", {"Nombre", "Chipset", "BIOS", "Serial"}},
+                                    {3, "Memoria RAM", {"Modulo", "Tecnología", "Velocidad", "Fabricante"}},
+                                    {4, "Disco Duro", {"Fabricante", "Capacidad", "Tecnología", "Serial"}},
+                                    {5, "Disco Optico", {"Fabricante", "Tipo", "Tecnología", "Serial"}},
+                                    {6, "Tarjeta de Video", {}},
+                                    {7, "Tarjeta de Sonido", {}},
+                                    {8, "Tarjeta de Red", {}},
+                                    {9, "Tarjeta Inalambrica", {}},
+                                    {10, "Otros", {}},
+                                    {11, "Otros", {}},
+                                    {12, "Otros", {}}};
     for (int i = 0; i < 12; ++i) {
         const TSeccion& s = componentes[i];
         rejilla->addWidget(Seccion(QString::fromUtf8(s.titulo), s.numero,
@@ -213,8 +212,8 @@ QWidget* THojaVidaPC::Seccion(const QString& titulo, int seccion, const QStringL
 }
 
 QVariant THojaVidaPC::MatIdDe(const QString& codigo) const {
-    const QString id = m_global.BuscarCampo(codigo, QStringLiteral("MATERIAL"), QStringLiteral("MATID"),
-                                            QStringLiteral("CODIGO"));
+    const QString id =
+        m_global.BuscarCampo(codigo, QStringLiteral("MATERIAL"), QStringLiteral("MATID"), QStringLiteral("CODIGO"));
     return id.isEmpty() ? QVariant() : QVariant(id.toLongLong());
 }
 
@@ -239,8 +238,8 @@ void THojaVidaPC::FormShow() {
     const data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
     UHojaVida::AbrirNovedades(m_novedades, ds.isActive() && !ds.isEmpty() ? ds.value(u"MATID") : QVariant());
     elegirColumna(0);
-    lbltitulo->setText(m_descripcionFiltro.trimmed().isEmpty() ? kTitulo
-                                                               : QStringLiteral("Modo Filtrado: ") + m_descripcionFiltro);
+    lbltitulo->setText(
+        m_descripcionFiltro.trimmed().isEmpty() ? kTitulo : QStringLiteral("Modo Filtrado: ") + m_descripcionFiltro);
 }
 
 bool THojaVidaPC::AplicarFiltro(const QString& texto) {
@@ -389,15 +388,15 @@ void THojaVidaPC::Imprimir1Click() {
         interaction::service().error(e.message());
         return;
     }
-    MostrarReporte(m_global, QStringLiteral("RepAF_HojaVida.fr3"),
-                   {{QStringLiteral("DataHV"), &hv}, {QStringLiteral("DataSW"), &sw},
-                    {QStringLiteral("DataNovedad"), &novedades}},
-                   [variables](const QString& nombre) -> std::optional<QVariant> {
-                       for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
-                           if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
-                               return it.value();
-                       return std::nullopt;
-                   });
+    MostrarReporte(
+        m_global, QStringLiteral("RepAF_HojaVida.fr3"),
+        {{QStringLiteral("DataHV"), &hv}, {QStringLiteral("DataSW"), &sw}, {QStringLiteral("DataNovedad"), &novedades}},
+        [variables](const QString& nombre) -> std::optional<QVariant> {
+            for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
+                if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
+                    return it.value();
+            return std::nullopt;
+        });
     raise();
 }
 

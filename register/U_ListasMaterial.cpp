@@ -21,8 +21,9 @@ const QList<TItemLista>& ListaMetodo() {
 }
 
 const QList<TItemLista>& ListaMatricula() {
-    static const QList<TItemLista> l{
-        {QString(), QString()}, {QStringLiteral("SI"), QStringLiteral("SI")}, {QStringLiteral("NO"), QStringLiteral("NO")}};
+    static const QList<TItemLista> l{{QString(), QString()},
+                                     {QStringLiteral("SI"), QStringLiteral("SI")},
+                                     {QStringLiteral("NO"), QStringLiteral("NO")}};
     return l;
 }
 

@@ -6,10 +6,10 @@
 #include "app/U_Reporte.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
 #include "platform/db/Row.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 #include "platform/report/DataSource.h"
 #include "posting/U_GlobalAC.h"
@@ -81,33 +81,32 @@ THistorial HistorialDepreciacion(const TGlobalC& global, const QVariant& matId) 
     if (h.filas.isEmpty())
         return h;
     // The opening line: the asset's opening values, nothing accumulated yet.
-    const QVariantMap apertura{
-        {QStringLiteral("MATID"), matId},
-        {QStringLiteral("ANO"), h.filas.front().at(h.campos.indexOf(QStringLiteral("ANO")))},
-        {QStringLiteral("MES"), QStringLiteral("00")},
-        {QStringLiteral("AJUSTEXINF"), activo.value(6)},
-        {QStringLiteral("AUMENTO"), activo.value(7)},
-        {QStringLiteral("DISMINUCION"), activo.value(8)},
-        {QStringLiteral("AJUSTEADEP"), activo.value(9)},
-        {QStringLiteral("DEPRECIACION"), activo.value(10)},
-        {QStringLiteral("SAAJUSTEXINF"), 0},
-        {QStringLiteral("SAAUMENTO"), 0},
-        {QStringLiteral("SADISMINUCION"), 0},
-        {QStringLiteral("SAAJUSTEADEP"), 0},
-        {QStringLiteral("SADEPRECIACION"), 0},
-        {QStringLiteral("GCMATID"), 1},
-        {QStringLiteral("SERVICIOID"), 1},
-        {QStringLiteral("RESPONSABLE"), 1},
-        {QStringLiteral("UBICACIONID"), 1},
-        {QStringLiteral("INACTIVO"), QStringLiteral("I")},
-        {QStringLiteral("ESTADO"), QStringLiteral("B")},
-        {QStringLiteral("ENSERVICIO"), QStringLiteral("S")},
-        {QStringLiteral("LEASING"), QString()},
-        {QStringLiteral("VUTIL"), 0},
-        {QStringLiteral("CODIGO"), activo.value(2)},
-        {QStringLiteral("DESMAT"), activo.value(3)},
-        {QStringLiteral("DESCRIP"), activo.value(4)},
-        {QStringLiteral("VALORCOMP"), activo.value(5)}};
+    const QVariantMap apertura{{QStringLiteral("MATID"), matId},
+                               {QStringLiteral("ANO"), h.filas.front().at(h.campos.indexOf(QStringLiteral("ANO")))},
+                               {QStringLiteral("MES"), QStringLiteral("00")},
+                               {QStringLiteral("AJUSTEXINF"), activo.value(6)},
+                               {QStringLiteral("AUMENTO"), activo.value(7)},
+                               {QStringLiteral("DISMINUCION"), activo.value(8)},
+                               {QStringLiteral("AJUSTEADEP"), activo.value(9)},
+                               {QStringLiteral("DEPRECIACION"), activo.value(10)},
+                               {QStringLiteral("SAAJUSTEXINF"), 0},
+                               {QStringLiteral("SAAUMENTO"), 0},
+                               {QStringLiteral("SADISMINUCION"), 0},
+                               {QStringLiteral("SAAJUSTEADEP"), 0},
+                               {QStringLiteral("SADEPRECIACION"), 0},
+                               {QStringLiteral("GCMATID"), 1},
+                               {QStringLiteral("SERVICIOID"), 1},
+                               {QStringLiteral("RESPONSABLE"), 1},
+                               {QStringLiteral("UBICACIONID"), 1},
+                               {QStringLiteral("INACTIVO"), QStringLiteral("I")},
+                               {QStringLiteral("ESTADO"), QStringLiteral("B")},
+                               {QStringLiteral("ENSERVICIO"), QStringLiteral("S")},
+                               {QStringLiteral("LEASING"), QString()},
+                               {QStringLiteral("VUTIL"), 0},
+                               {QStringLiteral("CODIGO"), activo.value(2)},
+                               {QStringLiteral("DESMAT"), activo.value(3)},
+                               {QStringLiteral("DESCRIP"), activo.value(4)},
+                               {QStringLiteral("VALORCOMP"), activo.value(5)}};
     QVariantList fila;
     for (const QString& campo : h.campos)
         fila << apertura.value(campo);
@@ -174,9 +173,8 @@ void Novedades(const TActivoActual& activo) {
 }
 
 void HojaVida(const TActivoActual& activo) {
-    const QString dialogo =
-        HojaDeVida(activo.Global(), activo.Valor(QStringLiteral("TIPOHOJAVIDA")).toString(),
-                   activo.Valor(QStringLiteral("TIPOEQUIPOID")));
+    const QString dialogo = HojaDeVida(activo.Global(), activo.Valor(QStringLiteral("TIPOHOJAVIDA")).toString(),
+                                       activo.Valor(QStringLiteral("TIPOEQUIPOID")));
     if (!dialogo.isEmpty())
         interaction::service().showModal(
             dialogo, {{QStringLiteral("codigo"), activo.Valor(QStringLiteral("CODIGO")).toString().trimmed()}});
@@ -227,16 +225,18 @@ void RegistrarOperacionesMaterial(TEntradasMaterial& entradas, const TGLobalAC& 
     entradas.Registrar(TEntradaMaterial::Novedades,
                        {.Disponible = [](const TActivoActual& a) { return a.PeriodoAbierto() && a.HayActivo(); },
                         .Ejecutar = Novedades});
-    entradas.Registrar(TEntradaMaterial::HojaVida,
-                       {.Disponible = [](const TActivoActual& a) { return a.Navegando() && a.HayActivo(); },
-                        .Ejecutar = HojaVida});
+    entradas.Registrar(
+        TEntradaMaterial::HojaVida,
+        {.Disponible = [](const TActivoActual& a) { return a.Navegando() && a.HayActivo(); }, .Ejecutar = HojaVida});
     // The recalculations rewrite balance rows: an open period and the edit right.
-    const auto recalculo = [](const TActivoActual& a) { return a.HayActivo() && a.PeriodoAbierto() && a.Permiso(QStringLiteral("042")); };
-    entradas.Registrar(TEntradaMaterial::RecalcularAjustes,
-                       {.Disponible = recalculo,
-                        .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularAjustes(a, globalAC); }});
-    entradas.Registrar(TEntradaMaterial::RecalcularSaldos,
-                       {.Disponible = recalculo,
-                        .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularSaldos(a, globalAC); }});
+    const auto recalculo = [](const TActivoActual& a) {
+        return a.HayActivo() && a.PeriodoAbierto() && a.Permiso(QStringLiteral("042"));
+    };
+    entradas.Registrar(
+        TEntradaMaterial::RecalcularAjustes,
+        {.Disponible = recalculo, .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularAjustes(a, globalAC); }});
+    entradas.Registrar(
+        TEntradaMaterial::RecalcularSaldos,
+        {.Disponible = recalculo, .Ejecutar = [&globalAC](const TActivoActual& a) { RecalcularSaldos(a, globalAC); }});
     entradas.Registrar(TEntradaMaterial::Script, {.Disponible = hayActivo, .Ejecutar = Script});
 }

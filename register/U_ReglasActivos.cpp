@@ -21,7 +21,9 @@ QString TablaSaldos(db::Attachment& base, const QString& tabla) {
     return t;
 }
 
-TPeriodo Siguiente(const TPeriodo& p) { return p.Mes >= 12 ? TPeriodo{p.Ano + 1, 1} : TPeriodo{p.Ano, p.Mes + 1}; }
+TPeriodo Siguiente(const TPeriodo& p) {
+    return p.Mes >= 12 ? TPeriodo{p.Ano + 1, 1} : TPeriodo{p.Ano, p.Mes + 1};
+}
 
 } // namespace
 

@@ -11,7 +11,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
-
 namespace UHojaVida {
 
 namespace {
@@ -28,12 +27,14 @@ QString SubconsultasAtributos() {
 
 // Software rows: each name item with the version item of the same number, in the order of the
 // numbers (a shorter code first, so that row 100 follows row 99).
-const QString kSoftware = QStringLiteral(
-    "SELECT A.DESCRIPCION AS DESCRIP, B.DESCRIPCION AS VERSION FROM HOJAVIDA A "
-    "LEFT JOIN HOJAVIDA B ON B.MATID = A.MATID AND B.CODIGO = '31' || SUBSTRING(A.CODIGO FROM 3) "
-    "WHERE A.MATID = ? AND A.CODIGO LIKE '30%' ORDER BY CHAR_LENGTH(A.CODIGO), A.CODIGO");
+const QString kSoftware =
+    QStringLiteral("SELECT A.DESCRIPCION AS DESCRIP, B.DESCRIPCION AS VERSION FROM HOJAVIDA A "
+                   "LEFT JOIN HOJAVIDA B ON B.MATID = A.MATID AND B.CODIGO = '31' || SUBSTRING(A.CODIGO FROM 3) "
+                   "WHERE A.MATID = ? AND A.CODIGO LIKE '30%' ORDER BY CHAR_LENGTH(A.CODIGO), A.CODIGO");
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString Texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
@@ -69,7 +70,8 @@ QVariantList Parametros(const TFiltro& filtro) {
 
 TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
     // Every asset needs no join; software items (codes from "30" on) are left out by the engine.
-    const QString todos = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE H.CODIGO < '30'");
+    const QString todos =
+        QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE H.CODIGO < '30'");
     db::Statement leer(base, filtro.tipo == TFiltro::Tipo::Todos
                                  ? todos
                                  : QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
@@ -99,7 +101,8 @@ TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
 }
 
 QString CodigoSoftware(bool version, int fila) {
-    return (version ? QStringLiteral("31") : QStringLiteral("30")) + QStringLiteral("%1").arg(fila, 2, 10, QLatin1Char('0'));
+    return (version ? QStringLiteral("31") : QStringLiteral("30")) +
+           QStringLiteral("%1").arg(fila, 2, 10, QLatin1Char('0'));
 }
 
 QList<TSoftware> LeerSoftware(db::Attachment& base, const QVariant& matId) {
@@ -114,7 +117,9 @@ QList<TSoftware> LeerSoftware(db::Attachment& base, const QVariant& matId) {
     return filas;
 }
 
-QString SentenciaItem() { return QStringLiteral("INSERT INTO HOJAVIDA (MATID, CODIGO, DESCRIPCION) VALUES (?, ?, ?)"); }
+QString SentenciaItem() {
+    return QStringLiteral("INSERT INTO HOJAVIDA (MATID, CODIGO, DESCRIPCION) VALUES (?, ?, ?)");
+}
 
 void InsertarItemHojaVida(db::Statement& alta, db::Transaction& transaccion, const QVariant& matId,
                           const QString& codigo, const QString& valor) {

@@ -30,8 +30,8 @@ namespace UHojaVida {
 struct TFiltro {
     enum class Tipo { Todos, Activo, Prefijo };
     Tipo tipo = Tipo::Todos;
-    QVariant matId{};  // Activo: the asset
-    QString texto{};   // Prefijo: the assets whose code begins with it
+    QVariant matId{}; // Activo: the asset
+    QString texto{};  // Prefijo: the assets whose code begins with it
 };
 
 // The list's statement: MATID, CODIGO, DESMAT of the assets, ordered by code.

@@ -37,11 +37,15 @@ const QString kBoxesInmueble[][2] = {
     {QStringLiteral("Eddepartamento2"), QStringLiteral("CODDEPARTAMENTO2")},
 };
 
-const char* const kAperturas[][2] = {{"Edajustexinf", "AJUSTEXINF"}, {"EdAumento", "AUMENTO"},
-                                     {"EdDisminucion", "DISMINUCION"}, {"EdAjusteaDep", "AJUSTEADEP"},
+const char* const kAperturas[][2] = {{"Edajustexinf", "AJUSTEXINF"},
+                                     {"EdAumento", "AUMENTO"},
+                                     {"EdDisminucion", "DISMINUCION"},
+                                     {"EdAjusteaDep", "AJUSTEADEP"},
                                      {"Eddepreciacion", "DEPRECIACION"}};
 
-QVariant IdONulo(const QString& id) { return id.isEmpty() ? QVariant() : QVariant(id.toInt()); }
+QVariant IdONulo(const QString& id) {
+    return id.isEmpty() ? QVariant() : QVariant(id.toInt());
+}
 
 // A number as the card shows it: thousands separators removed; nothing when it is not one.
 std::optional<double> Numero(const QString& texto) {
@@ -50,15 +54,18 @@ std::optional<double> Numero(const QString& texto) {
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-QString Texto(double v) { return QString::number(v, 'g', 15); }
+QString Texto(double v) {
+    return QString::number(v, 'g', 15);
+}
 
 TSaldoMes Saldo(const data::ClientDataSet& ds, const QString& prefijo) {
     const auto v = [&](const char* c) { return ds.value(QString(prefijo + QString::fromLatin1(c))).toDouble(); };
     TSaldoMes s;
     s.costo = v("COSTO");
-    s.mes = TMovimientos{v("AJUSTEXINF"), v("AUMENTO"), v("DISMINUCION"), v("AJUSTEADEP"), v("DEPRECIACION"), v("DETERIORO")};
-    s.acumulado = TMovimientos{v("SAAJUSTEXINF"), v("SAAUMENTO"), v("SADISMINUCION"), v("SAAJUSTEADEP"), v("SADEPRECIACION"),
-                   v("SADETERIORO")};
+    s.mes = TMovimientos{v("AJUSTEXINF"), v("AUMENTO"),      v("DISMINUCION"),
+                         v("AJUSTEADEP"), v("DEPRECIACION"), v("DETERIORO")};
+    s.acumulado = TMovimientos{v("SAAJUSTEXINF"), v("SAAUMENTO"),      v("SADISMINUCION"),
+                               v("SAAJUSTEADEP"), v("SADEPRECIACION"), v("SADETERIORO")};
     return s;
 }
 
@@ -94,7 +101,9 @@ void TReglasMaterial::TMaterialNewRecord(data::ClientDataSet& ds) {
     ds.setValue(u"MESINI", m_global.PeriodoActual());
 }
 
-void TReglasMaterial::TMaterialBeforeEdit(data::ClientDataSet&) { m_cambios.clear(); }
+void TReglasMaterial::TMaterialBeforeEdit(data::ClientDataSet&) {
+    m_cambios.clear();
+}
 
 void TReglasMaterial::Rechazar(const QString& mensaje, const QString& caja, const QString& pagina) {
     interaction::service().warning(mensaje);
@@ -151,12 +160,12 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     };
     v.vutil = vida(QStringLiteral("edvutil"), QStringLiteral("Debe asignar la vida util del Artículo  "),
                    QStringLiteral("La Vida Util del Artículo Debe Contener Solo Numeros"));
-    v.vutilNiif = v.tipoO ? v.vutil
-                          : vida(QStringLiteral("edvutilNIIF"),
-                                 QStringLiteral("Debe asignar la vida util ") + v.etiqueta +
-                                     QStringLiteral(" del Artículo  "),
-                                 QStringLiteral("La Vida Util ") + v.etiqueta +
-                                     QStringLiteral(" del Artículo Debe Contener Solo Numeros"));
+    v.vutilNiif =
+        v.tipoO ? v.vutil
+                : vida(QStringLiteral("edvutilNIIF"),
+                       QStringLiteral("Debe asignar la vida util ") + v.etiqueta + QStringLiteral(" del Artículo  "),
+                       QStringLiteral("La Vida Util ") + v.etiqueta +
+                           QStringLiteral(" del Artículo Debe Contener Solo Numeros"));
     const auto salvamento = [&](const QString& caja, const QString& mensaje) {
         const QString t = Caja(caja).trimmed();
         if (t.isEmpty())
@@ -166,22 +175,23 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
             Rechazar(mensaje, caja, compra);
         return *n;
     };
-    v.salvamento = salvamento(QStringLiteral("edSalvamento"), QStringLiteral("El valor de salvamento debe ser numérico"));
-    v.salvamentoNiif = v.tipoO ? v.salvamento
-                               : salvamento(QStringLiteral("edSalvamentoNIIF"),
-                                            QStringLiteral("El valor de salvamento ") + v.etiqueta +
-                                                QStringLiteral(" debe ser numérico"));
+    v.salvamento =
+        salvamento(QStringLiteral("edSalvamento"), QStringLiteral("El valor de salvamento debe ser numérico"));
+    v.salvamentoNiif =
+        v.tipoO ? v.salvamento
+                : salvamento(QStringLiteral("edSalvamentoNIIF"), QStringLiteral("El valor de salvamento ") +
+                                                                     v.etiqueta + QStringLiteral(" debe ser numérico"));
     // 11: the service, for ADMIN only; an existing asset keeps its service.
     if (m_global.UsuarioNombre == u"ADMIN" && !Caja(QStringLiteral("Edservicio")).isEmpty()) {
         const QString codigo = Caja(QStringLiteral("Edservicio"));
         v.servicio = Id(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
         if (v.servicio.isNull())
-            Rechazar(QStringLiteral("Servicio No. ") + codigo + QStringLiteral(" no existe"), QStringLiteral("Edservicio"));
+            Rechazar(QStringLiteral("Servicio No. ") + codigo + QStringLiteral(" no existe"),
+                     QStringLiteral("Edservicio"));
         const QVariant actual = m_datos.QSalajustes.isActive() ? m_datos.QSalajustes.value(u"SERVICIOID") : QVariant();
         if (editando && v.servicio.toInt() != actual.toInt()) {
-            const QString codActual =
-                m_global.BuscarCampo(actual.toString(), QStringLiteral("SERVICIO"), QStringLiteral("CODSERVI"),
-                                     QStringLiteral("SERVICIOID"));
+            const QString codActual = m_global.BuscarCampo(actual.toString(), QStringLiteral("SERVICIO"),
+                                                           QStringLiteral("CODSERVI"), QStringLiteral("SERVICIOID"));
             VentanaMaterial.Vista->setText(QStringLiteral("Edservicio"), codActual);
             Rechazar(QStringLiteral("Servicio  No. ") + codActual + QStringLiteral(" No Puede Ser Modificado por ") +
                          codigo,
@@ -339,16 +349,17 @@ void TReglasMaterial::Insertar(data::ClientDataSet& ds, const TValores& v) {
                       {"SALAJUSTESNIIF", "VALORCOMPNIIF", v.gcmatNiif, v.vutilNiif, v.salvamentoNiif}};
         for (const auto& libro : libros) {
             const QString tabla = QString::fromLatin1(libro.tabla);
-            db::Statement fila2(base, QStringLiteral("INSERT INTO ") + tabla +
-                                          QStringLiteral(" (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
-                                                         "DEPRECIACION, DETERIORO, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, "
-                                                         "SAAJUSTEADEP, SADEPRECIACION, SADETERIORO, GCMATID, SERVICIOID, "
-                                                         "RESPONSABLE, ESTADO, UBICACIONID, VUTIL, SALVAMENTO) VALUES "
-                                                         "(?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
+            db::Statement fila2(
+                base, QStringLiteral("INSERT INTO ") + tabla +
+                          QStringLiteral(" (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
+                                         "DEPRECIACION, DETERIORO, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, "
+                                         "SAAJUSTEADEP, SADEPRECIACION, SADETERIORO, GCMATID, SERVICIOID, "
+                                         "RESPONSABLE, ESTADO, UBICACIONID, VUTIL, SALVAMENTO) VALUES "
+                                         "(?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
             for (const TPeriodo& p : MesesNuevoActivo(tr, tabla, trabajo, ultimo)) {
                 fila2.bind(fila.id, p.Ano, p.MesTexto(), libro.gcmat, v.servicio.isNull() ? QVariant(1) : v.servicio,
-                           v.responsable, v.estado.isEmpty() ? QVariant() : QVariant(v.estado), v.ubicacion, libro.vutil,
-                           libro.salvamento);
+                           v.responsable, v.estado.isEmpty() ? QVariant() : QVariant(v.estado), v.ubicacion,
+                           libro.vutil, libro.salvamento);
                 fila2.execute(tr);
             }
         }
@@ -379,10 +390,10 @@ void TReglasMaterial::Editar(data::ClientDataSet& ds, const TValores& v) {
         db::Transaction tr(base);
         if (m_global.UsuarioNombre == u"ADMIN" || m_global.ValidaPermiso(QStringLiteral("X04"), false)) {
             const auto codigoDe = [&](const QVariant& id, const char* tabla, const char* columna, const char* llave) {
-                const QString c = id.isNull() ? QString()
-                                              : m_global.BuscarCampo(id.toString(), QString::fromLatin1(tabla),
-                                                                     QString::fromLatin1(columna),
-                                                                     QString::fromLatin1(llave));
+                const QString c = id.isNull()
+                                      ? QString()
+                                      : m_global.BuscarCampo(id.toString(), QString::fromLatin1(tabla),
+                                                             QString::fromLatin1(columna), QString::fromLatin1(llave));
                 return c.isEmpty() ? QStringLiteral("vacio") : c;
             };
             const struct {
@@ -406,22 +417,23 @@ void TReglasMaterial::Editar(data::ClientDataSet& ds, const TValores& v) {
                 const QString vutilAntes = Texto(s.value(u"VUTIL").toDouble());
                 const QString vutilNueva = Texto(libro.vutil);
                 if (vutilAntes != vutilNueva &&
-                    ui.warningYesNo(QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util ") + libro.nombre +
-                                        QStringLiteral("de ") + vutilAntes + QStringLiteral(" a ") + vutilNueva +
+                    ui.warningYesNo(QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util ") +
+                                        libro.nombre + QStringLiteral("de ") + vutilAntes + QStringLiteral(" a ") +
+                                        vutilNueva +
                                         QStringLiteral(" Meses, Se Actualizara Desde el Periodo Actual en Adelante"),
                                     interaction::Button::No)) {
                     columnas << qMakePair(QStringLiteral("VUTIL"), QVariant(libro.vutil))
                              << qMakePair(QStringLiteral("DEPRECIACION"), QVariant(0.0));
-                    m_cambios << QStringLiteral("Cambia Vida Util ") + libro.marca + QStringLiteral("de ") + vutilAntes +
-                                     QStringLiteral(" a ") + vutilNueva + del;
+                    m_cambios << QStringLiteral("Cambia Vida Util ") + libro.marca + QStringLiteral("de ") +
+                                     vutilAntes + QStringLiteral(" a ") + vutilNueva + del;
                 }
                 const QVariant ubicacionAntes = s.value(u"UBICACIONID");
                 if (ubicacionAntes.toInt() != v.ubicacion.toInt()) {
                     columnas << qMakePair(QStringLiteral("UBICACIONID"), v.ubicacion);
                     m_cambios << QStringLiteral("Cambia Ubicación ") + libro.marca + QStringLiteral("de ") +
                                      codigoDe(ubicacionAntes, "UBICACION", "CODUBICA", "UBICACIONID") +
-                                     QStringLiteral(" a ") + codigoDe(v.ubicacion, "UBICACION", "CODUBICA", "UBICACIONID") +
-                                     del;
+                                     QStringLiteral(" a ") +
+                                     codigoDe(v.ubicacion, "UBICACION", "CODUBICA", "UBICACIONID") + del;
                 }
                 const QVariant grupoAntes = s.value(u"GCMATID");
                 if (grupoAntes.toInt() != libro.gcmat.toInt()) {
@@ -480,7 +492,9 @@ void TReglasMaterial::Editar(data::ClientDataSet& ds, const TValores& v) {
     m_cambios.clear();
 }
 
-void TReglasMaterial::TMaterialAfterPost(data::ClientDataSet& ds) { EjecutarArtadic(ds.value(u"MATID")); }
+void TReglasMaterial::TMaterialAfterPost(data::ClientDataSet& ds) {
+    EjecutarArtadic(ds.value(u"MATID"));
+}
 
 void TReglasMaterial::EjecutarArtadic(const QVariant& matId) {
     m_global.Parametro1 = matId.toString();
@@ -513,7 +527,8 @@ void TReglasMaterial::TMaterialCalcFields(data::ClientDataSet& ds) {
         return;
     const bool baja = !ds.value(u"FEC_BAJA").isNull();
     const double valorBaja = ds.value(u"BAJA_VAL").toDouble();
-    for (const auto& [prefijo, campo] : {std::pair{kPrefijoLocal, u"valorneto"}, std::pair{kPrefijoNiif, u"valornetoniif"}}) {
+    for (const auto& [prefijo, campo] :
+         {std::pair{kPrefijoLocal, u"valorneto"}, std::pair{kPrefijoNiif, u"valornetoniif"}}) {
         const bool hayFila = ds.value(QString(prefijo + QStringLiteral("FILA"))).toInt() == 1;
         ds.setValue(campo, hayFila ? ValorNeto(Saldo(ds, prefijo), valorBaja, baja) : 0.0);
     }

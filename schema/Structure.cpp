@@ -372,7 +372,8 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
                        f.hasMatch() && tables.contains(f.captured(1).toUpper())) {
                 const QString name = f.captured(2).toUpper();
                 const QVariant rule = attachment.scalar(
-                    QStringLiteral("SELECT TRIM(RDB$DELETE_RULE) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ?"),
+                    QStringLiteral(
+                        "SELECT TRIM(RDB$DELETE_RULE) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = ?"),
                     {name});
                 if (!rule.isNull() && (rule.toString() == u"CASCADE" || !cascade.match(sql).hasMatch()))
                     continue;
@@ -453,7 +454,8 @@ void writeInstallationTemplates(const QString& folder, const TemplateOptions& op
     writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
     makeDatabaseFiles(folder, make, Database::Admin, {QStringLiteral("QUIBEL.cop")});
-    makeDatabaseFiles(folder, make, Database::Company, {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
+    makeDatabaseFiles(folder, make, Database::Company,
+                      {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
     makeDatabaseFiles(folder, make, Database::Log,
                       {QStringLiteral("ZARNLOG.gdb"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ACTIVOS.LOG")});
 }

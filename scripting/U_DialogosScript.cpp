@@ -8,8 +8,8 @@ using interaction::Result;
 namespace {
 
 // Buttons in the scripts' order: mbYes = 0 … mbHelp = 10.
-constexpr Button kBotones[] = {Button::Yes,   Button::No,  Button::Ok,      Button::Cancel,
-                               Button::Abort, Button::Retry, Button::Ignore, Button::All,
+constexpr Button kBotones[] = {Button::Yes,     Button::No,       Button::Ok,     Button::Cancel,
+                               Button::Abort,   Button::Retry,    Button::Ignore, Button::All,
                                Button::NoToAll, Button::YesToAll, Button::Help};
 
 } // namespace
@@ -51,7 +51,9 @@ int TDialogosScript::Resultado(Result result) {
     return 0;
 }
 
-void TDialogosScript::showMessage(const QString& text) { interaction::service().message(text); }
+void TDialogosScript::showMessage(const QString& text) {
+    interaction::service().message(text);
+}
 
 int TDialogosScript::messageDlg(const QString& text, DialogType type, unsigned buttons) {
     interaction::Buttons set = Botones(buttons);

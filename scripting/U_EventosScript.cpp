@@ -10,7 +10,8 @@ TEventosScript::TEventosScript(db::Attachment& empresa, const TFuncionesScript& 
     : m_empresa(empresa), m_funciones(funciones), m_dialogos(dialogos), m_mostrarError(std::move(mostrarError)) {}
 
 bool TEventosScript::EjecutarEvento(const QString& nombre) {
-    db::Statement consulta(m_empresa, QStringLiteral("SELECT CONSCRIPT FROM SCRIPTS WHERE UPPER(NOMSCRIPT) = UPPER(?)"));
+    db::Statement consulta(m_empresa,
+                           QStringLiteral("SELECT CONSCRIPT FROM SCRIPTS WHERE UPPER(NOMSCRIPT) = UPPER(?)"));
     consulta.bind(nombre);
     consulta.execute();
     QString texto;
@@ -22,8 +23,9 @@ bool TEventosScript::EjecutarEvento(const QString& nombre) {
         return false;
 
     if (m_anidados >= kMaximoAnidados)
-        throw script::RuntimeError(
-            QStringLiteral("Demasiados eventos anidados: el evento %1 excede %2 niveles").arg(nombre).arg(kMaximoAnidados));
+        throw script::RuntimeError(QStringLiteral("Demasiados eventos anidados: el evento %1 excede %2 niveles")
+                                       .arg(nombre)
+                                       .arg(kMaximoAnidados));
     struct Nivel {
         int& n;
         explicit Nivel(int& contador) : n(contador) { ++n; }

@@ -26,9 +26,8 @@ QString* Parametro(TGlobalC& g, qint64 n) {
 } // namespace
 
 THostEventos::THostEventos(TGlobalC& global)
-    : m_global(global),
-      m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
-                [](const QString& texto) { interaction::service().message(texto); }) {
+    : m_global(global), m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
+                                  [](const QString& texto) { interaction::service().message(texto); }) {
     // The parameters passed between the program and its events.
     m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_LeeParam"), [this](script::Args& a) -> script::Value {
         const qint64 n = a[0].toInt();
@@ -52,4 +51,6 @@ THostEventos::THostEventos(TGlobalC& global)
     m_global.AsignarEjecutorEventos([this](const QString& nombre) { return m_eventos.EjecutarEvento(nombre); });
 }
 
-THostEventos::~THostEventos() { m_global.AsignarEjecutorEventos({}); }
+THostEventos::~THostEventos() {
+    m_global.AsignarEjecutorEventos({});
+}

@@ -31,7 +31,9 @@ constexpr int kMeses = 12;
 constexpr int kLineas = 20000;
 constexpr int kTerceros = 5;
 
-QString Nit(int i) { return QStringLiteral("T%1").arg(i); }
+QString Nit(int i) {
+    return QStringLiteral("T%1").arg(i);
+}
 
 struct Empresa {
     TDatosC datos;
@@ -52,7 +54,8 @@ struct Empresa {
 
         db::Transaction tr(b);
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT) VALUES (?, ?, 'ACTIVO')"));
-        db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, RESPONSABLE) VALUES (?, 2024, ?, ?)"));
+        db::Statement saldo(
+            b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, RESPONSABLE) VALUES (?, 2024, ?, ?)"));
         db::Statement niif(
             b, QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, RESPONSABLE) VALUES (?, 2024, ?, ?)"));
         for (int a = 1; a <= kActivos; ++a) {
@@ -132,10 +135,10 @@ int main(int argc, char** argv) {
     regla.push_back(benchsupport::Segundos([&] { empresa.PorLaRegla(4); }));
 
     const auto media = [](const std::vector<double>& v) { return (v[0] + v[1]) / 2; };
-    const qint64 movidas = empresa.datos.BDActual
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE RESPONSABLE = ?"),
-                                       {empresa.id(kTerceros)})
-                               .toLongLong();
+    const qint64 movidas =
+        empresa.datos.BDActual
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE RESPONSABLE = ?"), {empresa.id(kTerceros)})
+            .toLongLong();
     std::cout << "merge by the rule: " << regla[0] << " s, " << regla[1] << " s; bare statements: " << desnudo[0]
               << " s, " << desnudo[1] << " s\n";
     std::cout << "time ratio rule/bare (means): " << media(regla) / media(desnudo) << " (goal <= 1.2)\n";

@@ -71,8 +71,8 @@ void Ours(benchmark::State& state) {
     }
 }
 
-template <class T> void put(unsigned char* buf, Firebird::IMessageMetadata* m, Firebird::ThrowStatusWrapper* st,
-                            unsigned i, T v) {
+template <class T>
+void put(unsigned char* buf, Firebird::IMessageMetadata* m, Firebird::ThrowStatusWrapper* st, unsigned i, T v) {
     std::memcpy(buf + m->getOffset(st, i), &v, sizeof v);
     std::memset(buf + m->getNullOffset(st, i), 0, 2);
 }
@@ -99,8 +99,8 @@ void Bare(benchmark::State& state) {
         dpb->insertString(&st, isc_dpb_user_name, "vrcvhx");
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 1);
-        IAttachment* att =
-            master->getDispatcher()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        IAttachment* att = master->getDispatcher()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
+                                                                   dpb->getBuffer(&st));
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,

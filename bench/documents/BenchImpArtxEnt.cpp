@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     bienes.IdDocumento = QString::number(kTransaId);
     std::vector<TCandidato> marcados;
     for (int i = 0; i < kBienes; ++i)
-        marcados.push_back({matid(i), QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("BIEN"),
-                            100.0});
+        marcados.push_back(
+            {matid(i), QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("BIEN"), 100.0});
     double piso = 1e9, lista = 1e9;
     for (int r = 0; r < kRondas; ++r) {
         const double p = benchsupport::Segundos([&] { Piso(empresa); });

@@ -75,10 +75,11 @@ int main(int argc, char* argv[]) {
     const QStringList mensajes = entorno.ui.messageTexts();
     const bool exito = !mensajes.isEmpty() && mensajes.last() == u"Operación Exitosa!!";
     // 2.5% of 1000 + 11 earlier months of (3 + 2 - 1) = 1044, and of 11 x (4 + 16.5) = 225.5.
-    const int ajustados = datos.BDActual
-                              .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE ANO = 2024 AND MES = '12' "
-                                                     "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
-                              .toInt();
+    const int ajustados =
+        datos.BDActual
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE ANO = 2024 AND MES = '12' "
+                                   "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
+            .toInt();
     std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)") << '\n'
               << "floor (100,000 prepared UPDATEs by key): " << tPiso << " s\n"
               << "inflation adjustment: " << tAjuste << " s\n"

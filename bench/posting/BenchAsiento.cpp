@@ -65,9 +65,10 @@ struct Escrituras {
                                        TRangoAsiento::DelPeriodo(e.global).Condicion()),
           movi(e.datos.BDContable, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES "
                                                   "('TR', '00', '0001', 'S') RETURNING MOVID")),
-          demovi(e.datos.BDContable, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
-                                                    "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
-                                                    "1, ?, ?, 1, ?, 1, 1, 'TR', '000001', 0)")),
+          demovi(e.datos.BDContable,
+                 QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
+                                "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
+                                "1, ?, ?, 1, ?, 1, 1, 'TR', '000001', 0)")),
           rango(TRangoAsiento::DelPeriodo(e.global)) {}
 
     void Saldos(db::Transaction& tr, int servicio) {

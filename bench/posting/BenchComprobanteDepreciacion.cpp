@@ -65,8 +65,9 @@ struct Empresa {
         db::Statement cuenta(b, QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"));
         db::Statement cuentaConta(conta, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?)"));
         db::Transaction trc(conta);
-        db::Statement grupo(b, QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, CTA_DEPEDB, CTA_DEPECR, CTA_DEPENIIFCR, "
-                                              "CTA_DEPLDB, CTA_DEPLCR, CTA_DEPCDB, CTA_DEPCCR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db::Statement grupo(
+            b, QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, CTA_DEPEDB, CTA_DEPECR, CTA_DEPENIIFCR, "
+                              "CTA_DEPLDB, CTA_DEPLCR, CTA_DEPCDB, CTA_DEPCCR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int g = 1; g <= kGrupos; ++g) {
             QVariantList ids;
             for (int k = 0; k < 7; ++k) {
@@ -80,7 +81,8 @@ struct Empresa {
                 .execute(tr);
         }
         db::Statement unidad(b, QStringLiteral("INSERT INTO UNIDADF (UNIDADFID, CODIGO, NOMBRE) VALUES (?, ?, 'U')"));
-        db::Statement servicio(b, QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, UNIDADFID) VALUES (?, ?, ?)"));
+        db::Statement servicio(
+            b, QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, UNIDADFID) VALUES (?, ?, ?)"));
         db::Statement centro(conta, QStringLiteral("INSERT INTO CENTROS (CENID, NRO, NOMBRE) VALUES (?, ?, 'C')"));
         for (int u = 1; u <= kUnidades; ++u) {
             unidad.bind(100 + u, QStringLiteral("UF%1").arg(u)).execute(tr);
@@ -89,15 +91,18 @@ struct Empresa {
         }
         trc.commit();
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO) VALUES (?, ?)"));
-        db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, DEPRECIACION, "
-                                              "LEASING) VALUES (?, 2024, '03', ?, ?, ?, ?)"));
+        db::Statement saldo(
+            b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, DEPRECIACION, "
+                              "LEASING) VALUES (?, 2024, '03', ?, ?, ?, ?)"));
         db::Statement niif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, DEPRECIACION) "
                                              "VALUES (?, 2024, '03', ?, ?)"));
         for (int a = 1; a <= kActivos; ++a) {
             const int id = 1000 + a;
             activo.bind(id, QStringLiteral("A%1").arg(a)).execute(tr);
             const int g = 101 + a % kGrupos;
-            saldo.bind(id, g, 101 + a % kUnidades, 10.0 + a % 7, a % 20 == 0 ? QVariant(QStringLiteral("L")) : QVariant())
+            saldo
+                .bind(id, g, 101 + a % kUnidades, 10.0 + a % 7,
+                      a % 20 == 0 ? QVariant(QStringLiteral("L")) : QVariant())
                 .execute(tr);
             niif.bind(id, g, 8.0 + a % 5).execute(tr);
         }
@@ -129,14 +134,15 @@ struct Empresa {
                 leer(QString::fromLatin1(s));
             for (const char* t : kTenencias)
                 for (const char* columna : {"CTA_DEPLDB", "CTA_DEPLCR"})
-                    leer(QStringLiteral("SELECT P.CODIGO, COALESCE(U.CODIGO, ''), SUM(S.DEPRECIACION) FROM SALAJUSTES S "
-                                        "JOIN MATERIAL M ON M.MATID = S.MATID JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                                        "JOIN SERVICIO V ON V.SERVICIOID = S.SERVICIOID LEFT JOIN UNIDADF U ON "
-                                        "U.UNIDADFID = V.UNIDADFID JOIN PLANCUENTAS P ON P.PUCID = G.") +
-                         QLatin1String(columna) +
-                         QStringLiteral(" WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0 AND (M.FECEXCLUSION IS "
-                                        "NULL OR M.FECEXCLUSION >= ?) AND TRIM(S.LEASING) IN ") +
-                         QLatin1String(t) + QStringLiteral(" GROUP BY P.CODIGO, U.CODIGO"));
+                    leer(
+                        QStringLiteral("SELECT P.CODIGO, COALESCE(U.CODIGO, ''), SUM(S.DEPRECIACION) FROM SALAJUSTES S "
+                                       "JOIN MATERIAL M ON M.MATID = S.MATID JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                       "JOIN SERVICIO V ON V.SERVICIOID = S.SERVICIOID LEFT JOIN UNIDADF U ON "
+                                       "U.UNIDADFID = V.UNIDADFID JOIN PLANCUENTAS P ON P.PUCID = G.") +
+                        QLatin1String(columna) +
+                        QStringLiteral(" WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0 AND (M.FECEXCLUSION IS "
+                                       "NULL OR M.FECEXCLUSION >= ?) AND TRIM(S.LEASING) IN ") +
+                        QLatin1String(t) + QStringLiteral(" GROUP BY P.CODIGO, U.CODIGO"));
         });
     }
 };

@@ -26,8 +26,8 @@ constexpr int kRondas = 5;
 constexpr int kPrimerActivo = 1001;
 // The accounts of a write-off with a valuation: inventory, depreciation, other income, loss,
 // valuation pair and memorandum pair.
-const char* const kCuentas[] = {"CTA_INV", "CTA_DEPECR", "CTA_BAJCR", "CTA_BAJDB", "CTA_VALDB",
-                                "CTA_VALCR", "CTA_BNINSDB", "CTA_BNINSCR"};
+const char* const kCuentas[] = {"CTA_INV",   "CTA_DEPECR", "CTA_BAJCR",   "CTA_BAJDB",
+                                "CTA_VALDB", "CTA_VALCR",  "CTA_BNINSDB", "CTA_BNINSCR"};
 constexpr int kLineasPorActivo = 7;
 
 struct Empresa {
@@ -85,9 +85,10 @@ struct Piso {
                                "GROUP BY D.MATID")),
           movi(e.datos.BDContable, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES "
                                                   "('SC', '01', '0001', 'S') RETURNING MOVID")),
-          demovi(e.datos.BDContable, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
-                                                    "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
-                                                    "1, ?, ?, 1, ?, 1, 1, 'SC', '010001', 0)")) {}
+          demovi(e.datos.BDContable,
+                 QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
+                                "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
+                                "1, ?, ?, 1, ?, 1, 1, 'SC', '010001', 0)")) {}
 
     void Ejecutar(db::Transaction& tr) {
         std::vector<double> leidas;

@@ -34,10 +34,12 @@ void poblar(TGlobalC& global) {
     db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, EXISTENCIA) VALUES (?, ?, 1)"));
     const QString valores = QStringLiteral(" VALUES (?, 2024, '03', 10, 0, 0, 0, 500, 0, 0, 0, 0, 0, 100, 0, 32, "
                                            "'S', 60, 50, 6000)");
-    const QString columnas = QStringLiteral(" (MATID, ANO, MES, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, "
-                                            "SADEPRECIACION, SADETERIORO, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
-                                            "DEPRECIACION, DETERIORO, SERVICIOID, ENSERVICIO, VUTIL, SALVAMENTO, ");
-    db::Statement local(b, QStringLiteral("INSERT INTO SALAJUSTES") + columnas + QStringLiteral("VALORCOMP)") + valores);
+    const QString columnas =
+        QStringLiteral(" (MATID, ANO, MES, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, "
+                       "SADEPRECIACION, SADETERIORO, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
+                       "DEPRECIACION, DETERIORO, SERVICIOID, ENSERVICIO, VUTIL, SALVAMENTO, ");
+    db::Statement local(b,
+                        QStringLiteral("INSERT INTO SALAJUSTES") + columnas + QStringLiteral("VALORCOMP)") + valores);
     db::Statement niif(b, QStringLiteral("INSERT INTO SALAJUSTESNIIF") + columnas + QStringLiteral("VALORCOMPNIIF)") +
                               valores);
     for (int a = 0; a < kActivos; ++a) {
@@ -95,9 +97,9 @@ int main(int argc, char* argv[]) {
     entorno.ui.answer(interaction::Result::Yes);
     bool creado = false;
     const double tCrear = benchsupport::Segundos([&] { creado = CrearPeriodo(global, motor, {}); });
-    const int filas = datos.BDActual
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTESNIIF WHERE ANO = 2024 AND MES = '04'"))
-                          .toInt();
+    const int filas =
+        datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTESNIIF WHERE ANO = 2024 AND MES = '04'"))
+            .toInt();
     std::cout << "assets: " << kActivos << "  created: " << (creado ? "yes" : "no") << "  rows: " << filas << '\n'
               << "floor (plain INSERT ... SELECT, both books): " << tPiso << " s\n"
               << "period creation: " << tCrear << " s\n"

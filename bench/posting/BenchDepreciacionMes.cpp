@@ -93,7 +93,7 @@ struct Empresa {
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
             t << datos.BDActual
                      .scalar(QStringLiteral("SELECT SUM(DEPRECIACION) FROM ") + QString::fromLatin1(tabla) +
-                             QStringLiteral(" WHERE ANO = ? AND MES = '03'"),
+                                 QStringLiteral(" WHERE ANO = ? AND MES = '03'"),
                              {kAno})
                      .toString();
         return t.join(QStringLiteral(" / "));
@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
             corrida = vez == 0 ? r : std::min(corrida, r);
         }
         std::cout << c.caso << ": floor " << piso << " s, run " << corrida << " s, ratio " << corrida / piso
-                  << " (goal <= 3); month totals " << empresa.totales().toStdString() << "; last message: "
-                  << (mensajes.isEmpty() ? std::string() : mensajes.back().toStdString()) << std::endl;
+                  << " (goal <= 3); month totals " << empresa.totales().toStdString()
+                  << "; last message: " << (mensajes.isEmpty() ? std::string() : mensajes.back().toStdString())
+                  << std::endl;
     }
     return 0;
 }

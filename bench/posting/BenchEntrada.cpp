@@ -44,18 +44,22 @@ struct Empresa {
         GlobalC = &global;
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         global.MesTrabajo = QStringLiteral("01");
-        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"}, {"GAF_SERBODEGA", "BOD"},
-                                           {"GAF_ULTPERIODOCREA", "12"}, {"GAF_ULTANOCREA", "2024"},
+        for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"},
+                                           {"GAF_SERBODEGA", "BOD"},
+                                           {"GAF_ULTPERIODOCREA", "12"},
+                                           {"GAF_ULTANOCREA", "2024"},
                                            {"GAF_GTIPOEMPRESA", "O"}})
             global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
         db::Attachment& b = datos.BDActual;
         b.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
         b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO) VALUES (21, 'G1')"));
-        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (?, 'BOD', 'S')"), {kBodega});
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (?, 'BOD', 'S')"),
+                  {kBodega});
         b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (40, '800', '800', 'ANA')"));
-        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, ANO, "
-                                 "DESTINO, RECIBE) VALUES (?, '01/15/2024', 'EN', 'FC', '01', '0001', '01', 2024, ?, 40)"),
-                  {kDocumento, kBodega});
+        b.execute(
+            QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, ANO, "
+                           "DESTINO, RECIBE) VALUES (?, '01/15/2024', 'EN', 'FC', '01', '0001', '01', 2024, ?, 40)"),
+            {kDocumento, kBodega});
         b.execute(QStringLiteral("SET GENERATOR MATID_GEN TO 100000"));
 
         db::Transaction tr(b);
@@ -67,9 +71,10 @@ struct Empresa {
                                                   "VALUES (?, ?, ?, 21, 1)"));
         db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, COSTOUNIIF, "
                                               "DEPRECIACION) VALUES (?, ?, ?, 1000.01, 900, 30)"));
-        db::Statement componente(b, QStringLiteral("INSERT INTO DEENTRADAACTCOMP (DETRANSAID, CODIGOCOMP, "
-                                                   "PORCENTAJEVALOR, DESMAT, ESTADO, VUTIL, VUTILNIIF) VALUES (?, ?, ?, "
-                                                   "'Pieza', 'B', 60, 60)"));
+        db::Statement componente(b,
+                                 QStringLiteral("INSERT INTO DEENTRADAACTCOMP (DETRANSAID, CODIGOCOMP, "
+                                                "PORCENTAJEVALOR, DESMAT, ESTADO, VUTIL, VUTILNIIF) VALUES (?, ?, ?, "
+                                                "'Pieza', 'B', 60, 60)"));
         for (int a = 1; a <= kActivos; ++a) {
             activo.bind(1000 + a, QStringLiteral("A%1").arg(a)).execute(tr);
             for (int m = 0; m <= 12; ++m) {
@@ -147,7 +152,8 @@ struct Empresa {
                 }
                 linea.bind(a).execute(tr);
             }
-            db::Statement documento(b, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = FECHASENTAD WHERE TRANSAID = ?"));
+            db::Statement documento(b,
+                                    QStringLiteral("UPDATE TRANSA SET FECHASENTAD = FECHASENTAD WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(tr);
             tr.commit();
         });

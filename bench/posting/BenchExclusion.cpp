@@ -20,7 +20,6 @@
 #include <QDate>
 #include <QTemporaryDir>
 
-
 namespace {
 
 constexpr int kActivos = 1000;

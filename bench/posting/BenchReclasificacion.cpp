@@ -25,12 +25,12 @@ constexpr int kActivos = 1000;
 constexpr int kAno = 2024;
 constexpr int kRondas = 5;
 constexpr int kDocumento = 1;
-constexpr int kEntrada = 2;    // the posted entry of every asset
-constexpr int kValuacion = 3;  // the posted valuation of every asset, in February
+constexpr int kEntrada = 2;   // the posted entry of every asset
+constexpr int kValuacion = 3; // the posted valuation of every asset, in February
 constexpr int kLineasPorActivo = 8;
 
-constexpr std::array kCuentas{"CTA_INV",    "CTA_DEPEDB",   "CTA_DEPECR",   "CTA_VALCR",   "CTA_VALDB",  "CTA_DISDB",
-                              "CTA_DISCR",  "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR", "CTA_DISMIDB"};
+constexpr std::array kCuentas{"CTA_INV",   "CTA_DEPEDB",   "CTA_DEPECR",   "CTA_VALCR",   "CTA_VALDB",  "CTA_DISDB",
+                              "CTA_DISCR", "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR", "CTA_DISMIDB"};
 
 QString dosDigitos(int mes) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
@@ -66,12 +66,14 @@ struct Empresa {
             ++i;
         }
         b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO) VALUES (22, 'G2')"));
-        b.execute(QStringLiteral("UPDATE GCMAT SET ") + asignaciones.join(u',') + QStringLiteral(" WHERE GCMATID = 22"));
+        b.execute(QStringLiteral("UPDATE GCMAT SET ") + asignaciones.join(u',') +
+                  QStringLiteral(" WHERE GCMATID = 22"));
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (32, 'S01', 'N')"));
-        b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGENGC, "
-                                 "DESTINOGC, TIPOSAL) VALUES (?, '03/12/2024', 'CG', '01', '0001', '03', 2024, 21, 22, "
-                                 "'R')"),
-                  {kDocumento});
+        b.execute(
+            QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, ORIGENGC, "
+                           "DESTINOGC, TIPOSAL) VALUES (?, '03/12/2024', 'CG', '01', '0001', '03', 2024, 21, 22, "
+                           "'R')"),
+            {kDocumento});
         b.execute(
             QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
                            "VALUES (?, '01/05/2024', 'EN', '01', '0001', '01', 2024, '01/05/2024')"),
@@ -82,13 +84,16 @@ struct Empresa {
             {kValuacion});
 
         db::Transaction tr(b);
-        db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, EXISTENCIA, ANOINI) VALUES "
-                                               "(?, ?, 'Silla', 1, 2024)"));
-        db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, "
-                                              "VALORCOMP, DEPRECIACION, SADEPRECIACION) VALUES (?, ?, ?, 21, 32, 'S', "
-                                              "1000, 10, ?)"));
-        db::Statement linea(b, QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, "
-                                              "?, ?)"));
+        db::Statement activo(b,
+                             QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, EXISTENCIA, ANOINI) VALUES "
+                                            "(?, ?, 'Silla', 1, 2024)"));
+        db::Statement saldo(b,
+                            QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, "
+                                           "VALORCOMP, DEPRECIACION, SADEPRECIACION) VALUES (?, ?, ?, 21, 32, 'S', "
+                                           "1000, 10, ?)"));
+        db::Statement linea(b,
+                            QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, "
+                                           "?, ?)"));
         for (int a = 1; a <= kActivos; ++a) {
             activo.bind(1000 + a, QStringLiteral("A%1").arg(a)).execute(tr);
             for (int m = 0; m <= 12; ++m)
@@ -99,8 +104,9 @@ struct Empresa {
         }
         tr.commit();
         for (const char* cuenta : {"INV", "2INV", "DEPECR", "2DEPECR", "VALDB", "2VALDB", "VALCR", "2VALCR"})
-            cuentas.push_back(conta.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
-                                           {QString::fromLatin1(cuenta)})
+            cuentas.push_back(conta
+                                  .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
+                                          {QString::fromLatin1(cuenta)})
                                   .toInt());
     }
     ~Empresa() { GlobalC = nullptr; }
@@ -131,15 +137,17 @@ struct Empresa {
                         .execute(tr);
             db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET GCMATID = 21 WHERE MATID = ? AND ANO = ? AND "
                                                   "MES >= '03'"));
-            db::Statement guardar(b, QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, ORIGEN = 32, CONTABILIZADO = "
-                                                    "'S', AUMENTO = 0, DISMINUCION = 0, AJUSTEXINF = 0, AJUSTEADEP = 0, "
-                                                    "DEPRECIACION = 20, COSTOU = 1000 WHERE DETRANSAID = ?"));
+            db::Statement guardar(b,
+                                  QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, ORIGEN = 32, CONTABILIZADO = "
+                                                 "'S', AUMENTO = 0, DISMINUCION = 0, AJUSTEXINF = 0, AJUSTEADEP = 0, "
+                                                 "DEPRECIACION = 20, COSTOU = 1000 WHERE DETRANSAID = ?"));
             for (int a = 1; a <= kActivos; ++a) {
                 filas.bind(1000 + a, kAno).execute(tr);
                 guardar.bind(a).execute(tr);
             }
-            db::Statement documento(b, QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
-                                                      "WHERE TRANSAID = ?"));
+            db::Statement documento(b,
+                                    QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
+                                                   "WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(tr);
             db::Statement totales(conta, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1 WHERE MOVID = ?"));
             totales.bind(movId).execute(tr);

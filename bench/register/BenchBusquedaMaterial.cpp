@@ -2,10 +2,10 @@
 // its row of the working month in both books: the card's data part opening the asset dataset on
 // the search's statement with its calculated columns, against fetching the same statement's rows
 // through platform/db alone.
-#include "bench/support/Entorno.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"

@@ -1,9 +1,9 @@
 // 200 copies of an asset with 24 months of balance rows in both books, made through the copy's
 // rules, against the same inserts written as prepared statements through platform/db, one
 // transaction per copy, in the same run.
-#include "bench/support/Entorno.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

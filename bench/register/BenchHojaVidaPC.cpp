@@ -2,10 +2,10 @@
 // each: the sheet's dataset opened on its statement with every row fetched, against fetching the
 // same MATERIAL and HOJAVIDA rows with two plain statements through platform/db. Run by hand; it
 // prints both times and their ratio.
-#include "bench/support/Entorno.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         lista = std::min(lista, Lista(datosAc, reglas));
         piso = std::min(piso, Piso(datos));
     }
-    std::cout << "items read: " << benchsupport::Segundos([&] { (void)UHojaVida::LeerAtributos(datos.BDActual, {}); }) << " s\n";
+    std::cout << "items read: " << benchsupport::Segundos([&] { (void)UHojaVida::LeerAtributos(datos.BDActual, {}); })
+              << " s\n";
     std::cout << "life-sheet list of " << kActivos << " assets: " << lista << " s; two plain reads: " << piso
               << " s; ratio " << lista / piso << "\n";
     return 0;

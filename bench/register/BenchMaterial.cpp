@@ -3,10 +3,10 @@
 // holds one other asset over the same months, measured in the same run. The months of the new
 // asset are looked up month by month through the months' index, so the large company should cost
 // at most twice the small one.
-#include "bench/support/Entorno.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -63,11 +63,11 @@ struct Empresa {
         tr.commit();
         datosAc = std::make_unique<TDatosAc>(datos);
         reglas = std::make_unique<TReglasMaterial>(*datosAc, global);
-        for (const char* caja : {"edvutil", "edvutilNIIF", "edSalvamento", "edSalvamentoNIIF", "Edservicio", "EdGrupmat",
-                                 "EdGcmat", "EdGcmatNIIF", "EdNitTer", "Edproveedor", "EdAdminstrador", "cmbtipo",
-                                 "Edubicacion", "Edubicacion2", "cmbestado", "CMBDEPRE", "CmbMatricula", "Edajustexinf",
-                                 "EdAumento", "EdDisminucion", "EdAjusteaDep", "Eddepreciacion", "cmbTipoHV",
-                                 "edTipoEquipo"})
+        for (const char* caja :
+             {"edvutil",     "edvutilNIIF",   "edSalvamento", "edSalvamentoNIIF", "Edservicio",     "EdGrupmat",
+              "EdGcmat",     "EdGcmatNIIF",   "EdNitTer",     "Edproveedor",      "EdAdminstrador", "cmbtipo",
+              "Edubicacion", "Edubicacion2",  "cmbestado",    "CMBDEPRE",         "CmbMatricula",   "Edajustexinf",
+              "EdAumento",   "EdDisminucion", "EdAjusteaDep", "Eddepreciacion",   "cmbTipoHV",      "edTipoEquipo"})
             vista.addBox(QString::fromLatin1(caja));
         vista.setText(QStringLiteral("edvutil"), QStringLiteral("60"));
         vista.setText(QStringLiteral("edvutilNIIF"), QStringLiteral("60"));

@@ -17,9 +17,8 @@ namespace {
 constexpr int rowCount = 20000;
 
 report::MemoryDataSource rows() {
-    report::MemoryDataSource source(
-        {QStringLiteral("CUENTA"), QStringLiteral("SERVICIO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"),
-         QStringLiteral("VALOR")});
+    report::MemoryDataSource source({QStringLiteral("CUENTA"), QStringLiteral("SERVICIO"), QStringLiteral("CODIGO"),
+                                     QStringLiteral("DESCRIP"), QStringLiteral("VALOR")});
     for (int i = 0; i < rowCount; ++i)
         source.append({QStringLiteral("1670%1").arg(i / 2000, 2, 10, QLatin1Char('0')),
                        QStringLiteral("S%1").arg(i / 200, 3, 10, QLatin1Char('0')),

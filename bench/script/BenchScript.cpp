@@ -20,11 +20,9 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"integer_loop",
-     "var i, s: Integer; begin s := 0; for i := 1 to 3000000 do s := (s + i * 3) mod 1000003; end.",
+    {"integer_loop", "var i, s: Integer; begin s := 0; for i := 1 to 3000000 do s := (s + i * 3) mod 1000003; end.",
      "local s = 0 for i = 1, 3000000 do s = (s + i * 3) % 1000003 end return s"},
-    {"string_concat",
-     "var s: String; i: Integer; begin s := ''; for i := 1 to 20000 do s := s + 'x'; end.",
+    {"string_concat", "var s: String; i: Integer; begin s := ''; for i := 1 to 20000 do s := s + 'x'; end.",
      "local s = '' for i = 1, 20000 do s = s .. 'x' end return s"},
     {"recursive_calls",
      "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2); end;\n"
@@ -69,7 +67,8 @@ void luaRun(benchmark::State& state, const Program& p) {
         lua_pcall(L, 0, 1, 0);
         lua_pop(L, 1);
     }
-    record(state, std::string(p.name) + "/lua", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    record(state, std::string(p.name) + "/lua",
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     lua_close(L);
 }
 
@@ -77,7 +76,8 @@ void luaRun(benchmark::State& state, const Program& p) {
 
 int main(int argc, char** argv) {
     for (const Program& p : kPrograms) {
-        benchmark::RegisterBenchmark((std::string(p.name) + "/script").c_str(), scriptRun, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(p.name) + "/script").c_str(), scriptRun, p)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string(p.name) + "/lua").c_str(), luaRun, p)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::printf("\nRatio of our interpreter to Lua 5.4 (execution only; goal <= 2.0):\n");
     for (const Program& p : kPrograms) {
         double ours = seconds()[std::string(p.name) + "/script"], lua = seconds()[std::string(p.name) + "/lua"];
-        std::printf("  %-16s script %9.3f ms  lua %9.3f ms  ratio %.2f\n", p.name, ours * 1e3, lua * 1e3, lua > 0 ? ours / lua : 0.0);
+        std::printf("  %-16s script %9.3f ms  lua %9.3f ms  ratio %.2f\n", p.name, ours * 1e3, lua * 1e3,
+                    lua > 0 ? ours / lua : 0.0);
     }
     return 0;
 }

@@ -57,9 +57,8 @@ inline void CrearBaseSinEspera(db::Attachment& base, const db::Credentials& cred
 // the disk, as in CrearBasesAsiento.
 inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes,
                               bool sinEsperarDisco = false) {
-    for (const auto& [base, nombre, tipo] :
-         {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
-          std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
+    for (const auto& [base, nombre, tipo] : {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
+                                             std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
         const QString ruta = dir.filePath(QString::fromLatin1(nombre));
         (sinEsperarDisco ? CrearBaseSinEspera : CrearBase)(*base, datos.Credenciales(), ruta, tipo);
     }
@@ -165,17 +164,17 @@ inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
 // The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.
 inline int CabeceraPiso(db::Attachment& conta, db::Transaction& tr, const char* codComp, const char* numero,
                         const QDate& fecha) {
-    db::Statement cabecera(conta, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
-                                                 "SUCID, AREADID, IMPORTADO) VALUES (?, '01', ?, ?, 'piso', '03', 1, 1, "
-                                                 "'S') RETURNING MOVID"));
+    db::Statement cabecera(conta,
+                           QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
+                                          "SUCID, AREADID, IMPORTADO) VALUES (?, '01', ?, ?, 'piso', '03', 1, 1, "
+                                          "'S') RETURNING MOVID"));
     cabecera.bind(QString::fromLatin1(codComp), QString::fromLatin1(numero), fecha).execute(tr);
     return cabecera.asInt(0);
 }
 
 // The program of a posting benchmark: its company made in a temporary folder, then the rounds of
 // its floor (piso()) against its posting (asentar(bool)).
-template <class Empresa>
-int CorrerContraPiso(int argc, char** argv, int rondas) {
+template <class Empresa> int CorrerContraPiso(int argc, char** argv, int rondas) {
     QCoreApplication app(argc, argv);
     Entorno entorno;
     QTemporaryDir dir;

@@ -26,7 +26,9 @@ Refusal classify(Change change, const db::Error& e) {
     return Refusal::Other;
 }
 
-bool sameValue(const QVariant& a, const QVariant& b) { return compareValues(a, b) == 0; }
+bool sameValue(const QVariant& a, const QVariant& b) {
+    return compareValues(a, b) == 0;
+}
 
 } // namespace
 
@@ -72,7 +74,9 @@ private:
     ClientDataSet& m_detail;
 };
 
-QVariant RecordView::value(int field) const { return m_dataSet.storedValue(m_record, field); }
+QVariant RecordView::value(int field) const {
+    return m_dataSet.storedValue(m_record, field);
+}
 
 QVariant RecordView::value(QStringView name) const {
     const int f = m_dataSet.fieldIndex(name);
@@ -81,11 +85,21 @@ QVariant RecordView::value(QStringView name) const {
     return value(f);
 }
 
-const FieldDef& Field::def() const { return m_dataSet->fieldDef(m_index); }
-QVariant Field::value() const { return m_dataSet->value(m_index); }
-void Field::setValue(const QVariant& value) { m_dataSet->setValue(m_index, value); }
-QString Field::displayText() const { return data::displayText(value(), def()); }
-QString Field::editText() const { return data::editText(value(), def()); }
+const FieldDef& Field::def() const {
+    return m_dataSet->fieldDef(m_index);
+}
+QVariant Field::value() const {
+    return m_dataSet->value(m_index);
+}
+void Field::setValue(const QVariant& value) {
+    m_dataSet->setValue(m_index, value);
+}
+QString Field::displayText() const {
+    return data::displayText(value(), def());
+}
+QString Field::editText() const {
+    return data::editText(value(), def());
+}
 
 QString Field::asString() const {
     const QVariant v = value();
@@ -97,7 +111,8 @@ QString Field::asString() const {
     return v.toString();
 }
 
-ClientDataSet::ClientDataSet(db::Attachment& attachment) : m_attachment(&attachment), m_arena(std::make_unique<Arena>()) {}
+ClientDataSet::ClientDataSet(db::Attachment& attachment)
+    : m_attachment(&attachment), m_arena(std::make_unique<Arena>()) {}
 
 ClientDataSet::~ClientDataSet() {
     if (m_master)
@@ -122,14 +137,18 @@ void ClientDataSet::setCommandText(const QString& sql, const QVariantList& param
     m_isTable = false;
 }
 
-void ClientDataSet::setParams(const QVariantList& params) { m_params = params; }
+void ClientDataSet::setParams(const QVariantList& params) {
+    m_params = params;
+}
 
 void ClientDataSet::setTableName(const QString& table) {
     setCommandText(table);
     m_isTable = true;
 }
 
-QString ClientDataSet::updateTable() const { return m_updateTable; }
+QString ClientDataSet::updateTable() const {
+    return m_updateTable;
+}
 
 void ClientDataSet::setKeyFields(const QString& names) {
     m_keyNames.clear();
@@ -330,7 +349,9 @@ void ClientDataSet::execute() {
     auto st = std::make_unique<db::Statement>(*m_attachment, sql);
     const QVariantList params = m_master ? QVariantList{m_linkedValue} : m_params;
     if (params.size() != st->paramCount())
-        throw db::Error(QStringLiteral("La sentencia espera %1 parámetros y recibió %2: ").arg(st->paramCount()).arg(params.size()) +
+        throw db::Error(QStringLiteral("La sentencia espera %1 parámetros y recibió %2: ")
+                            .arg(st->paramCount())
+                            .arg(params.size()) +
                         sql);
     for (int i = 0; i < params.size(); ++i)
         st->set(i, params[i]);
@@ -340,8 +361,8 @@ void ClientDataSet::execute() {
 }
 
 void ClientDataSet::bindFields() {
-    const bool declaredData = std::any_of(m_declared.begin(), m_declared.end(),
-                                          [](const FieldDef& d) { return d.role == FieldRole::Data; });
+    const bool declaredData =
+        std::any_of(m_declared.begin(), m_declared.end(), [](const FieldDef& d) { return d.role == FieldRole::Data; });
     m_fields.clear();
     m_column.clear();
     auto fromColumn = [this](FieldDef& f, int col) {
@@ -360,7 +381,8 @@ void ClientDataSet::bindFields() {
             if (d.role == FieldRole::Data) {
                 col = m_layout->indexOf(d.name);
                 if (col < 0)
-                    throw db::Error(QStringLiteral("No existe el campo ") + d.name + QStringLiteral(" en: ") + selectText());
+                    throw db::Error(QStringLiteral("No existe el campo ") + d.name + QStringLiteral(" en: ") +
+                                    selectText());
                 fromColumn(f, col);
             }
             m_fields.push_back(std::move(f));
@@ -450,7 +472,8 @@ void ClientDataSet::calculate(std::vector<QVariant>& cells) {
             QVariantList keys;
             for (int k : fieldList(d.keyFields))
                 keys << cells[static_cast<std::size_t>(k)];
-            cells[f] = d.lookupDataSet ? d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField) : QVariant();
+            cells[f] =
+                d.lookupDataSet ? d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField) : QVariant();
         }
     }
     if (on.onCalcFields)
@@ -467,7 +490,8 @@ void ClientDataSet::addFetched() {
             const int col = m_column[f];
             if (col < 0)
                 continue;
-            const QVariant v = m_fields[f].kind == FieldKind::Blob ? m_cursor->value(col) : m_layout->value(m_cursor->row().buffer(), col);
+            const QVariant v = m_fields[f].kind == FieldKind::Blob ? m_cursor->value(col)
+                                                                   : m_layout->value(m_cursor->row().buffer(), col);
             (*r.cells)[f] = toFieldValue(v, m_fields[f]);
         }
         calculate(*r.cells);
@@ -485,7 +509,9 @@ void ClientDataSet::fetch(int limit) {
     }
 }
 
-bool ClientDataSet::passes(std::size_t record) const { return !m_filter || m_filter(RecordView(*this, record)); }
+bool ClientDataSet::passes(std::size_t record) const {
+    return !m_filter || m_filter(RecordView(*this, record));
+}
 
 void ClientDataSet::rebuildView(std::size_t keep) {
     const int oldPos = m_pos;
@@ -778,7 +804,8 @@ int ClientDataSet::findRow(const std::vector<int>& fields, const QVariantList& v
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     std::vector<QVariant> wanted;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        wanted.push_back(toFieldValue(values[static_cast<qsizetype>(i)], m_fields[static_cast<std::size_t>(fields[i])]));
+        wanted.push_back(
+            toFieldValue(values[static_cast<qsizetype>(i)], m_fields[static_cast<std::size_t>(fields[i])]));
     for (int row = 0; row < recordCount(); ++row) {
         bool match = true;
         for (std::size_t i = 0; i < fields.size() && match; ++i) {
@@ -866,8 +893,12 @@ void ClientDataSet::edit() {
         on.afterEdit(*this);
 }
 
-void ClientDataSet::insert() { beginInsert(false); }
-void ClientDataSet::append() { beginInsert(true); }
+void ClientDataSet::insert() {
+    beginInsert(false);
+}
+void ClientDataSet::append() {
+    beginInsert(true);
+}
 
 void ClientDataSet::beginInsert(bool atEnd) {
     requireWritable();
@@ -1030,7 +1061,8 @@ void ClientDataSet::applyPending(db::Transaction& transaction) {
     m_applied = true;
 }
 
-qint64 ClientDataSet::run(Change change, const QString& sql, const QVariantList& values, const std::vector<int>& returning) {
+qint64 ClientDataSet::run(Change change, const QString& sql, const QVariantList& values,
+                          const std::vector<int>& returning) {
     qint64 affected = 0;
     try {
         db::Statement st(*m_attachment, sql);
@@ -1123,8 +1155,9 @@ void ClientDataSet::applyUpdate() {
                 compared.push_back(f);
     }
     whereOriginal(m_original, compared, where, values);
-    const QString sql = QStringLiteral("UPDATE ") + m_updateTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    const QString sql = QStringLiteral("UPDATE ") + m_updateTable + QStringLiteral(" SET ") +
+                        sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                        where.join(QStringLiteral(" AND "));
     if (run(Change::Update, sql, values) == 0)
         reject(Change::Update, Refusal::Conflict, {});
 }
@@ -1174,7 +1207,9 @@ void ClientDataSet::attach(DataLink* link) {
         m_links.push_back(link);
 }
 
-void ClientDataSet::detach(DataLink* link) noexcept { m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end()); }
+void ClientDataSet::detach(DataLink* link) noexcept {
+    m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
+}
 
 void ClientDataSet::notify(Notice notice, int arg) {
     const auto links = m_links;

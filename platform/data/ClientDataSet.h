@@ -226,8 +226,8 @@ public:
 
 private:
     struct Record {
-        const unsigned char* raw = nullptr;              // the row buffer as fetched
-        std::unique_ptr<std::vector<QVariant>> cells;     // every field's value, when held decoded
+        const unsigned char* raw = nullptr;           // the row buffer as fetched
+        std::unique_ptr<std::vector<QVariant>> cells; // every field's value, when held decoded
         bool deleted = false;
     };
     class Arena;

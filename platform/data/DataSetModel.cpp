@@ -19,7 +19,9 @@ DataSetModel::DataSetModel(DataSource* source, QObject* parent) : QAbstractTable
     rebuild();
 }
 
-ClientDataSet* DataSetModel::dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+ClientDataSet* DataSetModel::dataSet() const {
+    return m_source ? m_source->dataSet() : nullptr;
+}
 
 void DataSetModel::rebuild() {
     beginResetModel();

@@ -21,7 +21,8 @@ private:
     DataSource& m_source;
 };
 
-DataSource::DataSource(ClientDataSet* dataSet, QObject* parent) : QObject(parent), m_link(std::make_unique<Link>(*this)) {
+DataSource::DataSource(ClientDataSet* dataSet, QObject* parent)
+    : QObject(parent), m_link(std::make_unique<Link>(*this)) {
     setDataSet(dataSet);
 }
 

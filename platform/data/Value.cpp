@@ -1,8 +1,8 @@
 #include "platform/data/Value.h"
 
-#include "platform/text/NumberFormat.h"
 #include "platform/db/Error.h"
 #include "platform/db/Row.h"
+#include "platform/text/NumberFormat.h"
 
 #include <QDateTime>
 
@@ -44,7 +44,9 @@ namespace {
                     def.name);
 }
 
-bool isNumber(const QVariant& v) { return text::isNumeric(v) || v.typeId() == QMetaType::Bool; }
+bool isNumber(const QVariant& v) {
+    return text::isNumeric(v) || v.typeId() == QMetaType::Bool;
+}
 
 bool isIntegral(const QVariant& v) {
     return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
@@ -142,7 +144,8 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) 
 }
 
 QString editText(const QVariant& value, const FieldDef& def) {
-    const bool numero = def.kind == FieldKind::Integer || def.kind == FieldKind::SmallInt || def.kind == FieldKind::Float;
+    const bool numero =
+        def.kind == FieldKind::Integer || def.kind == FieldKind::SmallInt || def.kind == FieldKind::Float;
     if (value.isNull() || !numero || def.editFormat.isEmpty())
         return displayText(value, def);
     return text::formatNumber(value.toDouble(), def.editFormat);

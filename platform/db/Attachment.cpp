@@ -18,13 +18,20 @@ struct Attachment::Registry {
 Attachment::Attachment() : m_registry(std::make_unique<Registry>()) {}
 
 Attachment::Attachment(QString location, Credentials credentials)
-    : m_location(std::move(location)), m_credentials(std::move(credentials)), m_registry(std::make_unique<Registry>()) {}
+    : m_location(std::move(location)), m_credentials(std::move(credentials)), m_registry(std::make_unique<Registry>()) {
+}
 
-Attachment::~Attachment() { close(); }
+Attachment::~Attachment() {
+    close();
+}
 
-void Attachment::setLocation(const QString& location) { m_location = location; }
+void Attachment::setLocation(const QString& location) {
+    m_location = location;
+}
 
-void Attachment::setCredentials(const Credentials& credentials) { m_credentials = credentials; }
+void Attachment::setCredentials(const Credentials& credentials) {
+    m_credentials = credentials;
+}
 
 bool Attachment::isRemoteLocation(const QString& location) {
     // "host:path" or "host/port:path"; a single letter before the colon is a drive, and an empty
@@ -33,7 +40,9 @@ bool Attachment::isRemoteLocation(const QString& location) {
     return remote.match(location).hasMatch();
 }
 
-bool Attachment::isRemote() const noexcept { return isRemoteLocation(m_location); }
+bool Attachment::isRemote() const noexcept {
+    return isRemoteLocation(m_location);
+}
 
 QString Attachment::target() const {
     QString t = m_location.trimmed();
@@ -77,9 +86,13 @@ void Attachment::connect(bool createNew) {
     m_handle = handle;
 }
 
-void Attachment::open() { connect(false); }
+void Attachment::open() {
+    connect(false);
+}
 
-void Attachment::create() { connect(true); }
+void Attachment::create() {
+    connect(true);
+}
 
 Firebird::ITransaction* Attachment::prepareTransaction() {
     if (!m_handle)
@@ -162,10 +175,18 @@ QVariant Attachment::scalar(const QString& sql, std::initializer_list<QVariant> 
     return result;
 }
 
-void Attachment::attach(Statement* s) { m_registry->statements.insert(s); }
-void Attachment::detach(Statement* s) noexcept { m_registry->statements.erase(s); }
-void Attachment::attach(Transaction* t) { m_registry->transactions.insert(t); }
-void Attachment::detach(Transaction* t) noexcept { m_registry->transactions.erase(t); }
+void Attachment::attach(Statement* s) {
+    m_registry->statements.insert(s);
+}
+void Attachment::detach(Statement* s) noexcept {
+    m_registry->statements.erase(s);
+}
+void Attachment::attach(Transaction* t) {
+    m_registry->transactions.insert(t);
+}
+void Attachment::detach(Transaction* t) noexcept {
+    m_registry->transactions.erase(t);
+}
 bool Attachment::owns(const Transaction* t) const noexcept {
     return m_registry->transactions.count(const_cast<Transaction*>(t)) != 0;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/db/Firebird.h"
 
+#include "platform/text/Win1252.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include "platform/text/Win1252.h"
 
 #include <cstdlib>
 #include <vector>
@@ -59,9 +59,13 @@ Firebird::IProvider* provider() {
 
 Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
 
-Status::~Status() { m_status->dispose(); }
+Status::~Status() {
+    m_status->dispose();
+}
 
-bool Status::failed() const { return (m_status->getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+bool Status::failed() const {
+    return (m_status->getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+}
 
 void Status::check() {
     if (failed()) {

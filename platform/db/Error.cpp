@@ -22,14 +22,20 @@ bool Error::hasCode(long code) const noexcept {
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
 }
 
-bool Error::isUniqueViolation() const noexcept { return hasCode(kUniqueKeyViolation) || hasCode(kNoDuplicate); }
+bool Error::isUniqueViolation() const noexcept {
+    return hasCode(kUniqueKeyViolation) || hasCode(kNoDuplicate);
+}
 
-bool Error::isForeignKeyViolation() const noexcept { return hasCode(kForeignKey); }
+bool Error::isForeignKeyViolation() const noexcept {
+    return hasCode(kForeignKey);
+}
 
 bool Error::isUpdateConflict() const noexcept {
     return hasCode(kUpdateConflict) || hasCode(kLockConflict) || (hasCode(kDeadlock) && !isUniqueViolation());
 }
 
-bool Error::isLoginFailure() const noexcept { return hasCode(kLogin) || m_sqlState == QLatin1String("28000"); }
+bool Error::isLoginFailure() const noexcept {
+    return hasCode(kLogin) || m_sqlState == QLatin1String("28000");
+}
 
 } // namespace db

@@ -59,8 +59,8 @@ Firebird::IService* attach(const QString& server, const Credentials& credentials
         spb.text(isc_spb_user_name, credentials.user);
     if (!credentials.password.isEmpty())
         spb.text(isc_spb_password, credentials.password);
-    const QByteArray name = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr"))
-                                .toLocal8Bit();
+    const QByteArray name =
+        (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toLocal8Bit();
     fb::Status st;
     Firebird::IService* s = fb::provider()->attachServiceManager(&st, name.constData(), spb.length(), spb.buffer());
     st.check();
@@ -146,8 +146,8 @@ void Services::backup(const QString& database, const QString& backupFile, unsign
     run(m_server, m_credentials, spb, verbose ? sink : LineSink());
 }
 
-void Services::restore(const QString& backupFile, const QString& database, int pageSize, unsigned options,
-                       bool verbose, const LineSink& sink) const {
+void Services::restore(const QString& backupFile, const QString& database, int pageSize, unsigned options, bool verbose,
+                       const LineSink& sink) const {
     if (!(options & Replace) && m_server.isEmpty() && QFileInfo::exists(database))
         throw Error(QStringLiteral("La base de datos ") + database + QStringLiteral(" ya existe"));
     Spb spb(Firebird::IXpbBuilder::SPB_START);

@@ -12,7 +12,7 @@
 namespace db {
 namespace {
 
-constexpr long kArithExcept = 335544321;     // arithmetic exception, numeric overflow, or string truncation
+constexpr long kArithExcept = 335544321;      // arithmetic exception, numeric overflow, or string truncation
 constexpr long kStringTruncation = 335544914; // string right truncation
 constexpr long kConversion = 335544334;       // conversion error from string
 
@@ -75,7 +75,9 @@ std::unique_ptr<RowLayout> layoutOf(Firebird::IMessageMetadata* meta) {
     return std::make_unique<RowLayout>(std::move(cols), length);
 }
 
-template <class T> void store(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void store(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 qint64 scaleInteger(double v, int scale, const QString& sql) {
     const double s = v * std::pow(10.0, -scale);
@@ -143,13 +145,21 @@ bool Statement::isSelect() const noexcept {
     return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
 }
 
-int Statement::paramCount() const noexcept { return m_in ? m_in->count() : 0; }
+int Statement::paramCount() const noexcept {
+    return m_in ? m_in->count() : 0;
+}
 
-Kind Statement::paramKind(int i) const { return m_in->column(i).kind; }
+Kind Statement::paramKind(int i) const {
+    return m_in->column(i).kind;
+}
 
-int Statement::columnCount() const noexcept { return m_out ? m_out->count() : 0; }
+int Statement::columnCount() const noexcept {
+    return m_out ? m_out->count() : 0;
+}
 
-int Statement::indexOf(QStringView name) const noexcept { return m_out ? m_out->indexOf(name) : -1; }
+int Statement::indexOf(QStringView name) const noexcept {
+    return m_out ? m_out->indexOf(name) : -1;
+}
 
 unsigned char* Statement::param(int i, Kind& kind) {
     if (!m_stmt)
@@ -181,7 +191,9 @@ void Statement::setNull(int i) {
         }
 }
 
-void Statement::set(int i, int value) { set(i, static_cast<qint64>(value)); }
+void Statement::set(int i, int value) {
+    set(i, static_cast<qint64>(value));
+}
 
 void Statement::set(int i, bool value) {
     Kind k;
@@ -557,7 +569,9 @@ void Statement::closeCursor() noexcept {
     }
 }
 
-qint64 Statement::affectedRows() const { return m_affected; }
+qint64 Statement::affectedRows() const {
+    return m_affected;
+}
 
 QVariant Statement::value(int i) const {
     const Column& c = m_out->column(i);
@@ -590,7 +604,8 @@ QByteArray Statement::asBytes(int i) const {
     if (isNull(i))
         return {};
     if (!m_tra || !m_attachment.owns(m_tra) || !m_tra->isActive())
-        throw Error(QStringLiteral("El campo ") + c.name + QStringLiteral(" solo se puede leer dentro de su transacción"));
+        throw Error(QStringLiteral("El campo ") + c.name +
+                    QStringLiteral(" solo se puede leer dentro de su transacción"));
     return Blob::read(m_attachment, *m_tra, row().blobId(i));
 }
 

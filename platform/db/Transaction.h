@@ -26,8 +26,7 @@ enum class Isolation {
 // halves in limbo; Services::recoverLimbo resolves them.
 class Transaction {
 public:
-    explicit Transaction(Attachment& attachment, Isolation isolation = Isolation::ReadCommitted,
-                         bool readOnly = false);
+    explicit Transaction(Attachment& attachment, Isolation isolation = Isolation::ReadCommitted, bool readOnly = false);
     Transaction(Attachment& first, Attachment& second, Isolation isolation = Isolation::ReadCommitted);
     ~Transaction();
     Transaction(const Transaction&) = delete;

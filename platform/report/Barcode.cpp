@@ -15,9 +15,12 @@ struct Symbology {
 };
 
 const Symbology symbologies[] = {
-    {QLatin1String("code128"), BARCODE_CODE128}, {QLatin1String("code39"), BARCODE_CODE39},
-    {QLatin1String("ean13"), BARCODE_EANX},      {QLatin1String("qr"), BARCODE_QRCODE},
-    {QLatin1String("datamatrix"), BARCODE_DATAMATRIX}, {QLatin1String("pdf417"), BARCODE_PDF417},
+    {QLatin1String("code128"), BARCODE_CODE128},
+    {QLatin1String("code39"), BARCODE_CODE39},
+    {QLatin1String("ean13"), BARCODE_EANX},
+    {QLatin1String("qr"), BARCODE_QRCODE},
+    {QLatin1String("datamatrix"), BARCODE_DATAMATRIX},
+    {QLatin1String("pdf417"), BARCODE_PDF417},
 };
 
 int symbologyCode(const QString& name) {
@@ -57,8 +60,8 @@ std::shared_ptr<const BarcodeShape> encodeBarcode(const QString& symbology, cons
     for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
         shape->bars.emplace_back(r->x, r->y, r->width, r->height);
     for (const zint_vector_string* s = symbol->vector->strings; s; s = s->next)
-        shape->captions.push_back({QPointF(s->x, s->y), s->fsize,
-                                   QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
+        shape->captions.push_back(
+            {QPointF(s->x, s->y), s->fsize, QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
     return shape;
 }
 

@@ -166,8 +166,8 @@ void bindNode(Node& node, const DatasetResolver& datasets) {
     if (node.op == Op::Field) {
         node.source = datasets(node.dataset);
         if (!node.source)
-            throw Error(QStringLiteral("El reporte usa el conjunto de datos \"%1\", que no fue entregado.")
-                            .arg(node.dataset));
+            throw Error(
+                QStringLiteral("El reporte usa el conjunto de datos \"%1\", que no fue entregado.").arg(node.dataset));
         node.field = node.source->fieldIndex(node.name);
     }
     for (auto& child : node.args)
@@ -473,10 +473,10 @@ private:
             std::size_t most;
         };
         static const Function functions[] = {
-            {QLatin1String("IIF"), Op::Iif, 3, 3},       {QLatin1String("SUBSTR"), Op::Substr, 2, 3},
-            {QLatin1String("FORMAT"), Op::Format, 2, 2}, {QLatin1String("PAGE"), Op::Page, 0, 0},
-            {QLatin1String("PAGES"), Op::Pages, 0, 0},   {QLatin1String("DATE"), Op::Date, 0, 0},
-            {QLatin1String("TIME"), Op::Time, 0, 0},     {QLatin1String("SUM"), Op::Aggregate, 1, 2},
+            {QLatin1String("IIF"), Op::Iif, 3, 3},         {QLatin1String("SUBSTR"), Op::Substr, 2, 3},
+            {QLatin1String("FORMAT"), Op::Format, 2, 2},   {QLatin1String("PAGE"), Op::Page, 0, 0},
+            {QLatin1String("PAGES"), Op::Pages, 0, 0},     {QLatin1String("DATE"), Op::Date, 0, 0},
+            {QLatin1String("TIME"), Op::Time, 0, 0},       {QLatin1String("SUM"), Op::Aggregate, 1, 2},
             {QLatin1String("COUNT"), Op::Aggregate, 0, 1},
         };
         for (const Function& f : functions) {

@@ -11,9 +11,13 @@
 
 namespace report {
 
-bool isNumber(const QVariant& value) { return text::isNumeric(value); }
+bool isNumber(const QVariant& value) {
+    return text::isNumeric(value);
+}
 
-QString formatNumber(double value, const QString& pattern) { return text::formatNumber(value, pattern); }
+QString formatNumber(double value, const QString& pattern) {
+    return text::formatNumber(value, pattern);
+}
 
 namespace {
 

@@ -72,7 +72,17 @@ struct LayoutObject {
     bool showText = true;
 };
 
-enum class BandKind { ReportTitle, PageHeader, ColumnHeader, Master, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    Master,
+    GroupHeader,
+    GroupFooter,
+    Detail,
+    Summary,
+    PageFooter
+};
 
 struct Band {
     BandKind kind = BandKind::Master;

@@ -479,7 +479,9 @@ private:
 } // namespace
 
 QSizeF PageSetup::size() const {
-    QSizeF sheet = paper == Paper::A4 ? QSizeF(210, 297) : paper == Paper::Letter ? QSizeF(215.9, 279.4) : QSizeF(width, height);
+    QSizeF sheet = paper == Paper::A4       ? QSizeF(210, 297)
+                   : paper == Paper::Letter ? QSizeF(215.9, 279.4)
+                                            : QSizeF(width, height);
     const double shorter = std::min(sheet.width(), sheet.height());
     const double longer = std::max(sheet.width(), sheet.height());
     return orientation == Orientation::Landscape ? QSizeF(longer, shorter) : QSizeF(shorter, longer);

@@ -17,7 +17,9 @@ PreparedPage& PreparedReport::addPage() {
 void PreparedReport::renderPage(int index, QPainter& painter) const {
     const double sx = painter.device()->logicalDpiX() / 25.4;
     const double sy = painter.device()->logicalDpiY() / 25.4;
-    const auto toDevice = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
+    const auto toDevice = [&](const QRectF& r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
     const QPen textPen(Qt::black);
     const auto linePen = [&](const ItemStyle& style) {
         QPen pen(Qt::black, std::max(style.lineWidth * sx, 1.0));

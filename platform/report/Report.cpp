@@ -252,7 +252,8 @@ private:
             m_page = &m_output.addPage();
         m_y = m_layout.page.marginTop;
         std::optional<CompiledBand>* noBand = nullptr;
-        for (std::optional<CompiledBand>* band : {&m_pageHeader, m_pageNumber == 1 ? &m_title : noBand, &m_columnHeader})
+        for (std::optional<CompiledBand>* band :
+             {&m_pageHeader, m_pageNumber == 1 ? &m_title : noBand, &m_columnHeader})
             if (band && *band && shown(**band)) {
                 draw(**band, m_y);
                 m_y += (*band)->source->height;
@@ -281,7 +282,8 @@ private:
     void printGroupHeaders(CompiledMaster& master, std::size_t from) {
         for (std::size_t level = from; level < master.groups.size(); ++level) {
             CompiledGroup& group = master.groups[level];
-            for (CompiledBand* band : {group.header ? &*group.header : nullptr, group.footer ? &*group.footer : nullptr})
+            for (CompiledBand* band :
+                 {group.header ? &*group.header : nullptr, group.footer ? &*group.footer : nullptr})
                 if (band)
                     for (Aggregate* state : band->held)
                         state->reset();

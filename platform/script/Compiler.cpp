@@ -17,10 +17,14 @@ void Expr::store(Ctx& c, Value v) {
 
 TypeP basicType(T t) {
     static const TypeP types[] = {
-        std::make_shared<Type>(Type{T::Variant, {}, 0, -1, true, {}}), std::make_shared<Type>(Type{T::Int, {}, 0, -1, true, {}}),
-        std::make_shared<Type>(Type{T::Real, {}, 0, -1, true, {}}),    std::make_shared<Type>(Type{T::Str, {}, 0, -1, true, {}}),
-        std::make_shared<Type>(Type{T::Bool, {}, 0, -1, true, {}}),    std::make_shared<Type>(Type{T::Date, {}, 0, -1, true, {}}),
-        std::make_shared<Type>(Type{T::Array, {}, 0, -1, true, {}}),   std::make_shared<Type>(Type{T::Object, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Variant, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Int, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Real, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Str, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Bool, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Date, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Array, {}, 0, -1, true, {}}),
+        std::make_shared<Type>(Type{T::Object, {}, 0, -1, true, {}}),
         std::make_shared<Type>(Type{T::Void, {}, 0, -1, true, {}}),
     };
     return types[int(t)];
@@ -28,11 +32,16 @@ TypeP basicType(T t) {
 
 Value defaultValue(const Type& type) {
     switch (type.t) {
-    case T::Int: return Value(qint64(0));
-    case T::Real: return Value(0.0);
-    case T::Str: return Value(QString());
-    case T::Bool: return Value(false);
-    case T::Date: return Value::date(0);
+    case T::Int:
+        return Value(qint64(0));
+    case T::Real:
+        return Value(0.0);
+    case T::Str:
+        return Value(QString());
+    case T::Bool:
+        return Value(false);
+    case T::Date:
+        return Value::date(0);
     case T::Array: {
         auto a = std::make_shared<ArrayObject>();
         if (!type.dynamic) {
@@ -42,7 +51,8 @@ Value defaultValue(const Type& type) {
         }
         return Value(std::shared_ptr<Object>(a));
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
@@ -50,12 +60,19 @@ Value coerce(Value v, const Type& type) {
     if (v.k == Value::Kind::Ref)
         v = *v.p;
     switch (type.t) {
-    case T::Int: return v.k == Value::Kind::Int ? v : Value(v.toInt());
-    case T::Real: return v.k == Value::Kind::Real ? v : Value(v.toReal());
-    case T::Str: return v.k == Value::Kind::Str ? v : Value(v.toString());
-    case T::Bool: return v.k == Value::Kind::Bool ? v : Value(v.toBool());
-    case T::Date: return Value::date(v.toDate());
-    case T::Object: v.toObject(); return v;
+    case T::Int:
+        return v.k == Value::Kind::Int ? v : Value(v.toInt());
+    case T::Real:
+        return v.k == Value::Kind::Real ? v : Value(v.toReal());
+    case T::Str:
+        return v.k == Value::Kind::Str ? v : Value(v.toString());
+    case T::Bool:
+        return v.k == Value::Kind::Bool ? v : Value(v.toBool());
+    case T::Date:
+        return Value::date(v.toDate());
+    case T::Object:
+        v.toObject();
+        return v;
     case T::Array: {
         auto* a = dynamic_cast<ArrayObject*>(v.toObject());
         if (!a) {
@@ -69,7 +86,8 @@ Value coerce(Value v, const Type& type) {
         }
         return v;
     }
-    default: return v;
+    default:
+        return v;
     }
 }
 
@@ -106,16 +124,29 @@ Value* ValueStack::push(int n) {
 
 namespace nodes {
 
-void divisionByZero() { throw RuntimeError(QStringLiteral("División por cero")); }
+void divisionByZero() {
+    throw RuntimeError(QStringLiteral("División por cero"));
+}
 
 Const::Const(Value value) : v(std::move(value)) {
     switch (v.k) {
-    case Value::Kind::Int: type = basicType(T::Int); break;
-    case Value::Kind::Real: type = basicType(T::Real); break;
-    case Value::Kind::Str: type = basicType(T::Str); break;
-    case Value::Kind::Bool: type = basicType(T::Bool); break;
-    case Value::Kind::Date: type = basicType(T::Date); break;
-    default: break;
+    case Value::Kind::Int:
+        type = basicType(T::Int);
+        break;
+    case Value::Kind::Real:
+        type = basicType(T::Real);
+        break;
+    case Value::Kind::Str:
+        type = basicType(T::Str);
+        break;
+    case Value::Kind::Bool:
+        type = basicType(T::Bool);
+        break;
+    case Value::Kind::Date:
+        type = basicType(T::Date);
+        break;
+    default:
+        break;
     }
 }
 
@@ -231,7 +262,8 @@ struct CallScript final : Expr {
         Frame* saved;
         ValueStack::Mark mark;
         int n;
-        Active(Ctx& ctx, const Routine* r) : c(ctx), saved(ctx.frame), mark(ctx.stack.mark()), n(int(r->slotTypes.size())) {
+        Active(Ctx& ctx, const Routine* r)
+            : c(ctx), saved(ctx.frame), mark(ctx.stack.mark()), n(int(r->slotTypes.size())) {
             f.slots = c.stack.push(n);
             f.routine = r;
             initFrame(*r, f.slots);
@@ -263,11 +295,20 @@ struct CallScript final : Expr {
                 passing.push_back(Pass::Ref);
             else
                 switch (p.type->t) {
-                case T::Int: passing.push_back(Pass::Int); break;
-                case T::Real: passing.push_back(Pass::Real); break;
-                case T::Str: passing.push_back(Pass::Str); break;
-                case T::Bool: passing.push_back(Pass::Bool); break;
-                default: passing.push_back(Pass::Other);
+                case T::Int:
+                    passing.push_back(Pass::Int);
+                    break;
+                case T::Real:
+                    passing.push_back(Pass::Real);
+                    break;
+                case T::Str:
+                    passing.push_back(Pass::Str);
+                    break;
+                case T::Bool:
+                    passing.push_back(Pass::Bool);
+                    break;
+                default:
+                    passing.push_back(Pass::Other);
                 }
         }
     }
@@ -286,11 +327,21 @@ struct CallScript final : Expr {
                 slot.p = target;
                 break;
             }
-            case Pass::Int: slot.i = args[k]->evalInt(c); break;
-            case Pass::Real: slot.d = args[k]->evalReal(c); break;
-            case Pass::Str: slot.s = args[k]->evalStr(c); break;
-            case Pass::Bool: slot.b = args[k]->evalBool(c); break;
-            case Pass::Other: slot = coerce(args[k]->eval(c), *r->params[k].type); break;
+            case Pass::Int:
+                slot.i = args[k]->evalInt(c);
+                break;
+            case Pass::Real:
+                slot.d = args[k]->evalReal(c);
+                break;
+            case Pass::Str:
+                slot.s = args[k]->evalStr(c);
+                break;
+            case Pass::Bool:
+                slot.b = args[k]->evalBool(c);
+                break;
+            case Pass::Other:
+                slot = coerce(args[k]->eval(c), *r->params[k].type);
+                break;
             }
         }
         Frame* outer = c.globals;
@@ -361,7 +412,9 @@ struct CallNative final : Expr {
 struct CallBuiltin final : Expr {
     const BuiltinInfo* b;
     std::vector<Expr*> args;
-    CallBuiltin(const BuiltinInfo* info, std::vector<Expr*> a) : b(info), args(std::move(a)) { type = basicType(b->result); }
+    CallBuiltin(const BuiltinInfo* info, std::vector<Expr*> a) : b(info), args(std::move(a)) {
+        type = basicType(b->result);
+    }
     Value eval(Ctx& c) override {
         Value local[6];
         std::vector<Value> many;
@@ -571,7 +624,9 @@ struct Block final : Stmt {
     }
 };
 
-inline Flow runAny(Ctx& c, Stmt* s) { return s->line ? runStmt(c, s) : s->exec(c); }
+inline Flow runAny(Ctx& c, Stmt* s) {
+    return s->line ? runStmt(c, s) : s->exec(c);
+}
 
 struct ExprStmt final : Stmt {
     Expr* e;
@@ -749,7 +804,7 @@ struct TryExcept final : Stmt {
         Stmt* body;
     };
     std::vector<Handler> handlers; // `on E: X do`; the first one handles any error
-    Block* plain = nullptr;         // except without `on`, or the else part
+    Block* plain = nullptr;        // except without `on`, or the else part
     Flow exec(Ctx& c) override {
         try {
             return body->exec(c);
@@ -854,7 +909,8 @@ std::vector<Token> tokenize(const QString& src) {
                 pos += brace ? 1 : 2;
                 while (true) {
                     if (pos >= n)
-                        throw CompileError(QStringLiteral("Comentario sin terminar"), startLine, start - startLineStart + 1);
+                        throw CompileError(QStringLiteral("Comentario sin terminar"), startLine,
+                                           start - startLineStart + 1);
                     if (brace && src[pos] == QLatin1Char('}')) {
                         ++pos;
                         break;
@@ -910,7 +966,8 @@ std::vector<Token> tokenize(const QString& src) {
                         ++pos;
                 }
                 if ((ch(pos) == QLatin1Char('e') || ch(pos) == QLatin1Char('E')) &&
-                    (ch(pos + 1).isDigit() || ((ch(pos + 1) == QLatin1Char('-') || ch(pos + 1) == QLatin1Char('+')) && ch(pos + 2).isDigit()))) {
+                    (ch(pos + 1).isDigit() ||
+                     ((ch(pos + 1) == QLatin1Char('-') || ch(pos + 1) == QLatin1Char('+')) && ch(pos + 2).isDigit()))) {
                     real = true;
                     pos += 2;
                     while (pos < n && src[pos].isDigit())
@@ -995,29 +1052,33 @@ std::vector<Token> tokenize(const QString& src) {
 
 bool isKeyword(const QString& up) {
     static const QStringList words = {
-        QStringLiteral("AND"),   QStringLiteral("ARRAY"),     QStringLiteral("BEGIN"),    QStringLiteral("CASE"),
-        QStringLiteral("CONST"), QStringLiteral("DIV"),       QStringLiteral("DO"),       QStringLiteral("DOWNTO"),
-        QStringLiteral("ELSE"),  QStringLiteral("END"),       QStringLiteral("EXCEPT"),   QStringLiteral("FINALLY"),
-        QStringLiteral("FOR"),   QStringLiteral("FUNCTION"),  QStringLiteral("IF"),       QStringLiteral("IN"),
-        QStringLiteral("MOD"),   QStringLiteral("NOT"),       QStringLiteral("OF"),       QStringLiteral("OR"),
-        QStringLiteral("PROCEDURE"), QStringLiteral("PROGRAM"), QStringLiteral("RAISE"),  QStringLiteral("REPEAT"),
-        QStringLiteral("SHL"),   QStringLiteral("SHR"),       QStringLiteral("THEN"),     QStringLiteral("TO"),
-        QStringLiteral("TRY"),   QStringLiteral("TYPE"),      QStringLiteral("UNTIL"),    QStringLiteral("USES"),
-        QStringLiteral("VAR"),   QStringLiteral("WHILE"),     QStringLiteral("WITH"),     QStringLiteral("XOR"),
+        QStringLiteral("AND"),       QStringLiteral("ARRAY"),    QStringLiteral("BEGIN"),  QStringLiteral("CASE"),
+        QStringLiteral("CONST"),     QStringLiteral("DIV"),      QStringLiteral("DO"),     QStringLiteral("DOWNTO"),
+        QStringLiteral("ELSE"),      QStringLiteral("END"),      QStringLiteral("EXCEPT"), QStringLiteral("FINALLY"),
+        QStringLiteral("FOR"),       QStringLiteral("FUNCTION"), QStringLiteral("IF"),     QStringLiteral("IN"),
+        QStringLiteral("MOD"),       QStringLiteral("NOT"),      QStringLiteral("OF"),     QStringLiteral("OR"),
+        QStringLiteral("PROCEDURE"), QStringLiteral("PROGRAM"),  QStringLiteral("RAISE"),  QStringLiteral("REPEAT"),
+        QStringLiteral("SHL"),       QStringLiteral("SHR"),      QStringLiteral("THEN"),   QStringLiteral("TO"),
+        QStringLiteral("TRY"),       QStringLiteral("TYPE"),     QStringLiteral("UNTIL"),  QStringLiteral("USES"),
+        QStringLiteral("VAR"),       QStringLiteral("WHILE"),    QStringLiteral("WITH"),   QStringLiteral("XOR"),
     };
     return words.contains(up);
 }
 
 TypeP namedType(const QString& up) {
     static const QHash<QString, T> names = {
-        {QStringLiteral("INTEGER"), T::Int},     {QStringLiteral("BYTE"), T::Int},       {QStringLiteral("WORD"), T::Int},
-        {QStringLiteral("SMALLINT"), T::Int},    {QStringLiteral("SHORTINT"), T::Int},   {QStringLiteral("CARDINAL"), T::Int},
-        {QStringLiteral("LONGINT"), T::Int},     {QStringLiteral("LONGWORD"), T::Int},   {QStringLiteral("INT64"), T::Int},
-        {QStringLiteral("DOUBLE"), T::Real},     {QStringLiteral("REAL"), T::Real},      {QStringLiteral("EXTENDED"), T::Real},
-        {QStringLiteral("SINGLE"), T::Real},     {QStringLiteral("CURRENCY"), T::Real},  {QStringLiteral("STRING"), T::Str},
-        {QStringLiteral("CHAR"), T::Str},        {QStringLiteral("ANSISTRING"), T::Str}, {QStringLiteral("WIDESTRING"), T::Str},
-        {QStringLiteral("ANSICHAR"), T::Str},    {QStringLiteral("WIDECHAR"), T::Str},   {QStringLiteral("BOOLEAN"), T::Bool},
-        {QStringLiteral("TDATETIME"), T::Date},  {QStringLiteral("TDATE"), T::Date},     {QStringLiteral("TTIME"), T::Date},
+        {QStringLiteral("INTEGER"), T::Int},     {QStringLiteral("BYTE"), T::Int},
+        {QStringLiteral("WORD"), T::Int},        {QStringLiteral("SMALLINT"), T::Int},
+        {QStringLiteral("SHORTINT"), T::Int},    {QStringLiteral("CARDINAL"), T::Int},
+        {QStringLiteral("LONGINT"), T::Int},     {QStringLiteral("LONGWORD"), T::Int},
+        {QStringLiteral("INT64"), T::Int},       {QStringLiteral("DOUBLE"), T::Real},
+        {QStringLiteral("REAL"), T::Real},       {QStringLiteral("EXTENDED"), T::Real},
+        {QStringLiteral("SINGLE"), T::Real},     {QStringLiteral("CURRENCY"), T::Real},
+        {QStringLiteral("STRING"), T::Str},      {QStringLiteral("CHAR"), T::Str},
+        {QStringLiteral("ANSISTRING"), T::Str},  {QStringLiteral("WIDESTRING"), T::Str},
+        {QStringLiteral("ANSICHAR"), T::Str},    {QStringLiteral("WIDECHAR"), T::Str},
+        {QStringLiteral("BOOLEAN"), T::Bool},    {QStringLiteral("TDATETIME"), T::Date},
+        {QStringLiteral("TDATE"), T::Date},      {QStringLiteral("TTIME"), T::Date},
         {QStringLiteral("VARIANT"), T::Variant},
     };
     auto it = names.find(up);
@@ -1592,11 +1653,16 @@ private:
         }
         if (v) {
             switch (v->t()) {
-            case T::Int: return typedAssign<T::Int>(v, value);
-            case T::Real: return typedAssign<T::Real>(v, value);
-            case T::Str: return typedAssign<T::Str>(v, value);
-            case T::Bool: return typedAssign<T::Bool>(v, value);
-            default: break;
+            case T::Int:
+                return typedAssign<T::Int>(v, value);
+            case T::Real:
+                return typedAssign<T::Real>(v, value);
+            case T::Str:
+                return typedAssign<T::Str>(v, value);
+            case T::Bool:
+                return typedAssign<T::Bool>(v, value);
+            default:
+                break;
             }
         }
         auto* s = make<Assign>();
@@ -1753,12 +1819,18 @@ private:
 
     template <template <Op> class N> Expr* byOp(Op op, Expr* a, Expr* b) {
         switch (op) {
-        case Op::Eq: return make<N<Op::Eq>>(a, b);
-        case Op::Ne: return make<N<Op::Ne>>(a, b);
-        case Op::Lt: return make<N<Op::Lt>>(a, b);
-        case Op::Le: return make<N<Op::Le>>(a, b);
-        case Op::Gt: return make<N<Op::Gt>>(a, b);
-        default: return make<N<Op::Ge>>(a, b);
+        case Op::Eq:
+            return make<N<Op::Eq>>(a, b);
+        case Op::Ne:
+            return make<N<Op::Ne>>(a, b);
+        case Op::Lt:
+            return make<N<Op::Lt>>(a, b);
+        case Op::Le:
+            return make<N<Op::Le>>(a, b);
+        case Op::Gt:
+            return make<N<Op::Gt>>(a, b);
+        default:
+            return make<N<Op::Ge>>(a, b);
         }
     }
 
@@ -1779,36 +1851,62 @@ private:
         if (x == T::Int && y == T::Int && dynamic_cast<Const*>(b)) {
             qint64 k = static_cast<Const*>(b)->v.i;
             switch (op) {
-            case Op::Add: return make<IntBinK<Op::Add>>(a, k);
-            case Op::Sub: return make<IntBinK<Op::Sub>>(a, k);
-            case Op::Mul: return make<IntBinK<Op::Mul>>(a, k);
-            case Op::IDiv: if (k != 0) return make<IntBinK<Op::IDiv>>(a, k); break;
-            case Op::Mod: if (k != 0) return make<IntBinK<Op::Mod>>(a, k); break;
-            default: break;
+            case Op::Add:
+                return make<IntBinK<Op::Add>>(a, k);
+            case Op::Sub:
+                return make<IntBinK<Op::Sub>>(a, k);
+            case Op::Mul:
+                return make<IntBinK<Op::Mul>>(a, k);
+            case Op::IDiv:
+                if (k != 0)
+                    return make<IntBinK<Op::IDiv>>(a, k);
+                break;
+            case Op::Mod:
+                if (k != 0)
+                    return make<IntBinK<Op::Mod>>(a, k);
+                break;
+            default:
+                break;
             }
         }
         if (x == T::Int && y == T::Int) {
             switch (op) {
-            case Op::Add: return make<IntBin<Op::Add>>(a, b);
-            case Op::Sub: return make<IntBin<Op::Sub>>(a, b);
-            case Op::Mul: return make<IntBin<Op::Mul>>(a, b);
-            case Op::IDiv: return make<IntBin<Op::IDiv>>(a, b);
-            case Op::Mod: return make<IntBin<Op::Mod>>(a, b);
-            case Op::And: return make<IntBin<Op::And>>(a, b);
-            case Op::Or: return make<IntBin<Op::Or>>(a, b);
-            case Op::Xor: return make<IntBin<Op::Xor>>(a, b);
-            case Op::Shl: return make<IntBin<Op::Shl>>(a, b);
-            case Op::Shr: return make<IntBin<Op::Shr>>(a, b);
-            default: break;
+            case Op::Add:
+                return make<IntBin<Op::Add>>(a, b);
+            case Op::Sub:
+                return make<IntBin<Op::Sub>>(a, b);
+            case Op::Mul:
+                return make<IntBin<Op::Mul>>(a, b);
+            case Op::IDiv:
+                return make<IntBin<Op::IDiv>>(a, b);
+            case Op::Mod:
+                return make<IntBin<Op::Mod>>(a, b);
+            case Op::And:
+                return make<IntBin<Op::And>>(a, b);
+            case Op::Or:
+                return make<IntBin<Op::Or>>(a, b);
+            case Op::Xor:
+                return make<IntBin<Op::Xor>>(a, b);
+            case Op::Shl:
+                return make<IntBin<Op::Shl>>(a, b);
+            case Op::Shr:
+                return make<IntBin<Op::Shr>>(a, b);
+            default:
+                break;
             }
         }
         if (numeric(x) && numeric(y)) {
             switch (op) {
-            case Op::Add: return make<RealBin<Op::Add>>(a, b);
-            case Op::Sub: return make<RealBin<Op::Sub>>(a, b);
-            case Op::Mul: return make<RealBin<Op::Mul>>(a, b);
-            case Op::Div: return make<RealBin<Op::Div>>(a, b);
-            default: break;
+            case Op::Add:
+                return make<RealBin<Op::Add>>(a, b);
+            case Op::Sub:
+                return make<RealBin<Op::Sub>>(a, b);
+            case Op::Mul:
+                return make<RealBin<Op::Mul>>(a, b);
+            case Op::Div:
+                return make<RealBin<Op::Div>>(a, b);
+            default:
+                break;
             }
         }
         if (op == Op::Add && x == T::Str && y == T::Str)
@@ -1874,10 +1972,17 @@ private:
     Expr* factor() {
         const Token& t = cur();
         switch (t.k) {
-        case Tok::Int: next(); return make<Const>(Value(t.i));
-        case Tok::Real: next(); return make<Const>(Value(t.d));
-        case Tok::Str: next(); return make<Const>(Value(t.text));
-        default: break;
+        case Tok::Int:
+            next();
+            return make<Const>(Value(t.i));
+        case Tok::Real:
+            next();
+            return make<Const>(Value(t.d));
+        case Tok::Str:
+            next();
+            return make<Const>(Value(t.text));
+        default:
+            break;
         }
         if (acceptWord("NOT"))
             return make<Not>(factor());
@@ -1971,8 +2076,10 @@ private:
         };
         if (const Symbol* s = lookup(name.up)) {
             switch (s->k) {
-            case Symbol::K::Var: return varNode(*s);
-            case Symbol::K::Const: return make<Const>(s->value);
+            case Symbol::K::Var:
+                return varNode(*s);
+            case Symbol::K::Const:
+                return make<Const>(s->value);
             case Symbol::K::Type: {
                 readArgs();
                 if (args.size() != 1)

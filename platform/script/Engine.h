@@ -143,12 +143,12 @@ struct Routine {
     std::vector<Param> params;
     bool isFunction = false;
     TypeP result = basicType(T::Void);
-    int level = 1;                 // 0 = the main program, 1 = a top-level routine, ...
-    std::vector<TypeP> slotTypes;  // slot 0 = Result for functions, then parameters and locals
+    int level = 1;                // 0 = the main program, 1 = a top-level routine, ...
+    std::vector<TypeP> slotTypes; // slot 0 = Result for functions, then parameters and locals
     std::vector<int> paramSlots;
     Stmt* body = nullptr;
     Scope* scope = nullptr;
-    std::vector<Value> initial;    // the slots' starting values (arrays are built afresh)
+    std::vector<Value> initial; // the slots' starting values (arrays are built afresh)
     std::vector<int> arraySlots;
     bool defined = false;
     int line = 0; // where it was declared
@@ -182,7 +182,9 @@ Value binaryOp(Op op, const Value& a, const Value& b);
 int compareValues(const Value& a, const Value& b); // -1, 0, 1
 bool equalValues(const Value& a, const Value& b);
 
-inline Value& deref(Value& v) { return v.k == Value::Kind::Ref ? *v.p : v; }
+inline Value& deref(Value& v) {
+    return v.k == Value::Kind::Ref ? *v.p : v;
+}
 
 struct Symbol {
     enum class K { Var, Const, Routine, Type } k = K::Var;

@@ -42,7 +42,9 @@ QStringList sections(const QString& format) {
     return out;
 }
 
-QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+QString fixed(double v, int decimals) {
+    return QString::number(v, 'f', decimals);
+}
 
 } // namespace
 
@@ -118,7 +120,8 @@ QString formatFloat(const QString& format, double value) {
     QString num = fixed(std::fabs(value), decimals);
     QString intPart = num.section(QLatin1Char('.'), 0, 0);
     QString decPart = decimals > 0 ? num.section(QLatin1Char('.'), 1) : QString();
-    bool isZero = intPart.count(QLatin1Char('0')) == intPart.size() && decPart.count(QLatin1Char('0')) == decPart.size();
+    bool isZero =
+        intPart.count(QLatin1Char('0')) == intPart.size() && decPart.count(QLatin1Char('0')) == decPart.size();
     if (isZero && parts.size() > 2 && !parts[2].isEmpty() && !signWritten)
         return formatFloat(parts[2], 0);
     while (decPart.size() > decZeros && decPart.endsWith(QLatin1Char('0')))
@@ -206,14 +209,18 @@ QString formatText(const QString& format, const Args& args) {
                 piece.prepend(QLatin1Char('0'));
             break;
         }
-        case 'f': piece = fixed(arg.toReal(), precision < 0 ? 2 : precision); break;
+        case 'f':
+            piece = fixed(arg.toReal(), precision < 0 ? 2 : precision);
+            break;
         case 'n':
         case 'm': {
             double v = arg.toReal();
             QString num = fixed(std::fabs(v), precision < 0 ? 2 : precision);
             QString ip = groupThousands(num.section(QLatin1Char('.'), 0, 0));
-            QString dp = num.contains(QLatin1Char('.')) ? QLatin1Char('.') + num.section(QLatin1Char('.'), 1) : QString();
-            piece = (v < 0 ? QStringLiteral("-") : QString()) + (type == QLatin1Char('m') ? QStringLiteral("$") : QString()) + ip + dp;
+            QString dp =
+                num.contains(QLatin1Char('.')) ? QLatin1Char('.') + num.section(QLatin1Char('.'), 1) : QString();
+            piece = (v < 0 ? QStringLiteral("-") : QString()) +
+                    (type == QLatin1Char('m') ? QStringLiteral("$") : QString()) + ip + dp;
             break;
         }
         case 'e': {
@@ -246,8 +253,8 @@ QString formatText(const QString& format, const Args& args) {
 }
 
 QString formatDateTime(const QString& format, double value) {
-    static const char* months[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                   "Julio", "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    static const char* months[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                   "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
     static const char* days[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
     QDate date = QDate::fromJulianDay(qint64(std::floor(value)) + kDateDelta);
     qint64 ms = std::llround((value - std::floor(value)) * 86400000.0) % 86400000;
@@ -259,7 +266,9 @@ QString formatDateTime(const QString& format, double value) {
     const int n = int(f.size());
     bool afterHour = false;
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    auto starts = [&](int k, const char* s) { return f.mid(k, int(strlen(s))).compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
+    auto starts = [&](int k, const char* s) {
+        return f.mid(k, int(strlen(s))).compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
+    };
     for (int k = 0; k < n;) {
         QChar c = f[k];
         QChar lc = c.toLower();
@@ -319,7 +328,10 @@ QString formatDateTime(const QString& format, double value) {
             int len = 0;
             while (k + len < n && f[k + len].toLower() == lc)
                 ++len;
-            int v = lc == QLatin1Char('h') ? hour : lc == QLatin1Char('n') ? minute : lc == QLatin1Char('s') ? second : milli;
+            int v = lc == QLatin1Char('h')   ? hour
+                    : lc == QLatin1Char('n') ? minute
+                    : lc == QLatin1Char('s') ? second
+                                             : milli;
             if (lc == QLatin1Char('h') && (f.indexOf(QLatin1String("am/pm"), 0, Qt::CaseInsensitive) >= 0))
                 v = hour % 12 == 0 ? 12 : hour % 12;
             if (lc == QLatin1Char('z'))

@@ -17,9 +17,13 @@ namespace {
 
 constexpr qint64 kDateDelta = 2415019;
 
-Value& out(Value& arg) { return *arg.p; }
+Value& out(Value& arg) {
+    return *arg.p;
+}
 
-[[noreturn]] void invalidArg(const QString& msg) { throw RuntimeError(msg); }
+[[noreturn]] void invalidArg(const QString& msg) {
+    throw RuntimeError(msg);
+}
 
 Value numericValue(const Value& v) {
     if (v.k == Value::Kind::Str) {
@@ -40,7 +44,9 @@ double encodeDate(qint64 y, qint64 m, qint64 d) {
     return double(date.toJulianDay() - kDateDelta);
 }
 
-QDate dateOf(double v) { return QDate::fromJulianDay(qint64(std::floor(v)) + kDateDelta); }
+QDate dateOf(double v) {
+    return QDate::fromJulianDay(qint64(std::floor(v)) + kDateDelta);
+}
 
 double nowValue() {
     QDateTime now = QDateTime::currentDateTime();
@@ -68,7 +74,9 @@ ArrayObject* arrayArg(const Value& v) {
     return v.k == Value::Kind::Obj ? dynamic_cast<ArrayObject*>(v.o.get()) : nullptr;
 }
 
-Value fnIntToStr(Ctx&, Value* a, int) { return Value(QString::number(a[0].toInt())); }
+Value fnIntToStr(Ctx&, Value* a, int) {
+    return Value(QString::number(a[0].toInt()));
+}
 Value fnStrToInt(Ctx&, Value* a, int) {
     qint64 v;
     QString s = a[0].toString();
@@ -80,7 +88,9 @@ Value fnStrToIntDef(Ctx&, Value* a, int) {
     qint64 v;
     return textToInt(a[0].toString(), v) ? Value(v) : Value(a[1].toInt());
 }
-Value fnFloatToStr(Ctx&, Value* a, int) { return Value(floatToStr(a[0].toReal())); }
+Value fnFloatToStr(Ctx&, Value* a, int) {
+    return Value(floatToStr(a[0].toReal()));
+}
 Value fnStrToFloat(Ctx&, Value* a, int) {
     double v;
     QString s = a[0].toString();
@@ -92,7 +102,9 @@ Value fnStrToFloatDef(Ctx&, Value* a, int) {
     double v;
     return textToReal(a[0].toString(), v) ? Value(v) : Value(a[1].toReal());
 }
-Value fnFormatFloat(Ctx&, Value* a, int) { return Value(formatFloat(a[0].toString(), a[1].toReal())); }
+Value fnFormatFloat(Ctx&, Value* a, int) {
+    return Value(formatFloat(a[0].toString(), a[1].toReal()));
+}
 Value fnFormat(Ctx&, Value* a, int) {
     Args args;
     if (ArrayObject* arr = arrayArg(a[1]))
@@ -101,10 +113,18 @@ Value fnFormat(Ctx&, Value* a, int) {
         args.push_back(a[1]);
     return Value(formatText(a[0].toString(), args));
 }
-Value fnVarToStr(Ctx&, Value* a, int) { return Value(a[0].toString()); }
-Value fnDateToStr(Ctx&, Value* a, int) { return Value(dateToStr(a[0].toDate())); }
-Value fnTimeToStr(Ctx&, Value* a, int) { return Value(timeToStr(a[0].toDate())); }
-Value fnDateTimeToStr(Ctx&, Value* a, int) { return Value(dateTimeToStr(a[0].toDate())); }
+Value fnVarToStr(Ctx&, Value* a, int) {
+    return Value(a[0].toString());
+}
+Value fnDateToStr(Ctx&, Value* a, int) {
+    return Value(dateToStr(a[0].toDate()));
+}
+Value fnTimeToStr(Ctx&, Value* a, int) {
+    return Value(timeToStr(a[0].toDate()));
+}
+Value fnDateTimeToStr(Ctx&, Value* a, int) {
+    return Value(dateTimeToStr(a[0].toDate()));
+}
 Value fnStrToDate(Ctx&, Value* a, int) {
     double v;
     QString s = a[0].toString();
@@ -112,7 +132,9 @@ Value fnStrToDate(Ctx&, Value* a, int) {
         invalidArg(QStringLiteral("'%1' no es una fecha válida").arg(s));
     return Value::date(v);
 }
-Value fnFormatDateTime(Ctx&, Value* a, int) { return Value(formatDateTime(a[0].toString(), a[1].toDate())); }
+Value fnFormatDateTime(Ctx&, Value* a, int) {
+    return Value(formatDateTime(a[0].toString(), a[1].toDate()));
+}
 Value fnLength(Ctx&, Value* a, int) {
     if (ArrayObject* arr = arrayArg(a[0]))
         return Value(qint64(arr->items.size()));
@@ -142,8 +164,16 @@ Value fnSetLength(Ctx&, Value* a, int) {
         invalidArg(QStringLiteral("SetLength necesita un arreglo o un texto"));
     Value fill = arr->items.empty() ? Value() : arr->items.front();
     if (!arr->items.empty())
-        fill = defaultValue(Type{fill.k == Value::Kind::Int ? T::Int : fill.k == Value::Kind::Real ? T::Real
-                                   : fill.k == Value::Kind::Str ? T::Str : fill.k == Value::Kind::Bool ? T::Bool : T::Variant, {}, 0, -1, true, {}});
+        fill = defaultValue(Type{fill.k == Value::Kind::Int    ? T::Int
+                                 : fill.k == Value::Kind::Real ? T::Real
+                                 : fill.k == Value::Kind::Str  ? T::Str
+                                 : fill.k == Value::Kind::Bool ? T::Bool
+                                                               : T::Variant,
+                                 {},
+                                 0,
+                                 -1,
+                                 true,
+                                 {}});
     arr->items.resize(size_t(n), fill);
     return Value();
 }
@@ -155,7 +185,9 @@ Value fnCopy(Ctx&, Value* a, int n) {
         return Value(QString(""));
     return Value(s.mid(from - 1, count));
 }
-Value fnPos(Ctx&, Value* a, int) { return Value(qint64(a[1].toString().indexOf(a[0].toString()) + 1)); }
+Value fnPos(Ctx&, Value* a, int) {
+    return Value(qint64(a[1].toString().indexOf(a[0].toString()) + 1));
+}
 Value fnDelete(Ctx&, Value* a, int) {
     Value& s = out(a[0]);
     QString text = s.toString();
@@ -173,7 +205,9 @@ Value fnInsert(Ctx&, Value* a, int) {
     s = Value(text);
     return Value();
 }
-bool isBlank(QChar c) { return c.unicode() <= ' '; }
+bool isBlank(QChar c) {
+    return c.unicode() <= ' ';
+}
 Value fnTrim(Ctx&, Value* a, int) {
     QString s = a[0].toString();
     int b = 0, e = int(s.size());
@@ -197,12 +231,18 @@ Value fnTrimRight(Ctx&, Value* a, int) {
         --e;
     return Value(s.left(e));
 }
-Value fnUpperCase(Ctx&, Value* a, int) { return Value(a[0].toString().toUpper()); }
-Value fnLowerCase(Ctx&, Value* a, int) { return Value(a[0].toString().toLower()); }
+Value fnUpperCase(Ctx&, Value* a, int) {
+    return Value(a[0].toString().toUpper());
+}
+Value fnLowerCase(Ctx&, Value* a, int) {
+    return Value(a[0].toString().toLower());
+}
 Value fnCompareText(Ctx&, Value* a, int) {
     return Value(qint64(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive)));
 }
-Value fnCompareStr(Ctx&, Value* a, int) { return Value(qint64(a[0].toString().compare(a[1].toString()))); }
+Value fnCompareStr(Ctx&, Value* a, int) {
+    return Value(qint64(a[0].toString().compare(a[1].toString())));
+}
 Value fnChr(Ctx&, Value* a, int) {
     qint64 n = a[0].toInt();
     if (n >= 0 && n < 256) {
@@ -234,9 +274,15 @@ Value fnQuotedStr(Ctx&, Value* a, int) {
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
     return Value(QLatin1Char('\'') + s + QLatin1Char('\''));
 }
-Value fnRound(Ctx&, Value* a, int) { return Value(Value(std::nearbyint(a[0].toReal())).toInt()); }
-Value fnTrunc(Ctx&, Value* a, int) { return Value(Value(std::trunc(a[0].toReal())).toInt()); }
-Value fnInt(Ctx&, Value* a, int) { return Value(std::trunc(a[0].toReal())); }
+Value fnRound(Ctx&, Value* a, int) {
+    return Value(Value(std::nearbyint(a[0].toReal())).toInt());
+}
+Value fnTrunc(Ctx&, Value* a, int) {
+    return Value(Value(std::trunc(a[0].toReal())).toInt());
+}
+Value fnInt(Ctx&, Value* a, int) {
+    return Value(std::trunc(a[0].toReal()));
+}
 Value fnFrac(Ctx&, Value* a, int) {
     double v = a[0].toReal();
     return Value(v - std::trunc(v));
@@ -253,7 +299,9 @@ Value fnSqrt(Ctx&, Value* a, int) {
         invalidArg(QStringLiteral("Operación de punto flotante no válida"));
     return Value(std::sqrt(v));
 }
-Value fnPower(Ctx&, Value* a, int) { return Value(std::pow(a[0].toReal(), a[1].toReal())); }
+Value fnPower(Ctx&, Value* a, int) {
+    return Value(std::pow(a[0].toReal(), a[1].toReal()));
+}
 Value fnInc(Ctx&, Value* a, int n) {
     Value& v = out(a[0]);
     v = Value(v.toInt() + (n > 1 ? a[1].toInt() : 1));
@@ -264,22 +312,34 @@ Value fnDec(Ctx&, Value* a, int n) {
     v = Value(v.toInt() - (n > 1 ? a[1].toInt() : 1));
     return Value();
 }
-Value fnOdd(Ctx&, Value* a, int) { return Value((a[0].toInt() & 1) != 0); }
+Value fnOdd(Ctx&, Value* a, int) {
+    return Value((a[0].toInt() & 1) != 0);
+}
 Value minMax(Value* a, bool max) {
     Value x = numericValue(a[0]), y = numericValue(a[1]);
     if (x.k == Value::Kind::Int && y.k == Value::Kind::Int)
         return Value(max ? qMax(x.i, y.i) : qMin(x.i, y.i));
     return Value(max ? qMax(x.toReal(), y.toReal()) : qMin(x.toReal(), y.toReal()));
 }
-Value fnMax(Ctx&, Value* a, int) { return minMax(a, true); }
-Value fnMin(Ctx&, Value* a, int) { return minMax(a, false); }
-Value fnDate(Ctx&, Value*, int) { return Value::date(std::floor(nowValue())); }
+Value fnMax(Ctx&, Value* a, int) {
+    return minMax(a, true);
+}
+Value fnMin(Ctx&, Value* a, int) {
+    return minMax(a, false);
+}
+Value fnDate(Ctx&, Value*, int) {
+    return Value::date(std::floor(nowValue()));
+}
 Value fnTime(Ctx&, Value*, int) {
     double v = nowValue();
     return Value::date(v - std::floor(v));
 }
-Value fnNow(Ctx&, Value*, int) { return Value::date(nowValue()); }
-Value fnEncodeDate(Ctx&, Value* a, int) { return Value::date(encodeDate(a[0].toInt(), a[1].toInt(), a[2].toInt())); }
+Value fnNow(Ctx&, Value*, int) {
+    return Value::date(nowValue());
+}
+Value fnEncodeDate(Ctx&, Value* a, int) {
+    return Value::date(encodeDate(a[0].toInt(), a[1].toInt(), a[2].toInt()));
+}
 Value fnDecodeDate(Ctx&, Value* a, int) {
     QDate d = dateOf(a[0].toDate());
     out(a[1]) = Value(qint64(d.year()));
@@ -302,7 +362,9 @@ Value fnDecodeTime(Ctx&, Value* a, int) {
     out(a[4]) = Value(ms % 1000);
     return Value();
 }
-Value fnDayOfWeek(Ctx&, Value* a, int) { return Value(qint64(dateOf(a[0].toDate()).dayOfWeek() % 7 + 1)); }
+Value fnDayOfWeek(Ctx&, Value* a, int) {
+    return Value(qint64(dateOf(a[0].toDate()).dayOfWeek() % 7 + 1));
+}
 Value fnIncMonth(Ctx&, Value* a, int n) {
     double v = a[0].toDate();
     QDate d = dateOf(v).addMonths(int(n > 1 ? a[1].toInt() : 1));
@@ -332,8 +394,12 @@ Value fnInputQuery(Ctx& c, Value* a, int) {
 Value fnExceptionMessage(Ctx& c, Value*, int) {
     return Value(c.handling.empty() ? QString("") : exceptionText(c.handling.back()));
 }
-Value fnAssigned(Ctx&, Value* a, int) { return Value(a[0].k == Value::Kind::Obj); }
-Value fnVarIsNull(Ctx&, Value* a, int) { return Value(a[0].isEmpty()); }
+Value fnAssigned(Ctx&, Value* a, int) {
+    return Value(a[0].k == Value::Kind::Obj);
+}
+Value fnVarIsNull(Ctx&, Value* a, int) {
+    return Value(a[0].isEmpty());
+}
 Value fnIntToHex(Ctx&, Value* a, int) {
     return Value(QStringLiteral("%1").arg(a[0].toInt(), int(a[1].toInt()), 16, QLatin1Char('0')).toUpper());
 }
@@ -454,16 +520,20 @@ const BuiltinInfo* findBuiltin(const QString& upperName) {
 
 bool findLibraryConstant(const QString& upperName, Value& out) {
     static const QHash<QString, qint64> ints = {
-        {QStringLiteral("MTWARNING"), 0},  {QStringLiteral("MTERROR"), 1},     {QStringLiteral("MTINFORMATION"), 2},
-        {QStringLiteral("MTCONFIRMATION"), 3}, {QStringLiteral("MTCUSTOM"), 4}, {QStringLiteral("MBYES"), 0},
-        {QStringLiteral("MBNO"), 1},       {QStringLiteral("MBOK"), 2},        {QStringLiteral("MBCANCEL"), 3},
-        {QStringLiteral("MBABORT"), 4},    {QStringLiteral("MBRETRY"), 5},     {QStringLiteral("MBIGNORE"), 6},
-        {QStringLiteral("MBALL"), 7},      {QStringLiteral("MBNOTOALL"), 8},   {QStringLiteral("MBYESTOALL"), 9},
-        {QStringLiteral("MBHELP"), 10},    {QStringLiteral("MRNONE"), 0},      {QStringLiteral("MROK"), 1},
-        {QStringLiteral("MRCANCEL"), 2},   {QStringLiteral("MRABORT"), 3},     {QStringLiteral("MRRETRY"), 4},
-        {QStringLiteral("MRIGNORE"), 5},   {QStringLiteral("MRYES"), 6},       {QStringLiteral("MRNO"), 7},
-        {QStringLiteral("MRALL"), 8},      {QStringLiteral("MRNOTOALL"), 9},   {QStringLiteral("MRYESTOALL"), 10},
-        {QStringLiteral("MAXINT"), 2147483647},
+        {QStringLiteral("MTWARNING"), 0},     {QStringLiteral("MTERROR"), 1},
+        {QStringLiteral("MTINFORMATION"), 2}, {QStringLiteral("MTCONFIRMATION"), 3},
+        {QStringLiteral("MTCUSTOM"), 4},      {QStringLiteral("MBYES"), 0},
+        {QStringLiteral("MBNO"), 1},          {QStringLiteral("MBOK"), 2},
+        {QStringLiteral("MBCANCEL"), 3},      {QStringLiteral("MBABORT"), 4},
+        {QStringLiteral("MBRETRY"), 5},       {QStringLiteral("MBIGNORE"), 6},
+        {QStringLiteral("MBALL"), 7},         {QStringLiteral("MBNOTOALL"), 8},
+        {QStringLiteral("MBYESTOALL"), 9},    {QStringLiteral("MBHELP"), 10},
+        {QStringLiteral("MRNONE"), 0},        {QStringLiteral("MROK"), 1},
+        {QStringLiteral("MRCANCEL"), 2},      {QStringLiteral("MRABORT"), 3},
+        {QStringLiteral("MRRETRY"), 4},       {QStringLiteral("MRIGNORE"), 5},
+        {QStringLiteral("MRYES"), 6},         {QStringLiteral("MRNO"), 7},
+        {QStringLiteral("MRALL"), 8},         {QStringLiteral("MRNOTOALL"), 9},
+        {QStringLiteral("MRYESTOALL"), 10},   {QStringLiteral("MAXINT"), 2147483647},
     };
     auto it = ints.find(upperName);
     if (it != ints.end()) {
@@ -474,7 +544,8 @@ bool findLibraryConstant(const QString& upperName, Value& out) {
         out = Value(upperName == QLatin1String("TRUE"));
         return true;
     }
-    if (upperName == QLatin1String("NIL") || upperName == QLatin1String("NULL") || upperName == QLatin1String("UNASSIGNED")) {
+    if (upperName == QLatin1String("NIL") || upperName == QLatin1String("NULL") ||
+        upperName == QLatin1String("UNASSIGNED")) {
         out = Value();
         return true;
     }
@@ -503,7 +574,9 @@ bool findLibraryClass(const QString& upperName, ObjectFactory& out) {
         return true;
     }
     if (upperName == QLatin1String("EXCEPTION")) {
-        out = [](Args& a) { return makeException(QStringLiteral("Exception"), a.empty() ? QString() : a[0].toString()); };
+        out = [](Args& a) {
+            return makeException(QStringLiteral("Exception"), a.empty() ? QString() : a[0].toString());
+        };
         return true;
     }
     return false;
@@ -545,23 +618,32 @@ int compareValues(const Value& x, const Value& y) {
     return p < q ? -1 : p > q ? 1 : 0;
 }
 
-bool equalValues(const Value& a, const Value& b) { return compareValues(a, b) == 0; }
+bool equalValues(const Value& a, const Value& b) {
+    return compareValues(a, b) == 0;
+}
 
 Value binaryOp(Op op, const Value& x, const Value& y) {
     using K = Value::Kind;
     const Value& a = x.k == K::Ref ? *x.p : x;
     const Value& b = y.k == K::Ref ? *y.p : y;
     switch (op) {
-    case Op::Eq: return Value(equalValues(a, b));
-    case Op::Ne: return Value(!equalValues(a, b));
-    case Op::Lt: return Value(compareValues(a, b) < 0);
-    case Op::Le: return Value(compareValues(a, b) <= 0);
-    case Op::Gt: return Value(compareValues(a, b) > 0);
-    case Op::Ge: return Value(compareValues(a, b) >= 0);
+    case Op::Eq:
+        return Value(equalValues(a, b));
+    case Op::Ne:
+        return Value(!equalValues(a, b));
+    case Op::Lt:
+        return Value(compareValues(a, b) < 0);
+    case Op::Le:
+        return Value(compareValues(a, b) <= 0);
+    case Op::Gt:
+        return Value(compareValues(a, b) > 0);
+    case Op::Ge:
+        return Value(compareValues(a, b) >= 0);
     case Op::And:
     case Op::Or:
     case Op::Xor:
-        if ((a.k == K::Bool || a.k == K::Empty) && (b.k == K::Bool || b.k == K::Empty) && (a.k == K::Bool || b.k == K::Bool)) {
+        if ((a.k == K::Bool || a.k == K::Empty) && (b.k == K::Bool || b.k == K::Empty) &&
+            (a.k == K::Bool || b.k == K::Bool)) {
             bool p = a.toBool(), q = b.toBool();
             return Value(op == Op::And ? (p && q) : op == Op::Or ? (p || q) : (p != q));
         }
@@ -573,8 +655,10 @@ Value binaryOp(Op op, const Value& x, const Value& y) {
             qint64 p = a.toInt(), q = b.toInt();
             return Value(op == Op::And ? (p & q) : op == Op::Or ? (p | q) : (p ^ q));
         }
-    case Op::Shl: return Value(a.toInt() << b.toInt());
-    case Op::Shr: return Value(qint64(quint64(a.toInt()) >> b.toInt()));
+    case Op::Shl:
+        return Value(a.toInt() << b.toInt());
+    case Op::Shr:
+        return Value(qint64(quint64(a.toInt()) >> b.toInt()));
     case Op::IDiv:
     case Op::Mod: {
         qint64 p = a.toInt(), q = b.toInt();
@@ -582,7 +666,8 @@ Value binaryOp(Op op, const Value& x, const Value& y) {
             throw RuntimeError(QStringLiteral("División por cero"));
         return Value(op == Op::IDiv ? p / q : p % q);
     }
-    default: break;
+    default:
+        break;
     }
     if (op == Op::Add) {
         if ((a.k == K::Str || a.k == K::Empty) && (b.k == K::Str || b.k == K::Empty)) {
@@ -601,16 +686,25 @@ Value binaryOp(Op op, const Value& x, const Value& y) {
     bool dateResult = (p.k == K::Date) != (q.k == K::Date) && (op == Op::Add || op == Op::Sub);
     if (op != Op::Div && p.k == K::Int && q.k == K::Int) {
         switch (op) {
-        case Op::Add: return Value(p.i + q.i);
-        case Op::Sub: return Value(p.i - q.i);
-        default: return Value(p.i * q.i);
+        case Op::Add:
+            return Value(p.i + q.i);
+        case Op::Sub:
+            return Value(p.i - q.i);
+        default:
+            return Value(p.i * q.i);
         }
     }
     double u = p.toReal(), v = q.toReal(), r;
     switch (op) {
-    case Op::Add: r = u + v; break;
-    case Op::Sub: r = u - v; break;
-    case Op::Mul: r = u * v; break;
+    case Op::Add:
+        r = u + v;
+        break;
+    case Op::Sub:
+        r = u - v;
+        break;
+    case Op::Mul:
+        r = u * v;
+        break;
     default:
         if (v == 0)
             throw RuntimeError(QStringLiteral("División por cero"));

@@ -28,10 +28,14 @@ struct Var final : Expr {
     int up = 0;
     Value& addr(Ctx& c) const {
         switch (acc) {
-        case Acc::Local: return c.frame->slots[slot];
-        case Acc::Global: return c.globals->slots[slot];
-        case Acc::RefLocal: return *c.frame->slots[slot].p;
-        default: break;
+        case Acc::Local:
+            return c.frame->slots[slot];
+        case Acc::Global:
+            return c.globals->slots[slot];
+        case Acc::RefLocal:
+            return *c.frame->slots[slot].p;
+        default:
+            break;
         }
         Frame* f = c.frame;
         for (int k = 0; k < up; ++k)
@@ -67,16 +71,30 @@ template <Op O> struct IntBin final : Expr {
     IntBin(Expr* x, Expr* y) : a(x), b(y) { type = basicType(T::Int); }
     qint64 evalInt(Ctx& c) override {
         qint64 x = a->evalInt(c), y = b->evalInt(c);
-        if constexpr (O == Op::Add) return x + y;
-        else if constexpr (O == Op::Sub) return x - y;
-        else if constexpr (O == Op::Mul) return x * y;
-        else if constexpr (O == Op::IDiv) { if (y == 0) divisionByZero(); return x / y; }
-        else if constexpr (O == Op::Mod) { if (y == 0) divisionByZero(); return x % y; }
-        else if constexpr (O == Op::And) return x & y;
-        else if constexpr (O == Op::Or) return x | y;
-        else if constexpr (O == Op::Xor) return x ^ y;
-        else if constexpr (O == Op::Shl) return x << y;
-        else return qint64(quint64(x) >> y);
+        if constexpr (O == Op::Add)
+            return x + y;
+        else if constexpr (O == Op::Sub)
+            return x - y;
+        else if constexpr (O == Op::Mul)
+            return x * y;
+        else if constexpr (O == Op::IDiv) {
+            if (y == 0)
+                divisionByZero();
+            return x / y;
+        } else if constexpr (O == Op::Mod) {
+            if (y == 0)
+                divisionByZero();
+            return x % y;
+        } else if constexpr (O == Op::And)
+            return x & y;
+        else if constexpr (O == Op::Or)
+            return x | y;
+        else if constexpr (O == Op::Xor)
+            return x ^ y;
+        else if constexpr (O == Op::Shl)
+            return x << y;
+        else
+            return qint64(quint64(x) >> y);
     }
     Value eval(Ctx& c) override { return Value(evalInt(c)); }
     double evalReal(Ctx& c) override { return double(evalInt(c)); }
@@ -90,11 +108,16 @@ template <Op O> struct IntBinK final : Expr {
     IntBinK(Expr* x, qint64 y) : a(x), k(y) { type = basicType(T::Int); }
     qint64 evalInt(Ctx& c) override {
         qint64 x = a->evalInt(c);
-        if constexpr (O == Op::Add) return x + k;
-        else if constexpr (O == Op::Sub) return x - k;
-        else if constexpr (O == Op::Mul) return x * k;
-        else if constexpr (O == Op::IDiv) return x / k;
-        else return x % k;
+        if constexpr (O == Op::Add)
+            return x + k;
+        else if constexpr (O == Op::Sub)
+            return x - k;
+        else if constexpr (O == Op::Mul)
+            return x * k;
+        else if constexpr (O == Op::IDiv)
+            return x / k;
+        else
+            return x % k;
     }
     Value eval(Ctx& c) override { return Value(evalInt(c)); }
     double evalReal(Ctx& c) override { return double(evalInt(c)); }
@@ -107,22 +130,35 @@ template <Op O> struct RealBin final : Expr {
     RealBin(Expr* x, Expr* y) : a(x), b(y) { type = basicType(T::Real); }
     double evalReal(Ctx& c) override {
         double x = a->evalReal(c), y = b->evalReal(c);
-        if constexpr (O == Op::Add) return x + y;
-        else if constexpr (O == Op::Sub) return x - y;
-        else if constexpr (O == Op::Mul) return x * y;
-        else { if (y == 0) divisionByZero(); return x / y; }
+        if constexpr (O == Op::Add)
+            return x + y;
+        else if constexpr (O == Op::Sub)
+            return x - y;
+        else if constexpr (O == Op::Mul)
+            return x * y;
+        else {
+            if (y == 0)
+                divisionByZero();
+            return x / y;
+        }
     }
     Value eval(Ctx& c) override { return Value(evalReal(c)); }
     qint64 evalInt(Ctx& c) override { return Value(evalReal(c)).toInt(); }
 };
 
 template <Op O> bool compareResult(int r) {
-    if constexpr (O == Op::Eq) return r == 0;
-    else if constexpr (O == Op::Ne) return r != 0;
-    else if constexpr (O == Op::Lt) return r < 0;
-    else if constexpr (O == Op::Le) return r <= 0;
-    else if constexpr (O == Op::Gt) return r > 0;
-    else return r >= 0;
+    if constexpr (O == Op::Eq)
+        return r == 0;
+    else if constexpr (O == Op::Ne)
+        return r != 0;
+    else if constexpr (O == Op::Lt)
+        return r < 0;
+    else if constexpr (O == Op::Le)
+        return r <= 0;
+    else if constexpr (O == Op::Gt)
+        return r > 0;
+    else
+        return r >= 0;
 }
 
 template <Op O> struct IntCmp final : Expr {
@@ -161,9 +197,12 @@ template <Op O> struct VarCmp final : Expr {
     VarCmp(Expr* x, Expr* y) : a(x), b(y) { type = basicType(T::Bool); }
     bool evalBool(Ctx& c) override {
         Value x = a->eval(c), y = b->eval(c);
-        if constexpr (O == Op::Eq) return equalValues(x, y);
-        else if constexpr (O == Op::Ne) return !equalValues(x, y);
-        else return compareResult<O>(compareValues(x, y));
+        if constexpr (O == Op::Eq)
+            return equalValues(x, y);
+        else if constexpr (O == Op::Ne)
+            return !equalValues(x, y);
+        else
+            return compareResult<O>(compareValues(x, y));
     }
     Value eval(Ctx& c) override { return Value(evalBool(c)); }
 };
@@ -185,7 +224,9 @@ struct BoolAndOr final : Expr {
     Expr* b;
     bool isAnd;
     BoolAndOr(Expr* x, Expr* y, bool andOp) : a(x), b(y), isAnd(andOp) { type = basicType(T::Bool); }
-    bool evalBool(Ctx& c) override { return isAnd ? (a->evalBool(c) && b->evalBool(c)) : (a->evalBool(c) || b->evalBool(c)); }
+    bool evalBool(Ctx& c) override {
+        return isAnd ? (a->evalBool(c) && b->evalBool(c)) : (a->evalBool(c) || b->evalBool(c));
+    }
     Value eval(Ctx& c) override { return Value(evalBool(c)); }
 };
 

@@ -23,9 +23,13 @@ void Unit::registerClass(const QString& name, ObjectFactory constructor) {
     m_registry->classes.insert(name.toUpper(), std::move(constructor));
 }
 
-void Unit::registerConstant(const QString& name, const Value& value) { m_registry->constants.insert(name.toUpper(), value); }
+void Unit::registerConstant(const QString& name, const Value& value) {
+    m_registry->constants.insert(name.toUpper(), value);
+}
 
-void Unit::clearRegistrations() { m_registry = std::make_unique<Registry>(); }
+void Unit::clearRegistrations() {
+    m_registry = std::make_unique<Registry>();
+}
 
 namespace {
 
@@ -80,8 +84,12 @@ void Script::setParent(std::shared_ptr<const Unit> parent) {
     m_program.reset();
 }
 
-void Script::setHost(Host* host) { m_host = host; }
-void Script::setLineCallback(LineCallback callback) { m_lineCallback = std::move(callback); }
+void Script::setHost(Host* host) {
+    m_host = host;
+}
+void Script::setLineCallback(LineCallback callback) {
+    m_lineCallback = std::move(callback);
+}
 
 void Script::setSource(const QString& text) {
     m_lines = text.split(QLatin1Char('\n'));

@@ -12,17 +12,23 @@ namespace script {
 namespace {
 
 const QStringList kMembers = {
-    QStringLiteral("ADD"),     QStringLiteral("COUNT"),    QStringLiteral("STRINGS"),       QStringLiteral("TEXT"),
-    QStringLiteral("DELIMITER"), QStringLiteral("DELIMITEDTEXT"), QStringLiteral("COMMATEXT"), QStringLiteral("INDEXOF"),
-    QStringLiteral("SORT"),    QStringLiteral("CLEAR"),    QStringLiteral("DELETE"),        QStringLiteral("INSERT"),
-    QStringLiteral("LOADFROMFILE"), QStringLiteral("SAVETOFILE"), QStringLiteral("FREE"),   QStringLiteral("QUOTECHAR"),
+    QStringLiteral("ADD"),          QStringLiteral("COUNT"),      QStringLiteral("STRINGS"),
+    QStringLiteral("TEXT"),         QStringLiteral("DELIMITER"),  QStringLiteral("DELIMITEDTEXT"),
+    QStringLiteral("COMMATEXT"),    QStringLiteral("INDEXOF"),    QStringLiteral("SORT"),
+    QStringLiteral("CLEAR"),        QStringLiteral("DELETE"),     QStringLiteral("INSERT"),
+    QStringLiteral("LOADFROMFILE"), QStringLiteral("SAVETOFILE"), QStringLiteral("FREE"),
+    QStringLiteral("QUOTECHAR"),
 };
 
-bool isBlank(QChar c) { return c.unicode() <= ' ' && c.unicode() != 0; }
+bool isBlank(QChar c) {
+    return c.unicode() <= ' ' && c.unicode() != 0;
+}
 
 } // namespace
 
-bool StringList::hasMember(const QString& name) const { return kMembers.contains(name); }
+bool StringList::hasMember(const QString& name) const {
+    return kMembers.contains(name);
+}
 
 qsizetype StringList::checkedIndex(const Value& v) const {
     qint64 i = v.toInt();

@@ -12,14 +12,22 @@ namespace {
 
 const char* kindName(Value::Kind k) {
     switch (k) {
-    case Value::Kind::Empty: return "Empty";
-    case Value::Kind::Bool: return "Boolean";
-    case Value::Kind::Int: return "Integer";
-    case Value::Kind::Real: return "Double";
-    case Value::Kind::Date: return "Date";
-    case Value::Kind::Str: return "String";
-    case Value::Kind::Obj: return "Object";
-    case Value::Kind::Ref: return "Ref";
+    case Value::Kind::Empty:
+        return "Empty";
+    case Value::Kind::Bool:
+        return "Boolean";
+    case Value::Kind::Int:
+        return "Integer";
+    case Value::Kind::Real:
+        return "Double";
+    case Value::Kind::Date:
+        return "Date";
+    case Value::Kind::Str:
+        return "String";
+    case Value::Kind::Obj:
+        return "Object";
+    case Value::Kind::Ref:
+        return "Ref";
     }
     return "";
 }
@@ -35,11 +43,21 @@ constexpr qint64 kDateDelta = 2415019; // Julian day of 30/12/1899, day zero of 
 } // namespace
 
 Object::~Object() = default;
-bool Object::hasMember(const QString&) const { return false; }
-bool Object::getProperty(const QString&, const Args&, Value&) { return false; }
-bool Object::setProperty(const QString&, const Args&, const Value&) { return false; }
-bool Object::callMethod(const QString&, Args&, Value&) { return false; }
-QString Object::defaultProperty() const { return {}; }
+bool Object::hasMember(const QString&) const {
+    return false;
+}
+bool Object::getProperty(const QString&, const Args&, Value&) {
+    return false;
+}
+bool Object::setProperty(const QString&, const Args&, const Value&) {
+    return false;
+}
+bool Object::callMethod(const QString&, Args&, Value&) {
+    return false;
+}
+QString Object::defaultProperty() const {
+    return {};
+}
 
 bool textToInt(const QString& text, qint64& out) {
     QString t = text.trimmed();
@@ -101,9 +119,12 @@ bool textToDate(const QString& text, double& out) {
 
 qint64 Value::toInt() const {
     switch (k) {
-    case Kind::Empty: return 0;
-    case Kind::Bool: return b ? -1 : 0;
-    case Kind::Int: return i;
+    case Kind::Empty:
+        return 0;
+    case Kind::Bool:
+        return b ? -1 : 0;
+    case Kind::Int:
+        return i;
     case Kind::Real:
     case Kind::Date:
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
@@ -120,19 +141,25 @@ qint64 Value::toInt() const {
             return 0;
         cannotConvert(*this, "Integer");
     }
-    case Kind::Ref: return p->toInt();
-    case Kind::Obj: break;
+    case Kind::Ref:
+        return p->toInt();
+    case Kind::Obj:
+        break;
     }
     cannotConvert(*this, "Integer");
 }
 
 double Value::toReal() const {
     switch (k) {
-    case Kind::Empty: return 0;
-    case Kind::Bool: return b ? -1 : 0;
-    case Kind::Int: return double(i);
+    case Kind::Empty:
+        return 0;
+    case Kind::Bool:
+        return b ? -1 : 0;
+    case Kind::Int:
+        return double(i);
     case Kind::Real:
-    case Kind::Date: return d;
+    case Kind::Date:
+        return d;
     case Kind::Str: {
         double r;
         if (textToReal(s, r))
@@ -144,19 +171,25 @@ double Value::toReal() const {
             return 0;
         cannotConvert(*this, "Double");
     }
-    case Kind::Ref: return p->toReal();
-    case Kind::Obj: break;
+    case Kind::Ref:
+        return p->toReal();
+    case Kind::Obj:
+        break;
     }
     cannotConvert(*this, "Double");
 }
 
 bool Value::toBool() const {
     switch (k) {
-    case Kind::Empty: return false;
-    case Kind::Bool: return b;
-    case Kind::Int: return i != 0;
+    case Kind::Empty:
+        return false;
+    case Kind::Bool:
+        return b;
+    case Kind::Int:
+        return i != 0;
     case Kind::Real:
-    case Kind::Date: return d != 0;
+    case Kind::Date:
+        return d != 0;
     case Kind::Str: {
         if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -167,8 +200,10 @@ bool Value::toBool() const {
             return r != 0;
         cannotConvert(*this, "Boolean");
     }
-    case Kind::Ref: return p->toBool();
-    case Kind::Obj: break;
+    case Kind::Ref:
+        return p->toBool();
+    case Kind::Obj:
+        break;
     }
     cannotConvert(*this, "Boolean");
 }
@@ -187,14 +222,22 @@ double Value::toDate() const {
 
 QString Value::toString() const {
     switch (k) {
-    case Kind::Empty: return QString();
-    case Kind::Bool: return b ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Int: return QString::number(i);
-    case Kind::Real: return floatToStr(d);
-    case Kind::Date: return dateTimeToStr(d);
-    case Kind::Str: return s;
-    case Kind::Ref: return p->toString();
-    case Kind::Obj: break;
+    case Kind::Empty:
+        return QString();
+    case Kind::Bool:
+        return b ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Int:
+        return QString::number(i);
+    case Kind::Real:
+        return floatToStr(d);
+    case Kind::Date:
+        return dateTimeToStr(d);
+    case Kind::Str:
+        return s;
+    case Kind::Ref:
+        return p->toString();
+    case Kind::Obj:
+        break;
     }
     cannotConvert(*this, "String");
 }

@@ -9,7 +9,9 @@
 namespace text {
 namespace {
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isPlaceholder(QChar c) {
+    return c == u'0' || c == u'#';
+}
 
 // Splits at ';' outside quoted text.
 QStringList sections(QStringView mask) {

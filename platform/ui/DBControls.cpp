@@ -3,8 +3,8 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace ui {
@@ -55,8 +55,8 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
 void DBEdit::refresh() {
     const int f = m_link.fieldIndex();
     const QString mask = !m_ownMask.isEmpty() ? qtInputMask(m_ownMask)
-                         : f < 0             ? QString()
-                                             : qtInputMask(m_link.dataSet()->fieldDef(f).editMask);
+                         : f < 0              ? QString()
+                                              : qtInputMask(m_link.dataSet()->fieldDef(f).editMask);
     if (mask != m_mask) {
         m_mask = mask;
         setInputMask(mask);

@@ -288,15 +288,14 @@ protected:
         AbrirEmpresaTest::SetUp();
         abrirSoloBase();
         db::Attachment& e = m_datos.BDActual;
-        for (const char* sql : {"ALTER TABLE MATERIAL DROP DETERIORO", "ALTER TABLE MATERIAL DROP FEC_DEPRENIIF",
-                                "ALTER TABLE MATERIALSELF DROP TIPOI", "ALTER TABLE MATERIALSELF DROP MATIDCOMP",
-                                "ALTER TABLE SALAJUSTES DROP AVALUO", "ALTER TABLE SALAJUSTESNIIF DROP VUTILANT",
-                                "DROP TABLE IMPUTACI",
-                                "ALTER TABLE SALAJUSTES DROP LEASING", "ALTER TABLE SALAJUSTES ADD LEASING CHAR(1)",
-                                "DROP INDEX IDX_SALAJUSTES_ANOMES",
-                                "ALTER TABLE SALAJUSTES DROP CONSTRAINT FK_SALAJUSTES_MATID",
-                                "ALTER TABLE SALAJUSTES ADD CONSTRAINT FK_SALAJUSTES_MATID FOREIGN KEY (MATID) "
-                                "REFERENCES MATERIAL (MATID)"})
+        for (const char* sql :
+             {"ALTER TABLE MATERIAL DROP DETERIORO", "ALTER TABLE MATERIAL DROP FEC_DEPRENIIF",
+              "ALTER TABLE MATERIALSELF DROP TIPOI", "ALTER TABLE MATERIALSELF DROP MATIDCOMP",
+              "ALTER TABLE SALAJUSTES DROP AVALUO", "ALTER TABLE SALAJUSTESNIIF DROP VUTILANT", "DROP TABLE IMPUTACI",
+              "ALTER TABLE SALAJUSTES DROP LEASING", "ALTER TABLE SALAJUSTES ADD LEASING CHAR(1)",
+              "DROP INDEX IDX_SALAJUSTES_ANOMES", "ALTER TABLE SALAJUSTES DROP CONSTRAINT FK_SALAJUSTES_MATID",
+              "ALTER TABLE SALAJUSTES ADD CONSTRAINT FK_SALAJUSTES_MATID FOREIGN KEY (MATID) "
+              "REFERENCES MATERIAL (MATID)"})
             e.execute(QString::fromLatin1(sql));
         e.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES ('A1')"));
         e.execute(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, LEASING) SELECT MATID, 2024, '01', 'L' "
@@ -333,9 +332,9 @@ TEST_F(TablasActivosAnteriores, TheStructureJustBeforeIsBroughtUpToThisOneWithou
         const char* tabla;
         const char* columna;
         const char* tipo; // RDB$FIELD_TYPE / characters
-    } casos[] = {{"MATERIAL", "DETERIORO", "27/0"},    {"MATERIAL", "FEC_DEPRENIIF", "35/0"},
-                 {"MATERIALSELF", "TIPOI", "37/1"},    {"MATERIALSELF", "MATIDCOMP", "8/0"},
-                 {"SALAJUSTES", "AVALUO", "27/0"},     {"SALAJUSTESNIIF", "VUTILANT", "27/0"},
+    } casos[] = {{"MATERIAL", "DETERIORO", "27/0"}, {"MATERIAL", "FEC_DEPRENIIF", "35/0"},
+                 {"MATERIALSELF", "TIPOI", "37/1"}, {"MATERIALSELF", "MATIDCOMP", "8/0"},
+                 {"SALAJUSTES", "AVALUO", "27/0"},  {"SALAJUSTESNIIF", "VUTILANT", "27/0"},
                  {"SALAJUSTES", "LEASING", "37/2"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.columna);
@@ -344,8 +343,8 @@ TEST_F(TablasActivosAnteriores, TheStructureJustBeforeIsBroughtUpToThisOneWithou
     db::Attachment& e = m_datos.BDActual;
     EXPECT_EQ(e.scalar(QStringLiteral("SELECT TRIM(LEASING) FROM SALAJUSTES")).toString(), QStringLiteral("L"))
         << "the rows are kept";
-    EXPECT_FALSE(e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SALAJUSTES_ANOMES'"))
-                     .isNull());
+    EXPECT_FALSE(
+        e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_SALAJUSTES_ANOMES'")).isNull());
     EXPECT_EQ(regla(), QStringLiteral("CASCADE"));
     EXPECT_EQ(columna("IMPUTACI", "SALACTUAL"), QStringLiteral("27/0")) << "the movement summary is made";
     EXPECT_FALSE(e.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = "
@@ -473,19 +472,18 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGainsTheDocumentColumnsCascadesAndListInd
     // the deletion of a header, no list index, and two exits that share a number.
     abrirSoloBase();
     db::Attachment& e = m_datos.BDActual;
-    const char* columnas[][2] = {{"TRANSA", "SALIDAALM"},       {"TRANSA", "NROORD"},
-                                 {"TRANSA", "FECHAORD"},        {"TRANSA", "NROFACPROV"},
-                                 {"TRANSA", "FECHAFACT"},       {"DETRANSA", "UBICACIONORGID"},
-                                 {"DETRANSA", "CONTABILIZADO"}, {"DETRANSA", "REINTEGRADO"},
-                                 {"DETRANSA", "ORIGENGC"},      {"DETRANSA", "BIEN_VTA"},
-                                 {"DETRANSA", "FECHABIEN_VTA"}, {"DETRANSA", "FEC_BAJAANT"},
-                                 {"DETRANSA", "AVALUOANT"}};
+    const char* columnas[][2] = {
+        {"TRANSA", "SALIDAALM"},       {"TRANSA", "NROORD"},          {"TRANSA", "FECHAORD"},
+        {"TRANSA", "NROFACPROV"},      {"TRANSA", "FECHAFACT"},       {"DETRANSA", "UBICACIONORGID"},
+        {"DETRANSA", "CONTABILIZADO"}, {"DETRANSA", "REINTEGRADO"},   {"DETRANSA", "ORIGENGC"},
+        {"DETRANSA", "BIEN_VTA"},      {"DETRANSA", "FECHABIEN_VTA"}, {"DETRANSA", "FEC_BAJAANT"},
+        {"DETRANSA", "AVALUOANT"}};
     for (const auto& c : columnas)
         e.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])));
-    const char* vinculos[][4] = {{"DETRANSA", "FK_DETRANSA_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"},
-                                 {"DEENTRADAACTCOMP", "FK_DEENTRADAACTCOMP_DETRANSAID", "DETRANSAID",
-                                  "DETRANSA (DETRANSAID)"},
-                                 {"TRANSASELF", "FK_TRANSASELF_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"}};
+    const char* vinculos[][4] = {
+        {"DETRANSA", "FK_DETRANSA_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"},
+        {"DEENTRADAACTCOMP", "FK_DEENTRADAACTCOMP_DETRANSAID", "DETRANSAID", "DETRANSA (DETRANSAID)"},
+        {"TRANSASELF", "FK_TRANSASELF_TRANSAID", "TRANSAID", "TRANSA (TRANSAID)"}};
     for (const auto& v : vinculos) {
         e.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
                       .arg(QString::fromLatin1(v[0]), QString::fromLatin1(v[1])));

@@ -299,12 +299,13 @@ TEST_F(ReemplazarLlaveTest, TheCallersWritesAndProgressShareTheReplacement) {
     };
     // Four columns refer to the cities: three of the third parties' and the vehicle's municipality.
     const QStringList progreso{QStringLiteral("progress \"Moviendo \" \"Un momento\" 0/4"),
-                               QStringLiteral("progress 1/4"), QStringLiteral("progress 2/4"),
-                               QStringLiteral("progress 3/4"), QStringLiteral("progress 4/4"),
+                               QStringLiteral("progress 1/4"),
+                               QStringLiteral("progress 2/4"),
+                               QStringLiteral("progress 3/4"),
+                               QStringLiteral("progress 4/4"),
                                QStringLiteral("progress hidden")};
 
-    TPasosReemplazo rechazado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"),
-                              [&](db::Transaction& tr) {
+    TPasosReemplazo rechazado{QStringLiteral("Moviendo "), QStringLiteral("Un momento"), [&](db::Transaction& tr) {
                                   nombrar(QStringLiteral("ANTES DEL FALLO"))(tr);
                                   db::Statement q(m_datos.BDActual,
                                                   QStringLiteral("INSERT INTO CIUDANE (CIUDANEID, CODIGO) VALUES "

@@ -92,7 +92,8 @@ protected:
 TEST_F(ExcelTest, DatasetExportWithTitleWritesAWorkbookInTheWorkFolderAndOpensIt) {
     m_lista.last();
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-    const QString ruta = TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("  Inventario 2024 "), QString());
+    const QString ruta =
+        TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("  Inventario 2024 "), QString());
     const QDateTime despues = QDateTime::currentDateTime();
 
     const QString nombre = QFileInfo(ruta).fileName();
@@ -156,7 +157,8 @@ TEST_F(ExcelTest, WithoutTitleTheLabelsAreTheFirstRowAndAnEmptyListGivesOnlyThem
     EXPECT_EQ(fila(hoja, 0), (QStringList{"CODIGO", "DESCRIPCIÓN", "ANO", "VALOR", "FECHA"}));
 
     m_ui.clearCalls();
-    const QString conTituloEnBlanco = TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("   "), QString());
+    const QString conTituloEnBlanco =
+        TLib::ExportarExcelTitulo(m_exportador, m_lista, QStringLiteral("   "), QString());
     EXPECT_EQ(sheet::XlsxReader(conTituloEnBlanco).rowCount(), 1) << "a blank title writes no title line";
     EXPECT_EQ(programas(), QStringList{kHoja + u' ' + conTituloEnBlanco});
 }

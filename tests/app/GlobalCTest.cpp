@@ -79,8 +79,8 @@ TEST_F(GlobalCTest, SettingsWrittenInATransactionFollowItsEnd) {
         t.rollback();
     }
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_EMPRESA")), QStringLiteral("ANTES"));
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB = 'GAF_NITEMP'")).toInt(),
-              0);
+    EXPECT_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB = 'GAF_NITEMP'")).toInt(), 0);
     {
         db::Transaction t(m_datos.BDActual);
         m_global.GrabaVariable(t, QStringLiteral("gaf_empresa"), QStringLiteral("DESPUES"));

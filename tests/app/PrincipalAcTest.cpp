@@ -509,7 +509,9 @@ TEST_F(PrincipalAcTest, DocumentsOpenOnceAsMaximisedChildWindows) {
 class DocumentoPrueba : public QWidget, public TDocumentoPeriodo {
 public:
     QStringList filtros;
-    void ReactivarPeriodo(const TPeriodo& periodo) override { filtros << periodo.MesTexto() + u'/' + periodo.AnoTexto(); }
+    void ReactivarPeriodo(const TPeriodo& periodo) override {
+        filtros << periodo.MesTexto() + u'/' + periodo.AnoTexto();
+    }
 };
 
 TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
@@ -545,8 +547,7 @@ TEST_F(PrincipalAcTest, ChangeOfPeriodRefreshesTheHeaderAndTheOpenDocuments) {
     m_principal->MostrarPeriodo();
     m_principal->ReactivarDocumentos();
     EXPECT_EQ(m_principal->lblperiodo->text(), QStringLiteral("CIERRES - 2024"));
-    EXPECT_EQ(entradas->filtros,
-              (QStringList{marzo, marzo, QStringLiteral("01/2024"), QStringLiteral("12/2024")}));
+    EXPECT_EQ(entradas->filtros, (QStringList{marzo, marzo, QStringLiteral("01/2024"), QStringLiteral("12/2024")}));
 }
 
 TEST_F(PrincipalAcTest, HelpMenuStartsItsProgramsAndWindows) {

@@ -1,8 +1,8 @@
 #include "app/U_Reporte.h"
 #include "catalogs/U_Construcciones.h"
 #include "catalogs/U_RepConstrucciones.h"
-#include "platform/report/ReportOutput.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportOutput.h"
 #include "tests/support/CatalogoPrueba.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VistaPdf.h"
@@ -40,8 +40,8 @@ protected:
         m_datos.BDContable.execute(
             QStringLiteral("INSERT INTO CONSTRUCCIONES (CODIGO, NOMBRE, PUCID, FECHA, CODPREFIJO, FEC_LIQUI) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
-            {QString::fromLatin1(codigo), QString::fromLatin1(nombre), pucid,
-             QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QString::fromLatin1(prefijo), liquidada});
+            {QString::fromLatin1(codigo), QString::fromLatin1(nombre), pucid, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+             QString::fromLatin1(prefijo), liquidada});
     }
     TConstrucciones& mostrarLista() {
         if (!m_construcciones)
@@ -220,9 +220,8 @@ TEST_F(RepConstruccionesTest, PrintsTheConstructionsWithAnAccountInTheRangeWithI
 
 TEST_F(RepConstruccionesTest, EqualDatesPrintThatDayAndACodeOnlyItsConstruction) {
     construccion("C5", "PARQUE", 1, {}, "05");
-    m_datos.BDContable.execute(
-        QStringLiteral("UPDATE CONSTRUCCIONES SET FECHA = ? WHERE CODIGO = 'C5'"),
-        {QDateTime(QDate(2024, 5, 10), QTime(15, 30))});
+    m_datos.BDContable.execute(QStringLiteral("UPDATE CONSTRUCCIONES SET FECHA = ? WHERE CODIGO = 'C5'"),
+                               {QDateTime(QDate(2024, 5, 10), QTime(15, 30))});
     fechas(QStringLiteral("10/05/2024"), QStringLiteral("10/05/2024"));
     QStringList textos = imprimir();
     ASSERT_EQ(textos.size(), 1);
@@ -272,7 +271,8 @@ TEST_F(RepConstruccionesTest, TheLayoutOfEspecificosIsPreferredAndAMissingOneIsR
     m_vista.clearCalls();
     textos = imprimir();
     EXPECT_EQ(textos.size(), 1);
-    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("No se Encontro el Reporte RepAF_Construcciones.fr3")});
+    EXPECT_EQ(m_vista.messageTexts(),
+              QStringList{QStringLiteral("No se Encontro el Reporte RepAF_Construcciones.fr3")});
 }
 
 TEST_F(RepConstruccionesTest, ThePickerOffersLiquidatedConstructionsAndItsMenuItemIsEnabled) {

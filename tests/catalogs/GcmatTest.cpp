@@ -7,8 +7,8 @@
 #include "catalogs/U_deprexcc.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
-#include "tests/support/VentanaPrueba.h"
 #include "tests/catalogs/RegistroPrueba.h"
+#include "tests/support/VentanaPrueba.h"
 
 #include <QAction>
 #include <QComboBox>

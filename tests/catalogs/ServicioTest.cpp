@@ -6,10 +6,10 @@
 #include "platform/ui/DBControls.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
+#include "tests/catalogs/RegistroPrueba.h"
 #include "tests/support/CatalogoPrueba.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
-#include "tests/catalogs/RegistroPrueba.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -26,20 +26,40 @@ using Par = std::pair<QString, QString>;
 // whatever its name. Each must be declared as a foreign key, or a merge would leave it naming a
 // row that is gone: a column added later goes here, and the test below then asks for its key.
 const std::set<Par> kColumnasTerceros = {
-    {"BANCO", "TERBAN"},          {"DEKARDEXACT", "TERID"},     {"DEKARDEXFP", "TERID"},
-    {"DETRANSA", "PROVEE"},       {"DETRANSA", "RESPONS"},      {"FISICO", "RESPONS"},
-    {"FORMAPAGO", "TERID"},       {"GASTOS", "TERID"},          {"KARDEX", "CLIENTE"},
-    {"KARDEX", "VENDEDOR"},       {"MANTENIMIENTO", "RESPONSABLE"}, {"MANTENIMIENTO", "REVISADO"},
-    {"MATERIAL", "ADMINISTRADOR"}, {"MATERIAL", "PROVEEDOR"},   {"MATERIALSELF", "COMPANIAID"},
+    {"BANCO", "TERBAN"},
+    {"DEKARDEXACT", "TERID"},
+    {"DEKARDEXFP", "TERID"},
+    {"DETRANSA", "PROVEE"},
+    {"DETRANSA", "RESPONS"},
+    {"FISICO", "RESPONS"},
+    {"FORMAPAGO", "TERID"},
+    {"GASTOS", "TERID"},
+    {"KARDEX", "CLIENTE"},
+    {"KARDEX", "VENDEDOR"},
+    {"MANTENIMIENTO", "RESPONSABLE"},
+    {"MANTENIMIENTO", "REVISADO"},
+    {"MATERIAL", "ADMINISTRADOR"},
+    {"MATERIAL", "PROVEEDOR"},
+    {"MATERIALSELF", "COMPANIAID"},
     {"NOVEDAD", "REVISADO"},
-    {"NOVEDAD", "TERID"},         {"SALAJUSTES", "RESPONSABLE"}, {"SALAJUSTESNIIF", "RESPONSABLE"},
-    {"SERVICIO", "TERID"},        {"SERVICIO", "TERIDCOM"},     {"TRANSA", "COMPRADOR"},
-    {"TRANSA", "ENTREGA"},        {"TRANSA", "RECIBE"},
+    {"NOVEDAD", "TERID"},
+    {"SALAJUSTES", "RESPONSABLE"},
+    {"SALAJUSTESNIIF", "RESPONSABLE"},
+    {"SERVICIO", "TERID"},
+    {"SERVICIO", "TERIDCOM"},
+    {"TRANSA", "COMPRADOR"},
+    {"TRANSA", "ENTREGA"},
+    {"TRANSA", "RECIBE"},
 };
 const std::set<Par> kColumnasServicios = {
-    {"DEKARDEXACT", "SERVICIOID"}, {"DETRANSA", "ORIGEN"},       {"FISICO", "SERVICIOID"},
-    {"SALAJUSTES", "SERVICIOID"},  {"SALAJUSTESNIIF", "SERVICIOID"}, {"SERVPERMITIDOS", "SERVICIOID"},
-    {"TRANSA", "DESTINO"},         {"TRANSA", "ORIGEN"},
+    {"DEKARDEXACT", "SERVICIOID"},
+    {"DETRANSA", "ORIGEN"},
+    {"FISICO", "SERVICIOID"},
+    {"SALAJUSTES", "SERVICIOID"},
+    {"SALAJUSTESNIIF", "SERVICIOID"},
+    {"SERVPERMITIDOS", "SERVICIOID"},
+    {"TRANSA", "DESTINO"},
+    {"TRANSA", "ORIGEN"},
 };
 
 // The columns a row of each referencing table needs besides its references, and their values.
@@ -126,7 +146,9 @@ const Dialogo& De(Clase c) {
     return c == Clase::Terceros ? terceros : servicios;
 }
 
-QString Nombre(const char* s) { return QString::fromUtf8(s); }
+QString Nombre(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // A company with the third parties 200 (ANA DUPLICADA, to be replaced), 300 (ANA PEREZ, who
 // stays) and 400, the services S1 and S2 (not warehouses), S3 (its flag empty) and the
@@ -137,16 +159,15 @@ protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
         db::Attachment& b = m_datos.BDActual;
-        for (const auto& [nit, nombre] : {std::pair{"200", "ANA DUPLICADA"}, std::pair{"300", "ANA PEREZ"},
-                                          std::pair{"400", "BETO GOMEZ"}})
+        for (const auto& [nit, nombre] :
+             {std::pair{"200", "ANA DUPLICADA"}, std::pair{"300", "ANA PEREZ"}, std::pair{"400", "BETO GOMEZ"}})
             b.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, TIPODOCIDEN, NITTRI, NOMBRE, INACTIVO) "
                                      "VALUES (?, 'C', ?, ?, 'N')"),
                       {Nombre(nit), Nombre(nit), Nombre(nombre)});
-        for (const auto& [codigo, bodega] : {std::pair{"S1", QVariant(QStringLiteral("N"))},
-                                             std::pair{"S2", QVariant(QStringLiteral("N"))},
-                                             std::pair{"S3", QVariant()}, std::pair{"B1", QVariant(QStringLiteral("S"))},
-                                             std::pair{"B2", QVariant(QStringLiteral("S"))},
-                                             std::pair{"B3", QVariant(QStringLiteral("S"))}})
+        for (const auto& [codigo, bodega] :
+             {std::pair{"S1", QVariant(QStringLiteral("N"))}, std::pair{"S2", QVariant(QStringLiteral("N"))},
+              std::pair{"S3", QVariant()}, std::pair{"B1", QVariant(QStringLiteral("S"))},
+              std::pair{"B2", QVariant(QStringLiteral("S"))}, std::pair{"B3", QVariant(QStringLiteral("S"))}})
             b.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES (?, ?, ?)"),
                       {Nombre(codigo), QString(QStringLiteral("SERVICIO ") + Nombre(codigo)), bodega});
         b.execute(QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('BASE', 19)"));
@@ -170,9 +191,9 @@ protected:
     qint64 id(Clase c, const QString& codigo) {
         const Dialogo& d = De(c);
         return m_datos.BDActual
-            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                        .arg(Nombre(d.id), Nombre(d.tabla), Nombre(d.codigo)),
-                    {codigo})
+            .scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(Nombre(d.id), Nombre(d.tabla), Nombre(d.codigo)),
+                {codigo})
             .toLongLong();
     }
     // One row in every table that holds the row's id, each of its columns naming it.
@@ -293,7 +314,8 @@ TEST_F(UnificarTest, EveryColumnHoldingTheirIdsIsADeclaredForeignKey) {
         campos.execute(tr);
         while (campos.next()) {
             const Par columna{campos.asString(0).trimmed(), campos.asString(1).trimmed()};
-            EXPECT_TRUE(d.columnas->count(columna)) << columna.first.toStdString() << "." << columna.second.toStdString();
+            EXPECT_TRUE(d.columnas->count(columna))
+                << columna.first.toStdString() << "." << columna.second.toStdString();
         }
     }
 }
@@ -341,8 +363,9 @@ INSTANTIATE_TEST_SUITE_P(Dialogos, UnificarClaseTest, ::testing::Values(Clase::T
 TEST_P(UnificarClaseTest, PickersKeysAndClosing) {
     const Dialogo& d = De(GetParam());
     abrir(GetParam());
-    EXPECT_EQ(hijo<QGroupBox>("GroupBox1")->title(),
-              GetParam() == Clase::Terceros ? QStringLiteral("Tercero a Unificar ") : QStringLiteral("Servicio a Unificar "));
+    EXPECT_EQ(hijo<QGroupBox>("GroupBox1")->title(), GetParam() == Clase::Terceros
+                                                         ? QStringLiteral("Tercero a Unificar ")
+                                                         : QStringLiteral("Servicio a Unificar "));
     m_global.CodigoSeleccionado = QStringLiteral("VIEJO");
     m_ui.answerModal(Nombre(d.catalogo), {true, {{QStringLiteral("codigo"), Nombre(d.viejo)}}});
     tecla(Qt::Key_Space);
@@ -414,9 +437,8 @@ TEST_P(UnificarClaseTest, AMergeMovesEveryReferenceAndDeletesTheReplacedRow) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Cambios Realizados con Exito!!!")});
     const QStringList progreso = m_ui.progress();
     ASSERT_EQ(progreso.size(), columnas + 2);
-    EXPECT_EQ(progreso.front(), QStringLiteral("progress \"%1\" \"Un momento por favor...\" 0/%2")
-                                    .arg(Nombre(d.progreso))
-                                    .arg(columnas));
+    EXPECT_EQ(progreso.front(),
+              QStringLiteral("progress \"%1\" \"Un momento por favor...\" 0/%2").arg(Nombre(d.progreso)).arg(columnas));
     EXPECT_EQ(progreso.back(), QStringLiteral("progress hidden"));
     EXPECT_EQ(m_ui.transcript().back(), QStringLiteral("information: Cambios Realizados con Exito!!!"))
         << "shown once the progress window is gone";

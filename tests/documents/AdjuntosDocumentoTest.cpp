@@ -109,14 +109,17 @@ TEST_P(AdjuntoDocumento, ANameAnotherRowHoldsOrThatIsNotBareIsRefusedWithNothing
         const char* nombre;
         const char* mensaje;
     } casos[] = {
-        {"another kind's document", "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, ARCHIVO) VALUES ('2024-03-01', 'TR', "
-                                    "'9', 'ACTA.PDF')",
+        {"another kind's document",
+         "INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO, ARCHIVO) VALUES ('2024-03-01', 'TR', "
+         "'9', 'ACTA.PDF')",
          "acta.pdf", "El Nombre del Archivo Seleccionado ya fue Utilizado en Otro Movimiento."},
-        {"a novelty", "INSERT INTO NOVEDAD (NUMERO, FECHA, TIPONOVEDADID, MATID, TERID, IMAGEN) SELECT '1', "
-                      "'2024-03-01', TIPONOVEDADID, 1, 1, 'Plano.PDF' FROM TIPONOVEDAD",
+        {"a novelty",
+         "INSERT INTO NOVEDAD (NUMERO, FECHA, TIPONOVEDADID, MATID, TERID, IMAGEN) SELECT '1', "
+         "'2024-03-01', TIPONOVEDADID, 1, 1, 'Plano.PDF' FROM TIPONOVEDAD",
          "PLANO.pdf", "El Nombre del Archivo Seleccionado ya fue Utilizado en Otro Movimiento."},
-        {"an asset image", "INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, NOMBREARCHIVO) VALUES (1, '2024-03-01', 'X', "
-                           "'recibo.pdf')",
+        {"an asset image",
+         "INSERT INTO IMAGEN (MATID, FECHA, NOMBRE, NOMBREARCHIVO) VALUES (1, '2024-03-01', 'X', "
+         "'recibo.pdf')",
          "RECIBO.PDF", "El Nombre del Archivo Seleccionado ya fue Utilizado en Otro Movimiento."},
         {"a folder's way out", nullptr, "../foto.pdf", "El Nombre del Archivo Seleccionado no es Valido."},
     };

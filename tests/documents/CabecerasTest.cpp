@@ -47,14 +47,14 @@ TEST_P(CabeceraPorTipo, ANewHeaderTakesTheWorkingMonthItsKindAndTheDefaultPrefix
 
 TEST_P(CabeceraPorTipo, EachSharedCheckRefusesWithTheKindsWordingKeepingWhatWasTyped) {
     const bool av = GetParam() == TTipoMov::AV, ce = GetParam() == TTipoMov::CE;
-    const QString sinNumero = av ? QStringLiteral("Debe asignar un Número al Avaluo")
+    const QString sinNumero = av   ? QStringLiteral("Debe asignar un Número al Avaluo")
                               : ce ? QStringLiteral("Debe Asignar un Número al Documento")
                                    : QStringLiteral("Debe asignar un Número al documento");
-    const QString sinFecha = av ? QStringLiteral("Debe asignar la fecha al Avaluo")
+    const QString sinFecha = av   ? QStringLiteral("Debe asignar la fecha al Avaluo")
                              : ce ? QStringLiteral("Debe Asignar la Fecha al Documento")
                                   : QStringLiteral("Debe asignar la fecha al documento");
     const QString fuera =
-        av ? QStringLiteral("La fecha asignada al Avaluo no corresponde al año y periodo seleccionados")
+        av   ? QStringLiteral("La fecha asignada al Avaluo no corresponde al año y periodo seleccionados")
         : ce ? QStringLiteral("La Fecha Asignada al Documento no Corresponde al Año y Periodo Seleccionados")
              : QStringLiteral("La fecha asignada al documento no corresponde al año y periodo seleccionados");
     const struct {
@@ -207,9 +207,9 @@ TEST_F(Cabeceras, DeletingTheLastOfItsSeriesStepsTheCounterBackOnlyForTheKindsTh
         const char* antes;
         const char* despues;
     } casos[] = {
-        {TTipoMov::SA, "010", "010", "009"},     {TTipoMov::EN, "A0100", "A0100", "A0099"},
-        {TTipoMov::SN, " 003", "003 ", "002"},   {TTipoMov::CS, "000", "000", "000"},
-        {TTipoMov::RB, "004", "005", "005"},     {TTipoMov::TR, "010", "010", "010"},
+        {TTipoMov::SA, "010", "010", "009"},   {TTipoMov::EN, "A0100", "A0100", "A0099"},
+        {TTipoMov::SN, " 003", "003 ", "002"}, {TTipoMov::CS, "000", "000", "000"},
+        {TTipoMov::RB, "004", "005", "005"},   {TTipoMov::TR, "010", "010", "010"},
         {TTipoMov::AV, "010", "010", "010"},
     };
     for (const auto& c : casos) {
@@ -253,7 +253,7 @@ TEST_F(Cabeceras, TheOpeningAndClosingMonthsTakeTheDatesOfJanuaryAndDecember) {
         QDate fecha;
         const char* mes; // empty: refused
     } casos[] = {
-        {"00", QDate(2024, 1, 20), "01"}, {"00", QDate(2024, 2, 1), ""},  {"13", QDate(2024, 12, 31), "12"},
+        {"00", QDate(2024, 1, 20), "01"}, {"00", QDate(2024, 2, 1), ""},   {"13", QDate(2024, 12, 31), "12"},
         {"13", QDate(2024, 11, 30), ""},  {"03", QDate(2024, 3, 1), "03"},
     };
     for (const auto& c : casos) {

@@ -55,10 +55,11 @@ protected:
         return r;
     }
     QStringList lineas(int id) {
-        return PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT m.CODIGO || ' ' || CAST(d.COSTOU AS INTEGER) FROM "
-                                                               "DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE "
-                                                               "d.TRANSAID = %1 ORDER BY m.CODIGO")
-                                                    .arg(id));
+        return PrimeraColumna(m_datos.BDActual,
+                              QStringLiteral("SELECT m.CODIGO || ' ' || CAST(d.COSTOU AS INTEGER) FROM "
+                                             "DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE "
+                                             "d.TRANSAID = %1 ORDER BY m.CODIGO")
+                                  .arg(id));
     }
     TGLobalAC m_globalAC;
     std::unique_ptr<Tcambiogrupocont> m_ventana;
@@ -101,9 +102,9 @@ TEST_F(CambioGrupoContTest, TheHeaderIsEditedOnlyWhileItHasNoLines) {
     v.DataSetDe()->refresh();
     m_ui.clearCalls();
     v.DBNavigator->btnClick(B::Edit);
-    EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning,
-                                                   QStringLiteral("La reclasificacion tiene detalles. No se puede "
-                                                                  "modificar"))});
+    EXPECT_EQ(m_ui.messages(),
+              std::vector{Mensaje(MessageKind::Warning, QStringLiteral("La reclasificacion tiene detalles. No se puede "
+                                                                       "modificar"))});
     EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
 }
 
@@ -122,7 +123,8 @@ TEST_F(CambioGrupoContTest, ReturningToServiceThePickerOffersOnlyTheAssetsHeldFo
     ASSERT_NE(modal, llamadas.end());
     EXPECT_EQ(modal->arguments.value(QStringLiteral("titulo")).toString(), QStringLiteral("Material"));
     EXPECT_EQ(modal->arguments.value(QStringLiteral("campos")).toStringList().value(0), QStringLiteral("CODIGO"));
-    auto* ofrecidos = static_cast<data::ClientDataSet*>(modal->arguments.value(QStringLiteral("dataset")).value<void*>());
+    auto* ofrecidos =
+        static_cast<data::ClientDataSet*>(modal->arguments.value(QStringLiteral("dataset")).value<void*>());
     EXPECT_EQ(Columna(*ofrecidos, "CODIGO"), QStringList{QStringLiteral("A002")});
     EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A002"));
 }
@@ -147,8 +149,10 @@ TEST_F(CambioGrupoContTest, TheImportAddsTheOriginGroupsAssetsNotYetOnTheDocumen
 }
 
 TEST_F(CambioGrupoContTest, ThePrintShowsTheSaleAccountForSalesAndTheInventoryOtherwiseWithItsTitle) {
-    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (901, '1635', 'INV')"));
-    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (902, '1520', 'VTA')"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (901, '1635', 'INV')"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (902, '1520', 'VTA')"));
     m_datos.BDActual.execute(QStringLiteral("UPDATE GCMAT SET CTA_INV = 901, CTA_INGRESOVTA = 902"));
     const int id = reclasificacion();
     linea(id, m_silla, 100);

@@ -151,8 +151,8 @@ TEST(SiguienteCodigoComponente, TheTrailingDigitsStepOnAndWidenOnACarry) {
     const struct {
         const char* codigo;
         const char* siguiente;
-    } casos[] = {{"A0099", "A0100"}, {"0001", "0002"}, {"A999", "A1000"},
-                 {"COMP", "COMP001"}, {"", "001"},     {"X99999999999", "X001"}};
+    } casos[] = {{"A0099", "A0100"},  {"0001", "0002"}, {"A999", "A1000"},
+                 {"COMP", "COMP001"}, {"", "001"},      {"X99999999999", "X001"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         EXPECT_EQ(TReglasEntradas::SiguienteCodigo(QString::fromLatin1(c.codigo)), QString::fromLatin1(c.siguiente));

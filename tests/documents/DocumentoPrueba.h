@@ -1,10 +1,10 @@
 #pragma once
 
 #include "documents/U_DatosDocumentos.h"
-#include "posting/U_GlobalAC.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/StubView.h"
+#include "posting/U_GlobalAC.h"
 #include "tests/support/EmpresaPrueba.h"
 
 #include <QDate>
@@ -63,12 +63,13 @@ protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_motor);
-        for (const char* caja : {"EdCampo1", "DBFecha", "EdArticulo", "EdBuscar", "DBGdDatos", "DBGdDatosDe",
-                                 "EdBuscarDe", "Edorigen", "Edentrega", "Edrecibe", "CmbTipo", "Edservicio",
-                                 "Edrecibido", "EdEntregado", "EditUbica", "DBvalorcompNIIF", "DBCostoAdmin",
-                                 "cmbtiposal", "EdComprador", "edtAreaAdm", "DBArchivo", "EdCtaDb", "EdCodPrefijo", "cmbtipo",
-                                 "EdArticuloPrincipal", "Edproveedor", "Edresponsable", "edserviciosal", "edtAreadet",
-                                 "DBfeccompra"})
+        for (const char* caja :
+             {"EdCampo1",        "DBFecha",       "EdArticulo",    "EdBuscar",    "DBGdDatos",
+              "DBGdDatosDe",     "EdBuscarDe",    "Edorigen",      "Edentrega",   "Edrecibe",
+              "CmbTipo",         "Edservicio",    "Edrecibido",    "EdEntregado", "EditUbica",
+              "DBvalorcompNIIF", "DBCostoAdmin",  "cmbtiposal",    "EdComprador", "edtAreaAdm",
+              "DBArchivo",       "EdCtaDb",       "EdCodPrefijo",  "cmbtipo",     "EdArticuloPrincipal",
+              "Edproveedor",     "Edresponsable", "edserviciosal", "edtAreadet",  "DBfeccompra"})
             m_vista.addBox(QString::fromLatin1(caja));
         m_grupo = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(GRUPMATID) FROM GRUPMAT")).toInt();
         m_silla = articulo("A001", "SILLA");
@@ -79,8 +80,11 @@ protected:
         m_global.GrabaVariable(QStringLiteral("GNOMCARPIMAGNOV"), carpetaAdjuntos());
         const struct {
             const char *codigo, *nombre, *marca;
-        } servicios[] = {{"BOD", "BODEGA PRINCIPAL", "S"}, {"S1", "SISTEMAS", "N"}, {"S2", "CONTABILIDAD", "N"},
-                         {"B1", "BODEGA NORTE", "S"},      {"B2", "BODEGA SUR", "S"}},
+        } servicios[] = {{"BOD", "BODEGA PRINCIPAL", "S"},
+                         {"S1", "SISTEMAS", "N"},
+                         {"S2", "CONTABILIDAD", "N"},
+                         {"B1", "BODEGA NORTE", "S"},
+                         {"B2", "BODEGA SUR", "S"}},
           terceros[] = {{"100", "ANA PEREZ", "N"}, {"200", "LUIS GOMEZ", "N"}, {"300", "PEDRO RUIZ", "S"}},
           grupos[] = {{"G1", "MUEBLES", nullptr}, {"G2", "EQUIPOS", nullptr}};
         for (const auto& v : servicios)
@@ -96,9 +100,9 @@ protected:
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, ?)"),
                                      {QString::fromLatin1(g.codigo), QString::fromLatin1(g.nombre)});
         for (const char* u : {"U1", "U2"})
-            m_datos.BDActual.execute(QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
-                                     {QString::fromLatin1(u),
-                                      QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
+            m_datos.BDActual.execute(
+                QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
+                {QString::fromLatin1(u), QString(QStringLiteral("OFICINA ") + QString::fromLatin1(u))});
         for (int matId : {m_silla, m_mesa})
             saldo(matId, servicio("S1"), {.responsable = tercero("200"), .ubicacion = ubicacion("U1")});
     }
@@ -150,8 +154,8 @@ protected:
     int articulo(const char* codigo, const char* nombre) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, GRUPMATID) VALUES (?, ?, ?)"),
                                  {QString::fromLatin1(codigo), QString::fromLatin1(nombre), m_grupo});
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"),
-                                       {QString::fromLatin1(codigo)})
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
             .toInt();
     }
 
@@ -199,9 +203,9 @@ protected:
             case TTipoMov::RB:
                 return {{"Edservicio", "S1"}, {"Edrecibido", "100"}, {"cmbtiposal", ""}};
             case TTipoMov::EN:
-                return {{"Edservicio", "S1"},    {"Edrecibido", "100"},       {"cmbtipo", ""},
-                        {"edtAreaAdm", ""},      {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
-                        {"Edresponsable", ""},   {"edserviciosal", ""},       {"edtAreadet", ""}};
+                return {{"Edservicio", "S1"},  {"Edrecibido", "100"},       {"cmbtipo", ""},
+                        {"edtAreaAdm", ""},    {"EdArticuloPrincipal", ""}, {"Edproveedor", ""},
+                        {"Edresponsable", ""}, {"edserviciosal", ""},       {"edtAreadet", ""}};
             case TTipoMov::TR:
                 return {{"Edorigen", "S1"}, {"Eddestino", "S2"}};
             case TTipoMov::TB:

@@ -60,8 +60,8 @@ TEST_F(EncabezadoTest, AcceptedTransferLinesPrintAsTypedAndAreStoredTrimmed) {
     EXPECT_EQ(m_globalAC.Encabezado.Lineas.at(2), QStringLiteral("  RESOLUCION 12 "));
     EXPECT_EQ(ajuste("GENCAB3_TR"), QStringLiteral("RESOLUCION 12"));
     EXPECT_EQ(ajuste("GENCAB2_TR"), QString());
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB LIKE 'GENCAB%'")).toInt(),
-              6);
+    EXPECT_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB LIKE 'GENCAB%'")).toInt(), 6);
 
     // The exclusion's act right after shows the transfer's lines (they are not blank) and stores
     // them under its own keys.
@@ -96,8 +96,8 @@ TEST_F(EncabezadoTest, ATransferBetweenWarehousesOnlyPassesTheLines) {
     });
     EXPECT_EQ(m_globalAC.Encabezado.Lineas.at(0), QStringLiteral("BODEGAS"));
     EXPECT_EQ(ajuste("GENCAB1_TB"), QStringLiteral("NUNCA LEIDO"));
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB LIKE 'GENCAB%'")).toInt(),
-              1);
+    EXPECT_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM VARIOS WHERE VARIAB LIKE 'GENCAB%'")).toInt(), 1);
 }
 
 TEST_F(EncabezadoTest, TheExitShowsAndStoresItsSignatories) {

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         EntradaPrueba::SetUp();
         for (int accion : {1, 2, 4, 6, 7, 8})
-            sql(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"), {QString::number(190 + accion)});
+            sql(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
+                {QString::number(190 + accion)});
         encabezado("DESTINO", Bodega);
         activo({});
     }

@@ -74,20 +74,18 @@ TEST_F(Entradas, EachEntryLineCheckRefusesWithItsMessageAndFocus) {
              m_vista.setText("EdArticuloPrincipal", "A999");
          },
          "Debe asignar un Código del Activo principal valido", "EdArticuloPrincipal"},
-        {"unknown supplier", [this](TDocumento&) { m_vista.setText("Edproveedor", "77"); },
-         "El Proveedor no existe!! ", "Edproveedor"},
+        {"unknown supplier", [this](TDocumento&) { m_vista.setText("Edproveedor", "77"); }, "El Proveedor no existe!! ",
+         "Edproveedor"},
         {"unknown responsible", [this](TDocumento&) { m_vista.setText("Edresponsable", "77"); },
          "El Empleado no existe!! ", "Edresponsable"},
         {"unknown destination", [this](TDocumento&) { m_vista.setText("edserviciosal", "Q1"); },
          "El servicio no existe!! ", "edserviciosal"},
-        {"bought the day after", [](TDocumento& d) {
-             d.Lineas.setValue(u"FECCOMPRA", QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
-         },
+        {"bought the day after",
+         [](TDocumento& d) { d.Lineas.setValue(u"FECCOMPRA", QDateTime(QDate(2024, 3, 11), QTime(0, 0))); },
          "La fecha de compra No debe ser mayor a la fecha de la entrada!! ", "DBfeccompra"},
-        {"bought the entry's day", [](TDocumento& d) {
-             d.Lineas.setValue(u"FECCOMPRA", QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
-         },
-         nullptr, nullptr},
+        {"bought the entry's day",
+         [](TDocumento& d) { d.Lineas.setValue(u"FECCOMPRA", QDateTime(QDate(2024, 3, 10), QTime(0, 0))); }, nullptr,
+         nullptr},
         {"areas per line, none typed", [this](TDocumento&) { m_global.AreasMultinivel = true; },
          "Debe asignar el area administrativa", "edtAreadet"},
         {"areas per line, unknown",
@@ -154,14 +152,16 @@ TEST_F(Entradas, ALineStoresItsThirdPartiesDestinationPrincipalOpeningValuesAndS
     d.Lineas.setValue(u"AUMENTO", 12.0);
     EXPECT_THROW(d.Lineas.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
-                             QStringLiteral("SELECT D.MATIDPRINCIPAL || ' ' || D.PROVEE || ' ' || D.RESPONS || ' ' || "
-                                            "D.ORIGEN || ' ' || TRIM(A.CODAREAD) || ' ' || CAST(D.COSTOUNIIF AS "
-                                            "INTEGER) || ' ' || CAST(D.AJUSTEXINF AS INTEGER) || ' ' || "
-                                            "CAST(D.AUMENTO AS INTEGER) || ' ' || CAST(D.DISMINUCION AS INTEGER) || "
-                                            "' ' || CAST(D.AJUSTEADEP AS INTEGER) || ' ' || CAST(D.DEPRECIACION AS "
-                                            "INTEGER) FROM DETRANSA D JOIN AREAD A ON A.AREADID = D.AREADID")),
-              QStringList{QStringLiteral("%1 %2 %2 %3 AR1 250 0 12 0 0 0").arg(m_mesa).arg(tercero("100")).arg(servicio("BOD"))});
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual,
+                       QStringLiteral("SELECT D.MATIDPRINCIPAL || ' ' || D.PROVEE || ' ' || D.RESPONS || ' ' || "
+                                      "D.ORIGEN || ' ' || TRIM(A.CODAREAD) || ' ' || CAST(D.COSTOUNIIF AS "
+                                      "INTEGER) || ' ' || CAST(D.AJUSTEXINF AS INTEGER) || ' ' || "
+                                      "CAST(D.AUMENTO AS INTEGER) || ' ' || CAST(D.DISMINUCION AS INTEGER) || "
+                                      "' ' || CAST(D.AJUSTEADEP AS INTEGER) || ' ' || CAST(D.DEPRECIACION AS "
+                                      "INTEGER) FROM DETRANSA D JOIN AREAD A ON A.AREADID = D.AREADID")),
+        QStringList{
+            QStringLiteral("%1 %2 %2 %3 AR1 250 0 12 0 0 0").arg(m_mesa).arg(tercero("100")).arg(servicio("BOD"))});
     ASSERT_EQ(d.Lineas.recordCount(), 1);
     EXPECT_EQ(d.Lineas.value(u"nomProveedor").toString(), QStringLiteral("ANA PEREZ"));
 
@@ -174,11 +174,12 @@ TEST_F(Entradas, ALineStoresItsThirdPartiesDestinationPrincipalOpeningValuesAndS
     d.Lineas.setValue(u"COSTOU", -40.0);
     d.Lineas.setValue(u"COSTOUNIIF", 0.0);
     d.Lineas.post();
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
-                             QStringLiteral("SELECT COALESCE(MATIDPRINCIPAL, 0) || ' ' || COALESCE(PROVEE, 0) || ' ' || "
-                                            "COALESCE(RESPONS, 0) || ' ' || COALESCE(ORIGEN, 0) || ' ' || "
-                                            "COALESCE(AREADID, 0) || ' ' || CAST(COSTOUNIIF AS INTEGER) FROM DETRANSA")),
-              QStringList{"0 0 0 0 0 -40"});
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual,
+                       QStringLiteral("SELECT COALESCE(MATIDPRINCIPAL, 0) || ' ' || COALESCE(PROVEE, 0) || ' ' || "
+                                      "COALESCE(RESPONS, 0) || ' ' || COALESCE(ORIGEN, 0) || ' ' || "
+                                      "COALESCE(AREADID, 0) || ' ' || CAST(COSTOUNIIF AS INTEGER) FROM DETRANSA")),
+        QStringList{"0 0 0 0 0 -40"});
 }
 
 class Componentes : public DocumentoPrueba {

@@ -31,8 +31,8 @@ protected:
     }
     TEntradas& entradas(bool motor = false) {
         if (!m_entradas) {
-            m_entradas = std::make_unique<TEntradas>(m_global, m_globalAC, *m_documentos,
-                                                     motor ? TRutinaAsiento{} : rutina());
+            m_entradas =
+                std::make_unique<TEntradas>(m_global, m_globalAC, *m_documentos, motor ? TRutinaAsiento{} : rutina());
             MostrarActiva(*m_entradas);
         }
         return *m_entradas;
@@ -42,8 +42,8 @@ protected:
         m_datos.BDActual.execute(
             QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, COSTOT, DESTINO, RECIBE, "
                            "TIPOSAL, IMPORTADO) VALUES (?, 'EN', '00', ?, '03', 2024, 0, ?, ?, ?, ?)"),
-            {QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QString::fromLatin1(numero), servicio("BOD"),
-             tercero("100"), QString::fromLatin1(tipo), QString::fromLatin1(importado)});
+            {QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QString::fromLatin1(numero), servicio("BOD"), tercero("100"),
+             QString::fromLatin1(tipo), QString::fromLatin1(importado)});
         return m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(TRANSAID) FROM TRANSA")).toInt();
     }
     // An asset not yet in service: its March row names the system's service, it starts in March.
@@ -275,7 +275,8 @@ TEST_F(EntradasVentana, ThePrincipalPickerTakesOnlyAPrincipalAsset) {
     EXPECT_TRUE(v.BtnArticuloPrincipal->isEnabled());
     m_ui.answerModal(QStringLiteral("TMaterial"), {true, {{QStringLiteral("codigo"), QStringLiteral("A002")}}});
     v.BtnArticuloPrincipal->click();
-    EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Custom, QStringLiteral("Bien seleccionado no es principal"))});
+    EXPECT_EQ(m_ui.messages(),
+              std::vector{Mensaje(MessageKind::Custom, QStringLiteral("Bien seleccionado no es principal"))});
     EXPECT_TRUE(v.EdArticuloPrincipal->text().isEmpty());
     m_ui.answerModal(QStringLiteral("TMaterial"), {true, {{QStringLiteral("codigo"), QStringLiteral("P001")}}});
     v.BtnArticuloPrincipal->click();
@@ -300,7 +301,8 @@ TEST_F(EntradasVentana, TheAttachmentOpensByItsFinalExtension) {
     const struct {
         const char* nombre;
         const char* programa;
-    } casos[] = {{"INFORME.XLS.PDF", "lector"}, {"ACTA.DOCX", "abridor"}, {"FOTO.JPG", "visor"}, {"LIBRO.XLSX", "hoja"}};
+    } casos[] = {
+        {"INFORME.XLS.PDF", "lector"}, {"ACTA.DOCX", "abridor"}, {"FOTO.JPG", "visor"}, {"LIBRO.XLSX", "hoja"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString ruta = QDir(carpetaAdjuntos()).filePath(QString::fromLatin1(c.nombre));
@@ -309,9 +311,9 @@ TEST_F(EntradasVentana, TheAttachmentOpensByItsFinalExtension) {
         v.DataSet()->refresh();
         m_ui.clearCalls();
         v.BtnArchivo->click();
-        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo ") + QString::fromLatin1(c.nombre) +
-                                                   QStringLiteral(" No ha Sido Encontrado en la Ruta ") +
-                                                   carpetaAdjuntos()});
+        EXPECT_EQ(m_ui.messageTexts(),
+                  QStringList{QStringLiteral("El Archivo ") + QString::fromLatin1(c.nombre) +
+                              QStringLiteral(" No ha Sido Encontrado en la Ruta ") + carpetaAdjuntos()});
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
@@ -329,8 +331,9 @@ TEST_F(EntradasVentana, TheAttachmentOpensByItsFinalExtension) {
     v.DataSet()->refresh();
     m_ui.clearCalls();
     v.BtnArchivo->click();
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo ../FUERA.PDF No ha Sido Encontrado en la Ruta ") +
-                                               carpetaAdjuntos()});
+    EXPECT_EQ(
+        m_ui.messageTexts(),
+        QStringList{QStringLiteral("El Archivo ../FUERA.PDF No ha Sido Encontrado en la Ruta ") + carpetaAdjuntos()});
     EXPECT_EQ(m_ui.calls().size(), 1u);
 }
 
@@ -385,7 +388,8 @@ TEST_F(EntradasVentana, TheComponentsOfALineOpenForAPendingEntryOnly) {
     ASSERT_EQ(m_ui.calls().size(), 1u) << m_ui.transcript().join(u'|').toStdString();
     EXPECT_EQ(m_ui.calls().front().name, QStringLiteral("TDeEntradaActComp"));
     EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("idDetalle")).toInt(), detalle);
-    EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("titulo")).toString(), QStringLiteral("Entrada:0001"));
+    EXPECT_EQ(m_ui.calls().front().arguments.value(QStringLiteral("titulo")).toString(),
+              QStringLiteral("Entrada:0001"));
     EXPECT_EQ(m_documentos->Componentes().IdDetalle.toInt(), detalle);
     posted(id);
     v.DataSet()->refresh();

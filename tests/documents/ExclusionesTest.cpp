@@ -122,8 +122,8 @@ TEST_F(Exclusiones, AnExclusionLineIsRefusedAbovethePurchaseValueLimit) {
         double valor;
         bool pasa;
     } casos[] = {
-        {"100", 100, true},  {"100", 101, false}, {"-1", 1e9, true}, {"", 0, true},
-        {"", 1, false},      {"mil", 1, false},   {" 250 ", 250, true},
+        {"100", 100, true}, {"100", 101, false}, {"-1", 1e9, true},    {"", 0, true},
+        {"", 1, false},     {"mil", 1, false},   {" 250 ", 250, true},
     };
     TDocumento& d = conDocumento(TTipoMov::EX);
     // The exclusion limit as set before each line.
@@ -212,8 +212,8 @@ TEST_F(Exclusiones, AValuationLineIsAnImprovementWhenItsBoxIsTicked) {
     aceptada(d, "A002");
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT MEJORA FROM DETRANSA WHERE MATID = ?"), {m_silla}),
               QVariant(QStringLiteral("S")));
-    EXPECT_TRUE(m_datos.BDActual.scalar(QStringLiteral("SELECT MEJORA FROM DETRANSA WHERE MATID = ?"), {m_mesa})
-                    .isNull());
+    EXPECT_TRUE(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT MEJORA FROM DETRANSA WHERE MATID = ?"), {m_mesa}).isNull());
 }
 
 TEST_F(Exclusiones, AReclassificationNeedsTwoDifferentGroupsAndTakesItsKindFromTheList) {
@@ -248,7 +248,8 @@ TEST_F(Exclusiones, AReclassificationNeedsTwoDifferentGroupsAndTakesItsKindFromT
 
 TEST_F(Exclusiones, AReclassificationLineMustBeOfAnAssetOfTheOriginGroup) {
     TDocumento& d = conDocumento(TTipoMov::CG);
-    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = ? WHERE MATID = ?"), {grupoContable("G2"), m_silla});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = ? WHERE MATID = ?"),
+                             {grupoContable("G2"), m_silla});
     lineaRechazada(d, "A001", texto("El Artículo no se encuentra en el grupo contable origen seleccionado!! "));
     aceptada(d, "A002");
     EXPECT_EQ(lineas(), 1);
@@ -298,12 +299,12 @@ TEST_F(Exclusiones, AReturnGoesIntoAPermittedWarehouse) {
     nuevo(d, QStringLiteral("002"));
     EXPECT_THROW(d.Cabecera.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty());
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
-                             QStringLiteral("SELECT S.CODSERVI || ' ' || T.RECIBE || ' ' || COALESCE(T.ENTREGA, 0) "
-                                            "FROM TRANSA T JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO ORDER BY "
-                                            "T.NUMERO")),
-              (QStringList{QStringLiteral("B1 %1 0").arg(tercero("100")),
-                           QStringLiteral("BOD %1 %1").arg(tercero("100"))}));
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual,
+                       QStringLiteral("SELECT S.CODSERVI || ' ' || T.RECIBE || ' ' || COALESCE(T.ENTREGA, 0) "
+                                      "FROM TRANSA T JOIN SERVICIO S ON S.SERVICIOID = T.DESTINO ORDER BY "
+                                      "T.NUMERO")),
+        (QStringList{QStringLiteral("B1 %1 0").arg(tercero("100")), QStringLiteral("BOD %1 %1").arg(tercero("100"))}));
     EXPECT_EQ(auditoria(), (QStringList{"Insertar Entrada No. 001", "Insertar Entrada No. 002"}));
     d.Cabecera.last();
     EXPECT_EQ(d.Cabecera.value(u"nomdestino").toString(), QStringLiteral("BODEGA PRINCIPAL"));

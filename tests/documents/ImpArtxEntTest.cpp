@@ -19,8 +19,7 @@ protected:
         VentanaDocumentoPrueba::SetUp();
         RegistrarImpArtxEnt(m_ventanas, m_global);
         m_id = documento(TTipoMov::TR, QStringLiteral("0001"));
-        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = 100 WHERE MATID = ?"),
-                                 {m_silla});
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = 100 WHERE MATID = ?"), {m_silla});
         m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = 200 WHERE MATID = ?"), {m_mesa});
     }
     interaction::ModalResult mostrar(const char* accion, std::function<void(QWidget&)> paso) {
@@ -93,8 +92,9 @@ TEST_F(ImpArtxEntTest, TickedAssetsAreAddedInOneGoAndAnAssetOnTheDocumentIsNever
         Hijo<QPushButton>(v, "BtnAceptar")->click();
     });
     EXPECT_EQ(lineas(), (QStringList{"A001=100", "A002=200"}));
-    EXPECT_EQ(m_ui.progress(), (QStringList{QStringLiteral("progress \"Insertando Bienes\" \" Un momento por favor\" 0/1"),
-                                            QStringLiteral("progress 1/1"), QStringLiteral("progress hidden")}));
+    EXPECT_EQ(m_ui.progress(),
+              (QStringList{QStringLiteral("progress \"Insertando Bienes\" \" Un momento por favor\" 0/1"),
+                           QStringLiteral("progress 1/1"), QStringLiteral("progress hidden")}));
     // Another service's asset is not offered.
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
     m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ? WHERE MATID = ?"),

@@ -78,11 +78,11 @@ TEST_F(ImportarArtEnt, OnlyPostedEntriesUpToTheExitAndNotTheSystemsAreListedAndT
     ASSERT_EQ(candidatos.size(), 1u);
     EXPECT_EQ(candidatos.front().Codigo, QStringLiteral("A001"));
     EXPECT_EQ(bienes.Insertar(candidatos), 0);
-    EXPECT_EQ(m_datos.BDActual
-                  .scalar(QStringLiteral("SELECT COSTOU FROM DETRANSA WHERE TRANSAID = ? AND MATID = ?"),
-                          {m_salida, m_silla})
-                  .toDouble(),
-              77.0);
+    EXPECT_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT COSTOU FROM DETRANSA WHERE TRANSAID = ? AND MATID = ?"), {m_salida, m_silla})
+            .toDouble(),
+        77.0);
 }
 
 TEST_F(ImportarArtEnt, TheNumberIsCutToTenAndAListClosedWithoutChoiceKeepsTheBoxes) {

@@ -67,8 +67,7 @@ TEST_P(LineaPorTipo, TheAssetMustBeTypedExistAndBeOfTheUsersGroups) {
         d.Lineas.append();
         completarLinea(d);
         EXPECT_THROW(d.Lineas.post(), data::Abort);
-        EXPECT_EQ(m_ui.messages(),
-                  std::vector{Mensaje(MessageKind::Warning, c.mensaje)});
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, c.mensaje)});
         EXPECT_EQ(m_vista.focused(), d.CajaArticulo);
         EXPECT_EQ(d.Lineas.state(), data::State::Insert);
         d.Lineas.cancel();
@@ -99,9 +98,9 @@ TEST_P(LineaPorTipo, AStoredLineIsAuditedAndRefreshesTheTotalOfTheKindsThatKeepO
     EXPECT_TRUE(m_ui.messages().empty());
     EXPECT_EQ(d.Lineas.state(), data::State::Browse);
     EXPECT_EQ(Columna(d.Lineas, "MATID"), QStringList{QString::number(m_mesa)});
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ? AND MATID = ?"),
-                     {m_transaId, m_mesa}),
-              1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ? AND MATID = ?"), {m_transaId, m_mesa}),
+        1);
     EXPECT_EQ(auditoria(), QStringList{QString::fromUtf8(tipo().insertaLinea) + QStringLiteral("A002")});
     const QString tot = QStringLiteral("ActualizarTot ") + QString::number(m_transaId);
     if (tipo().tiene(LlevaTotal)) {
@@ -132,7 +131,7 @@ TEST_P(LineaPorTipo, AnEditedLineIsAuditedAndALineChangedFirstElsewhereIsRefused
     d.Lineas.edit();
     EXPECT_THROW(d.Lineas.post(), data::Abort);
     EXPECT_EQ(m_ui.messages().back().text, ce() ? QStringLiteral("Los Datos han sido Modificados por otro Usuario")
-                                                 : QStringLiteral("Los datos han sido modificados por otro usuario"));
+                                                : QStringLiteral("Los datos han sido modificados por otro usuario"));
     EXPECT_EQ(d.Lineas.state(), data::State::Browse);
     EXPECT_EQ(Columna(d.Lineas, "MATID"), QStringList{QString::number(m_silla)}) << "refreshed";
 }

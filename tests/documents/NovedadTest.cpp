@@ -138,8 +138,8 @@ TEST_F(NovedadTest, AnInsertIsRefusedInTheOpeningAndClosingMonthsAsInformation) 
         m_global.MesTrabajo = QString::fromLatin1(mes);
         m_ui.clearCalls();
         QTest::keyClick(v.DBGdDatos, Qt::Key_Insert);
-        EXPECT_EQ(m_ui.messages(),
-                  std::vector{Mensaje(MessageKind::Information, QStringLiteral("No puede Novedades en este periodo."))});
+        EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Information,
+                                                       QStringLiteral("No puede Novedades en este periodo."))});
         EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
     }
 }
@@ -161,8 +161,8 @@ TEST_F(NovedadTest, ANoveltyTypedInTheWindowIsStoredWithItsNumberAndTheEventsDat
     QTest::keyClick(v.DBFecha, Qt::Key_Return);
     EXPECT_EQ(v.DataSet()->value(u"FECHANOV"), dia(3, 12)) << "leaving the date copies it";
     // The codes typed box after box; the asset by its barcode without its leading zeros.
-    for (const auto& [caja, texto] : {std::pair{&v.Tipo, "t2"}, {&v.Tercero, "100"}, {&v.Revisa, "200"},
-                                      {&v.Articulo, "77"}}) {
+    for (const auto& [caja, texto] :
+         {std::pair{&v.Tipo, "t2"}, {&v.Tercero, "100"}, {&v.Revisa, "200"}, {&v.Articulo, "77"}}) {
         ASSERT_EQ(QApplication::focusWidget(), caja->Caja) << texto;
         QTest::keyClicks(caja->Caja, QString::fromLatin1(texto));
         QTest::keyClick(caja->Caja, Qt::Key_Return);
@@ -243,8 +243,7 @@ TEST_F(NovedadTest, AnUnknownAssetCodeListsTheWholePeriodInForce) {
     EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: PREF+NUMERO='000'"));
     m_ui.clearCalls();
     buscar(v, Qt::Key_F5, QStringLiteral("0' OR '1'='1"));
-    EXPECT_EQ(m_ui.messages(),
-              std::vector{Mensaje(MessageKind::Warning, QStringLiteral("Novedad no Encontrado!!!"))});
+    EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, QStringLiteral("Novedad no Encontrado!!!"))});
     EXPECT_EQ(numeros(), (QStringList{"0001", "0002", "0003"})) << "the previous list back";
     EXPECT_EQ(v.lbltitulo->text(), QStringLiteral("Modo Filtrado: PREF+NUMERO='000'"));
     // A new working period moves the clause in force.
@@ -284,8 +283,7 @@ TEST_F(NovedadTest, PostingAndReversalReadTheStoredStateAndAuditOnlyWhatTheyChan
     QTest::keyClick(v.DBGdDatos, Qt::Key_F3);
     EXPECT_TRUE(asentada(id).isNull());
     QTest::keyClick(v.DBGdDatos, Qt::Key_F3);
-    EXPECT_EQ(m_ui.messages(),
-              std::vector{Mensaje(MessageKind::Warning, QStringLiteral("Novedad YA REVERSADA!!!"))});
+    EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(MessageKind::Warning, QStringLiteral("Novedad YA REVERSADA!!!"))});
     EXPECT_EQ(auditoria(), (QStringList{"Asentar Novedad No. 0001", "Reversa Novedad No. 0001"}));
     // Another user posts it while this window still shows it pending: refused, the list read again.
     m_datos.BDActual.execute(QStringLiteral("UPDATE NOVEDAD SET FECHASENTAD = ? WHERE NOVEDADID = ?"), {dia(3, 6), id});
@@ -334,9 +332,10 @@ TEST_F(NovedadTest, AnImageNameAnotherNoveltyUsesIsNotTakenItsOwnIs) {
     QTest::keyClick(v.DBArchivo, Qt::Key_Space);
     ASSERT_EQ(m_ui.calls().size(), 2u);
     EXPECT_EQ(m_ui.calls().front().file.title, QStringLiteral("Abrir Archivos Imagenes de Novedades"));
-    EXPECT_EQ(m_ui.messages(),
-              std::vector{Mensaje(MessageKind::Warning,
-                                  QStringLiteral("El Nombre del Archivo Seleccionado ya fue Utilizado en Otra Novedad."))});
+    EXPECT_EQ(
+        m_ui.messages(),
+        std::vector{Mensaje(MessageKind::Warning,
+                            QStringLiteral("El Nombre del Archivo Seleccionado ya fue Utilizado en Otra Novedad."))});
     EXPECT_TRUE(v.DBArchivo->text().isEmpty());
     v.DBNavigator->btnClick(B::Cancel);
     // The novelty that holds the name takes it again.

@@ -38,8 +38,8 @@ protected:
         m_elegido = escribir(m_folder.file(QStringLiteral("ORIGEN/golpe.jpg")), "nuevo");
     }
     void validas() {
-        for (const auto& [caja, texto] : {std::pair{"Edtercero", "100"}, {"Edrevisa", "100"}, {"EdArticulo", "A001"},
-                                          {"edtiponovedad", "T1"}})
+        for (const auto& [caja, texto] :
+             {std::pair{"Edtercero", "100"}, {"Edrevisa", "100"}, {"EdArticulo", "A001"}, {"edtiponovedad", "T1"}})
             m_forma.setText(QString::fromLatin1(caja), QString::fromLatin1(texto));
     }
     static QString escribir(const QString& ruta, const QByteArray& contenido) {
@@ -108,20 +108,21 @@ TEST_F(Novedades, EachCheckOfANoveltyRefusesWithItsMessageAndFocus) {
     } casos[] = {
         {" ", QDate(2024, 3, 15), [] {}, "Debe asignar un número a la Novedad  ", "EdCampo1"},
         {"0001", QDate(), [] {}, "Debe asignar la fecha al documento", "DBFecha"},
-        {"0001", QDate(2024, 4, 1), [] {}, "La fecha asignada al documento no corresponde al año y periodo "
-                                           "seleccionados", "DBFecha"},
+        {"0001", QDate(2024, 4, 1), [] {},
+         "La fecha asignada al documento no corresponde al año y periodo "
+         "seleccionados",
+         "DBFecha"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", ""); },
          "Debe digitar el código del tercero !", "Edtercero"},
-        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "9"); }, "Tercero No existe!",
-         "Edtercero"},
+        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "9"); }, "Tercero No existe!", "Edtercero"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edtercero", "300"); },
          "El Tercero PEDRO RUIZ se Encuentra Inactivo", ""},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edrevisa", " "); },
          "Debe digitar el código del que Revisa !", "Edrevisa"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("Edrevisa", "300"); },
          "El Tercero PEDRO RUIZ se Encuentra Inactivo", ""},
-        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("EdArticulo", ""); },
-         "Debe digitar el código del Bien ", "EdArticulo"},
+        {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("EdArticulo", ""); }, "Debe digitar el código del Bien ",
+         "EdArticulo"},
         {"0001", QDate(2024, 3, 15), [this] { m_forma.setText("EdArticulo", "Z9"); }, "El Bien no existe!! ",
          "EdArticulo"},
         {"0001", QDate(2024, 3, 15),

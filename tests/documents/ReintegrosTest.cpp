@@ -1,5 +1,5 @@
-#include "documents/U_Reintegros.h"
 #include "documents/U_ReglasImpArtxEnt.h"
+#include "documents/U_Reintegros.h"
 #include "tests/documents/VentanaDocumentoPrueba.h"
 #include "tests/support/VistaPdf.h"
 
@@ -7,8 +7,8 @@
 #include "platform/ui/DBNavigator.h"
 
 #include <QDir>
-#include <QToolButton>
 #include <QFile>
+#include <QToolButton>
 
 using interaction::MessageKind;
 using B = ui::NavigateButton;
@@ -111,13 +111,14 @@ TEST_F(ReintegrosTest, ABarcodeIsReplacedByTheCodeAndAnOwnedAssetStoresItsValueT
     ASSERT_EQ(QApplication::focusWidget(), v.Ubicacion->Caja);
     Teclear(QStringLiteral("U2")); // the hidden appraisal is skipped: the line is saved
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
-    EXPECT_EQ(m_datos.BDActual
-                  .scalar(QStringLiteral("SELECT CAST(COSTOU AS INTEGER) || ' ' || CAST(COSTOUANT AS INTEGER) || ' ' || "
-                                         "CAST(VUTIL AS INTEGER) || ' ' || ORIGEN || ' ' || UBICACIONID FROM DETRANSA "
-                                         "WHERE TRANSAID = ?"),
-                          {id})
-                  .toString(),
-              QStringLiteral("100 100 0 %1 %2").arg(servicio("S1")).arg(ubicacion("U2")));
+    EXPECT_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT CAST(COSTOU AS INTEGER) || ' ' || CAST(COSTOUANT AS INTEGER) || ' ' || "
+                                   "CAST(VUTIL AS INTEGER) || ' ' || ORIGEN || ' ' || UBICACIONID FROM DETRANSA "
+                                   "WHERE TRANSAID = ?"),
+                    {id})
+            .toString(),
+        QStringLiteral("100 100 0 %1 %2").arg(servicio("S1")).arg(ubicacion("U2")));
 }
 
 TEST_F(ReintegrosTest, AnAssetHeldByAnotherThanTheDelivererIsNotEntered) {
@@ -155,12 +156,13 @@ TEST_F(ReintegrosTest, AnAssetInLoanForUseShowsItsAppraisalAndLifePrefilled) {
     v.DBEdVutil->selectAll();
     Teclear(QStringLiteral("24"));
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
-    EXPECT_EQ(m_datos.BDActual
-                  .scalar(QStringLiteral("SELECT CAST(COSTOU AS INTEGER) || ' ' || CAST(VUTIL AS INTEGER) FROM DETRANSA "
-                                         "WHERE TRANSAID = ?"),
-                          {id})
-                  .toString(),
-              QStringLiteral("80 24"));
+    EXPECT_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT CAST(COSTOU AS INTEGER) || ' ' || CAST(VUTIL AS INTEGER) FROM DETRANSA "
+                                   "WHERE TRANSAID = ?"),
+                    {id})
+            .toString(),
+        QStringLiteral("80 24"));
     // The table's asset has no loan: its line hides the boxes.
     linea(id, m_mesa, 100);
     v.DataSetDe()->refresh();
@@ -301,7 +303,8 @@ TEST_F(ImpresionReintegroTest, APendingReturnIsNotPrintedAndAPostedOnePrefersThe
     for (const char* esperado : {"REINTEGRO DE ACTIVOS A BODEGA", "0001", "BODEGA PRINCIPAL", "1635 BIENES MUEBLES",
                                  "A001", "SILLA", "PEDRO RUIZ", "LUIS GOMEZ", "ANA PEREZ", "100.00"})
         EXPECT_TRUE(m_vista.m_textos.front().contains(QString::fromUtf8(esperado)))
-            << esperado << "\n" << m_vista.m_textos.front().toStdString();
+            << esperado << "\n"
+            << m_vista.m_textos.front().toStdString();
     // A layout of the installation's Especificos folder goes first.
     QDir(m_folder.path()).mkpath(QStringLiteral("Especificos"));
     QFile original(m_folder.file(QStringLiteral("RepAF_Reintegro.fr3")));

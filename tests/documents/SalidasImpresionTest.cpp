@@ -1,12 +1,12 @@
 #include "tests/documents/SalidasPrueba.h"
 
 #include "app/U_Correo.h"
+#include "documents/U_ImpActasSalidas.h"
 #include "tests/support/ServidorSmtp.h"
 #include "tests/support/VistaPdf.h"
-#include "documents/U_ImpActasSalidas.h"
 
-#include <QAction>
 #include "platform/ui/DBGrid.h"
+#include <QAction>
 #include <QGroupBox>
 
 #include <QDir>
@@ -145,8 +145,9 @@ protected:
         m_global.GrabaVariable(QStringLiteral("GSALSERVICIOCORREO"), QStringLiteral("S"));
         m_global.GrabaVariable(QStringLiteral("GCUERPOMAILANA"), QStringLiteral("Reciba la salida"));
         m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = 'ana@prueba.example' WHERE NIT = '100'"));
-        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?, ENSERVICIO = 'N' WHERE MATID = ?"),
-                                 {servicio("BOD"), m_silla});
+        m_datos.BDActual.execute(
+            QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?, ENSERVICIO = 'N' WHERE MATID = ?"),
+            {servicio("BOD"), m_silla});
         // The chair came in by a posted entry of March 1.
         const int entrada = documento(TTipoMov::EN, QStringLiteral("0100"), QStringLiteral("00"), QDate(2024, 3, 1));
         linea(entrada, m_silla, 100);
@@ -155,9 +156,7 @@ protected:
         linea(m_id, m_silla, 100);
     }
     QString pdf() const { return m_global.RutaUsuario + QStringLiteral("Salida a Servicio -100.PDF"); }
-    QVariant columna(const char* consulta) {
-        return m_datos.BDActual.scalar(QString::fromLatin1(consulta), {m_id});
-    }
+    QVariant columna(const char* consulta) { return m_datos.BDActual.scalar(QString::fromLatin1(consulta), {m_id}); }
 
     ServidorSmtp m_servidor{ServidorSmtp::Modo::StartTls};
     int m_id = 0;
@@ -178,8 +177,8 @@ TEST_F(SalidasCorreo, ACompletedPostingWritesItsAuditRowThenMailsTheExit) {
 
     m_vista.clearCalls();
     v.btnReversar->click();
-    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Asentar Salida No. 0001"),
-                                        QStringLiteral("Reversar Salida No. 0001")}))
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Asentar Salida No. 0001"), QStringLiteral("Reversar Salida No. 0001")}))
         << m_vista.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(columna("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?").isNull());
 }
@@ -230,7 +229,8 @@ TEST_F(SalidasCorreo, AReceiverWithoutEmailIsNamedAndOnlyAnExitIntoServiceIsMail
     m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = NULL WHERE NIT = '100'"));
     TSalidas& v = mostrar("0001");
     v.btnAsentar->click();
-    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("El responsable ANA PEREZ no tiene EMAIL registrado.")});
+    EXPECT_EQ(m_vista.messageTexts(),
+              QStringList{QStringLiteral("El responsable ANA PEREZ no tiene EMAIL registrado.")});
     EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
     // A posted write-off is not mailed.
     m_datos.BDActual.execute(QStringLiteral("UPDATE TERCEROS SET EMAIL = 'ana@prueba.example' WHERE NIT = '100'"));
@@ -270,9 +270,8 @@ TEST_F(SalidasCorreo, AFailedExportSendsNothing) {
     TSalidas& v = mostrar("0001");
     v.btnAsentar->click();
     EXPECT_EQ(auditoria().size(), 1);
-    EXPECT_EQ(m_vista.messageTexts(),
-              QStringList{QStringLiteral("Problemas al Generar Archivo a Enviar: ") + m_global.RutaUsuario +
-                          QStringLiteral("Salida a Servicio -100.PDF")});
+    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Problemas al Generar Archivo a Enviar: ") +
+                                                  m_global.RutaUsuario + QStringLiteral("Salida a Servicio -100.PDF")});
     EXPECT_TRUE(m_servidor.recibido().destinatarios.isEmpty());
 }
 
@@ -286,8 +285,8 @@ class SalidasActas : public SalidasImpresion {
 protected:
     void SetUp() override {
         SalidasImpresion::SetUp();
-        for (const char* f : {"RepAF_ActaSalidaPorteArmas.fr3", "RepAF_ActaSalidaArmasyElementos.fr3",
-                              "RepAF_BajaBienesInd.fr3"})
+        for (const char* f :
+             {"RepAF_ActaSalidaPorteArmas.fr3", "RepAF_ActaSalidaArmasyElementos.fr3", "RepAF_BajaBienesInd.fr3"})
             QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/") + QLatin1String(f),
                         m_folder.file(QString::fromLatin1(f)));
         db::Attachment& b = m_datos.BDActual;
@@ -296,7 +295,8 @@ protected:
         b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, CLASEARMID, SERIALARM, LONGCANARM) VALUES (?, 1, "
                                  "'SA-77', 'E')"),
                   {m_silla});
-        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, COLORCHAID, TALLACHA) VALUES (?, 1, 'XL')"), {m_mesa});
+        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, COLORCHAID, TALLACHA) VALUES (?, 1, 'XL')"),
+                  {m_mesa});
         b.execute(QStringLiteral("UPDATE MATERIAL SET MARCA = 'KEVLARX' WHERE MATID = ?"), {m_mesa});
         m_global.GrabaVariable(QStringLiteral("GIMPACTPELABANA"), QStringLiteral("PEDRO PREPARA"));
         posteada("0001", "BJ");
@@ -308,7 +308,7 @@ protected:
         m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET TIPOHOJAVIDA = ? WHERE MATID = ?"),
                                  {QString::fromLatin1(mesa), m_mesa});
     }
-    QString acta(QAction* (TSalidas::*accion)) {
+    QString acta(QAction*(TSalidas::*accion)) {
         TSalidas& v = mostrar("0001");
         m_vista.answerModal(QStringLiteral("TImpActasSalidas"), {true, {}});
         m_vista.m_textos.clear();

@@ -52,7 +52,9 @@ protected:
         w->clearFocus();
     }
     QString tipoGuardado() {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = (SELECT MAX(TRANSAID) FROM TRANSA)")).toString();
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = (SELECT MAX(TRANSAID) FROM TRANSA)"))
+            .toString();
     }
 
     TGLobalAC m_globalAC;

@@ -77,9 +77,9 @@ TEST_F(Salidas, AnExitHeaderChecksItsServiceReceiverBuyerAreaAndTheSharedFolder)
     m_marcadas.clear();
     d.Cabecera.edit();
     d.Cabecera.post();
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
-                             QStringLiteral("SELECT COALESCE(AREADID, 0) || ' ' || TRASENT FROM TRANSA")),
-              QStringList{"0 N"});
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT COALESCE(AREADID, 0) || ' ' || TRASENT FROM TRANSA")),
+        QStringList{"0 N"});
 }
 
 TEST_F(Salidas, TheKindListGivesEachKindsCodeAndAnItemWithoutCodeKeepsTheOneThere) {
@@ -140,7 +140,8 @@ TEST_F(Salidas, AnEditedExitRunsItsCustomEventWithItsIdAndANewOneDoesNot) {
 }
 
 TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
-    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (51, '1110', 'CAJA')"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (51, '1110', 'CAJA')"));
     for (const char* area : {"AR5", "AR6"})
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO AREAD (CODAREAD, NOMAREAD) VALUES (?, ?)"),
                                  {QString::fromLatin1(area), QString::fromLatin1(area)});
@@ -162,13 +163,15 @@ TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
          "Servicio!! ",
          "EdArticulo"},
         {"BJ in service", "BJ", [] {}, nullptr, nullptr},
-        {"ES from the warehouse", "ES", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QVariant()}); }, nullptr, nullptr},
+        {"ES from the warehouse", "ES", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QVariant()}); },
+         nullptr, nullptr},
         {"BJ not given out", "BJ", [this] { saldo(m_silla, servicio("S1"), {.enServicio = QVariant()}); },
          "El Artículo no tiene Salida a Servicio!! ", "EdArticulo"},
         {"BJ without balance row", "BJ",
          [this] { m_datos.BDActual.execute(QStringLiteral("DELETE FROM SALAJUSTES WHERE MATID = ?"), {m_silla}); },
          "El Artículo no tiene Salida a Servicio!! ", "EdArticulo"},
-        {"BJ in the warehouse", "BJ", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QStringLiteral("N")}); }, nullptr, nullptr},
+        {"BJ in the warehouse", "BJ", [this] { saldo(m_silla, servicio("BOD"), {.enServicio = QStringLiteral("N")}); },
+         nullptr, nullptr},
         {"ES of a component", "ES",
          [this] {
              saldo(m_silla, servicio("BOD"), {.enServicio = QVariant()});
@@ -210,7 +213,8 @@ TEST_F(Salidas, EachExitLineCheckRefusesWithItsMessage) {
 }
 
 TEST_F(Salidas, ALineTakesTheAssetsServiceAndTheNewLocationAndASaleItsAccount) {
-    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (51, '1110', 'CAJA')"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (51, '1110', 'CAJA')"));
     const int id = documento(TTipoMov::SA, QStringLiteral("001"));
     m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET TIPOSAL = 'PV' WHERE TRANSAID = ?"), {id});
     TDocumento& d = abrir(TTipoMov::SA);
@@ -224,11 +228,12 @@ TEST_F(Salidas, ALineTakesTheAssetsServiceAndTheNewLocationAndASaleItsAccount) {
     d.Lineas.append();
     EXPECT_THROW(d.Lineas.post(), data::Abort);
     EXPECT_TRUE(m_ui.messages().empty());
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
-                             QStringLiteral("SELECT D.CTADB || ' ' || D.ORIGEN || ' ' || COALESCE(U.CODUBICA, '-') FROM "
-                                            "DETRANSA D LEFT JOIN UBICACION U ON U.UBICACIONID = D.UBICACIONID ORDER "
-                                            "BY D.DETRANSAID")),
-              (QStringList{QStringLiteral("51 %1 U1").arg(servicio("S1")), QStringLiteral("51 %1 -").arg(servicio("S1"))}));
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual,
+                       QStringLiteral("SELECT D.CTADB || ' ' || D.ORIGEN || ' ' || COALESCE(U.CODUBICA, '-') FROM "
+                                      "DETRANSA D LEFT JOIN UBICACION U ON U.UBICACIONID = D.UBICACIONID ORDER "
+                                      "BY D.DETRANSAID")),
+        (QStringList{QStringLiteral("51 %1 U1").arg(servicio("S1")), QStringLiteral("51 %1 -").arg(servicio("S1"))}));
 }
 
 TEST_F(Salidas, ThePermittedWarehousesBindEachKindItsWayButNotAdmin) {

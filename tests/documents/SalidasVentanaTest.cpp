@@ -1,23 +1,23 @@
 #include "documents/U_OpcFiltro.h"
-#include "tests/documents/SalidasPrueba.h"
 #include "posting/U_GlobalAC.h"
 #include "tests/documents/DocumentoPrueba.h"
+#include "tests/documents/SalidasPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
 #include "platform/ui/DBNavigator.h"
 
+#include "platform/ui/DBControls.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include "platform/ui/DBControls.h"
 #include <QToolButton>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 using interaction::MessageKind;
 using B = ui::NavigateButton;
@@ -37,7 +37,8 @@ TEST_F(SalidasVentana, ANewExitStartsWithTheKindOfTheExitShown) {
     v.DBNavigator->btnClick(B::Post);
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(tipoGuardado(), QStringLiteral("HU"))
-        << PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT NUMERO || ' ' || COALESCE(TIPOSAL, '-') FROM TRANSA"))
+        << PrimeraColumna(m_datos.BDActual,
+                          QStringLiteral("SELECT NUMERO || ' ' || COALESCE(TIPOSAL, '-') FROM TRANSA"))
                .join(u'|')
                .toStdString();
 }
@@ -182,8 +183,11 @@ TEST_F(SalidasVentana, AnImportedExitCannotBeChangedButItsLinesAreRefusedAfterTh
     const struct {
         ui::DBNavigator* navegador;
         B boton;
-    } casos[] = {{v.DBNavigator, B::Edit},  {v.DBNavigator, B::Delete},  {v.DBNavigatorDe, B::Insert},
-                 {v.DBNavigatorDe, B::Edit}, {v.DBNavigatorDe, B::Delete}};
+    } casos[] = {{v.DBNavigator, B::Edit},
+                 {v.DBNavigator, B::Delete},
+                 {v.DBNavigatorDe, B::Insert},
+                 {v.DBNavigatorDe, B::Edit},
+                 {v.DBNavigatorDe, B::Delete}};
     for (const auto& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.boton));
         m_ui.clearCalls();

@@ -42,8 +42,10 @@ TEST(TiposMov, EveryCodeNamesItsKindAndSubKindsMapBothWaysInTheirFormsOrder) {
 class DatasetsDocumentos : public DocumentoPrueba {};
 
 TEST_F(DatasetsDocumentos, EachPairIsFoundByItsNamesAndTheLinesFollowTheirHeader) {
-    const char* pares[][2] = {{"TSalidas", "TDSalidas"},       {"TCambioresp", "TDCambioResp"},
-                              {"TCambioEstima", "TDCambioEstima"}, {"TAvaluo", "TDAvaluo"}};
+    const char* pares[][2] = {{"TSalidas", "TDSalidas"},
+                              {"TCambioresp", "TDCambioResp"},
+                              {"TCambioEstima", "TDCambioEstima"},
+                              {"TAvaluo", "TDAvaluo"}};
     for (const auto& p : pares) {
         SCOPED_TRACE(p[0]);
         data::ClientDataSet* cabecera = m_documentos->Dataset(QString::fromLatin1(p[0]));

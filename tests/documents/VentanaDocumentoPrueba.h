@@ -46,13 +46,13 @@ protected:
     }
     TRutinaAsiento rutina() {
         return [this](const QString& id, bool asentar, bool interactivo) {
-            m_asientos << QStringLiteral("%1 %2 %3").arg(id, asentar ? u"asentar" : u"reversar",
-                                                         interactivo ? u"interactivo" : u"");
+            m_asientos << QStringLiteral("%1 %2 %3")
+                              .arg(id, asentar ? u"asentar" : u"reversar", interactivo ? u"interactivo" : u"");
             if (!m_completa)
                 return false;
-            m_datos.BDActual.execute(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"),
-                                     {asentar ? QVariant(QDateTime(QDate(2024, 3, 20), QTime(0, 0))) : QVariant(),
-                                      id.toInt()});
+            m_datos.BDActual.execute(
+                QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"),
+                {asentar ? QVariant(QDateTime(QDate(2024, 3, 20), QTime(0, 0))) : QVariant(), id.toInt()});
             return true;
         };
     }
@@ -91,8 +91,8 @@ protected:
             m_global.MesTrabajo = QString::fromLatin1(mes);
             m_ui.clearCalls();
             v.DBNavigator->btnClick(ui::NavigateButton::Insert);
-            EXPECT_EQ(m_ui.messages(), std::vector{Mensaje(interaction::MessageKind::Information,
-                                                           QString::fromUtf8(mensaje))});
+            EXPECT_EQ(m_ui.messages(),
+                      std::vector{Mensaje(interaction::MessageKind::Information, QString::fromUtf8(mensaje))});
             EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
         }
     }

@@ -187,8 +187,8 @@ TEST_F(VentanaDocumentoTest, PostingAndReversalWriteTheirAuditRowOnlyWhenTheRout
     v.btnAsentar->click();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Traslado YA ASENTADO!!!")});
     QTest::keyClick(v.DBGdDatos, Qt::Key_F3);
-    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Asentar Traslado No. 0001"),
-                                        QStringLiteral("Reversar Traslado No. 0001")}));
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Asentar Traslado No. 0001"), QStringLiteral("Reversar Traslado No. 0001")}));
     m_ui.clearCalls();
     v.btnReversar->click();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Traslado YA REVERSADO!!!")});
@@ -388,9 +388,8 @@ TEST_F(VentanaDocumentoTest, AChangeOfResponsibleRewritesItsTotalAtEachRefreshOf
     posted(id);
     Tcambioresp& c = cambio();
     c.btnLista->click();
-    EXPECT_DOUBLE_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {id})
-                         .toDouble(),
-                     42.5);
+    EXPECT_DOUBLE_EQ(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT COSTOT FROM TRANSA WHERE TRANSAID = ?"), {id}).toDouble(), 42.5);
     EXPECT_EQ(c.Entrega->Caja->text(), QStringLiteral("200"));
     EXPECT_EQ(c.Ubicacion->Caja->text(), QStringLiteral("U1"));
     EXPECT_EQ(c.Ubicacion->Etiqueta->text(), QStringLiteral("OFICINA U1"));

@@ -49,8 +49,10 @@ TEST_F(AjusteInflacionTest, CostAndDepreciationAreAdjustedFromTheYearsEarlierRow
         double valorComp;
         const char* esperado;
     } casos[] = {
-        {"the plain case: 2.5% of 1000 and of a depreciation of 300 (7.5 up)", {{.mes = "02", .depreciacion = 300}},
-         1000, "AJUSTEXINF=25 AJUSTEADEP=8"},
+        {"the plain case: 2.5% of 1000 and of a depreciation of 300 (7.5 up)",
+         {{.mes = "02", .depreciacion = 300}},
+         1000,
+         "AJUSTEXINF=25 AJUSTEADEP=8"},
         // 2.5% of 298.4 is 7.46: 7.5 then 8 by the cascade, where one rounding would give 7.
         {"the cascade", {{.mes = "01", .depreciacion = 298.4}}, 298.4, "AJUSTEXINF=8 AJUSTEADEP=8"},
         // The opening row counts: (20 + 1000 + 100 - 40) and (60 + 340) at 2.5%.
@@ -58,7 +60,8 @@ TEST_F(AjusteInflacionTest, CostAndDepreciationAreAdjustedFromTheYearsEarlierRow
          {{.mes = "00", .aumento = 100, .ajusteDep = 60},
           {.mes = "01", .ajuste = 20, .depreciacion = 140},
           {.mes = "02", .disminucion = 40, .depreciacion = 200}},
-         1000, "AJUSTEXINF=27 AJUSTEADEP=10"},
+         1000,
+         "AJUSTEXINF=27 AJUSTEADEP=10"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -79,7 +82,12 @@ TEST_F(AjusteInflacionTest, CostAndDepreciationAreAdjustedFromTheYearsEarlierRow
 TEST_F(AjusteInflacionTest, TheRowTakesTheAccumulatedValuesOfTheEarlierMonthsAndTheAuditRowFollows) {
     const int matId = activo("A1");
     fila(matId, {.mes = "00", .valorComp = 1000, .aumento = 500});
-    fila(matId, {.mes = "01", .valorComp = 1000, .ajuste = 10, .aumento = 1, .disminucion = 2, .ajusteDep = 3,
+    fila(matId, {.mes = "01",
+                 .valorComp = 1000,
+                 .ajuste = 10,
+                 .aumento = 1,
+                 .disminucion = 2,
+                 .ajusteDep = 3,
                  .depreciacion = 4});
     fila(matId, {.mes = "02", .valorComp = 1000, .depreciacion = 6});
     fila(matId, {.valorComp = 1000});
@@ -110,7 +118,8 @@ TEST_F(AjusteInflacionTest, RowsClassifiedForSaleAreAccumulatedAsTheBalanceRecal
         fila(matId, {.mes = "01", .valorComp = 1000, .ajuste = 10, .depreciacion = 4});
         fila(matId, {.mes = "02", .valorComp = 1000, .depreciacion = 300});
         fila(matId, {.valorComp = 1000});
-        sql(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = '2023-06-01' WHERE MATID = ? AND MES = '02'"), {matId});
+        sql(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = '2023-06-01' WHERE MATID = ? AND MES = '02'"),
+            {matId});
         if (c.bienVta)
             sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = ? WHERE MATID = ? AND MES = '03'"),
                 {QString::fromLatin1(c.bienVta), matId});
@@ -155,20 +164,24 @@ TEST_F(AjusteInflacionTest, TheGatesStopBeforeAnythingIsWritten) {
         QStringList mensajes;
     } casos[] = {
         {"answered No", [this] { m_ui.answer(Result::No); }, false, {pregunta}},
-        {"no PAAG row of the month", [this] { sql(QStringLiteral("DELETE FROM PAAG")); }, true,
+        {"no PAAG row of the month",
+         [this] { sql(QStringLiteral("DELETE FROM PAAG")); },
+         true,
          {pregunta, QStringLiteral("Factor de PAAG del mes es 0!!")}},
         {"a factor of 0",
          [this] {
              sql(QStringLiteral("DELETE FROM PAAG"));
              factor(0);
          },
-         true, {pregunta, QStringLiteral("Factor de PAAG del mes es 0!!")}},
+         true,
+         {pregunta, QStringLiteral("Factor de PAAG del mes es 0!!")}},
         {"a factor of another month only",
          [this] {
              sql(QStringLiteral("DELETE FROM PAAG"));
              factor(3, "02");
          },
-         true, {pregunta, QStringLiteral("Factor de PAAG del mes es 0!!")}},
+         true,
+         {pregunta, QStringLiteral("Factor de PAAG del mes es 0!!")}},
         {"no warehouse",
          [this] {
              sql(QStringLiteral("DELETE FROM PAAG"));

@@ -49,12 +49,14 @@ protected:
     int activo(const Activo& a) {
         const int matId =
             m_datos.BDActual
-                .scalar(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, EXISTENCIA, MESINI, ANOINI, FEC_BAJA, "
-                                       "FEC_DEPRE, TIPOBIEN) VALUES (?, 'BIEN', 1, '01', 2020, ?, ?, ?) RETURNING MATID"),
-                        {QString::fromLatin1(a.codigo), a.baja, a.fecDepre, QString::fromLatin1(a.tipoBien)})
+                .scalar(
+                    QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, EXISTENCIA, MESINI, ANOINI, FEC_BAJA, "
+                                   "FEC_DEPRE, TIPOBIEN) VALUES (?, 'BIEN', 1, '01', 2020, ?, ?, ?) RETURNING MATID"),
+                    {QString::fromLatin1(a.codigo), a.baja, a.fecDepre, QString::fromLatin1(a.tipoBien)})
                 .toInt();
-        sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, LEASING, "
-                           "VALORCOMP, SADEPRECIACION, DEPRECIACION) VALUES (?, 2024, '03', ?, ?, ?, ?, 1000, 1000, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, ENSERVICIO, LEASING, "
+                "VALORCOMP, SADEPRECIACION, DEPRECIACION) VALUES (?, 2024, '03', ?, ?, ?, ?, 1000, 1000, ?)"),
             {matId, a.grupo ? a.grupo : m_grupo, a.servicio, QString::fromLatin1(a.enServicio),
              a.leasing ? QVariant(QString::fromLatin1(a.leasing)) : QVariant(), a.depreciacion});
         return matId;
@@ -67,10 +69,11 @@ protected:
     // its headers with their totals in hundredths.
     QStringList lineas() {
         QStringList l;
-        db::Statement q(m_datos.BDContable,
-                        QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA, D.TERID, D.CENID, D.TIPDOCUM, D.NRODOCUM, "
-                                       "D.VALORTRANIIF, D.OBSTRA FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
-                                       "ORDER BY D.DMVID"));
+        db::Statement q(
+            m_datos.BDContable,
+            QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA, D.TERID, D.CENID, D.TIPDOCUM, D.NRODOCUM, "
+                           "D.VALORTRANIIF, D.OBSTRA FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
+                           "ORDER BY D.DMVID"));
         db::Transaction tr(m_datos.BDContable);
         q.execute(tr);
         while (q.next())
@@ -124,7 +127,8 @@ TEST_F(ArticulosNegativosTest, AnOwnAssetGetsItsPairOfLinesAndItsMonthsDepreciat
 TEST_F(ArticulosNegativosTest, WarehouseOutOfServiceWrittenOffAndNonNegativeAssetsAreLeftAlone) {
     const int negativo = activo({.codigo = "A1", .depreciacion = 40});
     const int intactos[] = {activo({.codigo = "A2", .servicio = 31}), activo({.codigo = "A3", .enServicio = "N"}),
-                            activo({.codigo = "A4", .baja = QDate(2024, 3, 2)}), activo({.codigo = "A5", .depreciacion = 0})};
+                            activo({.codigo = "A4", .baja = QDate(2024, 3, 2)}),
+                            activo({.codigo = "A5", .depreciacion = 0})};
     aceptar();
     EXPECT_EQ(lineas(), (QStringList{QStringLiteral("168505 D 40.00 1 1 CC 01NEG1 0 ") + obs,
                                      QStringLiteral("516005 C 40.00 1 1 CC 01NEG1 0 ") + obs}));
@@ -220,7 +224,8 @@ TEST_F(ArticulosNegativosTest, TheGatesStopWithTheirMessagesBeforeAnythingIsWrit
          QStringLiteral("Debe configurar el Prefijo del Comprobante!!")},
         {"no number", "01", "", [] {}, TArticulosNegativos::TFoco::Numero,
          QStringLiteral("Debe configurar el Número del Comprobante!!")},
-        {"a prefix the accounting database lacks", "09", "NEG1", [] {}, TArticulosNegativos::TFoco::Ninguno, kAdvertencias},
+        {"a prefix the accounting database lacks", "09", "NEG1", [] {}, TArticulosNegativos::TFoco::Ninguno,
+         kAdvertencias},
         {"no integration", "01", "NEG1", [this] { variable("GAF_INTEGRACONTA", "N"); },
          TArticulosNegativos::TFoco::Ninguno, QStringLiteral("Debe configurar la Integracion Contable!!")},
     };
@@ -247,12 +252,16 @@ TEST_F(ArticulosNegativosTest, TheFiltersNarrowTheSelectionAsBoundValuesQuotesIn
         QStringList codigos;
     } casos[] = {
         {"none", {}, {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}},
-        {"asset codes", {.articuloIni = QStringLiteral("b1"), .articuloFin = QStringLiteral("C0")}, {QStringLiteral("B1")}},
-        // A quote is a character like any other: "B'" sorts before "B1", "B1' OR '1'='1" after it.
-        {"a quote", {.articuloIni = QStringLiteral("B'"), .articuloFin = QStringLiteral("B1' OR '1'='1")},
+        {"asset codes",
+         {.articuloIni = QStringLiteral("b1"), .articuloFin = QStringLiteral("C0")},
          {QStringLiteral("B1")}},
-        {"a quote finding nothing", {.articuloIni = QStringLiteral("'")}, {QStringLiteral("A1"), QStringLiteral("B1"),
-                                                                             QStringLiteral("C1")}},
+        // A quote is a character like any other: "B'" sorts before "B1", "B1' OR '1'='1" after it.
+        {"a quote",
+         {.articuloIni = QStringLiteral("B'"), .articuloFin = QStringLiteral("B1' OR '1'='1")},
+         {QStringLiteral("B1")}},
+        {"a quote finding nothing",
+         {.articuloIni = QStringLiteral("'")},
+         {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}},
         {"accounts", {.cuentaIni = QStringLiteral("163510")}, {QStringLiteral("C1")}},
         {"accounts to", {.cuentaFin = QStringLiteral("163505")}, {QStringLiteral("A1"), QStringLiteral("B1")}},
         {"movables", {.tipo = QStringLiteral("Bien Mueble")}, {QStringLiteral("A1"), QStringLiteral("C1")}},

@@ -68,16 +68,19 @@ TEST_P(LimiteDisminucionTest, ServerADecreaseUpToTheNetCostPostsAndOneAboveIsRef
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, LimiteDisminucionTest,
-    ::testing::Values(
-        CasoLimite{-886, -1086, true, ""}, CasoLimite{-886.01, -1086, true,
-                                                      "Advertencia al actualizar el Material : A1\n\nLa disminución es "
-                                                      "mayor al costo neto"},
-        CasoLimite{-886, -1086.01, true, "Advertencia al actualizar el Material : A1\n\nLa disminución NIIF es mayor "
-                                         "al costo neto"},
-        CasoLimite{-886.01, -1086, false, "Advertencia al actualizar el Material : A1\nLa disminución es mayor al "
-                                          "costo neto"},
-        CasoLimite{-886, -1086.01, false, "Advertencia al actualizar el Material : A1\nLa disminución NIIF es mayor al "
-                                          "costo neto"}));
+    ::testing::Values(CasoLimite{-886, -1086, true, ""},
+                      CasoLimite{-886.01, -1086, true,
+                                 "Advertencia al actualizar el Material : A1\n\nLa disminución es "
+                                 "mayor al costo neto"},
+                      CasoLimite{-886, -1086.01, true,
+                                 "Advertencia al actualizar el Material : A1\n\nLa disminución NIIF es mayor "
+                                 "al costo neto"},
+                      CasoLimite{-886.01, -1086, false,
+                                 "Advertencia al actualizar el Material : A1\nLa disminución es mayor al "
+                                 "costo neto"},
+                      CasoLimite{-886, -1086.01, false,
+                                 "Advertencia al actualizar el Material : A1\nLa disminución NIIF es mayor al "
+                                 "costo neto"}));
 
 TEST_F(AsentarAumentoDisminucionTest, ServerTheSecondDecreaseOfAnAssetMeetsTheNetCostTheFirstLeft) {
     variable("GAF_INTEGRACONTA", "N");
@@ -185,20 +188,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoComprobante{"O", -50, 0, "S", 0, {"1640.04 C 50 0 5", "5345.02 D 50 0 5"}},
         CasoComprobante{"O", 40, 0, "S", 0, {"3115.02 C 40 0 5", "1640.02 D 40 0 5"}},
         CasoComprobante{"P", 100, 100, nullptr, 0, {"3115.01 C 100 0 5", "1999.01 D 100 0 5"}},
-        CasoComprobante{"P",
-                        100,
-                        150,
-                        nullptr,
-                        0,
-                        {"3115.01 C 100 0 5", "1999.01 D 100 0 5", "1999.01 C 0 100 5", "3115.01 C 0 50 5",
-                         "1640.01 D 0 150 5"}},
-        CasoComprobante{"P",
-                        -100,
-                        -150,
-                        nullptr,
-                        0,
-                        {"1999.02 C 100 0 5", "5345.01 D 100 0 5", "1999.02 D 0 100 5", "5345.01 D 0 50 5",
-                         "1640.03 C 0 150 5"}},
+        CasoComprobante{
+            "P",
+            100,
+            150,
+            nullptr,
+            0,
+            {"3115.01 C 100 0 5", "1999.01 D 100 0 5", "1999.01 C 0 100 5", "3115.01 C 0 50 5", "1640.01 D 0 150 5"}},
+        CasoComprobante{
+            "P",
+            -100,
+            -150,
+            nullptr,
+            0,
+            {"1999.02 C 100 0 5", "5345.01 D 100 0 5", "1999.02 D 0 100 5", "5345.01 D 0 50 5", "1640.03 C 0 150 5"}},
         // An improvement's decrease without its own NIIF account uses its credit account.
         CasoComprobante{"P", 0, -30, "S", 0, {"5345.02 D 0 30 5", "1640.04 C 0 30 5"}},
         CasoComprobante{"E",

@@ -29,9 +29,10 @@ protected:
 TEST_F(AsentarComprobanteTest, ANegativeDebitIsPostedAndRewrittenAsACreditOfItsAmount) {
     const int movId = comprobante("03", {{caja, "D", -100}, {gasto, "C", -100}});
     ASSERT_TRUE(asentar(movId));
-    EXPECT_EQ(PrimeraColumna(m_datos.BDContable,
-                             QStringLiteral("SELECT TIPOCD || ' ' || CAST(VALORTRA AS INTEGER) FROM DEMOVI ORDER BY PUCID")),
-              (QStringList{QStringLiteral("C 100"), QStringLiteral("D 100")}));
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDContable,
+                       QStringLiteral("SELECT TIPOCD || ' ' || CAST(VALORTRA AS INTEGER) FROM DEMOVI ORDER BY PUCID")),
+        (QStringList{QStringLiteral("C 100"), QStringLiteral("D 100")}));
     auto fila = saldo(caja, 5);
     EXPECT_DOUBLE_EQ(fila[QStringLiteral("TOTCR03")], 100);
     EXPECT_DOUBLE_EQ(fila[QStringLiteral("TOTDB03")], 0);
@@ -47,7 +48,10 @@ TEST_F(AsentarComprobanteTest, RefusalsTouchNoBalanceAndLeaveTheVoucherPending) 
         bool asentar;
         const char* mensaje;
     } casos[] = {
-        {"unbalanced", [this]() { return comprobante("03", {{caja, "D", 100}, {gasto, "C", 90}}); },
+        {"unbalanced",
+         [this]() {
+             return comprobante("03", {{caja, "D", 100}, {gasto, "C", 90}});
+         },
          true, "Documento DESBALANCEADO!!!"},
         {"memorandum against balance",
          [this]() {
@@ -56,9 +60,9 @@ TEST_F(AsentarComprobanteTest, RefusalsTouchNoBalanceAndLeaveTheVoucherPending) 
          true, "Movimiento DB y CR desbalanceado para cuentas cero,de Balance(1-7) ó cuentas de Orden(8-9)!!!"},
         {"not auxiliary",
          [this]() {
-             const int mayor = m_datos.BDContable
-                                   .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '1105'"))
-                                   .toInt();
+             const int mayor =
+                 m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '1105'"))
+                     .toInt();
              return comprobante("03", {{mayor, "D", 10}, {mayor, "C", 10}});
          },
          true, " La Cuenta 1105 No es Auxiliar"},
@@ -86,8 +90,10 @@ TEST_F(AsentarComprobanteTest, RefusalsTouchNoBalanceAndLeaveTheVoucherPending) 
          },
          true, "El Comprobante EX010001 ya se encuentra Asentado. No se puede Asentar"},
         {"reversing a pending one",
-         [this]() { return comprobante("03", {{caja, "D", 10}, {gasto, "C", 10}}); }, false,
-         "El Comprobante EX010001 no se encuentra Asentado. No se puede Reversar"},
+         [this]() {
+             return comprobante("03", {{caja, "D", 10}, {gasto, "C", 10}});
+         },
+         false, "El Comprobante EX010001 no se encuentra Asentado. No se puede Reversar"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -131,15 +137,17 @@ TEST_F(AsentarComprobanteTest, CentreAndThirdPartyRulesGiveTheBalanceRowsAndPare
         QStringLiteral("SELECT P.CODIGO || ' ' || S.TERID || ' ' || S.CENID FROM SALCUENTAS S JOIN PLANCUENTAS P ON "
                        "P.PUCID = S.PUCID ORDER BY P.CODIGO, S.TERID, S.CENID"));
     const QString s = QString::number(sistema);
-    EXPECT_EQ(filas, (QStringList{QStringLiteral("1 ") + s + QStringLiteral(" 1"), QStringLiteral("11 ") + s + QStringLiteral(" 1"),
-                                  QStringLiteral("1105 ") + s + QStringLiteral(" 1"), QStringLiteral("1105.05 5 1"),
-                                  QStringLiteral("5 ") + s + QStringLiteral(" 7"), QStringLiteral("51 ") + s + QStringLiteral(" 7"),
-                                  QStringLiteral("5105 ") + s + QStringLiteral(" 7"), QStringLiteral("5105.01 5 7"),
-                                  QStringLiteral("5105.02 ") + s + QStringLiteral(" 7")}));
-    EXPECT_DOUBLE_EQ(saldo(m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '5105'"))
-                               .toInt(),
-                           sistema, 7)[QStringLiteral("TOTCR03")],
-                     30);
+    EXPECT_EQ(
+        filas,
+        (QStringList{QStringLiteral("1 ") + s + QStringLiteral(" 1"), QStringLiteral("11 ") + s + QStringLiteral(" 1"),
+                     QStringLiteral("1105 ") + s + QStringLiteral(" 1"), QStringLiteral("1105.05 5 1"),
+                     QStringLiteral("5 ") + s + QStringLiteral(" 7"), QStringLiteral("51 ") + s + QStringLiteral(" 7"),
+                     QStringLiteral("5105 ") + s + QStringLiteral(" 7"), QStringLiteral("5105.01 5 7"),
+                     QStringLiteral("5105.02 ") + s + QStringLiteral(" 7")}));
+    EXPECT_DOUBLE_EQ(
+        saldo(m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '5105'")).toInt(),
+              sistema, 7)[QStringLiteral("TOTCR03")],
+        30);
 }
 
 TEST_F(AsentarComprobanteTest, BalanceSheetAccountsKeptByCentreKeepTheLinesCentre) {
@@ -177,8 +185,8 @@ TEST_F(AsentarComprobanteTest, AMissingParentBeforeThePointRefusesAndTheCallersR
 TEST_F(AsentarComprobanteTest, ReversalRestoresEveryAmountAndClearsThePostingDate) {
     ASSERT_TRUE(asentar(comprobante("02", {{caja, "D", 70}, {gasto, "C", 70}})));
     const QStringList antes = saldos();
-    const int movId = comprobante("03", {{caja, "D", 33.33}, {gasto, "C", 33.33}, {gasto, "D", -5}, {caja, "C", -5}},
-                                  "0002");
+    const int movId =
+        comprobante("03", {{caja, "D", 33.33}, {gasto, "C", 33.33}, {gasto, "D", -5}, {caja, "C", -5}}, "0002");
     ASSERT_TRUE(asentar(movId));
     EXPECT_NE(saldos(), antes);
     ASSERT_TRUE(asentar(movId, false));

@@ -20,7 +20,9 @@ TEST_F(AsentarDeterioroTest, ServerAnImpairmentRaisesBothBooksWithItsVoucherAndI
     EXPECT_EQ(depreciaciones("SALAJUSTESNIIF"), QStringLiteral("100 0 7 0 0"));
     EXPECT_EQ(contabilizado(Deterioro), QStringList{QStringLiteral("S")});
     EXPECT_EQ(lineas(), (QStringList{QStringLiteral("1695.01 C 200 0 1"), QStringLiteral("5350.01 D 200 0 1")}));
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT OBS || ' ' || AREADID || ' ' || CAST(TOTDB AS INTEGER) FROM MOVI")).toString(),
+    EXPECT_EQ(m_datos.BDContable
+                  .scalar(QStringLiteral("SELECT OBS || ' ' || AREADID || ' ' || CAST(TOTDB AS INTEGER) FROM MOVI"))
+                  .toString(),
               QStringLiteral("Deterioro de Articulo desde Dozaviv Izuvi Numero 0010 1 200"));
 
     // April's depreciation written again after the posting: the reversal leaves it.
@@ -62,7 +64,8 @@ TEST_P(LimiteDeterioroTest, ServerAnImpairmentUpToTheNetCostPostsAndOneAboveIsRe
     EXPECT_EQ(refusado, !mensaje.isEmpty());
     if (mensaje.isEmpty()) {
         EXPECT_EQ(marzo("SALAJUSTES"), QStringLiteral("0 0 %1").arg(30 + c.valor));
-        EXPECT_EQ(marzo("SALAJUSTESNIIF"), QStringLiteral("0 0 %1").arg(QString::fromLatin1(c.tipo) == u"O" ? 0 : c.valor));
+        EXPECT_EQ(marzo("SALAJUSTESNIIF"),
+                  QStringLiteral("0 0 %1").arg(QString::fromLatin1(c.tipo) == u"O" ? 0 : c.valor));
         return;
     }
     EXPECT_EQ(estado(Deterioro), antes);
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLimite{"E", 800.01, false,
                    "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto NIIF"},
         CasoLimite{"O", 920, true, ""},
-        CasoLimite{"O", 920.01, true, "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto"},
+        CasoLimite{"O", 920.01, true,
+                   "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto"},
         CasoLimite{"O", 920.01, false,
                    "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto"}));
 
@@ -121,7 +125,8 @@ TEST_F(AsentarDeterioroTest, ServerAVoucherDescribedByTheDetailIsFoundAndRemoved
     activo(1);
     deterioro(1, 10);
     ASSERT_FALSE(asentar());
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT OBS FROM MOVI")).toString(), QStringLiteral("Avaluo anual"));
+    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT OBS FROM MOVI")).toString(),
+              QStringLiteral("Avaluo anual"));
     // The responsible's third party in the accounting database.
     EXPECT_EQ(lineas().first(), QStringLiteral("1695.01 C 10 0 5"));
     ASSERT_FALSE(asentar(false));

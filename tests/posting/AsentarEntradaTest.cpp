@@ -29,9 +29,8 @@ TEST_F(AsentarEntradaTest, AnEntryToAServiceLandsInTheWarehouseAndItsExitsMoveTh
     EXPECT_EQ(filas(1), QStringLiteral("03 32 S - 41 1000 | 04 32 S - 41 1000"));
     EXPECT_EQ(filas(3), QStringLiteral("03 32 S - %1 250 | 04 32 S - %1 250").arg(sistema));
     EXPECT_EQ(filas(2, "SALAJUSTESNIIF"), QStringLiteral("03 32 S - 41 500 | 04 32 S - 41 500"));
-    EXPECT_EQ(lineasComprobante("EN"),
-              (QStringList{"1635.02 D 1000", "3125.01 C 1000", "1635.02 D 500", "3125.01 C 500", "1635.02 D 250",
-                           "3125.01 C 250"}));
+    EXPECT_EQ(lineasComprobante("EN"), (QStringList{"1635.02 D 1000", "3125.01 C 1000", "1635.02 D 500",
+                                                    "3125.01 C 500", "1635.02 D 250", "3125.01 C 250"}));
     EXPECT_EQ(comprobantesDe("SC"), 2);
     EXPECT_EQ(consulta(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'SA' AND CODPREFIJO = "
                                       "'01'")),
@@ -111,8 +110,8 @@ TEST_P(ExclusionAutomaticaTest, TheKindGivesTheTenureAndTheAutomaticExclusion) {
         "CAST(M.FECEXCLUSION AS DATE) FROM TRANSA T JOIN DETRANSA D ON D.TRANSAID = T.TRANSAID JOIN MATERIAL M ON "
         "M.MATID = D.MATID WHERE T.TIPOMOV = 'EX'"));
     // Posted under the default same-date setting, its entry dated as it is.
-    EXPECT_EQ(exclusion, c.excluido ? QStringLiteral("001 entrada número:0005 %1 30 40 A 2024-03-12").arg(c.costo)
-                                    : QString());
+    EXPECT_EQ(exclusion,
+              c.excluido ? QStringLiteral("001 entrada número:0005 %1 30 40 A 2024-03-12").arg(c.costo) : QString());
     EXPECT_EQ(comprobantesDe("EX"), c.excluido ? 1 : 0);
     EXPECT_EQ(auditoria().contains(QStringLiteral("Asentar Exclusión No. 001")), c.excluido);
 }
@@ -179,7 +178,8 @@ TEST_F(AsentarEntradaTest, AFailureAfterTheVoucherLeavesNothingInEitherDatabase)
     const QStringList antes = estado();
     EXPECT_TRUE(asentar());
     ASSERT_FALSE(m_ui.messageTexts().isEmpty());
-    EXPECT_TRUE(m_ui.messageTexts().last().startsWith(QStringLiteral("Advertencia al actualizar el Material : A2\n\n")));
+    EXPECT_TRUE(
+        m_ui.messageTexts().last().startsWith(QStringLiteral("Advertencia al actualizar el Material : A2\n\n")));
     // The redirection to the warehouse, the voucher and the first asset went with it.
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(comprobantes(), 0);
@@ -206,10 +206,12 @@ TEST_P(ComprobanteEntradaTest, OnlyTheKindsWithAVoucherWriteItWithTheirAccounts)
     EXPECT_EQ(lineasComprobante("EN"), c.lineas);
     EXPECT_EQ(comprobantesDe("EN"), c.lineas.isEmpty() ? 0 : 1);
     if (!c.lineas.isEmpty()) {
-        EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT CODPREFIJO || '/' || NUMERO || '/' || OBS FROM MOVI"))
-                      .toString(),
-                  QStringLiteral("01/%1/Entrada desde Dozaviv Izuvi Numero %1").arg(QString::fromLatin1(c.numero)));
-        EXPECT_EQ(uno(QStringLiteral("SELECT ELIMINAR FROM TRANSA WHERE TRANSAID = 1")).toString(), QStringLiteral("N"));
+        EXPECT_EQ(
+            m_datos.BDContable.scalar(QStringLiteral("SELECT CODPREFIJO || '/' || NUMERO || '/' || OBS FROM MOVI"))
+                .toString(),
+            QStringLiteral("01/%1/Entrada desde Dozaviv Izuvi Numero %1").arg(QString::fromLatin1(c.numero)));
+        EXPECT_EQ(uno(QStringLiteral("SELECT ELIMINAR FROM TRANSA WHERE TRANSAID = 1")).toString(),
+                  QStringLiteral("N"));
     }
 }
 
@@ -220,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A negative line takes the inventory out: the sides swap.
                       CasoComprobante{"DO", "0005", nullptr, -80, {"1635.02 C 80", "3125.01 D 80"}},
                       CasoComprobante{"FC", "0005", nullptr, 1000, {}},
-                      CasoComprobante{"OT", "0005", nullptr, 1000, {}},
-                      CasoComprobante{"DO", "0005", "S", 1000, {}},
+                      CasoComprobante{"OT", "0005", nullptr, 1000, {}}, CasoComprobante{"DO", "0005", "S", 1000, {}},
                       CasoComprobante{"DO", "INI01", nullptr, 1000, {}}));
 
 TEST_F(AsentarEntradaTest, AGroupWithoutTheSubTypesAccountRefusesTheEntryWithNothingWritten) {
@@ -307,7 +308,8 @@ TEST_F(ReversarEntradaTest, ThePostedAutomaticExitsAreReversedAndDeletedWithTheE
     EXPECT_EQ(filas(1), QStringLiteral("03 %1 N - - 0 | 04 %1 N - - 0").arg(sistemaServicio));
     EXPECT_EQ(consulta(QStringLiteral("SELECT VALORCOMP, EXISTENCIA, FECCOMPRA FROM MATERIAL WHERE MATID = 101")),
               QStringLiteral("0 0 -"));
-    EXPECT_EQ(consulta(QStringLiteral("SELECT CONTABILIZADO FROM DETRANSA WHERE TRANSAID = 1")), QStringLiteral("- | -"));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT CONTABILIZADO FROM DETRANSA WHERE TRANSAID = 1")),
+              QStringLiteral("- | -"));
     EXPECT_EQ(comprobantes(), 0);
     const QStringList audit = auditoria();
     for (const char* texto : {"Reversar Salida Automática No. 002 de Entrada No. 0005",
@@ -338,8 +340,9 @@ TEST_F(ReversarEntradaTest, ARefusedReversalLeavesTheExitsTheVoucherAndTheEntryA
         const QStringList deBaja = estado();
         m_ui.answer(Result::Yes);
         EXPECT_TRUE(asentar(false));
-        EXPECT_EQ(m_ui.messageTexts(),
-                  (QStringList{pregunta, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : A2")}));
+        EXPECT_EQ(
+            m_ui.messageTexts(),
+            (QStringList{pregunta, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : A2")}));
         EXPECT_EQ(estado(), deBaja);
     }
     {

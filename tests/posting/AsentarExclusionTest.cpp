@@ -9,23 +9,26 @@ protected:
         return m_ac.AsentarExclusion(QString::number(Documento), asentar, interactivo);
     }
     QVariant fechaAsentado() {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {Documento});
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"),
+                                       {Documento});
     }
     QVariant fecExclusion(int n = 1) {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT FECEXCLUSION FROM MATERIAL WHERE MATID = ?"), {100 + n});
     }
     // The asset's depreciation by month "00".."04", as text.
     QString depreciaciones(int n = 1) {
-        return PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT CAST(DEPRECIACION AS INTEGER) FROM SALAJUSTES WHERE "
-                                                               "MATID = %1 ORDER BY MES")
-                                                    .arg(100 + n))
+        return PrimeraColumna(m_datos.BDActual,
+                              QStringLiteral("SELECT CAST(DEPRECIACION AS INTEGER) FROM SALAJUSTES WHERE "
+                                             "MATID = %1 ORDER BY MES")
+                                  .arg(100 + n))
             .join(u' ');
     }
     QStringList marcasLineas() {
-        return PrimeraColumna(m_datos.BDActual,
-                              QStringLiteral("SELECT COALESCE(CONTABILIZADO, '-') || ' ' || COALESCE(ORIGENGC, 0) || ' ' || "
-                                             "COALESCE(REINTEGRADO, '-') || ' ' || COALESCE(ORIGEN, 0) FROM DETRANSA "
-                                             "WHERE TRANSAID = 1 ORDER BY DETRANSAID"));
+        return PrimeraColumna(
+            m_datos.BDActual,
+            QStringLiteral("SELECT COALESCE(CONTABILIZADO, '-') || ' ' || COALESCE(ORIGENGC, 0) || ' ' || "
+                           "COALESCE(REINTEGRADO, '-') || ' ' || COALESCE(ORIGEN, 0) FROM DETRANSA "
+                           "WHERE TRANSAID = 1 ORDER BY DETRANSAID"));
     }
     // Everything both databases hold of the posting, to compare before and after a refusal.
     QStringList estado() {

@@ -51,9 +51,11 @@ TEST_F(AsentarPendientes, PostsByDateThenByTheNumberAsTextWithAnAuditRowEach) {
     traslado("10", QDate(2024, 3, 5), 2);
     traslado("2", QDate(2024, 3, 3), 3);
     ejecutar({});
-    EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Asentar Traslado No. 2"), QStringLiteral("Asentar Traslado No. 10"),
-                                        QStringLiteral("Asentar Traslado No. 9")}));
-    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = 'TR' AND FECHASENTAD IS NULL")).toInt(), 0);
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Asentar Traslado No. 2"), QStringLiteral("Asentar Traslado No. 10"),
+                           QStringLiteral("Asentar Traslado No. 9")}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = 'TR' AND FECHASENTAD IS NULL")).toInt(),
+              0);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Proceso de Asentar pendientes ha finalizado.")});
     EXPECT_FALSE(editorAbierto());
     const QStringList progreso = m_ui.progress();
@@ -142,7 +144,8 @@ TEST_F(AsentarPendientes, ADocumentPostedMeanwhileFromAnotherConnectionIsNotPost
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_EQ(columna(1, "SERVICIOID"), Esperada(2024, "03", QString::number(S1), QString::number(S1)))
         << "the asset stays where the other posting left it";
-    EXPECT_TRUE(advertencias().contains(QStringLiteral(" Traslado Numero 4"))) << advertencias().join(u'\n').toStdString();
+    EXPECT_TRUE(advertencias().contains(QStringLiteral(" Traslado Numero 4")))
+        << advertencias().join(u'\n').toStdString();
 }
 
 TEST_F(AsentarPendientes, TheWarningsOfEveryDocumentStayInTheFile) {

@@ -10,8 +10,23 @@ namespace {
 class AsentarReintegroTest : public ComprobantePrueba {
 protected:
     enum Cuenta {
-        INV = 10, INV_BO, INV_BONE, INV_LE, INV_CO, DEPEDB, DEPECR, DEPLDB, DEPLCR, DEPCDB, DEPCCR, INGRESOCOCR,
-        ORDENTCOCR, AJUSDB, AJUSCR, AJUBDB, AJUBCR
+        INV = 10,
+        INV_BO,
+        INV_BONE,
+        INV_LE,
+        INV_CO,
+        DEPEDB,
+        DEPECR,
+        DEPLDB,
+        DEPLCR,
+        DEPCDB,
+        DEPCCR,
+        INGRESOCOCR,
+        ORDENTCOCR,
+        AJUSDB,
+        AJUSCR,
+        AJUBDB,
+        AJUBCR
     };
     static constexpr int Documento = 1, Entrada = 2, Bodega = 31, Servicio = 32, Ana = 40, Luis = 41;
     static constexpr int UbicacionAntes = 61, UbicacionNueva = 62;
@@ -21,10 +36,10 @@ protected:
         const struct {
             int pucId;
             const char* codigo;
-        } cuentas[] = {{INV, "1635.01"},        {INV_BO, "1635.02"},     {INV_BONE, "1635.03"}, {INV_LE, "1635.04"},
-                       {INV_CO, "1635.05"},     {DEPEDB, "1685.01"},     {DEPECR, "1685.02"},   {DEPLDB, "1685.03"},
-                       {DEPLCR, "1685.04"},     {DEPCDB, "1685.05"},     {DEPCCR, "1685.06"},   {INGRESOCOCR, "4810.01"},
-                       {ORDENTCOCR, "8347.01"}, {AJUSDB, "1636.01"},     {AJUSCR, "1636.02"},   {AJUBDB, "1636.03"},
+        } cuentas[] = {{INV, "1635.01"},        {INV_BO, "1635.02"}, {INV_BONE, "1635.03"}, {INV_LE, "1635.04"},
+                       {INV_CO, "1635.05"},     {DEPEDB, "1685.01"}, {DEPECR, "1685.02"},   {DEPLDB, "1685.03"},
+                       {DEPLCR, "1685.04"},     {DEPCDB, "1685.05"}, {DEPCCR, "1685.06"},   {INGRESOCOCR, "4810.01"},
+                       {ORDENTCOCR, "8347.01"}, {AJUSDB, "1636.01"}, {AJUSCR, "1636.02"},   {AJUBDB, "1636.03"},
                        {AJUBCR, "1636.04"}};
         for (const auto& c : cuentas) {
             const QString codigo = QString::fromLatin1(c.codigo);
@@ -36,9 +51,10 @@ protected:
         const QString columnas = QStringLiteral(
             "CTA_INV, CTA_INV_BO, CTA_INV_LE, CTA_INV_CO, CTA_DEPEDB, CTA_DEPECR, CTA_DEPLDB, CTA_DEPLCR, CTA_DEPCDB, "
             "CTA_DEPCCR, CTA_INGRESOCOCR, CTA_ORDENTCOCR, CTA_AJUSDB, CTA_AJUSCR, CTA_AJUBDB, CTA_AJUBCR");
-        const QVariantList valores{INV,    INV_BO, INV_LE, INV_CO,      DEPEDB,     DEPECR, DEPLDB, DEPLCR,
+        const QVariantList valores{INV,    INV_BO, INV_LE,      INV_CO,     DEPEDB, DEPECR, DEPLDB, DEPLCR,
                                    DEPCDB, DEPCCR, INGRESOCOCR, ORDENTCOCR, AJUSDB, AJUSCR, AJUBDB, AJUBCR};
-        for (const auto& [id, codigo, bone] : {std::tuple{21, "G1", QVariant()}, std::tuple{22, "G2", QVariant(INV_BONE)}}) {
+        for (const auto& [id, codigo, bone] :
+             {std::tuple{21, "G1", QVariant()}, std::tuple{22, "G2", QVariant(INV_BONE)}}) {
             db::Statement q(m_datos.BDActual,
                             QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, CTA_INV_BONE, ") + columnas +
                                 QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -53,7 +69,8 @@ protected:
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (?, 'BOD', 'S')"), {Bodega});
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (?, 'S01', 'N')"), {Servicio});
         sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '800', '800', 'ANA')"), {Ana});
-        sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '900', '900', 'LUIS')"), {Luis});
+        sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '900', '900', 'LUIS')"),
+            {Luis});
         conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (9, '900', '900', 'LUIS')"));
         for (int u : {UbicacionAntes, UbicacionNueva})
             sql(QStringLiteral("INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (?, ?)"), {u, QString::number(u)});
@@ -70,9 +87,9 @@ protected:
         int n = 1; // MATID 100 + n, code "A<n>"
         const char* leasing = nullptr;
         int grupo = 21;
-        double valor = 1000; // VALORCOMP of the balance rows and of the asset
-        QVariant vutil = 60; // of the line ("EC": the new life)
-        QVariant costo = {}; // COSTOU of the line; the value when not given
+        double valor = 1000;        // VALORCOMP of the balance rows and of the asset
+        QVariant vutil = 60;        // of the line ("EC": the new life)
+        QVariant costo = {};        // COSTOU of the line; the value when not given
         QVariant depreciacion = {}; // DEPRECIACION of the line
         QVariant ubicacion = UbicacionNueva;
     };
@@ -119,7 +136,8 @@ protected:
     // The voucher's lines as "code side amount third", in the order written.
     QStringList voucher() { return lineasComprobante({"TERID"}); }
     QVariant fechaAsentado() {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {Documento});
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"),
+                                       {Documento});
     }
     // Everything both databases hold of the posting, to compare before and after a refusal.
     QStringList estado() {
@@ -147,18 +165,20 @@ TEST_F(AsentarReintegroTest, AnOwnedAssetGoesToTheWarehouseUnderTheReceiverWithA
     // The receiver is the voucher's third party only with GINCTERMOVCONTA; the default one here.
     EXPECT_EQ(voucher(), (QStringList{QStringLiteral("1635.02 D 1000 %1").arg(sistema),
                                       QStringLiteral("1635.01 C 1000 %1").arg(sistema)}));
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT CODCOMP || ' ' || CODPREFIJO || ' ' || NUMERO || ' ' || "
-                                                       "OBS FROM MOVI"))
+    EXPECT_EQ(m_datos.BDContable
+                  .scalar(QStringLiteral("SELECT CODCOMP || ' ' || CODPREFIJO || ' ' || NUMERO || ' ' || "
+                                         "OBS FROM MOVI"))
                   .toString(),
               QStringLiteral("CC 01 0005 Reintegro desde Dozaviv Izuvi Numero 0005"));
     // The line keeps what the asset had.
-    EXPECT_EQ(m_datos.BDActual
-                  .scalar(QStringLiteral("SELECT CONTABILIZADO || ' ' || RESPONS || ' ' || COALESCE(LEASING, '-') || ' ' "
-                                         "|| ORIGENGC || ' ' || REINTEGRADO || ' ' || CAST(COSTOUANT AS INTEGER) || ' ' "
-                                         "|| CAST(VUTILANT AS INTEGER) || ' ' || ORIGEN || ' ' || UBICACIONORGID FROM "
-                                         "DETRANSA WHERE DETRANSAID = 1"))
-                  .toString(),
-              QStringLiteral("S 40 - 21 S 1000 48 32 61"));
+    EXPECT_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT CONTABILIZADO || ' ' || RESPONS || ' ' || COALESCE(LEASING, '-') || ' ' "
+                                   "|| ORIGENGC || ' ' || REINTEGRADO || ' ' || CAST(COSTOUANT AS INTEGER) || ' ' "
+                                   "|| CAST(VUTILANT AS INTEGER) || ' ' || ORIGEN || ' ' || UBICACIONORGID FROM "
+                                   "DETRANSA WHERE DETRANSAID = 1"))
+            .toString(),
+        QStringLiteral("S 40 - 21 S 1000 48 32 61"));
 
     ASSERT_FALSE(asentar(false));
     const QString vuelta = QStringLiteral("32 S 40 - 5 2 48 1000 61");
@@ -238,7 +258,8 @@ TEST_P(SinVoucherTest, TheAssetMovesButWritesNoVoucher) {
     if (c.excluido)
         sql(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = '2024-02-01'"));
     ASSERT_FALSE(asentar());
-    EXPECT_EQ(filas().at(3), QStringLiteral("31 N 41 %1 5 2 48 1000 62").arg(QString::fromLatin1(c.leasing ? c.leasing : "-")));
+    EXPECT_EQ(filas().at(3),
+              QStringLiteral("31 N 41 %1 5 2 48 1000 62").arg(QString::fromLatin1(c.leasing ? c.leasing : "-")));
     EXPECT_EQ(comprobantes(), 0);
     EXPECT_TRUE(eliminar().isNull());
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT CONTABILIZADO FROM DETRANSA WHERE DETRANSAID = 1")),
@@ -285,7 +306,8 @@ TEST_F(AsentarReintegroTest, AFailureOnTheSecondLineLeavesNoBalanceChangeAndNoVo
     const QStringList antes = estado();
     EXPECT_TRUE(asentar());
     ASSERT_EQ(m_ui.messageTexts().size(), 1);
-    EXPECT_TRUE(m_ui.messageTexts().first().startsWith(QStringLiteral("Advertencia al actualizar el Material : A2\n\n")));
+    EXPECT_TRUE(
+        m_ui.messageTexts().first().startsWith(QStringLiteral("Advertencia al actualizar el Material : A2\n\n")));
     EXPECT_EQ(estado(), antes);
 }
 
@@ -318,8 +340,7 @@ TEST_F(AsentarReintegroTest, ALineWithoutABalanceRowOfTheMonthOrWithoutAServiceR
     const QStringList asentado = estado();
     m_ui.clearCalls();
     EXPECT_TRUE(asentar(false));
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList{QStringLiteral("El Activo A1 no tiene Servicio. No se puede Reversar")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Activo A1 no tiene Servicio. No se puede Reversar")});
     EXPECT_EQ(estado(), asentado);
 }
 
@@ -331,7 +352,8 @@ TEST_F(AsentarReintegroTest, InBatchARefusalIsALineOfTheWarningsFile) {
     EXPECT_TRUE(asentar(false, false));
     m_global.CerrarAdvertencias();
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
-    EXPECT_EQ(advertencias(), QStringList{QStringLiteral("Advertencia al actualizar el Material esta dado de baja : A1")});
+    EXPECT_EQ(advertencias(),
+              QStringList{QStringLiteral("Advertencia al actualizar el Material esta dado de baja : A1")});
     EXPECT_EQ(comprobantes(), 1);
 }
 

@@ -14,7 +14,8 @@ protected:
 
     void SetUp() override {
         SalidaPrueba::SetUp();
-        sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '900', '900', 'LUIS')"), {Anterior});
+        sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '900', '900', 'LUIS')"),
+            {Anterior});
         sql(QStringLiteral("INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (7, 'U7')"));
         sql(QStringLiteral("INSERT INTO UBICACION (UBICACIONID, CODUBICA) VALUES (8, 'U8')"));
         destino(Servicio);
@@ -37,11 +38,13 @@ protected:
     void activoSalida(const Activo& a) {
         activo(a);
         const int matId = 100 + a.n;
-        sql(QStringLiteral("UPDATE SALAJUSTES SET RESPONSABLE = ?, UBICACIONID = 7, VALORCOMP = 1523.456 WHERE MATID = ?"),
+        sql(QStringLiteral(
+                "UPDATE SALAJUSTES SET RESPONSABLE = ?, UBICACIONID = 7, VALORCOMP = 1523.456 WHERE MATID = ?"),
             {Anterior, matId});
-        sql(QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, SERVICIOID, RESPONSABLE, DEPRECIACION) "
-                           "SELECT MATID, ANO, MES, GCMATID, SERVICIOID, RESPONSABLE, DEPRECIACION FROM SALAJUSTES "
-                           "WHERE MATID = ?"),
+        sql(QStringLiteral(
+                "INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, SERVICIOID, RESPONSABLE, DEPRECIACION) "
+                "SELECT MATID, ANO, MES, GCMATID, SERVICIOID, RESPONSABLE, DEPRECIACION FROM SALAJUSTES "
+                "WHERE MATID = ?"),
             {matId});
         sql(QStringLiteral("UPDATE DETRANSA SET UBICACIONID = 8, CTADB = 2002 WHERE MATID = ? AND TRANSAID = ?"),
             {matId, Documento});
@@ -61,34 +64,40 @@ protected:
                         {100 + n, QString::fromLatin1(desde)});
     }
     QString filasNiif(int n = 1) {
-        return consulta(QStringLiteral("SELECT MES, SERVICIOID, RESPONSABLE, UBICACIONID, ENSERVICIO, "
-                                       "CAST(DEPRECIACION AS INTEGER) FROM SALAJUSTESNIIF WHERE MATID = ? AND MES >= '03' "
-                                       "ORDER BY MES"),
-                        {100 + n});
+        return consulta(
+            QStringLiteral("SELECT MES, SERVICIOID, RESPONSABLE, UBICACIONID, ENSERVICIO, "
+                           "CAST(DEPRECIACION AS INTEGER) FROM SALAJUSTESNIIF WHERE MATID = ? AND MES >= '03' "
+                           "ORDER BY MES"),
+            {100 + n});
     }
     QString material(int n = 1) {
-        return consulta(QStringLiteral("SELECT EXISTENCIA, CAST(FEC_BAJA AS DATE), BAJA_VAL, CONFIRMABAJA, "
-                                       "CAST(FEC_DONA AS DATE), CAST(FECTRASPASO AS DATE) FROM MATERIAL WHERE MATID = ?"),
-                        {100 + n});
+        return consulta(
+            QStringLiteral("SELECT EXISTENCIA, CAST(FEC_BAJA AS DATE), BAJA_VAL, CONFIRMABAJA, "
+                           "CAST(FEC_DONA AS DATE), CAST(FECTRASPASO AS DATE) FROM MATERIAL WHERE MATID = ?"),
+            {100 + n});
     }
     QString marcas() {
         return consulta(QStringLiteral("SELECT CONTABILIZADO, REINTEGRADO, RESPONS, ORIGEN, ORIGENGC, UBICACIONORGID, "
                                        "LEASING FROM DETRANSA WHERE TRANSAID = 1 ORDER BY DETRANSAID"));
     }
     QString encabezado() {
-        return consulta(QStringLiteral("SELECT ORIGEN, COSTOT, CAST(FECHASENTAD AS DATE) FROM TRANSA WHERE TRANSAID = 1"));
+        return consulta(
+            QStringLiteral("SELECT ORIGEN, COSTOT, CAST(FECHASENTAD AS DATE) FROM TRANSA WHERE TRANSAID = 1"));
     }
     QString imputacion() {
-        return consulta(QStringLiteral("SELECT PUCID, ANO, MES, SALANTERIOR, INGRESOS, EGRESOS, SALACTUAL FROM IMPUTACI "
-                                       "WHERE SALANTERIOR <> 0 OR INGRESOS <> 0 OR EGRESOS <> 0 OR SALACTUAL <> 0 "
-                                       "ORDER BY PUCID, ANO, MES"));
+        return consulta(
+            QStringLiteral("SELECT PUCID, ANO, MES, SALANTERIOR, INGRESOS, EGRESOS, SALACTUAL FROM IMPUTACI "
+                           "WHERE SALANTERIOR <> 0 OR INGRESOS <> 0 OR EGRESOS <> 0 OR SALACTUAL <> 0 "
+                           "ORDER BY PUCID, ANO, MES"));
     }
     // Everything the posting touches in both databases.
     QStringList estado() {
-        return {filas(), filasNiif(), material(), marcas(), encabezado(), imputacion(), lineas().join(u';'),
-                QString::number(comprobantes())};
+        return {filas(),      filasNiif(),  material(),          marcas(),
+                encabezado(), imputacion(), lineas().join(u';'), QString::number(comprobantes())};
     }
-    bool asentada() { return !m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull(); }
+    bool asentada() {
+        return !m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull();
+    }
     QString hoy() const { return QDate::currentDate().toString(Qt::ISODate); }
 
     TGLobalAC m_ac;
@@ -108,8 +117,9 @@ TEST_F(AsentarSalidaTest, EachFamilyChangesItsRowsAndAssetAndItsReversalPutsThem
         QString niifRevertido;
     };
     const Caso casos[] = {
-        {"ES", Bodega, Servicio, nullptr, "03 32 40 8 S - 0 5 3 | 04 32 40 8 S - 0 5 3", "03 32 40 - S 0 | 04 32 40 - S 0",
-         "1 - - - - -", "03 30 41 7 N - 0 5 3 | 04 30 41 7 N - 0 5 3", "03 30 41 - N 0 | 04 30 41 - N 0"},
+        {"ES", Bodega, Servicio, nullptr, "03 32 40 8 S - 0 5 3 | 04 32 40 8 S - 0 5 3",
+         "03 32 40 - S 0 | 04 32 40 - S 0", "1 - - - - -", "03 30 41 7 N - 0 5 3 | 04 30 41 7 N - 0 5 3",
+         "03 30 41 - N 0 | 04 30 41 - N 0"},
         {"DO", Servicio, OtraBodega, nullptr, "03 33 40 8 - - 0 5 3 | 04 33 40 8 - - 0 5 3",
          "03 33 40 - - 0 | 04 33 40 - - 0", "1 2024-03-12 1505.46 - 2024-03-12 -",
          "03 32 41 7 - - 0 5 3 | 04 32 41 7 - - 0 5 3", "03 32 41 - - 0 | 04 32 41 - - 0"},
@@ -117,9 +127,8 @@ TEST_F(AsentarSalidaTest, EachFamilyChangesItsRowsAndAssetAndItsReversalPutsThem
          "03 33 40 - - 0 | 04 33 40 - - 0", "1 2024-03-12 1505.46 - - 2024-03-12",
          "03 32 41 7 - - 0 5 3 | 04 32 41 7 - - 0 5 3", "03 32 41 - - 0 | 04 32 41 - - 0"},
         // Into the warehouse: not in service; the earlier tenure comes back on reversal.
-        {"LS", Servicio, Bodega, "", "03 30 40 7 N EL 0 5 3 | 04 30 40 7 N EL 0 5 3",
-         "03 32 41 - - 0 | 04 32 41 - - 0", "1 - - - - -", "03 32 41 7 S  0 5 3 | 04 32 41 7 S  0 5 3",
-         "03 32 41 - - 0 | 04 32 41 - - 0"},
+        {"LS", Servicio, Bodega, "", "03 30 40 7 N EL 0 5 3 | 04 30 40 7 N EL 0 5 3", "03 32 41 - - 0 | 04 32 41 - - 0",
+         "1 - - - - -", "03 32 41 7 S  0 5 3 | 04 32 41 7 S  0 5 3", "03 32 41 - - 0 | 04 32 41 - - 0"},
         // The second statement: depreciation, increases and decreases against the accumulated ones.
         {"CO", Servicio, Servicio, nullptr, "03 32 40 7 S EC -20 -55 -33 | 04 32 40 7 S EC -20 -55 -33",
          "03 32 41 - - 0 | 04 32 41 - - 0", "1 - - - - -", "03 32 41 7 S - 0 5 3 | 04 32 41 7 S - 0 5 3",
@@ -145,7 +154,7 @@ TEST_F(AsentarSalidaTest, EachFamilyChangesItsRowsAndAssetAndItsReversalPutsThem
         EXPECT_EQ(filasNiif(), c.niif);
         EXPECT_EQ(material(), c.materialAsentado);
         EXPECT_EQ(filas(1, "02").left(2 + 1 + 2 + 1 + 2), QStringLiteral("02 ") + QString::number(c.servicioFila) +
-                                                            QStringLiteral(" 41")); // before the month: untouched
+                                                              QStringLiteral(" 41")); // before the month: untouched
         EXPECT_EQ(encabezado(), QStringLiteral("30 1000 ") + hoy());
         ASSERT_TRUE(asentar(false)) << m_ui.messageTexts().join(u'\n').toStdString();
         EXPECT_EQ(filas(1, "03"), c.revertidas);
@@ -192,8 +201,9 @@ TEST_F(AsentarSalidaTest, AnImplementationExitIsConfirmedAtOnceAndItsReversalSki
     ASSERT_TRUE(asentar());
     sql(QStringLiteral("UPDATE TRANSA SET IMPLEMENTACION = 'N' WHERE TRANSAID = 1"));
     EXPECT_FALSE(asentar(false));
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Advertencia al Reversar, el Material A1 tiene confirmacion "
-                                                              "de salida, no puede ser utilizado")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Advertencia al Reversar, el Material A1 tiene confirmacion "
+                                         "de salida, no puede ser utilizado")});
     EXPECT_TRUE(asentada());
 }
 
@@ -207,8 +217,9 @@ TEST_F(AsentarSalidaTest, IntoServiceMovesThePrincipalAssetsComponentsWithoutThe
     sql(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES (102, 101)"));
     for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
         sql(QStringLiteral("INSERT INTO ") + QLatin1String(tabla) +
-            QStringLiteral(" (MATID, ANO, MES, SERVICIOID, RESPONSABLE, DEPRECIACION) SELECT 102, ANO, MES, SERVICIOID, "
-                           "RESPONSABLE, 4 FROM ") +
+            QStringLiteral(
+                " (MATID, ANO, MES, SERVICIOID, RESPONSABLE, DEPRECIACION) SELECT 102, ANO, MES, SERVICIOID, "
+                "RESPONSABLE, 4 FROM ") +
             QLatin1String(tabla) + QStringLiteral(" WHERE MATID = 101"));
     sql(QStringLiteral("UPDATE SALAJUSTES SET UBICACIONID = 7 WHERE MATID = 102"));
     ASSERT_TRUE(asentar());
@@ -245,24 +256,78 @@ TEST_F(AsentarSalidaTest, TheKindChoosesTheVoucherOrNone) {
         int comprobantes; // a voucher whose lines all stayed out keeps its header
     };
     const Caso casos[] = {
-        {"an exit of excluded assets only", "BJ", Servicio, OtraBodega, nullptr,
-         [&] { sql(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = '2024-02-01'")); }, {}, "N N 41 32 21 7 -", 0},
-        {"an imported exit into service", "ES", Bodega, Servicio, nullptr,
-         [&] { sql(QStringLiteral("UPDATE TRANSA SET IMPORTADO = 'S' WHERE TRANSAID = 1")); }, {}, "S N 41 30 21 7 -", 0},
-        {"a private company's exit into service", "ES", Bodega, Servicio, nullptr,
-         [&] { variable("GAF_GTIPOEMPRESA", "P"); }, {}, "S N 41 30 21 7 -", 0},
-        {"into service of a returned asset", "ES", Bodega, Servicio, "S", [] {},
-         {QStringLiteral("INV_BONE C 1000"), QStringLiteral("INV D 1000")}, "S S 41 30 21 7 -", 1},
-        {"into service of a returned asset of a group without its account", "ES", Bodega, Servicio, "S",
-         [&] { sinCuenta("CTA_INV_BONE"); }, {QStringLiteral("INV_BO C 1000"), QStringLiteral("INV D 1000")},
-         "S S 41 30 21 7 -", 1},
-        {"an asset received in leasing into service", "ES", Bodega, Servicio, nullptr,
-         [&] { sql(QStringLiteral("UPDATE SALAJUSTES SET LEASING = 'RL'")); }, {}, "N N 41 30 21 7 -", 1},
-        {"a sale", "PV", Servicio, OtraBodega, nullptr,
+        {"an exit of excluded assets only",
+         "BJ",
+         Servicio,
+         OtraBodega,
+         nullptr,
+         [&] { sql(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = '2024-02-01'")); },
+         {},
+         "N N 41 32 21 7 -",
+         0},
+        {"an imported exit into service",
+         "ES",
+         Bodega,
+         Servicio,
+         nullptr,
+         [&] { sql(QStringLiteral("UPDATE TRANSA SET IMPORTADO = 'S' WHERE TRANSAID = 1")); },
+         {},
+         "S N 41 30 21 7 -",
+         0},
+        {"a private company's exit into service",
+         "ES",
+         Bodega,
+         Servicio,
+         nullptr,
+         [&] { variable("GAF_GTIPOEMPRESA", "P"); },
+         {},
+         "S N 41 30 21 7 -",
+         0},
+        {"into service of a returned asset",
+         "ES",
+         Bodega,
+         Servicio,
+         "S",
+         [] {},
+         {QStringLiteral("INV_BONE C 1000"), QStringLiteral("INV D 1000")},
+         "S S 41 30 21 7 -",
+         1},
+        {"into service of a returned asset of a group without its account",
+         "ES",
+         Bodega,
+         Servicio,
+         "S",
+         [&] { sinCuenta("CTA_INV_BONE"); },
+         {QStringLiteral("INV_BO C 1000"), QStringLiteral("INV D 1000")},
+         "S S 41 30 21 7 -",
+         1},
+        {"an asset received in leasing into service",
+         "ES",
+         Bodega,
+         Servicio,
+         nullptr,
+         [&] { sql(QStringLiteral("UPDATE SALAJUSTES SET LEASING = 'RL'")); },
+         {},
+         "N N 41 30 21 7 -",
+         1},
+        {"a sale",
+         "PV",
+         Servicio,
+         OtraBodega,
+         nullptr,
          [&] { sql(QStringLiteral("UPDATE SALAJUSTES SET BIEN_VTA = 'S'")); },
-         {QStringLiteral("VENTA D 1000"), QStringLiteral("INGRESOVTA C 1000")}, "S N 41 32 21 7 -", 1},
-        {"comodato without its own voucher", "CO", Servicio, Servicio, nullptr, [] {},
-         {QStringLiteral("INV C 1000"), QStringLiteral("INV_CO D 1000")}, "S N 41 32 21 7 -", 1},
+         {QStringLiteral("VENTA D 1000"), QStringLiteral("INGRESOVTA C 1000")},
+         "S N 41 32 21 7 -",
+         1},
+        {"comodato without its own voucher",
+         "CO",
+         Servicio,
+         Servicio,
+         nullptr,
+         [] {},
+         {QStringLiteral("INV C 1000"), QStringLiteral("INV_CO D 1000")},
+         "S N 41 32 21 7 -",
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -281,10 +346,11 @@ TEST_F(AsentarSalidaTest, TheKindChoosesTheVoucherOrNone) {
         EXPECT_EQ(comprobantes(), c.comprobantes);
         EXPECT_EQ(marcas(), c.marcas);
         if (QByteArray(c.tipo) == "PV" || (QByteArray(c.tipo) == "ES" && !c.lineas.isEmpty())) {
-            EXPECT_TRUE(obs().startsWith(QByteArray(c.tipo) == "PV" ? QStringLiteral("Salida para la Venta desde Dozaviv "
-                                                                                     "Izuvi Numero 0007")
-                                                                    : QStringLiteral("Salida en servicio desde Dozaviv "
-                                                                                     "Izuvi Numero 0007")));
+            EXPECT_TRUE(obs().startsWith(QByteArray(c.tipo) == "PV"
+                                             ? QStringLiteral("Salida para la Venta desde Dozaviv "
+                                                              "Izuvi Numero 0007")
+                                             : QStringLiteral("Salida en servicio desde Dozaviv "
+                                                              "Izuvi Numero 0007")));
         }
         ASSERT_TRUE(asentar(false)) << m_ui.messageTexts().join(u'\n').toStdString();
         EXPECT_EQ(comprobantes(), 0);
@@ -331,7 +397,8 @@ TEST_F(AsentarSalidaTest, ASaleVoucherThatCannotBeWrittenLeavesTheExitAsItWas) {
         }
         EXPECT_EQ(estado(), antes);
         sql(QStringLiteral("UPDATE GCMAT SET CTA_INGRESOVTA = 2001"));
-        if (m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = 'VENTA'")).toInt() == 0)
+        if (m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = 'VENTA'"))
+                .toInt() == 0)
             cuenta(QStringLiteral("VENTA"));
     }
 }
@@ -343,7 +410,8 @@ TEST_F(AsentarSalidaTest, InBatchARefusedCheckIsStillADialog) {
     abrirAdvertencias();
     EXPECT_FALSE(asentar(true, false));
     m_global.CerrarAdvertencias();
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Advertencia al Asentar, el Material A1 NO es Bien para la Venta")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Advertencia al Asentar, el Material A1 NO es Bien para la Venta")});
     EXPECT_FALSE(asentada());
 }
 
@@ -390,7 +458,8 @@ TEST_F(AsentarSalidaTest, AFaultInEitherDatabaseLeavesBothAsTheyWere) {
         SCOPED_TRACE(caso);
         const bool contable = QByteArray(caso) == "accounting";
         (contable ? m_datos.BDContable : m_datos.BDActual)
-            .execute(QStringLiteral("ALTER TRIGGER ") + (contable ? QStringLiteral("FALLA_MOVI") : QStringLiteral("FALLA_TRANSA")) +
+            .execute(QStringLiteral("ALTER TRIGGER ") +
+                     (contable ? QStringLiteral("FALLA_MOVI") : QStringLiteral("FALLA_TRANSA")) +
                      QStringLiteral(" ACTIVE"));
         const QStringList antes = estado();
         m_ui.clearCalls();
@@ -400,7 +469,8 @@ TEST_F(AsentarSalidaTest, AFaultInEitherDatabaseLeavesBothAsTheyWere) {
         EXPECT_TRUE(m_ui.messageTexts().first().contains(QStringLiteral("falla inyectada")));
         EXPECT_EQ(estado(), antes);
         (contable ? m_datos.BDContable : m_datos.BDActual)
-            .execute(QStringLiteral("ALTER TRIGGER ") + (contable ? QStringLiteral("FALLA_MOVI") : QStringLiteral("FALLA_TRANSA")) +
+            .execute(QStringLiteral("ALTER TRIGGER ") +
+                     (contable ? QStringLiteral("FALLA_MOVI") : QStringLiteral("FALLA_TRANSA")) +
                      QStringLiteral(" INACTIVE"));
     }
     // A reversal failing in the company database keeps both the voucher and the posting.
@@ -430,7 +500,8 @@ TEST_F(AsentarSalidaTest, InsideACallersPostingItJoinsItsTransaction) {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT DETALLE FROM TRANSA WHERE TRANSAID = 2"));
     };
     const auto escribirCaller = [&](TTransaccionAsiento& t) {
-        db::Statement q(m_datos.BDActual, QStringLiteral("UPDATE TRANSA SET DETALLE = 'del llamador' WHERE TRANSAID = 2"));
+        db::Statement q(m_datos.BDActual,
+                        QStringLiteral("UPDATE TRANSA SET DETALLE = 'del llamador' WHERE TRANSAID = 2"));
         q.execute(t.Transaccion());
     };
     {

@@ -27,19 +27,22 @@ protected:
             return m_condicion;
         };
         g.exportacion = [this](bool exportar, const QString& archivo) {
-            m_llamadas << QStringLiteral("exportar ") + (exportar ? QStringLiteral("S ") : QStringLiteral("N ")) + archivo;
+            m_llamadas << QStringLiteral("exportar ") + (exportar ? QStringLiteral("S ") : QStringLiteral("N ")) +
+                              archivo;
         };
         const auto generador = [this](const char* nombre) {
-            return [this, nombre](db::Transaction& tr, const QString& prefijo, const QString& numero, const QString& mes) {
-                m_llamadas << QString::fromLatin1(nombre) + u' ' + prefijo + u' ' + numero + u' ' + mes;
-                db::Statement q(m_datos.BDContable, QStringLiteral("INSERT INTO MOVI (MOVID, CODCOMP, CODPREFIJO, NUMERO) "
-                                                                   "VALUES (1, 'CC', ?, ?)"));
-                q.bind(prefijo, numero);
-                q.execute(tr);
-                if (!m_exito)
-                    tr.rollback();
-                return m_exito;
-            };
+            return
+                [this, nombre](db::Transaction& tr, const QString& prefijo, const QString& numero, const QString& mes) {
+                    m_llamadas << QString::fromLatin1(nombre) + u' ' + prefijo + u' ' + numero + u' ' + mes;
+                    db::Statement q(m_datos.BDContable,
+                                    QStringLiteral("INSERT INTO MOVI (MOVID, CODCOMP, CODPREFIJO, NUMERO) "
+                                                   "VALUES (1, 'CC', ?, ?)"));
+                    q.bind(prefijo, numero);
+                    q.execute(tr);
+                    if (!m_exito)
+                        tr.rollback();
+                    return m_exito;
+                };
         };
         g.gobierno = generador("gobierno");
         g.privada = generador("privada");
@@ -78,10 +81,12 @@ protected:
         base.setCredentials(m_datos.Credenciales());
         base.setLocation(m_rutaContable);
         base.open();
-        return PrimeraColumna(base, QStringLiteral("SELECT TRIM(CODPREFIJO) || ' ' || TRIM(NUMERO) FROM MOVI ORDER BY MOVID"));
+        return PrimeraColumna(
+            base, QStringLiteral("SELECT TRIM(CODPREFIJO) || ' ' || TRIM(NUMERO) FROM MOVI ORDER BY MOVID"));
     }
     void comprobante(int movId, const char* prefijo, const char* numero) {
-        conta(QStringLiteral("UPDATE OR INSERT INTO PREFIJO (CODPREFIJO) VALUES (?) MATCHING (CODPREFIJO)"), {texto(prefijo)});
+        conta(QStringLiteral("UPDATE OR INSERT INTO PREFIJO (CODPREFIJO) VALUES (?) MATCHING (CODPREFIJO)"),
+              {texto(prefijo)});
         conta(QStringLiteral("INSERT INTO MOVI (MOVID, CODCOMP, CODPREFIJO, NUMERO) VALUES (?, 'CC', ?, ?)"),
               {movId, texto(prefijo), texto(numero)});
     }

@@ -24,13 +24,15 @@ protected:
     void filaCompleta(const char* tabla, int n) {
         const bool niif = QString::fromLatin1(tabla) == u"SALAJUSTESNIIF";
         sql(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
-                QStringLiteral(" (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, DETERIORO, "
-                               "SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, SADETERIORO, "
-                               "GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, UBICACIONID, ENSERVICIO, LEASING, "
-                               "VUTIL, SALVAMENTO, AVALUO, ") +
+                QStringLiteral(
+                    " (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, DETERIORO, "
+                    "SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, SADETERIORO, "
+                    "GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, UBICACIONID, ENSERVICIO, LEASING, "
+                    "VUTIL, SALVAMENTO, AVALUO, ") +
                 (niif ? QStringLiteral("VALORCOMPNIIF") : QStringLiteral("VALORCOMP, BIEN_VTA, FECHABIEN_VTA")) +
-                QStringLiteral(") VALUES (?, 2024, '03', 1, 2, 3, 4, 5, 6, 10, 20, 30, 40, 50, 60, 7, 32, 8, 'N', 'B', 9, "
-                               "'S', 'L', 60, 100, 777, 1500") +
+                QStringLiteral(
+                    ") VALUES (?, 2024, '03', 1, 2, 3, 4, 5, 6, 10, 20, 30, 40, 50, 60, 7, 32, 8, 'N', 'B', 9, "
+                    "'S', 'L', 60, 100, 777, 1500") +
                 (niif ? QStringLiteral(")") : QStringLiteral(", 'S', '2024-03-05')")),
             {matid(n)});
     }
@@ -38,8 +40,8 @@ protected:
     // "(none)" without a row.
     QString columnas(const char* tabla, int n, const char* lista) {
         db::Transaction tr(m_datos.BDActual);
-        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT ") + QString::fromLatin1(lista) + QStringLiteral(" FROM ") +
-                                              QString::fromLatin1(tabla) +
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT ") + QString::fromLatin1(lista) +
+                                              QStringLiteral(" FROM ") + QString::fromLatin1(tabla) +
                                               QStringLiteral(" WHERE ANO = 2024 AND MES = '04' AND MATID = ?"));
         q.bind(matid(n));
         q.execute(tr);
@@ -48,10 +50,10 @@ protected:
         QStringList valores;
         for (int i = 0; i < q.columnCount(); ++i) {
             const QVariant v = q.value(i);
-            valores << (q.isNull(i) ? QStringLiteral("-")
-                        : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+            valores << (q.isNull(i)                          ? QStringLiteral("-")
+                        : v.typeId() == QMetaType::Double    ? QString::number(v.toDouble())
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date().toString(Qt::ISODate)
-                                                              : v.toString().trimmed());
+                                                             : v.toString().trimmed());
         }
         return valores.join(u',');
     }
@@ -81,8 +83,8 @@ TEST_F(CrearPeriodoTest, EveryAccumulatedColumnCarriesTheLastMonthsMovementAndTh
 
     const char* acumulados = "SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, SADETERIORO";
     const char* mes = "AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, DETERIORO";
-    const char* atributos =
-        "GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, UBICACIONID, ENSERVICIO, LEASING, VUTIL, SALVAMENTO, AVALUO";
+    const char* atributos = "GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, UBICACIONID, ENSERVICIO, LEASING, "
+                            "VUTIL, SALVAMENTO, AVALUO";
     for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
         SCOPED_TRACE(tabla);
         EXPECT_EQ(columnas(tabla, 1, acumulados), QStringLiteral("11,22,33,44,55,66"));
@@ -92,22 +94,22 @@ TEST_F(CrearPeriodoTest, EveryAccumulatedColumnCarriesTheLastMonthsMovementAndTh
         EXPECT_EQ(columnas(tabla, 2, "GCMATID, SERVICIOID, LEASING, SALVAMENTO"), QStringLiteral("-,-,-,0"));
         EXPECT_EQ(filasAbril(tabla), 2); // asset 1 of the system left out
     }
-    EXPECT_EQ(columnas("SALAJUSTES", 1, "VALORCOMP, BIEN_VTA, FECHABIEN_VTA"),
-              QStringLiteral("1500,S,2024-03-05"));
+    EXPECT_EQ(columnas("SALAJUSTES", 1, "VALORCOMP, BIEN_VTA, FECHABIEN_VTA"), QStringLiteral("1500,S,2024-03-05"));
     EXPECT_EQ(columnas("SALAJUSTESNIIF", 1, "VALORCOMPNIIF"), QStringLiteral("1500"));
     EXPECT_EQ(columnas("SALAJUSTES", 2, "VALORCOMP"), QStringLiteral("0"));
     EXPECT_EQ(creado(), QStringLiteral("04/2024"));
-    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("ULTPERIODO")) + u'/' + m_global.LeeVariable(QStringLiteral("ULTANO")),
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("ULTPERIODO")) + u'/' +
+                  m_global.LeeVariable(QStringLiteral("ULTANO")),
               QStringLiteral("04/2024"));
     EXPECT_EQ(bloqueo(), QStringLiteral("02/2024"));
     EXPECT_EQ(refrescosConPeriodoNuevo, 1);
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{kCrear, kCreado}));
     EXPECT_EQ(m_ui.messages().front().defaultButton, interaction::Button::No);
     EXPECT_EQ(m_ui.progress(),
-              (QStringList{QStringLiteral("progress \"Procesando Materiales Para Nuevo Periodo Fiscal\" \"Un momento por "
-                                          "favor...\" 0/2"),
-                           QStringLiteral("progress 1/2"), QStringLiteral("progress 2/2"),
-                           QStringLiteral("progress hidden")}));
+              (QStringList{
+                  QStringLiteral("progress \"Procesando Materiales Para Nuevo Periodo Fiscal\" \"Un momento por "
+                                 "favor...\" 0/2"),
+                  QStringLiteral("progress 1/2"), QStringLiteral("progress 2/2"), QStringLiteral("progress hidden")}));
 }
 
 TEST_F(CrearPeriodoTest, AGovernmentEntityGetsNoSecondBookRows) {
@@ -136,10 +138,12 @@ TEST_F(CrearPeriodoTest, TheCreatedMonthsRunAtMostThreeAheadOfTheLockOrOfTheUpda
     const Caso casos[] = {
         {"12", "2024", "10", "2024", "06", "2024", "01/2025", nullptr},
         {"01", "2025", "10", "2024", "06", "2024", "",
-         "La cantidad de periodos creados sin cerrar no debe ser mayor a 2, el Ultimo periodo cerrado es: Octubre - 2024"},
+         "La cantidad de periodos creados sin cerrar no debe ser mayor a 2, el Ultimo periodo cerrado es: Octubre - "
+         "2024"},
         {"03", "2024", "", "", "01", "2024", "04/2024", nullptr},
         {"03", "2024", "", "", "12", "2023", "",
-         "La cantidad de periodos creados sin cerrar no debe ser mayor a 2, el Ultimo periodo cerrado es: Diciembre - 2023"},
+         "La cantidad de periodos creados sin cerrar no debe ser mayor a 2, el Ultimo periodo cerrado es: Diciembre - "
+         "2023"},
         {"03", "2024", "X2", "2024", "01", "2024", "",
          "El periodo configurado en GAF_PERIODOCERRADO / GAF_ANOCERRADO no es válido, configure el periodo de "
          "actualización"},
@@ -297,10 +301,16 @@ TEST_F(DesbloquearPeriodoTest, RefusalsAndNoLeaveTheLock) {
     };
     const Caso casos[] = {
         {"No", "01", nullptr, Result::No, {m_pregunta}},
-        {"not the locked month", "02", nullptr, std::nullopt,
+        {"not the locked month",
+         "02",
+         nullptr,
+         std::nullopt,
          {QStringLiteral("El año y periodo actuales, debe ser el ultimo periodo cerrado")}},
         {"no accounting path", "01", "", std::nullopt, {QStringLiteral("Debe configurar la Ruta de Contabilidad!!")}},
-        {"accounting database missing", "01", "/nada/CONTA.GDB", std::nullopt,
+        {"accounting database missing",
+         "01",
+         "/nada/CONTA.GDB",
+         std::nullopt,
          {QStringLiteral("No se pudo desbloquear periodo, verificar la integracion contable")}},
     };
     for (const Caso& c : casos) {
@@ -329,8 +339,8 @@ protected:
         BloquearPeriodo(
             m_global, m_ac, m_dialogo,
             [&] {
-                m_aceptado = m_dialogo.Aceptar(TComprobanteDepreciacion::PrefijoInicial(), m_dialogo.NumeroInicial(),
-                                               exportar);
+                m_aceptado =
+                    m_dialogo.Aceptar(TComprobanteDepreciacion::PrefijoInicial(), m_dialogo.NumeroInicial(), exportar);
             },
             m_refrescar);
     }
@@ -475,7 +485,8 @@ TEST_F(BloquearPeriodoTest, TheTotalVoucherNeverTouchesTheLock) {
     const Caso casos[] = {{true, true, "Operacion Terminada con Exito"},
                           {false, true, "Ocurrieron Advertencias"},
                           {std::nullopt, false, nullptr}};
-    const QString pregunta = QStringLiteral("Está Seguro de Generar Comprobante de Depreciación Total para el Mes de Marzo ?");
+    const QString pregunta =
+        QStringLiteral("Está Seguro de Generar Comprobante de Depreciación Total para el Mes de Marzo ?");
     for (const Caso& c : casos) {
         m_total = c.resultado;
         m_llamadas.clear();
@@ -484,10 +495,12 @@ TEST_F(BloquearPeriodoTest, TheTotalVoucherNeverTouchesTheLock) {
         m_aceptado.reset();
 
         ComprobanteDepreciacionTotal(m_global, m_ac, m_dialogo, [&] {
-            m_aceptado = m_dialogo.Aceptar(TComprobanteDepreciacion::PrefijoInicial(), m_dialogo.NumeroInicial(), false);
+            m_aceptado =
+                m_dialogo.Aceptar(TComprobanteDepreciacion::PrefijoInicial(), m_dialogo.NumeroInicial(), false);
         });
 
-        EXPECT_EQ(m_llamadas, (QStringList{QStringLiteral("exportar N ACTDET03"), QStringLiteral("total 00 ACTDET03 03")}));
+        EXPECT_EQ(m_llamadas,
+                  (QStringList{QStringLiteral("exportar N ACTDET03"), QStringLiteral("total 00 ACTDET03 03")}));
         EXPECT_EQ(m_aceptado, c.cierra);
         QStringList esperados{pregunta};
         if (c.mensaje)

@@ -98,8 +98,7 @@ TEST_F(ComponentesTest, RefusalsNameTheSumOrTheCodeAndLeaveNothing) {
         std::function<void()> preparar;
         QString mensaje;
     } casos[] = {
-        {"99 percent",
-         [&] { componente(2, "C2", 49); },
+        {"99 percent", [&] { componente(2, "C2", 49); },
          QStringLiteral("La suma de los componentes no es igual al valor: 99, para el activo: A2")},
         {"101 percent",
          [&] { sql(QStringLiteral("UPDATE DEENTRADAACTCOMP SET PORCENTAJEVALOR = 52 WHERE CODIGOCOMP = 'C1'")); },
@@ -137,7 +136,8 @@ TEST_F(ComponentesTest, TheReversalDeletesOnlyTheComponentsOfItsLine) {
                                       "S.MATIDCOMP = 101")),
               QStringLiteral("A1-X9"));
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID WHERE "
-                                 "M.CODIGO STARTING WITH 'A1-C'")).toInt(),
+                                 "M.CODIGO STARTING WITH 'A1-C'"))
+                  .toInt(),
               0);
     // Still the principal of the one left.
     EXPECT_EQ(uno(QStringLiteral("SELECT PRINCIPAL FROM MATERIAL WHERE MATID = 101")).toString(), QStringLiteral("S"));

@@ -14,9 +14,9 @@ namespace {
 class ComprobanteDepreciacionTest : public ComprobantePrueba {
 public:
     using ComprobantePrueba::conta;
-    using ComprobantePrueba::variableContable;
     using ComprobantePrueba::cuentaAmbas;
     using ComprobantePrueba::grupo;
+    using ComprobantePrueba::variableContable;
 
     void SetUp() override {
         ComprobantePrueba::SetUp();
@@ -52,8 +52,8 @@ public:
     void activo(const Activo& a) {
         sql(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, FECEXCLUSION) VALUES (?, 'BIEN', ?)"),
             {QString::fromLatin1(a.codigo), a.exclusion});
-        const QVariant matId =
-            m_datos.BDActual.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(a.codigo)});
+        const QVariant matId = m_datos.BDActual.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"),
+                                                       {QString::fromLatin1(a.codigo)});
         sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, SERVICIOID, DEPRECIACION, LEASING) "
                            "VALUES (?, 2024, '03', ?, ?, ?, ?)"),
             {matId, a.grupo, a.servicio, a.depreciacion,
@@ -71,9 +71,11 @@ public:
             return false;
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
         const QString n = QString::fromLatin1(numero);
-        const bool hecho = v == Variante::O   ? m_ac.GenerarComprobanteDepreciacion(tr, QStringLiteral("00"), n, QStringLiteral("03"))
-                           : v == Variante::P ? m_ac.GenerarComprobanteDepreciacionNIIF(tr, QStringLiteral("00"), n, QStringLiteral("03"))
-                                              : m_ac.GenerarComprobanteDepreciacionUso(tr, QStringLiteral("00"), n, QStringLiteral("03"));
+        const bool hecho =
+            v == Variante::O ? m_ac.GenerarComprobanteDepreciacion(tr, QStringLiteral("00"), n, QStringLiteral("03"))
+            : v == Variante::P
+                ? m_ac.GenerarComprobanteDepreciacionNIIF(tr, QStringLiteral("00"), n, QStringLiteral("03"))
+                : m_ac.GenerarComprobanteDepreciacionUso(tr, QStringLiteral("00"), n, QStringLiteral("03"));
         if (hecho)
             tr.commit();
         return hecho;
@@ -97,8 +99,9 @@ public:
         return l;
     }
     QStringList totales() {
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT CODPREFIJO, NUMERO, TOTDB, TOTCR, TOTDBNIIF, TOTCRNIIF, "
-                                                           "IMPORTADO FROM MOVI ORDER BY MOVID"));
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT CODPREFIJO, NUMERO, TOTDB, TOTCR, TOTDBNIIF, TOTCRNIIF, "
+                                       "IMPORTADO FROM MOVI ORDER BY MOVID"));
         db::Transaction tr(m_datos.BDContable);
         q.execute(tr);
         QStringList l;
@@ -122,7 +125,8 @@ public:
     }
     // The accounting account's administrative area.
     void area(const char* codigo, int areadId) {
-        conta(QStringLiteral("INSERT INTO PLANCUENTASSELF (PUCID, AREADID) SELECT PUCID, ? FROM PLANCUENTAS WHERE CODIGO = ?"),
+        conta(QStringLiteral(
+                  "INSERT INTO PLANCUENTASSELF (PUCID, AREADID) SELECT PUCID, ? FROM PLANCUENTAS WHERE CODIGO = ?"),
               {areadId, QString::fromLatin1(codigo)});
     }
     TGLobalAC m_ac;
@@ -132,7 +136,7 @@ TEST_F(ComprobanteDepreciacionTest, OwnAssetsOfOneGroupAreSummedIntoOneLinePerSi
     const int g = grupoCompleto();
     activo({"A1", g, 100});
     activo({"A2", g, 50.5});
-    activo({"A3", g, 30, nullptr, QDate(2024, 3, 31)}); // excluded on the last day: in
+    activo({"A3", g, 30, nullptr, QDate(2024, 3, 31)});  // excluded on the last day: in
     activo({"A4", g, 999, nullptr, QDate(2024, 3, 30)}); // excluded before: out
     activo({"A5", g, 7, "L"});
     activo({"A6", g, 5, "RC"});
@@ -168,9 +172,10 @@ const TRechazo kRechazos[] = {
      "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable G9"},
     {"a debit account missing from the accounting chart",
      [](ComprobanteDepreciacionTest& t) {
-         t.activo({"A1",
-                   t.grupo("G8", {{"CTA_DEPEDB", t.cuentaAmbas("516099", false)}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}),
-                   10});
+         t.activo(
+             {"A1",
+              t.grupo("G8", {{"CTA_DEPEDB", t.cuentaAmbas("516099", false)}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}),
+              10});
      },
      "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable 516099"},
     {"a second-book credit account missing there",
@@ -191,7 +196,9 @@ const TRechazo kRechazos[] = {
          t.variableContable("GMANAREA", "S");
          t.areaContable(2, "A2", "02");
          t.areaContable(3, "A3", "03");
-         t.activo({"A1", t.grupo("G1", {{"CTA_DEPEDB", t.cuentaAmbas("516005")}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}), 10});
+         t.activo({"A1",
+                   t.grupo("G1", {{"CTA_DEPEDB", t.cuentaAmbas("516005")}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}),
+                   10});
          t.area("516005", 2);
          t.area("168505", 3);
      },
@@ -200,7 +207,9 @@ const TRechazo kRechazos[] = {
      [](ComprobanteDepreciacionTest& t) {
          t.variableContable("GMANAREA", "S");
          t.areaContable(2, "A2", nullptr);
-         t.activo({"A1", t.grupo("G1", {{"CTA_DEPEDB", t.cuentaAmbas("516005")}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}), 10});
+         t.activo({"A1",
+                   t.grupo("G1", {{"CTA_DEPEDB", t.cuentaAmbas("516005")}, {"CTA_DEPECR", t.cuentaAmbas("168505")}}),
+                   10});
          t.area("516005", 2);
          t.area("168505", 2);
      },
@@ -215,7 +224,8 @@ TEST_P(RechazoDepreciacion, ARefusedRunLeavesNeitherDatabaseChangedAndSaysWhy) {
     c.preparar(*this);
     EXPECT_FALSE(generar());
     EXPECT_EQ(comprobantes(), 0);
-    EXPECT_TRUE(advertencias().join(u'\n').contains(QString::fromUtf8(c.linea))) << advertencias().join(u'\n').toStdString();
+    EXPECT_TRUE(advertencias().join(u'\n').contains(QString::fromUtf8(c.linea)))
+        << advertencias().join(u'\n').toStdString();
     const QStringList mensajes = m_ui.messageTexts();
     ASSERT_FALSE(mensajes.isEmpty());
     EXPECT_TRUE(mensajes.back().startsWith(
@@ -230,7 +240,8 @@ TEST_F(ComprobanteDepreciacionTest, ARepeatedVoucherIsRefusedAndTheDefaultThirdP
     m_ui.clearCalls();
     EXPECT_FALSE(generar());
     EXPECT_EQ(comprobantes(), 1);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Comprobante de Contabilidad CC00ACTDEP03 Ya Existe ")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("El Comprobante de Contabilidad CC00ACTDEP03 Ya Existe ")});
 
     variable("GAF_TERCOMPROBANTE", "777");
     m_ui.clearCalls();
@@ -239,8 +250,9 @@ TEST_F(ComprobanteDepreciacionTest, ARepeatedVoucherIsRefusedAndTheDefaultThirdP
     EXPECT_EQ(comprobantes(), 1) << "No: nothing written";
     m_ui.answer(interaction::Result::Yes);
     EXPECT_TRUE(generar(Variante::O, "ACTDEP3C"));
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT MAX(TERID) FROM DEMOVI WHERE MOVID = (SELECT MAX(MOVID) "
-                                                       "FROM MOVI)"))
+    EXPECT_EQ(m_datos.BDContable
+                  .scalar(QStringLiteral("SELECT MAX(TERID) FROM DEMOVI WHERE MOVID = (SELECT MAX(MOVID) "
+                                         "FROM MOVI)"))
                   .toInt(),
               1);
 }
@@ -255,9 +267,12 @@ TEST_F(ComprobanteDepreciacionTest, WithCostCentresTheOwnDebitTakesTheUnitsAccou
     const QVariant uf2 = m_datos.BDActual.scalar(QStringLiteral("SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = 'UF2'"));
     sql(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, UNIDADFID) VALUES ('S1', 'UNO', ?)"), {uf1});
     sql(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, UNIDADFID) VALUES ('S2', 'DOS', ?)"), {uf2});
-    const int s1 = m_datos.BDActual.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = 'S1'")).toInt();
-    const int s2 = m_datos.BDActual.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = 'S2'")).toInt();
-    sql(QStringLiteral("INSERT INTO CTAXCC (GCMATID, UNIDADFID, CTADEPRE) VALUES (?, ?, ?)"), {g, uf1, cuentaAmbas("529905")});
+    const int s1 =
+        m_datos.BDActual.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = 'S1'")).toInt();
+    const int s2 =
+        m_datos.BDActual.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = 'S2'")).toInt();
+    sql(QStringLiteral("INSERT INTO CTAXCC (GCMATID, UNIDADFID, CTADEPRE) VALUES (?, ?, ?)"),
+        {g, uf1, cuentaAmbas("529905")});
     activo({"A1", g, 10, nullptr, {}, {}, s1});
     activo({"A2", g, 20, nullptr, {}, {}, s2});
     ASSERT_TRUE(generar()) << advertencias().join(u'\n').toStdString();
@@ -268,7 +283,11 @@ TEST_F(ComprobanteDepreciacionTest, WithCostCentresTheOwnDebitTakesTheUnitsAccou
 
 TEST_F(ComprobanteDepreciacionTest, APrivateCompanysOwnBlockCarriesBothBooks) {
     activo({"A1", grupoCompleto(true), 1000, nullptr, {}, 800.0});
-    activo({"A2", grupo("G2", {{"CTA_DEPEDB", cuentaAmbas("516020")}, {"CTA_DEPECR", cuentaAmbas("168520")}}), 500, nullptr, {},
+    activo({"A2",
+            grupo("G2", {{"CTA_DEPEDB", cuentaAmbas("516020")}, {"CTA_DEPECR", cuentaAmbas("168520")}}),
+            500,
+            nullptr,
+            {},
             {}}); // no NIIF row: kept with 0
     ASSERT_TRUE(generar(Variante::P)) << advertencias().join(u'\n').toStdString();
     EXPECT_EQ(lineas(), (QStringList{"516005 D 1000.00 0.00 1", "516005 C 0.00 200.00 1", "516020 D 500.00 0.00 1",
@@ -287,18 +306,24 @@ TEST_F(ComprobanteDepreciacionTest, ByUseTheDebitIsSharedAndEveryDepreciatedAsse
     EXPECT_EQ(advertencias(), QStringList{QStringLiteral("El Activo : A2 No tiene parametrizado un Uso")});
     EXPECT_EQ(comprobantes(), 0);
 
-    sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = (SELECT MATID FROM MATERIAL WHERE CODIGO = 'A2')"));
-    for (const auto& [id, pucId, porcentaje] : {std::tuple{1, gasto1, 33.33}, std::tuple{2, gasto2, 33.33}, std::tuple{3, gasto1, 33.34}})
-        conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE, CODIGODIR) VALUES (?, 1, ?, 1, ?, 'DIR')"),
-              {id, pucId, porcentaje});
+    sql(QStringLiteral(
+        "UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = (SELECT MATID FROM MATERIAL WHERE CODIGO = 'A2')"));
+    for (const auto& [id, pucId, porcentaje] :
+         {std::tuple{1, gasto1, 33.33}, std::tuple{2, gasto2, 33.33}, std::tuple{3, gasto1, 33.34}})
+        conta(
+            QStringLiteral(
+                "INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE, CODIGODIR) VALUES (?, 1, ?, 1, ?, 'DIR')"),
+            {id, pucId, porcentaje});
     m_ui.clearCalls();
     ASSERT_TRUE(generar(Variante::E)) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(lineas(), (QStringList{"730501 D 330.00 0.00 1", "730502 D 330.00 0.00 1", "730501 D 340.00 0.00 1",
                                      "168505 C 1000.00 0.00 1"}));
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT MODULOORIGEN FROM MOVI")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM DEMOVI WHERE USOID = 1 AND CODRECURSO = 'A1'"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT MODULOORIGEN FROM MOVI")).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(
+        m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM DEMOVI WHERE USOID = 1 AND CODRECURSO = 'A1'"))
+            .toInt(),
+        3);
 }
 
 TEST_F(ComprobanteDepreciacionTest, AreasSplitTheVoucherIntoOneBalancedVoucherPerArea) {
@@ -317,7 +342,6 @@ TEST_F(ComprobanteDepreciacionTest, AreasSplitTheVoucherIntoOneBalancedVoucherPe
     EXPECT_EQ(totales(), (QStringList{"02 ACTDEP03 10.00 10.00 0.00 0.00 N", "03 ACTDEP03 20.00 20.00 0.00 0.00 N"}));
     EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM DEMOVI")).toInt(), 4)
         << "the voucher split went with its lines";
-
 }
 
 TEST_F(ComprobanteDepreciacionTest, TheExportFileHoldsTheHeaderAndOneRecordPerLine) {
@@ -358,7 +382,8 @@ TEST_F(ComprobanteDepreciacionTest, AFailedExportLeavesNoFileAndSaysSo) {
     m_ac.ExportarPlano = true;
     m_ac.ArchivoPlano = QStringLiteral("ACTDEP03");
     EXPECT_FALSE(generar());
-    const QString ruta = QDir::cleanPath(m_global.Rutas.Ruta(QStringLiteral("C:/TEMPO/")) + QStringLiteral("/ACTDEP03.txt"));
+    const QString ruta =
+        QDir::cleanPath(m_global.Rutas.Ruta(QStringLiteral("C:/TEMPO/")) + QStringLiteral("/ACTDEP03.txt"));
     EXPECT_FALSE(QFile::exists(ruta));
     ASSERT_FALSE(m_ui.messageTexts().isEmpty());
     EXPECT_TRUE(m_ui.messageTexts().back().startsWith(QStringLiteral("Se Produjeron Advertencias al Exportar")));
@@ -373,7 +398,8 @@ TEST_F(ComprobanteDepreciacionTest, ByUseAnUnbalancedVoucherIsRefused) {
     const int gasto = cuenta(QStringLiteral("730501"));
     conta(QStringLiteral("INSERT INTO USO (USOID, CODMAT, TIPO, FECASENTAD) VALUES (1, 'A1', 'EQ', '2024-03-01')"));
     conta(QStringLiteral("INSERT INTO USO (USOID, CODMAT, TIPO) VALUES (2, 'A2', 'EQ')")); // not posted
-    conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE) VALUES (1, 1, ?, 1, 100)"), {gasto});
+    conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE) VALUES (1, 1, ?, 1, 100)"),
+          {gasto});
     EXPECT_FALSE(generar(Variante::E));
     EXPECT_EQ(comprobantes(), 0);
     EXPECT_TRUE(advertencias().join(u'\n').contains(QStringLiteral("quedaria desbalanceado")))
@@ -382,20 +408,26 @@ TEST_F(ComprobanteDepreciacionTest, ByUseAnUnbalancedVoucherIsRefused) {
 
 TEST_F(ComprobanteDepreciacionTest, TheTotalVoucherTakesTheAssetsFullyDepreciatedInTheMonth) {
     const int g = grupo("G1", {{"CTA_ORDDB", cuentaAmbas("831510")}, {"CTA_ORDCR", cuentaAmbas("891510")}});
-    const int g2 = grupo("G2", {{"CTA_ORDDB", m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '831510'")).toInt()},
-                                {"CTA_ORDCR", m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '891510'")).toInt()}});
-    const auto total = [this](const char* codigo, int grupoId, double valor, const QDate& fin, QVariant exclusion = {}) {
+    const int g2 = grupo(
+        "G2",
+        {{"CTA_ORDDB",
+          m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '831510'")).toInt()},
+         {"CTA_ORDCR",
+          m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = '891510'")).toInt()}});
+    const auto total = [this](const char* codigo, int grupoId, double valor, const QDate& fin,
+                              QVariant exclusion = {}) {
         activo({codigo, grupoId, 10, nullptr, exclusion});
         sql(QStringLiteral("UPDATE MATERIAL SET FEC_DEPRE = ? WHERE CODIGO = ?"), {fin, QString::fromLatin1(codigo)});
-        sql(QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = ? WHERE MATID = (SELECT MATID FROM MATERIAL WHERE CODIGO = ?)"),
+        sql(QStringLiteral(
+                "UPDATE SALAJUSTES SET VALORCOMP = ? WHERE MATID = (SELECT MATID FROM MATERIAL WHERE CODIGO = ?)"),
             {valor, QString::fromLatin1(codigo)});
     };
     total("A1", g, 1000, QDate(2024, 3, 1));
     total("A2", g2, 500, QDate(2024, 3, 1));
-    total("A3", g, 300, QDate(2024, 2, 1));                   // the month before: out
+    total("A3", g, 300, QDate(2024, 2, 1));                    // the month before: out
     total("A4", g, 700, QDate(2024, 3, 1), QDate(2024, 3, 5)); // excluded: out
-    const std::optional<bool> r =
-        m_ac.GenerarComprobanteDepreciacionTotal(QStringLiteral("00"), QStringLiteral("ACTDET03"), QStringLiteral("03"));
+    const std::optional<bool> r = m_ac.GenerarComprobanteDepreciacionTotal(
+        QStringLiteral("00"), QStringLiteral("ACTDET03"), QStringLiteral("03"));
     ASSERT_TRUE(r && *r) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(lineas(), (QStringList{"831510 D 1500.00 0.00 1", "891510 C 1500.00 0.00 1"}));
     EXPECT_EQ(totales(), QStringList{"00 ACTDET03 1500.00 1500.00 0.00 0.00 N"});
@@ -404,20 +436,22 @@ TEST_F(ComprobanteDepreciacionTest, TheTotalVoucherTakesTheAssetsFullyDepreciate
     total("A5", m_datos.BDActual.scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = 'G3'")).toInt(), 5,
           QDate(2024, 3, 1));
     m_ui.clearCalls();
-    const std::optional<bool> sinCredito =
-        m_ac.GenerarComprobanteDepreciacionTotal(QStringLiteral("00"), QStringLiteral("ACTDET3B"), QStringLiteral("03"));
+    const std::optional<bool> sinCredito = m_ac.GenerarComprobanteDepreciacionTotal(
+        QStringLiteral("00"), QStringLiteral("ACTDET3B"), QStringLiteral("03"));
     ASSERT_TRUE(sinCredito);
     EXPECT_FALSE(*sinCredito);
     EXPECT_EQ(comprobantes(), 1) << "nothing written";
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se han producido Advertencias")});
-    EXPECT_TRUE(advertencias().join(u'\n').contains(QStringLiteral("Grupo contable : G3  GRUPO no se le ha configurado")));
+    EXPECT_TRUE(
+        advertencias().join(u'\n').contains(QStringLiteral("Grupo contable : G3  GRUPO no se le ha configurado")));
 }
 
 TEST_F(ComprobanteDepreciacionTest, TheGatesAbandonTheRunWithTheirBoxes) {
     variable("GAF_INTEGRACONTA", "N");
     EXPECT_EQ(m_ac.CondicionesComprobanteDepreciacion(), TGLobalAC::TCondicionComprobante::Abandonada);
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe configurar la Integracion Contable!!")});
-    EXPECT_FALSE(m_ac.GenerarComprobanteDepreciacionTotal(QStringLiteral("00"), QStringLiteral("X"), QStringLiteral("03")));
+    EXPECT_FALSE(
+        m_ac.GenerarComprobanteDepreciacionTotal(QStringLiteral("00"), QStringLiteral("X"), QStringLiteral("03")));
     variable("GAF_INTEGRACONTA", "S");
     variable("GAF_RUTACONTA2024", " ");
     m_ui.clearCalls();

@@ -51,7 +51,7 @@ TEST_F(ComprobanteExclusionTest, AnAssetInServiceWithDepreciationGivesTheSixLine
 
 TEST_F(ComprobanteExclusionTest, TheInventoryAccountFollowsTheAssetsPlaceAndOptionalPairsAreLeftOut) {
     sql(QStringLiteral("UPDATE GCMAT SET CTA_EXORDDB = NULL, CTA_EXORDCR = NULL"));
-    activo({1, 100, 0, "N", "EC"});       // loan for use, whatever its in-service mark
+    activo({1, 100, 0, "N", "EC"}); // loan for use, whatever its in-service mark
     activo({2, 200, 0, "S", "EC"});
     activo({3, 300, 0, "N", nullptr, "S"}); // returned to the warehouse
     activo({4, 400, 0, "N"});               // warehouse
@@ -81,7 +81,8 @@ TEST_F(ComprobanteExclusionTest, EachMissingAccountRefusesWithItsMessageAndLeave
     } casos[] = {
         {"no inventory account", "UPDATE GCMAT SET CTA_INV = NULL", 0,
          "Debe parametrizar la Cuenta de Inventario en Servicio del grupo G1"},
-        {"no exclusion account", "UPDATE GCMAT SET CTA_EXCR = NULL", 0, "Debe parametrizar la Cuenta de Exclusion del grupo G1"},
+        {"no exclusion account", "UPDATE GCMAT SET CTA_EXCR = NULL", 0,
+         "Debe parametrizar la Cuenta de Exclusion del grupo G1"},
         {"inventory not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '1635.77' WHERE PUCID = 10", 0,
          "No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable 1635.77\n\n"},
         {"exclusion not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '5805.77' WHERE PUCID = 14", 0,
@@ -90,31 +91,39 @@ TEST_F(ComprobanteExclusionTest, EachMissingAccountRefusesWithItsMessageAndLeave
          "Debe parametrizar la Cuenta de Depreciacion Credito del grupo G1"},
         {"no depreciation debit account with depreciation", "UPDATE GCMAT SET CTA_DEPEDB = NULL", 5,
          "Debe parametrizar la Cuenta de Depreciacion debito del grupo G1"},
-        {"depreciation credit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '1685.77' WHERE PUCID = 15",
-         5, "No Existe la Cuenta de Depreciación crédito en la Base de Datos Contable 1685.77\n\n"},
+        {"depreciation credit not in the accounting chart",
+         "UPDATE PLANCUENTAS SET CODIGO = '1685.77' WHERE PUCID = 15", 5,
+         "No Existe la Cuenta de Depreciación crédito en la Base de Datos Contable 1685.77\n\n"},
         {"depreciation debit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '5360.77' WHERE PUCID = 16",
          5, "No Existe la Cuenta de Depreciación débito en la Base de Datos Contable 5360.77\n\n"},
         {"memorandum debit side alone", "UPDATE GCMAT SET CTA_EXORDCR = NULL", 0,
          "Debe parametrizar la Cuenta de Exclusión CR-Cta Orden del grupo G1"},
         {"memorandum credit side alone", "UPDATE GCMAT SET CTA_EXORDDB = NULL", 0,
          "Debe parametrizar la Cuenta de Exclusión DB-Cta Orden del grupo G1"},
-        {"memorandum debit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '8315.77' WHERE PUCID = 17", 0,
-         "No Existe la Cuenta de Exclusión DB-Cta Orden en la Base de Datos Contable 8315.77"},
-        {"memorandum credit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '8915.77' WHERE PUCID = 18", 0,
-         "No Existe la Cuenta de Exclusión CR-Cta Orden en la Base de Datos Contable 8915.77\n\n"},
+        {"memorandum debit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '8315.77' WHERE PUCID = 17",
+         0, "No Existe la Cuenta de Exclusión DB-Cta Orden en la Base de Datos Contable 8315.77"},
+        {"memorandum credit not in the accounting chart", "UPDATE PLANCUENTAS SET CODIGO = '8915.77' WHERE PUCID = 18",
+         0, "No Existe la Cuenta de Exclusión CR-Cta Orden en la Base de Datos Contable 8915.77\n\n"},
     };
     int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         // The group as the fixture made it, one asset of the case's depreciation.
         sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ?"), {Documento});
-        sql(QStringLiteral("UPDATE GCMAT SET CTA_INV = ?, CTA_EXCR = ?, CTA_DEPECR = ?, CTA_DEPEDB = ?, CTA_EXORDDB = ?, "
-                           "CTA_EXORDCR = ?"),
+        sql(QStringLiteral(
+                "UPDATE GCMAT SET CTA_INV = ?, CTA_EXCR = ?, CTA_DEPECR = ?, CTA_DEPEDB = ?, CTA_EXORDDB = ?, "
+                "CTA_EXORDCR = ?"),
             {INV, EXCR, DEPECR, DEPEDB, ORDDB, ORDCR});
-        sql(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO = (SELECT CODIGO FROM PLANCUENTAS P WHERE P.PUCID = PLANCUENTAS.PUCID)"));
-        for (const auto& [pucId, codigo] : {std::pair{10, "1635.01"}, {14, "5805.01"}, {15, "1685.01"}, {16, "5360.01"},
-                                            {17, "8315.01"}, {18, "8915.01"}})
-            sql(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO = ? WHERE PUCID = ?"), {QString::fromLatin1(codigo), pucId});
+        sql(QStringLiteral(
+            "UPDATE PLANCUENTAS SET CODIGO = (SELECT CODIGO FROM PLANCUENTAS P WHERE P.PUCID = PLANCUENTAS.PUCID)"));
+        for (const auto& [pucId, codigo] : {std::pair{10, "1635.01"},
+                                            {14, "5805.01"},
+                                            {15, "1685.01"},
+                                            {16, "5360.01"},
+                                            {17, "8315.01"},
+                                            {18, "8915.01"}})
+            sql(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO = ? WHERE PUCID = ?"),
+                {QString::fromLatin1(codigo), pucId});
         activo({++n, 1000, c.depreciacion});
         sql(QString::fromLatin1(c.cambio));
         m_ui.clearCalls();
@@ -288,8 +297,9 @@ TEST_F(ComprobanteExclusionTest, AWriterKeepsItsOwnHeaderWhileAnotherUserWritesO
     EXPECT_EQ(PrimeraColumna(m_datos.BDContable,
                              QStringLiteral("SELECT M.NUMERO FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID")),
               QStringList{QStringLiteral("0007")});
-    EXPECT_EQ(m_datos.BDContable.scalar(QStringLiteral("SELECT NUMERO FROM MOVI WHERE MOVID = ?"), {comprobante.MovId()}),
-              QVariant(QStringLiteral("0007")));
+    EXPECT_EQ(
+        m_datos.BDContable.scalar(QStringLiteral("SELECT NUMERO FROM MOVI WHERE MOVID = ?"), {comprobante.MovId()}),
+        QVariant(QStringLiteral("0007")));
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Win1252.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
-#include "platform/text/Win1252.h"
 #include "tests/support/EmpresaPrueba.h"
 
 #include <QFile>
@@ -32,7 +32,8 @@ protected:
                                                        QStringLiteral("TERID"), QStringLiteral("NIT"));
         sistema = m_global.TerceroSistema.toInt();
         conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NOMBRE) VALUES (?, '00', 'SISTEMA')"), {sistema});
-        conta(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (5, '800', 'T800', 'PROVEEDOR')"));
+        conta(
+            QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (5, '800', 'T800', 'PROVEEDOR')"));
     }
     void TearDown() override { GlobalC = nullptr; }
     // The default third party: the company's tax number "00", with the same id in both databases.
@@ -90,20 +91,22 @@ protected:
             {QString::fromLatin1(codigo), QString::fromLatin1(codigo)});
         if (contable)
             cuenta(QString::fromLatin1(codigo));
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
-                                       {QString::fromLatin1(codigo)})
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
             .toInt();
     }
     // An accounting group with the accounts given by column; its id.
     int grupo(const char* codigo, std::initializer_list<std::pair<const char*, int>> cuentas) {
         sql(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES (?, 'GRUPO')"), {QString::fromLatin1(codigo)});
-        const int id = m_datos.BDActual.scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"),
-                                               {QString::fromLatin1(codigo)})
-                           .toInt();
+        const int id =
+            m_datos.BDActual
+                .scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
+                .toInt();
         for (const auto& [columna, pucId] : cuentas)
             if (pucId != 0)
-                sql(QStringLiteral("UPDATE GCMAT SET ") + QLatin1String(columna) + QStringLiteral(" = ? WHERE GCMATID = ?"),
-                {pucId, id});
+                sql(QStringLiteral("UPDATE GCMAT SET ") + QLatin1String(columna) +
+                        QStringLiteral(" = ? WHERE GCMATID = ?"),
+                    {pucId, id});
         return id;
     }
 

@@ -25,9 +25,10 @@ protected:
         return generar(asentar, interactivo, &TGLobalAC::GenerarComprobanteSalidaComodato);
     }
     QVariantList totales() {
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT TOTDB, TOTCR, TERCERO FROM (SELECT M.TOTDB, M.TOTCR, "
-                                                           "(SELECT MAX(D.TERID) FROM DEMOVI D WHERE D.MOVID = M.MOVID) "
-                                                           "TERCERO FROM MOVI M)"));
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT TOTDB, TOTCR, TERCERO FROM (SELECT M.TOTDB, M.TOTCR, "
+                                       "(SELECT MAX(D.TERID) FROM DEMOVI D WHERE D.MOVID = M.MOVID) "
+                                       "TERCERO FROM MOVI M)"));
         db::Transaction tr(m_datos.BDContable);
         q.execute(tr);
         QVariantList r;
@@ -55,41 +56,107 @@ TEST_F(ComprobanteSalidaTest, EachKindAndTenureGivesItsLines) {
         QStringList esperadas;
     };
     const CasoSalida casos[] = {
-        {"write-off of an owned asset in service with earlier depreciation", "BJ", {.costo = 1000, .depreciacion = 100},
-         "N", false, L({"INV C 1000", "DEPECR D 300", "BAJDB D 700", "BNINSDB D 700", "BNINSCR C 700"})},
-        {"the same keeping the historical cost", "BJ", {.costo = 1000, .depreciacion = 100}, "S", false,
+        {"write-off of an owned asset in service with earlier depreciation",
+         "BJ",
+         {.costo = 1000, .depreciacion = 100},
+         "N",
+         false,
+         L({"INV C 1000", "DEPECR D 300", "BAJDB D 700", "BNINSDB D 700", "BNINSCR C 700"})},
+        {"the same keeping the historical cost",
+         "BJ",
+         {.costo = 1000, .depreciacion = 100},
+         "S",
+         false,
          L({"INV C 1000", "DEPECR D 300", "BAJDB D 700", "BNINSDB D 1000", "BNINSCR C 1000"})},
-        {"a fully depreciated loss", "PE", {.costo = 300, .depreciacion = 100}, "N", false,
+        {"a fully depreciated loss",
+         "PE",
+         {.costo = 300, .depreciacion = 100},
+         "N",
+         false,
          L({"INV C 300", "DEPECR D 300"})},
-        {"a fully depreciated loss keeping the historical cost", "PE", {.costo = 300, .depreciacion = 100}, "S", false,
+        {"a fully depreciated loss keeping the historical cost",
+         "PE",
+         {.costo = 300, .depreciacion = 100},
+         "S",
+         false,
          L({"INV C 300", "DEPECR D 300", "BNPERDDB D 300", "BNPERCR C 300"})},
-        {"depreciation above the cost", "HU", {.costo = 200, .depreciacion = 100}, "N", false,
+        {"depreciation above the cost",
+         "HU",
+         {.costo = 200, .depreciacion = 100},
+         "N",
+         false,
          L({"INV C 200", "DEPECR D 300", "BAJPDB C 100", "BNPERDDB D 100", "BNPERCR C 100"})},
-        {"a donation without depreciation", "DO", {.costo = 500}, "N", false,
+        {"a donation without depreciation",
+         "DO",
+         {.costo = 500},
+         "N",
+         false,
          L({"INV C 500", "DONADB D 500", "DONACR C 0", "ORDENDONADB D 500", "ORDENDONACR C 500"})},
-        {"leasing moves the depreciation before the working month", "LS", {.costo = 1000, .depreciacion = 100}, "N",
-         false, L({"INV C 1000", "INV_LE D 1000", "DEPECR D 200", "DEPLCR C 200"})},
-        {"comodato moves it to its own account", "CO", {.costo = 1000, .depreciacion = 100}, "N", false,
+        {"leasing moves the depreciation before the working month",
+         "LS",
+         {.costo = 1000, .depreciacion = 100},
+         "N",
+         false,
+         L({"INV C 1000", "INV_LE D 1000", "DEPECR D 200", "DEPLCR C 200"})},
+        {"comodato moves it to its own account",
+         "CO",
+         {.costo = 1000, .depreciacion = 100},
+         "N",
+         false,
          L({"INV C 1000", "INV_CO D 1000", "DEPECR D 200", "DEPCCR C 200"})},
-        {"a transfer", "TF", {.costo = 800, .depreciacion = 100}, "N", false,
+        {"a transfer",
+         "TF",
+         {.costo = 800, .depreciacion = 100},
+         "N",
+         false,
          L({"INV C 800", "DEPECR D 300", "TRANSFERENCIA D 500"})},
-        {"an asset given in leasing leaves its leasing inventory", "SB",
-         {.costo = 800, .depreciacion = 100, .leasing = "L"}, "N", false,
+        {"an asset given in leasing leaves its leasing inventory",
+         "SB",
+         {.costo = 800, .depreciacion = 100, .leasing = "L"},
+         "N",
+         false,
          L({"INV_LE C 800", "DEPECR D 300", "SUBVENCION D 500"})},
-        {"a comodato-tenure theft balances on the delivery account", "HU",
-         {.costo = 900, .depreciacion = 100, .leasing = "EC"}, "N", false, L({"INV_CO C 900", "ORDENTCOCR D 900"})},
-        {"a reinstated asset leaving the warehouse", "TR",
-         {.costo = 400, .origen = Bodega, .reintegrado = "S"}, "N", false, L({"INV_BONE C 400", "TRASPASO D 400"})},
-        {"an asset in a warehouse-flagged service", "TR", {.costo = 400, .servicio = OtraBodega}, "N", false,
+        {"a comodato-tenure theft balances on the delivery account",
+         "HU",
+         {.costo = 900, .depreciacion = 100, .leasing = "EC"},
+         "N",
+         false,
+         L({"INV_CO C 900", "ORDENTCOCR D 900"})},
+        {"a reinstated asset leaving the warehouse",
+         "TR",
+         {.costo = 400, .origen = Bodega, .reintegrado = "S"},
+         "N",
+         false,
+         L({"INV_BONE C 400", "TRASPASO D 400"})},
+        {"an asset in a warehouse-flagged service",
+         "TR",
+         {.costo = 400, .servicio = OtraBodega},
+         "N",
+         false,
          L({"INV_BO C 400", "TRASPASO D 400"})},
-        {"inflation of an asset in service", "BJ", {.costo = 1000, .ajustexInf = 10}, "N", true,
+        {"inflation of an asset in service",
+         "BJ",
+         {.costo = 1000, .ajustexInf = 10},
+         "N",
+         true,
          L({"INV C 1000", "BAJDB D 1000", "BNINSDB D 1000", "BNINSCR C 1000", "AJUSDB C 30", "AJUSCR D 30"})},
-        {"inflation of an asset in the warehouse", "BJ", {.costo = 1000, .origen = Bodega, .ajustexInf = -10}, "N",
+        {"inflation of an asset in the warehouse",
+         "BJ",
+         {.costo = 1000, .origen = Bodega, .ajustexInf = -10},
+         "N",
          true,
          L({"INV_BO C 1000", "BAJDB D 1000", "BNINSDB D 1000", "BNINSCR C 1000", "AJUBDB C -30", "AJUBCR D -30"})},
-        {"inflation of a leased asset", "PE", {.costo = 100, .leasing = "L", .ajustexInf = 1}, "N", true,
+        {"inflation of a leased asset",
+         "PE",
+         {.costo = 100, .leasing = "L", .ajustexInf = 1},
+         "N",
+         true,
          L({"INV_LE C 100", "BAJPDB D 100", "BNPERDDB D 100", "BNPERCR C 100", "AJULDB C 3", "AJULCR D 3"})},
-        {"a revalued asset balances", "BJ", {.costo = 1000, .depreciacion = 100, .aumento = 150}, "N", true,
+        {"a revalued asset balances",
+         "BJ",
+         {.costo = 1000, .depreciacion = 100, .aumento = 150},
+         "N",
+         true,
          L({"INV C 1000", "DEPECR D 300", "BAJDB D 700", "VALDB C 150", "VALCR D 150", "BNINSDB D 700",
             "BNINSCR C 700"})},
     };
@@ -127,8 +194,8 @@ TEST_F(ComprobanteSalidaTest, AnImpairedAssetWithoutDecreasesHasItsImpairmentRev
     activo({.costo = 1000});
     movimiento("DE", 1, 0, nullptr, 60);
     ASSERT_TRUE(generar());
-    EXPECT_EQ(lineas(), L({"INV C 1000", "BAJDB D 1000", "DETEDB C 60", "DETECR D 60", "BNINSDB D 1000",
-                           "BNINSCR C 1000"}));
+    EXPECT_EQ(lineas(),
+              L({"INV C 1000", "BAJDB D 1000", "DETEDB C 60", "DETECR D 60", "BNINSDB D 1000", "BNINSCR C 1000"}));
 }
 
 TEST_F(ComprobanteSalidaTest, ImprovementsAndDecreasesAreUndoneOnTheirOwnPairs) {
@@ -170,7 +237,8 @@ TEST_F(ComprobanteSalidaTest, EveryMissingAccountRefusesWithItsTextAndLeavesNoth
         {"BJ", "CTA_BAJCR", true, "Debe parametrizar la Cuenta de Otros Ingresos por Baja del grupo G1"},
         {"BJ", "CTA_BAJCR", false, "No Existe la Cuenta de Otros Ingresos por Baja en la Base de Datos Contable BAJCR"},
         {"DO", "CTA_DONACR", true, "Debe parametrizar la Cuenta de Otros Ingresos por Donacion del grupo G1"},
-        {"DO", "CTA_DONACR", false, "No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos Contable G1"},
+        {"DO", "CTA_DONACR", false,
+         "No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos Contable G1"},
         {"LS", "CTA_DEPECR", true, "Debe parametrizar la Cuenta de Depreciación Credito del grupo G1"},
         {"LS", "CTA_DEPLCR", true, "Debe parametrizar la Cuenta de Depreciacion Leasing Credito del grupo G1"},
         {"CO", "CTA_DEPCCR", false,
@@ -184,7 +252,8 @@ TEST_F(ComprobanteSalidaTest, EveryMissingAccountRefusesWithItsTextAndLeavesNoth
         {"HU", "CTA_BNPERCR", false,
          " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable BNPERCR"},
         {"DO", "CTA_ORDENDONACR", true, " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable "},
-        {"BJ", "CTA_BNINSDB", false, "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable BNINSDB"},
+        {"BJ", "CTA_BNINSDB", false,
+         "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable BNINSDB"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.columna + (c.blanco ? " blank" : " missing"));
@@ -196,7 +265,8 @@ TEST_F(ComprobanteSalidaTest, EveryMissingAccountRefusesWithItsTextAndLeavesNoth
         if (c.blanco)
             sinCuenta(c.columna);
         else
-            conta(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO = CODIGO || 'X' WHERE CODIGO = ?"), {codigo(c.columna)});
+            conta(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO = CODIGO || 'X' WHERE CODIGO = ?"),
+                  {codigo(c.columna)});
         m_ui.clearCalls();
         EXPECT_FALSE(generar());
         EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.mensaje)});
@@ -210,7 +280,8 @@ TEST_F(ComprobanteSalidaTest, AWriteOffWithoutDepreciationStillNeedsTheDepreciat
     sinCuenta("CTA_DEPECR");
     activo({.costo = 1000});
     EXPECT_FALSE(generar());
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo G1")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo G1")});
 }
 
 TEST_F(ComprobanteSalidaTest, InBatchAFailureIsAWarningsLineAndTheThirdPartyBoxShowsInBothModes) {
@@ -290,17 +361,29 @@ TEST_F(ComprobanteSalidaTest, ComodatoUsesItsOwnAccountsAndTheOriginServicesFlag
         const char* historico;
         QStringList esperadas;
     } casos[] = {
-        {"in service", {.costo = 1000, .depreciacion = 100}, "N",
+        {"in service",
+         {.costo = 1000, .depreciacion = 100},
+         "N",
          L({"INV C 1000", "DEPECR D 300", "BAJPDB D 700", "INV_CO D 700", "ORDENTCOCR C 700"})},
-        {"keeping the historical cost", {.costo = 1000, .depreciacion = 100}, "S",
+        {"keeping the historical cost",
+         {.costo = 1000, .depreciacion = 100},
+         "S",
          L({"INV C 1000", "DEPECR D 300", "BAJPDB D 700", "INV_CO D 1000", "ORDENTCOCR C 1000"})},
-        {"fully depreciated", {.costo = 300, .depreciacion = 100}, "N",
+        {"fully depreciated",
+         {.costo = 300, .depreciacion = 100},
+         "N",
          L({"INV C 300", "DEPECR D 300", "INV_CO D 0", "ORDENTCOCR C 0"})},
-        {"from a warehouse-flagged origin", {.costo = 300, .origen = OtraBodega}, "N",
+        {"from a warehouse-flagged origin",
+         {.costo = 300, .origen = OtraBodega},
+         "N",
          L({"INV_BO C 300", "DEPECR D 0", "BAJPDB D 300", "INV_CO D 300", "ORDENTCOCR C 300"})},
-        {"reinstated, from the warehouse", {.costo = 300, .origen = Bodega, .reintegrado = "S"}, "N",
+        {"reinstated, from the warehouse",
+         {.costo = 300, .origen = Bodega, .reintegrado = "S"},
+         "N",
          L({"INV_BONE C 300", "DEPECR D 0", "BAJPDB D 300", "INV_CO D 300", "ORDENTCOCR C 300"})},
-        {"in a warehouse-flagged row from a service", {.costo = 300, .servicio = OtraBodega}, "N",
+        {"in a warehouse-flagged row from a service",
+         {.costo = 300, .servicio = OtraBodega},
+         "N",
          L({"INV C 300", "DEPECR D 0", "BAJPDB D 300", "INV_CO D 300", "ORDENTCOCR C 300"})},
     };
     tipo("CO");
@@ -381,12 +464,14 @@ TEST_F(ComprobanteSalidaTest, ResponsibilityAndComodatoMessagesEndWithTwoLineBre
 TEST_F(ComprobanteSalidaTest, AnUnbalancedVoucherIsRefused) {
     activo({.costo = 1000, .depreciacion = 100});
     // The accounting database turns the memorandum credits into debits as they are written.
-    conta(QStringLiteral("CREATE TRIGGER T_PRUEBA FOR DEMOVI BEFORE INSERT AS BEGIN IF (NEW.PUCID IN (SELECT PUCID FROM "
-                         "PLANCUENTAS WHERE CODIGO IN ('ORDSINIESCR', 'BNINSCR'))) THEN NEW.TIPOCD = 'D'; END"));
+    conta(
+        QStringLiteral("CREATE TRIGGER T_PRUEBA FOR DEMOVI BEFORE INSERT AS BEGIN IF (NEW.PUCID IN (SELECT PUCID FROM "
+                       "PLANCUENTAS WHERE CODIGO IN ('ORDSINIESCR', 'BNINSCR'))) THEN NEW.TIPOCD = 'D'; END"));
     const struct {
         const char* tipo;
         TConstructor constructor;
-    } casos[] = {{"RE", &TGLobalAC::GenerarComprobanteSalidaResponsabilidad}, {"BJ", &TGLobalAC::GenerarComprobanteSalida}};
+    } casos[] = {{"RE", &TGLobalAC::GenerarComprobanteSalidaResponsabilidad},
+                 {"BJ", &TGLobalAC::GenerarComprobanteSalida}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
         tipo(c.tipo);
@@ -410,7 +495,8 @@ TEST_F(ComprobanteSalidaTest, APostedVoucherIsKeptForPublicEntitiesAndDeletedFor
         m_ui.clearCalls();
         EXPECT_FALSE(responsabilidad(false));
         EXPECT_EQ(m_ui.messageTexts(),
-                  QStringList{QStringLiteral("Comprobante en Contabilidad se encuentra asentado, favor reversarlo SC010007\n\n")});
+                  QStringList{QStringLiteral(
+                      "Comprobante en Contabilidad se encuentra asentado, favor reversarlo SC010007\n\n")});
         m_global.HayAdvertencias = false;
         m_ui.clearCalls();
         EXPECT_FALSE(comodato(false, false));

@@ -8,7 +8,8 @@ class ComprobanteTest : public ExclusionPrueba {
 protected:
     // Opens the exclusion's voucher, writes one line and closes it; the voucher's third party, or
     // empty when refused.
-    QString escribir(const TDefComprobante& definicion = {QStringLiteral("EN"), QStringLiteral("Entrada "), {}, false}) {
+    QString escribir(const TDefComprobante& definicion = {
+                         QStringLiteral("EN"), QStringLiteral("Entrada "), {}, false}) {
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
         TComprobante c(m_global, tr, definicion, true);
         if (!c.Abrir(QString::number(Documento)))
@@ -53,8 +54,10 @@ TEST_F(ComprobanteTest, TheVoucherThirdPartyComesFromTheFirstRuleThatApplies) {
 
 TEST_F(ComprobanteTest, ConsolidationLeavesOneLinePerOrdinaryAccountAndNettingThenDropsTheZeroOnes) {
     conta(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, RETTIPO) VALUES ('2365.01', 'R')"));
-    const QString retencion = m_datos.BDContable.scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = "
-                                                                       "'2365.01'")).toString();
+    const QString retencion = m_datos.BDContable
+                                  .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = "
+                                                         "'2365.01'"))
+                                  .toString();
     variable("GAGRUPARMOVSAL", "S");
     const auto escribirConsolidado = [&] {
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
@@ -76,8 +79,7 @@ TEST_F(ComprobanteTest, ConsolidationLeavesOneLinePerOrdinaryAccountAndNettingTh
     filas.sort();
     EXPECT_EQ(filas, (QStringList{QStringLiteral("1635.01 C 0 1 1"), QStringLiteral("2365.01 C 10 1 1"),
                                   QStringLiteral("2365.01 C 10 1 1"), QStringLiteral("5805.01 D 75.5 1 1")}));
-    EXPECT_EQ(PrimeraColumna(m_datos.BDContable,
-                             QStringLiteral("SELECT DISTINCT TIPDOCUM || NRODOCUM FROM DEMOVI")),
+    EXPECT_EQ(PrimeraColumna(m_datos.BDContable, QStringLiteral("SELECT DISTINCT TIPDOCUM || NRODOCUM FROM DEMOVI")),
               QStringList{QStringLiteral("SC010007")});
 
     conta(QStringLiteral("DELETE FROM DEMOVI"));

@@ -87,8 +87,12 @@ TEST_F(CorridaDepreciacionTest, TheGatesRefuseBeforeAnythingIsWritten) {
         {"no warehouse",
          {{"GAF_SERBODEGA", ""}},
          true,
-         QStringLiteral("Debe Parametrizar Un Servicio/Bodega En Configuración-Generales El Proceso Sera Interrumpido")},
-        {"locked", {{"GAF_PERIODOCERRADO", "03"}}, false, QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")},
+         QStringLiteral(
+             "Debe Parametrizar Un Servicio/Bodega En Configuración-Generales El Proceso Sera Interrumpido")},
+        {"locked",
+         {{"GAF_PERIODOCERRADO", "03"}},
+         false,
+         QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -226,7 +230,8 @@ TEST_F(CorridaDepreciacionTest, AFailureInTheSecondBookLeavesBothBooksTheMarksAn
         << m_ui.messages()[1].text.toStdString();
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(auditoria().isEmpty());
-    EXPECT_EQ(m_ui.progress().filter(QStringLiteral("hidden")).size(), m_ui.progress().filter(QStringLiteral("0/")).size());
+    EXPECT_EQ(m_ui.progress().filter(QStringLiteral("hidden")).size(),
+              m_ui.progress().filter(QStringLiteral("0/")).size());
 }
 
 } // namespace

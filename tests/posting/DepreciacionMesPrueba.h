@@ -59,8 +59,9 @@ protected:
         sql(QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, CODIGOCOMP, EXISTENCIA, FECCOMPRA, MESINI, "
                            "ANOINI, TIPODEPRE, FECEXCLUSION, FEC_BAJA, FEC_DEPRE, FEC_DEPRENIIF) "
                            "VALUES (?, ?, ?, ?, 1, '2023-06-10', '06', 2023, ?, ?, ?, ?, ?)"),
-            {matid(a.n), QStringLiteral("A%1").arg(a.n), a.nombre ? texto(a.nombre) : QVariant(QStringLiteral("Bien %1").arg(a.n)),
-             texto(a.codigoComp), texto(a.tipoDepre), a.exclusion, a.baja, a.marca, a.marcaNiif});
+            {matid(a.n), QStringLiteral("A%1").arg(a.n),
+             a.nombre ? texto(a.nombre) : QVariant(QStringLiteral("Bien %1").arg(a.n)), texto(a.codigoComp),
+             texto(a.tipoDepre), a.exclusion, a.baja, a.marca, a.marcaNiif});
     }
 
     // A balance row of a book: 1,200 over 12 months in service "S01" unless said otherwise.
@@ -102,7 +103,8 @@ protected:
     }
     QDate marca(const char* columna, int n) {
         return m_datos.BDActual
-            .scalar(QStringLiteral("SELECT ") + QString::fromLatin1(columna) + QStringLiteral(" FROM MATERIAL WHERE MATID = ?"),
+            .scalar(QStringLiteral("SELECT ") + QString::fromLatin1(columna) +
+                        QStringLiteral(" FROM MATERIAL WHERE MATID = ?"),
                     {matid(n)})
             .toDateTime()
             .date();
@@ -111,11 +113,12 @@ protected:
     QString estado() {
         QStringList partes;
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
-            partes << PrimeraColumna(m_datos.BDActual,
-                                     QStringLiteral("SELECT MATID || '/' || ANO || '/' || MES || ':' || "
-                                                    "COALESCE(DEPRECIACION, -1) || ',' || COALESCE(SALDODEPRECIADO, -1) "
-                                                    "|| ',' || COALESCE(SADEPRECIACION, -1) FROM ") +
-                                         QString::fromLatin1(tabla) + QStringLiteral(" ORDER BY MATID, ANO, MES"))
+            partes << PrimeraColumna(
+                          m_datos.BDActual,
+                          QStringLiteral("SELECT MATID || '/' || ANO || '/' || MES || ':' || "
+                                         "COALESCE(DEPRECIACION, -1) || ',' || COALESCE(SALDODEPRECIADO, -1) "
+                                         "|| ',' || COALESCE(SADEPRECIACION, -1) FROM ") +
+                              QString::fromLatin1(tabla) + QStringLiteral(" ORDER BY MATID, ANO, MES"))
                           .join(u' ');
         partes << PrimeraColumna(m_datos.BDActual,
                                  QStringLiteral("SELECT MATID || ':' || COALESCE(CAST(FEC_DEPRE AS VARCHAR(30)), '-') "

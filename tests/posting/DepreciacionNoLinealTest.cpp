@@ -47,9 +47,8 @@ TEST_F(DepreciacionNoLinealTest, TheProductionTypedInTheGridIsDepreciatedOnAcept
     variable("GAF_GTIPOEMPRESA", "E");
     const bool aceptado = mostrar([&](QWidget& ventana) {
         EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Bienes"));
-        EXPECT_EQ(titulos(ventana),
-                  (QStringList{"Codigo", "Nombre", "Tipo Depreciación", "Vida Util", "Acum. Depre", "V.Util.NICSP",
-                               "Ant.NICSP", "Valor a Depreciar"}));
+        EXPECT_EQ(titulos(ventana), (QStringList{"Codigo", "Nombre", "Tipo Depreciación", "Vida Util", "Acum. Depre",
+                                                 "V.Util.NICSP", "Ant.NICSP", "Valor a Depreciar"}));
         auto* grilla = Hijo<ui::DBGrid>(ventana, "grdBienes");
         grilla->setCurrentIndex(grilla->model()->index(0, grilla->horizontalHeader()->logicalIndex(7)));
         QTest::keyClick(grilla, Qt::Key_F2);

@@ -15,8 +15,12 @@ protected:
         const char* libros[] = {"SALAJUSTES", "SALAJUSTESNIIF"};
         const double febrero[] = {localFebrero, niifFebrero};
         for (int l = 0; l < (niif ? 2 : 1); ++l) {
-            fila(libros[l], {.n = n, .mes = "02", .valor = 100000, .vutil = 10000,
-                             .depreciacion = febrero[l] * 10, .produccion = febrero[l]});
+            fila(libros[l], {.n = n,
+                             .mes = "02",
+                             .valor = 100000,
+                             .vutil = 10000,
+                             .depreciacion = febrero[l] * 10,
+                             .produccion = febrero[l]});
             fila(libros[l], {.n = n, .valor = 100000, .vutil = 10000, .depreciacion = 70.0, .produccion = 7.0});
         }
     }
@@ -83,10 +87,9 @@ TEST_F(DepreciacionProduccionTest, ANegativeProductionIsResetReportedAndTheFileS
     entrar("A1", -5);
     entrar("A2", 10);
     EXPECT_TRUE(m_dialogo.Aceptar());
-    EXPECT_EQ(advertencias(),
-              QStringList{QStringLiteral("La Producción No puede Ser Negativa en el Bien: A1-Bien 1")});
-    EXPECT_EQ(m_dialogo.Lista().lookup(QStringLiteral("CODIGO"), {QStringLiteral("A1")},
-                                       QStringLiteral("SALDODEPRECIADO"))
+    EXPECT_EQ(advertencias(), QStringList{QStringLiteral("La Producción No puede Ser Negativa en el Bien: A1-Bien 1")});
+    EXPECT_EQ(m_dialogo.Lista()
+                  .lookup(QStringLiteral("CODIGO"), {QStringLiteral("A1")}, QStringLiteral("SALDODEPRECIADO"))
                   .toDouble(),
               0);
     EXPECT_EQ(marzo("SALAJUSTES", 1), QStringLiteral("7 70 0"));

@@ -25,7 +25,8 @@ protected:
         const struct {
             int pucId;
             const char* codigo;
-        } cuentas[] = {{INV, "1635.01"}, {INV_BO, "1635.02"}, {EXCR, "5805.01"}, {DONACR, "3125.01"}, {COCR, "9306.01"}};
+        } cuentas[] = {
+            {INV, "1635.01"}, {INV_BO, "1635.02"}, {EXCR, "5805.01"}, {DONACR, "3125.01"}, {COCR, "9306.01"}};
         for (const auto& c : cuentas) {
             const QString codigo = QString::fromLatin1(c.codigo);
             sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {c.pucId, codigo});
@@ -63,8 +64,8 @@ protected:
         variable("GAF_INTEGRACONTA", "S");
         m_global.ContaConectada = true;
         sistemaServicio = m_global
-                              .BuscarCampo(QStringLiteral("00"), QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                           QStringLiteral("CODSERVI"))
+                              .BuscarCampo(QStringLiteral("00"), QStringLiteral("SERVICIO"),
+                                           QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"))
                               .toInt();
     }
     int sistemaServicio = 0;
@@ -73,13 +74,13 @@ protected:
     static int detransaid(int n) { return 10 + n; }
 
     struct Activo {
-        int n = 1;                // MATID 100 + n, code "A<n>", line 10 + n
-        double costo = 1000;      // COSTOU and COSTOUNIIF of its line
+        int n = 1;           // MATID 100 + n, code "A<n>", line 10 + n
+        double costo = 1000; // COSTOU and COSTOUNIIF of its line
         const char* tipoBien = "M";
-        QVariant respons = {};    // of its line
-        QVariant origen = {};     // of its line
-        double depreciacion = 0;  // opening depreciation of its line, both books
-        QVariant principal = {};  // MATIDPRINCIPAL of a component line (COMPONENTE "S")
+        QVariant respons = {};   // of its line
+        QVariant origen = {};    // of its line
+        double depreciacion = 0; // opening depreciation of its line, both books
+        QVariant principal = {}; // MATIDPRINCIPAL of a component line (COMPONENTE "S")
     };
     // The asset, waiting for its entry in the system service: balance rows of both books for the
     // opening and January to April 2024; and its line on the entry.
@@ -90,12 +91,14 @@ protected:
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
             for (int mes = 0; mes <= 4; ++mes)
                 sql(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
-                        QStringLiteral(" (MATID, ANO, MES, GCMATID, SERVICIOID, DEPRECIACION) VALUES (?, 2024, ?, ?, ?, "
-                                       "0)"),
+                        QStringLiteral(
+                            " (MATID, ANO, MES, GCMATID, SERVICIOID, DEPRECIACION) VALUES (?, 2024, ?, ?, ?, "
+                            "0)"),
                     {matid(a.n), QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), Grupo, sistemaServicio});
-        sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, COSTOUNIIF, RESPONS, ORIGEN, "
-                           "DEPRECIACION, DEPRECIACIONNIIF, COMPONENTE, MATIDPRINCIPAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, COSTOUNIIF, RESPONS, ORIGEN, "
+                "DEPRECIACION, DEPRECIACIONNIIF, COMPONENTE, MATIDPRINCIPAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?)"),
             {detransaid(a.n), Documento, matid(a.n), a.costo, a.costo, a.respons, a.origen, a.depreciacion,
              a.depreciacion, a.principal.isNull() ? QVariant() : QVariant(QStringLiteral("S")), a.principal});
     }
@@ -103,11 +106,12 @@ protected:
     void componente(int n, const char* codigo, int porcentaje, const char* estado = "B") {
         sql(QStringLiteral("INSERT INTO DEENTRADAACTCOMP (DETRANSAID, CODIGOCOMP, PORCENTAJEVALOR, DESMAT, ESTADO, "
                            "VUTIL, VUTILNIIF) VALUES (?, ?, ?, ?, ?, 60, 72)"),
-            {detransaid(n), QString::fromLatin1(codigo), porcentaje, QString(QStringLiteral("Pieza ") + QString::fromLatin1(codigo)),
-             QString::fromLatin1(estado)});
+            {detransaid(n), QString::fromLatin1(codigo), porcentaje,
+             QString(QStringLiteral("Pieza ") + QString::fromLatin1(codigo)), QString::fromLatin1(estado)});
     }
     void encabezado(const char* columna, const QVariant& valor) {
-        sql(QStringLiteral("UPDATE TRANSA SET ") + QString::fromLatin1(columna) + QStringLiteral(" = ? WHERE TRANSAID = ?"),
+        sql(QStringLiteral("UPDATE TRANSA SET ") + QString::fromLatin1(columna) +
+                QStringLiteral(" = ? WHERE TRANSAID = ?"),
             {valor, Documento});
     }
 
@@ -123,8 +127,8 @@ protected:
     // Month, service, in-service mark, tenure, responsible and purchase value of the asset's rows
     // from March, in a book.
     QString filas(int n, const char* tabla = "SALAJUSTES") {
-        const QString valor = QString::fromLatin1(tabla) == u"SALAJUSTES" ? QStringLiteral("VALORCOMP")
-                                                                         : QStringLiteral("VALORCOMPNIIF");
+        const QString valor =
+            QString::fromLatin1(tabla) == u"SALAJUSTES" ? QStringLiteral("VALORCOMP") : QStringLiteral("VALORCOMPNIIF");
         return consulta(QStringLiteral("SELECT MES, SERVICIOID, ENSERVICIO, LEASING, RESPONSABLE, ") + valor +
                             QStringLiteral(" FROM ") + QString::fromLatin1(tabla) +
                             QStringLiteral(" WHERE MATID = ? AND MES >= '03' ORDER BY MES"),
@@ -133,9 +137,10 @@ protected:
     // The voucher lines of a voucher type as "code side amount", in the order written.
     QStringList lineasComprobante(const char* codComp = "EN") {
         QStringList r;
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA FROM DEMOVI D JOIN "
-                                                           "MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON P.PUCID = "
-                                                           "D.PUCID WHERE M.CODCOMP = ? ORDER BY D.DMVID"));
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA FROM DEMOVI D JOIN "
+                                       "MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON P.PUCID = "
+                                       "D.PUCID WHERE M.CODCOMP = ? ORDER BY D.DMVID"));
         db::Transaction tr(m_datos.BDContable);
         q.bind(QString::fromLatin1(codComp));
         q.execute(tr);

@@ -23,7 +23,8 @@ protected:
         sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, SERVICIOID, RESPONSABLE) "
                            "VALUES (?, 2024, '03', ?, ?, 41)"),
             {matId, 100.0 * matId, servicio});
-        sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, SERVICIOID) VALUES (?, 2024, '02', 1, 31)"),
+        sql(QStringLiteral(
+                "INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, SERVICIOID) VALUES (?, 2024, '02', 1, 31)"),
             {matId});
         return matId;
     }
@@ -43,10 +44,11 @@ protected:
     // detail total | codes of its lines".
     QStringList entradas() {
         QStringList r;
-        for (const QString& e : tabla(QStringLiteral(
-                 "SELECT T.TRANSAID, T.NUMERO, T.CODPREFIJO, T.FECHA, T.FECHASENTAD, T.MES, T.ANO, T.DESTINO, T.RECIBE, "
-                 "T.TIPOSAL, T.DELSISTEMA, T.DETALLE, T.COSTOT FROM TRANSA T WHERE T.TIPOMOV = 'EN' AND "
-                 "T.DELSISTEMA = 'S' ORDER BY T.TRANSAID"))) {
+        for (const QString& e : tabla(
+                 QStringLiteral("SELECT T.TRANSAID, T.NUMERO, T.CODPREFIJO, T.FECHA, T.FECHASENTAD, T.MES, T.ANO, "
+                                "T.DESTINO, T.RECIBE, "
+                                "T.TIPOSAL, T.DELSISTEMA, T.DETALLE, T.COSTOT FROM TRANSA T WHERE T.TIPOMOV = 'EN' AND "
+                                "T.DELSISTEMA = 'S' ORDER BY T.TRANSAID"))) {
             const QString id = e.section(u'|', 0, 0);
             r << e.section(u'|', 1) + QStringLiteral(" : ") +
                      tabla(QStringLiteral("SELECT M.CODIGO, D.COSTOU, D.NROCOMPRA, D.FECCOMPRA, D.RESPONS, D.PROVEE, "
@@ -71,15 +73,14 @@ TEST_F(EntradasAutomaticasTest, EachKindOfAssetGetsAnEntryForThoseWithOtherDocum
     generar();
     // The receiver is the system's third party of the schema, tax number "00".
     const QString sistema = valor(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = '00'")).toString();
-    const QString cabecera =
-        QStringLiteral("|00|01/01/2020 00:00:00|01/01/2020 00:00:00|01|2020|31|") + sistema + QStringLiteral("|OT|S|Entrada automatica de bienes|");
+    const QString cabecera = QStringLiteral("|00|01/01/2020 00:00:00|01/01/2020 00:00:00|01|2020|31|") + sistema +
+                             QStringLiteral("|OT|S|Entrada automatica de bienes|");
     const QString linea = QStringLiteral("|C-7|06/05/2019 00:00:00|41|41|null");
-    EXPECT_EQ(entradas(),
-              (QStringList{QStringLiteral("001") + cabecera + QStringLiteral("1100 : I1|1100") + linea,
-                           QStringLiteral("002") + cabecera + QStringLiteral("1200 : I2|1200") + linea,
-                           QStringLiteral("003") + cabecera + QStringLiteral("1300 : M1|1300") + linea,
-                           QStringLiteral("004") + cabecera + QStringLiteral("2900 : M2|1400") + linea +
-                               QStringLiteral(", M3|1500") + linea}));
+    EXPECT_EQ(entradas(), (QStringList{QStringLiteral("001") + cabecera + QStringLiteral("1100 : I1|1100") + linea,
+                                       QStringLiteral("002") + cabecera + QStringLiteral("1200 : I2|1200") + linea,
+                                       QStringLiteral("003") + cabecera + QStringLiteral("1300 : M1|1300") + linea,
+                                       QStringLiteral("004") + cabecera + QStringLiteral("2900 : M2|1400") + linea +
+                                           QStringLiteral(", M3|1500") + linea}));
     EXPECT_EQ(m_global.LeeConsecutivo(QStringLiteral("EN"), QStringLiteral("00")), QStringLiteral("004"));
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Está seguro de Generar Entradas Automáticas?"),
                                                 QStringLiteral("Operación Exitosa!!")}));
@@ -106,13 +107,14 @@ TEST_F(EntradasAutomaticasTest, TheAssetsRowsAreInServiceOutsideTheWarehouseAndS
     sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID) VALUES (?, 2024, '01', 1)"), {matId});
     sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID) VALUES (?, 2023, '12', NULL)"), {matId});
     const int otro = activo("X1", "M");
-    sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, ENSERVICIO) VALUES (?, 2024, '02', 32, 'N')"),
+    sql(QStringLiteral(
+            "INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, ENSERVICIO) VALUES (?, 2024, '02', 32, 'N')"),
         {otro});
     generar();
-    EXPECT_EQ(tabla(QStringLiteral("SELECT MATID, ANO, MES, ENSERVICIO FROM SALAJUSTES ORDER BY MATID, ANO, MES")),
-              (QStringList{QStringLiteral("11|2023|12|S"), QStringLiteral("11|2024|01|N"),
-                           QStringLiteral("11|2024|02|N"), QStringLiteral("11|2024|03|S"),
-                           QStringLiteral("12|2024|02|N")}));
+    EXPECT_EQ(
+        tabla(QStringLiteral("SELECT MATID, ANO, MES, ENSERVICIO FROM SALAJUSTES ORDER BY MATID, ANO, MES")),
+        (QStringList{QStringLiteral("11|2023|12|S"), QStringLiteral("11|2024|01|N"), QStringLiteral("11|2024|02|N"),
+                     QStringLiteral("11|2024|03|S"), QStringLiteral("12|2024|02|N")}));
 }
 
 TEST_F(EntradasAutomaticasTest, ASecondRunWritesNothing) {

@@ -2,7 +2,6 @@
 
 #include "tests/posting/ComprobantePrueba.h"
 
-
 // An exclusion "01 0007" of 12 March 2024 (id 1) from service "S01", whose lines the tests add
 // (each asset also on the posted entry "01 0001" of 5 January, id 2), over the assets of
 // group "G1" (id 21) in service "S01" (id 32, functional unit "UF3"), responsible third party 40
@@ -25,9 +24,9 @@ protected:
         const struct {
             int pucId;
             const char* codigo;
-        } cuentas[] = {{INV, "1635.01"},    {INV_BO, "1635.02"}, {INV_BONE, "1635.03"}, {INV_CO, "1635.04"},
-                       {EXCR, "5805.01"},   {DEPECR, "1685.01"}, {DEPEDB, "5360.01"},   {ORDDB, "8315.01"},
-                       {ORDCR, "8915.01"},  {ORDDB_S, "8315.02"}, {ORDCR_S, "8915.02"}};
+        } cuentas[] = {{INV, "1635.01"},   {INV_BO, "1635.02"},  {INV_BONE, "1635.03"}, {INV_CO, "1635.04"},
+                       {EXCR, "5805.01"},  {DEPECR, "1685.01"},  {DEPEDB, "5360.01"},   {ORDDB, "8315.01"},
+                       {ORDCR, "8915.01"}, {ORDDB_S, "8315.02"}, {ORDCR_S, "8915.02"}};
         for (const auto& c : cuentas) {
             const QString codigo = QString::fromLatin1(c.codigo);
             sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {c.pucId, codigo});
@@ -35,8 +34,9 @@ protected:
         }
         for (const char* padre : {"1635", "5805", "1685", "5360", "8315", "8915"})
             cuenta(QString::fromLatin1(padre));
-        sql(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, CTA_INV, CTA_INV_BO, CTA_INV_BONE, CTA_INV_CO, CTA_EXCR, "
-                           "CTA_DEPECR, CTA_DEPEDB, CTA_EXORDDB, CTA_EXORDCR) VALUES (?, 'G1', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO GCMAT (GCMATID, CODIGO, CTA_INV, CTA_INV_BO, CTA_INV_BONE, CTA_INV_CO, CTA_EXCR, "
+                "CTA_DEPECR, CTA_DEPEDB, CTA_EXORDDB, CTA_EXORDCR) VALUES (?, 'G1', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {Grupo, INV, INV_BO, INV_BONE, INV_CO, EXCR, DEPECR, DEPEDB, ORDDB, ORDCR});
         sql(QStringLiteral("INSERT INTO UNIDADF (UNIDADFID, CODIGO, NOMBRE) VALUES (3, 'UF3', 'UNIDAD')"));
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA, UNIDADFID) VALUES (?, 'S01', 'N', 3)"),
@@ -44,8 +44,9 @@ protected:
         sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '800', '800', 'ANA')"),
             {Responsable});
         sql(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, ORIGEN) "
-                           "VALUES (?, ?, 'EX', '01', '0007', '03', 2024, 'Sillas rotas', ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, ORIGEN) "
+                "VALUES (?, ?, 'EX', '01', '0007', '03', 2024, 'Sillas rotas', ?)"),
             {Documento, QDate(2024, 3, 12), Servicio});
         entradaEnero(Entrada);
         variable("GAF_INTEGRACONTA", "S");
@@ -73,7 +74,8 @@ protected:
                  a.enServicio ? QVariant(QString::fromLatin1(a.enServicio)) : QVariant(),
                  a.leasing ? QVariant(QString::fromLatin1(a.leasing)) : QVariant(),
                  mes == 4 ? 7.0 : (mes == 0 ? 100.0 : a.depreciacion)});
-        sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, REINTEGRADO) VALUES (?, ?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, REINTEGRADO) VALUES (?, ?, ?, ?, ?)"),
             {++m_lineas, Documento, matId, a.costo,
              a.reintegrado ? QVariant(QString::fromLatin1(a.reintegrado)) : QVariant()});
         sql(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU) VALUES (?, ?, ?, ?)"),

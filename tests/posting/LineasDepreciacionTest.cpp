@@ -25,7 +25,8 @@ QStringList Texto(const QList<TLinea>& lineas) {
     QStringList l;
     for (const TLinea& x : lineas)
         l << QStringLiteral("%1%2 %3 %4 %5")
-                 .arg(x.niif ? QStringLiteral("*") : QString(), x.cuenta, x.debito ? QStringLiteral("D") : QStringLiteral("C"))
+                 .arg(x.niif ? QStringLiteral("*") : QString(), x.cuenta,
+                      x.debito ? QStringLiteral("D") : QStringLiteral("C"))
                  .arg(x.valor, 0, 'f', 2)
                  .arg(x.valorNiif, 0, 'f', 2);
     return l;
@@ -39,31 +40,53 @@ TEST(LineasDepreciacion, EachVariantWritesItsSecondBookLines) {
         QStringList esperado;
     } casos[] = {
         {"O own debit", TVariante::O, Fila(TBloque::Propio, true, 150.5), {"516005 D 150.50 0.00"}},
-        {"O credit with a second-book account", TVariante::O, Fila(TBloque::Propio, false, 1500.25, 0, "168599"),
+        {"O credit with a second-book account",
+         TVariante::O,
+         Fila(TBloque::Propio, false, 1500.25, 0, "168599"),
          {"168505 C 1500.25 0.00", "*168599 C 0.00 1500.25", "*168505 D 0.00 1500.25"}},
         {"O leasing credit without one", TVariante::O, Fila(TBloque::Leasing, false, 20), {"168505 C 20.00 0.00"}},
-        {"P own debit, first books above", TVariante::P, Fila(TBloque::Propio, true, 1000, 800),
+        {"P own debit, first books above",
+         TVariante::P,
+         Fila(TBloque::Propio, true, 1000, 800),
          {"516005 D 1000.00 0.00", "*516005 C 0.00 200.00"}},
-        {"P own debit, second books above", TVariante::P, Fila(TBloque::Propio, true, 800, 1000),
+        {"P own debit, second books above",
+         TVariante::P,
+         Fila(TBloque::Propio, true, 800, 1000),
          {"516005 D 800.00 0.00", "*516005 D 0.00 200.00"}},
-        {"P own debit, NIIF 0", TVariante::P, Fila(TBloque::Propio, true, 500, 0),
+        {"P own debit, NIIF 0",
+         TVariante::P,
+         Fila(TBloque::Propio, true, 500, 0),
          {"516005 D 500.00 0.00", "*516005 C 0.00 500.00"}},
         {"P own debit, equal", TVariante::P, Fila(TBloque::Propio, true, 500, 500), {"516005 D 500.00 0.00"}},
-        {"P own credit with NIIF account", TVariante::P, Fila(TBloque::Propio, false, 1000, 800, "168599"),
+        {"P own credit with NIIF account",
+         TVariante::P,
+         Fila(TBloque::Propio, false, 1000, 800, "168599"),
          {"168505 C 1000.00 0.00", "*168599 C 0.00 800.00", "*168505 D 0.00 1000.00"}},
-        {"P own credit without NIIF account", TVariante::P, Fila(TBloque::Propio, false, 1000, 800),
+        {"P own credit without NIIF account",
+         TVariante::P,
+         Fila(TBloque::Propio, false, 1000, 800),
          {"168505 C 1000.00 0.00"}},
-        {"P comodato credit", TVariante::P, Fila(TBloque::Comodato, false, 70, 0, "168598"),
+        {"P comodato credit",
+         TVariante::P,
+         Fila(TBloque::Comodato, false, 70, 0, "168598"),
          {"168505 C 70.00 0.00", "*168598 C 0.00 70.00", "*168505 D 0.00 70.00"}},
         {"P leasing debit", TVariante::P, Fila(TBloque::Leasing, true, 70, 90), {"516005 D 70.00 0.00"}},
         {"E own debit, NIIF 0", TVariante::E, Fila(TBloque::Propio, true, 500, 0), {"516005 D 500.00 0.00"}},
-        {"E own credit, NIIF above", TVariante::E, Fila(TBloque::Propio, false, 300, 350, "168599"),
+        {"E own credit, NIIF above",
+         TVariante::E,
+         Fila(TBloque::Propio, false, 300, 350, "168599"),
          {"168505 C 300.00 0.00", "*168505 C 0.00 50.00"}},
-        {"E own credit, NIIF below", TVariante::E, Fila(TBloque::Propio, false, 300, 250),
+        {"E own credit, NIIF below",
+         TVariante::E,
+         Fila(TBloque::Propio, false, 300, 250),
          {"168505 C 300.00 0.00", "*168505 D 0.00 50.00"}},
-        {"E own debit, NIIF below", TVariante::E, Fila(TBloque::Propio, true, 300, 250),
+        {"E own debit, NIIF below",
+         TVariante::E,
+         Fila(TBloque::Propio, true, 300, 250),
          {"516005 D 300.00 0.00", "*516005 C 0.00 50.00"}},
-        {"E leasing credit", TVariante::E, Fila(TBloque::Leasing, false, 40, 0, "168597"),
+        {"E leasing credit",
+         TVariante::E,
+         Fila(TBloque::Leasing, false, 40, 0, "168597"),
          {"168505 C 40.00 0.00", "*168597 C 0.00 40.00", "*168505 D 0.00 40.00"}},
     };
     for (const auto& c : casos) {
@@ -74,8 +97,8 @@ TEST(LineasDepreciacion, EachVariantWritesItsSecondBookLines) {
 
 TEST(LineasDepreciacion, SumsAreRoundedToCentsAndEachBlockCarriesItsText) {
     const QList<TLinea> l = Lineas(TVariante::O,
-                                   {Fila(TBloque::Propio, true, 100.004 + 50.5), Fila(TBloque::Leasing, false, 0.1 + 0.2),
-                                    Fila(TBloque::Comodato, true, 7)},
+                                   {Fila(TBloque::Propio, true, 100.004 + 50.5),
+                                    Fila(TBloque::Leasing, false, 0.1 + 0.2), Fila(TBloque::Comodato, true, 7)},
                                    kObs);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].valor, 150.5);
@@ -86,9 +109,9 @@ TEST(LineasDepreciacion, SumsAreRoundedToCentsAndEachBlockCarriesItsText) {
 }
 
 TEST(LineasDepreciacion, TheTotalsOfAPrivateCompanysOwnBlock) {
-    const QList<TLinea> l = Lineas(TVariante::P,
-                                   {Fila(TBloque::Propio, true, 1000, 800), Fila(TBloque::Propio, false, 1000, 800, "168599")},
-                                   kObs);
+    const QList<TLinea> l =
+        Lineas(TVariante::P,
+               {Fila(TBloque::Propio, true, 1000, 800), Fila(TBloque::Propio, false, 1000, 800, "168599")}, kObs);
     const TTotales t = Totales(l);
     EXPECT_EQ(t.db, 1000);
     EXPECT_EQ(t.cr, 1000);

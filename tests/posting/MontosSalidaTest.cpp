@@ -42,8 +42,10 @@ TEST_F(MontosSalidaTest, AccumulatedValuesRunToTheEndOfTheWorkingMonthWithTheOpe
 TEST_F(MontosSalidaTest, DecemberRollsIntoTheNextYear) {
     m_global.MesTrabajo = QStringLiteral("12");
     activo({.n = 1, .depreciacion = 10});
-    sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2024, '12', 21, 5)"));
-    sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2025, '01', 21, 900)"));
+    sql(QStringLiteral(
+        "INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2024, '12', 21, 5)"));
+    sql(QStringLiteral(
+        "INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2025, '01', 21, 900)"));
     const TMontosActivo a = montos().at(101);
     EXPECT_EQ(a.depreciacion, 30 + 7 + 5);
     EXPECT_EQ(a.depreciacionAnterior, 30 + 7);

@@ -1,7 +1,7 @@
 #include "posting/U_AsentarPendientes.h"
 #include "posting/U_Pendientes.h"
-#include "posting/U_RegenerarCom.h"
 #include "posting/U_Regeneracion.h"
+#include "posting/U_RegenerarCom.h"
 #include "tests/posting/AsientoPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -98,9 +98,10 @@ TEST_F(DialogosPendientes, TheRegenerationDialogMovesOnWithReturnAndHandsOverIts
         QTest::keyClick(Hijo<QCheckBox>(ventana, "chkReemplazar"), Qt::Key_Escape);
     });
     EXPECT_FALSE(aceptado);
-    EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Debe especificar una fecha inicial"),
-                                                QStringLiteral("Debe especificar una fecha final"),
-                                                QStringLiteral("Debe activar Integracion Contable en Configuracion/Generales")}));
+    EXPECT_EQ(m_ui.messageTexts(),
+              (QStringList{QStringLiteral("Debe especificar una fecha inicial"),
+                           QStringLiteral("Debe especificar una fecha final"),
+                           QStringLiteral("Debe activar Integracion Contable en Configuracion/Generales")}));
 }
 
 } // namespace

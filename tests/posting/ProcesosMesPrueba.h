@@ -43,8 +43,9 @@ protected:
 
     // A whole local-book state, "column=value ..." of the asset's row of the month.
     QString columnas(int matId, const QStringList& nombres, const char* mes = "03") {
-        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT ") + nombres.join(u',') +
-                                              QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ANO = 2024 AND MES = ?"));
+        db::Statement q(m_datos.BDActual,
+                        QStringLiteral("SELECT ") + nombres.join(u',') +
+                            QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ANO = 2024 AND MES = ?"));
         q.bind(matId, QString::fromLatin1(mes)).execute();
         QStringList r;
         if (q.next())

@@ -14,9 +14,9 @@ class ReclasificacionPrueba : public ComprobantePrueba {
 protected:
     static constexpr int G1 = 21, G2 = 22, BOD = 31, S01 = 32, Responsable = 40, Documento = 1;
     static inline const char* const Columnas[] = {
-        "CTA_INV",      "CTA_INV_BO",   "CTA_INV_BONE", "CTA_DEPEDB", "CTA_DEPECR",     "CTA_VALCR",
-        "CTA_VALDB",    "CTA_DISDB",    "CTA_DISCR",    "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR",
-        "CTA_DISMIDB",  "CTA_DETECR",   "CTA_INGRESOVTA", "CTA_INV_LE", "CTA_DEPLDB",   "CTA_DEPLCR"};
+        "CTA_INV",     "CTA_INV_BO", "CTA_INV_BONE",   "CTA_DEPEDB",   "CTA_DEPECR",   "CTA_VALCR",
+        "CTA_VALDB",   "CTA_DISDB",  "CTA_DISCR",      "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR",
+        "CTA_DISMIDB", "CTA_DETECR", "CTA_INGRESOVTA", "CTA_INV_LE",   "CTA_DEPLDB",   "CTA_DEPLCR"};
     static int columna(const char* nombre) {
         for (int k = 0; k < int(std::size(Columnas)); ++k)
             if (qstrcmp(Columnas[k], nombre) == 0)
@@ -52,9 +52,10 @@ protected:
         sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (?, '800', '800', 'ANA')"),
             {Responsable});
         sql(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'UNO')"));
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, "
-                           "ORIGENGC, DESTINOGC, TIPOSAL) VALUES (?, ?, 'CG', '01', '0009', '03', 2024, 'Cambio', ?, ?, "
-                           "'R')"),
+        sql(QStringLiteral(
+                "INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, DETALLE, "
+                "ORIGENGC, DESTINOGC, TIPOSAL) VALUES (?, ?, 'CG', '01', '0009', '03', 2024, 'Cambio', ?, ?, "
+                "'R')"),
             {Documento, QDate(2024, 3, 15), G1, G2});
         sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, FECHASENTAD) "
                            "VALUES (2, ?, 'EN', '01', '0001', '06', 2023, ?)"),
@@ -71,9 +72,9 @@ protected:
         int n = 1;
         int servicio = S01;
         const char* leasing = nullptr;
-        const char* venta = nullptr;  // BIEN_VTA of every row
-        QVariant fechaVenta = {};     // FECHABIEN_VTA of every row
-        double deterioro = 0;         // of February
+        const char* venta = nullptr; // BIEN_VTA of every row
+        QVariant fechaVenta = {};    // FECHABIEN_VTA of every row
+        double deterioro = 0;        // of February
     };
     void activo(const Activo& a) {
         const int matId = 100 + a.n;
@@ -110,8 +111,9 @@ protected:
     // The voucher's lines as "code side amount third", in the order written.
     QStringList lineas() {
         QStringList r;
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA, D.TERID FROM DEMOVI D "
-                                                           "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID ORDER BY D.DMVID"));
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA, D.TERID FROM DEMOVI D "
+                                       "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID ORDER BY D.DMVID"));
         db::Transaction tr(m_datos.BDContable);
         q.execute(tr);
         while (q.next())
@@ -129,8 +131,9 @@ protected:
         q.execute(tr);
         while (q.next()) {
             const QVariant v = q.value(0);
-            r << (v.isNull() ? QStringLiteral("-")
-                             : v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+            r << (v.isNull()                        ? QStringLiteral("-")
+                  : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                    : v.toString());
         }
         return r.join(u' ');
     }

@@ -19,10 +19,11 @@ TEST_F(ReclasificacionTest, KindRWithTheIntegrationOffChangesOnlyTheGroupFromThe
     EXPECT_EQ(columnaSaldo("GCMATID"), QStringLiteral("21 21 21 22 22"));
     EXPECT_EQ(comprobantes(), 0);
     EXPECT_FALSE(fechaAsentado().isNull());
-    EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT ORIGENGC || ' ' || ORIGEN || ' ' || CONTABILIZADO "
-                                                              "|| ' ' || CAST(DEPRECIACION AS INTEGER) FROM DETRANSA "
-                                                              "WHERE TRANSAID = 1")),
-              QStringList{QStringLiteral("21 32 S 200")});
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT ORIGENGC || ' ' || ORIGEN || ' ' || CONTABILIZADO "
+                                                        "|| ' ' || CAST(DEPRECIACION AS INTEGER) FROM DETRANSA "
+                                                        "WHERE TRANSAID = 1")),
+        QStringList{QStringLiteral("21 32 S 200")});
     // Turned on before the reversal: the document never had a voucher, and the reversal completes.
     variable("GAF_INTEGRACONTA", "S");
     ASSERT_FALSE(asentar(false));
@@ -45,15 +46,12 @@ TEST_F(ReclasificacionTest, KindRVoucherMovesEachBalanceBetweenTheGroupsAccounts
     };
     // Started before the working year: no pair of the month's depreciation debit account.
     const QStringList esperadas{
-        l(G1, "CTA_INV", "C", "1200.00"),       l(G2, "CTA_INV", "D", "1200.00"),
-        l(G1, "CTA_DEPECR", "D", "300.00"),     l(G2, "CTA_DEPECR", "C", "300.00"),
-        l(G1, "CTA_VALDB", "C", "50.00"),       l(G2, "CTA_VALDB", "D", "50.00"),
-        l(G1, "CTA_MEJORADB", "C", "30.00"),    l(G2, "CTA_MEJORADB", "D", "30.00"),
-        l(G1, "CTA_MEJORADB", "C", "20.00"),    l(G2, "CTA_MEJORADB", "D", "20.00"),
-        l(G1, "CTA_MEJORACR", "D", "30.00"),    l(G2, "CTA_MEJORACR", "C", "30.00"),
-        l(G1, "CTA_MEJORACR", "D", "20.00"),    l(G2, "CTA_MEJORACR", "C", "20.00"),
-        l(G1, "CTA_INV_BO", "C", "1200.00"),    l(G2, "CTA_INV_BO", "D", "1200.00"),
-        l(G1, "CTA_DEPECR", "D", "300.00"),     l(G2, "CTA_DEPECR", "C", "300.00")};
+        l(G1, "CTA_INV", "C", "1200.00"),    l(G2, "CTA_INV", "D", "1200.00"),    l(G1, "CTA_DEPECR", "D", "300.00"),
+        l(G2, "CTA_DEPECR", "C", "300.00"),  l(G1, "CTA_VALDB", "C", "50.00"),    l(G2, "CTA_VALDB", "D", "50.00"),
+        l(G1, "CTA_MEJORADB", "C", "30.00"), l(G2, "CTA_MEJORADB", "D", "30.00"), l(G1, "CTA_MEJORADB", "C", "20.00"),
+        l(G2, "CTA_MEJORADB", "D", "20.00"), l(G1, "CTA_MEJORACR", "D", "30.00"), l(G2, "CTA_MEJORACR", "C", "30.00"),
+        l(G1, "CTA_MEJORACR", "D", "20.00"), l(G2, "CTA_MEJORACR", "C", "20.00"), l(G1, "CTA_INV_BO", "C", "1200.00"),
+        l(G2, "CTA_INV_BO", "D", "1200.00"), l(G1, "CTA_DEPECR", "D", "300.00"),  l(G2, "CTA_DEPECR", "C", "300.00")};
     EXPECT_EQ(lineas(), esperadas);
     EXPECT_EQ(PrimeraColumna(m_datos.BDContable,
                              QStringLiteral("SELECT CODCOMP || ' ' || NUMERO || ' ' || OBS || ' ' || CAST(TOTDB AS "
@@ -108,7 +106,8 @@ TEST_F(ReclasificacionTest, KindBPostsTheNetValueWithABalancedVoucherAndItsRever
     EXPECT_EQ(columnaSaldo("SADEPRECIACION"), QStringLiteral("0 0 100 0 0"));
     EXPECT_EQ(columnaSaldo("DEPRECIACION"), QStringLiteral("0 100 100 0 0"));
     EXPECT_EQ(columnaSaldo("GCMATID"), QStringLiteral("21 21 21 22 22"));
-    EXPECT_TRUE(m_datos.BDActual.scalar(QStringLiteral("SELECT FEC_DEPREPAR FROM MATERIAL WHERE MATID = 101")).isNull());
+    EXPECT_TRUE(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT FEC_DEPREPAR FROM MATERIAL WHERE MATID = 101")).isNull());
     const auto l = [](int grupo, const char* cuenta, const char* lado, const char* valor) -> QString {
         return codigo(grupo, cuenta) + u' ' + QLatin1String(lado) + u' ' + QLatin1String(valor) + QStringLiteral(" 1");
     };
@@ -165,8 +164,9 @@ TEST_F(ReclasificacionTest, KindSReturnsTheAssetToServiceAndItsReversalRestoresT
 
     ASSERT_FALSE(asentar(false));
     EXPECT_EQ(columnaSaldo("BIEN_VTA"), QStringLiteral("S S S S S"));
-    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHABIEN_VTA FROM SALAJUSTES WHERE MATID = 101 AND MES = "
-                                                     "'04'"))
+    EXPECT_EQ(m_datos.BDActual
+                  .scalar(QStringLiteral("SELECT FECHABIEN_VTA FROM SALAJUSTES WHERE MATID = 101 AND MES = "
+                                         "'04'"))
                   .toDateTime()
                   .date(),
               QDate(2024, 1, 20));

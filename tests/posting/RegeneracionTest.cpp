@@ -28,14 +28,16 @@ protected:
     }
     // The ids of the vouchers "SC 01 0007".
     QStringList comprobantes() {
-        return PrimeraColumna(m_datos.BDContable, QStringLiteral("SELECT MOVID FROM MOVI WHERE CODCOMP = 'SC' AND "
-                                                                 "CODPREFIJO = '01' AND NUMERO = '0007' ORDER BY MOVID"));
+        return PrimeraColumna(m_datos.BDContable,
+                              QStringLiteral("SELECT MOVID FROM MOVI WHERE CODCOMP = 'SC' AND "
+                                             "CODPREFIJO = '01' AND NUMERO = '0007' ORDER BY MOVID"));
     }
     QStringList advertencias() {
         QFile archivo(m_global.ArchivoAdvertencias());
         if (!archivo.open(QIODevice::ReadOnly))
             return {QStringLiteral("(no file)")};
-        QStringList lineas = QString::fromLatin1(archivo.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+        QStringList lineas =
+            QString::fromLatin1(archivo.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
         lineas.removeAll(QString());
         return lineas;
     }
@@ -65,8 +67,8 @@ TEST_F(RegeneracionTest, AVoucherIsWrittenWhereNoneIsAndAnExistingOneIsSkippedRe
     m_ui.clearCalls();
     regenerar(true);
     EXPECT_EQ(comprobantes(), segundo) << "a posted voucher is kept";
-    EXPECT_EQ(advertencias(),
-              QStringList{QStringLiteral("Comprobante en Contabilidad Asentado: Tipo Comprobante Prefijo Numero SA010007")});
+    EXPECT_EQ(advertencias(), QStringList{QStringLiteral(
+                                  "Comprobante en Contabilidad Asentado: Tipo Comprobante Prefijo Numero SA010007")});
     EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado}) << "the listed voucher is no warning";
 }
 
@@ -164,7 +166,8 @@ TEST_F(RegeneracionTest, RefusalsLeaveEverythingAsItWas) {
          "La fecha inicial no es una fecha válida (dd/mm/aaaa)"},
         {"an unreadable end date", kInicial, QStringLiteral("1/3/24"), "S", true,
          "La fecha final no es una fecha válida (dd/mm/aaaa)"},
-        {"integration off", kInicial, kFinal, "N", true, "Debe activar Integracion Contable en Configuracion/Generales"},
+        {"integration off", kInicial, kFinal, "N", true,
+         "Debe activar Integracion Contable en Configuracion/Generales"},
         {"no accounting connection", kInicial, kFinal, "S", false,
          "Debe parametrizar la Base de Datos Contable en Configuracion/Generales"},
     };
@@ -190,15 +193,17 @@ protected:
         documento(12, "CG", "5");
     }
     void documento(int id, const char* tipomov, const char* numero) {
-        sql(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, FECHASENTAD, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, "
-                           "ANO) VALUES (?, '2024-03-12', '2024-03-12', ?, 'R', '01', ?, '03', 2024)"),
+        sql(QStringLiteral(
+                "INSERT INTO TRANSA (TRANSAID, FECHA, FECHASENTAD, TIPOMOV, TIPOSAL, CODPREFIJO, NUMERO, MES, "
+                "ANO) VALUES (?, '2024-03-12', '2024-03-12', ?, 'R', '01', ?, '03', 2024)"),
             {id, QString::fromLatin1(tipomov), QString::fromLatin1(numero)});
     }
     // A voucher "CC 01 RE5" described as given; its id.
     static QString escribir(db::Transaction& tr, const QString& obs) {
-        db::Statement q(GlobalC->Datos().BDContable,
-                        QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, "
-                                       "AREADID) VALUES ('CC', '01', 'RE5', '2024-03-12', ?, '03', 1, 1) RETURNING MOVID"));
+        db::Statement q(
+            GlobalC->Datos().BDContable,
+            QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, "
+                           "AREADID) VALUES ('CC', '01', 'RE5', '2024-03-12', ?, '03', 1, 1) RETURNING MOVID"));
         q.bind(obs);
         q.execute(tr);
         return q.asString(0);
@@ -209,7 +214,9 @@ protected:
         reintegro.codComp = QStringLiteral("CC");
         reintegro.llaveCompartida = true;
         reintegro.generador = [](const QString&, const QString&) {
-            return [](db::Transaction& tr, const QString&) { return !escribir(tr, QStringLiteral("Reintegro")).isEmpty(); };
+            return [](db::Transaction& tr, const QString&) {
+                return !escribir(tr, QStringLiteral("Reintegro")).isEmpty();
+            };
         };
         TTipoRegeneracion reclasificacion = reintegro;
         reclasificacion.tipomov = QStringLiteral("CG");
@@ -227,7 +234,8 @@ protected:
     // "description=id" of every voucher of the key, in id order.
     QStringList vouchers() {
         db::Transaction tr(m_datos.BDContable);
-        db::Statement q(m_datos.BDContable, QStringLiteral("SELECT OBS, MOVID FROM MOVI WHERE NUMERO = 'RE5' ORDER BY MOVID"));
+        db::Statement q(m_datos.BDContable,
+                        QStringLiteral("SELECT OBS, MOVID FROM MOVI WHERE NUMERO = 'RE5' ORDER BY MOVID"));
         q.execute(tr);
         QStringList r;
         while (q.next())
@@ -261,8 +269,8 @@ TEST_F(RegeneracionLlaveCompartida, TwoVouchersThatStillMatchLeaveTheDocumentAlo
     const QStringList antes = vouchers();
     TRegeneracion(m_global, tipos()).Aceptar({QStringLiteral("RE")}, kInicial, kFinal, true);
     EXPECT_EQ(vouchers(), antes);
-    EXPECT_EQ(advertencias(),
-              QStringList{QStringLiteral("Comprobante en Contabilidad Repetido: Tipo Comprobante Prefijo Numero RE01RE5")});
+    EXPECT_EQ(advertencias(), QStringList{QStringLiteral(
+                                  "Comprobante en Contabilidad Repetido: Tipo Comprobante Prefijo Numero RE01RE5")});
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{kFinalizado, kAdvertencias}));
 }
 
@@ -342,7 +350,8 @@ TEST_F(RegeneracionReclasificacion, TheReclassificationReplacesItsOwnVoucherAndL
     ASSERT_EQ(despues.size(), 2) << despues.join(u'|').toStdString();
     EXPECT_EQ(despues.at(0), antes.at(1)) << "the other kind's voucher stays";
     EXPECT_NE(despues.at(1), antes.at(0));
-    EXPECT_TRUE(despues.at(1).startsWith(QStringLiteral("Comprobante Reclasificacion="))) << despues.at(1).toStdString();
+    EXPECT_TRUE(despues.at(1).startsWith(QStringLiteral("Comprobante Reclasificacion=")))
+        << despues.at(1).toStdString();
     EXPECT_EQ(m_ui.messageTexts().last(), kFinalizado);
 }
 

@@ -21,7 +21,8 @@ TEST(ReglasComprobanteTest, TheDescriptionIsTheFixedTextAndNumberOrTheDetailEven
     const QString texto = QStringLiteral("Exclusion de Articulo desde Dozaviv Izuvi Numero ");
     EXPECT_EQ(DescripcionComprobante(texto, QStringLiteral("0007"), QStringLiteral("Baja"), false),
               QStringLiteral("Exclusion de Articulo desde Dozaviv Izuvi Numero 0007"));
-    EXPECT_EQ(DescripcionComprobante(texto, QStringLiteral("0007"), QStringLiteral("Baja"), true), QStringLiteral("Baja"));
+    EXPECT_EQ(DescripcionComprobante(texto, QStringLiteral("0007"), QStringLiteral("Baja"), true),
+              QStringLiteral("Baja"));
     EXPECT_EQ(DescripcionComprobante(texto, QStringLiteral("0007"), QString(), true), QString());
     EXPECT_EQ(NroDocumentoComprobante(QStringLiteral("01"), QStringLiteral("0007")), QStringLiteral("010007"));
 }
@@ -68,10 +69,10 @@ TEST(ReglasComprobanteTest, NettingRemovesOnlyTheGroupsWhoseLocalAndNiifNetsAreB
     const QString c = LlaveNeteo({11, 1, QStringLiteral("x"), QStringLiteral("EX"), QVariant(), 1, 1});
     const QString d = LlaveNeteo({12, 1, QStringLiteral("x"), QStringLiteral("EX"), QVariant(), 1, 1});
     const std::vector<TLineaNeteo> lineas{
-        {1, a, true, 100.10, 0},  {2, a, false, 60.05, 0}, {3, a, false, 40.05, 0}, // a nets to zero in cents
-        {4, b, true, 100, 0},     {5, b, false, 99.99, 0},                          // b does not
-        {6, c, true, 0, 50},      {7, c, false, 0, 20},                             // local zero, NIIF not
-        {8, d, true, 0.1, 0.2},   {9, d, false, 0.1, 0.2},                          // both zero
+        {1, a, true, 100.10, 0}, {2, a, false, 60.05, 0}, {3, a, false, 40.05, 0}, // a nets to zero in cents
+        {4, b, true, 100, 0},    {5, b, false, 99.99, 0},                          // b does not
+        {6, c, true, 0, 50},     {7, c, false, 0, 20},                             // local zero, NIIF not
+        {8, d, true, 0.1, 0.2},  {9, d, false, 0.1, 0.2},                          // both zero
     };
     EXPECT_EQ(LineasNeteadas(lineas), (std::vector<qint64>{1, 2, 3, 8, 9}));
     // A null withholding base is not the same group as a zero one.

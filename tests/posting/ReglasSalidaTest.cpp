@@ -11,10 +11,10 @@ TEST(ReglasSalidaTest, TheInventoryAccountFollowsTenureAndPlace) {
         bool enBodega, reintegrado, conBone;
         const char* cuenta;
     } casos[] = {
-        {"", false, false, true, "CTA_INV"},        {"N", false, true, true, "CTA_INV"},
-        {"N", true, false, true, "CTA_INV_BO"},     {"", true, true, true, "CTA_INV_BONE"},
-        {"N", true, true, false, "CTA_INV_BO"},     {"L", true, true, true, "CTA_INV_LE"},
-        {"EL", false, false, true, "CTA_INV_CO"},   {"C", false, false, true, "CTA_INV_CO"},
+        {"", false, false, true, "CTA_INV"},      {"N", false, true, true, "CTA_INV"},
+        {"N", true, false, true, "CTA_INV_BO"},   {"", true, true, true, "CTA_INV_BONE"},
+        {"N", true, true, false, "CTA_INV_BO"},   {"L", true, true, true, "CTA_INV_LE"},
+        {"EL", false, false, true, "CTA_INV_CO"}, {"C", false, false, true, "CTA_INV_CO"},
         {"EC", true, true, true, "CTA_INV_CO"},
     };
     for (const auto& c : casos) {
@@ -32,10 +32,12 @@ TEST(ReglasSalidaTest, EachKindBalancesTheCostOnItsAccountAndComodatoTenuresOnTh
         const char* debito;
         bool linea;
     } casos[] = {
-        {"LS", "N", "CTA_INV_LE", true},      {"CO", "N", "CTA_INV_CO", true},      {"BJ", "N", "CTA_BAJDB", false},
-        {"HU", "L", "CTA_BAJDB", false},      {"TF", "N", "CTA_TRANSFERENCIA", false}, {"SB", "N", "CTA_SUBVENCION", false},
-        {"TR", "N", "CTA_TRASPASO", false},   {"DO", "N", "CTA_DONADB", true},      {"BJ", "EC", "CTA_ORDENTCOCR", true},
-        {"PE", "C", "CTA_ORDENTCOCR", true},  {"TR", "EC", "CTA_ORDENTCOCR", true}, {"DO", "C", "CTA_DONADB", true},
+        {"LS", "N", "CTA_INV_LE", true},         {"CO", "N", "CTA_INV_CO", true},
+        {"BJ", "N", "CTA_BAJDB", false},         {"HU", "L", "CTA_BAJDB", false},
+        {"TF", "N", "CTA_TRANSFERENCIA", false}, {"SB", "N", "CTA_SUBVENCION", false},
+        {"TR", "N", "CTA_TRASPASO", false},      {"DO", "N", "CTA_DONADB", true},
+        {"BJ", "EC", "CTA_ORDENTCOCR", true},    {"PE", "C", "CTA_ORDENTCOCR", true},
+        {"TR", "EC", "CTA_ORDENTCOCR", true},    {"DO", "C", "CTA_DONADB", true},
         {"CO", "EC", "CTA_INV_CO", true},
     };
     for (const auto& c : casos) {
@@ -58,10 +60,14 @@ TEST(ReglasSalidaTest, TheMemorandumPairOfEachKindAndWhenItIsWritten) {
         const char* debito; // null: no pair
         bool escribir;
     } casos[] = {
-        {"PE", 0, false, false, "CTA_BNPERDDB", false}, {"HU", 5, false, false, "CTA_BNPERDDB", true},
-        {"PE", 0, true, false, "CTA_BNPERDDB", true},   {"DO", 0, false, false, "CTA_ORDENDONADB", false},
-        {"DO", -3, false, false, "CTA_ORDENDONADB", true}, {"BJ", 0, false, false, "CTA_BNINSDB", true},
-        {"AJ", 9, true, true, "CTA_BNINSDB", false},     {"TR", 9, true, false, nullptr, false},
+        {"PE", 0, false, false, "CTA_BNPERDDB", false},
+        {"HU", 5, false, false, "CTA_BNPERDDB", true},
+        {"PE", 0, true, false, "CTA_BNPERDDB", true},
+        {"DO", 0, false, false, "CTA_ORDENDONADB", false},
+        {"DO", -3, false, false, "CTA_ORDENDONADB", true},
+        {"BJ", 0, false, false, "CTA_BNINSDB", true},
+        {"AJ", 9, true, true, "CTA_BNINSDB", false},
+        {"TR", 9, true, false, nullptr, false},
         {"LS", 9, true, false, nullptr, false},
     };
     for (const auto& c : casos) {

@@ -23,11 +23,11 @@ protected:
         const struct {
             const char* columna;
             const char* codigo;
-        } cuentas[] = {{"CTA_VALDB", "1999.01"},    {"CTA_VALCR", "3115.01"},       {"CTA_VALNIIFDB", "1640.01"},
-                       {"CTA_MEJORADB", "1640.02"}, {"CTA_MEJORACR", "3115.02"},    {"CTA_MEJORANIIFDB", "1640.05"},
-                       {"CTA_DISDB", "5345.01"},    {"CTA_DISCR", "1999.02"},       {"CTA_DISNIIFCR", "1640.03"},
-                       {"CTA_DISMIDB", "5345.02"},  {"CTA_DISMICR", "1640.04"},     {"CTA_COSTOSADMINDB", "5110.01"},
-                       {"CTA_COSTOSADMINCR", "2335.01"}, {"CTA_DETEDB", "5350.01"}, {"CTA_DETECR", "1695.01"}};
+        } cuentas[] = {{"CTA_VALDB", "1999.01"},         {"CTA_VALCR", "3115.01"},    {"CTA_VALNIIFDB", "1640.01"},
+                       {"CTA_MEJORADB", "1640.02"},      {"CTA_MEJORACR", "3115.02"}, {"CTA_MEJORANIIFDB", "1640.05"},
+                       {"CTA_DISDB", "5345.01"},         {"CTA_DISCR", "1999.02"},    {"CTA_DISNIIFCR", "1640.03"},
+                       {"CTA_DISMIDB", "5345.02"},       {"CTA_DISMICR", "1640.04"},  {"CTA_COSTOSADMINDB", "5110.01"},
+                       {"CTA_COSTOSADMINCR", "2335.01"}, {"CTA_DETEDB", "5350.01"},   {"CTA_DETECR", "1695.01"}};
         sql(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO) VALUES (?, 'G1')"), {Grupo});
         int pucId = 10;
         for (const auto& c : cuentas) {
@@ -68,8 +68,9 @@ protected:
         for (int mes = 0; mes <= 4; ++mes) {
             const QString m = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
             const double dep = mes == 0 ? 100 : (mes == 2 || mes == 4 ? 7 : 0);
-            sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, RESPONSABLE, VALORCOMP, DEPRECIACION) "
-                               "VALUES (?, 2024, ?, ?, ?, 1000, ?)"),
+            sql(QStringLiteral(
+                    "INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, RESPONSABLE, VALORCOMP, DEPRECIACION) "
+                    "VALUES (?, 2024, ?, ?, ?, 1000, ?)"),
                 {matId, m, Grupo, Responsable, dep});
             sql(QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, RESPONSABLE, VALORCOMPNIIF, "
                                "DEPRECIACION) VALUES (?, 2024, ?, ?, ?, 1200, ?)"),
@@ -111,12 +112,14 @@ protected:
             .join(u' ');
     }
     QVariant fechaAsentado(int documento) {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"), {documento});
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"),
+                                       {documento});
     }
     QStringList contabilizado(int documento) {
-        return PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT COALESCE(CONTABILIZADO, '-') FROM DETRANSA WHERE "
-                                                               "TRANSAID = %1 ORDER BY DETRANSAID")
-                                                    .arg(documento));
+        return PrimeraColumna(m_datos.BDActual,
+                              QStringLiteral("SELECT COALESCE(CONTABILIZADO, '-') FROM DETRANSA WHERE "
+                                             "TRANSAID = %1 ORDER BY DETRANSAID")
+                                  .arg(documento));
     }
     // The voucher's lines as "code side local NIIF third", in the order written.
     QStringList lineas() {
@@ -132,9 +135,7 @@ protected:
                      .join(u' ');
         return r;
     }
-    int comprobantes() {
-        return m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt();
-    }
+    int comprobantes() { return m_datos.BDContable.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(); }
     QStringList advertencias() {
         QFile f(m_global.ArchivoAdvertencias());
         if (!f.open(QIODevice::ReadOnly))

@@ -59,11 +59,8 @@ TEST_F(VerificarDepreciacionTest, TheConditionsOfTheCompanyTypeAndOfDepreciating
         const char* soloEnServicio;
         QStringList codigos;
     } casos[] = {
-        {"P", "N", {"A1", "A2"}},
-        {"P", "S", {"A2"}},
-        {"E", "N", {"A1", "A2", "A3"}},
-        {"E", "S", {"A1", "A3"}},
-        {"O", "S", {"A1", "A3"}},
+        {"P", "N", {"A1", "A2"}}, {"P", "S", {"A2"}},       {"E", "N", {"A1", "A2", "A3"}},
+        {"E", "S", {"A1", "A3"}}, {"O", "S", {"A1", "A3"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.soloEnServicio);
@@ -73,7 +70,8 @@ TEST_F(VerificarDepreciacionTest, TheConditionsOfTheCompanyTypeAndOfDepreciating
         EXPECT_TRUE(m_ac.VerificarDepreciacionCalculada());
         QStringList esperadas;
         for (const QString& codigo : c.codigos)
-            esperadas << QStringLiteral("Material codigo: ") + codigo + QStringLiteral(" no se le ha calculado depreciacion");
+            esperadas << QStringLiteral("Material codigo: ") + codigo +
+                             QStringLiteral(" no se le ha calculado depreciacion");
         EXPECT_EQ(advertencias(), esperadas);
     }
 }

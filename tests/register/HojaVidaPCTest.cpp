@@ -7,12 +7,12 @@
 #include "tests/support/VistaPdf.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
-#include <QFile>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -65,7 +65,9 @@ TEST_F(HojaVidaPCTest, ASaveStoresFilledAttributesAndNamedSoftwareRowsUnderTheir
          {QStringLiteral("3001=OFFICE"), QStringLiteral("3101=")}},
         {"rows keep the numbers they had in the grid",
          {},
-         {{QStringLiteral("A"), QStringLiteral("1")}, {}, {QStringLiteral("C"), QStringLiteral("3")},
+         {{QStringLiteral("A"), QStringLiteral("1")},
+          {},
+          {QStringLiteral("C"), QStringLiteral("3")},
           {QStringLiteral("D'O"), QStringLiteral("4")}},
          {QStringLiteral("3001=A"), QStringLiteral("3003=C"), QStringLiteral("3004=D'O"), QStringLiteral("3101=1"),
           QStringLiteral("3103=3"), QStringLiteral("3104=4")}},
@@ -91,7 +93,8 @@ TEST_F(HojaVidaPCTest, TheSoftwareIsReadBackNumberedFromOneInTheOrderOfItsRows) 
 }
 
 TEST_F(HojaVidaPCTest, ARefusedSaveLeavesTheEarlierItemsAndOtherAssetsKeepTheirs) {
-    grabar(m_matId, {{QStringLiteral("0101"), QStringLiteral("INTEL")}}, {{QStringLiteral("OFFICE"), QStringLiteral("1")}});
+    grabar(m_matId, {{QStringLiteral("0101"), QStringLiteral("INTEL")}},
+           {{QStringLiteral("OFFICE"), QStringLiteral("1")}});
     grabar(m_otro, {{QStringLiteral("1301"), QStringLiteral("PC-2")}}, {});
     const QStringList antes = items(m_matId);
     EXPECT_THROW(grabar(m_matId, {{QStringLiteral("0102"), QStringLiteral("NUEVO")}},
@@ -136,7 +139,8 @@ TEST_F(HojaVidaPCTest, ThePrintVariablesReadTheWorkingMonthsRow) {
         const QVariantMap v = UHojaVida::VariablesImpresion(m_global, m_matId);
         const bool conFila = QByteArray(mes) != "03";
         EXPECT_EQ(v.value(QStringLiteral("VSOFTWARELISTA")).toString(), QStringLiteral("WINDOWS, OFFICE, "));
-        EXPECT_EQ(v.value(QStringLiteral("VRESPONSABLE")).toString(), conFila ? QStringLiteral("800 ANA PEREZ") : QString());
+        EXPECT_EQ(v.value(QStringLiteral("VRESPONSABLE")).toString(),
+                  conFila ? QStringLiteral("800 ANA PEREZ") : QString());
         EXPECT_EQ(v.value(QStringLiteral("VUBICACION")).toString(), conFila ? servicio : QString());
     }
     EXPECT_EQ(UHojaVida::VariablesImpresion(m_global, m_otro).value(QStringLiteral("VSOFTWARELISTA")).toString(),
@@ -204,9 +208,9 @@ TEST_F(VentanaHojaVidaTest, TypedAttributesAndSoftwareAreSavedAndTheGridRenumber
     celda(2, 2, QStringLiteral("365"));
     QTest::keyClick(atributo("1402"), Qt::Key_F11);
     EXPECT_EQ(m_datosAc.THojaVidaPC.state(), data::State::Browse);
-    EXPECT_EQ(items(m_matId), (QStringList{QStringLiteral("1401=SAMSUNG"), QStringLiteral("3001=WINDOWS"),
-                                           QStringLiteral("3003=OFFICE"), QStringLiteral("3101="),
-                                           QStringLiteral("3103=365")}));
+    EXPECT_EQ(items(m_matId),
+              (QStringList{QStringLiteral("1401=SAMSUNG"), QStringLiteral("3001=WINDOWS"),
+                           QStringLiteral("3003=OFFICE"), QStringLiteral("3101="), QStringLiteral("3103=365")}));
     EXPECT_EQ(numeros(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
         << "two rows renumbered after the reload, and the empty one";
     EXPECT_EQ(m_ventana->StringGrid1->item(1, 1)->text(), QStringLiteral("OFFICE"));
@@ -272,7 +276,8 @@ TEST_F(VentanaHojaVidaTest, TheSearchNarrowsTheListAndAMissKeepsIt) {
 TEST_F(VentanaHojaVidaTest, UnpostedNoveltiesAreLeftOffThePageButPrinted) {
     novedad("2023-06-01", true, "CAMBIO DE DISCO");
     novedad("2024-02-10", false, "REVISION PENDIENTE");
-    grabar(m_matId, {{QStringLiteral("0101"), QStringLiteral("INTEL")}}, {{QStringLiteral("LINUX"), QStringLiteral("6")}});
+    grabar(m_matId, {{QStringLiteral("0101"), QStringLiteral("INTEL")}},
+           {{QStringLiteral("LINUX"), QStringLiteral("6")}});
     abrir(QStringLiteral("A100"));
     ui::DBGrid* grid = m_ventana->GridNovedades;
     ASSERT_NE(grid->dataSource()->dataSet(), nullptr);

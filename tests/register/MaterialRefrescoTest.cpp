@@ -244,7 +244,8 @@ TEST_F(MaterialRefrescoTest, AppraisalsAreGroupedExceptWhileTypedAndTheirDateTak
     fechaCatastral->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(catastral->text(), QStringLiteral("1,234,567"));
-    EXPECT_TRUE(fechaCatastral->inputMask().startsWith(QStringLiteral("00/00/0000"))) << fechaCatastral->inputMask().toStdString();
+    EXPECT_TRUE(fechaCatastral->inputMask().startsWith(QStringLiteral("00/00/0000")))
+        << fechaCatastral->inputMask().toStdString();
     fechaComercial->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(fechaCatastral->inputMask(), QString()) << "the mask goes on leaving the date";

@@ -35,8 +35,9 @@ protected:
         DialogosBienPrueba::TearDown();
     }
     void ejecutar(TEntradaMaterial entrada) {
-        m_entradas.Ejecutar(entrada, TActivoActual(m_global, m_datosAc, m_material, [this] { ++m_refrescos; },
-                                                   [this] { ++m_focos; }));
+        m_entradas.Ejecutar(entrada,
+                            TActivoActual(
+                                m_global, m_datosAc, m_material, [this] { ++m_refrescos; }, [this] { ++m_focos; }));
     }
     // The texts the entry previewed (one per report shown), with the interaction double in place.
     QStringList reportes(TEntradaMaterial entrada) {
@@ -148,7 +149,8 @@ TEST_F(OperacionesMaterialTest, TheNoveltiesHistoryShowsPostedNoveltiesOfEveryYe
     cerrarPeriodo();
     t = reportes(TEntradaMaterial::Novedades);
     EXPECT_TRUE(t.isEmpty());
-    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")});
+    EXPECT_EQ(m_vista.messageTexts(),
+              QStringList{QStringLiteral("El Periodo se Encuentra Cerrado hasta: Marzo - 2024")});
 }
 
 TEST_F(OperacionesMaterialTest, TheLifeSheetOpensTheSheetOfTheAssetsKind) {

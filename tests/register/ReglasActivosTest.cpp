@@ -12,7 +12,9 @@
 
 namespace {
 
-TPeriodo P(int mes, int ano) { return TPeriodo{ano, mes}; }
+TPeriodo P(int mes, int ano) {
+    return TPeriodo{ano, mes};
+}
 
 std::string Texto(const std::vector<TPeriodo>& meses) {
     std::string t;
@@ -22,7 +24,7 @@ std::string Texto(const std::vector<TPeriodo>& meses) {
 }
 
 TEST(ReglasActivos, ANewAssetTakesTheMonthsItsBookHoldsFromTheWorkingPeriodToTheLastCreated) {
-    const std::vector<TPeriodo> existentes{P(0, 2024), P(3, 2024), P(5, 2024), P(6, 2024),
+    const std::vector<TPeriodo> existentes{P(0, 2024), P(3, 2024),  P(5, 2024), P(6, 2024),
                                            P(8, 2024), P(12, 2024), P(1, 2025), P(2, 2025)};
     const auto existe = [&](const TPeriodo& p) {
         return std::find(existentes.begin(), existentes.end(), p) != existentes.end();
@@ -34,11 +36,11 @@ TEST(ReglasActivos, ANewAssetTakesTheMonthsItsBookHoldsFromTheWorkingPeriodToThe
     } casos[] = {
         {P(5, 2024), P(1, 2025), "05/2024 06/2024 08/2024 12/2024 01/2025 "},
         {P(4, 2024), P(8, 2024), "05/2024 06/2024 08/2024 "},
-        {P(0, 2024), P(3, 2024), "03/2024 "},          // "00" read as "01", its own row never taken
+        {P(0, 2024), P(3, 2024), "03/2024 "},                  // "00" read as "01", its own row never taken
         {P(13, 2024), P(2, 2025), "12/2024 01/2025 02/2025 "}, // "13" read as "12"
-        {P(9, 2024), P(11, 2024), "09/2024 "},         // none in the range: the working month alone
-        {P(13, 2023), P(11, 2023), "12/2023 "},        // the last created before the working month
-        {P(7, 2024), std::nullopt, "07/2024 "},        // no period created
+        {P(9, 2024), P(11, 2024), "09/2024 "},                 // none in the range: the working month alone
+        {P(13, 2023), P(11, 2023), "12/2023 "},                // the last created before the working month
+        {P(7, 2024), std::nullopt, "07/2024 "},                // no period created
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.meses);
@@ -51,12 +53,13 @@ TEST(ReglasActivos, AChangeFromTheWorkingPeriodOnRewritesThatMonthAndTheLaterOne
         TPeriodo fila, trabajo;
         bool cambia;
     } casos[] = {
-        {P(5, 2024), P(5, 2024), true},   {P(4, 2024), P(5, 2024), false}, {P(1, 2025), P(5, 2024), true},
+        {P(5, 2024), P(5, 2024), true},   {P(4, 2024), P(5, 2024), false},  {P(1, 2025), P(5, 2024), true},
         {P(12, 2023), P(5, 2024), false}, {P(12, 2024), P(13, 2024), true}, {P(11, 2024), P(13, 2024), false},
         {P(1, 2024), P(0, 2024), true},   {P(0, 2024), P(0, 2024), false},  {P(0, 2025), P(5, 2024), false},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(QString(c.fila.MesTexto() + u'/' + c.fila.AnoTexto() + u" from " + c.trabajo.MesTexto()).toStdString());
+        SCOPED_TRACE(
+            QString(c.fila.MesTexto() + u'/' + c.fila.AnoTexto() + u" from " + c.trabajo.MesTexto()).toStdString());
         EXPECT_EQ(CambiaDesde(c.fila, c.trabajo), c.cambia);
     }
 }
@@ -88,16 +91,15 @@ TEST(ReglasActivos, TheInventoryAccountFollowsTheFlagsInOrder) {
         bool bone;
         int cuenta;
     } casos[] = {
-        {{"S", "S", "L", "S"}, true, 6},  // held for sale before anything else
-        {{"N", "S", "", ""}, true, 1},    {{QString(), "S", " ", ""}, true, 1},
-        {{"", "S", "L", ""}, true, 2},    {{"", "S", "EL", ""}, true, 2},
-        {{"", "S", "C", ""}, true, 3},    {{"", "S", "RC", ""}, true, 3},
-        {{"", "N", "L", ""}, true, 4},    {{"", QString(), "", "N"}, true, 4},
-        {{"", "N", "", "S"}, true, 5},    {{"", "N", "", "S"}, false, 4},
+        {{"S", "S", "L", "S"}, true, 6}, // held for sale before anything else
+        {{"N", "S", "", ""}, true, 1},   {{QString(), "S", " ", ""}, true, 1}, {{"", "S", "L", ""}, true, 2},
+        {{"", "S", "EL", ""}, true, 2},  {{"", "S", "C", ""}, true, 3},        {{"", "S", "RC", ""}, true, 3},
+        {{"", "N", "L", ""}, true, 4},   {{"", QString(), "", "N"}, true, 4},  {{"", "N", "", "S"}, true, 5},
+        {{"", "N", "", "S"}, false, 4},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QString(c.banderas.BIEN_VTA + u'|' + c.banderas.ENSERVICIO + u'|' + c.banderas.LEASING + u'|' +
-                      c.banderas.REINTEGRADO)
+                             c.banderas.REINTEGRADO)
                          .toStdString());
         EXPECT_EQ(CuentaInventario(c.bone ? cuentas : sinBone, c.banderas).toInt(), c.cuenta);
     }
@@ -121,7 +123,8 @@ protected:
     db::Attachment& base() { return m_datos.BDActual; }
     int activo(const char* codigo) {
         base().execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO) VALUES (?)"), {QString::fromLatin1(codigo)});
-        return base().scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
+        return base()
+            .scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
             .toInt();
     }
     QStringList vidas(const char* tabla, int matId) {
@@ -159,8 +162,8 @@ TEST_F(ReglasActivosBase, AChangeFromTheWorkingPeriodOnWritesOnlyThatAssetsLater
     EXPECT_EQ(vidas("SALAJUSTESNIIF", m_activo).filter(QStringLiteral("=72")), QStringList()) << "the other book";
 
     db::Transaction otra(base());
-    EXPECT_EQ(CambiarDesde(otra, QStringLiteral("SALAJUSTESNIIF"), m_activo, P(0, 2024), {{QStringLiteral("VUTIL"), 12}}),
-              4);
+    EXPECT_EQ(
+        CambiarDesde(otra, QStringLiteral("SALAJUSTESNIIF"), m_activo, P(0, 2024), {{QStringLiteral("VUTIL"), 12}}), 4);
     otra.commit();
     EXPECT_EQ(vidas("SALAJUSTESNIIF", m_activo).first(), QStringLiteral("00/2024=60")) << "month 00 untouched";
     db::Transaction nombre(base());
@@ -171,15 +174,17 @@ TEST_F(ReglasActivosBase, AChangeFromTheWorkingPeriodOnWritesOnlyThatAssetsLater
 
 TEST_F(ReglasActivosBase, TheCompanionRowIsMadeOnceAndEachGroupKeepsTheOthersColumns) {
     const auto fila = [&] {
-        db::Statement q(base(), QStringLiteral("SELECT CODIDENTIF, CEDULA, NUMPOLIZA FROM MATERIALSELF WHERE MATID = ?"));
+        db::Statement q(base(),
+                        QStringLiteral("SELECT CODIDENTIF, CEDULA, NUMPOLIZA FROM MATERIALSELF WHERE MATID = ?"));
         q.bind(m_activo).execute();
         QStringList v;
         while (q.next())
             v << q.asString(0) + u'|' + q.asString(1) + u'|' + q.asString(2);
         return v;
     };
-    GrabarMaterialSelf(base(), m_activo, {{QStringLiteral("CODIDENTIF"), QStringLiteral("1")},
-                                          {QStringLiteral("CEDULA"), QStringLiteral("O'NEIL")}});
+    GrabarMaterialSelf(
+        base(), m_activo,
+        {{QStringLiteral("CODIDENTIF"), QStringLiteral("1")}, {QStringLiteral("CEDULA"), QStringLiteral("O'NEIL")}});
     EXPECT_EQ(fila(), QStringList{QStringLiteral("1|O'NEIL|")});
     GrabarMaterialSelf(base(), m_activo, {{QStringLiteral("NUMPOLIZA"), QStringLiteral("P-9")}});
     EXPECT_EQ(fila(), QStringList{QStringLiteral("1|O'NEIL|P-9")}) << "one row, the first group kept";
@@ -207,8 +212,9 @@ TEST_F(ReglasActivosBase, AFirstCompanionRowCommittedMeanwhileByAnotherUserIsUpd
     suya.commit();
     mia.join();
     EXPECT_EQ(fallo, QString());
-    EXPECT_EQ(base().scalar(QStringLiteral("SELECT CODIDENTIF || '|' || NUMPOLIZA FROM MATERIALSELF WHERE MATID = ?"),
-                            {m_activo})
+    EXPECT_EQ(base()
+                  .scalar(QStringLiteral("SELECT CODIDENTIF || '|' || NUMPOLIZA FROM MATERIALSELF WHERE MATID = ?"),
+                          {m_activo})
                   .toString(),
               QStringLiteral("MIA|SUYA"));
 }

@@ -10,14 +10,14 @@
 
 namespace {
 
-const char* const kCajas[] = {"edvutil",      "edvutilNIIF",  "edSalvamento",   "edSalvamentoNIIF", "Edservicio",
-                              "EdGrupmat",    "EdGcmat",      "EdGcmatNIIF",    "EdNitTer",         "Edproveedor",
-                              "EdAdminstrador", "cmbtipo",    "Edubicacion",    "Edubicacion2",     "cmbestado",
-                              "CMBDEPRE",     "CmbMatricula", "Edajustexinf",   "EdAumento",        "EdDisminucion",
-                              "EdAjusteaDep", "Eddepreciacion", "cmbTipoHV",    "edTipoEquipo",     "Edcodidentif",
-                              "Edescritura",  "Ednotaria",    "Edmatricula",    "Edarea",           "Edcedula",
-                              "Edmunicipio",  "Eddepartamento", "Edmunicipio2", "Eddepartamento2",  "EdCampo1",
-                              "DBDesmat",     "DBSerial"};
+const char* const kCajas[] = {"edvutil",        "edvutilNIIF",    "edSalvamento", "edSalvamentoNIIF", "Edservicio",
+                              "EdGrupmat",      "EdGcmat",        "EdGcmatNIIF",  "EdNitTer",         "Edproveedor",
+                              "EdAdminstrador", "cmbtipo",        "Edubicacion",  "Edubicacion2",     "cmbestado",
+                              "CMBDEPRE",       "CmbMatricula",   "Edajustexinf", "EdAumento",        "EdDisminucion",
+                              "EdAjusteaDep",   "Eddepreciacion", "cmbTipoHV",    "edTipoEquipo",     "Edcodidentif",
+                              "Edescritura",    "Ednotaria",      "Edmatricula",  "Edarea",           "Edcedula",
+                              "Edmunicipio",    "Eddepartamento", "Edmunicipio2", "Eddepartamento2",  "EdCampo1",
+                              "DBDesmat",       "DBSerial"};
 
 // A company of type "P" working in 05/2024 with periods created up to 01/2025; an accounting
 // group G1, a location U1, a service S1 and an asset A0 whose rows give the months 05, 06 of 2024
@@ -28,7 +28,7 @@ protected:
         CatalogoPrueba::SetUp();
         m_global.MesTrabajo = QStringLiteral("05");
         for (const auto& [clave, valor] : {std::pair{"GAF_GTIPOEMPRESA", "P"}, std::pair{"GAF_ULTPERIODOCREA", "01"},
-                                          std::pair{"GAF_ULTANOCREA", "2025"}})
+                                           std::pair{"GAF_ULTANOCREA", "2025"}})
             m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
         db::Attachment& e = m_datos.BDActual;
         e.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES ('G1', 'MUEBLES')"));
@@ -61,18 +61,20 @@ protected:
         ds().setValue(u"DESMAT", QStringLiteral("SILLA"));
         for (const char* caja : kCajas)
             m_vista.setText(QString::fromLatin1(caja), {});
-        for (const auto& [caja, texto] : {std::pair{"edvutil", "60"}, std::pair{"edvutilNIIF", "48"},
-                                         std::pair{"EdGcmat", "G1"}, std::pair{"cmbtipo", "Bien Mueble"},
-                                         std::pair{"cmbestado", "Bueno"}, std::pair{"edSalvamento", "1,000"}})
+        for (const auto& [caja, texto] :
+             {std::pair{"edvutil", "60"}, std::pair{"edvutilNIIF", "48"}, std::pair{"EdGcmat", "G1"},
+              std::pair{"cmbtipo", "Bien Mueble"}, std::pair{"cmbestado", "Bueno"}, std::pair{"edSalvamento", "1,000"}})
             m_vista.setText(QString::fromLatin1(caja), QString::fromUtf8(texto));
     }
     QStringList filas(const char* tabla, const char* codigo) {
-        db::Statement q(m_datos.BDActual,
-                        QStringLiteral("SELECT S.MES || '/' || S.ANO || ' ' || S.GCMATID || ' ' || S.SERVICIOID || ' ' || "
-                                       "CAST(S.VUTIL AS INTEGER) || ' ' || CAST(S.SALVAMENTO AS INTEGER) || ' ' || "
-                                       "S.ESTADO || ' ' || CAST(S.AJUSTEXINF + S.DEPRECIACION + S.DETERIORO + "
-                                       "S.SAAJUSTEXINF + S.SADEPRECIACION + S.SADETERIORO AS INTEGER) FROM ") + QString::fromLatin1(tabla) +
-                            QStringLiteral(" S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = ? ORDER BY S.ANO, S.MES"));
+        db::Statement q(
+            m_datos.BDActual,
+            QStringLiteral("SELECT S.MES || '/' || S.ANO || ' ' || S.GCMATID || ' ' || S.SERVICIOID || ' ' || "
+                           "CAST(S.VUTIL AS INTEGER) || ' ' || CAST(S.SALVAMENTO AS INTEGER) || ' ' || "
+                           "S.ESTADO || ' ' || CAST(S.AJUSTEXINF + S.DEPRECIACION + S.DETERIORO + "
+                           "S.SAAJUSTEXINF + S.SADEPRECIACION + S.SADETERIORO AS INTEGER) FROM ") +
+                QString::fromLatin1(tabla) +
+                QStringLiteral(" S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = ? ORDER BY S.ANO, S.MES"));
         q.bind(QString::fromLatin1(codigo)).execute();
         QStringList out;
         while (q.next())
@@ -80,13 +82,13 @@ protected:
         return out;
     }
     int activos(const char* codigo) {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE CODIGO = ?"),
-                                       {QString::fromLatin1(codigo)})
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
             .toInt();
     }
     int grupo(const char* codigo) {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"),
-                                       {QString::fromLatin1(codigo)})
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT GCMATID FROM GCMAT WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
             .toInt();
     }
 
@@ -104,8 +106,9 @@ TEST_F(ReglasMaterialTest, ANewAssetGetsTheRowsOfEachBooksMonthsWithItsValues) {
     EXPECT_EQ(ds().value(u"CODIGO").toString(), QStringLiteral("A1")) << "the dataset shows the stored asset";
     EXPECT_EQ(ds().value(u"MESINI").toString(), QStringLiteral("05"));
     const QString g1 = QString::number(grupo("G1"));
-    EXPECT_EQ(filas("SALAJUSTES", "A1"), QStringList({"05/2024 " + g1 + " 1 60 1000 B 0", "06/2024 " + g1 + " 1 60 1000 B 0",
-                                                     "01/2025 " + g1 + " 1 60 1000 B 0"}));
+    EXPECT_EQ(filas("SALAJUSTES", "A1"),
+              QStringList({"05/2024 " + g1 + " 1 60 1000 B 0", "06/2024 " + g1 + " 1 60 1000 B 0",
+                           "01/2025 " + g1 + " 1 60 1000 B 0"}));
     EXPECT_EQ(filas("SALAJUSTESNIIF", "A1"),
               QStringList({"05/2024 " + g1 + " 1 48 0 B 0", "06/2024 " + g1 + " 1 48 0 B 0",
                            "07/2024 " + g1 + " 1 48 0 B 0", "01/2025 " + g1 + " 1 48 0 B 0"}));
@@ -170,7 +173,11 @@ TEST_F(ReglasMaterialTest, EachStepOfTheSaveRefusesWithItsMessageFocusAndPageWri
         {"EdGcmat", "G' OR ''='", QStringLiteral("Grupo  No. G' OR ''=' no existe"), QStringLiteral("EdGcmat"), {}},
         {"EdNitTer", "999", QStringLiteral("El Responsable 999 no existe"), QStringLiteral("EdNitTer"), {}},
         {"Edproveedor", "999", QStringLiteral("El Proveedor 999 no existe"), QStringLiteral("Edproveedor"), {}},
-        {"EdAdminstrador", "999", QStringLiteral("El Administrador 999 no existe"), QStringLiteral("EdAdminstrador"), {}},
+        {"EdAdminstrador",
+         "999",
+         QStringLiteral("El Administrador 999 no existe"),
+         QStringLiteral("EdAdminstrador"),
+         {}},
         {"Edubicacion", "U9", QStringLiteral("Ubicación U9 no existe"), QStringLiteral("Edubicacion"), {}},
         {"edTipoEquipo", "T9", QStringLiteral("Tipo Equipo No. T9 no existe"), QStringLiteral("edTipoEquipo"), {}},
         {"SERIAL", "SX", QStringLiteral("El Serial No. SX ya esta asignado a un Artículo del Mismo Grupo"),
@@ -248,7 +255,8 @@ TEST_F(ReglasMaterialTest, EditArtadicRunsOnceTheAssetIsCommittedAndAFailingEven
     ds().post();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Error de compilación")}) << "shown once";
     EXPECT_EQ(activos("A2"), 1) << "the save stays";
-    EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Insertar Artículo A1"), QStringLiteral("Insertar Artículo A2")}));
+    EXPECT_EQ(auditoria(),
+              QStringList({QStringLiteral("Insertar Artículo A1"), QStringLiteral("Insertar Artículo A2")}));
 }
 
 TEST_F(ReglasMaterialTest, ASerialIsOnceInEachGroupAndAmongTheAssetsWithoutOne) {
@@ -259,8 +267,7 @@ TEST_F(ReglasMaterialTest, ASerialIsOnceInEachGroupAndAmongTheAssetsWithoutOne) 
         const char* codigo;
         const char* grupo;
         bool guardado;
-    } casos[] = {{"A1", "M1", true}, {"A2", "M2", true}, {"A3", "M1", false},
-                 {"A4", "", true},   {"A5", "", false}};
+    } casos[] = {{"A1", "M1", true}, {"A2", "M2", true}, {"A3", "M1", false}, {"A4", "", true}, {"A5", "", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         m_ui.clearCalls();
@@ -298,11 +305,12 @@ TEST_F(ReglasMaterialTest, ARealEstateAssetIsStoredInGoodConditionWithItsIdentif
     m_vista.setText(QStringLiteral("Edmatricula"), QStringLiteral("50C-1"));
     ds().post();
     EXPECT_TRUE(filas("SALAJUSTES", "I1").first().contains(QStringLiteral(" B "))) << "always good";
-    EXPECT_EQ(m_datos.BDActual
-                  .scalar(QStringLiteral("SELECT S.CEDULA || '|' || S.MATRICULA || '|' || COALESCE(S.ESCRITURA, 'null') "
-                                         "FROM MATERIALSELF S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = 'I1'"))
-                  .toString(),
-              QStringLiteral("0100-O'HARA|50C-1|null"));
+    EXPECT_EQ(
+        m_datos.BDActual
+            .scalar(QStringLiteral("SELECT S.CEDULA || '|' || S.MATRICULA || '|' || COALESCE(S.ESCRITURA, 'null') "
+                                   "FROM MATERIALSELF S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = 'I1'"))
+            .toString(),
+        QStringLiteral("0100-O'HARA|50C-1|null"));
 }
 
 // An asset A1 saved in 05/2024 with its rows of 05, 06/2024 and 01/2025 and its month row open.
@@ -330,11 +338,12 @@ TEST_F(EdicionMaterialTest, ChangedAttributesAreWrittenFromTheWorkingPeriodOnAsA
     m_vista.setText(QStringLiteral("cmbestado"), QStringLiteral("Malo"));
     m_ui.answer(interaction::Result::Yes).answer(interaction::Result::No);
     ds().post();
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList({QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util de 60 a 72 Meses, Se "
-                                          "Actualizara Desde el Periodo Actual en Adelante"),
-                           QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util NIIF de 48 a 50 Meses, Se "
-                                          "Actualizara Desde el Periodo Actual en Adelante")}));
+    EXPECT_EQ(
+        m_ui.messageTexts(),
+        QStringList({QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util de 60 a 72 Meses, Se "
+                                    "Actualizara Desde el Periodo Actual en Adelante"),
+                     QStringLiteral("Esta Seguro(a) de Cambiar el Valor de la Vida Util NIIF de 48 a 50 Meses, Se "
+                                    "Actualizara Desde el Periodo Actual en Adelante")}));
     const QString g1 = QString::number(grupo("G1"));
     EXPECT_EQ(filas("SALAJUSTES", "A1"),
               QStringList({QString(), "05/2024 " + g1 + " 1 72 1000 M 0", "06/2024 " + g1 + " 1 72 1000 M 0",

@@ -9,21 +9,24 @@ class TablasActivosTest : public EmpresaPrueba {
 protected:
     int activo(const char* codigo) {
         db::Attachment& e = m_datos.BDActual;
-        e.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT) VALUES (?, 'SILLA')"), {QString::fromLatin1(codigo)});
+        e.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT) VALUES (?, 'SILLA')"),
+                  {QString::fromLatin1(codigo)});
         const int matId =
-            e.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)}).toInt();
+            e.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = ?"), {QString::fromLatin1(codigo)})
+                .toInt();
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
             for (const char* mes : {"00", "01", "02"})
                 e.execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
                               QStringLiteral(" (MATID, ANO, MES) VALUES (?, 2024, ?)"),
                           {matId, QString::fromLatin1(mes)});
         e.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, CODIDENTIF) VALUES (?, 'X')"), {matId});
-        e.execute(QStringLiteral("INSERT INTO HOJAVIDA (MATID, CODIGO, DESCRIPCION) VALUES (?, '0101', 'CPU')"), {matId});
+        e.execute(QStringLiteral("INSERT INTO HOJAVIDA (MATID, CODIGO, DESCRIPCION) VALUES (?, '0101', 'CPU')"),
+                  {matId});
         return matId;
     }
     int filas(const QString& tabla, int matId) {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE MATID = ?"),
-                                       {matId})
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE MATID = ?"), {matId})
             .toInt();
     }
 };
@@ -46,7 +49,8 @@ TEST_F(TablasActivosTest, AnAssetInADocumentOrANoveltyIsNotDeleted) {
     const int enDocumento = activo("A1");
     const int conNovedad = activo("A2");
     e.execute(QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, NUMERO) VALUES (CURRENT_TIMESTAMP, 'EN', '0001')"));
-    e.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID) SELECT MAX(TRANSAID), ? FROM TRANSA"), {enDocumento});
+    e.execute(QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID) SELECT MAX(TRANSAID), ? FROM TRANSA"),
+              {enDocumento});
     e.execute(QStringLiteral("INSERT INTO TIPONOVEDAD (CODIGO) VALUES ('01')"));
     e.execute(QStringLiteral("INSERT INTO NOVEDAD (NUMERO, FECHA, TIPONOVEDADID, MATID, TERID) SELECT '1', "
                              "CURRENT_TIMESTAMP, MAX(TIPONOVEDADID), ?, 1 FROM TIPONOVEDAD"),

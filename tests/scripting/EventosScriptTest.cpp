@@ -25,9 +25,11 @@ protected:
 
     void SetUp() override {
         base = testsupport::createDatabase(GetParam(), carpeta.path() + QStringLiteral("/EVENTOS.GDB"));
-        base->execute(QStringLiteral("CREATE TABLE SCRIPTS (NOMSCRIPT VARCHAR(20) NOT NULL, CONSCRIPT BLOB SUB_TYPE TEXT, "
-                                     "CONCEPTO VARCHAR(40), CONSTRAINT PK_SCRIPTS PRIMARY KEY (NOMSCRIPT))"));
-        eventos = std::make_unique<TEventosScript>(*base, funciones, nullptr, [this](const QString& t) { errores << t; });
+        base->execute(
+            QStringLiteral("CREATE TABLE SCRIPTS (NOMSCRIPT VARCHAR(20) NOT NULL, CONSCRIPT BLOB SUB_TYPE TEXT, "
+                           "CONCEPTO VARCHAR(40), CONSTRAINT PK_SCRIPTS PRIMARY KEY (NOMSCRIPT))"));
+        eventos =
+            std::make_unique<TEventosScript>(*base, funciones, nullptr, [this](const QString& t) { errores << t; });
         funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_Retorna"), [this](script::Args& a) {
             retorno = a[0].toString();
             return script::Value();
@@ -73,12 +75,15 @@ TEST_P(EventosScript, ACompileErrorIsShownOnceWithoutItsPositionAndIsFalse) {
 }
 
 TEST_P(EventosScript, AnEventRunsAnotherToItsEndAndRunTimeErrorsReachTheCaller) {
-    guardar(QStringLiteral("EXTERNO"), QStringLiteral("begin Zarn_GE_PlanoEscribir('a'); Zarn_GE_EjecutarEvento('interno'); "
-                                                      "Zarn_GE_PlanoEscribir('c') end."));
-    guardar(QStringLiteral("INTERNO"), QStringLiteral("var i: Integer; begin for i := 1 to 2 do Zarn_GE_PlanoEscribir('b') end."));
+    guardar(QStringLiteral("EXTERNO"),
+            QStringLiteral("begin Zarn_GE_PlanoEscribir('a'); Zarn_GE_EjecutarEvento('interno'); "
+                           "Zarn_GE_PlanoEscribir('c') end."));
+    guardar(QStringLiteral("INTERNO"),
+            QStringLiteral("var i: Integer; begin for i := 1 to 2 do Zarn_GE_PlanoEscribir('b') end."));
     guardar(QStringLiteral("FALLA"), QStringLiteral("begin\n  StrToInt('x');\nend."));
     EXPECT_TRUE(eventos->EjecutarEvento(QStringLiteral("Externo")));
-    EXPECT_EQ(salida, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(salida,
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
     try {
         eventos->EjecutarEvento(QStringLiteral("FALLA"));
         FAIL();
@@ -102,6 +107,8 @@ TEST_P(EventosScript, AnEventRunningItselfStopsAtTheNestingLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventosScript, ::testing::Values(Engine::Embedded, Engine::Server),
-                         [](const ::testing::TestParamInfo<Engine>& i) { return std::string(testsupport::engineName(i.param)); });
+                         [](const ::testing::TestParamInfo<Engine>& i) {
+                             return std::string(testsupport::engineName(i.param));
+                         });
 
 } // namespace

@@ -31,8 +31,12 @@ TEST(FuncionesScript, TheLibraryHasItsDeclarationsWithUniqueNames) {
     ASSERT_EQ(d.size(), 155);
     QSet<QString> nombres;
     for (const QString& texto : d) {
-        QString nombre = texto.section(QLatin1Char('('), 0, 0).section(QLatin1Char(':'), 0, 0).section(QLatin1Char(';'), 0, 0)
-                             .simplified().section(QLatin1Char(' '), 1, 1).toUpper();
+        QString nombre = texto.section(QLatin1Char('('), 0, 0)
+                             .section(QLatin1Char(':'), 0, 0)
+                             .section(QLatin1Char(';'), 0, 0)
+                             .simplified()
+                             .section(QLatin1Char(' '), 1, 1)
+                             .toUpper();
         nombres.insert(nombre);
     }
     EXPECT_EQ(nombres.size(), 155);
@@ -45,9 +49,10 @@ TEST(FuncionesScript, TheLibraryHasItsDeclarationsWithUniqueNames) {
 
 TEST(FuncionesScript, FunctionsWithoutBodyCompileRunAndYieldEmpty) {
     TFuncionesScript f;
-    Evento e(f, QStringLiteral("begin WriteLn('[' + Zarn_GE_GASESOR() + ']'); WriteLn('[' + zarn_ge_gestsolucion + ']');\n"
-                               "Zarn_GE_GenCon('a', 'b'); WriteLn(VarToStr(Zarn_GE_CalValores('1')) = '');\n"
-                               "WriteLn('[' + Zarn_GE_ActDkdxCombo('1', '2') + ']') end."));
+    Evento e(f,
+             QStringLiteral("begin WriteLn('[' + Zarn_GE_GASESOR() + ']'); WriteLn('[' + zarn_ge_gestsolucion + ']');\n"
+                            "Zarn_GE_GenCon('a', 'b'); WriteLn(VarToStr(Zarn_GE_CalValores('1')) = '');\n"
+                            "WriteLn('[' + Zarn_GE_ActDkdxCombo('1', '2') + ']') end."));
     EXPECT_EQ(e.correr(), QStringLiteral("[]|[]|True|[]"));
 }
 
@@ -89,8 +94,12 @@ TEST(FuncionesScript, TwoScriptObjectsEachGetTheWholeLibraryAndNestedRunsLeaveTh
         EXPECT_EQ(interno.correr(), QStringLiteral("interno X"));
         return script::Value();
     });
-    f.DefinirCuerpo(QStringLiteral("Zarn_GE_Izq"), [](script::Args& a) { return script::Value(a[0].toString().left(int(a[1].toInt()))); });
-    Evento externo(f, QStringLiteral("begin WriteLn(Zarn_GE_Izq('abc', 1)); Zarn_GE_EjecutarEvento('X'); WriteLn(Zarn_GE_Izq('abc', 2)) end."));
+    f.DefinirCuerpo(QStringLiteral("Zarn_GE_Izq"),
+                    [](script::Args& a) { return script::Value(a[0].toString().left(int(a[1].toInt()))); });
+    Evento externo(
+        f,
+        QStringLiteral(
+            "begin WriteLn(Zarn_GE_Izq('abc', 1)); Zarn_GE_EjecutarEvento('X'); WriteLn(Zarn_GE_Izq('abc', 2)) end."));
     EXPECT_EQ(externo.correr(), QStringLiteral("a|ab"));
 }
 

@@ -33,12 +33,11 @@ protected:
 };
 
 TEST_F(HostEventosTest, ParametersAndAnswerTravelBetweenProgramAndEvents) {
-    evento(QStringLiteral("ASEN_FACCOM"),
-           QStringLiteral("begin\n"
-                          "  if Zarn_GE_LeeParam(1) = '15' then Zarn_GE_Retorna('N');\n"
-                          "  Zarn_GE_GrabaParam(2, 'visto ' + Zarn_GE_LeeParam(1));\n"
-                          "  Zarn_GE_EjecutarEvento('segundo');\n"
-                          "end."));
+    evento(QStringLiteral("ASEN_FACCOM"), QStringLiteral("begin\n"
+                                                         "  if Zarn_GE_LeeParam(1) = '15' then Zarn_GE_Retorna('N');\n"
+                                                         "  Zarn_GE_GrabaParam(2, 'visto ' + Zarn_GE_LeeParam(1));\n"
+                                                         "  Zarn_GE_EjecutarEvento('segundo');\n"
+                                                         "end."));
     evento(QStringLiteral("SEGUNDO"), QStringLiteral("begin Zarn_GE_GrabaParam(3, Zarn_GE_LeeParam(2) + '!'); end."));
     m_global.Parametro1 = QStringLiteral("15");
     m_global.Retorno = QStringLiteral("S");

@@ -6,7 +6,9 @@
 
 namespace testsupport {
 
-const char* engineName(Engine e) { return e == Engine::Server ? "Server" : "Embedded"; }
+const char* engineName(Engine e) {
+    return e == Engine::Server ? "Server" : "Embedded";
+}
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/bienor-t-XXXXXX")) {
     if (!m_dir.isValid())
@@ -43,8 +45,12 @@ std::unique_ptr<db::Attachment> createDatabase(Engine engine, const QString& pat
     return a;
 }
 
-QString sourceDir() { return QStringLiteral(BIENOR_SOURCE_DIR); }
+QString sourceDir() {
+    return QStringLiteral(BIENOR_SOURCE_DIR);
+}
 
-QString firebirdRoot() { return QStringLiteral(BIENOR_TEST_FIREBIRD_ROOT); }
+QString firebirdRoot() {
+    return QStringLiteral(BIENOR_TEST_FIREBIRD_ROOT);
+}
 
 } // namespace testsupport

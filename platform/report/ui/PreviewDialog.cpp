@@ -161,8 +161,9 @@ void PreviewDialog::exportTo(const QString& path) {
 }
 
 void PreviewDialog::exportAsked() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), m_report.name() + QStringLiteral(".pdf"),
-                                                      QStringLiteral("Documentos PDF (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), m_report.name() + QStringLiteral(".pdf"),
+                                     QStringLiteral("Documentos PDF (*.pdf)"));
     if (!path.isEmpty())
         exportTo(path);
 }

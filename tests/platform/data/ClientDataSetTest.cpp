@@ -357,9 +357,13 @@ TEST_F(LocalDataSet, LookupFieldShowsTheValueOfAnotherDataSet) {
     data::ClientDataSet headers(*m_db), lines(*m_db);
     headers.setTableName(QStringLiteral("TRANSA"));
     lines.setTableName(QStringLiteral("DETRANSA"));
-    lines.addField({.name = QStringLiteral("numero"), .kind = data::FieldKind::Text, .size = 8,
-                    .role = data::FieldRole::Lookup, .keyFields = QStringLiteral("TRANSAID"),
-                    .lookupDataSet = &headers, .lookupKeyFields = QStringLiteral("TRANSAID"),
+    lines.addField({.name = QStringLiteral("numero"),
+                    .kind = data::FieldKind::Text,
+                    .size = 8,
+                    .role = data::FieldRole::Lookup,
+                    .keyFields = QStringLiteral("TRANSAID"),
+                    .lookupDataSet = &headers,
+                    .lookupKeyFields = QStringLiteral("TRANSAID"),
                     .lookupResultField = QStringLiteral("NUMERO")});
     headers.open();
     lines.open();
@@ -377,7 +381,8 @@ TEST_F(LocalDataSet, EventsComeInTheirOrder) {
     addCuenta("2", "dos", 20);
     data::ClientDataSet ds(*m_db);
     ds.setTableName(QStringLiteral("CUENTA"));
-    ds.addField({.name = QStringLiteral("CALC"), .kind = data::FieldKind::Integer, .role = data::FieldRole::Calculated});
+    ds.addField(
+        {.name = QStringLiteral("CALC"), .kind = data::FieldKind::Integer, .role = data::FieldRole::Calculated});
     std::vector<std::string> log;
     auto record = [&](const char* name) { return [&log, name](data::ClientDataSet&) { log.push_back(name); }; };
     ds.on.beforeOpen = record("BeforeOpen");
@@ -463,7 +468,9 @@ TEST_F(LocalDataSet, LocalIndexAndPartialKeyLocate) {
         const char* found; // NOMBRE of the row found, nullptr when none
     } cases[] = {
         {"CODIGO", {QStringLiteral("B")}, data::PartialKey, "Bancos"},
-        {"codigo;nombre", {QStringLiteral("A1"), QStringLiteral("caja m")}, data::PartialKey | data::CaseInsensitive,
+        {"codigo;nombre",
+         {QStringLiteral("A1"), QStringLiteral("caja m")},
+         data::PartialKey | data::CaseInsensitive,
          "Caja menor"},
         {"CODIGO;NOMBRE", {QStringLiteral("A1"), QStringLiteral("caja m")}, data::PartialKey, nullptr},
         {"CODIGO", {QStringLiteral("A")}, 0, nullptr},

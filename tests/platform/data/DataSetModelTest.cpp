@@ -1,5 +1,5 @@
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/db/Attachment.h"
 #include "tests/support/TestDatabase.h"

@@ -172,8 +172,9 @@ TEST(Locations, RemoteOrEmbedded) {
         const char* location;
         bool remote;
     } cases[] = {
-        {"/datos/ACTIVOS.GDB", false},     {":/datos/ACTIVOS.GDB", false},  {"servidor:/datos/ACTIVOS.GDB", true},
-        {"localhost/3061:/tmp/a.fdb", true}, {"C:/DATOS ZARN/ACTIVOS.GDB", false}, {"datos/ACTIVOS.GDB", false},
+        {"/datos/ACTIVOS.GDB", false},         {":/datos/ACTIVOS.GDB", false},
+        {"servidor:/datos/ACTIVOS.GDB", true}, {"localhost/3061:/tmp/a.fdb", true},
+        {"C:/DATOS ZARN/ACTIVOS.GDB", false},  {"datos/ACTIVOS.GDB", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);

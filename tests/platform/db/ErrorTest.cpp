@@ -1,5 +1,5 @@
-#include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"

@@ -1,6 +1,6 @@
+#include "platform/db/Services.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
-#include "platform/db/Services.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ TEST_P(ServicesTest, BackupThenRestoreIntoANewFile) {
     {
         auto a = createDatabase(GetParam(), source);
         a->execute(QStringLiteral("CREATE TABLE PIENSA (PIENSAID INTEGER, AUTOR VARCHAR(40))"));
-        a->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, ?)"), {QStringLiteral("Cervantes Saavedra, Miguel de")});
+        a->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, ?)"),
+                   {QStringLiteral("Cervantes Saavedra, Miguel de")});
     }
     const QString backup = m_folder.file(QStringLiteral("EMPRESA.GBK"));
     QStringList lines;
@@ -88,7 +89,8 @@ TEST(ServicesValidation, AHealthyDatabaseValidates) {
     QStringList lines;
     db::Services(QString(), testsupport::credentialsFor(testsupport::Engine::Embedded))
         .validate(path, [&](const QString& l) { lines << l; });
-    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("error"), Qt::CaseInsensitive)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("error"), Qt::CaseInsensitive))
+        << lines.join(u'\n').toStdString();
 }
 
 } // namespace

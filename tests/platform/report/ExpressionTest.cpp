@@ -1,6 +1,6 @@
+#include "platform/report/Expression.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Error.h"
-#include "platform/report/Expression.h"
 #include "platform/report/Format.h"
 #include "platform/report/TextTemplate.h"
 
@@ -30,10 +30,14 @@ TEST(NumberFormat, Patterns) {
         const char* pattern;
         const char* text;
     } cases[] = {
-        {1234567.891, "###,###,##0.00", "1,234,567.89"}, {0, "###,###,##0.00", "0.00"},
-        {-1234.5, "###,###,##0.00", "-1,234.50"},        {-0.001, "###,##0.00", "0.00"},
-        {999.995, "#,##0.00", "1,000.00"},               {12.5, "0", "13"},
-        {7, "000", "007"},                               {1234.5, "#.#", "1234.5"},
+        {1234567.891, "###,###,##0.00", "1,234,567.89"},
+        {0, "###,###,##0.00", "0.00"},
+        {-1234.5, "###,###,##0.00", "-1,234.50"},
+        {-0.001, "###,##0.00", "0.00"},
+        {999.995, "#,##0.00", "1,000.00"},
+        {12.5, "0", "13"},
+        {7, "000", "007"},
+        {1234.5, "#.#", "1234.5"},
         {1234567, "###,###,###,##0", "1,234,567"},
     };
     for (const auto& c : cases) {
@@ -43,9 +47,9 @@ TEST(NumberFormat, Patterns) {
 }
 
 TEST(Expressions, Evaluate) {
-    report::MemoryDataSource rows({QStringLiteral("Codigo"), QStringLiteral("VALOR"), QStringLiteral("NOMBRE CAMPO"),
-                                   QStringLiteral("FECHA")},
-                                  {{"A05", 1500.5, "texto", QDateTime(QDate(2026, 1, 31), QTime(0, 0))}});
+    report::MemoryDataSource rows(
+        {QStringLiteral("Codigo"), QStringLiteral("VALOR"), QStringLiteral("NOMBRE CAMPO"), QStringLiteral("FECHA")},
+        {{"A05", 1500.5, "texto", QDateTime(QDate(2026, 1, 31), QTime(0, 0))}});
     const struct {
         const char* expression;
         const char* text;

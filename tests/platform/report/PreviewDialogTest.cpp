@@ -1,6 +1,6 @@
+#include "platform/report/ui/PreviewDialog.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
-#include "platform/report/ui/PreviewDialog.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -18,8 +18,9 @@ TEST(PreviewDialog, NavigatesPagesZoomsAndExports) {
     report::MemoryDataSource rows({QStringLiteral("N")});
     for (int i = 0; i < 100; ++i)
         rows.append({i});
-    report::Report r = reporttest::reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"10\">"
-                                                             "<text width=\"50\" height=\"5\">[Data.N]</text></master>"));
+    report::Report r =
+        reporttest::reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"10\">"
+                                              "<text width=\"50\" height=\"5\">[Data.N]</text></master>"));
     r.bind(QStringLiteral("Data"), rows);
     const report::PreparedReport prepared = r.prepare();
     ASSERT_EQ(prepared.pageCount(), 4);

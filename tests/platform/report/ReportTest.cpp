@@ -1,8 +1,8 @@
+#include "platform/report/Report.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Error.h"
 #include "platform/report/LayoutLookup.h"
 #include "platform/report/LayoutXml.h"
-#include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/TestDatabase.h"
@@ -38,28 +38,25 @@ QString joined(const QStringList& pages) {
 }
 
 // Two levels of groups over amounts, with totals per group and for the report.
-const QString groupedBands = band(QStringLiteral("title"), line(QStringLiteral("LISTADO DE PRUEBA"))) +
-                             band(QStringLiteral("columnHeader"), line(QStringLiteral("Codigo Valor"))) +
-                             QStringLiteral("<master name=\"Filas\" dataset=\"Data\" height=\"6\"%1>"
-                                            "<group key=\"Data.GRUPO\">") +
-                             band(QStringLiteral("header"), line(QStringLiteral("Grupo [Data.GRUPO]"))) +
-                             QStringLiteral("<group key=\"Data.SUB\">") +
-                             band(QStringLiteral("header"), line(QStringLiteral("Sub [Data.SUB]"))) +
-                             band(QStringLiteral("footer"),
-                                  line(QStringLiteral("Total sub [Data.SUB]: [SUM(Data.VALOR)]"), 0,
-                                       QStringLiteral(" format=\"###,###,##0.00\"")) +
-                                      QStringLiteral("<text x=\"120\" width=\"50\" height=\"5\">([COUNT()])</text>")) +
-                             QStringLiteral("</group>") +
-                             band(QStringLiteral("footer"),
-                                  line(QStringLiteral("Total grupo [Data.GRUPO]: [SUM(Data.VALOR)]"), 0,
-                                       QStringLiteral(" format=\"###,###,##0.00\""))) +
-                             QStringLiteral("</group>") + line(QStringLiteral("Fila [Data.CODIGO]")) +
-                             QStringLiteral("</master>") +
-                             band(QStringLiteral("summary"),
-                                  line(QStringLiteral("Total general: [SUM(Data.VALOR)]"), 0,
-                                       QStringLiteral(" format=\"###,###,##0.00\"")) +
-                                      QStringLiteral("<text x=\"120\" width=\"50\" height=\"5\">registros "
-                                                     "[COUNT()]</text>"));
+const QString groupedBands =
+    band(QStringLiteral("title"), line(QStringLiteral("LISTADO DE PRUEBA"))) +
+    band(QStringLiteral("columnHeader"), line(QStringLiteral("Codigo Valor"))) +
+    QStringLiteral("<master name=\"Filas\" dataset=\"Data\" height=\"6\"%1>"
+                   "<group key=\"Data.GRUPO\">") +
+    band(QStringLiteral("header"), line(QStringLiteral("Grupo [Data.GRUPO]"))) +
+    QStringLiteral("<group key=\"Data.SUB\">") +
+    band(QStringLiteral("header"), line(QStringLiteral("Sub [Data.SUB]"))) +
+    band(QStringLiteral("footer"), line(QStringLiteral("Total sub [Data.SUB]: [SUM(Data.VALOR)]"), 0,
+                                        QStringLiteral(" format=\"###,###,##0.00\"")) +
+                                       QStringLiteral("<text x=\"120\" width=\"50\" height=\"5\">([COUNT()])</text>")) +
+    QStringLiteral("</group>") +
+    band(QStringLiteral("footer"), line(QStringLiteral("Total grupo [Data.GRUPO]: [SUM(Data.VALOR)]"), 0,
+                                        QStringLiteral(" format=\"###,###,##0.00\""))) +
+    QStringLiteral("</group>") + line(QStringLiteral("Fila [Data.CODIGO]")) + QStringLiteral("</master>") +
+    band(QStringLiteral("summary"),
+         line(QStringLiteral("Total general: [SUM(Data.VALOR)]"), 0, QStringLiteral(" format=\"###,###,##0.00\"")) +
+             QStringLiteral("<text x=\"120\" width=\"50\" height=\"5\">registros "
+                            "[COUNT()]</text>"));
 
 MemoryDataSource groupedRows() {
     return MemoryDataSource({QStringLiteral("GRUPO"), QStringLiteral("SUB"), QStringLiteral("CODIGO"),
@@ -76,24 +73,23 @@ TEST(ReportGroups, HeadersFootersAndTotalsPerLevel) {
     MemoryDataSource rows = groupedRows();
     report::Report r = reportFrom(groupedBands.arg(QString()));
     r.bind(QStringLiteral("data"), rows);
-    EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(),
-              "LISTADO DE PRUEBA\n"
-              "Codigo Valor\n"
-              "Grupo A\n"
-              "Sub A1\n"
-              "Fila 001\n"
-              "Fila 002\n"
-              "Total sub A1: 3,000.75 (2)\n"
-              "Sub A2\n"
-              "Fila 003\n"
-              "Total sub A2: 10.00 (1)\n"
-              "Total grupo A: 3,010.75\n"
-              "Grupo B\n"
-              "Sub B1\n"
-              "Fila 004\n"
-              "Total sub B1: 5.00 (1)\n"
-              "Total grupo B: 5.00\n"
-              "Total general: 3,015.75 registros 4");
+    EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "LISTADO DE PRUEBA\n"
+                                                           "Codigo Valor\n"
+                                                           "Grupo A\n"
+                                                           "Sub A1\n"
+                                                           "Fila 001\n"
+                                                           "Fila 002\n"
+                                                           "Total sub A1: 3,000.75 (2)\n"
+                                                           "Sub A2\n"
+                                                           "Fila 003\n"
+                                                           "Total sub A2: 10.00 (1)\n"
+                                                           "Total grupo A: 3,010.75\n"
+                                                           "Grupo B\n"
+                                                           "Sub B1\n"
+                                                           "Fila 004\n"
+                                                           "Total sub B1: 5.00 (1)\n"
+                                                           "Total grupo B: 5.00\n"
+                                                           "Total general: 3,015.75 registros 4");
 }
 
 TEST(ReportGroups, HiddenRowsAreLeftOutOfTheTotals) {
@@ -113,8 +109,8 @@ TEST(ReportGroups, EmptyDatasetPrintsHeadingsAndZeroTotals) {
     report::Report r = reportFrom(groupedBands.arg(QString()));
     r.bind(QStringLiteral("Data"), rows);
     EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "LISTADO DE PRUEBA\n"
-                                                            "Codigo Valor\n"
-                                                            "Total general: 0.00 registros 0");
+                                                           "Codigo Valor\n"
+                                                           "Total general: 0.00 registros 0");
 }
 
 TEST(ReportPages, PageNumberOfPageCountOnEveryPage) {
@@ -122,11 +118,10 @@ TEST(ReportPages, PageNumberOfPageCountOnEveryPage) {
     for (int i = 1; i <= 100; ++i)
         rows.append({i});
     // 100 rows of 6 mm on a page of 277 - 20 mm of body: 42 rows a page, three pages.
-    report::Report r = reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") +
-                                  line(QStringLiteral("Fila [Data.N]")) + QStringLiteral("</master>") +
-                                  QStringLiteral("<pageFooter height=\"20\">") +
-                                  line(QStringLiteral("Página [PAGE()] de [PAGES()]")) +
-                                  QStringLiteral("</pageFooter>"));
+    report::Report r =
+        reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") + line(QStringLiteral("Fila [Data.N]")) +
+                   QStringLiteral("</master>") + QStringLiteral("<pageFooter height=\"20\">") +
+                   line(QStringLiteral("Página [PAGE()] de [PAGES()]")) + QStringLiteral("</pageFooter>"));
     r.bind(QStringLiteral("Data"), rows);
     const QStringList pages = pdfPages(r.prepare());
     ASSERT_EQ(pages.size(), 3);
@@ -152,13 +147,15 @@ TEST(ReportVariables, AnsweredPerRowAndUnknownBlank) {
         if (name == QLatin1String("vnomemp"))
             return QStringLiteral("EMPRESA DE PRUEBA");
         if (name == QLatin1String("vdescripcion"))
-            return rows.value(QStringLiteral("descrip")).toString().remove(QLatin1Char('\t')).replace(
-                QLatin1Char(','), QLatin1Char(' '));
+            return rows.value(QStringLiteral("descrip"))
+                .toString()
+                .remove(QLatin1Char('\t'))
+                .replace(QLatin1Char(','), QLatin1Char(' '));
         return std::nullopt;
     });
     EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "EMPRESA DE PRUEBA\n"
-                                                            "001 (Silla giratoria) ()\n"
-                                                            "002 (Mesa) ()");
+                                                           "001 (Silla giratoria) ()\n"
+                                                           "002 (Mesa) ()");
     EXPECT_EQ(asked.count(QStringLiteral("vdesconocida")), 2);
 }
 
@@ -170,14 +167,15 @@ TEST(ReportOutput, ReportNameIsTheDocumentTitleAndPageSizeFollowsTheLayout) {
     };
     const Case cases[] = {
         {QStringLiteral("<page paper=\"A4\"/>"), QStringLiteral("595 x 842 pts (A4)")},
-        {QStringLiteral("<page paper=\"Letter\" orientation=\"landscape\"/>"), QStringLiteral("792 x 612 pts (letter)")},
+        {QStringLiteral("<page paper=\"Letter\" orientation=\"landscape\"/>"),
+         QStringLiteral("792 x 612 pts (letter)")},
         {QStringLiteral("<page paper=\"Custom\" width=\"356\" height=\"210\" orientation=\"landscape\"/>"),
          QStringLiteral("1009 x 595 pts")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString());
-        report::Report r = reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") + line(QStringLiteral("x")) +
-                                          QStringLiteral("</master>"),
+        report::Report r = reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") +
+                                          line(QStringLiteral("x")) + QStringLiteral("</master>"),
                                       c.page);
         r.bind(QStringLiteral("Data"), rows);
         r.setName(QStringLiteral("Resumen de Depreciaciones - RepAF_Prueba.fr3"));
@@ -264,7 +262,8 @@ TEST(LayoutFile, MistakesNameTheLine) {
                                 QStringLiteral("RepAF_Malo.fr3"));
             FAIL() << "accepted";
         } catch (const report::Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El diseño de reporte \"RepAF_Malo.fr3\" tiene un error")));
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("El diseño de reporte \"RepAF_Malo.fr3\" tiene un error")));
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
     }
@@ -283,22 +282,21 @@ TEST(ReportDetail, DetailRowsFollowTheirMasterRow) {
     MemoryDataSource heads({QStringLiteral("ID"), QStringLiteral("NUMERO")}, {{1, "T-1"}, {2, "T-2"}});
     MemoryDataSource lines({QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("VALOR")},
                            {{1, "A", 10}, {2, "B", 20}, {1, "C", 30}});
-    report::Report r = reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") +
-                                  line(QStringLiteral("Documento [Data.NUMERO]")) +
-                                  QStringLiteral("<detail name=\"Lineas\" dataset=\"Data1\" height=\"6\" "
-                                                 "filter=\"Data1.ID = Data.ID\">") +
-                                  line(QStringLiteral("- [Data1.CODIGO] [Data1.VALOR]")) +
-                                  QStringLiteral("</detail></master>") +
-                                  band(QStringLiteral("summary"),
-                                       line(QStringLiteral("Lineas [COUNT('Lineas')] suman [SUM(Data1.VALOR, 'Lineas')]"))));
+    report::Report r = reportFrom(
+        QStringLiteral("<master dataset=\"Data\" height=\"6\">") + line(QStringLiteral("Documento [Data.NUMERO]")) +
+        QStringLiteral("<detail name=\"Lineas\" dataset=\"Data1\" height=\"6\" "
+                       "filter=\"Data1.ID = Data.ID\">") +
+        line(QStringLiteral("- [Data1.CODIGO] [Data1.VALOR]")) + QStringLiteral("</detail></master>") +
+        band(QStringLiteral("summary"),
+             line(QStringLiteral("Lineas [COUNT('Lineas')] suman [SUM(Data1.VALOR, 'Lineas')]"))));
     r.bind(QStringLiteral("Data"), heads);
     r.bind(QStringLiteral("Data1"), lines);
     EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "Documento T-1\n"
-                                                            "- A 10\n"
-                                                            "- C 30\n"
-                                                            "Documento T-2\n"
-                                                            "- B 20\n"
-                                                            "Lineas 3 suman 60");
+                                                           "- A 10\n"
+                                                           "- C 30\n"
+                                                           "Documento T-2\n"
+                                                           "- B 20\n"
+                                                           "Lineas 3 suman 60");
 }
 
 TEST(ReportData, UnboundDatasetIsAnError) {
@@ -337,11 +335,10 @@ TEST(ExampleLayout, GroupsTotalsVariablesAndBarcodes) {
     const report::PreparedReport prepared = r.prepare();
     EXPECT_EQ(prepared.name(), QStringLiteral("RepAF_EjemploGrupos.fr3"));
     const QString text = joined(pdfPages(prepared));
-    for (const char* expected : {"Cuenta 167001 - Muebles", "Cuenta 167002 - Sin cuenta", "0002 Mesa 2,500.00 0.00 2,500.00",
-                                 "Total servicio S02 (1 bienes) 2,500.00 0.00 2,500.00",
-                                 "Total cuenta 167001 4,000.00 500.00 3,500.00",
-                                 "TOTAL GENERAL (3 bienes) 5,000.00 750.00 4,250.00",
-                                 "ENTIDAD DE PRUEBA - Página 1 de 1"}) {
+    for (const char* expected :
+         {"Cuenta 167001 - Muebles", "Cuenta 167002 - Sin cuenta", "0002 Mesa 2,500.00 0.00 2,500.00",
+          "Total servicio S02 (1 bienes) 2,500.00 0.00 2,500.00", "Total cuenta 167001 4,000.00 500.00 3,500.00",
+          "TOTAL GENERAL (3 bienes) 5,000.00 750.00 4,250.00", "ENTIDAD DE PRUEBA - Página 1 de 1"}) {
         SCOPED_TRACE(expected);
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << text.toStdString();
     }
@@ -380,7 +377,8 @@ TEST(ReportPrinting, PrinterGetsTheReportNameAndTheChosenPages) {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {folder.file(QStringLiteral("impreso.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
-    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages =
+        QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2); // 46 rows of 6 mm a page
     EXPECT_TRUE(pages[0].simplified().startsWith(QStringLiteral("Fila 47 ")));
 }

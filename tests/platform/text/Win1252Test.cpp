@@ -11,7 +11,8 @@ TEST(Win1252, CodePageCharactersRoundTrip) {
     } cases[] = {
         {"Año", QByteArray("A\xf1o")},
         {"€", QByteArray("\x80")},
-        {"“comillas”", QByteArray("\x93" "comillas\x94")},
+        {"“comillas”", QByteArray("\x93"
+                                  "comillas\x94")},
         {"ÁÉÍÓÚáéíóúÜüÑñ¿¡", QByteArray("\xc1\xc9\xcd\xd3\xda\xe1\xe9\xed\xf3\xfa\xdc\xfc\xd1\xf1\xbf\xa1")},
     };
     for (const Case& c : cases) {
