@@ -1,0 +1,157 @@
+# How every target of the tree is compiled and linked, applied once at the end of the root
+# CMakeLists.txt to every target the folders made, so that a folder adds its sources and links and
+# nothing else:
+#
+#   - precompiled headers, one per kind of target, each built once and reused by every target of
+#     its kind: the libraries free of Qt Widgets (Qt Core and the standard library), the window
+#     libraries and programs (also Qt Widgets), the test programs and their support (also
+#     GoogleTest, QTest and the test support headers);
+#   - unity builds in small batches, so that a change to one file recompiles only its batch;
+#   - line tables only as debug information (enough for a backtrace) and the LLVM linker where it
+#     is installed.
+#
+# BIENOR_UNITY=OFF or CMAKE_DISABLE_PRECOMPILE_HEADERS=ON build every file on its own, as a check
+# that each file includes what it uses.
+
+option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
+set(BIENOR_UNITY_LOTE 4 CACHE STRING "sources per batch of a unity build")
+# Libraries whose units keep file-local helpers of the same name (in anonymous namespaces): their
+# files are compiled one by one. A unit added to a batched target must not reuse a name another
+# unit of that target keeps file-local.
+set(BIENOR_UNITY_SIN platform_script catalogs documents posting)
+
+# Debug information: line tables and function names, no variables or types.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+find_program(BIENOR_LLD ld.lld)
+if(BIENOR_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+set(BIENOR_PCH_NUCLEO
+    <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QEvent> <QFile> <QFileInfo> <QHash>
+    <QList> <QMap> <QObject> <QPair> <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>
+    <QVariantList> <QVariantMap> <algorithm> <array> <cmath> <functional> <map> <memory> <optional>
+    <stdexcept> <string> <utility> <vector>)
+set(BIENOR_PCH_VENTANAS
+    ${BIENOR_PCH_NUCLEO}
+    <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFont> <QFormLayout> <QGridLayout>
+    <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter>
+    <QPlainTextEdit> <QPointer> <QPushButton> <QRadioButton> <QShowEvent> <QStyle> <QTabWidget>
+    <QTableView> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
+set(BIENOR_PCH_PRUEBAS
+    ${BIENOR_PCH_VENTANAS}
+    <QProcess> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> "tests/support/QtPrinters.h"
+    "tests/support/TestDatabase.h")
+
+# The targets of this tree in `carpeta` and below.
+function(bienor_objetivos carpeta salida)
+    get_property(objetivos DIRECTORY "${carpeta}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subcarpetas DIRECTORY "${carpeta}" PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subcarpetas)
+        bienor_objetivos("${sub}" de_sub)
+        list(APPEND objetivos ${de_sub})
+    endforeach()
+    set(${salida} ${objetivos} PARENT_SCOPE)
+endfunction()
+
+# What `objetivo` compiles against: itself, the targets of this tree it links for compiling
+# (not those linked only), and the imported targets these name, not looked into further.
+function(bienor_usos objetivo salida)
+    set(usos "")
+    set(pendientes ${objetivo})
+    while(pendientes)
+        list(POP_FRONT pendientes actual)
+        if(actual IN_LIST usos OR actual MATCHES "^\\$<")
+            continue()
+        endif()
+        list(APPEND usos ${actual})
+        if(NOT TARGET "${actual}")
+            continue()
+        endif()
+        get_target_property(importado ${actual} IMPORTED)
+        if(importado)
+            continue()
+        endif()
+        get_target_property(tipo ${actual} TYPE)
+        set(enlaces "")
+        if(actual STREQUAL objetivo AND NOT tipo STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(enlaces ${actual} LINK_LIBRARIES)
+        else()
+            get_target_property(enlaces ${actual} INTERFACE_LINK_LIBRARIES)
+        endif()
+        if(enlaces)
+            list(APPEND pendientes ${enlaces})
+        endif()
+    endwhile()
+    set(${salida} ${usos} PARENT_SCOPE)
+endfunction()
+
+# The kind of `objetivo` for its precompiled header (PRUEBAS, VENTANAS, NUCLEO), or empty for a
+# target that compiles nothing of Qt.
+function(bienor_clase objetivo salida)
+    bienor_usos(${objetivo} usos)
+    set(clase "")
+    if(usos MATCHES "(^|;)GTest::")
+        set(clase PRUEBAS)
+    elseif("Qt6::Widgets" IN_LIST usos)
+        set(clase VENTANAS)
+    elseif("Qt6::Core" IN_LIST usos)
+        set(clase NUCLEO)
+    endif()
+    set(${salida} "${clase}" PARENT_SCOPE)
+endfunction()
+
+# A test target compiles with QTest's settings, as its precompiled header does. QTest names each
+# target's own folders in two macros, used only by its QTEST_MAIN and QFINDTESTDATA (the tests have
+# their own main and find their data through the test support): left undefined, one header serves
+# every folder.
+function(bienor_como_pch_pruebas objetivo)
+    target_link_libraries(${objetivo} PRIVATE Qt6::Test)
+    target_compile_options(${objetivo} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The target that builds the precompiled header of `clase`, made the first time it is asked for.
+function(bienor_fuente_pch clase salida)
+    string(TOLOWER "bienor_pch_${clase}" nombre)
+    if(NOT TARGET ${nombre})
+        set(fuente "${CMAKE_BINARY_DIR}/pch/${nombre}.cpp")
+        file(CONFIGURE OUTPUT "${fuente}" CONTENT "// The precompiled header of one kind of target.\n")
+        add_library(${nombre} STATIC "${fuente}")
+        target_link_libraries(${nombre} PRIVATE Qt6::Core)
+        if(clase STREQUAL "VENTANAS" OR clase STREQUAL "PRUEBAS")
+            target_link_libraries(${nombre} PRIVATE Qt6::Widgets)
+        endif()
+        if(clase STREQUAL "PRUEBAS")
+            find_package(GTest REQUIRED)
+            target_link_libraries(${nombre} PRIVATE GTest::gtest)
+            bienor_como_pch_pruebas(${nombre})
+        endif()
+        target_precompile_headers(${nombre} PRIVATE ${BIENOR_PCH_${clase}})
+    endif()
+    set(${salida} ${nombre} PARENT_SCOPE)
+endfunction()
+
+# Applies the above to every target made so far; called once, after the last add_subdirectory.
+function(bienor_compilacion)
+    bienor_objetivos("${CMAKE_SOURCE_DIR}" objetivos)
+    foreach(objetivo IN LISTS objetivos)
+        get_target_property(tipo ${objetivo} TYPE)
+        if(NOT tipo MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        bienor_clase(${objetivo} clase)
+        if(BIENOR_UNITY AND NOT objetivo IN_LIST BIENOR_UNITY_SIN)
+            set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BIENOR_UNITY_LOTE})
+        endif()
+        get_target_property(propios ${objetivo} PRECOMPILE_HEADERS)
+        if(clase STREQUAL "" OR propios)
+            continue()
+        endif()
+        if(clase STREQUAL "PRUEBAS")
+            bienor_como_pch_pruebas(${objetivo})
+        endif()
+        bienor_fuente_pch(${clase} fuente)
+        target_precompile_headers(${objetivo} REUSE_FROM ${fuente})
+    endforeach()
+endfunction()
