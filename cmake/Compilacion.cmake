@@ -18,7 +18,7 @@ set(BIENOR_UNITY_LOTE 4 CACHE STRING "sources per batch of a unity build")
 # Libraries whose units keep file-local helpers of the same name (in anonymous namespaces): their
 # files are compiled one by one. A unit added to a batched target must not reuse a name another
 # unit of that target keeps file-local.
-set(BIENOR_UNITY_SIN platform_script catalogs documents posting)
+set(BIENOR_UNITY_SIN platform_script catalogs documents documents_ui posting)
 
 # Debug information: line tables and function names, no variables or types.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)

@@ -7,6 +7,7 @@
 #include "catalogs/U_SeccionTer.h"
 #include "catalogs/U_Zonas.h"
 #include "tests/catalogs/ModuloPrueba.h"
+#include "tests/support/MensajesPrueba.h"
 
 #include <QComboBox>
 
@@ -17,8 +18,7 @@ namespace {
 using interaction::MessageKind;
 using interaction::Result;
 
-const QString kOtroUsuario = QStringLiteral(
-    "Posiblemente otro usuario está editando este registro. Si no es así pulse el botón refrescar antes de editarlo");
+using testsupport::kOtroUsuario;
 
 // One catalogue of the family, as its tests need it.
 struct Miembro {

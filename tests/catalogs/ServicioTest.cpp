@@ -8,6 +8,7 @@
 #include "purchases/U_GlobalI.h"
 #include "tests/catalogs/RegistroPrueba.h"
 #include "tests/support/CatalogoPrueba.h"
+#include "tests/support/MensajesPrueba.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -24,8 +25,7 @@
 
 namespace {
 
-const QString kOtroUsuario = QStringLiteral("Posiblemente otro usuario está editando este registro. Si no es así pulse "
-                                            "el botón refrescar antes de editarlo");
+using testsupport::kOtroUsuario;
 
 // A company with two service groups, a functional unit, two accounts of the chart and two third
 // parties, where the code of BETO ("900") is the tax number of ANA; the service "S1"

@@ -23,7 +23,7 @@ using interaction::Result;
 const QString kModificados = QStringLiteral("Los datos han sido modificados por otro usuario");
 
 // One catalogue of the family, as its tests need it.
-struct Miembro {
+struct MiembroTabla {
     const char* clase;
     std::unique_ptr<TfrmCatalogo> (*crear)(TGlobalC&, TDatosAc&);
     const char* tabla;
@@ -51,7 +51,7 @@ template <class V> std::unique_ptr<TfrmCatalogo> sinModulo(TGlobalC& g, TDatosAc
     return std::make_unique<V>(g);
 }
 
-const Miembro kMiembros[] = {
+const MiembroTabla kMiembrosTablas[] = {
     {"TUnidadF", conModulo<TUnidadF>, "UNIDADF", "CODIGO", "NOMBRE", "Dbnombre",
      "Debe asignar un código a la Unidad Funcional  ", "Debe asignar un nombre a la Unidad Funcional  ",
      "Insertar Unidad Funcional ", "Editar Unidad Funcional ", "Borrar Unidad Funicional No. ", "Eliminar el UnidadF ",
@@ -94,8 +94,8 @@ class TablasTest : public CatalogoPrueba {
 protected:
     void TearDown() override { m_ventana.reset(); }
 
-    void abrir(const Miembro& m) { CatalogoPrueba::abrir(m.crear(m_global, m_datosAc)); }
-    QString nombre(const Miembro& m, const QString& codigo) {
+    void abrir(const MiembroTabla& m) { CatalogoPrueba::abrir(m.crear(m_global, m_datosAc)); }
+    QString nombre(const MiembroTabla& m, const QString& codigo) {
         return m_datos.BDActual.scalar(sql(m, "SELECT %3 FROM %1 WHERE %2 = ?"), {codigo}).toString().trimmed();
     }
     void concederTodo() {
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(TablasTest, EachCatalogueRequiresItsFieldsAndAuditsOnlyWhatIsStored) {
     concederTodo();
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         abrir(m);
         m_ui.clearCalls();
@@ -150,7 +150,7 @@ TEST_F(TablasTest, EachCatalogueRequiresItsFieldsAndAuditsOnlyWhatIsStored) {
 
 TEST_F(TablasTest, TheSystemRowStaysForAUserHoldingEveryRight) {
     concederTodo();
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         const QString sistema = m.sistemaFijo ? QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!")
                                               : QStringLiteral("Registro de Sistema. No se puede Editar ni Borrar");
@@ -188,7 +188,7 @@ TEST_F(TablasTest, TheSystemRowStaysForAUserHoldingEveryRight) {
 }
 
 TEST_F(TablasTest, AUserWithoutRightsKeepsOnlyLocationsAndPrefixes) {
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         agregar(m, QStringLiteral("R1"));
         abrir(m);
@@ -229,7 +229,7 @@ TEST_F(TablasTest, AUserWithoutRightsKeepsOnlyLocationsAndPrefixes) {
 }
 
 TEST_F(TablasTest, ThePopUpMenuOpensOnlyWithItsRight) {
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         abrir(m);
         m_ui.clearCalls();
@@ -252,7 +252,7 @@ TEST_F(TablasTest, ThePopUpMenuOpensOnlyWithItsRight) {
 
 TEST_F(TablasTest, ARowInUseIsNotDeletedAndItsDeleteIsNotAudited) {
     concederTodo();
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         agregar(m, QStringLiteral("R1"));
         m_datos.BDActual.execute(QString::fromLatin1(m.referencia), {QStringLiteral("R1")});
@@ -275,7 +275,7 @@ TEST_F(TablasTest, ARowInUseIsNotDeletedAndItsDeleteIsNotAudited) {
 
 TEST_F(TablasTest, AnEditAnotherUserChangedFirstIsRefused) {
     concederTodo();
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         agregar(m, QStringLiteral("R1"));
         abrir(m);
@@ -294,7 +294,7 @@ TEST_F(TablasTest, AnEditAnotherUserChangedFirstIsRefused) {
 }
 
 TEST_F(TablasTest, TheLocationBoxesTakeSixAndFortyCharacters) {
-    abrir(kMiembros[1]);
+    abrir(kMiembrosTablas[1]);
     tecla(Qt::Key_Insert);
     escribir(QStringLiteral("abcdefgh"));
     EXPECT_EQ(texto("EdCampo1"), QStringLiteral("ABCDEF"));
@@ -302,11 +302,11 @@ TEST_F(TablasTest, TheLocationBoxesTakeSixAndFortyCharacters) {
     escribir(QString(45, u'x'));
     EXPECT_EQ(texto("Dbnomubica"), QString(40, u'X'));
     tecla(Qt::Key_F11);
-    EXPECT_EQ(nombre(kMiembros[1], QStringLiteral("ABCDEF")), QString(40, u'X'));
+    EXPECT_EQ(nombre(kMiembrosTablas[1], QStringLiteral("ABCDEF")), QString(40, u'X'));
 }
 
 TEST_F(TablasTest, ANewPrefixWithAnExistingCodeIsNotStored) {
-    const Miembro& prefijos = kMiembros[5];
+    const MiembroTabla& prefijos = kMiembrosTablas[5];
     abrir(prefijos);
     m_ui.clearCalls();
     tecla(Qt::Key_Insert);
@@ -324,7 +324,7 @@ TEST_F(TablasTest, ANewPrefixWithAnExistingCodeIsNotStored) {
 TEST_F(TablasTest, APrefixSearchFindsADescriptionStoredInLowerCase) {
     m_datos.BDActual.execute(
         QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('FV', 'factura de venta')"));
-    abrir(kMiembros[5]);
+    abrir(kMiembrosTablas[5]);
     tecla(Qt::Key_F6);
     escribir(QStringLiteral("f"));
     escribir(QStringLiteral("act"));
@@ -357,12 +357,12 @@ TEST_F(TablasTest, AnAreaTakesAnyPrefixFromItsPickerAndAClearedOneAsNull) {
     concederTodo();
     m_datos.BDActual.execute(
         QStringLiteral("INSERT INTO AREAD (CODAREAD, NOMAREAD, CODPREFIJO) VALUES ('A1', 'COMPRAS', '00')"));
-    abrir(kMiembros[4]);
+    abrir(kMiembrosTablas[4]);
     auto* area = static_cast<TAread*>(m_ventana.get());
     const auto prefijo = [this] {
         return m_datos.BDActual.scalar(QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE CODAREAD = 'A1'"));
     };
-    ir(kMiembros[4], QStringLiteral("A1"));
+    ir(kMiembrosTablas[4], QStringLiteral("A1"));
     m_ui.clearCalls();
     area->btnPrefijo->click();
     EXPECT_TRUE(m_ui.calls().empty()) << "the picker acts only while the area is edited";
@@ -397,8 +397,8 @@ TEST_F(TablasTest, AnAreaStoredWithAnEmptyPrefixIsSavedWithNone) {
     m_datos.BDActual.execute(
         QStringLiteral("INSERT INTO AREAD (CODAREAD, NOMAREAD, CODPREFIJO) VALUES ('A2', 'BODEGA', '')"));
     concederTodo();
-    abrir(kMiembros[4]);
-    ir(kMiembros[4], QStringLiteral("A2"));
+    abrir(kMiembrosTablas[4]);
+    ir(kMiembrosTablas[4], QStringLiteral("A2"));
     tecla(Qt::Key_F9);
     reemplazar("EdNombre", QStringLiteral("almacen"));
     tecla(Qt::Key_F11);
@@ -411,7 +411,7 @@ TEST_F(TablasTest, AnAreaStoredWithAnEmptyPrefixIsSavedWithNone) {
 TEST_F(TablasTest, EachWindowReturnsItsCodeAsAPicker) {
     interaction::ModalWindows ventanas;
     RegistrarCatalogosTablas(ventanas, m_global, m_datosAc);
-    for (const Miembro& m : kMiembros) {
+    for (const MiembroTabla& m : kMiembrosTablas) {
         SCOPED_TRACE(m.clase);
         agregar(m, QStringLiteral("P1"));
         const auto r = elegir(ventanas, QString::fromLatin1(m.clase), QStringLiteral("P1"));

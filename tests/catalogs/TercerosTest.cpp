@@ -5,6 +5,7 @@
 #include "platform/db/Statement.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "tests/support/EmpresaPrueba.h"
+#include "tests/support/MensajesPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
 #include <QCheckBox>
@@ -19,8 +20,7 @@
 
 namespace {
 
-const QString kOtroUsuario = QStringLiteral("Posiblemente otro usuario está editando este registro. Si no es así pulse "
-                                            "el botón refrescar antes de editarlo");
+using testsupport::kOtroUsuario;
 
 // The third-party window over a company database with a few rows in every catalogue its code
 // boxes name, the rights of the user ANA and the working period 03/2024.

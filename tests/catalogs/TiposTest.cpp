@@ -5,6 +5,7 @@
 #include "catalogs/U_TipoPoliza.h"
 #include "platform/data/Errors.h"
 #include "tests/support/CatalogoPrueba.h"
+#include "tests/support/MensajesPrueba.h"
 #include "tests/support/Registradas.h"
 
 #include <QComboBox>
@@ -15,7 +16,7 @@ namespace {
 using interaction::MessageKind;
 using interaction::Result;
 
-const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
+using testsupport::kOtroUsuario;
 
 QString rechazo(const char* operacion) {
     return QStringLiteral("Operación de ") + QString::fromUtf8(operacion) +

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-void Teclear(const QString& texto) {
+void TeclearReintegro(const QString& texto) {
     QTest::keyClicks(QApplication::focusWidget(), texto);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
@@ -53,11 +53,11 @@ TEST_F(ReintegrosTest, ANewReturnProposesTheMainWarehouseAndItsThirdPartyAndIsSa
     ASSERT_EQ(QApplication::focusWidget(), v.Servicio->Caja);
     // Another warehouse with the receiver named keeps the receiver.
     v.Servicio->Caja->clear();
-    Teclear(QStringLiteral("B1"));
+    TeclearReintegro(QStringLiteral("B1"));
     EXPECT_EQ(v.Servicio->Etiqueta->text(), QStringLiteral("BODEGA NORTE"));
     EXPECT_EQ(v.Recibido->Caja->text(), QStringLiteral("100"));
     ASSERT_EQ(QApplication::focusWidget(), v.Entregado->Caja);
-    Teclear(QStringLiteral("200"));
+    TeclearReintegro(QStringLiteral("200"));
     EXPECT_EQ(v.Entregado->Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
     ASSERT_EQ(QApplication::focusWidget(), v.Recibido->Caja);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
@@ -105,11 +105,11 @@ TEST_F(ReintegrosTest, ABarcodeIsReplacedByTheCodeAndAnOwnedAssetStoresItsValueT
     TReintegros& v = ventana();
     v.DBNavigatorDe->btnClick(B::Insert);
     ASSERT_EQ(QApplication::focusWidget(), v.EdArticulo);
-    Teclear(QStringLiteral("77"));
+    TeclearReintegro(QStringLiteral("77"));
     EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A001"));
     EXPECT_FALSE(v.pnComodato->isVisibleTo(&v));
     ASSERT_EQ(QApplication::focusWidget(), v.Ubicacion->Caja);
-    Teclear(QStringLiteral("U2")); // the hidden appraisal is skipped: the line is saved
+    TeclearReintegro(QStringLiteral("U2")); // the hidden appraisal is skipped: the line is saved
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(
         m_datos.BDActual
@@ -143,18 +143,18 @@ TEST_F(ReintegrosTest, AnAssetInLoanForUseShowsItsAppraisalAndLifePrefilled) {
     const int id = reintegro();
     TReintegros& v = ventana();
     v.DBNavigatorDe->btnClick(B::Insert);
-    Teclear(QStringLiteral("A001"));
+    TeclearReintegro(QStringLiteral("A001"));
     EXPECT_TRUE(v.pnComodato->isVisibleTo(&v));
     EXPECT_FALSE(v.DBEdDepre->isVisibleTo(&v));
     EXPECT_DOUBLE_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 100.0);
     EXPECT_DOUBLE_EQ(v.DataSetDe()->value(u"VUTIL").toDouble(), 36.0);
-    Teclear(QStringLiteral("U2"));
+    TeclearReintegro(QStringLiteral("U2"));
     ASSERT_EQ(QApplication::focusWidget(), v.DBEdAvaluo);
     v.DBEdAvaluo->selectAll();
-    Teclear(QStringLiteral("80"));
+    TeclearReintegro(QStringLiteral("80"));
     ASSERT_EQ(QApplication::focusWidget(), v.DBEdVutil);
     v.DBEdVutil->selectAll();
-    Teclear(QStringLiteral("24"));
+    TeclearReintegro(QStringLiteral("24"));
     EXPECT_TRUE(m_ui.messages().empty()) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(
         m_datos.BDActual

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     NombreCaso);
 
 // Types into the focused box and presses Return.
-void Teclear(const QString& t) {
+void TeclearSalida(const QString& t) {
     QTest::keyClicks(QApplication::focusWidget(), t);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
@@ -299,12 +299,12 @@ TEST_P(SalidasConfirmaVentanaTest, ANewConfirmationTakesTheServicesResponsibleAn
     v.DBNavigator->btnClick(B::Insert);
     ASSERT_EQ(QApplication::focusWidget(), v.DBPrefijo);
     v.DBPrefijo->selectAll();
-    Teclear(QStringLiteral("01"));
+    TeclearSalida(QStringLiteral("01"));
     EXPECT_FALSE(v.EdCampo1->text().isEmpty()) << "numbered on leaving the prefix";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), v.Servicio->Caja);
-    Teclear(QStringLiteral("s01"));
+    TeclearSalida(QStringLiteral("s01"));
     EXPECT_EQ(v.Servicio->Etiqueta->text(), QStringLiteral("SISTEMAS"));
     EXPECT_EQ(v.Recibido->Caja->text(), QStringLiteral("800"));
     EXPECT_EQ(v.Recibido->Etiqueta->text(), QStringLiteral("ANA"));

@@ -37,16 +37,16 @@ TEST_F(AsentarDeterioroTest, ServerAnImpairmentRaisesBothBooksWithItsVoucherAndI
 
 // The limit of each book, from the posting month's row: 1000 - 100 opening depreciation less the
 // accumulated and month columns written here.
-struct CasoLimite {
+struct CasoLimiteDeterioro {
     const char* tipo;
     double valor;
     bool interactivo;
     const char* mensaje; // empty: posted
 };
-class LimiteDeterioroTest : public AsentarDeterioroTest, public ::testing::WithParamInterface<CasoLimite> {};
+class LimiteDeterioroTest : public AsentarDeterioroTest, public ::testing::WithParamInterface<CasoLimiteDeterioro> {};
 
 TEST_P(LimiteDeterioroTest, ServerAnImpairmentUpToTheNetCostPostsAndOneAboveIsRefused) {
-    const CasoLimite& c = GetParam();
+    const CasoLimiteDeterioro& c = GetParam();
     variable("GAF_GTIPOEMPRESA", c.tipo);
     variable("GAF_INTEGRACONTA", "N");
     activo(1);
@@ -78,16 +78,18 @@ TEST_P(LimiteDeterioroTest, ServerAnImpairmentUpToTheNetCostPostsAndOneAboveIsRe
 INSTANTIATE_TEST_SUITE_P(
     Casos, LimiteDeterioroTest,
     ::testing::Values(
-        CasoLimite{"E", 800, true, ""},
-        CasoLimite{"E", 800.01, true,
-                   "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto NIIF"},
-        CasoLimite{"E", 800.01, false,
-                   "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto NIIF"},
-        CasoLimite{"O", 920, true, ""},
-        CasoLimite{"O", 920.01, true,
-                   "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto"},
-        CasoLimite{"O", 920.01, false,
-                   "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto"}));
+        CasoLimiteDeterioro{"E", 800, true, ""},
+        CasoLimiteDeterioro{"E", 800.01, true,
+                            "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto NIIF"},
+        CasoLimiteDeterioro{
+            "E", 800.01, false,
+            "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto NIIF"},
+        CasoLimiteDeterioro{"O", 920, true, ""},
+        CasoLimiteDeterioro{"O", 920.01, true,
+                            "Advertencia al actualizar el Material : A1\n\nEl deterioro es mayor al costo neto"},
+        CasoLimiteDeterioro{
+            "O", 920.01, false,
+            "Advertencia al actualizar el Material : A1\nEl valor a deteriorar es mayor al costo neto"}));
 
 TEST_F(AsentarDeterioroTest, ServerTheVoucherRefusesAValueNotAboveZeroAndAMissingAccount) {
     const struct {

@@ -186,17 +186,17 @@ TEST_F(AsentarEntradaTest, AFailureAfterTheVoucherLeavesNothingInEitherDatabase)
 }
 
 // Which entries get a voucher, and its lines.
-struct CasoComprobante {
+struct CasoComprobanteEntrada {
     const char* tipoSal;
     const char* numero;
     const char* importado;
     double costo;
     QStringList lineas;
 };
-class ComprobanteEntradaTest : public EntradaPrueba, public ::testing::WithParamInterface<CasoComprobante> {};
+class ComprobanteEntradaTest : public EntradaPrueba, public ::testing::WithParamInterface<CasoComprobanteEntrada> {};
 
 TEST_P(ComprobanteEntradaTest, OnlyTheKindsWithAVoucherWriteItWithTheirAccounts) {
-    const CasoComprobante& c = GetParam();
+    const CasoComprobanteEntrada& c = GetParam();
     encabezado("TIPOSAL", QString::fromLatin1(c.tipoSal));
     encabezado("NUMERO", QString::fromLatin1(c.numero));
     encabezado("IMPORTADO", c.importado ? QVariant(QString::fromLatin1(c.importado)) : QVariant());
@@ -217,13 +217,14 @@ TEST_P(ComprobanteEntradaTest, OnlyTheKindsWithAVoucherWriteItWithTheirAccounts)
 
 INSTANTIATE_TEST_SUITE_P(
     Tipos, ComprobanteEntradaTest,
-    ::testing::Values(CasoComprobante{"DO", "0005", nullptr, 1000, {"1635.02 D 1000", "3125.01 C 1000"}},
-                      CasoComprobante{"CO", "0005", nullptr, 700, {"1635.02 D 700", "9306.01 C 700"}},
+    ::testing::Values(CasoComprobanteEntrada{"DO", "0005", nullptr, 1000, {"1635.02 D 1000", "3125.01 C 1000"}},
+                      CasoComprobanteEntrada{"CO", "0005", nullptr, 700, {"1635.02 D 700", "9306.01 C 700"}},
                       // A negative line takes the inventory out: the sides swap.
-                      CasoComprobante{"DO", "0005", nullptr, -80, {"1635.02 C 80", "3125.01 D 80"}},
-                      CasoComprobante{"FC", "0005", nullptr, 1000, {}},
-                      CasoComprobante{"OT", "0005", nullptr, 1000, {}}, CasoComprobante{"DO", "0005", "S", 1000, {}},
-                      CasoComprobante{"DO", "INI01", nullptr, 1000, {}}));
+                      CasoComprobanteEntrada{"DO", "0005", nullptr, -80, {"1635.02 C 80", "3125.01 D 80"}},
+                      CasoComprobanteEntrada{"FC", "0005", nullptr, 1000, {}},
+                      CasoComprobanteEntrada{"OT", "0005", nullptr, 1000, {}},
+                      CasoComprobanteEntrada{"DO", "0005", "S", 1000, {}},
+                      CasoComprobanteEntrada{"DO", "INI01", nullptr, 1000, {}}));
 
 TEST_F(AsentarEntradaTest, AGroupWithoutTheSubTypesAccountRefusesTheEntryWithNothingWritten) {
     encabezado("DESTINO", Bodega);
@@ -238,14 +239,14 @@ TEST_F(AsentarEntradaTest, AGroupWithoutTheSubTypesAccountRefusesTheEntryWithNot
 
 // What the posting refuses, naming the asset, instead of passing it over while the entry is stamped.
 enum class Falta { SaldoComprobante, LugarPrincipal, ServicioSistema };
-struct CasoRechazo {
+struct CasoRechazoEntrada {
     Falta falta;
     const char* mensaje;
 };
-class RechazoEntradaTest : public EntradaPrueba, public ::testing::WithParamInterface<CasoRechazo> {};
+class RechazoEntradaTest : public EntradaPrueba, public ::testing::WithParamInterface<CasoRechazoEntrada> {};
 
 TEST_P(RechazoEntradaTest, ALineThatCannotBePlacedRefusesTheWholeEntry) {
-    const CasoRechazo& c = GetParam();
+    const CasoRechazoEntrada& c = GetParam();
     encabezado("DESTINO", Bodega);
     activo({.n = 1});
     const bool reversar = c.falta == Falta::ServicioSistema;
@@ -271,11 +272,13 @@ TEST_P(RechazoEntradaTest, ALineThatCannotBePlacedRefusesTheWholeEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RechazoEntradaTest,
-    ::testing::Values(
-        CasoRechazo{Falta::SaldoComprobante, "Advertencia al Asentar, el Material A1 no tiene saldo en el periodo"},
-        CasoRechazo{Falta::LugarPrincipal, "Advertencia al Asentar, el Material A2 no tiene Servicio de destino"},
-        CasoRechazo{Falta::ServicioSistema,
-                    "Advertencia al Reversar, el Material A1 no tiene el Servicio del Sistema 00"}));
+    ::testing::Values(CasoRechazoEntrada{Falta::SaldoComprobante,
+                                         "Advertencia al Asentar, el Material A1 no tiene saldo en el periodo"},
+                      CasoRechazoEntrada{Falta::LugarPrincipal,
+                                         "Advertencia al Asentar, el Material A2 no tiene Servicio de destino"},
+                      CasoRechazoEntrada{
+                          Falta::ServicioSistema,
+                          "Advertencia al Reversar, el Material A1 no tiene el Servicio del Sistema 00"}));
 
 class ReversarEntradaTest : public EntradaPrueba {
 protected:

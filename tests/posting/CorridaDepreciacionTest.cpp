@@ -6,7 +6,7 @@ namespace {
 using interaction::MessageKind;
 using interaction::Result;
 
-const QString Pregunta = QStringLiteral("Calcular Depreciación Para el Año 2024 y Mes Marzo ?");
+const QString PreguntaCorrida = QStringLiteral("Calcular Depreciación Para el Año 2024 y Mes Marzo ?");
 
 // Assets of 1,200 over 12 months: 100 a month in either book.
 class CorridaDepreciacionTest : public DepreciacionMesPrueba {
@@ -18,7 +18,7 @@ protected:
     // The run went through: the question, then the success.
     void exitosa() {
         ASSERT_EQ(m_ui.messages().size(), 2u) << m_ui.transcript().join(u'\n').toStdString();
-        EXPECT_EQ(m_ui.messages()[0].text, Pregunta);
+        EXPECT_EQ(m_ui.messages()[0].text, PreguntaCorrida);
         EXPECT_EQ(m_ui.messages()[0].defaultButton, interaction::Button::No);
         EXPECT_EQ(m_ui.messages()[1].kind, MessageKind::Information);
         EXPECT_EQ(m_ui.messages()[1].text, QStringLiteral("Operación Exitosa!!"));
@@ -106,7 +106,7 @@ TEST_F(CorridaDepreciacionTest, TheGatesRefuseBeforeAnythingIsWritten) {
         DepreciacionLineal(m_global, m_ac);
         QStringList esperados;
         if (c.pregunta)
-            esperados << Pregunta;
+            esperados << PreguntaCorrida;
         esperados << c.aviso;
         EXPECT_EQ(m_ui.messageTexts(), esperados);
         EXPECT_EQ(m_ui.messages().back().kind, MessageKind::Warning);
@@ -122,7 +122,7 @@ TEST_F(CorridaDepreciacionTest, NoChangesNothingButTheNetCostMode) {
     const QString antes = estado();
     variable("GDEPCOSTONETO", "S");
     correr(Result::No);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{Pregunta});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{PreguntaCorrida});
     EXPECT_TRUE(m_global.DepreciarCostoNeto);
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(auditoria().isEmpty());

@@ -7,7 +7,7 @@
 
 namespace {
 
-QString texto(const char* s) {
+QString textoLineal(const char* s) {
     return s ? QString::fromLatin1(s) : QString();
 }
 QVariant textoONulo(const char* s) {
@@ -80,7 +80,7 @@ protected:
         m_datos.BDActual.execute(
             QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, VUTIL, DEPRECIACION, ENSERVICIO, "
                            "LEASING, BIEN_VTA, AUMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {matId, f.ano, texto(f.mes), f.valor, f.vutil, f.depreciacion, textoONulo(f.enServicio),
+            {matId, f.ano, textoLineal(f.mes), f.valor, f.vutil, f.depreciacion, textoONulo(f.enServicio),
              textoONulo(f.leasing), textoONulo(f.bienVta), f.aumento});
     }
 
@@ -100,7 +100,7 @@ protected:
     double depreciacion(int matId, int ano = 2024, const char* mes = "03") {
         return m_datos.BDActual
             .scalar(QStringLiteral("SELECT DEPRECIACION FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"),
-                    {matId, ano, texto(mes)})
+                    {matId, ano, textoLineal(mes)})
             .toDouble();
     }
     QDate marca(int matId) {
@@ -109,7 +109,7 @@ protected:
             .date();
     }
     static QString textoAuditoria(int matId, const char* mes = "03") {
-        return QStringLiteral("Calcular Depreciación de Artículo: A%1 ").arg(matId) + texto(mes) +
+        return QStringLiteral("Calcular Depreciación de Artículo: A%1 ").arg(matId) + textoLineal(mes) +
                QStringLiteral("/2024");
     }
 
@@ -182,7 +182,7 @@ TEST_F(DepreciacionLinealTest, OnlyTheAssetsMeetingEveryConditionAreDepreciatedA
         EXPECT_DOUBLE_EQ(depreciacion(pares[i].aceptado), casos[i].esperado);
         // Every row of the month and later starts from nothing, selected or not.
         EXPECT_DOUBLE_EQ(depreciacion(pares[i].rechazado, 2024, pares[i].mesRechazado),
-                         texto(pares[i].mesRechazado) == u"03" && !casos[i].conservaMes ? 0 : 77);
+                         textoLineal(pares[i].mesRechazado) == u"03" && !casos[i].conservaMes ? 0 : 77);
     }
     QStringList escrita = auditoria();
     escrita.sort();
@@ -218,7 +218,7 @@ TEST_F(DepreciacionLinealTest, WithoutTheInServiceSettingRowsFrom2018OnCountWhat
     } casos[] = {{"S", false, 0}, {"N", true, 50}, {"", true, 50}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string("GNCALCULARDEPRE=") + c.valor);
-        m_global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), texto(c.valor));
+        m_global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), textoLineal(c.valor));
         m_datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI"));
         const int matId = activo({.depreciacion = 6000});
         fila(matId, {.ano = 2017, .mes = "12", .depreciacion = 5950, .enServicio = "N"});
@@ -246,7 +246,7 @@ TEST_F(DepreciacionLinealTest, APartialMonthTakesTheDaysOfItsDateAndTheOpeningAn
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.mesTrabajo) + " " + c.compra.toString().toStdString());
         m_datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI"));
-        m_global.MesTrabajo = texto(c.mesTrabajo);
+        m_global.MesTrabajo = textoLineal(c.mesTrabajo);
         const int matId = activo({.compra = c.compra, .deprePar = c.deprePar});
         fila(matId, {.mes = c.mes});
         ASSERT_TRUE(calcular(QString::number(matId)));
@@ -264,7 +264,7 @@ TEST_F(DepreciacionLinealTest, TheNetCostModeDividesWhatIsLeftByTheRemainingLife
     } casos[] = {{"N", 125.00}, {"S", 83.33}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.costoNeto);
-        m_global.GrabaVariable(QStringLiteral("GDEPCOSTONETO"), texto(c.costoNeto));
+        m_global.GrabaVariable(QStringLiteral("GDEPCOSTONETO"), textoLineal(c.costoNeto));
         const int matId = activo({.valor = 6000});
         fila(matId, {.mes = "02", .vutil = 60, .depreciacion = 2000, .valor = 6000});
         fila(matId, {.vutil = 48, .depreciacion = 999, .valor = 6000});
@@ -306,7 +306,7 @@ TEST_F(DepreciacionLinealTest, AReactivationCoveringTheMonthZeroesItAndOneInTheM
                                        {2024, "01"},
                                        {2024, "02"}})
             // A row without a life among them: the catch-up divides by the month's.
-            fila(matId, {.ano = ano, .mes = mes, .vutil = texto(mes) == u"12" ? 0.0 : 60.0});
+            fila(matId, {.ano = ano, .mes = mes, .vutil = textoLineal(mes) == u"12" ? 0.0 : 60.0});
         fila(matId, {});
         reactivacion(matId, c.fecha, c.bajaAnterior, c.asentada);
         ASSERT_TRUE(calcular(QString::number(matId)));

@@ -29,7 +29,7 @@ const struct {
 const QString kSinBodega =
     QStringLiteral("Debe Parametrizar Un Servicio/Bodega En Configuración-Generales El Proceso Sera Interrumpido");
 
-QString texto(const char* s) {
+QString textoDepreciacion(const char* s) {
     return QString::fromLatin1(s);
 }
 
@@ -63,27 +63,29 @@ protected:
     // depreciation of the earlier months and the date of its classification for sale (local book).
     void fila(const char* tabla, int matId, int ano, const char* mes, double valor, double vutil, double depreciacion,
               double saDepreciacion = 0, const QVariant& fechaVenta = {}) {
-        const bool niif = texto(tabla) == u"SALAJUSTESNIIF";
+        const bool niif = textoDepreciacion(tabla) == u"SALAJUSTESNIIF";
         const QString columnas = niif ? QStringLiteral("VALORCOMPNIIF") : QStringLiteral("VALORCOMP, FECHABIEN_VTA");
         const QString marcas = niif ? QStringLiteral("?, ?, ?, ?, ?, ?, ?") : QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?");
-        const QString sql = QStringLiteral("INSERT INTO ") + texto(tabla) +
+        const QString sql = QStringLiteral("INSERT INTO ") + textoDepreciacion(tabla) +
                             QStringLiteral(" (MATID, ANO, MES, VUTIL, DEPRECIACION, SADEPRECIACION, ") + columnas +
                             QStringLiteral(") VALUES (") + marcas + u')';
         if (niif)
-            m_datos.BDActual.execute(sql, {matId, ano, texto(mes), vutil, depreciacion, saDepreciacion, valor});
-        else
             m_datos.BDActual.execute(sql,
-                                     {matId, ano, texto(mes), vutil, depreciacion, saDepreciacion, valor, fechaVenta});
+                                     {matId, ano, textoDepreciacion(mes), vutil, depreciacion, saDepreciacion, valor});
+        else
+            m_datos.BDActual.execute(
+                sql, {matId, ano, textoDepreciacion(mes), vutil, depreciacion, saDepreciacion, valor, fechaVenta});
     }
 
     QVariant depreciacion(const char* tabla, int matId, int ano, const char* mes) {
-        return m_datos.BDActual.scalar(QStringLiteral("SELECT DEPRECIACION FROM ") + texto(tabla) +
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT DEPRECIACION FROM ") + textoDepreciacion(tabla) +
                                            QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"),
-                                       {matId, ano, texto(mes)});
+                                       {matId, ano, textoDepreciacion(mes)});
     }
     QDate marca(const char* columna, int matId) {
         return m_datos.BDActual
-            .scalar(QStringLiteral("SELECT ") + texto(columna) + QStringLiteral(" FROM MATERIAL WHERE MATID = ?"),
+            .scalar(QStringLiteral("SELECT ") + textoDepreciacion(columna) +
+                        QStringLiteral(" FROM MATERIAL WHERE MATID = ?"),
                     {matId})
             .toDateTime()
             .date();
@@ -101,8 +103,9 @@ protected:
     bool calcular(Miembro miembro, int matId, const char* excluido = "NO", const char* metodo = "L") {
         db::Transaction transaccion(m_datos.BDActual);
         QStringList textos;
-        const bool resultado = (m_ac.*miembro)(transaccion, QString::number(matId), QStringLiteral("2024"),
-                                               QStringLiteral("03"), texto(excluido), texto(metodo), textos);
+        const bool resultado =
+            (m_ac.*miembro)(transaccion, QString::number(matId), QStringLiteral("2024"), QStringLiteral("03"),
+                            textoDepreciacion(excluido), textoDepreciacion(metodo), textos);
         transaccion.commit();
         m_ac.GrabarAuditoria(textos);
         return resultado;
@@ -251,7 +254,7 @@ TEST_F(DepreciacionTest, TheNetCostSettingIsFollowedAtTheNextCalculation) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.costoNeto);
         m_global.CambioVidaUtil = false;
-        m_global.GrabaVariable(QStringLiteral("GDEPCOSTONETO"), texto(c.costoNeto));
+        m_global.GrabaVariable(QStringLiteral("GDEPCOSTONETO"), textoDepreciacion(c.costoNeto));
         EXPECT_TRUE(calcular(&TGLobalAC::CalcularDepreciacionActivo, 11));
         EXPECT_DOUBLE_EQ(depreciacion("SALAJUSTES", 11, 2024, "03").toDouble(), c.esperado);
         EXPECT_EQ(m_global.CambioVidaUtil, c.costoNeto[0] == 'S');
@@ -283,9 +286,9 @@ TEST_F(DepreciacionTest, TheRemainingLifeWalksTheBooksRowsUpToTheMonth) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.libro) + " " + c.mes);
         m_global.CambioVidaUtil = !c.cambio;
-        EXPECT_DOUBLE_EQ(
-            m_ac.VidaUtilRemanente(QStringLiteral("11"), texto(c.mes), QStringLiteral("2024"), texto(c.libro)),
-            c.esperado);
+        EXPECT_DOUBLE_EQ(m_ac.VidaUtilRemanente(QStringLiteral("11"), textoDepreciacion(c.mes), QStringLiteral("2024"),
+                                                textoDepreciacion(c.libro)),
+                         c.esperado);
         EXPECT_EQ(m_global.CambioVidaUtil, c.cambio);
     }
 }
@@ -294,13 +297,14 @@ TEST_F(DepreciacionTest, TheRemainingLifeWalksTheBooksRowsUpToTheMonth) {
 QStringList estado(db::Transaction& transaccion, const char* tabla, const char* marca) {
     QStringList filas;
     db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MATID, ANO, MES, DEPRECIACION FROM ") +
-                                                  texto(tabla) + QStringLiteral(" ORDER BY MATID, ANO, MES"));
+                                                  textoDepreciacion(tabla) +
+                                                  QStringLiteral(" ORDER BY MATID, ANO, MES"));
     q.execute(transaccion);
     while (q.next())
         filas << q.asString(0) + u' ' + q.asString(1) + u'/' + q.asString(2) + u' ' +
                      QString::number(q.isNull(3) ? 0.0 : q.asDouble(3), 'f', 2);
-    db::Statement m(transaccion.attachment(),
-                    QStringLiteral("SELECT MATID, ") + texto(marca) + QStringLiteral(" FROM MATERIAL ORDER BY MATID"));
+    db::Statement m(transaccion.attachment(), QStringLiteral("SELECT MATID, ") + textoDepreciacion(marca) +
+                                                  QStringLiteral(" FROM MATERIAL ORDER BY MATID"));
     m.execute(transaccion);
     while (m.next())
         filas << m.asString(0) + QStringLiteral(" mark ") +

@@ -11,8 +11,8 @@ namespace {
 
 const QString kInicial = QStringLiteral("01/03/2024");
 const QString kFinal = QStringLiteral("31/03/2024");
-const QString kFinalizado = QStringLiteral("Proceso de Regenerar Comprobantes ha finalizado.");
-const QString kAdvertencias = QStringLiteral("Se Produjeron Advertencias al Regenerar Comprobantes.");
+const QString kRegeneracionFinalizada = QStringLiteral("Proceso de Regenerar Comprobantes ha finalizado.");
+const QString kAdvertenciasRegeneracion = QStringLiteral("Se Produjeron Advertencias al Regenerar Comprobantes.");
 
 // The exit "01 0007" of SalidaPrueba, posted, a write-off of asset 1: its voucher "SC 01 0007".
 class RegeneracionTest : public SalidaPrueba {
@@ -50,7 +50,7 @@ TEST_F(RegeneracionTest, AVoucherIsWrittenWhereNoneIsAndAnExistingOneIsSkippedRe
     ASSERT_EQ(primero.size(), 1) << m_ui.transcript().join(u'\n').toStdString();
     const int lineas = lineasContables();
     ASSERT_GT(lineas, 0);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kRegeneracionFinalizada});
     EXPECT_TRUE(m_ui.progress().contains(QStringLiteral("progress \"Regenerando Salidas ...\" \"\" 0/1")))
         << m_ui.progress().join(u'\n').toStdString();
 
@@ -69,7 +69,7 @@ TEST_F(RegeneracionTest, AVoucherIsWrittenWhereNoneIsAndAnExistingOneIsSkippedRe
     EXPECT_EQ(comprobantes(), segundo) << "a posted voucher is kept";
     EXPECT_EQ(advertencias(), QStringList{QStringLiteral(
                                   "Comprobante en Contabilidad Asentado: Tipo Comprobante Prefijo Numero SA010007")});
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado}) << "the listed voucher is no warning";
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kRegeneracionFinalizada}) << "the listed voucher is no warning";
 }
 
 TEST_F(RegeneracionTest, DocumentsOutsideTheSelectionAreNotTouched) {
@@ -132,7 +132,7 @@ TEST_F(RegeneracionTest, AnExitIntoServiceOfAPrivateCompanyIsSkipped) {
     variable("GAF_GTIPOEMPRESA", "P");
     regenerar(false);
     EXPECT_TRUE(comprobantes().isEmpty());
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kRegeneracionFinalizada});
     variable("GAF_GTIPOEMPRESA", "O");
     regenerar(false);
     EXPECT_EQ(comprobantes().size(), 1) << m_ui.transcript().join(u'\n').toStdString();
@@ -148,7 +148,7 @@ TEST_F(RegeneracionTest, AFailingBuilderLeavesTheOldVoucher) {
     regenerar(true);
     EXPECT_EQ(comprobantes(), viejo);
     EXPECT_EQ(lineasContables(), lineas);
-    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kFinalizado, kAdvertencias}));
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kRegeneracionFinalizada, kAdvertenciasRegeneracion}));
     EXPECT_FALSE(advertencias().isEmpty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(RegeneracionLlaveCompartida, EachKindReplacesItsOwnVoucher) {
     EXPECT_FALSE(despues.contains(QStringLiteral("Reclasificacion=") + reclasificacion));
     EXPECT_EQ(despues.filter(QStringLiteral("Reintegro=")).size(), 1);
     EXPECT_EQ(despues.filter(QStringLiteral("Reclasificacion=")).size(), 1);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{kRegeneracionFinalizada});
 }
 
 TEST_F(RegeneracionLlaveCompartida, TwoVouchersThatStillMatchLeaveTheDocumentAloneWithALine) {
@@ -271,7 +271,7 @@ TEST_F(RegeneracionLlaveCompartida, TwoVouchersThatStillMatchLeaveTheDocumentAlo
     EXPECT_EQ(vouchers(), antes);
     EXPECT_EQ(advertencias(), QStringList{QStringLiteral(
                                   "Comprobante en Contabilidad Repetido: Tipo Comprobante Prefijo Numero RE01RE5")});
-    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kFinalizado, kAdvertencias}));
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kRegeneracionFinalizada, kAdvertenciasRegeneracion}));
 }
 
 // A return builder that, as a hand-over to the posting service may, shows a box and writes a line
@@ -306,11 +306,11 @@ TEST_P(RegeneracionRetenida, ADocumentLeftAloneShowsNothingOfItsBuilder) {
     QStringList lineas;
     if (c.conservado) {
         ASSERT_EQ(despues.size(), antes.size() + 1) << despues.join(u'|').toStdString();
-        EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Aviso del comprobante"), kFinalizado}));
+        EXPECT_EQ(m_ui.messageTexts(), (QStringList{QStringLiteral("Aviso del comprobante"), kRegeneracionFinalizada}));
         lineas << QStringLiteral("Linea del comprobante");
     } else {
         EXPECT_EQ(despues, antes);
-        EXPECT_EQ(m_ui.messageTexts(), QStringList{kFinalizado});
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{kRegeneracionFinalizada});
     }
     if (*c.linea)
         lineas << QString::fromLatin1(c.linea);
@@ -352,7 +352,7 @@ TEST_F(RegeneracionReclasificacion, TheReclassificationReplacesItsOwnVoucherAndL
     EXPECT_NE(despues.at(1), antes.at(0));
     EXPECT_TRUE(despues.at(1).startsWith(QStringLiteral("Comprobante Reclasificacion=")))
         << despues.at(1).toStdString();
-    EXPECT_EQ(m_ui.messageTexts().last(), kFinalizado);
+    EXPECT_EQ(m_ui.messageTexts().last(), kRegeneracionFinalizada);
 }
 
 } // namespace

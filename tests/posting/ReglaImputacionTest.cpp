@@ -42,7 +42,7 @@ TCuentasGrupo grupoDeLaLinea() {
     return g;
 }
 
-struct Caso {
+struct CasoImputacion {
     const char* nombre;
     const char* tipoMov;
     const char* tipoSal;
@@ -57,7 +57,7 @@ struct Caso {
     std::vector<TMovimientoCuenta> cuentas; // in the order in, out
 };
 
-const Caso casos[] = {
+const CasoImputacion casos[] = {
     {"EN into the warehouse", "EN", "", "", Servicio, true, false, false, 100, 1, "DEP_I", {{11, true, 100}}},
     {"EN into a service", "EN", "", "", Servicio, false, false, false, 100, 1, "DEP_I,DEP_E,SER_I", {}},
     {"EX in comodato EC",
@@ -324,10 +324,10 @@ const Caso casos[] = {
      {{15, true, 100}, {10, false, 100}}},
 };
 
-class ReglaImputacion : public ::testing::TestWithParam<Caso> {};
+class ReglaImputacion : public ::testing::TestWithParam<CasoImputacion> {};
 
 TEST_P(ReglaImputacion, MovesTheColumnsAndAccountsOfItsRow) {
-    const Caso& c = GetParam();
+    const CasoImputacion& c = GetParam();
     TLineaImputacion linea;
     linea.TipoMov = QString::fromLatin1(c.tipoMov);
     linea.TipoSal = QString::fromLatin1(c.tipoSal);
@@ -358,7 +358,7 @@ TEST_P(ReglaImputacion, MovesTheColumnsAndAccountsOfItsRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, ReglaImputacion, ::testing::ValuesIn(casos),
-                         [](const ::testing::TestParamInfo<Caso>& info) {
+                         [](const ::testing::TestParamInfo<CasoImputacion>& info) {
                              std::string nombre;
                              for (const char* p = info.param.nombre; *p; ++p)
                                  nombre += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
