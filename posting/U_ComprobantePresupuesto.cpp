@@ -93,7 +93,7 @@ std::vector<FilaPresupuesto> FilasPresupuesto(TGlobalC& global, db::Transaction&
     return filas;
 }
 
-// Step 2: every account over its budget is asked about and needs the user's right or a
+// Every account over its budget is asked about and needs the user's right or a
 // supervisor's authorisation, recorded in the accounting log. False when the user says No.
 bool ControlarPresupuesto(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     interaction::Service& ui = interaction::service();
@@ -140,7 +140,7 @@ void Ejecutar(TGlobalC& global, db::Transaction& tr, const QString& sql, const Q
     q.execute(tr);
 }
 
-// Step 1: the inactive accounts of the voucher, in code order; empty when there are none.
+// The inactive accounts of the voucher, in code order; empty when there are none.
 QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     db::Statement q(global.Datos().BDContable,
                     QStringLiteral("SELECT DISTINCT P.CODIGO FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
@@ -153,7 +153,7 @@ QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QStrin
     return codigos;
 }
 
-// Step 7: the net of the memorandum accounts (classes 8 and 9), summed in hundredths.
+// The net of the memorandum accounts (classes 8 and 9), summed in hundredths.
 double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     const QVariant saldo = Valor(global, tr,
                                  QStringLiteral("SELECT SUM((") + kNetoLinea +
@@ -164,7 +164,7 @@ double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& m
     return saldo.isNull() ? 0.0 : saldo.toDouble();
 }
 
-// Step 8: the unbalanced voucher listed in the warnings file: appended to a batch's open file, or
+// The unbalanced voucher listed in the warnings file: appended to a batch's open file, or
 // in a file of its own opened in the text editor. False when the file cannot be made.
 bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& movId,
                          const TCabeceraComprobante& cabecera) {
@@ -196,7 +196,7 @@ bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& m
     return true;
 }
 
-// One row of the voucher's grouped lines, with what the checks of step 10 need of its account and
+// One row of the voucher's grouped lines, with what the line checks need of its account and
 // third party.
 struct LineaAgrupada {
     QString codigo;
@@ -245,7 +245,7 @@ QChar RegimenDeNit(TGlobalC& global, db::Transaction& tr, const QString& nit) {
     return r;
 }
 
-// Step 10: the first refusal among the grouped lines, shown once the progress window is closed.
+// The first refusal among the grouped lines, shown once the progress window is closed.
 std::optional<QString> ValidarLineas(TGlobalC& global, db::Transaction& tr, const QString& movId,
                                      const TCabeceraComprobante& cabecera) {
     const bool areaPorLinea = global.LeeVariable(QStringLiteral("GAREAADMMULNIVEL")) == kSi;
