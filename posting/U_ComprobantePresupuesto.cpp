@@ -337,7 +337,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     if (!EstadoPermiteAsiento(cabecera, movId, asentar))
         return false;
 
-    // 1. Inactive accounts.
+    // Inactive accounts.
     const QStringList inactivas = CuentasInactivas(global, tr, movId);
     if (!inactivas.isEmpty()) {
         QString texto = QStringLiteral("El Comprobante ") + cabecera.Nombre() +
@@ -349,13 +349,13 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         return false;
     }
 
-    // 2. Budget of the working month.
+    // Budget of the working month.
     static const QRegularExpression kMesCalendario(QStringLiteral("^(0[1-9]|1[0-2])$"));
     if (asentar && global.LeeVariableContable(QStringLiteral("GCTRLPRESUPUESTO")) == kSi &&
         kMesCalendario.match(global.MesTrabajo).hasMatch() && !ControlarPresupuesto(global, tr, movId))
         return false;
 
-    // 4. The prefix of the voucher's administrative area.
+    // The prefix of the voucher's administrative area.
     if (asentar && global.LeeVariableContable(QStringLiteral("GMANAREA")) == kSi) {
         const QString prefijoArea = Texto(
             Valor(global, tr, QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE AREADID = ?"), cabecera.areadId));
@@ -365,29 +365,29 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         }
     }
 
-    // 5. Fiscal year.
+    // Fiscal year.
     if (cabecera.fecha.year() != global.AnoFiscal) {
         ui.warning(QStringLiteral("Fecha no corresponde al Año Fiscal de la Empresa!!!"));
         return false;
     }
 
-    // 6. Negative lines become positive lines of the other side.
+    // Negative lines become positive lines of the other side.
     GirarLineasNegativas(global, tr, movId);
 
-    // 7. Memorandum accounts balance within a cent.
+    // Memorandum accounts balance within a cent.
     if (asentar && std::abs(TLib::Redondear(QStringLiteral("2"), SaldoCuentasOrden(global, tr, movId))) > 0.01) {
         ui.warning(QStringLiteral("Cuentas de orden desbalanceadas!!!"));
         return false;
     }
 
-    // 8. Totals, and the whole balance.
+    // Totals, and the whole balance.
     if (!global.Datos().ActualizarDBCRCont(tr, movId) && asentar) {
         ui.warning(QStringLiteral("Documento DESBALANCEADO!!!"));
         ListarDesbalanceado(global, tr, movId, cabecera);
         return false;
     }
 
-    // 9 and 10. Auxiliary accounts, the accounts' areas, withholdings.
+    // Auxiliary accounts, the accounts' areas, withholdings.
     if (asentar) {
         if (const std::optional<QString> rechazo = ValidarLineas(global, tr, movId, cabecera)) {
             ui.warning(*rechazo);
@@ -395,14 +395,14 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         }
     }
 
-    // 11.
+    // The voucher written, in its two phases.
     {
         const interaction::ProgressRun fase(asentar ? QStringLiteral("Asentando Comprobante Fase 1 de 2...")
                                                     : QStringLiteral("Reversando Comprobante Fase 1 de 2..."),
                                             QString(), 0);
     }
 
-    // 12. The stamp, and the audit row once the posting has committed.
+    // The stamp, and the audit row once the posting has committed.
     Ejecutar(global, tr, QStringLiteral("UPDATE MOVI SET FECASENT = ? WHERE MOVID = ?"),
              {asentar ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))) : QVariant(), movId});
     AuditarAsientoComprobante(global, tr, cabecera, asentar);
