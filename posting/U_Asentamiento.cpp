@@ -183,7 +183,7 @@ bool TAsiento::ConContable() const {
 TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     TResultadoAsiento resultado = TResultadoAsiento::Fallido;
     TDatosC& datos = m_global.Datos();
-    // C5, sound form: with the integration on, a kind that writes a voucher does not go on
+    // With the integration on, a kind that writes a voucher does not go on
     // without the accounting database; the connection is tried once more (it shows its own
     // failure).
     const bool integracion = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S";
@@ -206,7 +206,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     }
     m_sentencias.clear();
     m_transaccion.reset(); // rolls back what was not confirmed
-    // C12.
+    // An interactive run that wrote warnings tells so and opens the file.
     CerrarProgreso();
     if (m_advertencias && m_interactivo)
         m_global.TerminarAdvertencias(

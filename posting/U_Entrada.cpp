@@ -239,7 +239,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     TGlobalC& global = *GlobalC;
     db::Attachment& empresa = global.Datos().BDActual;
     const double umbral = global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble();
-    // E1: the cheap movable lines.
+    // The cheap movable lines.
     struct Linea {
         QVariant matId, costo;
     };
@@ -354,7 +354,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         fecha = e.value(2);
         areadId = global.ManejaAreas ? NuloSiVacio(e.value(3)) : QVariant();
         e.close();
-        // X1: the real destinations of the lines, but the components', which follow their principal.
+        // The real destinations of the lines, but the components', which follow their principal.
         db::Statement q(empresa,
                         QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
                                        "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
@@ -442,41 +442,41 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
     TGlobalC& global = *GlobalC;
     TAsiento asiento(global, QStringLiteral("EN"), transaid, asentar, interactivo, true);
     const TResultadoAsiento resultado = asiento.Ejecutar([&](TAsiento& a) {
-        if (!a.AbrirAdvertencias()) // P1, R1
+        if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
         const QString id = a.Transaid();
         db::Transaction& tr = a.Transaccion();
         const QVariant bodega = IdServicio(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         // Every check before anything is changed.
-        if (ReversarSalidasAutomaticas(id, asentar)) // P2, R2
+        if (ReversarSalidasAutomaticas(id, asentar)) // other documents holding its assets
             return TResultadoAsiento::Rechazado;
-        // P3. On reversal the chain's one check, the posted automatic exits, is the question just
+        // On reversal the chain's one check, the posted automatic exits, is the question just
         // answered: they are reversed inside this transaction.
         if (asentar && ValidarEntrada(id, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
-        if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE")))) // P4, R4
+        if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;
         if (!asentar) {
             if (blanco(destino) != blanco(bodega) &&
                 !interaction::service().confirm(QStringLiteral("Al reversar la entrada el sistema creara la "
                                                                "correspondiente salida a servicio, esta seguro de "
                                                                "reversarla?"),
-                                                interaction::Button::No)) // R5
+                                                interaction::Button::No))
                 return TResultadoAsiento::Rechazado;
             db::Statement baja(a.Empresa(), QStringLiteral("SELECT FIRST 1 M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON "
                                                            "M.MATID = D.MATID WHERE D.TRANSAID = ? AND M.FEC_BAJA IS "
                                                            "NOT NULL ORDER BY D.DETRANSAID"));
             baja.bind(id);
             baja.execute(tr);
-            if (baja.next()) // R10
+            if (baja.next()) // an asset written off since
                 return RechazarLinea(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
                                             baja.asString(0).trimmed());
             baja.close();
-            if (EliminarSalidasAutomaticas(tr, id)) // R2's walk, inside the reversal
+            if (EliminarSalidasAutomaticas(tr, id)) // its automatic exits, inside the reversal
                 return TResultadoAsiento::Rechazado;
         } else {
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}}); // P5
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
             try {
                 Ejecutar(a,
                          QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
@@ -485,16 +485,16 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             } catch (const db::Error&) {
                 // The lines keep the mark they had.
             }
-            if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // P6
+            if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
                 Ejecutar(a, QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
                 if (!destino.isNull())
                     Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {destino, id});
             }
         }
-        const std::vector<TLineaEntrada> lineas = LeerLineas(a); // P7, R6
+        const std::vector<TLineaEntrada> lineas = LeerLineas(a);
         const QString titulo = QStringLiteral("Asentando Entrada");
         a.Progreso(titulo, titulo, static_cast<int>(lineas.size()) + 1);
-        if (ConComprobante(a)) { // P8, R7
+        if (ConComprobante(a)) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteEntrada(tr, id, asentar, interactivo)) {
                 a.CerrarProgreso();
@@ -521,7 +521,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                                                                 "VALUES (?, ?) MATCHING (MATID)"));
             db::Statement lugarPrincipal(a.Empresa(), QStringLiteral("SELECT SERVICIOID, RESPONSABLE FROM SALAJUSTES "
                                                                      "WHERE MATID = ? AND ANO = ? AND MES = ?"));
-            for (const TLineaEntrada& l : lineas) { // P10
+            for (const TLineaEntrada& l : lineas) { // each asset enters the warehouse
                 a.Avanzar(titulo);
                 QVariant servicio = bodega, responsable = recibe;
                 if (l.componente) {
@@ -557,16 +557,16 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 if (!componentes.Crear(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MarcarAsentado(); // P11
+            a.MarcarAsentado();
             Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {id});
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
-            if (tipoSal != u"CO" && tipoSal != u"TF") { // P12
+            if (tipoSal != u"CO" && tipoSal != u"TF") { // the automatic exclusion of cheap movables
                 bool fallo = false;
                 GenerarExclusionAutomatica(tr, id, true, fallo, interactivo);
                 if (fallo)
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this); // P13
+            a.MovimientosImputacion(*this);
         } else {
             const QVariant sistema = IdServicio(QStringLiteral("00"));
             db::Statement material(
@@ -577,7 +577,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                     "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
             db::Statement companero(a.Empresa(),
                                     QStringLiteral("UPDATE MATERIALSELF SET MATIDCOMP = NULL WHERE MATID = ?"));
-            for (const TLineaEntrada& l : lineas) { // R9
+            for (const TLineaEntrada& l : lineas) { // each asset back to the system's service
                 a.Avanzar(titulo);
                 if (sistema.isNull())
                     return RechazarLinea(a, QStringLiteral("Advertencia al Reversar, el Material ") + l.codigo +
@@ -602,7 +602,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 if (!componentes.Eliminar(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this); // R11, while the entry still reads as posted
+            a.MovimientosImputacion(*this); // while the entry still reads as posted
             Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {id});
             a.MarcarAsentado();
         }
@@ -611,6 +611,6 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         return TResultadoAsiento::Completado;
     });
     if (asentar && Completado(resultado))
-        GenerarSalidasAutomaticas(transaid, interactivo); // P16, after the commit
+        GenerarSalidasAutomaticas(transaid, interactivo); // after the commit
     return NoCompletado(resultado);
 }
