@@ -23,6 +23,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
+#include "app/U_VerTexto.h"
 #include "app/U_VistaPrevia.h"
 #include "catalogs/U_Gcmat.h"
 #include "catalogs/U_ModuloCatalogos.h"
@@ -125,6 +126,7 @@ int main(int argc, char* argv[]) {
     RegistrarLogBackupRestore(ui.windows(), global);
     RegistrarAcercaDeSig(ui.windows(), global);
     RegistrarAsesoresZarn(ui.windows());
+    RegistrarVerTexto(ui.windows());
     RegistrarPiensa(ui.windows(), global);
     RegistrarConsecutivos(ui.windows(), global);
     RegistrarCatalogos(ui.windows(), global, catalogos, datosAc);

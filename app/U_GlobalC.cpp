@@ -1,5 +1,7 @@
 #include "app/U_GlobalC.h"
 
+#include "app/U_ArchivoTexto.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_Terminal.h"
 #include "platform/db/Error.h"
@@ -164,7 +166,7 @@ void TGlobalC::CerrarAdvertencias() {
 void TGlobalC::EscribirAdvertencia(const QString& linea) {
     if (!m_advertencias)
         return;
-    m_advertencias->write(text::toWin1252(linea + QStringLiteral("\r\n")));
+    m_advertencias->write((linea + QStringLiteral("\r\n")).toUtf8());
     HayAdvertencias = true;
 }
 
@@ -312,11 +314,7 @@ void TGlobalC::TerminarAdvertencias(const QString& aviso) {
 }
 
 void TGlobalC::MostrarArchivoAdvertencias() {
-    try {
-        interaction::service().open(interaction::ProgramRole::TextEditor, ArchivoAdvertencias());
-    } catch (const interaction::StartError&) {
-        // The warnings stay in the file when no editor can be started.
-    }
+    UArchivoTexto::Mostrar(ArchivoAdvertencias());
 }
 
 bool TGlobalC::EjecutarEvento(const QString& nombre) {

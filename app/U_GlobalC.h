@@ -193,8 +193,8 @@ public:
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);
-    // Opens the warnings file in the text editor; the warnings stay in the file when no editor
-    // can be started.
+    // Opens the warnings file (written in UTF-8) in the text editor, or in the program's reading
+    // window when no editor can be started (U_ArchivoTexto).
     void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 

@@ -14,7 +14,5 @@ TGrupmat::TGrupmat(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("DESCRIP"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .largoCodigo = 11,
-                    .largoNombre = 40},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
                    parent) {}

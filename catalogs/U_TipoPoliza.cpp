@@ -16,7 +16,5 @@ TTipoPoliza::TTipoPoliza(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                     .etiquetaNombre = QStringLiteral("Descripcion"),
                     .codigoMayusculas = false,
                     .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .codigoSistemaFijo = true,
-                    .largoCodigo = 10,
-                    .largoNombre = 50},
+                    .codigoSistemaFijo = true},
                    parent) {}

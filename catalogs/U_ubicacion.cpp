@@ -14,7 +14,5 @@ TUbicacion::TUbicacion(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("NOMUBICA"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .largoCodigo = 6,
-                    .largoNombre = 40},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
                    parent) {}

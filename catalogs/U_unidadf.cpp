@@ -15,7 +15,5 @@ TUnidadF::TUnidadF(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .largoCodigo = 6,
-                    .largoNombre = 40},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
                    parent) {}

@@ -1,5 +1,7 @@
 #include "documents/U_ImpresionDocumento.h"
 
+#include "app/U_ArchivoTexto.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -409,11 +411,7 @@ void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabeza
                         QStringLiteral(" ") + resultado + u'\n')
                            .toUtf8());
         registro.close();
-        try {
-            interaction::service().open(interaction::ProgramRole::TextEditor, errores);
-        } catch (const interaction::StartError& e) {
-            interaction::service().error(e.message());
-        }
+        UArchivoTexto::Mostrar(errores);
     }
 }
 

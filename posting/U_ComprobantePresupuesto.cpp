@@ -188,11 +188,7 @@ bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& m
     if (enLote)
         return true;
     global.CerrarAdvertencias();
-    try {
-        interaction::service().open(interaction::ProgramRole::TextEditor, global.ArchivoAdvertencias());
-    } catch (const interaction::StartError&) {
-        // The listing stays in the file when no editor can be started.
-    }
+    global.MostrarArchivoAdvertencias();
     return true;
 }
 

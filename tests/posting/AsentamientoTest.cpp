@@ -133,7 +133,7 @@ TEST_F(AsentamientoTest, TheHeaderStateOfAnotherUserRefuses) {
         EXPECT_EQ(asentado(), c.yaAsentado);
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QString lineas = QString::fromLatin1(archivo.readAll());
+        const QString lineas = QString::fromUtf8(archivo.readAll());
         if (c.interactivo) {
             EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.texto)});
             EXPECT_TRUE(lineas.isEmpty());
@@ -267,7 +267,7 @@ TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
         EXPECT_EQ(r, TResultadoAsiento::Fallido);
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QString lineas = QString::fromLatin1(archivo.readAll());
+        const QString lineas = QString::fromUtf8(archivo.readAll());
         const QString cabeza = QStringLiteral("Advertencia al actualizar el Material : A1\n\n");
         if (interactivo) {
             ASSERT_EQ(m_ui.messageTexts().size(), 1);
@@ -377,7 +377,7 @@ TEST_F(AsentamientoTest, ABatchPostingKeepsTheWarningsFileItFindsOpenWhileAForms
         m_global.CerrarAdvertencias();
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromLatin1(archivo.readAll()),
+        EXPECT_EQ(QString::fromUtf8(archivo.readAll()),
                   interactivo ? QString() : QStringLiteral("de un documento anterior\r\n"));
     }
 }
