@@ -17,7 +17,6 @@ TAvaluo::TAvaluo(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
     DBDETALLE->setObjectName(QStringLiteral("DBDETALLE"));
     DBDETALLE->setField(&d.DCabecera, QStringLiteral("DETALLE"));
     DBDETALLE->setFixedHeight(60);
-    DBDETALLE->installEventFilter(this);
     AgregarCampo(QStringLiteral("Concepto u Objeto"), DBDETALLE);
     TerminarCampos();
     for (QWidget* w : std::initializer_list<QWidget*>{DBDetalle, DBRegistro, lblSerial})

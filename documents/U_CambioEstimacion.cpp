@@ -57,7 +57,6 @@ TCambioEstimacion::TCambioEstimacion(TGlobalC& global, TGLobalAC& globalAC, TDat
     for (QLineEdit* e : {EdVUtil, EdVUtilNicsp}) {
         e->setValidator(ValidadorVida(e));
         e->setMaximumWidth(120);
-        e->installEventFilter(this);
     }
     lbltextp = etiqueta("lbltextp", QStringLiteral("Periodo:"));
     lblperiodo = etiqueta("lblperiodo", QString());

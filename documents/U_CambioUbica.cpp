@@ -20,9 +20,9 @@ TCambioUbica::TCambioUbica(TGlobalC& global, TGLobalAC& globalAC, TDatosDocument
     : TfrmDocumento(global, globalAC, datos, ParametrosCambioUbica(), std::move(rutina), parent) {
     EtiquetaNumero(QStringLiteral("Cambio Ubicaciòn Nro."));
     Origen = &CajaCabecera(QStringLiteral("Ubicación Origen"), "edUbicaOrigen", "btnUbicaOrigen", "lblUbicaOrigen",
-                           CajaUbicacion("UBICACIONID"), false);
+                           CajaUbicacion("UBICACIONID"), true);
     Destino = &CajaCabecera(QStringLiteral("Ubicación Destino"), "edUbicaDestino", "btnUbicaDestino", "lblUbicaDestino",
-                            CajaUbicacion("UBICADESTINO"), false);
+                            CajaUbicacion("UBICADESTINO"), true);
     for (TCajaCodigo* c : {Origen, Destino}) {
         c->Caja->setToolTip(QStringLiteral("Ubicacion"));
         c->Caja->setMaxLength(8);
@@ -44,8 +44,9 @@ TCambioUbica::TCambioUbica(TGlobalC& global, TGLobalAC& globalAC, TDatosDocument
 }
 
 void TCambioUbica::AlEditar() {
+    // The boxes only a new document fills are the locations, which an edit leaves open unless the
+    // document has lines: the reversal returns every asset to the origin.
     ActualizaLookup();
-    // The reversal returns every asset to the origin: a document with lines keeps its locations.
     const data::ClientDataSet& lineas = Reglas().Documento().Lineas;
     const bool conLineas = lineas.isActive() && !lineas.isEmpty() && !lineas.value(u"MATID").isNull();
     for (TCajaCodigo* c : {Origen, Destino}) {
@@ -79,7 +80,7 @@ std::optional<TArticuloLinea> TCambioUbica::ArticuloSalida() {
     m_rehusado = true;
     EdArticulo->clear();
     lblArticulo->clear();
-    EdArticulo->setFocus();
+    Reenfocar(EdArticulo);
     return std::nullopt;
 }
 

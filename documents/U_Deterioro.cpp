@@ -47,8 +47,6 @@ TDeterioro::TDeterioro(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     lblAumenDismin = etiqueta("lblAumenDismin", QStringLiteral("Aumento / Disminución"));
     lblDeprecia = etiqueta("lblDeprecia", QStringLiteral("Deprec. Acumulada"));
     lblDeterioro = etiqueta("lblDeterioro", QStringLiteral("Deterioro Acumulado"));
-    for (QWidget* w : std::initializer_list<QWidget*>{DBPorcentaje, DBvalordete})
-        w->installEventFilter(this);
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, DBPorcentaje, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, DBvalordete});
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
@@ -113,7 +111,7 @@ void TDeterioro::PorcentajeSalida() {
         return;
     interaction::service().message(
         QStringLiteral("El porcentaje a deteriorar debe ser un valor numerico entre 1 y 100."));
-    DBPorcentaje->setFocus();
+    Reenfocar(DBPorcentaje);
 }
 
 void TDeterioro::ValorSalida() {
@@ -122,7 +120,7 @@ void TDeterioro::ValorSalida() {
     const std::optional<double> v = ValorTecleado(DBvalordete->text());
     if (!v) {
         interaction::service().warning(QStringLiteral("Valor a deteriorar Inválido."));
-        DBvalordete->setFocus();
+        Reenfocar(DBvalordete);
         return;
     }
     if (DBvalordete->text().trimmed().isEmpty())

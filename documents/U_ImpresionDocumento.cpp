@@ -178,7 +178,7 @@ void AbrirSaldosNIIF(data::ClientDataSet& ds, const QString& transaId) {
     Abrir(ds,
           QStringLiteral(
               "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, tr.COSTOTNIIF, "
-              "tr.RETENDOC, dtr.DETRANSAID, dtr.COSTOU, dtr.COSTOUNIIF, dtr.AUMENTO, dtr.DISMINUCION, "
+              "tr.RETENDOC, tr.TIPOSAL, dtr.DETRANSAID, dtr.COSTOU, dtr.COSTOUNIIF, dtr.AUMENTO, dtr.DISMINUCION, "
               "dtr.DEPRECIACIONNIIF, dtr.FECCOMPRA feccomp, s.CODSERVI, s.NOMSERVI, m.MATID, m.CODIGO codmat, m.DESMAT "
               "material, m.UNIDAD, m.MODELO, m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, m.PROVEEDOR proveedor, "
               "rec.NOMBRE recibido, rec.NIT nitrecibido, pc.CODIGO cuenta, pc.NOMBRE nomcuenta FROM TRANSA tr JOIN "

@@ -11,16 +11,13 @@
 
 void TReglasEstimaciones::TDeterioroBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     const QString caja = QStringLiteral("DBPorcentaje");
-    // The open form's box is what the user sees: a text that is not a number never reaches the
-    // field, which would keep the value before it.
-    if (FormaAbierta(d)) {
-        const QString texto = TextoCaja(d, caja).remove(u',').trimmed();
-        bool numero = false;
-        const double valor = texto.toDouble(&numero);
-        ds.setValue(u"PORCDETE", texto.isEmpty() ? QVariant() : numero ? QVariant(valor) : QVariant());
-        if (!texto.isEmpty() && !numero)
-            Rechazar(d, "Debe asignar un porcentaje valido.", caja);
-    }
+    // A text that is not a number never reaches the field, which would keep the value before it:
+    // the open form's box is what the user sees.
+    const QString texto = TextoCaja(d, caja).remove(u',').trimmed();
+    bool enCaja = false;
+    texto.toDouble(&enCaja);
+    if (!texto.isEmpty() && !enCaja)
+        Rechazar(d, "Debe asignar un porcentaje valido.", caja);
     const QVariant porcentaje = ds.value(u"PORCDETE");
     if (porcentaje.isNull())
         Rechazar(d, "Debe asignar un porcentaje", caja);

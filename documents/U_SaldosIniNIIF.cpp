@@ -61,10 +61,10 @@ TSaldosIniNIIF::TSaldosIniNIIF(TGlobalC& global, TGLobalAC& globalAC, TDatosDocu
         ui::DBEdit* e = EditorCampo(pnCamposDe, m.caja, &d.DLineas, m.campo);
         // At most 11 characters are typed; the value shown with its separators may be longer.
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,11}")), e));
-        e->installEventFilter(this);
         AgregarCampoDe(QString::fromUtf8(m.titulo), e);
-        data::FieldDef& def = d.Lineas.fieldDef(d.Lineas.fieldIndex(QString::fromLatin1(m.campo)));
-        def.editFormat = QStringLiteral("###########0.00");
+        // Edited without thousands separators.
+        d.Lineas.fieldDef(d.Lineas.fieldIndex(QString::fromLatin1(m.campo))).editFormat =
+            QStringLiteral("###########0.00");
         orden << e;
     }
     d.Lineas.fieldDef(d.Lineas.fieldIndex(u"COSTOUNIIF")).displayFormat = QStringLiteral("###,###,###,##.00");
@@ -159,7 +159,7 @@ bool TSaldosIniNIIF::MontoSalida(QWidget* campo) {
         const std::optional<double> v = ValorTecleado(e->text());
         if (!v) {
             interaction::service().warning(QString::fromUtf8(m.invalido));
-            e->setFocus();
+            Reenfocar(e);
             return false;
         }
         if (e->text().trimmed().isEmpty())

@@ -44,7 +44,6 @@ TTraslaComponentes::TTraslaComponentes(TGlobalC& global, TGLobalAC& globalAC, TD
     MostrarCampo(DBCostou, false);
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, EdArticuloP});
-    EdArticuloP->installEventFilter(this);
     connect(btnArticuloP, &QToolButton::clicked, this, [this] {
         if (EditandoDe())
             SelectorPrincipal();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -735,6 +736,10 @@ void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
 
 void TfrmDocumento::EtiquetaNumero(const QString& texto) {
     EtiquetaCampo(EdCampo1, texto);
+}
+
+void TfrmDocumento::Reenfocar(QWidget* campo) {
+    QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
 }
 
 void TfrmDocumento::EtiquetaCampo(QWidget* campo, const QString& texto) {

@@ -190,6 +190,8 @@ protected:
                            const QString& conjunto = QStringLiteral("Data1"));
     // The label of a box of the header or the line.
     void EtiquetaCampo(QWidget* campo, const QString& texto);
+    // The focus back in a box refused while it was left, once the move away has ended.
+    static void Reenfocar(QWidget* campo);
     // A service box left while the header is changed proposes the service's responsible in the
     // third-party box (cleared when the service has none); a blank service proposes nothing.
     void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);
