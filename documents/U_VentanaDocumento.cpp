@@ -180,6 +180,8 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     filaPrefijo->addWidget(DBPrefijo);
     filaPrefijo->addWidget(btnPrefijo);
     filaPrefijo->addStretch();
+    // The row keeps its box's height however much room the form has.
+    prefijo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     AgregarCampo(QStringLiteral("Prefijo"), prefijo);
     EdCampo1->setMaxLength(8);
     DBFecha = EditorCampo(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
