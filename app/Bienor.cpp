@@ -47,6 +47,7 @@
 #include "documents/U_Salidas.h"
 #include "documents/U_SalidasConfirma.h"
 #include "documents/U_TipoNovedades.h"
+#include "documents/U_TraslaBodegas.h"
 #include "documents/U_TraslaComponentes.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_cambiogrupocont.h"
@@ -162,6 +163,7 @@ int main(int argc, char* argv[]) {
     RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
     RegistrarTraslaComponentes(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
     RegistrarSaldosIniNIIF(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
+    RegistrarTraslaBodegas(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarCambioUbica(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarDeterioro(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarCambioEstimacion(principal.Ventanas(), global, globalAC, datosDocumentos);

@@ -26,18 +26,6 @@ const TTraslados::TFormaTraslado kFormaServicios{
     .codigo = "Código",
 };
 
-const TTraslados::TFormaTraslado kFormaBodegas{
-    .origen = {"Bodega Inicial", "EdBodini", "btnBtnBodini", "lblBodini"},
-    .destino = {"Bodega Final", "EdBodfin", "btnBtnBodfin", "lblBodfin"},
-    .entrega = {"Entrega", "Edentrega", "Btnentrega", "lblentrega"},
-    .recibe = {"Recibe", "Edrecibe", "btnrecibe", "lblrecibe"},
-    .destinoFijo = true,
-    .importar = "BtnImportar",
-    .acta = "Btnacta",
-    .eliminar = "BtnEliminar",
-    .codigo = "Codigo",
-};
-
 } // namespace
 
 TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
@@ -122,31 +110,9 @@ bool TTraslados::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
     return TfrmDocumento::CampoDeKeyDown(campo, tecla);
 }
 
-TTraslaBodegas::TTraslaBodegas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
-                               QWidget* parent)
-    : TTraslados(global, globalAC, datos, ParametrosTraslaBodegas(), kFormaBodegas, std::move(rutina), parent) {
-    EtiquetaNumero(QStringLiteral("Traslado Nro."));
-}
-
-void TTraslaBodegas::Imprimir() {
-    const bool soloAsentado = !Reglas().ImprimePendientes();
-    ImprimirDocumento([soloAsentado](data::ClientDataSet& ds,
-                                     const QString& id) { UImpresion::AbrirReporteTraslado(ds, id, soloAsentado); },
-                      QStringLiteral("RepAF_TraslaBodegas.fr3"),
-                      QStringLiteral("Traslado entre Bodegas - RepAF_TraslaBodegas.fr3"));
-}
-
-void TTraslaBodegas::ImprimirActa() {
-    ImprimirDocumento(UImpresion::AbrirActaTraslado, QStringLiteral("RepAF_ActadeTraslado.fr3"),
-                      QStringLiteral("Acta de Traslado - RepAF_ActadeTraslado.fr3"), QStringLiteral("TB"));
-}
-
 void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos) {
     ventanas.Registrar(QStringLiteral("TTraslados"), [&global, &globalAC, &datos](QWidget* padre) {
         return new TTraslados(global, globalAC, datos, {}, padre);
-    });
-    ventanas.Registrar(QStringLiteral("TTraslaBodegas"), [&global, &globalAC, &datos](QWidget* padre) {
-        return new TTraslaBodegas(global, globalAC, datos, {}, padre);
     });
     ventanas.Registrar(QStringLiteral("Tcambioresp"), [&global, &globalAC, &datos](QWidget* padre) {
         return new Tcambioresp(global, globalAC, datos, {}, padre);

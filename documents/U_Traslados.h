@@ -49,20 +49,5 @@ protected:
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
 };
 
-// "Traslados entre Bodegas": transfers of assets between two warehouses, handed over by a
-// deliverer and taken by a receiver; leaving a warehouse proposes its responsible. The origin and
-// the destination are fixed once the document is saved. Its report prints pending documents too
-// while GIMPSINASENTTRABOD holds a value other than "N"; its certificate only posted ones.
-class TTraslaBodegas : public TTraslados {
-    Q_OBJECT
-public:
-    TTraslaBodegas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina = {},
-                   QWidget* parent = nullptr);
-
-protected:
-    void Imprimir() override;
-    void ImprimirActa() override;
-};
-
-// Registers TTraslados, TTraslaBodegas and Tcambioresp, each created on first use, maximised and non-modal.
+// Registers TTraslados and Tcambioresp, each created on first use, maximised and non-modal.
 void RegistrarTraslados(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos);

@@ -8,7 +8,7 @@
 #include "bench/support/Entorno.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_SaldosIniNIIF.h"
-#include "documents/U_Traslados.h"
+#include "documents/U_TraslaBodegas.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/DataSource.h"

@@ -472,7 +472,7 @@ TEST_F(CambioUbicaTest, TheLocationsOfADocumentWithLinesStayAsTheyAre) {
 TEST_F(MovimientosIIPrueba, TheMainWindowsItemsOfTheSevenWindowsAreRegistered) {
     TVentanas ventanas;
     const auto nada = [] {};
-    RegistrarTraslados(ventanas, m_global, m_globalAC, *m_documentos);
+    RegistrarTraslaBodegas(ventanas, m_global, m_globalAC, *m_documentos);
     RegistrarTraslaComponentes(ventanas, m_global, m_globalAC, *m_documentos, nada);
     RegistrarCambioUbica(ventanas, m_global, m_globalAC, *m_documentos);
     RegistrarSaldosIniNIIF(ventanas, m_global, m_globalAC, *m_documentos, nada);
