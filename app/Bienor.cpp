@@ -29,8 +29,12 @@
 #include "catalogs/U_ModuloCatalogos.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_Unificar.h"
+#include "documents/U_Avaluo.h"
+#include "documents/U_CambioEstimacion.h"
+#include "documents/U_CambioUbica.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_DeEntradaActComp.h"
+#include "documents/U_Deterioro.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_Entradas.h"
 #include "documents/U_Exclusiones.h"
@@ -40,9 +44,12 @@
 #include "documents/U_Novedad.h"
 #include "documents/U_OpcFiltro.h"
 #include "documents/U_Reintegros.h"
+#include "documents/U_SaldosIniNIIF.h"
 #include "documents/U_Salidas.h"
 #include "documents/U_SalidasConfirma.h"
 #include "documents/U_TipoNovedades.h"
+#include "documents/U_TraslaBodegas.h"
+#include "documents/U_TraslaComponentes.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_cambiogrupocont.h"
 #include "platform/db/Client.h"
@@ -149,10 +156,20 @@ int main(int argc, char* argv[]) {
     // Return to the warehouse.
     RegistrarReintegros(principal.Ventanas(), global, globalAC, datosDocumentos);
     // Reclassification: the asset card's rows follow a completed posting or reversal.
-    RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, [&datosAc] {
+    // The asset card's rows follow a completed posting or reversal of a reclassification, a
+    // transfer of components and NIIF opening balances.
+    const auto refrescarMaterial = [&datosAc] {
         if (datosAc.TMaterial.isActive())
             datosAc.TMaterial.refresh();
-    });
+    };
+    RegistrarCambioGrupoCont(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
+    RegistrarTraslaComponentes(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
+    RegistrarSaldosIniNIIF(principal.Ventanas(), global, globalAC, datosDocumentos, refrescarMaterial);
+    RegistrarTraslaBodegas(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarCambioUbica(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarDeterioro(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarCambioEstimacion(principal.Ventanas(), global, globalAC, datosDocumentos);
+    RegistrarAvaluo(principal.Ventanas(), global, globalAC, datosDocumentos);
     // The novelty types and the novelties to an asset.
     RegistrarTipoNovedades(ui.windows(), global, datosDocumentos.Novedades());
     RegistrarNovedad(principal.Ventanas(), global, datosDocumentos.Novedades());
