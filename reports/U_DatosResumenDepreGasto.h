@@ -6,6 +6,8 @@
 // balance row's tenure; always the main book. Printed through a layout only.
 namespace UDatosResumenDepreGasto {
 
+using UDatosResumenDepre::TTerminosResumen;
+
 inline const QString kLayoutDetalle = QStringLiteral("RepAF_TotalResumenDepreDetGasto.fr3");
 inline const QString kLayoutResumen = QStringLiteral("RepAF_TotalResumenDepresindetGasto.fr3");
 inline const QString kTitulo = QStringLiteral("RESUMEN DE DEPRECIACIONES POR CUENTA DEBITO");

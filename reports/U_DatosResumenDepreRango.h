@@ -8,6 +8,8 @@
 // rows at once. Printed through a layout only.
 namespace UDatosResumenDepreRango {
 
+using UDatosResumenDepre::TTerminosResumen;
+
 inline const QString kLayoutDetalle = QStringLiteral("RepAF_TotalResumenDepreDetRango.fr3");
 inline const QString kLayoutResumen = QStringLiteral("RepAF_TotalResumenDepresindetRango.fr3");
 

@@ -28,15 +28,20 @@ TDialogoReporte::TDialogoReporte(TGlobalC& global, const QString& clase, const Q
 }
 
 namespace {
-// What is typed goes in capitals.
-void EnMayusculas(QLineEdit* caja) {
+// The month of a working month: "00" is January and "13" December.
+int MesDelPeriodo(const QString& mesTrabajo) {
+    return PosicionMesTrabajo(mesTrabajo) + 1;
+}
+
+} // namespace
+
+void TDialogoReporte::EnMayusculas(QLineEdit* caja) {
     QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& t) {
         const int cursor = caja->cursorPosition();
         caja->setText(t.toUpper());
         caja->setCursorPosition(cursor);
     });
 }
-} // namespace
 
 TDialogoReporte::TRango& TDialogoReporte::CrearRango(const char* inicio, const char* fin, const char* botonInicio,
                                                      const char* botonFin, const QString& catalogo, bool mayusculas) {
@@ -188,6 +193,42 @@ QPushButton* TDialogoReporte::CrearCancelar(const QString& texto) {
     return m_cancelar;
 }
 
+void TDialogoReporte::CrearFechas(const char* inicial, const char* final_) {
+    const int mes = MesDelPeriodo(m_global.MesTrabajo);
+    const int ano = m_global.AnoFiscal;
+    const auto caja = [this](const char* nombre, const QDate& fecha) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setInputMask(QStringLiteral("99/99/9999;_"));
+        c->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        c->installEventFilter(this);
+        return c;
+    };
+    m_fechaInicial = caja(inicial, QDate(ano, mes, 1));
+    m_fechaFinal = caja(final_, QDate(ano, mes, 1).addMonths(1).addDays(-1));
+}
+
+bool TDialogoReporte::FechasValidas() {
+    const struct {
+        QLineEdit* caja;
+        const char* vacia;
+    } fechas[] = {{m_fechaInicial, "Debe Digitar la Fecha Inicial"}, {m_fechaFinal, "Debe Digitar la Fecha Final"}};
+    for (const auto& f : fechas) {
+        const QString texto = f.caja->text();
+        if (FechaVacia(texto)) {
+            interaction::service().message(QString::fromLatin1(f.vacia));
+            f.caja->setFocus();
+            return false;
+        }
+        if (!FechaDe(texto).isValid()) {
+            interaction::service().message(QStringLiteral("'") + texto + QStringLiteral("' no es una fecha válida"));
+            f.caja->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 QGroupBox* TDialogoReporte::CajaCampos(const QString& titulo, const QList<std::pair<QString, QWidget*>>& campos) {
     auto* caja = new QGroupBox(titulo, this);
     auto* rejilla = new QGridLayout(caja);
@@ -259,6 +300,10 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
         o.incluirBodega = m_bodega->isChecked();
     if (m_titulo)
         o.titulo = m_titulo->text();
+    if (m_fechaInicial) {
+        o.fechaInicial = m_fechaInicial->text();
+        o.fechaFinal = m_fechaFinal->text();
+    }
     if (m_porCuenta || m_porGrupo)
         o.agrupacion = m_porCuenta && m_porCuenta->isChecked() ? TAgrupacion::Cuenta
                        : m_porGrupo && m_porGrupo->isChecked() ? TAgrupacion::Grupo
@@ -298,7 +343,8 @@ void TDialogoReporte::Ejecutar(const std::function<bool()>& abrir, const std::fu
     if (!abrir())
         return;
     // Hidden as a widget: hiding the dialog itself would end its modal run.
-    QWidget::setVisible(false);
+    if (m_ocultar)
+        QWidget::setVisible(false);
     try {
         producir();
     } catch (const db::Error& e) {
@@ -310,9 +356,11 @@ void TDialogoReporte::Ejecutar(const std::function<bool()>& abrir, const std::fu
     } catch (const report::Error& e) {
         interaction::service().error(e.message());
     }
-    m_volviendo = true;
-    QWidget::setVisible(true);
-    m_volviendo = false;
+    if (m_ocultar) {
+        m_volviendo = true;
+        QWidget::setVisible(true);
+        m_volviendo = false;
+    }
     raise();
     activateWindow();
     if (m_imprimir)
@@ -337,7 +385,8 @@ bool TDialogoReporte::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const TRango* r = RangoDe(watched);
         // Leaving for a picker or another window keeps the end as it is.
-        if (r && watched == r->inicio && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        if (r && r->copiarAlSalir && watched == r->inicio &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             SalirInicio(*r);
         return QDialog::eventFilter(watched, event);
@@ -350,8 +399,11 @@ bool TDialogoReporte::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (tecla == Qt::Key_Space) {
-        if (const TRango* r = RangoDe(watched)) {
-            Elegir(*r, static_cast<QLineEdit*>(watched));
+        QLineEdit* caja = m_espacios.value(qobject_cast<QWidget*>(watched));
+        if (!caja && RangoDe(watched))
+            caja = static_cast<QLineEdit*>(watched);
+        if (caja) {
+            Elegir(*RangoDe(caja), caja);
             return true;
         }
     }

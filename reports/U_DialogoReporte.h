@@ -39,6 +39,8 @@ public:
         QToolButton* botonInicio = nullptr;
         QToolButton* botonFin = nullptr;
         QString catalogo;
+        // Leaving the start entry copies it into the end entry ("ZZ" when it is empty).
+        bool copiarAlSalir = true;
     };
 
     TDialogoReporte(TGlobalC& global, const QString& clase, const QString& titulo, QWidget* parent = nullptr);
@@ -54,6 +56,8 @@ protected:
     QList<std::pair<QString, QWidget*>> RangosArticuloCuenta(bool conAcentos = false);
     // The entries of every range made, start and end of each in order.
     QList<QWidget*> CajasRangos() const;
+    // What is typed in the entry goes in capitals.
+    static void EnMayusculas(QLineEdit* caja);
     // The entry with its picker button beside it.
     static QWidget* ConBoton(QLineEdit* caja, QToolButton* boton);
     QComboBox* CrearMes(const char* nombre = "CmbMes");
@@ -79,6 +83,17 @@ protected:
     QGroupBox* CajaTitulo(const QString& titulo = QStringLiteral("Título "));
     // Lays the boxes out one under the other and the buttons made so far in a row under them.
     void Disponer(const QList<QWidget*>& cajas);
+
+    // The date pair "Fecha Inicial" / "Fecha Final" (masked, day first), proposed once from the
+    // first and last day of the working month ("00" January, "13" December) of the fiscal year.
+    void CrearFechas(const char* inicial = "EdFecini", const char* final_ = "edfecfin");
+    // The dates refused, each with its message and the focus on its entry: empty ("Debe Digitar la
+    // Fecha Inicial" / "Final") or no date; true when both hold a date.
+    bool FechasValidas();
+    // Space in `control` opens the picker of `caja`'s range for it.
+    void EspacioElige(QWidget* control, QLineEdit* caja) { m_espacios.insert(control, caja); }
+    // Whether the dialog hides while its preview or workbook is made (true) or stays visible.
+    void OcultarAlImprimir(bool ocultar) { m_ocultar = ocultar; }
 
     // The controls Return moves through, in order; Return in the last one focuses the print button.
     void OrdenRetorno(const QList<QWidget*>& orden) { m_orden = orden; }
@@ -108,6 +123,8 @@ protected:
     QRadioButton* m_porCuenta = nullptr;
     QRadioButton* m_porGrupo = nullptr;
     QLineEdit* m_titulo = nullptr;
+    QLineEdit* m_fechaInicial = nullptr;
+    QLineEdit* m_fechaFinal = nullptr;
     QPushButton* m_imprimir = nullptr;
     QPushButton* m_excel = nullptr;
     QPushButton* m_cancelar = nullptr;
@@ -123,6 +140,8 @@ private:
     bool m_mesCadaVez = true;
     bool m_mostrado = false;
     QHash<QWidget*, QWidget*> m_saltos;
+    QHash<QWidget*, QLineEdit*> m_espacios;
+    bool m_ocultar = true;
 };
 
 // Registers a report dialog under its class name: made on first use and kept until the program

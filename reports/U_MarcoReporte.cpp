@@ -24,6 +24,16 @@ int PosicionMesTrabajo(const QString& mesTrabajo) {
     return qBound(0, mesTrabajo.toInt() - 1, 11);
 }
 
+QDate FechaDe(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool FechaVacia(const QString& texto) {
+    QString digitos = texto;
+    digitos.remove(u'/').remove(u'_');
+    return digitos.trimmed().isEmpty();
+}
+
 void TSentencia::y(const QString& condicion, const QVariantList& v) {
     texto += QStringLiteral(" AND ") + condicion;
     valores += v;
@@ -135,13 +145,22 @@ QString SinSaltos(QString texto) {
 
 } // namespace
 
+std::function<QString(const QString&)> NombresMayores(TGlobalC& global) {
+    auto nombres = std::make_shared<QHash<QString, QString>>();
+    return [&global, nombres](const QString& codigo) {
+        const QString mayor = codigo.left(4);
+        if (!nombres->contains(mayor))
+            nombres->insert(mayor, global.BuscarCampo(mayor, QStringLiteral("PLANCUENTAS"), QStringLiteral("NOMBRE"),
+                                                      QStringLiteral("CODIGO")));
+        return nombres->value(mayor);
+    };
+}
+
 report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
                                          const TVariablesReporte& reporte, const report::DataSource& fila,
                                          report::VariableHandler propias) {
-    // The names of the four-character accounts, looked up once per print.
-    auto mayores = std::make_shared<QHash<QString, QString>>();
     return [&global, opciones, reporte, &fila, propias = std::move(propias),
-            mayores](const QString& nombre) -> std::optional<QVariant> {
+            mayores = NombresMayores(global)](const QString& nombre) -> std::optional<QVariant> {
         if (propias)
             if (std::optional<QVariant> v = propias(nombre))
                 return v;
@@ -187,13 +206,8 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
             }
             return QString();
         }
-        if (n == u"vnommayorcuenta") {
-            const QString mayor = Columna(fila, "codigo").left(4);
-            if (!mayores->contains(mayor))
-                mayores->insert(mayor, global.BuscarCampo(mayor, QStringLiteral("PLANCUENTAS"),
-                                                          QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")));
-            return mayores->value(mayor);
-        }
+        if (n == u"vnommayorcuenta")
+            return mayores(Columna(fila, "codigo"));
         return std::nullopt;
     };
 }

@@ -55,7 +55,17 @@ struct TOpcionesReporte {
     bool detalle = true;
     bool excluirDepreciados = false;
     bool excluirCostoCero = false;
+    // The date pair, as typed (day first), and the options of the reports that have one.
+    QString fechaInicial{};
+    QString fechaFinal{};
+    bool mostrarDepreciacion = false;
+    bool incluirBajas = false;
 };
+
+// The date a masked entry holds (day first); empty when it shows no date at all, invalid when
+// what it shows is no date.
+QDate FechaDe(const QString& texto);
+bool FechaVacia(const QString& texto);
 
 // The months of the month lists, "Enero" to "Diciembre".
 const QStringList& NombresMeses();
@@ -118,6 +128,10 @@ struct TRangoFiltro {
     QString fin;
 };
 QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien> tipo);
+
+// The name of the chart-of-accounts account whose code is the first four characters of a code
+// (empty when there is none), each looked up once for the life of the function.
+std::function<QString(const QString& codigo)> NombresMayores(TGlobalC& global);
 
 // The variables every report of the pattern answers, asked after the report's own ones (which
 // come first and may be empty): vnomemp, vnitemp, vtitulo (the title entry trimmed, or

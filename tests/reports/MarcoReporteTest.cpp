@@ -70,12 +70,12 @@ TEST_F(MarcoReporteTest, PermittedGroupsWarehouseAndTypeConditions) {
         SCOPED_TRACE(bodega);
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QString::fromLatin1(bodega));
         // The main warehouse row of A004 is also out of service; both leave it out.
-        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'S' WHERE MATID = 4"));
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'S' WHERE MATID = 104"));
         const TCondicionesReporte c(m_global, o);
         const QStringList quedan = codigos([&](TSentencia& s) { c.Bodega(s); });
         EXPECT_FALSE(quedan.contains(QStringLiteral("A012"))) << "a service kept as a warehouse";
         EXPECT_EQ(quedan.contains(QStringLiteral("A004")), *bodega == '\0') << "the main warehouse by its id";
-        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'N' WHERE MATID = 4"));
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'N' WHERE MATID = 104"));
         EXPECT_FALSE(codigos([&](TSentencia& s) { c.Bodega(s); }).contains(QStringLiteral("A004"))) << "out of service";
     }
     o.tipo = TTipoBien::Inmueble;

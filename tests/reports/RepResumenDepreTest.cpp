@@ -121,7 +121,7 @@ TEST_F(RepResumenDepreTest, PrintingHidesTheDialogAndBringsItBackAfterThePreview
     EXPECT_TRUE(m_datos.QGeneral.isActive()) << "the rows stay open";
 
     // A balance row's start month that is no number makes the statement fail.
-    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = 'XX' WHERE MATID = 1"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = 'XX' WHERE MATID = 101"));
     hijo<QLineEdit>("Edtitulo")->setText(QStringLiteral("MI TITULO"));
     m_vista.clearCalls();
     hijo<QPushButton>("Btnimprimir")->click();
@@ -130,7 +130,7 @@ TEST_F(RepResumenDepreTest, PrintingHidesTheDialogAndBringsItBackAfterThePreview
     EXPECT_EQ(m_vista.messages()[0].kind, interaction::MessageKind::Error);
     EXPECT_TRUE(dialogo().isVisible());
     EXPECT_EQ(hijo<QLineEdit>("Edtitulo")->text(), QStringLiteral("MI TITULO"));
-    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = '06' WHERE MATID = 1"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET MESINI = '06' WHERE MATID = 101"));
 
     QFile::remove(m_folder.file(QStringLiteral("RepAF_TotalResumenDepresindet.fr3")));
     hijo<QCheckBox>("ChkdetalleArt")->setChecked(false);

@@ -52,7 +52,6 @@ TEST_F(ResumenVariantesTest, BetweenPeriodsAddsTheRangesDepreciationAndTheOneBef
     EXPECT_DOUBLE_EQ(valor("A001", "depreaco").toDouble(), 10) << "equal months: the month's depreciation";
     EXPECT_DOUBLE_EQ(valor("A001", "depreant").toDouble(), 20) << "and the accumulation before it";
     EXPECT_FALSE(codigos().contains(QStringLiteral("A006"))) << "disposed of before the initial month";
-    EXPECT_EQ(m_datos.QGeneral.fieldIndex(QStringLiteral("depreparcial")), -1);
 
     ASSERT_TRUE(Rango::Abrir(m_global, Meses(1, 3)));
     EXPECT_DOUBLE_EQ(valor("A002", "depreaco").toDouble(), 150);
@@ -70,13 +69,14 @@ TEST_F(ResumenVariantesTest, BetweenPeriodsAddsTheRangesDepreciationAndTheOneBef
     o.detalle = false;
     ASSERT_TRUE(Rango::Abrir(m_global, o));
     EXPECT_EQ(codigos().join(u' '), QStringLiteral("168501 168502 168503"));
+    EXPECT_EQ(m_datos.QGeneral.fieldIndex(QStringLiteral("depreparcial")), -1);
     // 168501 in March: A001 A004 A005 A006 A008 A012 (10 a month) and A010 (5 a month).
     EXPECT_DOUBLE_EQ(valor("168501", "depreaco").toDouble(), 6 * 30 + 15);
     EXPECT_DOUBLE_EQ(valor("168501", "valbaja").toDouble(), 2400);
 }
 
 TEST_F(ResumenVariantesTest, BetweenPeriodsWithNiifReadsTheNiifCreditAccountsAndTheHomologousCodeForTypeE) {
-    m_datos.BDActual.execute(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO2649 = '16859001' WHERE PUCID = 5"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE PLANCUENTAS SET CODIGO2649 = '16859001' WHERE PUCID = 105"));
     const struct {
         const char *tipo, *propio, *leasing;
     } casos[] = {{"P", "168590", "168591"}, {"E", "16859001", "168591"}};
@@ -120,7 +120,7 @@ TEST_F(ResumenVariantesTest, ByDebitAccountTheTenureChoosesTheDebitAccountOfTheM
     EXPECT_EQ(valor("A003", "cuenta").toString(), QStringLiteral("GASTO DEP COMODATO"));
     EXPECT_DOUBLE_EQ(valor("A001", "valorcomp").toDouble(), 1200) << "never the NIIF rows";
 
-    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET VALORCOMP = 1500 WHERE MATID = 5"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET VALORCOMP = 1500 WHERE MATID = 105"));
     ASSERT_TRUE(Gasto::Abrir(m_global, o));
     EXPECT_DOUBLE_EQ(valor("A005", "valbaja").toDouble(), 1500) << "the detail from the asset's own value";
     o.detalle = false;
@@ -128,7 +128,7 @@ TEST_F(ResumenVariantesTest, ByDebitAccountTheTenureChoosesTheDebitAccountOfTheM
     EXPECT_EQ(codigos().join(u' '), QStringLiteral("5360 5361 5362"));
     EXPECT_DOUBLE_EQ(valor("5360", "valbaja").toDouble(), 1200) << "the totals from the balance row's";
 
-    m_datos.BDActual.execute(QStringLiteral("UPDATE GCMAT SET CTA_DEPEDB = NULL WHERE GCMATID = 1"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE GCMAT SET CTA_DEPEDB = NULL WHERE GCMATID = 101"));
     o.detalle = true;
     ASSERT_TRUE(Gasto::Abrir(m_global, o));
     EXPECT_EQ(codigos().join(u' '), QStringLiteral("A002 A003")) << "a credit account but no debit account";

@@ -62,8 +62,8 @@ TEST_F(ResumenDepreTest, TheDetailListsTheMonthsAssetsByTheirBoundsAndFilters) {
 }
 
 TEST_F(ResumenDepreTest, AnAssetWithoutPurchaseDateCountsAsBoughtInTheMonthAndTheExclusionDayIsIncluded) {
-    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = NULL WHERE MATID = 13"));
-    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = 7"),
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = NULL WHERE MATID = 113"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = 107"),
                              {QDateTime(QDate(2024, 3, 31), QTime(0, 0))});
     const QStringList codigos = abrir(Marzo());
     EXPECT_TRUE(codigos.contains(QStringLiteral("A013")));
@@ -110,8 +110,9 @@ TEST_F(ResumenDepreTest, TheTenureChoosesTheCreditAccountPerCompanyTypeAndBook) 
 }
 
 TEST_F(ResumenDepreTest, TheSummaryGivesOneRowPerAccountWithItsTotalsAndThePartialDepreciationSummed) {
-    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = MATID WHERE MES = '03' AND MATID IN "
-                                            "(1, 4)"));
+    m_datos.BDActual.execute(
+        QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = MATID - 100 WHERE MES = '03' AND MATID IN "
+                       "(101, 104)"));
     TOpcionesReporte o = Marzo();
     o.detalle = false;
     EXPECT_EQ(abrir(o).join(u' '), QStringLiteral("168501 168502 168503"));
@@ -132,7 +133,7 @@ TEST_F(ResumenDepreTest, TheSummaryGivesOneRowPerAccountWithItsTotalsAndTheParti
 }
 
 TEST_F(ResumenDepreTest, TheSummaryKeepsOnlyRowsHeldForSaleAsInTheWorkingPeriod) {
-    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = ? WHERE MATID = 2 AND MES = '02'"),
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = ? WHERE MATID = 102 AND MES = '02'"),
                              {QDateTime(QDate(2024, 2, 1), QTime(0, 0))});
     TOpcionesReporte o = Marzo();
     o.detalle = false;
@@ -250,7 +251,7 @@ TEST_F(LibroResumenDepreTest, TheDetailSheetHasItsHeadingGroupsLinesAndTotals) {
 }
 
 TEST_F(LibroResumenDepreTest, TheSummarySheetGroupsByTheFourCharacterAccountAndAnEmptyRunGivesAZeroTotal) {
-    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = 4 WHERE MES = '03' AND MATID = 2"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = 4 WHERE MES = '03' AND MATID = 102"));
     TOpcionesReporte o = Marzo();
     o.detalle = false;
     sheet::XlsxReader h = libro(o);

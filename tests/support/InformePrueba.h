@@ -24,9 +24,9 @@ protected:
         const char* desmat;
         double valor = 1200;
         double depreciacion = 10;
-        int gcmat = 1;
-        int grupmat = 1;
-        int servicio = 1;
+        int gcmat = 101;
+        int grupmat = 101;
+        int servicio = 101;
         const char* leasing = "";
         const char* enservicio = "S";
         const char* tipobien = "M";
@@ -55,67 +55,74 @@ protected:
         const struct {
             int id;
             const char *codigo, *nombre, *codigo2649, *nombreNiif;
-        } cuentas[] = {{1, "1685", "DEPRECIACION ACUMULADA", nullptr, nullptr},
-                       {2, "168501", "DEP EDIFICACIONES", "16850101", "DEP NIIF EDIFICACIONES"},
-                       {3, "168502", "DEP LEASING", nullptr, nullptr},
-                       {4, "168503", "DEP COMODATO", nullptr, nullptr},
-                       {5, "168590", "DEP NIIF PROPIOS", nullptr, nullptr},
-                       {6, "168591", "DEP NIIF LEASING", nullptr, nullptr},
-                       {7, "168592", "DEP NIIF COMODATO", nullptr, nullptr},
-                       {8, "1670", "EQUIPOS DE COMPUTO", nullptr, nullptr},
-                       {9, "5360", "GASTO DEPRECIACION", nullptr, nullptr},
-                       {10, "5361", "GASTO DEP LEASING", nullptr, nullptr},
-                       {11, "5362", "GASTO DEP COMODATO", nullptr, nullptr}};
+        } cuentas[] = {{101, "1685", "DEPRECIACION ACUMULADA", nullptr, nullptr},
+                       {102, "168501", "DEP EDIFICACIONES", "16850101", "DEP NIIF EDIFICACIONES"},
+                       {103, "168502", "DEP LEASING", nullptr, nullptr},
+                       {104, "168503", "DEP COMODATO", nullptr, nullptr},
+                       {105, "168590", "DEP NIIF PROPIOS", nullptr, nullptr},
+                       {106, "168591", "DEP NIIF LEASING", nullptr, nullptr},
+                       {107, "168592", "DEP NIIF COMODATO", nullptr, nullptr},
+                       {108, "1670", "EQUIPOS DE COMPUTO", nullptr, nullptr},
+                       {109, "5360", "GASTO DEPRECIACION", nullptr, nullptr},
+                       {110, "5361", "GASTO DEP LEASING", nullptr, nullptr},
+                       {111, "5362", "GASTO DEP COMODATO", nullptr, nullptr},
+                       {112, "8315", "BIENES TOTALMENTE DEPRECIADOS", nullptr, nullptr}};
         for (const auto& c : cuentas)
             b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE, CODIGO2649, NOMBRENIIF)"
                                      " VALUES (?, ?, ?, ?, ?)"),
                       {c.id, QString::fromLatin1(c.codigo), QString::fromLatin1(c.nombre), Texto(c.codigo2649),
                        Texto(c.nombreNiif)});
+        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP, CTA_INV, CTA_DEPEDB, CTA_DEPECR,"
+                                 " CTA_DEPLCR, CTA_DEPCCR, CTA_DEPENIIFCR, CTA_DEPLNIIFCR, CTA_DEPCNIIFCR, CTA_DEPLDB,"
+                                 " CTA_DEPCDB, CTA_ORDDB) VALUES (101, 'GC01', 'EQUIPO DE OFICINA', 108, 109, 102, 103,"
+                                 " 104, 105, 106, 107, 110, 111, 112)"));
+        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP) VALUES (102, 'GC02', 'SIN CUENTAS')"));
+        b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (101, 'GM01', 'MUEBLES')"));
+        b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (102, 'GM02', 'EQUIPOS')"));
         b.execute(
-            QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP, CTA_INV, CTA_DEPEDB, CTA_DEPECR,"
-                           " CTA_DEPLCR, CTA_DEPCCR, CTA_DEPENIIFCR, CTA_DEPLNIIFCR, CTA_DEPCNIIFCR, CTA_DEPLDB,"
-                           " CTA_DEPCDB) VALUES (1, 'GC01', 'EQUIPO DE OFICINA', 8, 9, 2, 3, 4, 5, 6, 7, 10, 11)"));
-        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP) VALUES (2, 'GC02', 'SIN CUENTAS')"));
-        b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (1, 'GM01', 'MUEBLES')"));
-        b.execute(QStringLiteral("INSERT INTO GRUPMAT (GRUPMATID, CODIGO, DESCRIP) VALUES (2, 'GM02', 'EQUIPOS')"));
-        b.execute(
-            QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (1, 'S01', 'SISTEMAS')"));
+            QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (101, 'S01', 'SISTEMAS')"));
         b.execute(QStringLiteral(
-            "INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (2, 'B00', 'ALMACEN GENERAL')"));
-        b.execute(QStringLiteral(
-            "INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (3, 'B01', 'BODEGA AUXILIAR', 'S')"));
-        b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (1, '800100', '800100',"
+            "INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (102, 'B00', 'ALMACEN GENERAL')"));
+        b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (103, 'B01', "
+                                 "'BODEGA AUXILIAR', 'S')"));
+        b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (101, '800100', '800100',"
                                  " 'PROVEEDOR UNO')"));
         activos({
-            {.id = 1, .codigo = "A001", .desmat = "ESCRITORIO"},
-            {.id = 2, .codigo = "A002", .desmat = "CAMIONETA", .valor = 6000, .depreciacion = 50, .leasing = "L"},
-            {.id = 3,
+            {.id = 101, .codigo = "A001", .desmat = "ESCRITORIO"},
+            {.id = 102, .codigo = "A002", .desmat = "CAMIONETA", .valor = 6000, .depreciacion = 50, .leasing = "L"},
+            {.id = 103,
              .codigo = "A003",
              .desmat = "EDIFICIO",
              .valor = 24000,
              .depreciacion = 100,
              .leasing = "CO",
              .tipobien = "I"},
-            {.id = 4, .codigo = "A004", .desmat = "SILLA EN ALMACEN", .servicio = 2, .enservicio = "N"},
-            {.id = 5, .codigo = "A005", .desmat = "ARCHIVADOR DADO DE BAJA", .baja = QDate(2024, 3, 15), .bajaVal = 50},
-            {.id = 6, .codigo = "A006", .desmat = "MESA DE BAJA ANTERIOR", .baja = QDate(2024, 2, 28)},
-            {.id = 7, .codigo = "A007", .desmat = "PC EXCLUIDO", .exclusion = QDate(2024, 3, 10)},
-            {.id = 8, .codigo = "A008", .desmat = "IMPRESORA DEPRECIADA", .depreciado = QDate(2024, 1, 31)},
-            {.id = 9, .codigo = "A009", .desmat = "SERVIDOR PRINCIPAL", .principal = "S"},
-            {.id = 10,
+            {.id = 104, .codigo = "A004", .desmat = "SILLA EN ALMACEN", .servicio = 102, .enservicio = "N"},
+            {.id = 105,
+             .codigo = "A005",
+             .desmat = "ARCHIVADOR DADO DE BAJA",
+             .baja = QDate(2024, 3, 15),
+             .bajaVal = 50},
+            {.id = 106, .codigo = "A006", .desmat = "MESA DE BAJA ANTERIOR", .baja = QDate(2024, 2, 28)},
+            {.id = 107, .codigo = "A007", .desmat = "PC EXCLUIDO", .exclusion = QDate(2024, 3, 10)},
+            {.id = 108, .codigo = "A008", .desmat = "IMPRESORA DEPRECIADA", .depreciado = QDate(2024, 1, 31)},
+            {.id = 109, .codigo = "A009", .desmat = "SERVIDOR PRINCIPAL", .principal = "S"},
+            {.id = 110,
              .codigo = "A010",
              .desmat = "DISCO DEL SERVIDOR",
              .valor = 300,
              .depreciacion = 5,
              .codigocomp = "C1"},
-            {.id = 11, .codigo = "A011", .desmat = "LAMPARA SIN CUENTAS", .gcmat = 2},
-            {.id = 12, .codigo = "A012", .desmat = "NEVERA", .grupmat = 2, .servicio = 3},
-            {.id = 13, .codigo = "A013", .desmat = "TABLERO COMPRADO DESPUES", .compra = QDate(2024, 4, 5)},
+            {.id = 111, .codigo = "A011", .desmat = "LAMPARA SIN CUENTAS", .gcmat = 102},
+            {.id = 112, .codigo = "A012", .desmat = "NEVERA", .grupmat = 102, .servicio = 103},
+            {.id = 113, .codigo = "A013", .desmat = "TABLERO COMPRADO DESPUES", .compra = QDate(2024, 4, 5)},
         });
-        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES (10, 9)"));
-        for (const char* layout : {"RepAF_TotalResumenDepreDet.fr3", "RepAF_TotalResumenDepresindet.fr3",
-                                   "RepAF_TotalResumenDepreDetRango.fr3", "RepAF_TotalResumenDepresindetRango.fr3",
-                                   "RepAF_TotalResumenDepreDetGasto.fr3", "RepAF_TotalResumenDepresindetGasto.fr3"})
+        b.execute(QStringLiteral("INSERT INTO MATERIALSELF (MATID, MATIDCOMP) VALUES (110, 109)"));
+        for (const char* layout :
+             {"RepAF_TotalResumenDepreDet.fr3", "RepAF_TotalResumenDepresindet.fr3", "RepAF_DeterioroXcc.fr3",
+              "RepAF_DeterioroXccDetalle.fr3", "RepAF_DepreciadosTotalmente.fr3", "RepAF_DepreciadosTotalmente2.fr3",
+              "RepAF_TotalResumenDepreDetRango.fr3", "RepAF_TotalResumenDepresindetRango.fr3",
+              "RepAF_TotalResumenDepreDetGasto.fr3", "RepAF_TotalResumenDepresindetGasto.fr3"})
             copiarLayout(QString::fromLatin1(layout));
     }
 
@@ -128,11 +135,11 @@ protected:
         db::Attachment& b = m_datos.BDActual;
         db::Transaction tr(b);
         db::Statement material(
-            b,
-            QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, CODIGOCOMP, DESMAT, GRUPMATID, FECCOMPRA, VALORCOMP,"
-                           " VALORCOMPNIIF, PROVEEDOR, TIPOBIEN, EXISTENCIA, FECEXCLUSION, FEC_BAJA, MESINI, ANOINI,"
-                           " FEC_DEPRE, PRINCIPAL, BAJA_VAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?, '06', 2023,"
-                           " ?, ?, ?)"));
+            b, QStringLiteral(
+                   "INSERT INTO MATERIAL (MATID, CODIGO, CODIGOCOMP, DESMAT, GRUPMATID, FECCOMPRA, VALORCOMP,"
+                   " VALORCOMPNIIF, PROVEEDOR, TIPOBIEN, EXISTENCIA, FECEXCLUSION, FEC_BAJA, MESINI, ANOINI,"
+                   " FEC_DEPRE, PRINCIPAL, BAJA_VAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 101, ?, 1, ?, ?, '06', 2023,"
+                   " ?, ?, ?)"));
         const QString columnas = QStringLiteral(
             " (MATID, ANO, MES, %1, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, SAAJUSTEXINF, "
             "SAAUMENTO,"
@@ -173,10 +180,23 @@ protected:
         return {};
     }
 
+    // An impairment document ("DE") of the date, posted or pending, with a line for each asset.
+    void deterioro(int id, const QDate& fecha, bool asentado, std::initializer_list<int> activos) {
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(
+            QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, MES, FECHASENTAD)"
+                           " VALUES (?, ?, 'DE', '00', ?, ?, ?, ?)"),
+            {id, Fecha(fecha), QString::number(id), fecha.year(),
+             QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0')), asentado ? Fecha(fecha) : QVariant()});
+        for (const int activo : activos)
+            b.execute(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, VALDETE) VALUES (?, ?, ?, 5)"),
+                      {id * 1000 + activo, id, activo});
+    }
+
     // The user ANA may see only the asset group GM01.
     void restringir() {
         m_global.UsuarioNombre = QStringLiteral("ANA");
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (7, 1)"));
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO GRUPMATPERMITIDOS (USUID, GRUPMATID) VALUES (7, 101)"));
     }
 
     void copiarLayout(const QString& archivo) {
