@@ -86,6 +86,7 @@
 #include "register/U_ReglasHojaVida.h"
 #include "register/U_ReglasImagen.h"
 #include "register/U_ReglasMaterial.h"
+#include "reports/U_RegistroReportes.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ int main(int argc, char* argv[]) {
     RegistrarOpcFiltro(ui.windows());
     RegistrarImportarArtEnt(ui.windows(), global);
     RegistrarImpActasSalidas(ui.windows(), global);
+    RegistrarReportes(ui.windows(), global);
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularMovimientos"),
                                           [&global, &globalAC] { RecalcularMovimientos(global, globalAC); });
     principal.Ventanas().RegistrarProceso(QStringLiteral("RecalcularSaldos"),

@@ -17,7 +17,10 @@ QByteArray utf8(const QString& text) {
 QString styleKey(const CellStyle& s) {
     return s.numberFormat + u'\x1f' + QString::number(s.bold) + u'\x1f' +
            (s.fontColor ? QString::number(*s.fontColor) : QString()) + u'\x1f' +
-           (s.fill ? QString::number(*s.fill) : QString()) + u'\x1f' + QString::number(s.border);
+           (s.fill ? QString::number(*s.fill) : QString()) + u'\x1f' + QString::number(s.border) + u'\x1f' +
+           QString::number(static_cast<int>(s.align)) + u'\x1f' + QString::number(static_cast<int>(s.verticalAlign)) +
+           u'\x1f' + (s.fontSize ? QString::number(*s.fontSize) : QString()) + u'\x1f' +
+           (s.borderColor ? QString::number(*s.borderColor) : QString()) + u'\x1f' + QString::number(s.mediumBottom);
 }
 
 QString cannotCreate(const QString& path) {
@@ -62,6 +65,29 @@ lxw_format* XlsxWriter::format(const CellStyle& style) {
     }
     if (style.border)
         format_set_border(f, LXW_BORDER_THIN);
+    if (style.mediumBottom)
+        format_set_bottom(f, LXW_BORDER_MEDIUM);
+    if (style.borderColor && (style.border || style.mediumBottom))
+        format_set_border_color(f, *style.borderColor);
+    switch (style.align) {
+    case HorizontalAlign::General:
+        break;
+    case HorizontalAlign::Left:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+    case HorizontalAlign::Center:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+    case HorizontalAlign::Right:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+    }
+    if (style.verticalAlign == VerticalAlign::Center)
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    else if (style.verticalAlign == VerticalAlign::Top)
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (style.fontSize)
+        format_set_font_size(f, *style.fontSize);
     m_formats.insert(key, f);
     return f;
 }
