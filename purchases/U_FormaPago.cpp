@@ -204,12 +204,10 @@ void TFormaPago::DBNavigatorClick(ui::NavigateButton boton) {
 }
 
 void TFormaPago::Elegir(const TCajaCodigo& caja) {
-    if (&caja == &EdNitTer) {
-        caja.AbrirSelector(m_global, {{QStringLiteral("terceros"), QStringLiteral("todos")}});
+    if (!Editando() || !caja.Boton->isEnabled())
         return;
-    }
-    if (Editando() && caja.Boton->isEnabled())
-        caja.AbrirSelector(m_global, caja.ArgumentosCodigo());
+    caja.AbrirSelector(m_global, &caja == &EdNitTer ? QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}}
+                                                    : caja.ArgumentosCodigo());
 }
 
 bool TFormaPago::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
