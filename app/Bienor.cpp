@@ -74,6 +74,7 @@
 #include "posting/U_Regeneracion.h"
 #include "posting/U_RegenerarCom.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_RegistroCompras.h"
 #include "register/U_DialogosBien.h"
 #include "register/U_EntradasBien.h"
 #include "register/U_EntradasMaterial.h"
@@ -148,6 +149,7 @@ int main(int argc, char* argv[]) {
     RegistrarUnificaciones(principal.Ventanas(), global, datosAc);
     RegistrarPaag(ui.windows(), global, datosAc);
     RegistrarGcmat(ui.windows(), global, datosAc, globalAC);
+    RegistrarCatalogosCompras(ui.windows(), global, datosAc);
     RegistrarDepreciacionNoLineal(ui.windows(), depreciacionProduccion);
     RegistrarTraslados(principal.Ventanas(), global, globalAC, datosDocumentos);
     RegistrarSalidasConfirma(principal.Ventanas(), global, globalAC, datosDocumentos);

@@ -202,6 +202,7 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     // Room for the strong password verifiers in databases made with the old width.
     intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN CLAVE TYPE VARCHAR(255)"));
     ActualizarTablasDocumentos(global);
+    ActualizarTablasCompras(global);
     AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
     global.EmpresaNoAbierta = false;
@@ -299,6 +300,15 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
                               {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
                                QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA"),
                                QStringLiteral("DETRANSASALDOS")});
+    } catch (const db::Error&) {
+        // Refused for now (a table in use by another connection): tried again at the next opening.
+    }
+}
+
+void ActualizarTablasCompras(TGlobalC& global) {
+    try {
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("SUCURSAL")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }

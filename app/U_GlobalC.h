@@ -224,6 +224,12 @@ public:
     QString BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
                                 const QString& llave) const;
     bool ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const override;
+    // The part of a refused delete's message that names the table still referring to the row:
+    // for a foreign-key refusal " en la tabla " followed by the table the server's text names
+    // after "ON TABLE " (to the end of that line), else empty. Kept in DetalleLlaveForanea.
+    void MensajeLlaveForanea(const QString& textoError, bool llaveForanea);
+    static QString DetalleDeLlaveForanea(const QString& textoError, bool llaveForanea);
+    QString DetalleLlaveForanea;
     // The selection list "TfrmMaestraSel", shown modally with the arguments "dataset" (the
     // ClientDataSet* as void*), "titulo", "campos", "titulos" and "anchos"; it answers "codigo"
     // and "nombre", kept in CodigoSeleccionado and NombreSeleccionado (empty when cancelled).
