@@ -56,12 +56,6 @@ QString ArchivoCorto(const QString& archivo);
 // Moves to the row whose code is the given one (blanks and case ignored); false when none is.
 bool Ubicar(data::ClientDataSet& empresas, const QString& codigo);
 
-// The console's choice of a company's database file: acts only while the companies dataset is
-// edited or inserted. The open dialog starts in the folder of the current ARCHIVO (mapped onto this
-// machine) with its file selected, or in the data folder when ARCHIVO is empty; the chosen path
-// goes into ARCHIVO. True when a file was chosen.
-bool ElegirArchivo(TGlobalC& global, data::ClientDataSet& empresas);
-
 // Installs the record rules on TEmpresas: the checks and the registration of a new company before
 // a post, the audit rows of a change and a deletion once they are stored, the confirmation before
 // a deletion and the message of a change another user made first.

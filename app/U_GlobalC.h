@@ -62,8 +62,6 @@ public:
     bool AdminTerminal = false;
     bool EntradaBloqueada = false;
     bool ModoConsola = false;
-    // The console's supervisor password was accepted.
-    bool Supervisor = false;
     QString Terminal;
     QString ClaveBaseDatos;
     QString VersionPrograma;

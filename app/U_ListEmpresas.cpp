@@ -1,5 +1,6 @@
 #include "app/U_ListEmpresas.h"
 
+#include "app/U_ArchivoEmpresa.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"

@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     RegistrarListEmpresas(ui.windows(), global);
     RegistrarVistaPrevia(ui.windows());
     RegistrarLogBackupRestore(ui.windows(), global);
-    RegistrarClaveSv(ui.windows(), global);
+    RegistrarClaveSv(ui.windows(), global, consola.Supervisor);
     RegistrarCambiarClave(ui.windows(), global);
 
     try {

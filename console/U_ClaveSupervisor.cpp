@@ -60,11 +60,11 @@ bool Comprobar(const TGlobalC& global, const QString& clave) {
     return true;
 }
 
-bool Aceptar(TGlobalC& global, const QString& clave) {
-    global.Supervisor = Comprobar(global, clave);
-    if (!global.Supervisor)
+bool Aceptar(const TGlobalC& global, bool& supervisor, const QString& clave) {
+    supervisor = Comprobar(global, clave);
+    if (!supervisor)
         interaction::service().error(QStringLiteral("Password Incorrecto!!!"));
-    return global.Supervisor;
+    return supervisor;
 }
 
 void Grabar(const TGlobalC& global, const QString& clave) {

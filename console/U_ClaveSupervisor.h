@@ -16,7 +16,7 @@ bool Definida(const TGlobalC& global);
 bool Comprobar(const TGlobalC& global, const QString& clave);
 // The supervisor check of the prompts: sets the supervisor flag when the text is the password,
 // else says "Password Incorrecto!!!" as an error and clears it.
-bool Aceptar(TGlobalC& global, const QString& clave);
+bool Aceptar(const TGlobalC& global, bool& supervisor, const QString& clave);
 // Stores the password in the strong form (the row is made when missing).
 void Grabar(const TGlobalC& global, const QString& clave);
 // The change of the password: when both texts differ, says "La Contraseña de Confirmación no

@@ -13,8 +13,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TClaveSv::TClaveSv(TGlobalC& global, const QString& marca, const QDate& fechaPrograma, QWidget* parent)
-    : QDialog(parent), m_global(global) {
+TClaveSv::TClaveSv(TGlobalC& global, bool& supervisor, const QString& marca, const QDate& fechaPrograma,
+                   QWidget* parent)
+    : QDialog(parent), m_global(global), m_supervisor(supervisor) {
     setObjectName(QStringLiteral("ClaveSv"));
     setWindowTitle(QStringLiteral("Supervisor"));
     auto* raiz = new QVBoxLayout(this);
@@ -53,13 +54,13 @@ TClaveSv::TClaveSv(TGlobalC& global, const QString& marca, const QDate& fechaPro
 
 void TClaveSv::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_global.Supervisor = false;
+    m_supervisor = false;
     EdClaveSv->clear();
     EdClaveSv->setFocus();
 }
 
 void TClaveSv::EdClaveSvKeyDown() {
-    if (UClaveSupervisor::Aceptar(m_global, EdClaveSv->text())) {
+    if (UClaveSupervisor::Aceptar(m_global, m_supervisor, EdClaveSv->text())) {
         accept();
         return;
     }
@@ -78,12 +79,12 @@ bool TClaveSv::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void RegistrarClaveSv(interaction::ModalWindows& ventanas, TGlobalC& global) {
-    const auto registrar = [&ventanas, &global](const QString& nombre, const QString& marca) {
-        ventanas.add(nombre, [&global, marca](const QVariantMap&) {
-            TClaveSv ventana(global, marca, TPresentaSig::FechaPrograma());
+void RegistrarClaveSv(interaction::ModalWindows& ventanas, TGlobalC& global, bool& supervisor) {
+    const auto registrar = [&ventanas, &global, &supervisor](const QString& nombre, const QString& marca) {
+        ventanas.add(nombre, [&global, &supervisor, marca](const QVariantMap&) {
+            TClaveSv ventana(global, supervisor, marca, TPresentaSig::FechaPrograma());
             ventana.exec();
-            return interaction::ModalResult{global.Supervisor, {}};
+            return interaction::ModalResult{supervisor, {}};
         });
     };
     registrar(QStringLiteral("TClaveSvSig"), QStringLiteral("A23"));

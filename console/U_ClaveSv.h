@@ -17,7 +17,8 @@ class ModalWindows;
 class TClaveSv : public QDialog {
     Q_OBJECT
 public:
-    TClaveSv(TGlobalC& global, const QString& marca, const QDate& fechaPrograma, QWidget* parent = nullptr);
+    TClaveSv(TGlobalC& global, bool& supervisor, const QString& marca, const QDate& fechaPrograma,
+             QWidget* parent = nullptr);
 
     QLabel* lblClave;
     QLineEdit* EdClaveSv;
@@ -33,8 +34,9 @@ private:
     void EdClaveSvKeyDown();
 
     TGlobalC& m_global;
+    bool& m_supervisor;
 };
 
 // Registers the prompt of start-up "TClaveSvSig" (mark "A23") and the re-check "TClaveSv" (mark
-// "A18"), each made anew for one showing; accepted when the supervisor flag was set.
-void RegistrarClaveSv(interaction::ModalWindows& ventanas, TGlobalC& global);
+// "A18"), each made anew for one showing; accepted when the supervisor flag (the console's) was set.
+void RegistrarClaveSv(interaction::ModalWindows& ventanas, TGlobalC& global, bool& supervisor);

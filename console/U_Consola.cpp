@@ -38,15 +38,15 @@ bool TConsola::Arrancar() {
 
 bool TConsola::AccesoSupervisor() {
     interaction::Service& ui = interaction::service();
-    m_global.Supervisor = false;
+    Supervisor = false;
     if (UClaveSupervisor::Definida(m_global)) {
         ui.showModal(QStringLiteral("TClaveSvSig"));
-        return m_global.Supervisor;
+        return Supervisor;
     }
     // No installation comes with a supervisor password: the first start sets one.
     if (!ui.showModal(QStringLiteral("TCambiarClave")).accepted || !UClaveSupervisor::Definida(m_global))
         return false;
-    m_global.Supervisor = true;
+    Supervisor = true;
     return true;
 }
 

@@ -12,6 +12,9 @@ class TConsola {
 public:
     TConsola(TGlobalC& global, TDatos& datos) : m_global(global), m_datos(datos) {}
 
+    // The supervisor password was accepted (by the prompt "TClaveSvSig", which sets it).
+    bool Supervisor = false;
+
     // Console mode, terminal and installation password, administration database, supervisor
     // password, company, the company's users and operations, and the settings of ADMIN. False
     // when a step failed or was cancelled: the program ends without its main window. A

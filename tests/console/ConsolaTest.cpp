@@ -146,7 +146,7 @@ protected:
     ServicioConsola m_ui{m_global};
     interaction::ScopedService m_scope{m_ui};
     bool m_registradas = [this] {
-        RegistrarClaveSv(m_ui.ventanas, m_global);
+        RegistrarClaveSv(m_ui.ventanas, m_global, m_consola.Supervisor);
         RegistrarCambiarClave(m_ui.ventanas, m_global);
         return true;
     }();
@@ -156,7 +156,7 @@ TEST_F(ConsolaTest, AGoodStartReachesTheMainWindowWithAdminAndTheSettingsOfAdmin
     arrancar();
     EXPECT_EQ(m_ui.pedidas, (QStringList{QStringLiteral("TClaveSvSig"), QStringLiteral("TfrmSelEmpresaSig")}));
     EXPECT_TRUE(m_global.ModoConsola);
-    EXPECT_TRUE(m_global.Supervisor);
+    EXPECT_TRUE(m_consola.Supervisor);
     EXPECT_EQ(m_global.EmpresaNombre, QStringLiteral("EMPRESA UNO"));
     EXPECT_EQ(m_global.Transaccion, db::Isolation::RepeatableRead);
     EXPECT_TRUE(m_datos.TUsuarios.isActive());
@@ -205,7 +205,7 @@ TEST_F(ConsolaTest, EscOnTheSupervisorPromptEndsTheProgram) {
     responderPrompt(std::nullopt);
     EXPECT_FALSE(m_consola.Arrancar());
     EXPECT_EQ(m_ui.pedidas, QStringList{QStringLiteral("TClaveSvSig")});
-    EXPECT_FALSE(m_global.Supervisor);
+    EXPECT_FALSE(m_consola.Supervisor);
     EXPECT_FALSE(m_datosC.BDActual.isOpen());
 }
 
@@ -241,7 +241,7 @@ TEST_F(ConsolaTest, TheSupervisorPromptChecksEachStoredForm) {
         admin()->execute(QStringLiteral("DELETE FROM VARIOS"));
         fijarClaveSv(c.guardada, QString::fromLatin1(c.llave));
         m_ui.clearCalls();
-        m_global.Supervisor = !c.aceptada;
+        m_consola.Supervisor = !c.aceptada;
         bool abierta = true;
         AlMostrarModal([&](QWidget& ventana) {
             EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Supervisor"));
@@ -249,7 +249,7 @@ TEST_F(ConsolaTest, TheSupervisorPromptChecksEachStoredForm) {
             EXPECT_EQ(Hijo<QLabel>(ventana, "lblVersion")->text(), QStringLiteral("2023"));
             auto* campo = Hijo<QLineEdit>(ventana, "EdClaveSv");
             EXPECT_EQ(campo->echoMode(), QLineEdit::Password);
-            EXPECT_FALSE(m_global.Supervisor) << "showing the prompt clears the flag";
+            EXPECT_FALSE(m_consola.Supervisor) << "showing the prompt clears the flag";
             QTest::keyClicks(campo, c.clave);
             QTest::keyClick(campo, Qt::Key_Return);
             abierta = ventana.isVisible();
@@ -260,7 +260,7 @@ TEST_F(ConsolaTest, TheSupervisorPromptChecksEachStoredForm) {
         });
         const interaction::ModalResult r = m_ui.showModal(QStringLiteral("TClaveSvSig"), {});
         EXPECT_EQ(r.accepted, c.aceptada);
-        EXPECT_EQ(m_global.Supervisor, c.aceptada);
+        EXPECT_EQ(m_consola.Supervisor, c.aceptada);
         EXPECT_EQ(abierta, !c.aceptada);
         EXPECT_EQ(m_ui.messageTexts(),
                   c.aceptada ? QStringList() : QStringList{QStringLiteral("Password Incorrecto!!!")});
@@ -331,7 +331,7 @@ TEST_F(ConsolaTest, AMismatchedFirstPasswordStoresNothing) {
     EXPECT_FALSE(m_consola.Arrancar());
     EXPECT_EQ(m_ui.pedidas, QStringList{QStringLiteral("TCambiarClave")});
     EXPECT_TRUE(claveSv().isEmpty());
-    EXPECT_FALSE(m_global.Supervisor);
+    EXPECT_FALSE(m_consola.Supervisor);
 }
 
 // An existing password is changed only through the change window itself.
