@@ -1,6 +1,8 @@
 #include "console/U_Principal.h"
 
 #include "app/U_GlobalC.h"
+#include "console/U_BaseDatos.h"
+#include "console/U_BotonConsola.h"
 #include "console/U_Consola.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -35,22 +37,18 @@ TPrincipal::TPrincipal(TGlobalC& global, TConsola& consola, QWidget* parent)
     raiz->addWidget(lblAdministracion);
     m_botones = new QVBoxLayout;
     raiz->addLayout(m_botones, 1);
+    BtnBaseDatos = Boton("BtnBaseDatos", QStringLiteral("&Base de Datos"), QStyle::SP_DriveHDIcon);
     btnEmpresa = Boton("btnEmpresa", QStringLiteral("S&eleccionar Empresa"), QStyle::SP_DirOpenIcon);
     BtnSalir = Boton("BtnSalir", QStringLiteral("&Salir"), QStyle::SP_DialogCloseButton);
     m_botones->addStretch(1);
+    connect(BtnBaseDatos, &QToolButton::clicked, this, [this] { BtnBaseDatosClick(); });
     connect(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, [this] { BtnSalirClick(); });
     setFixedSize(360, 300);
 }
 
-QToolButton* TPrincipal::Boton(const char* nombre, const QString& texto, int icono) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(texto);
-    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icono)));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+QToolButton* TPrincipal::Boton(const char* nombre, const QString& texto, QStyle::StandardPixmap icono) {
+    QToolButton* b = BotonConsola(this, nombre, texto, icono);
     m_botones->addWidget(b);
     return b;
 }
@@ -86,6 +84,15 @@ void TPrincipal::keyPressEvent(QKeyEvent* event) {
 
 void TPrincipal::Retomar() {
     activateWindow();
+}
+
+void TPrincipal::BtnBaseDatosClick() {
+    {
+        TBaseDatos ventana(m_global, this);
+        ventana.move(pos() + QPoint(61, 30));
+        ventana.exec();
+    }
+    Retomar();
 }
 
 void TPrincipal::btnEmpresaClick() {

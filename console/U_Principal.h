@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStyle>
 #include <QWidget>
 
 class QLabel;
@@ -18,6 +19,7 @@ public:
     TPrincipal(TGlobalC& global, TConsola& consola, QWidget* parent = nullptr);
 
     QLabel* lblAdministracion;
+    QToolButton* BtnBaseDatos;
     QToolButton* btnEmpresa;
     QToolButton* BtnSalir;
 
@@ -29,7 +31,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QToolButton* Boton(const char* nombre, const QString& texto, int icono);
+    QToolButton* Boton(const char* nombre, const QString& texto, QStyle::StandardPixmap icono);
+    void BtnBaseDatosClick();
     void btnEmpresaClick();
     void BtnSalirClick();
     void Retomar();

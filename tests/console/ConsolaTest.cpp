@@ -382,6 +382,27 @@ TEST_F(ConsolaTest, LeavingTheSelectionKeepsThePreviousCompany) {
     EXPECT_EQ(m_datos.TUsuarios.value(u"NOMBRE").toString(), QStringLiteral("ADMIN"));
 }
 
+TEST_F(ConsolaTest, TheDatabaseButtonOpensTheDatabaseWindow) {
+    arrancar();
+    TPrincipal principal(m_global, m_consola);
+    MostrarActiva(principal);
+    bool visto = false;
+    AlMostrarModal([&](QWidget& ventana) {
+        visto = true;
+        EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Base de Datos"));
+        m_ui.clearCalls();
+        m_ui.answer(interaction::Result::No);
+        QTest::mouseClick(Hijo<QToolButton>(ventana, "btnActualizar"), Qt::LeftButton);
+        ASSERT_EQ(m_ui.messageTexts().size(), 1);
+        EXPECT_TRUE(m_ui.messageTexts().front().endsWith(QStringLiteral("Desea Actualizar la Base de Datos?")));
+        EXPECT_TRUE(ventana.isVisible()) << "the window stays after the command";
+        QTest::keyClick(&ventana, Qt::Key_Escape);
+    });
+    QTest::mouseClick(principal.BtnBaseDatos, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&principal)) << "the focus comes back";
+}
+
 TEST_F(ConsolaTest, SalirWritesItsAuditRowAndTheCloseBoxDoesNot) {
     arrancar();
     for (const bool salir : {false, true}) {
