@@ -49,7 +49,7 @@ QString readScript(const QString& folder, Database database) {
     return readText(QDir(folder).filePath(scriptFileName(database)));
 }
 
-std::vector<ScriptStatement> splitScript(const QString& script) {
+std::vector<ScriptStatement> splitScript(const QString& script, SplitMode mode) {
     enum class State { Code, Quote, LineComment, BlockComment };
     static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -86,7 +86,7 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
                 if (m.hasMatch())
                     terminator = m.captured(1);
                 else if (!sql.isEmpty())
-                    out.push_back({sql, startLine});
+                    out.push_back({sql, startLine, i + 1});
                 current.clear();
                 startLine = 0;
                 continue;
@@ -129,6 +129,8 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
         if (c == u'\n')
             ++line;
     }
+    if (mode == SplitMode::IgnoreTrailing)
+        return out;
     if (state == State::Quote)
         throw ScriptError(QStringLiteral("Texto entre comillas sin cerrar desde la línea %1").arg(openedAt));
     if (state == State::BlockComment)
@@ -136,6 +138,12 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
     if (!current.trimmed().isEmpty())
         throw ScriptError(QStringLiteral("Sentencia sin terminador en la línea %1").arg(startLine));
     return out;
+}
+
+bool isClientSetting(const QString& sql) {
+    static const QRegularExpression setting(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return setting.match(sql.trimmed()).hasMatch();
 }
 
 namespace {
@@ -160,8 +168,7 @@ bool isIsqlSetting(const QString& sql, int line) {
             throw ScriptError(QStringLiteral("Dialecto distinto de 1 en la línea %1").arg(line));
         return true;
     }
-    return words.startsWith(QStringLiteral("SET NAMES")) || words.startsWith(QStringLiteral("SET AUTODDL")) ||
-           words.startsWith(QStringLiteral("SET ECHO")) || words.startsWith(QStringLiteral("SET BAIL"));
+    return isClientSetting(sql);
 }
 
 // A plain upper-case identifier, the only kind of name the upgrades put into a statement.
@@ -262,9 +269,6 @@ std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const Unique
     return out;
 }
 
-namespace {
-
-// The items between the outer parentheses of a CREATE TABLE, split at the commas outside inner ones.
 QStringList tableItems(const QString& sql) {
     const qsizetype open = sql.indexOf(u'(');
     const qsizetype close = sql.lastIndexOf(u')');
@@ -288,6 +292,8 @@ QStringList tableItems(const QString& sql) {
     items << item.simplified();
     return items;
 }
+
+namespace {
 
 struct ColumnNow {
     bool exists = false;
@@ -453,6 +459,10 @@ void writeInstallationTemplates(const QString& folder, const TemplateOptions& op
     QDir dir(folder);
     writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
+    const QByteArray script = builtInScript(Database::Company).toUtf8();
+    writeTextFile(dir.filePath(QStringLiteral("SCRIPTBIENOR.inf")), script);
+    writeTextFile(dir.filePath(QStringLiteral("SCRIPZARN.inf")), script);
+    writeTextFile(dir.filePath(QStringLiteral("STOREPROCZARNACT.INF")), QByteArray());
     makeDatabaseFiles(folder, make, Database::Admin, {QStringLiteral("QUIBEL.cop")});
     makeDatabaseFiles(folder, make, Database::Company,
                       {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});
