@@ -2,6 +2,8 @@
 
 #include "catalogs/U_Unificar.h"
 
+class TDatosAc;
+
 // "Unificar Servicios": folds a service registered twice into the one that stays; the open
 // service catalogue of the asset data module shows the change.
 class TfrmUnifServicio : public TfrmUnificar {

@@ -1,9 +1,6 @@
 #include "catalogs/U_Unificar.h"
 
 #include "app/U_GlobalC.h"
-#include "app/U_Ventanas.h"
-#include "catalogs/U_UnifServicio.h"
-#include "catalogs/U_UnifTer.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,12 +89,4 @@ void TfrmUnificar::BtnimprimirClick() {
     const auto caja = Unificar(m_global, m_unificacion, m_ini.Caja->text(), m_fin.Caja->text());
     if (caja)
         (*caja == TCajaUnificar::Reemplazar ? m_ini : m_fin).Caja->setFocus();
-}
-
-void RegistrarUnificaciones(TVentanas& ventanas, TGlobalC& global, TDatosAc& datosAc) {
-    ventanas.Registrar(QStringLiteral("TfrmUnifTer"),
-                       [&global](QWidget* padre) -> QWidget* { return new TfrmUnifTer(global, padre); });
-    ventanas.Registrar(QStringLiteral("TfrmUnifServicio"), [&global, &datosAc](QWidget* padre) -> QWidget* {
-        return new TfrmUnifServicio(global, datosAc, padre);
-    });
 }

@@ -7,9 +7,7 @@
 
 class QGroupBox;
 class QPushButton;
-class TDatosAc;
 class TGlobalC;
-class TVentanas;
 
 // The merge dialog of a catalogue: the code to replace and the code that stays, each with its
 // picker, "&Aceptar" running the merge and "&Cancelar" closing with nothing changed. Shown
@@ -45,6 +43,3 @@ private:
     TUnificacion m_unificacion;
     TCajaCodigo m_ini, m_fin;
 };
-
-// Registers "TfrmUnifTer" and "TfrmUnifServicio" in the main window's free windows.
-void RegistrarUnificaciones(TVentanas& ventanas, TGlobalC& global, TDatosAc& datosAc);

@@ -1,6 +1,7 @@
 # Checks that the includes of the source tree point one way: the shared units (app/ but for the
-# program's app/Bienor.cpp, and platform/) include no header of a domain folder, and platform/
-# includes nothing of app/.
+# program's app/Bienor.cpp, and platform/) include no header of a domain folder, platform/
+# includes nothing of app/, and no two units of one domain folder include each other, directly or
+# around a circle.
 #
 #   cmake -DRAIZ=<root of the tree> -P cmake/Dependencias.cmake
 #
@@ -43,6 +44,100 @@ foreach(carpeta app platform)
                 string(APPEND faltas "\n  ${archivo}: includes ${cabecera} (platform/ includes nothing of app/)")
             endif()
         endforeach()
+    endforeach()
+endforeach()
+
+# The units of each domain folder and the units of the same folder each one includes: a unit is a header
+# and its source (U_X.h, U_X.cpp), and it includes another when either of its files includes the
+# other's header.
+function(sin_extension ruta salida)
+    string(REGEX REPLACE "\\.[^./]*$" "" base "${ruta}")
+    set(${salida} "${base}" PARENT_SCOPE)
+endfunction()
+
+foreach(carpeta IN LISTS dominio)
+    file(GLOB_RECURSE archivos RELATIVE "${RAIZ}" "${RAIZ}/${carpeta}/*.h" "${RAIZ}/${carpeta}/*.hpp"
+         "${RAIZ}/${carpeta}/*.cpp" "${RAIZ}/${carpeta}/*.cc")
+    list(SORT archivos)
+    set(unidades "")
+    foreach(archivo IN LISTS archivos)
+        sin_extension("${archivo}" unidad)
+        if(NOT "${vivo_${unidad}}" STREQUAL "1")
+            list(APPEND unidades "${unidad}")
+            set("vivo_${unidad}" 1)
+            set("sig_${unidad}" "")
+        endif()
+        file(STRINGS "${RAIZ}/${archivo}" lineas REGEX "^[ \t]*#[ \t]*include")
+        foreach(linea IN LISTS lineas)
+            incluido("${linea}" cabecera)
+            if(cabecera MATCHES "^${carpeta}/")
+                sin_extension("${cabecera}" destino)
+                if(NOT destino STREQUAL unidad)
+                    list(APPEND "sig_${unidad}" "${destino}")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+
+    # Units that include no living unit cannot lie on a circle: they are put aside until none is
+    # left; every unit still living then includes another living one.
+    set(cambio TRUE)
+    while(cambio)
+        set(cambio FALSE)
+        foreach(unidad IN LISTS unidades)
+            if("${vivo_${unidad}}" STREQUAL "1")
+                set(incluye FALSE)
+                foreach(destino IN LISTS "sig_${unidad}")
+                    if("${vivo_${destino}}" STREQUAL "1")
+                        set(incluye TRUE)
+                        break()
+                    endif()
+                endforeach()
+                if(NOT incluye)
+                    set("vivo_${unidad}" 0)
+                    set(cambio TRUE)
+                endif()
+            endif()
+        endforeach()
+    endwhile()
+
+    # From each living unit the includes are followed through living units until one comes back:
+    # that circle is named once, from its first unit in name order.
+    set(nombrados "")
+    foreach(unidad IN LISTS unidades)
+        if(NOT "${vivo_${unidad}}" STREQUAL "1")
+            continue()
+        endif()
+        set(camino "${unidad}")
+        set(actual "${unidad}")
+        while(TRUE)
+            foreach(destino IN LISTS "sig_${actual}")
+                if("${vivo_${destino}}" STREQUAL "1")
+                    set(siguiente "${destino}")
+                    break()
+                endif()
+            endforeach()
+            list(FIND camino "${siguiente}" donde)
+            if(donde EQUAL -1)
+                list(APPEND camino "${siguiente}")
+                set(actual "${siguiente}")
+                continue()
+            endif()
+            list(SUBLIST camino ${donde} -1 circulo)
+            set(orden ${circulo})
+            list(SORT orden)
+            list(GET orden 0 primero)
+            list(FIND circulo "${primero}" inicio)
+            list(SUBLIST circulo ${inicio} -1 tramo)
+            list(SUBLIST circulo 0 ${inicio} resto)
+            set(circulo ${tramo} ${resto} ${primero})
+            list(JOIN circulo " -> " texto)
+            if(NOT texto IN_LIST nombrados)
+                list(APPEND nombrados "${texto}")
+                string(APPEND faltas "\n  a circle of includes in ${carpeta}/: ${texto}")
+            endif()
+            break()
+        endwhile()
     endforeach()
 endforeach()
 

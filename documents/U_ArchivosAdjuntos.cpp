@@ -1,6 +1,6 @@
 #include "documents/U_ArchivosAdjuntos.h"
 
-#include "documents/U_PasosDocumento.h"
+#include "documents/U_Rechazo.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"

@@ -1,6 +1,7 @@
 #include "documents/U_AumenDismin.h"
 
 #include "documents/U_ImpresionDocumento.h"
+#include "documents/U_ReglasExclusiones.h"
 
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/U_Exclusiones.h"
+#include "documents/U_DocumentoOrigen.h"
 
 class QCheckBox;
 

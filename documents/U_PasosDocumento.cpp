@@ -1,6 +1,6 @@
 #include "documents/U_PasosDocumento.h"
 
-#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Documento.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
@@ -39,13 +39,6 @@ QString TextoCaja(const TDocumento& d, const QString& caja) {
 
 bool Marcada(const TDocumento& d, const QString& caja) {
     return d.Ventana.Vista && d.Ventana.Marcada && d.Ventana.Marcada(caja);
-}
-
-void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja) {
-    interaction::service().warning(mensaje);
-    if (vista)
-        vista->focus(caja);
-    throw data::Abort();
 }
 
 void Rechazar(const TDocumento& d, const QString& mensaje, const QString& caja) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/U_Rechazo.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,9 +35,7 @@ QString TextoCaja(const interaction::View* vista, const QString& caja);
 // Whether the form's check box of that name is ticked; false while the form is closed.
 bool Marcada(const TDocumento& d, const QString& caja);
 
-// The refusal of a save: its warning, the focus in the box at fault (when a form is open), the post
-// stopped.
-[[noreturn]] void RechazarEn(interaction::View* vista, const QString& mensaje, const QString& caja);
+// The refusal of a save through the kind's form (RechazarEn of its view).
 [[noreturn]] void Rechazar(const TDocumento& d, const QString& mensaje, const QString& caja);
 [[noreturn]] void Rechazar(const TDocumento& d, const char* mensaje, const QString& caja);
 

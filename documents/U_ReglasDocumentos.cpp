@@ -1,8 +1,8 @@
 // The record rules that every kind of movement document shares: the events of the header and line
-// datasets of TDatosDocumentos.
+// datasets of each kind (TDocumento).
 #include "documents/U_ReglasDocumentos.h"
 
-#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Documento.h"
 #include "documents/U_PasosDocumento.h"
 
 #include "app/U_DatosC.h"

@@ -1,7 +1,7 @@
 #include "documents/U_ReglasEntradas.h"
 
 #include "documents/U_ArchivosAdjuntos.h"
-#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Documento.h"
 #include "documents/U_PasosDocumento.h"
 
 #include "app/U_DatosC.h"

@@ -1,8 +1,7 @@
 #include "documents/U_ReglasExclusiones.h"
 
-#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Documento.h"
 #include "documents/U_PasosDocumento.h"
-#include "documents/U_ReglasVentana.h"
 
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
@@ -17,6 +16,10 @@ constexpr const char* kFueraDeOrigen = "El Artículo no se encuentra en el Servi
 constexpr const char* kGrupo = "Grupo Contable No existe!";
 
 } // namespace
+
+bool NiifMenor(double local, double niif) {
+    return (local > 0 && niif < local) || (local < 0 && niif > local);
+}
 
 TReglasExclusiones::TReglasExclusiones(TGlobalC& global, const TMotorContable* motor)
     : m_global(global), m_motor(motor) {}

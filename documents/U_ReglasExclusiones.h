@@ -10,6 +10,10 @@ namespace data {
 class ClientDataSet;
 }
 
+// Whether a valuation line's second-books change falls short of its local one: below an increase,
+// or above (smaller in amount than) a decrease.
+bool NiifMenor(double local, double niif);
+
 // The record rules of exclusions (EX), valuations (VD), reclassifications (CG) and returns (RE):
 // the kind's checks of the header and of each line among the shared steps, the ids they store and
 // the names the header's calculated fields show.

@@ -1,6 +1,6 @@
 #include "documents/U_ReglasTraslados.h"
 
-#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Documento.h"
 #include "documents/U_PasosDocumento.h"
 
 #include "app/U_DatosC.h"

@@ -69,10 +69,6 @@ std::optional<double> ValorTecleado(const QString& texto) {
     return numero ? std::optional<double>(v) : std::nullopt;
 }
 
-bool NiifMenor(double local, double niif) {
-    return (local > 0 && niif < local) || (local < 0 && niif > local);
-}
-
 TReglasVentana::TReglasVentana(TGlobalC& global, TDatosDocumentos& datos, const TParametrosDocumento& parametros,
                                TRutinaAsiento rutina)
     : m_global(global), m_datos(datos), m_documento(datos.Documento(parametros.tipo)), m_parametros(parametros),

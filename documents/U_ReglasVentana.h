@@ -20,9 +20,6 @@ using TRutinaAsiento = std::function<bool(const QString& transaId, bool asentar,
 // A valuation's typed value: empty is 0, thousands separators ignored; nothing when it is not a
 // number.
 std::optional<double> ValorTecleado(const QString& texto);
-// Whether a valuation line's second-books change falls short of its local one: below an increase,
-// or above (smaller in amount than) a decrease.
-bool NiifMenor(double local, double niif);
 
 // What a navigator is about to do to the header or to a line.
 enum class TAccionDocumento { Insertar, Borrar, Editar, Otra };

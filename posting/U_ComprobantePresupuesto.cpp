@@ -8,7 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
-#include "posting/U_Asientos.h"
+#include "posting/U_CabeceraComprobante.h"
 
 #include <QRegularExpression>
 

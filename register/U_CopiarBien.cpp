@@ -1,6 +1,6 @@
 #include "register/U_CopiarBien.h"
 
-#include "register/U_DialogosBien.h"
+#include "register/U_MarcoDialogo.h"
 #include "register/U_ReglasCopiarBien.h"
 
 #include <QFocusEvent>

@@ -1,6 +1,5 @@
 #include "register/U_DialogosBien.h"
 
-#include "app/U_Ventanas.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "register/U_CopiarBien.h"
 #include "register/U_InformacionComodato.h"
@@ -8,24 +7,7 @@
 #include "register/U_ModificarUbicacion.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-TBotonesDialogo MarcoConBotones(QDialog& dialogo, QWidget* marco, const char* aceptar, const char* cancelar) {
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    TBotonesDialogo botones{BotonDialogo(&dialogo, fila, aceptar, QStringLiteral("&Aceptar")),
-                            BotonDialogo(&dialogo, fila, cancelar, QStringLiteral("&Cancelar"))};
-    botones.Aceptar->setDefault(true);
-    QObject::connect(botones.Cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
-    auto* capa = new QVBoxLayout(&dialogo);
-    capa->addWidget(marco);
-    capa->addLayout(fila);
-    return botones;
-}
 
 namespace {
 

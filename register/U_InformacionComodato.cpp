@@ -1,7 +1,7 @@
 #include "register/U_InformacionComodato.h"
 
 #include "platform/ui/DBControls.h"
-#include "register/U_DialogosBien.h"
+#include "register/U_MarcoDialogo.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "register/U_ModificarEstado.h"
 
-#include "register/U_DialogosBien.h"
+#include "register/U_MarcoDialogo.h"
 #include "register/U_ReglasModificarBien.h"
 
 #include <QComboBox>

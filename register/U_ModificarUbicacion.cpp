@@ -1,7 +1,7 @@
 #include "register/U_ModificarUbicacion.h"
 
 #include "platform/ui/DBControls.h"
-#include "register/U_DialogosBien.h"
+#include "register/U_MarcoDialogo.h"
 #include "register/U_ReglasModificarBien.h"
 
 #include <QEvent>

@@ -1,5 +1,6 @@
 #include "app/U_DatosAc.h"
 #include "app/U_PrincipalAc.h"
+#include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_UnifServicio.h"
 #include "catalogs/U_UnifTer.h"
 #include "catalogs/U_Unificar.h"

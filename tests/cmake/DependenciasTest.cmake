@@ -5,13 +5,21 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# The sound tree: shared units that include each other and platform/, and the program, which
-# includes the domain folders.
+# The sound tree: shared units that include each other and platform/, the program, which
+# includes the domain folders, and units of a domain folder including each other one way:
+# U_Uno -> U_Dos -> U_Tres, and U_Uno -> U_Tres, and one in a subfolder including another.
 set(sano
     "app/U_Uno.h|#include \"app/U_Dos.h\"\n#include \"platform/db/Statement.h\"\n"
     "app/U_Dos.cpp|#include <QString>\n#include \"schema/Structure.h\"\n"
     "app/Bienor.cpp|#include \"posting/U_GlobalAC.h\"\n#include \"scripting/U_HostEventos.h\"\n"
-    "platform/db/Statement.cpp|#include \"platform/db/Statement.h\"\n#include \"platform/text/Win1252.h\"\n")
+    "platform/db/Statement.cpp|#include \"platform/db/Statement.h\"\n#include \"platform/text/Win1252.h\"\n"
+    "documents/U_Uno.h|#include \"documents/U_Tres.h\"\n"
+    "documents/U_Uno.cpp|#include \"documents/U_Uno.h\"\n#include \"documents/U_Dos.h\"\n"
+    "documents/U_Dos.h|#include <QString>\n"
+    "documents/U_Dos.cpp|#include \"documents/U_Dos.h\"\n#include \"documents/U_Tres.h\"\n"
+    "documents/U_Tres.h|#include \"posting/U_GlobalAC.h\"\n"
+    "posting/U_GlobalAC.h|#include \"documents/U_Dos.h\"\n"
+    "register/b/U_B.h|#include \"register/a/U_A.h\"\n")
 
 # Each case: name | planted file | its text | empty to pass, else the text the failure names.
 set(casos
@@ -22,7 +30,13 @@ set(casos
     "app_espacios|app/U_Tres.cpp|  #  include <reports/U_Informe.h>\n|app/U_Tres.cpp: includes reports/U_Informe.h"
     "app_migracion|app/U_Tres.cpp|#include \"migration/U_Pontel.h\"\n|app/U_Tres.cpp: includes migration/U_Pontel.h"
     "platform_dominio|platform/ui/Grid.cpp|#include \"catalogs/U_Zonas.h\"\n|platform/ui/Grid.cpp: includes catalogs/U_Zonas.h"
-    "platform_app|platform/data/Field.h|#include \"app/U_GlobalC.h\"\n|platform/data/Field.h: includes app/U_GlobalC.h")
+    "platform_app|platform/data/Field.h|#include \"app/U_GlobalC.h\"\n|platform/data/Field.h: includes app/U_GlobalC.h"
+    "rombo|documents/U_Cuatro.cpp|#include \"documents/U_Uno.h\"\n#include \"documents/U_Tres.h\"\n|"
+    "entre_carpetas|posting/U_GlobalAC.cpp|#include \"documents/U_Uno.h\"\n|"
+    "ciclo_directo|documents/U_Dos.h|#include \"documents/U_Uno.h\"\n|in documents/: documents/U_Dos -> documents/U_Uno -> documents/U_Dos"
+    "ciclo_fuentes|documents/U_Tres.cpp|#include \"documents/U_Tres.h\"\n#include \"documents/U_Dos.h\"\n|in documents/: documents/U_Dos -> documents/U_Tres -> documents/U_Dos"
+    "ciclo_largo|documents/U_Tres.cpp|#include \"documents/U_Uno.h\"\n|in documents/: documents/U_Dos -> documents/U_Tres -> documents/U_Uno -> documents/U_Dos"
+    "ciclo_subcarpeta|register/a/U_A.cpp|#include \"register/b/U_B.h\"\n|in register/: register/a/U_A -> register/b/U_B -> register/a/U_A")
 
 function(escribir raiz entrada)
     string(FIND "${entrada}" "|" corte)
