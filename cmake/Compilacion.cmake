@@ -20,6 +20,7 @@ set(BIENOR_UNITY_LOTE 4 CACHE STRING "sources per batch of a unity build")
 # that another unit of the target keeps file-local, or is listed here.
 set(BIENOR_UNITY_APARTE
     platform/script/Format.cpp
+    app/U_Lib.cpp
     platform/script/Library.cpp
     catalogs/U_Construcciones.cpp
     catalogs/U_Gcmat.cpp
