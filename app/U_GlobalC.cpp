@@ -5,6 +5,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_Terminal.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -112,6 +114,8 @@ QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& 
     // then read what he stored.
     bool existe = false;
     QString guardado;
+    QElapsedTimer espera;
+    espera.start();
     for (int intento = 0;; ++intento) {
         try {
             leer.execute(transaccion);
@@ -120,7 +124,8 @@ QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& 
             leer.close();
             break;
         } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || intento >= 20)
+            // A bounded wait that ran out is not waited again.
+            if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
                 throw;
         }
     }

@@ -201,6 +201,9 @@ public:
     // actualizar el Material : " and the code, two line breaks and the error in capitals in a box;
     // the same without the error as a warnings-file line. Both close the progress window and
     // answer Fallido.
+    // A conflict with another connection (a row it changed first, or held past the bounded wait)
+    // gives, in either shape, the text that another connection holds the document; nothing is
+    // written.
     TResultadoAsiento Fallar(const QString& prefijo, const db::Error& error);
     TResultadoAsiento FallarMaterial(const QString& codigo, const db::Error& error);
 

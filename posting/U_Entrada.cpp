@@ -129,6 +129,33 @@ bool ConComprobante(const TAsiento& a) {
            !blanco(a.Encabezado(QStringLiteral("NUMERO"))).startsWith(QStringLiteral("INI"));
 }
 
+// What names an exit that could not be created: its service's code and the codes of the assets
+// that stay in the warehouse, read outside the failed transaction.
+struct TSalidaSinCrear {
+    QString servicio;
+    QStringList activos;
+};
+TSalidaSinCrear SalidaSinCrear(db::Attachment& empresa, const QString& transaid, const QVariant& servicio,
+                               const QVariant& responsable) {
+    TSalidaSinCrear r{servicio.toString(), {}};
+    try {
+        db::Transaction tr(empresa, db::Isolation::ReadCommitted, true);
+        r.servicio =
+            blanco(Uno(empresa, tr, QStringLiteral("SELECT CODSERVI FROM SERVICIO WHERE SERVICIOID = ?"), {servicio}));
+        db::Statement q(empresa, QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                                "LEFT JOIN MATERIALSELF S ON S.MATID = D.MATID WHERE D.TRANSAID = ? "
+                                                "AND D.ORIGEN = ? AND D.RESPONS IS NOT DISTINCT FROM ? AND "
+                                                "S.MATIDCOMP IS NULL ORDER BY D.DETRANSAID"));
+        q.bind(transaid, servicio, responsable);
+        q.execute(tr);
+        while (q.next())
+            r.activos << q.asString(0).trimmed();
+    } catch (const db::Error&) {
+        // The message keeps the service's id and the database's own text.
+    }
+    return r;
+}
+
 // A refusal of the entry in its way: a box when interactive, a warnings-file line otherwise.
 TResultadoAsiento RechazarLinea(TAsiento& a, const QString& texto) {
     a.CerrarProgreso();
@@ -370,6 +397,10 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
     const QString codPrefijo = blanco(prefijo);
     const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(numeroEntrada);
     QStringList pendientes;
+    struct Fallida {
+        QString servicio, linea;
+    };
+    std::vector<Fallida> fallidas;
     const QString generando = QStringLiteral("Generando Salidas Automaticas...");
     int hechas = 0;
     for (const Grupo& g : grupos) {
@@ -413,8 +444,15 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
             lineas.execute(tr);
             ActualizarCostoTotal(tr, salida.toString());
             tr.commit();
-        } catch (const db::Error&) {
-            // The group is left without its exit; the next one follows.
+        } catch (const db::Error& e) {
+            // The group is left without its exit, its assets in the warehouse: told with the
+            // pending ones, and the next group follows.
+            const TSalidaSinCrear sinCrear = SalidaSinCrear(empresa, transaid, g.servicio, g.responsable);
+            fallidas.push_back({sinCrear.servicio,
+                                QStringLiteral("No se pudo crear la Salida Automática al Servicio ") +
+                                    sinCrear.servicio + QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
+                                    QStringLiteral("; sus activos siguen en la bodega: ") +
+                                    sinCrear.activos.join(QStringLiteral(", ")) + QStringLiteral(". ") + e.message()});
             continue;
         }
         progreso.reset();
@@ -423,19 +461,31 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         if (!AsentarSalida(salida.toString(), true, !enLote))
             pendientes << numero;
     }
-    if (pendientes.isEmpty() || (!enLote && !global.AbrirAdvertencias()))
-        return pendientes;
+    QStringList resumen = pendientes;
+    for (const Fallida& f : fallidas)
+        resumen << QStringLiteral("sin crear al Servicio ") + f.servicio;
+    if (resumen.isEmpty())
+        return resumen;
+    const QString aviso =
+        QStringLiteral("Salidas Automaticas pendientes por asentar: ") + resumen.join(QStringLiteral(", "));
+    if (!enLote && !global.AbrirAdvertencias()) {
+        // Without the warnings file the user is still told which exits are missing.
+        interaction::service().warning(aviso);
+        return resumen;
+    }
     if (!enLote)
         global.HayAdvertencias = false;
     for (const QString& n : pendientes)
         global.EscribirAdvertencia(QStringLiteral("La Salida Automática No. ") + n +
                                    QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
                                    QStringLiteral(" quedó pendiente por asentar"));
+    for (const Fallida& f : fallidas)
+        global.EscribirAdvertencia(f.linea);
+    global.HayAdvertencias = true;
     // The batch's file stays open for the documents after this one; the batch tells of it at its end.
     if (!enLote)
-        global.TerminarAdvertencias(QStringLiteral("Salidas Automaticas pendientes por asentar: ") +
-                                    pendientes.join(QStringLiteral(", ")));
-    return pendientes;
+        global.TerminarAdvertencias(aviso);
+    return resumen;
 }
 
 bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
@@ -477,14 +527,11 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 return TResultadoAsiento::Rechazado;
         } else {
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
-            try {
-                Ejecutar(a,
-                         QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
-                                        "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                         {id});
-            } catch (const db::Error&) {
-                // The lines keep the mark they had.
-            }
+            // A failure here fails the posting: the lines would keep a mark their assets do not have.
+            Ejecutar(a,
+                     QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
+                                    "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                     {id});
             if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
                 Ejecutar(a, QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
                 if (!destino.isNull())

@@ -399,6 +399,26 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
     }
 }
 
+void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
+    try {
+        upgradeTables(log, builtInScript(Database::Log), {QStringLiteral("LOGAUDI")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
+    QString refusal;
+    try {
+        upgradeTables(company, builtInScript(Database::Company), {QStringLiteral("USUARIOS")});
+    } catch (const db::Error& e) {
+        refusal = e.message();
+    }
+    constexpr int kVerifierWidth = 255;
+    const ColumnNow clave = columnNow(company, QStringLiteral("USUARIOS"), QStringLiteral("CLAVE"));
+    if (clave.exists && clave.length >= kVerifierWidth)
+        return;
+    throw db::Error(refusal.isEmpty() ? QStringLiteral("USUARIOS.CLAVE admite %1 caracteres").arg(clave.length)
+                                      : refusal);
+}
+
 QString programTablesFile() {
     return readText(QStringLiteral(":/schema/TABLASBIENOR.inf"));
 }
