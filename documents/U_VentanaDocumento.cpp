@@ -324,7 +324,9 @@ void TfrmDocumento::TerminarCampos() {
     DBRegistro = new ui::DBMemo(pnCampos);
     DBRegistro->setObjectName(QStringLiteral("DBRegistro"));
     DBRegistro->setField(&d.DCabecera, QStringLiteral("REGISTRO"));
-    DBRegistro->setFixedHeight(60);
+    // Up to four lines; down to one where the header has less room, never over the next rows.
+    DBRegistro->setMaximumHeight(60);
+    DBRegistro->setMinimumHeight(DBRegistro->fontMetrics().lineSpacing() + 8);
     AgregarCampo(QStringLiteral("Registro"), DBRegistro);
     DBCostot = EditorCampo(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
     DBCostot->setReadOnly(true);

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 // What a user would see wrong in a window shown at its default size: visible controls that
@@ -108,8 +109,9 @@ inline int AnchoNecesario(const QWidget* w) {
         if (const auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return 0;
         const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        return b->fontMetrics().horizontalAdvance(texto) + icono +
-               2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        // What the style itself asks for the text, when that is less than the estimate.
+        return std::min(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(texto) + icono +
+                                                   2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b));
     }
     return 0;
 }
