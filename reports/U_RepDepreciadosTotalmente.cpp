@@ -3,6 +3,7 @@
 #include "reports/U_DatosDepreciadosTotalmente.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -47,16 +47,17 @@ int main(int argc, char** argv) {
     const QString layout = UDatosResumenDepre::kLayoutDetalle;
     QFile::copy(QStringLiteral(BIENOR_LAYOUTS "/") + layout, dir.filePath(layout));
     db::Attachment& b = datos.BDActual;
-    b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (1, '168501', 'DEP')"));
-    b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP, CTA_DEPECR) VALUES (1, 'GC1', 'G', 1)"));
-    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (1, 'S1', 'SALUD')"));
+    b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (1001, '168501', 'DEP')"));
+    b.execute(
+        QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP, CTA_DEPECR) VALUES (1001, 'GC1', 'G', 1001)"));
+    b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (1001, 'S1', 'SALUD')"));
     {
         db::Transaction tr(b);
         db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, MESINI, ANOINI, VALORCOMP,"
                                                " EXISTENCIA, TIPOBIEN) VALUES (?, ?, ?, '01', 2023, 1000, 1, 'M')"));
         db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, SERVICIOID, GCMATID,"
                                               " ENSERVICIO, DEPRECIACION, SADEPRECIACION) VALUES (?, 2024, '03', 1000,"
-                                              " 1, 1, 'S', 10, 20)"));
+                                              " 1001, 1001, 'S', 10, 20)"));
         for (int i = 1000; i < 1000 + kActivos; ++i) {
             activo.bind(i, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ACTIVO %1").arg(i))
                 .execute(tr);

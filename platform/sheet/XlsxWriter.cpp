@@ -23,6 +23,11 @@ QString styleKey(const CellStyle& s) {
            (s.borderColor ? QString::number(*s.borderColor) : QString()) + u'\x1f' + QString::number(s.mediumBottom);
 }
 
+// The library reads colour 0 as no colour at all: black has its own value.
+lxw_color_t color(unsigned rgb) {
+    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+}
+
 QString cannotCreate(const QString& path) {
     return QStringLiteral("No se puede Crear el Archivo ") + path;
 }
@@ -58,17 +63,17 @@ lxw_format* XlsxWriter::format(const CellStyle& style) {
     if (style.bold)
         format_set_bold(f);
     if (style.fontColor)
-        format_set_font_color(f, *style.fontColor);
+        format_set_font_color(f, color(*style.fontColor));
     if (style.fill) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, *style.fill);
+        format_set_bg_color(f, color(*style.fill));
     }
     if (style.border)
         format_set_border(f, LXW_BORDER_THIN);
     if (style.mediumBottom)
         format_set_bottom(f, LXW_BORDER_MEDIUM);
     if (style.borderColor && (style.border || style.mediumBottom))
-        format_set_border_color(f, *style.borderColor);
+        format_set_border_color(f, color(*style.borderColor));
     switch (style.align) {
     case HorizontalAlign::General:
         break;

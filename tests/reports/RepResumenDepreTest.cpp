@@ -116,7 +116,8 @@ TEST_F(RepResumenDepreTest, PrintingHidesTheDialogAndBringsItBackAfterThePreview
     EXPECT_TRUE(oculto) << "hidden while the preview is up";
     EXPECT_TRUE(dialogo().isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo()));
-    EXPECT_EQ(foco(), QStringLiteral("Btnimprimir"));
+    ASSERT_NE(dialogo().focusWidget(), nullptr);
+    EXPECT_EQ(dialogo().focusWidget()->objectName(), QStringLiteral("Btnimprimir"));
     EXPECT_EQ(m_vista.m_nombres.last(), QStringLiteral("Resumen de Depreciaciones - RepAF_TotalResumenDepreDet.fr3"));
     EXPECT_TRUE(m_datos.QGeneral.isActive()) << "the rows stay open";
 
