@@ -6,7 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
-#include "schema/Structure.h"
+#include "schema/ScriptReading.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -81,7 +81,7 @@ bool Ejecutar(db::Attachment& destino, const QString& script, const TOpciones& o
         std::make_unique<interaction::ProgressRun>(actualizacion ? QStringLiteral("Actualizando Base de datos....")
                                                                  : QStringLiteral("Actualizando Base Temporal...."),
                                                    item, static_cast<int>(script.size()));
-    for (const schema::ScriptStatement& s : schema::splitScript(script, schema::SplitMode::IgnoreTrailing)) {
+    for (const schema::ScriptPiece& s : schema::splitScriptLeavingTrailing(script)) {
         const QString& sql = s.sql;
         progreso->moveTo(static_cast<int>(s.end), item);
         if (actualizacion && sql.contains(QStringLiteral("P01")))

@@ -1,5 +1,7 @@
 #include "schema/Structure.h"
 
+#include "schema/ScriptReading.h"
+
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -49,11 +51,15 @@ QString readScript(const QString& folder, Database database) {
     return readText(QDir(folder).filePath(scriptFileName(database)));
 }
 
-std::vector<ScriptStatement> splitScript(const QString& script, SplitMode mode) {
+namespace {
+
+// The statements of the script with where each ends; `strict` refuses what follows the last
+// terminator.
+std::vector<ScriptPiece> splitPieces(const QString& script, bool strict) {
     enum class State { Code, Quote, LineComment, BlockComment };
     static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    std::vector<ScriptStatement> out;
+    std::vector<ScriptPiece> out;
     QString terminator = QStringLiteral(";");
     QString current;
     int line = 1;
@@ -129,7 +135,7 @@ std::vector<ScriptStatement> splitScript(const QString& script, SplitMode mode) 
         if (c == u'\n')
             ++line;
     }
-    if (mode == SplitMode::IgnoreTrailing)
+    if (!strict)
         return out;
     if (state == State::Quote)
         throw ScriptError(QStringLiteral("Texto entre comillas sin cerrar desde la línea %1").arg(openedAt));
@@ -138,6 +144,19 @@ std::vector<ScriptStatement> splitScript(const QString& script, SplitMode mode) 
     if (!current.trimmed().isEmpty())
         throw ScriptError(QStringLiteral("Sentencia sin terminador en la línea %1").arg(startLine));
     return out;
+}
+
+} // namespace
+
+std::vector<ScriptStatement> splitScript(const QString& script) {
+    std::vector<ScriptStatement> out;
+    for (ScriptPiece& p : splitPieces(script, true))
+        out.push_back({std::move(p.sql), p.line});
+    return out;
+}
+
+std::vector<ScriptPiece> splitScriptLeavingTrailing(const QString& script) {
+    return splitPieces(script, false);
 }
 
 bool isClientSetting(const QString& sql) {

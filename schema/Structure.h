@@ -29,17 +29,11 @@ private:
     QString m_message;
 };
 
-// One statement of a script, the line it starts on (1-based) and the number of characters of the
-// script read up to the end of its terminator.
+// One statement of a script and the line it starts on (1-based).
 struct ScriptStatement {
     QString sql;
     int line = 0;
-    qsizetype end = 0;
 };
-
-// What splitScript does with text after the last terminator: refuse it as isql does, or leave it
-// unrun, as the console's update does.
-enum class SplitMode { Strict, IgnoreTrailing };
 
 // The script's file name in the installation folder: "empresa.sql", "log.sql", "admin.sql",
 // "contable.sql".
@@ -52,18 +46,8 @@ QString readScript(const QString& folder, Database database);
 // The statements of a script as isql reads them: split on the terminator (";" until a
 // "SET TERM" changes it), outside string literals and comments; comments are left out and
 // "SET TERM" itself is not a statement. Throws ScriptError for a literal or comment left open or
-// text after the last terminator; with SplitMode::IgnoreTrailing whatever follows the last
-// terminator (an open literal or comment included) is left out without an error.
-std::vector<ScriptStatement> splitScript(const QString& script, SplitMode mode = SplitMode::Strict);
-
-// Whether the statement is one of isql's own settings ("SET SQL DIALECT", "SET NAMES",
-// "SET AUTODDL", "SET ECHO", "SET BAIL"), which are not sent to the server.
-bool isClientSetting(const QString& sql);
-
-// The items between the outer parentheses of a CREATE TABLE statement (column definitions and
-// table constraints), split at the commas outside inner parentheses, each with its blanks
-// simplified.
-QStringList tableItems(const QString& createTableSql);
+// text after the last terminator.
+std::vector<ScriptStatement> splitScript(const QString& script);
 
 // Runs a script on an open database: each definition statement in a transaction of its own,
 // data statements together in one transaction committed at the next definition, at "COMMIT"
@@ -127,10 +111,8 @@ QString installationSettings(const QString& folder, const TemplateOptions& optio
 
 // Writes into `folder` the files that start-up, company registration and the console copy into
 // place: ADMINBD.cop (installation settings), QUIBEL.cop (administration database), ACTIVOS.cop
-// and BIENORACT.GDB (company databases), ACTIVOS.LOG, ZARNLOG.LOG and ZARNLOG.gdb (log databases),
-// TABLASBIENOR.inf, the company structure script that the console's update runs (SCRIPTBIENOR.inf
-// and SCRIPZARN.inf) and its stored-procedure file STOREPROCZARNACT.INF (empty: the company script
-// has no procedures). Files of those names already there are replaced.
+// and BIENORACT.GDB (company databases), ACTIVOS.LOG, ZARNLOG.LOG and ZARNLOG.gdb (log databases)
+// and TABLASBIENOR.inf. Files of those names already there are replaced.
 void writeInstallationTemplates(const QString& folder, const TemplateOptions& options = {});
 // Makes the database `database` at `path` and leaves it closed.
 using DatabaseMaker = std::function<void(Database database, const QString& path)>;
