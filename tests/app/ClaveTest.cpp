@@ -15,7 +15,7 @@ using namespace testsupport;
 
 namespace {
 
-const QString Incorrecto = QStringLiteral("Password Incorrecto!!!");
+const QString MensajeIncorrecto = QStringLiteral("Password MensajeIncorrecto!!!");
 
 // The verifiers the login meets, seen through the login: a company database whose users hold
 // what older versions and this one stored.
@@ -42,7 +42,7 @@ protected:
         m_ui.clearCalls();
         const TPassword::Foco foco = TPassword::Aceptar(m_global, nombre, clave);
         if (foco != TPassword::Foco::Aceptado)
-            EXPECT_EQ(m_ui.messageTexts(), QStringList{Incorrecto});
+            EXPECT_EQ(m_ui.messageTexts(), QStringList{MensajeIncorrecto});
         return foco == TPassword::Foco::Aceptado;
     }
 
