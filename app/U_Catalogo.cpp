@@ -33,12 +33,6 @@ TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::Data
 }
 
 void TfrmCatalogo::Limitar(QLineEdit* caja, int largo) {
-    // A box bound to a text column takes as many characters as the column holds, and no fewer.
-    if (const auto* enlazada = qobject_cast<ui::DBEdit*>(caja)) {
-        const int campo = enlazada->link().fieldIndex();
-        if (campo >= 0 && enlazada->link().dataSet()->fieldDef(campo).size > 0)
-            return;
-    }
     if (largo > 0)
         caja->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,%1}").arg(largo)), caja));

@@ -29,8 +29,7 @@ struct TFormaCatalogo {
     QString bannerFiltro = QStringLiteral("Modo Filtrado ");
     bool codigoSistemaFijo = false; // the code of the system row "00" is not edited
     bool todasAlCrear = false;      // the showing that creates the window offers every row, code or not
-    // The most characters the code and name boxes take when their fields are not text columns
-    // (a box bound to a text column takes as many as the column holds); 0: no limit.
+    // The most characters the code and name boxes take; 0: as many as their columns hold.
     int largoCodigo = 0, largoNombre = 0;
     // The field whose value a picker answers; empty: the code.
     QString campoRetorno{};

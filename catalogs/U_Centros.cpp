@@ -15,7 +15,9 @@ TCentros::TCentros(TGlobalC& global, QWidget* parent)
                                  {QStringLiteral("DESCEN"), QStringLiteral("Descripción")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .codigoSistemaFijo = true},
+                    .codigoSistemaFijo = true,
+                    .largoCodigo = 2,
+                    .largoNombre = 40},
                    parent) {
     EdCampo1->setToolTip(QStringLiteral("Código del Centro de Costo"));
     Nombre()->setToolTip(QStringLiteral("Descripción del Centro de Costo"));

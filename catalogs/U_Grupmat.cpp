@@ -14,5 +14,7 @@ TGrupmat::TGrupmat(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("DESCRIP"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
+                    .largoCodigo = 11,
+                    .largoNombre = 40},
                    parent) {}

@@ -36,7 +36,9 @@ TTipoEquipo::TTipoEquipo(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("DESCRIP"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
+                    .largoCodigo = 11,
+                    .largoNombre = 40},
                    parent) {
     elegirColumna(1);
     cmbTipoHV = new QComboBox(pnCampos);

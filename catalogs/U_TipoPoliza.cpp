@@ -16,5 +16,7 @@ TTipoPoliza::TTipoPoliza(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                     .etiquetaNombre = QStringLiteral("Descripcion"),
                     .codigoMayusculas = false,
                     .bannerFiltro = QStringLiteral("Modo Filtrado: "),
-                    .codigoSistemaFijo = true},
+                    .codigoSistemaFijo = true,
+                    .largoCodigo = 10,
+                    .largoNombre = 50},
                    parent) {}

@@ -14,5 +14,7 @@ TUbicacion::TUbicacion(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("NOMUBICA"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
+                    .largoCodigo = 6,
+                    .largoNombre = 40},
                    parent) {}

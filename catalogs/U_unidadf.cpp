@@ -15,5 +15,7 @@ TUnidadF::TUnidadF(TGlobalC& global, TDatosAc& datosAc, QWidget* parent)
                                  {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}},
                     .etiquetaNombre = QStringLiteral("Descripción"),
                     .reiniciarBusqueda = true,
-                    .bannerFiltro = QStringLiteral("Modo Filtrado: ")},
+                    .bannerFiltro = QStringLiteral("Modo Filtrado: "),
+                    .largoCodigo = 6,
+                    .largoNombre = 40},
                    parent) {}

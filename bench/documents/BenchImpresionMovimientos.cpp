@@ -68,8 +68,10 @@ struct Empresa {
                                  "'BODEGA NORTE', 'S')"));
         b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, BODEGA) VALUES (32, 'B2', "
                                  "'BODEGA SUR', 'S')"));
-        b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (41, '100', '100', 'ANA PEREZ')"));
-        b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (42, '200', '200', 'LUIS GOMEZ')"));
+        b.execute(
+            QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (41, '100', '100', 'ANA PEREZ')"));
+        b.execute(QStringLiteral(
+            "INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (42, '200', '200', 'LUIS GOMEZ')"));
         for (const auto& [id, tipo] : {std::pair{1, "TB"}, std::pair{2, "SN"}})
             b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO, "
                                      "ORIGEN, DESTINO, ENTREGA, RECIBE, FECHASENTAD) VALUES (?, '2024-03-10', ?, "

@@ -15,7 +15,7 @@ using namespace testsupport;
 
 namespace {
 
-const QString MensajeIncorrecto = QStringLiteral("Password MensajeIncorrecto!!!");
+const QString MensajeIncorrecto = QStringLiteral("Password Incorrecto!!!");
 
 // The verifiers the login meets, seen through the login: a company database whose users hold
 // what older versions and this one stored.
