@@ -14,7 +14,9 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_RegistroAsentamiento.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
+#include "reports/U_RegistroReportes.h"
 #include "scripting/U_HostEventos.h"
 
 #include <QApplication>
@@ -53,6 +55,8 @@ int main(int argc, char* argv[]) {
     documentos.Registrar(programa);
     asentamiento.Registrar(programa);
     activos.Registrar(programa, asentamiento.Motor());
+    RegistrarCatalogosCompras(programa.ventanas, global, datosAc);
+    RegistrarReportes(programa.ventanas, global);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

@@ -84,14 +84,6 @@ bool conectar(db::Attachment& base, const QString& ubicacion) {
     }
 }
 
-// Structure statements that fail on databases that already have the change.
-void intentar(db::Attachment& base, const QString& sql) {
-    try {
-        base.execute(sql);
-    } catch (const db::Error&) {
-    }
-}
-
 // A ZIP archive written with libzip; discarded unless closed.
 class Archivo {
 public:
@@ -107,6 +99,11 @@ public:
     Archivo& operator=(const Archivo&) = delete;
     bool abierto() const noexcept { return m_zip != nullptr; }
     bool agregar(const QString& archivo, const QString& nombre) {
+        // Read when the archive is closed: a file that cannot be read now is refused now.
+        QFile f(archivo);
+        char byte = 0;
+        if (!f.open(QIODevice::ReadOnly) || f.read(&byte, 1) < 0)
+            return false;
         zip_source_t* fuente = zip_source_file(m_zip, QFile::encodeName(archivo).constData(), 0, -1);
         if (!fuente)
             return false;
@@ -116,15 +113,17 @@ public:
         }
         return true;
     }
-    // The folder's files under its own name.
-    void agregarCarpeta(const QString& carpeta) {
+    // The folder's files under its own name; the first one that cannot be added, or empty.
+    QString agregarCarpeta(const QString& carpeta) {
         const QDir base(carpeta);
         const QString raiz = base.dirName();
         QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString archivo = it.next();
-            agregar(archivo, raiz + QLatin1Char('/') + base.relativeFilePath(archivo));
+            if (!agregar(archivo, raiz + QLatin1Char('/') + base.relativeFilePath(archivo)))
+                return archivo;
         }
+        return {};
     }
     bool cerrar() {
         const bool bien = zip_close(m_zip) == 0;
@@ -142,10 +141,21 @@ private:
 namespace UAbrirEmpresa {
 
 void ResolverLimbo(db::Attachment& base) {
+    QStringList pendientes;
     try {
-        db::Services::recoverLimbo(base);
-    } catch (const db::Error&) {
+        pendientes = db::Services::recoverLimbo(base).unresolved;
+    } catch (const db::Error& e) {
+        pendientes << e.message();
     }
+    if (pendientes.isEmpty())
+        return;
+    interaction::service().warning(
+        QStringLiteral("No se pudieron resolver las transacciones que una operación interrumpida dejó pendientes en la "
+                       "Base de Datos ") +
+        base.location() +
+        QStringLiteral(". Sus registros siguen bloqueados hasta que se resuelvan; los documentos que los usen no "
+                       "podrán asentarse.\n\n") +
+        pendientes.join(u'\n'));
 }
 
 std::optional<TEmpresaActual> LeerEmpresa(TGlobalC& global, const QString& codigo) {
@@ -197,11 +207,15 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
             return;
         }
     }
-    intentar(datos.BDLog, QStringLiteral("ALTER TABLE LogAudi ALTER COLUMN DOCUMENTO TYPE VARCHAR(200)"));
-    intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ADD INACTIVO CHAR(1)"));
-    // Room for the strong password verifiers in databases made with the old width.
-    intentar(datos.BDActual, QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN CLAVE TYPE VARCHAR(255)"));
+    try {
+        schema::upgradeAtOpening(datos.BDActual, datos.BDLog);
+    } catch (const db::Error& e) {
+        ui.warning(QStringLiteral("No se pudo ampliar la columna CLAVE de la tabla USUARIOS a 255 caracteres; las "
+                                  "contraseñas no podrán guardarse en su forma protegida hasta corregirlo.\n\n") +
+                   e.message());
+    }
     ActualizarTablasDocumentos(global);
+    ActualizarTablasCompras(global);
     AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
     global.EmpresaNoAbierta = false;
@@ -299,6 +313,15 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
                               {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
                                QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA"),
                                QStringLiteral("DETRANSASALDOS")});
+    } catch (const db::Error&) {
+        // Refused for now (a table in use by another connection): tried again at the next opening.
+    }
+}
+
+void ActualizarTablasCompras(TGlobalC& global) {
+    try {
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("SUCURSAL")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }
@@ -441,11 +464,21 @@ bool CopiaComprimida(TGlobalC& global) {
                 ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + nombre +
                          QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de LOG o Verificar "
                                         "que ningun usuario este trabajando. "));
+            QString faltante;
             for (const QString& carpeta : carpetas)
-                zip.agregarCarpeta(carpeta);
-            hecho = zip.cerrar();
-            if (!hecho)
-                ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre);
+                if (faltante = zip.agregarCarpeta(carpeta); !faltante.isEmpty())
+                    break;
+            // A copy without one of its files is not written at all.
+            if (!faltante.isEmpty()) {
+                ui.warning(QStringLiteral("No se pudo agregar el archivo ") + faltante +
+                           QStringLiteral(" a la copia ") + nombre +
+                           QStringLiteral(".\n\nLa copia no se generó; verifique el archivo e inténtelo de "
+                                          "nuevo."));
+            } else {
+                hecho = zip.cerrar();
+                if (!hecho)
+                    ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre);
+            }
         }
     }
     datos.BDActual.open();

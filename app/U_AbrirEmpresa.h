@@ -64,6 +64,9 @@ void AgregarCodigosUnicos(TGlobalC& global);
 // documents it generated, and the index of the document lists. A step the database refuses now
 // (a table in use by another connection) is tried again at the next opening.
 void ActualizarTablasDocumentos(TGlobalC& global);
+// The purchase tables of an older company brought up to the program's structure (the branches
+// table made when missing); a refusal is tried again at the next opening.
+void ActualizarTablasCompras(TGlobalC& global);
 // Creates ADMIN with every operation right when the company has no such user.
 void CrearUsuarioAdmin(TGlobalC& global);
 // The console's repair: copies the log template over a missing log of an existing company file.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -116,10 +117,20 @@ bool TAdjuntos::CopiarFuera(const QString& nombre, const QString& destino) const
     const QString origen = Ruta(nombre);
     if (origen.isEmpty() || !QFileInfo(origen).isFile())
         return false;
-    if (QFileInfo::exists(destino))
-        QFile::remove(destino);
-    QFile::copy(origen, destino);
-    return QFileInfo(destino).isFile();
+    // Written beside the target under a name of its own and renamed over it once whole: a failed
+    // copy leaves the target as it was.
+    QFile entrada(origen);
+    QSaveFile salida(destino);
+    if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    while (!entrada.atEnd()) {
+        const QByteArray bloque = entrada.read(1 << 16);
+        if ((bloque.isEmpty() && entrada.error() != QFileDevice::NoError) || salida.write(bloque) != bloque.size()) {
+            salida.cancelWriting();
+            break;
+        }
+    }
+    return salida.commit();
 }
 
 QString TAdjuntos::CarpetaTemporal() {

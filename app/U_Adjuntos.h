@@ -52,8 +52,8 @@ public:
     bool Eliminar(const QString& nombre) const;
     // The bytes of the copy; a TFalloAdjunto with the reason when it cannot be read.
     QByteArray Leer(const QString& nombre) const;
-    // Copies the copy out to `destino`, which it replaces. False when nothing stands there
-    // afterwards.
+    // Copies the copy out to `destino`, which it replaces once the copy is whole. False when it
+    // failed; `destino` is then as it was.
     bool CopiarFuera(const QString& nombre, const QString& destino) const;
 
     // A folder of the running program's own for the files it opens with other programs, made on

@@ -70,6 +70,9 @@ TAsesoresZarn::TAsesoresZarn(QWidget* parent) : QDialog(parent) {
     continuar->setObjectName(QStringLiteral("btnContinuar"));
     connect(continuar, &QPushButton::clicked, this, &QDialog::accept);
     rejilla->addWidget(continuar, 6, 1);
+    // The notice is read and passed: the focus and Return are on "Continuar".
+    continuar->setDefault(true);
+    continuar->setFocus();
     setFixedSize(sizeHint());
 }
 

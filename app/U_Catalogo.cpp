@@ -115,10 +115,13 @@ bool TfrmCatalogo::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     const qsizetype i = m_orden.indexOf(campo);
     if (!Editando() || i < 0 || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
         return TfrmMaestra::CampoKeyDown(campo, tecla);
-    if (i + 1 < m_orden.size())
-        m_orden[i + 1]->setFocus();
-    else
-        DBNavigator->btnClick(ui::NavigateButton::Post);
+    // The next box that is shown and enabled; saved where the walk ends.
+    for (qsizetype j = i + 1; j < m_orden.size(); ++j)
+        if (m_orden[j]->isVisible() && m_orden[j]->isEnabled()) {
+            m_orden[j]->setFocus();
+            return true;
+        }
+    DBNavigator->btnClick(ui::NavigateButton::Post);
     return true;
 }
 

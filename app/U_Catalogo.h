@@ -58,7 +58,8 @@ public:
 protected:
     // A box bound to a field of the record panel, named, with its caption and case.
     ui::DBEdit* AgregarEditor(const char* nombre, const QString& etiqueta, const QString& campo, bool mayusculas);
-    // The boxes Return walks through; Return in the last one saves.
+    // The boxes Return walks through, passing over those hidden or disabled; Return in the last
+    // one reached saves.
     void OrdenRetorno(const QList<QWidget*>& cajas) { m_orden = cajas; }
     // The box takes at most `largo` characters, whatever its column holds.
     static void Limitar(QLineEdit* caja, int largo);

@@ -43,6 +43,9 @@ const QString kAreasDetalle = QStringLiteral("GAREAADMMULNIVEL");
 const QString kIntegracion = QStringLiteral("GAF_INTEGRACONTA");
 // The boxes of codes are as wide as the codes they look up (an account's code, a prefix's).
 constexpr int kLargoCuenta = 16;
+// A setting's value holds at most this many characters (VARIOS.CONTENIDO). Paths keep the case
+// they are typed in: on this system a folder's name is case-sensitive.
+constexpr int kLargoAjuste = 255;
 
 // The paths chosen with a file dialog.
 bool EsArchivo(const QString& clave) {
@@ -211,7 +214,7 @@ void TConfigurarAf::CrearGenerales() {
               {"GMANRECTEC2", "Maneja Recurso Tecnológico 2", ""},
               {"GMOSTRARSERART", "Visualizar Serial de Articulos en la Grid", ""},
               {"GIMPSINASENTTRABOD", "Permitir Imprimir Sin Asentar Traslados entre Bodegas", ""}});
-    Texto(g, QStringLiteral("GNOMCARPIMAGNOV"), QStringLiteral("Ruta Carpeta Imagenes"), 0, true);
+    Texto(g, QStringLiteral("GNOMCARPIMAGNOV"), QStringLiteral("Ruta Carpeta Imagenes"), kLargoAjuste, false);
     g->addWidget(new QLabel(QStringLiteral("Ejemplo: \\\\SERVIDOR\\CARPETACOMPARTIDA")), g->rowCount(), 1);
     banderas({{"GMANBODPERM", "Maneja Bodegas Permitidas", ""},
               {"GENTREGACOMOCTAORD", "Maneja Entregados Comodato en Cuentas de Orden", ""},
@@ -311,17 +314,17 @@ void TConfigurarAf::CrearIntegracion() {
     Bandera(caja, kIntegracion, S("Integración Contable"));
     QGridLayout* contable = Grupo(pagina, QString(), &gbContable);
     gbContable->setObjectName(QStringLiteral("gbContable"));
-    Texto(contable, Reglas::kRutaContable, QStringLiteral("Ruta"), 100, true);
+    Texto(contable, Reglas::kRutaContable, QStringLiteral("Ruta"), 100, false);
     Boton(contable, Reglas::kRutaContable, contable->rowCount() - 1, 2);
     Texto(contable, QStringLiteral("GAF_SERVIDORCONTA"), QStringLiteral("Servidor "), 100, true);
     Bandera(contable, QStringLiteral("GASENTARDOCAF"), QStringLiteral("Generar Documentos Asentados a Contabilidad"));
     QGridLayout* corvana = Grupo(pagina, QStringLiteral("Ruta para Importar Terceros y Cuentas "));
-    Texto(corvana, QStringLiteral("GAF_RUTAZARN"), QStringLiteral("Ruta de Corvana"), 100, true);
+    Texto(corvana, QStringLiteral("GAF_RUTAZARN"), QStringLiteral("Ruta de Corvana"), 100, false);
     Boton(corvana, QStringLiteral("GAF_RUTAZARN"), corvana->rowCount() - 1, 2);
     Texto(corvana, QStringLiteral("GAF_SERVIDORZARN"), QStringLiteral("Servidor Corvana"), 100, true);
     QGridLayout* nomina = Grupo(pagina, S("Integración Con Nomina"));
     // Outside the Return chain: the payroll path goes to its server, the server to "&Aceptar".
-    m_cadena.removeOne(Texto(nomina, QStringLiteral("GAF_RUTANOMINA"), QStringLiteral("Ruta "), 100, true));
+    m_cadena.removeOne(Texto(nomina, QStringLiteral("GAF_RUTANOMINA"), QStringLiteral("Ruta "), 100, false));
     Boton(nomina, QStringLiteral("GAF_RUTANOMINA"), nomina->rowCount() - 1, 2);
     m_cadena.removeOne(Texto(nomina, QStringLiteral("GAF_SERVIDORNOMINA"), QStringLiteral("Servidor "), 100, true));
     pagina->addStretch();

@@ -42,14 +42,25 @@ void IniciarSodium() {
         throw std::runtime_error("libsodium could not start");
 }
 
-// The installation key; made when `crear` and there is none.
+// The installation key; made when `crear` and there is none. A key of the wrong size is never
+// replaced, since every password stored under the right one would become unreadable: the user is
+// told, and the caller's work ends (data::Abort) when it needed the key to protect a password.
 QByteArray Llave(const TRutas& rutas, bool crear) {
     IniciarSodium();
     QFile f(ArchivoLlave(rutas));
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray llave = f.readAll();
-        if (llave.size() == crypto_secretbox_KEYBYTES || !crear)
+        if (llave.size() == crypto_secretbox_KEYBYTES)
             return llave;
+        interaction::service().warning(
+            QStringLiteral("El archivo de llave %1 no es válido: tiene %2 bytes y debe tener %3. No se reemplazó, "
+                           "para no perder las claves de correo guardadas; restaure el archivo original.")
+                .arg(f.fileName())
+                .arg(llave.size())
+                .arg(crypto_secretbox_KEYBYTES));
+        if (crear)
+            throw data::Abort();
+        return {};
     }
     if (!crear)
         return {};

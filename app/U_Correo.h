@@ -30,6 +30,7 @@ struct TAjustesCorreo {
 namespace TClaveCorreo {
 // The longest password the boxes take: protected, it still fits VARIOS.CONTENIDO.
 constexpr int LargoMaximo = 48;
+// A key file of the wrong size is refused with a message and ends the caller's work (data::Abort).
 QString Proteger(const TRutas& rutas, const QString& clave);
 // A value without the marking is an older plain value, taken as it is; a protected value this
 // installation cannot open counts as empty.

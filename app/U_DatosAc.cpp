@@ -69,6 +69,30 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
                           .kind = c.tipo,
                           .size = c.tamano,
                           .role = data::FieldRole::Calculated});
+    Declarar(TFormaPago, {{"FORMAPAGOID", K::Integer, 0},
+                          {"CODIGO", K::Text, 4},
+                          {"DESCRIP", K::Text, 42},
+                          {"TIPO", K::FixedText, 1},
+                          {"BCOID", K::Integer, 0},
+                          {"CONCID", K::Integer, 0},
+                          {"PORCOMIS", K::Float, 0},
+                          {"TERID", K::Integer, 0},
+                          {"MONEDAEXT", K::FixedText, 1},
+                          {"TIPODESCUENTO", K::Text, 1},
+                          {"CONEXPORTA", K::Integer, 0}});
+    TFormaPago.addField(
+        {.name = QStringLiteral("PORCOMI"), .kind = K::Float, .displayFormat = QStringLiteral("###,###,##0.00")});
+    TFormaPago.addField(
+        {.name = QStringLiteral("nomtipo"), .kind = K::Text, .size = 18, .role = data::FieldRole::Calculated});
+    Declarar(TDeFPTasa, {{"DEFPTASAID", K::Integer, 0}, {"FORMAPAGOID", K::Integer, 0}});
+    TDeFPTasa.addField(
+        {.name = QStringLiteral("FECHA"), .kind = K::Timestamp, .editMask = QStringLiteral("!99/99/9999;1;_")});
+    TDeFPTasa.addField({.name = QStringLiteral("FACTORCONV"),
+                        .kind = K::Float,
+                        .displayFormat = QStringLiteral("###,###,###,##0.00"),
+                        .editFormat = QStringLiteral("###########0.00")});
+    TDeFPTasa.setTableName(QStringLiteral("DEFPTASA"));
+    TDeFPTasa.setMaster(&TFormaPago, QStringLiteral("FORMAPAGOID"));
     Declarar(TImagen, {{"IMAGENID", K::Integer, 0},
                        {"MATID", K::Integer, 0},
                        {"FECHA", K::Timestamp, 0},

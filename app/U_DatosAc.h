@@ -77,6 +77,23 @@ public:
     data::ClientDataSet TCtaxcc{m_bdActual};
     data::DataSource DCtaxcc{&TCtaxcc};
 
+    // --- Purchase catalogues; their record rules are installed from purchases/ ---
+    // Concept groups (GRUPOCONCEPTO) and concepts (CONCEPTO).
+    data::ClientDataSet TGrupoCon{m_bdActual};
+    data::DataSource DGrupoCon{&TGrupoCon};
+    data::ClientDataSet TConcepto{m_bdActual};
+    data::DataSource DConcepto{&TConcepto};
+    // Banks and cash boxes (BANCO).
+    data::ClientDataSet TBanco{m_bdActual};
+    data::DataSource DBanco{&TBanco};
+    // Payment forms (FORMAPAGO), with the kind's name `nomtipo` calculated for each row, and their
+    // dated exchange rates (DEFPTASA), which follow the current payment form.
+    data::ClientDataSet TFormaPago{m_bdActual};
+    data::DataSource DFormaPago{&TFormaPago};
+    data::ClientDataSet TDeFPTasa{m_bdActual};
+    data::DataSource DDeFPTasa{&TDeFPTasa};
+    // --- end of the purchase catalogues ---
+
     // Assets (MATERIAL): its columns, then the derived columns the asset statement of the register
     // gives for the working month (nomservi, componente, estadoadm, nomproveedor, and the hidden
     // amounts of the month's row of each book), and the calculated net values valorneto and

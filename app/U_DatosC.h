@@ -102,6 +102,11 @@ public:
     // them from catalogs/.
     data::ClientDataSet TTerceros{BDActual};
     data::DataSource DTerceros{&TTerceros};
+    // The rows of the last report and an auxiliary reading some reports keep beside them, on the
+    // company database: each report resets them and gives them its own statement; they stay open
+    // after the report.
+    data::ClientDataSet QGeneral{BDActual};
+    data::ClientDataSet QInforme{BDActual};
     // A reading of the accounting database of the working year, shared by its users: each one
     // resets it and gives it its own statement.
     data::ClientDataSet QContable1{BDContable};

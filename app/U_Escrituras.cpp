@@ -354,6 +354,20 @@ bool TGlobalC::ExisteRegistro(const QString& valor, const QString& tabla, const 
     return ExisteRegistroEn(m_datos.BDActual, valor, tabla, columna);
 }
 
+QString TGlobalC::DetalleDeLlaveForanea(const QString& textoError, bool llaveForanea) {
+    const QString marca = QStringLiteral("ON TABLE ");
+    const qsizetype i = textoError.toUpper().indexOf(marca);
+    if (!llaveForanea || i < 0)
+        return {};
+    const qsizetype inicio = i + marca.size();
+    const qsizetype fin = textoError.indexOf(u'\n', inicio);
+    return QStringLiteral(" en la tabla ") + textoError.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed();
+}
+
+void TGlobalC::MensajeLlaveForanea(const QString& textoError, bool llaveForanea) {
+    DetalleLlaveForanea = DetalleDeLlaveForanea(textoError, llaveForanea);
+}
+
 bool TGlobalC::EsMaterialSistema(const QVariant& matId) const {
     return EsMaterialSistemaEn(m_datos.BDActual, matId);
 }

@@ -4,6 +4,7 @@
 #include "app/U_Correo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/Errors.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
 
@@ -40,7 +41,17 @@ void CargarConfiguracion(TGlobalC& g, TMotorContable& ac, TMotorCompras& gi) {
     g.RutaUsuario = CarpetaUsuario(g, usuario);
     g.ProgramaTexto = g.LeeVariable(QStringLiteral("GPTOTEXTO") + usuario);
     g.UsuarioCorreo = g.LeeVariable(QStringLiteral("GUSUARIOMAIL") + usuario);
-    g.ClaveCorreo = TClaveCorreo::Leer(g.Rutas, g.LeeVariable(QStringLiteral("GPASSWORDMAIL") + usuario));
+    const QString claveGuardada = QStringLiteral("GPASSWORDMAIL") + usuario;
+    const QString guardada = g.LeeVariable(claveGuardada);
+    g.ClaveCorreo = TClaveCorreo::Leer(g.Rutas, guardada);
+    // A password an older version stored in the clear is stored protected from now on.
+    if (!guardada.isEmpty() && !TClaveCorreo::EsProtegida(guardada)) {
+        try {
+            g.GrabaVariable(claveGuardada, TClaveCorreo::Proteger(g.Rutas, guardada));
+        } catch (const data::Abort&) {
+            // The key file is not valid: the user was told, and the value stays as it is.
+        }
+    }
     g.CorreoUsuario = g.LeeVariable(QStringLiteral("GMAIL") + usuario);
 
     ac.AjustexInflacion = marcada(g, QStringLiteral("GAF_AJUSTEXINF"));

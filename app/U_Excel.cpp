@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,16 +152,7 @@ private:
 
 // Writes the rows with `escribir`; a failure keeps and opens what was written before it goes on.
 template <class F> QString escribirYAbrir(Hoja& hoja, F&& escribir) {
-    try {
-        escribir();
-    } catch (...) {
-        const QString ruta = hoja.cerrar();
-        interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
-        throw;
-    }
-    const QString ruta = hoja.cerrar();
-    interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
-    return ruta;
+    return TExcel::EscribirYAbrir(std::forward<F>(escribir), [&hoja] { return hoja.cerrar(); });
 }
 
 std::vector<int> camposDe(const data::ClientDataSet& ds, const QList<TColumnaExcel>& columnas) {
@@ -238,6 +230,19 @@ QString archivoMinimo(const TGlobalC& global, data::ClientDataSet& ds, const QSt
 }
 
 } // namespace
+
+QString TExcel::EscribirYAbrir(const std::function<void()>& escribir, const std::function<QString()>& cerrar) {
+    try {
+        escribir();
+    } catch (...) {
+        const QString ruta = cerrar();
+        interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
+        throw;
+    }
+    const QString ruta = cerrar();
+    interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
+    return ruta;
+}
 
 QString TExcel::NombreArchivo(const QString& nombre, const QDateTime& momento) {
     QString base;

@@ -64,6 +64,11 @@ public:
                                      bool conDetalles, const std::function<void()>& verDocumento = {},
                                      const std::function<void()>& verLista = {});
 
+    // The step every workbook ends with: the cells written by `escribir`, the workbook closed by
+    // `cerrar` (which answers its file) and opened with the spreadsheet program; after a failure
+    // while writing, what was written is closed and opened before the failure goes on.
+    static QString EscribirYAbrir(const std::function<void()>& escribir, const std::function<QString()>& cerrar);
+
     // Runs an export started from a window's button: a failure is shown as an error box with its
     // own text, a silent refusal shows nothing.
     static void DesdeVentana(const std::function<void()>& exportacion);

@@ -1,8 +1,11 @@
 #include "app/U_GlobalC.h"
 
+#include "app/U_ArchivoTexto.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_Terminal.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
@@ -11,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -110,6 +114,8 @@ QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& 
     // then read what he stored.
     bool existe = false;
     QString guardado;
+    QElapsedTimer espera;
+    espera.start();
     for (int intento = 0;; ++intento) {
         try {
             leer.execute(transaccion);
@@ -118,7 +124,8 @@ QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& 
             leer.close();
             break;
         } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || intento >= 20)
+            // A bounded wait that ran out is not waited again.
+            if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
                 throw;
         }
     }
@@ -164,7 +171,7 @@ void TGlobalC::CerrarAdvertencias() {
 void TGlobalC::EscribirAdvertencia(const QString& linea) {
     if (!m_advertencias)
         return;
-    m_advertencias->write(text::toWin1252(linea + QStringLiteral("\r\n")));
+    m_advertencias->write((linea + QStringLiteral("\r\n")).toUtf8());
     HayAdvertencias = true;
 }
 
@@ -312,11 +319,7 @@ void TGlobalC::TerminarAdvertencias(const QString& aviso) {
 }
 
 void TGlobalC::MostrarArchivoAdvertencias() {
-    try {
-        interaction::service().open(interaction::ProgramRole::TextEditor, ArchivoAdvertencias());
-    } catch (const interaction::StartError&) {
-        // The warnings stay in the file when no editor can be started.
-    }
+    UArchivoTexto::Mostrar(ArchivoAdvertencias());
 }
 
 bool TGlobalC::EjecutarEvento(const QString& nombre) {

@@ -193,8 +193,8 @@ public:
     // End of a batch process: closes the file and, when it holds warnings, says so and opens it
     // in the text editor.
     void TerminarAdvertencias(const QString& aviso);
-    // Opens the warnings file in the text editor; the warnings stay in the file when no editor
-    // can be started.
+    // Opens the warnings file (written in UTF-8) in the text editor, or in the program's reading
+    // window when no editor can be started (U_ArchivoTexto).
     void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 
@@ -224,6 +224,12 @@ public:
     QString BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
                                 const QString& llave) const;
     bool ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const override;
+    // The part of a refused delete's message that names the table still referring to the row:
+    // for a foreign-key refusal " en la tabla " followed by the table the server's text names
+    // after "ON TABLE " (to the end of that line), else empty. Kept in DetalleLlaveForanea.
+    void MensajeLlaveForanea(const QString& textoError, bool llaveForanea);
+    static QString DetalleDeLlaveForanea(const QString& textoError, bool llaveForanea);
+    QString DetalleLlaveForanea;
     // The selection list "TfrmMaestraSel", shown modally with the arguments "dataset" (the
     // ClientDataSet* as void*), "titulo", "campos", "titulos" and "anchos"; it answers "codigo"
     // and "nombre", kept in CodigoSeleccionado and NombreSeleccionado (empty when cancelled).

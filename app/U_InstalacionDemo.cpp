@@ -1,6 +1,8 @@
 #include "app/U_InstalacionDemo.h"
 
 #include "app/U_AbrirEmpresa.h"
+#include "app/U_Adjuntos.h"
+#include "app/U_CatalogoDemo.h"
 #include "app/U_Clave.h"
 #include "app/U_Correo.h"
 #include "app/U_DatosC.h"
@@ -32,6 +34,7 @@ const char* const TInstalacionDemo::VariableClave = "BIENOR_CLAVE_ADMIN";
 const QString TInstalacionDemo::CodigoEmpresa = QStringLiteral("0001");
 const QString TInstalacionDemo::ArchivoEmpresa = CarpetaDatos + QStringLiteral("DEMO.GDB");
 const QString TInstalacionDemo::ServicioBodega = QStringLiteral("01");
+const QString TInstalacionDemo::CarpetaAdjuntos = CarpetaDatos + QStringLiteral("Adjuntos");
 
 QString TInstalacionDemo::ArchivoContable(int ano) {
     return QStringLiteral("CONTA%1.GDB").arg(ano);
@@ -166,13 +169,15 @@ void filasSistema(db::Attachment& empresa, const QDate& hoy) {
     tr.commit();
 }
 
-// The settings with which start-up and the period checks pass: the entity, the opening-balance,
-// update and last created periods in the current month, the main warehouse and the accounting
-// database of the year in the data folder (written the Windows way), reached by the embedded
-// engine and not integrated.
+// The settings with which start-up and the period processes pass: the entity; the opening-balance,
+// update and last created periods in the current month and the lock in the month before it, as the
+// update-period step of start-up leaves them; the main warehouse; the shared folder of attachments
+// in the data folder; and the accounting database of the year in the data folder (paths written the
+// Windows way), reached by the embedded engine and integrated.
 void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaContable) {
     const QString mes = TLib::CerosIzq(hoy.month(), 2);
     const QString ano = QString::number(hoy.year());
+    const QDate anterior = hoy.addMonths(-1);
     const std::pair<QString, QString> valores[] = {
         {QStringLiteral("GAF_EMPRESA"), NombreEmpresa},
         {QStringLiteral("GAF_NITEMP"), NitEmpresa},
@@ -186,10 +191,15 @@ void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaConta
         {QStringLiteral("GAF_ULTANOCREA"), ano},
         {QStringLiteral("ULTPERIODO"), mes},
         {QStringLiteral("ULTANO"), ano},
+        {QStringLiteral("GAF_PERIODOCERRADO"), TLib::CerosIzq(anterior.month(), 2)},
+        {QStringLiteral("GAF_ANOCERRADO"), QString::number(anterior.year())},
         {QStringLiteral("GAF_SERBODEGA"), TInstalacionDemo::ServicioBodega},
+        {TAdjuntos::Ajuste, TInstalacionDemo::CarpetaAdjuntos},
         {QStringLiteral("GAF_RUTACONTA") + ano, rutaContable},
         {QStringLiteral("GAF_SERVIDORCONTA"), QString()},
-        {QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("N")},
+        {QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S")},
+        // An asset come in today may go into service today.
+        {QStringLiteral("GASENMOVMISMAFECHA"), QStringLiteral("S")},
         {QStringLiteral("VERSION"), schema::structureVersion()},
         // A database made today needs no backup yet.
         {QStringLiteral("GFECULCOP"), TLib::TextoFecha(hoy)},
@@ -327,6 +337,11 @@ public:
 
         filasSistema(datos.BDActual, hoy);
         ajustes(datos.BDActual, hoy, CarpetaDatos + contable);
+        {
+            db::Attachment conta(enBorrador(QStringLiteral("datos/") + contable), m_credenciales);
+            conta.open();
+            UCatalogoDemo::Crear(datos.BDActual, conta, {.ano = hoy.year(), .mes = hoy.month()});
+        }
         UAbrirEmpresa::CrearUsuarioAdmin(global);
 
         copiarLayouts();
@@ -352,6 +367,7 @@ public:
     void Instalar(Colocacion& colocacion) {
         colocacion.Carpeta(TRutas::Unir(m_instalacion, QStringLiteral("Especificos")));
         colocacion.Carpeta(m_rutas.Copias(QString()));
+        colocacion.Carpeta(m_rutas.Ruta(TInstalacionDemo::CarpetaAdjuntos));
         colocacion.Mover(m_borrador, m_instalacion, archivos(m_borrador));
     }
 

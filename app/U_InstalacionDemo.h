@@ -16,10 +16,13 @@
 // - the administration database QUIBEL.gdb listing the demonstration company, proposed as the
 //   last company used;
 // - the company database datos/DEMO.GDB with its log datos/DEMO.LOG: the system rows "00" of the
-//   catalogues, a main warehouse, the settings of the entity, of the periods (opening balances,
-//   update period and last created period: the current month; no locked period) and of the
-//   accounting link (not integrated), and the user ADMIN with every right and his password;
-// - the accounting database of the current year datos/CONTA<year>.GDB and its log.
+//   catalogues, a main warehouse, the demonstration catalogue and assets (U_CatalogoDemo), the
+//   settings of the entity, of the periods (opening balances, update period and last created
+//   period: the current month; the month before it locked), of the shared folder of attachments
+//   (datos/Adjuntos) and of the accounting link (integrated), and the user ADMIN with every right
+//   and his password;
+// - the accounting database of the current year datos/CONTA<year>.GDB with the chart of accounts
+//   and third parties of the catalogue, and its log.
 //
 // The password of ADMIN is taken from the environment variable BIENOR_CLAVE_ADMIN when it is set,
 // otherwise asked once through the interaction service. Everything is made in a scratch folder
@@ -42,6 +45,7 @@ public:
     static const QString CodigoEmpresa;     // "0001", the demonstration company in EMPRESAS
     static const QString ArchivoEmpresa;    // its ARCHIVO, written the Windows way
     static const QString ServicioBodega;    // CODSERVI of the main warehouse
+    static const QString CarpetaAdjuntos;   // the shared folder of attachments, written the Windows way
     // The accounting database of a year, in the data folder.
     static QString ArchivoContable(int ano);
 

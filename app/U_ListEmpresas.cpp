@@ -1,12 +1,15 @@
 #include "app/U_ListEmpresas.h"
 
+#include "app/U_ArchivoEmpresa.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 TfrmListEmpresas::TfrmListEmpresas(TGlobalC& global, QWidget* parent)
     : TfrmMaestra(global, parent), m_global(global), m_fuente(&global.Datos().TEmpresas) {
@@ -20,7 +23,23 @@ TfrmListEmpresas::TfrmListEmpresas(TGlobalC& global, QWidget* parent)
     DBNit = campo("DBNit", QStringLiteral("Nit"), QStringLiteral("NIT"));
     DBRepres = campo("DBRepres", QStringLiteral("Rep. Legal"), QStringLiteral("REPRES"));
     DBAnoFis = campo("DBAnoFis", QStringLiteral("Año Fiscal"), QStringLiteral("ANOFIS"));
-    DBArchivo = campo("DBArchivo", QStringLiteral("Ruta Archivo"), QStringLiteral("ARCHIVO"));
+    if (global.ModoConsola) {
+        // The console picks the database file with a button beside its field.
+        auto* fila = new QWidget(pnCampos);
+        auto* capa = new QHBoxLayout(fila);
+        capa->setContentsMargins(0, 0, 0, 0);
+        DBArchivo = editor("DBArchivo", QStringLiteral("ARCHIVO"), fila);
+        BtnArchivo = new QPushButton(QStringLiteral("..."), fila);
+        BtnArchivo->setObjectName(QStringLiteral("BtnArchivo"));
+        BtnArchivo->setFocusPolicy(Qt::NoFocus);
+        BtnArchivo->setAutoDefault(false);
+        capa->addWidget(DBArchivo, 1);
+        capa->addWidget(BtnArchivo);
+        AgregarCampo(QStringLiteral("Ruta Archivo"), fila);
+        connect(BtnArchivo, &QPushButton::clicked, this, [this] { BtnArchivoClick(); });
+    } else {
+        DBArchivo = campo("DBArchivo", QStringLiteral("Ruta Archivo"), QStringLiteral("ARCHIVO"));
+    }
     DBRutaLogo = campo("DBRutaLogo", QStringLiteral("Nombre Servidor"), QStringLiteral("RUTALOGO"));
     if (auto* campos = qobject_cast<QFormLayout*>(pnCampos->layout()))
         campos->setRowVisible(DBRutaLogo, !global.ServidorPredeterminado);
@@ -37,13 +56,24 @@ TfrmListEmpresas::~TfrmListEmpresas() {
     m_global.Datos().VentanaEmpresas.Enfocar = nullptr;
 }
 
-ui::DBEdit* TfrmListEmpresas::campo(const char* nombre, const QString& etiqueta, const QString& columna) {
-    auto* edit = new ui::DBEdit(pnCampos);
+ui::DBEdit* TfrmListEmpresas::editor(const char* nombre, const QString& columna, QWidget* padre) {
+    auto* edit = new ui::DBEdit(padre);
     edit->setObjectName(QString::fromLatin1(nombre));
     edit->setField(&m_fuente, columna);
     edit->setUpperCase(true);
+    return edit;
+}
+
+ui::DBEdit* TfrmListEmpresas::campo(const char* nombre, const QString& etiqueta, const QString& columna) {
+    ui::DBEdit* edit = editor(nombre, columna, pnCampos);
     AgregarCampo(etiqueta, edit);
     return edit;
+}
+
+void TfrmListEmpresas::BtnArchivoClick() {
+    data::ClientDataSet* ds = DataSet();
+    if (ds && UEmpresas::ElegirArchivo(m_global, *ds))
+        DBArchivo->setFocus();
 }
 
 void TfrmListEmpresas::Enfocar(UEmpresas::Campo campo) {

@@ -3,6 +3,8 @@
 #include "app/U_Empresas.h"
 #include "app/U_Maestra.h"
 
+class QPushButton;
+
 namespace interaction {
 class ModalWindows;
 }
@@ -10,7 +12,7 @@ class ModalWindows;
 // The company list of the administration database on the catalogue base form, over TEmpresas.
 // A company is registered (Ins) or corrected (F9) in its record and saved through the rules of
 // TEmpresas with F11 or Return from the last field; deletions are refused. Tab returns the
-// current code in CodigoSeleccionado.
+// current code in CodigoSeleccionado. In console mode a button beside ARCHIVO picks the file.
 class TfrmListEmpresas : public TfrmMaestra {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
     ui::DBEdit* DBAnoFis;
     ui::DBEdit* DBArchivo;
     ui::DBEdit* DBRutaLogo;
+    // The console's choice of the database file; only in console mode.
+    QPushButton* BtnArchivo = nullptr;
 
 protected:
     void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
@@ -31,7 +35,9 @@ protected:
 
 private:
     void Enfocar(UEmpresas::Campo campo);
+    ui::DBEdit* editor(const char* nombre, const QString& columna, QWidget* padre);
     ui::DBEdit* campo(const char* nombre, const QString& etiqueta, const QString& columna);
+    void BtnArchivoClick();
 
     TGlobalC& m_global;
     data::DataSource m_fuente;

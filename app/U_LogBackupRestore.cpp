@@ -8,6 +8,7 @@
 #include "platform/interaction/Service.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace ULogBackupRestore {
@@ -34,6 +35,18 @@ public:
 private:
     const TGlobalC& m_global;
 };
+
+// The lines, each ended by a line break, written and committed; false when any of it failed (the
+// file then keeps what it held before).
+bool EscribirLineas(QSaveFile& archivo, const QStringList& lineas) {
+    if (!archivo.isOpen() && !archivo.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream escritor(&archivo);
+    for (const QString& linea : lineas)
+        escritor << linea << '\n';
+    escritor.flush();
+    return escritor.status() == QTextStream::Ok && archivo.commit();
+}
 
 } // namespace
 
@@ -62,11 +75,11 @@ void EscribirBloqueo(const TGlobalC& global, bool bloqueado) {
     for (QString& linea : lineas)
         if (linea.left(marca.size()).toUpper() == marca)
             linea = marca + (bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return;
-    QTextStream escritor(&archivo);
-    for (const QString& linea : lineas)
-        escritor << linea << '\n';
+    // A new copy takes the old one's name only once it is whole.
+    QSaveFile nuevo(archivo.fileName());
+    if (!EscribirLineas(nuevo, lineas))
+        interaction::service().error(QStringLiteral("No se pudo guardar el archivo ADMINBD.inf: ") +
+                                     nuevo.errorString());
 }
 
 bool CopiaAutomatica(TGlobalC& global, const Linea& linea) {
@@ -129,15 +142,16 @@ void GuardarLog(const QStringList& lineas) {
     if (!elegido || elegido->trimmed().isEmpty())
         return;
     const QString nombre = elegido->trimmed();
-    QFile archivo(nombre);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+    QSaveFile archivo(nombre);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Text)) {
         ui.error(QStringLiteral("No se puede Crear el Archivo ") + nombre);
         return;
     }
-    QTextStream escritor(&archivo);
-    for (const QString& linea : lineas)
-        escritor << linea << '\n';
-    archivo.close();
+    if (!EscribirLineas(archivo, lineas)) {
+        ui.error(QStringLiteral("No se pudo escribir el Archivo ") + nombre + QStringLiteral(": ") +
+                 archivo.errorString());
+        return;
+    }
     ui.information(QStringLiteral("Archivo generado con Exito"));
 }
 

@@ -1,5 +1,7 @@
 #include "app/U_MaestraMD.h"
 
+#include "platform/data/DataSource.h"
+
 #include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
@@ -131,7 +133,8 @@ TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
     raiz->setSpacing(0);
     pnOpciones = new QWidget(this);
     pnOpciones->setObjectName(QStringLiteral("pnOpciones"));
-    pnOpciones->setFixedWidth(48);
+    // The command column is as wide as its widest caption.
+    pnOpciones->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     (new QVBoxLayout(pnOpciones))->setAlignment(Qt::AlignTop);
     auto* columna = new QVBoxLayout;
     raiz->addWidget(pnOpciones);
@@ -228,12 +231,31 @@ void TfrmMaestraMD::Enlazar(data::DataSource* fuente, const QString& campoCodigo
     DBNavigator->setDataSource(fuente);
     DBGdDatos->setDataSource(fuente);
     EdCampo1->setField(fuente, campoCodigo);
+    // A header saved or cancelled otherwise than by its navigator (a key, a rule) gives the lines
+    // and the commands back at once.
+    connect(fuente, &data::DataSource::stateChanged, this, [this] {
+        if (m_enc->estado != 1 || editando(*m_enc))
+            return;
+        m_enc->estado = 0;
+        paginas->setEnabled(true);
+        pnOpciones->setEnabled(true);
+        habilitarBusqueda(*m_enc, true);
+    });
 }
 
 void TfrmMaestraMD::EnlazarDe(data::DataSource* fuente, const QString& campoCodigo) {
     DBNavigatorDe->setDataSource(fuente);
     DBGdDatosDe->setDataSource(fuente);
     EdCampo1De->setField(fuente, campoCodigo);
+    // Likewise a line gives the header and the commands back.
+    connect(fuente, &data::DataSource::stateChanged, this, [this] {
+        if (m_det->estado != 1 || editando(*m_det))
+            return;
+        m_det->estado = 0;
+        for (QWidget* w : {PnBarra, ScBoxDatos, pnOpciones})
+            w->setEnabled(true);
+        habilitarBusqueda(*m_det, true);
+    });
 }
 
 void TfrmMaestraMD::ColumnasBusqueda(const QList<TColumnaBusqueda>& columnas) {

@@ -3,6 +3,7 @@
 #include "app/U_Correo.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/Errors.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
@@ -41,6 +42,12 @@ bool TParametrosUsuario::Grabar(TGlobalC& g) {
     }
     const QString login = g.UsuarioNombre;
     const QString clave = Clave.trimmed();
+    QString protegida;
+    try {
+        protegida = TClaveCorreo::Proteger(g.Rutas, clave);
+    } catch (const data::Abort&) {
+        return false; // told why; nothing saved
+    }
     db::Transaction t(g.Datos().BDActual);
     const auto grabar = [&](const char* prefijo, const QString& valor) {
         g.GrabaVariable(t, QString::fromLatin1(prefijo) + login, valor);
@@ -48,7 +55,7 @@ bool TParametrosUsuario::Grabar(TGlobalC& g) {
     grabar("GPTOTEXTO", PtoTexto);
     grabar("GRUTAUSU", RutaUsu);
     grabar("GUSUARIOMAIL", Usuario.trimmed());
-    grabar("GPASSWORDMAIL", TClaveCorreo::Proteger(g.Rutas, clave));
+    grabar("GPASSWORDMAIL", protegida);
     grabar("GMAIL", Mail.trimmed());
     grabar("GCUERPOMAIL", Cuerpo.trimmed());
     grabar("GSERVIDORMAIL", Servidor.trimmed());

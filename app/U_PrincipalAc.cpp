@@ -252,23 +252,31 @@ void TPrincipalAc::crearCabecera() {
     auto* cabecera = new QWidget(central);
     cabecera->setObjectName(QStringLiteral("pnCabecera"));
     cabecera->setStyleSheet(QStringLiteral("#pnCabecera { background: white; border-bottom: 1px solid gray; }"));
-    auto* fila = new QHBoxLayout(cabecera);
-    const auto etiqueta = [cabecera, fila](const QString& texto) {
+    // The company's location on a row of its own, so that a long one is seen whole beside nothing.
+    auto* filas = new QVBoxLayout(cabecera);
+    auto* filaEmpresa = new QHBoxLayout;
+    auto* fila = new QHBoxLayout;
+    filas->addLayout(filaEmpresa);
+    filas->addLayout(fila);
+    QHBoxLayout* actual = filaEmpresa;
+    const auto etiqueta = [cabecera, &actual](const QString& texto) {
         auto* l = new QLabel(texto, cabecera);
-        fila->addWidget(l);
+        actual->addWidget(l);
         return l;
     };
-    const auto valor = [cabecera, fila](const char* nombre, const QString& estilo) {
+    const auto valor = [cabecera, &actual](const char* nombre, const QString& estilo) {
         auto* l = new QLabel(cabecera);
         l->setObjectName(QString::fromLatin1(nombre));
         l->setStyleSheet(estilo);
-        fila->addWidget(l);
-        fila->addSpacing(16);
+        actual->addWidget(l);
+        actual->addSpacing(16);
         return l;
     };
     const QString azul = QStringLiteral("color: blue;");
     etiqueta(QStringLiteral("EMPRESA:"));
     lblEmpresa = valor("lblEmpresa", azul);
+    filaEmpresa->addStretch();
+    actual = fila;
     etiqueta(QStringLiteral("PERIODO: "));
     lblperiodo = valor("lblperiodo", azul);
     lbStatePeriodo = valor("lbStatePeriodo", QStringLiteral("font-weight: bold;"));
@@ -355,7 +363,8 @@ void TPrincipalAc::crearBarras() {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(nombre));
         l->setAlignment(Qt::AlignCenter);
-        l->setFixedWidth(ancho);
+        // At least as wide as given, wider when its text needs it.
+        l->setMinimumWidth(ancho);
         l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
         statusBar()->addPermanentWidget(l);
         return l;

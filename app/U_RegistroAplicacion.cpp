@@ -20,6 +20,7 @@
 #include "app/U_SelInicioAct.h"
 #include "app/U_SelPeriodo.h"
 #include "app/U_UserPassEmail.h"
+#include "app/U_VerTexto.h"
 #include "app/U_VistaPrevia.h"
 
 void TPrograma::RefrescarMaterial() const {
@@ -41,6 +42,7 @@ void RegistrarAplicacion(const TPrograma& programa, TMotorContable& contable, TM
     RegistrarLogBackupRestore(ventanas, global);
     RegistrarAcercaDeSig(ventanas, global);
     RegistrarAsesoresZarn(ventanas);
+    RegistrarVerTexto(ventanas);
     RegistrarPiensa(ventanas, global);
     RegistrarConsecutivos(ventanas, global);
     RegistrarVistaPrevia(ventanas);

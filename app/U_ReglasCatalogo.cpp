@@ -71,11 +71,17 @@ QString TReglasCatalogo::CodigoAuditoria() const {
 }
 
 bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo) {
-    return dataset.isActive() && !dataset.isEmpty() && dataset.value(campoCodigo).toString().trimmed() == u"00";
+    return EsSistema(dataset, campoCodigo, {QStringLiteral("00")});
+}
+
+bool TReglasCatalogo::EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo,
+                                const QStringList& sistemas) {
+    return dataset.isActive() && !dataset.isEmpty() &&
+           sistemas.contains(dataset.value(campoCodigo).toString().trimmed());
 }
 
 bool TReglasCatalogo::EsSistema() const {
-    return EsSistema(m_dataset, m_config.campoCodigo);
+    return EsSistema(m_dataset, m_config.campoCodigo, m_config.sistemas);
 }
 
 void TReglasCatalogo::AntesDeAccion(Accion accion) const {
@@ -85,7 +91,7 @@ void TReglasCatalogo::AntesDeAccion(Accion accion) const {
 void TReglasCatalogo::AntesDeAccion(const TConfigCatalogo& config, Accion accion, const data::ClientDataSet& dataset,
                                     const TContextoReglas& contexto) {
     const bool protegida = accion == Accion::Borrar || (accion == Accion::Editar && config.sistemaNoEditable);
-    if (protegida && !config.sistema.isEmpty() && EsSistema(dataset, config.campoCodigo)) {
+    if (protegida && !config.sistema.isEmpty() && EsSistema(dataset, config.campoCodigo, config.sistemas)) {
         interaction::service().information(config.sistema);
         throw data::Abort();
     }
@@ -135,7 +141,7 @@ void TReglasCatalogo::AntesDeGrabar() {
 }
 
 void TReglasCatalogo::AntesDeBorrar() {
-    if (!interaction::service().confirm(m_config.confirmarBorrado, interaction::Button::No))
+    if (!interaction::service().confirm(m_config.confirmarBorrado, m_config.porDefectoBorrado))
         throw data::Abort();
     ValidarBorrar();
     m_codigoBorrado = m_config.recortarBorrado ? Referencia().trimmed() : Referencia();

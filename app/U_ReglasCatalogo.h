@@ -3,6 +3,7 @@
 #include "platform/interaction/Message.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -31,10 +32,13 @@ struct TConfigCatalogo {
     QString insertado, editado, borrado;
     bool recortarBorrado = false; // the delete's row takes the trimmed code
     QString confirmarBorrado;
+    interaction::Button porDefectoBorrado = interaction::Button::No; // the confirmation's preselected answer
     // The system row "00": the information shown when it is deleted (empty: no protected row),
     // and whether editing it is refused as well.
     QString sistema;
     bool sistemaNoEditable = false;
+    // The codes of the system's own rows that message protects (trimmed).
+    QStringList sistemas{QStringLiteral("00")};
     // Rights of insert, edit and delete; empty: none is checked.
     QString permisoInsertar, permisoEditar, permisoBorrar;
     // The right of opening the list's pop-up menu; empty: none is checked.
@@ -85,6 +89,7 @@ public:
     // Whether the current row is the system's own "00", here or in any dataset by its code field.
     bool EsSistema() const;
     static bool EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo);
+    static bool EsSistema(const data::ClientDataSet& dataset, const QString& campoCodigo, const QStringList& sistemas);
     // Before a navigator action: throws data::Abort after the message when the system row or a
     // missing right stops it.
     void AntesDeAccion(Accion accion) const;

@@ -26,32 +26,34 @@ QVariant TDatasetReporte::value(int field) const {
     return m_dataset.valueAt(m_row, field);
 }
 
-namespace {
-
-// The layout found in the installation's Especificos folder or beside it, bound to the sources and
-// previewed; a layout not found is reported with `faltante` and its name, as information for a
-// document print and as an error otherwise.
-// The prepared report's destination: the preview when none is given.
-using TDestino = std::function<bool(const report::PreparedReport&)>;
-
-bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
-             const QString& nombre, const QList<std::pair<QString, report::DataSource*>>& fuentes,
-             report::VariableHandler variables, const TDestino& destino = {}) {
+bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& impresion,
+                            const QList<std::pair<QString, report::DataSource*>>& fuentes,
+                            report::VariableHandler variables, const TDestinoReporte& destino) {
     const QString instalacion = global.Rutas.Instalacion();
+    QStringList carpetas;
+    if (impresion.especificos)
+        carpetas << QDir(instalacion).filePath(QStringLiteral("Especificos"));
+    carpetas << instalacion;
     QString ruta;
     try {
-        ruta = report::locateLayout({QDir(instalacion).filePath(QStringLiteral("Especificos")), instalacion}, archivo,
-                                    faltante + archivo);
+        ruta = report::locateLayout(carpetas, impresion.archivo, impresion.faltante + impresion.archivo);
     } catch (const report::LayoutNotFound& e) {
-        if (documento)
-            interaction::service().information(e.message());
-        else
+        switch (impresion.caja) {
+        case TCajaFaltante::Error:
             interaction::service().error(e.message());
+            break;
+        case TCajaFaltante::Advertencia:
+            interaction::service().warning(e.message());
+            break;
+        case TCajaFaltante::Informacion:
+            interaction::service().information(e.message());
+            break;
+        }
         return false;
     }
     report::Report reporte = report::Report::load(ruta);
-    if (!nombre.isEmpty())
-        reporte.setName(nombre);
+    if (!impresion.nombre.isEmpty())
+        reporte.setName(impresion.nombre);
     for (const auto& [clave, fuente] : fuentes)
         reporte.bind(clave, *fuente);
     reporte.setVariables(std::move(variables));
@@ -63,17 +65,28 @@ bool Mostrar(const TGlobalC& global, const QString& archivo, const QString& falt
     return true;
 }
 
+namespace {
+
+// A document print tells a missing layout in an information box; the other prints, in an error box.
+TImpresionReporte Impresion(const QString& archivo, const QString& faltante, bool documento, const QString& nombre) {
+    return {.archivo = archivo,
+            .nombre = nombre,
+            .faltante = faltante,
+            .caja = documento ? TCajaFaltante::Informacion : TCajaFaltante::Error};
+}
+
 // The client datasets read to their end and adapted as report sources, then `Mostrar`.
 bool MostrarDatasets(const TGlobalC& global, const QString& archivo, const QString& faltante, bool documento,
                      const QString& nombre, const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
-                     report::VariableHandler variables, const TDestino& destino = {}) {
+                     report::VariableHandler variables, const TDestinoReporte& destino = {}) {
     std::deque<TDatasetReporte> adaptados;
     QList<std::pair<QString, report::DataSource*>> fuentes;
     for (const auto& [clave, dataset] : datasets) {
         dataset->fetchAll();
         fuentes.append({clave, &adaptados.emplace_back(*dataset)});
     }
-    return Mostrar(global, archivo, faltante, documento, nombre, fuentes, std::move(variables), destino);
+    return ImprimirArchivoReporte(global, Impresion(archivo, faltante, documento, nombre), fuentes,
+                                  std::move(variables), destino);
 }
 
 const QString kReporteNoEncontrado = QStringLiteral("No se Encontro el Reporte ");
@@ -89,7 +102,8 @@ bool MostrarReporte(const TGlobalC& global, const QString& archivo,
 bool MostrarReporteFuentes(const TGlobalC& global, const QString& archivo,
                            const QList<std::pair<QString, report::DataSource*>>& fuentes,
                            report::VariableHandler variables) {
-    return Mostrar(global, archivo, kReporteNoEncontrado, false, {}, fuentes, std::move(variables));
+    return ImprimirArchivoReporte(global, Impresion(archivo, kReporteNoEncontrado, false, {}), fuentes,
+                                  std::move(variables));
 }
 
 bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,

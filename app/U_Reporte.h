@@ -8,10 +8,15 @@
 
 #include <utility>
 
+#include <functional>
+
 class TGlobalC;
 
 namespace data {
 class ClientDataSet;
+}
+namespace report {
+class PreparedReport;
 }
 
 // A client dataset read by a report as one of its named datasets, from its first row on.
@@ -35,6 +40,31 @@ private:
 // The name of the modal window that previews a prepared report: it gets the report as
 // {"reporte": a const report::PreparedReport* held as a const void*}.
 inline const QString kVistaPrevia = QStringLiteral("TVistaPrevia");
+
+// The box a missing layout is told in.
+enum class TCajaFaltante { Error, Advertencia, Informacion };
+
+// What a print asks of the one print entry: the layout's file name; the report's name (the file's
+// when empty); the text a missing layout is told with, followed by the file name, and its box;
+// whether the installation's Especificos folder is searched before the installation folder.
+struct TImpresionReporte {
+    QString archivo;
+    QString nombre{};
+    QString faltante = QStringLiteral("No se Encontro el Reporte ");
+    TCajaFaltante caja = TCajaFaltante::Error;
+    bool especificos = true;
+};
+
+// Where a prepared report goes instead of the preview; its answer is the print's.
+using TDestinoReporte = std::function<bool(const report::PreparedReport&)>;
+
+// The one print entry every report of the program goes through: the layout looked up as
+// `impresion` says (case ignored), the sources bound under their names, the variables answered by
+// `variables`, then the preview shown modally through the interaction service, or `destino`.
+// Without the layout: its message in its box, and nothing is printed (false).
+bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& impresion,
+                            const QList<std::pair<QString, report::DataSource*>>& fuentes,
+                            report::VariableHandler variables, const TDestinoReporte& destino = {});
 
 // Prints a report of the program: the layout `archivo` from the folder Especificos of the
 // installation folder when it is there, else from the installation folder; the datasets bound

@@ -36,6 +36,8 @@ TSelMesAno::TSelMesAno(const QString& etiquetaMes, const QString& etiquetaAno, Q
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     for (QPushButton* b : {btnAceptar, btnCancelar})
         b->setAutoDefault(false);
+    // Return walks the year and the month before it accepts; the accept button is the default one.
+    btnAceptar->setDefault(true);
     lblAno->setBuddy(EdAno);
     lblMes->setBuddy(CbMes);
     raiz->addWidget(lblAno, 0, 0);

@@ -40,8 +40,6 @@ TFormaCatalogo Forma() {
     f.reiniciarBusqueda = true;
     f.bannerFiltro = QStringLiteral("Modo Filtrado: ");
     f.codigoSistemaFijo = true;
-    f.largoCodigo = 16;
-    f.largoNombre = 8;
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include "catalogs/U_ReglasServicio.h"
 #include "platform/ui/DBControls.h"
 
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +75,8 @@ TServicio::TServicio(TGlobalC& global, TReglasServicio& reglas, TDatosAc& datos,
     DBChkBodegaDeposito = new ui::DBCheckBox(QStringLiteral("Bodega (Bienes en Depósito)"), pnCampos);
     DBChkBodegaDeposito->setObjectName(QStringLiteral("DBChkBodegaDeposito"));
     DBChkBodegaDeposito->setField(&datos.DServicio, QStringLiteral("BODEGA"));
-    AgregarCampo(QString(), DBChkBodegaDeposito);
+    // Right under the code, the box Return goes to from it: the focus is seen to move on.
+    qobject_cast<QFormLayout*>(pnCampos->layout())->insertRow(1, QString(), DBChkBodegaDeposito);
     DBCmbTipoBodega = new ui::DBComboBox(pnCampos);
     DBCmbTipoBodega->setObjectName(QStringLiteral("DBCmbTipoBodega"));
     DBCmbTipoBodega->setItems(kTiposBodega);

@@ -15,10 +15,52 @@
 
 option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
 set(BIENOR_UNITY_LOTE 4 CACHE STRING "sources per batch of a unity build")
-# Libraries whose units keep file-local helpers of the same name (in anonymous namespaces): their
-# files are compiled one by one. A unit added to a batched target must not reuse a name another
-# unit of that target keeps file-local.
-set(BIENOR_UNITY_SIN platform_script catalogs documents documents_ui posting)
+# Units compiled on their own: each keeps a file-local helper (in an anonymous namespace) under a
+# name that another unit of its target keeps too. A unit added to a target must not reuse a name
+# that another unit of the target keeps file-local, or is listed here.
+set(BIENOR_UNITY_APARTE
+    platform/script/Format.cpp
+    app/U_Lib.cpp
+    platform/script/Library.cpp
+    catalogs/U_Construcciones.cpp
+    catalogs/U_Gcmat.cpp
+    catalogs/U_ListasHojaVida.cpp
+    catalogs/U_ReglasCtaxcc.cpp
+    catalogs/U_ReglasGcmat.cpp
+    catalogs/U_ReglasTerceros.cpp
+    catalogs/U_Servicio.cpp
+    catalogs/U_deprexcc.cpp
+    documents/U_DatosDocumentos.cpp
+    documents/U_DeEntradaActComp.cpp
+    documents/U_Entradas.cpp
+    documents/U_Novedad.cpp
+    documents/U_Novedades.cpp
+    documents/U_ReglasEntradas.cpp
+    documents/U_ReglasExclusiones.cpp
+    documents/U_ReglasSalidas.cpp
+    documents/U_ReglasVentana.cpp
+    posting/U_AjusteInflacion.cpp
+    posting/U_ArticulosNegativos.cpp
+    posting/U_AsentarTrasladoComponentes.cpp
+    posting/U_AumentoDisminucion.cpp
+    posting/U_CierrePeriodo.cpp
+    posting/U_Componentes.cpp
+    posting/U_ComprobanteDepreciacion.cpp
+    posting/U_ComprobanteEntrada.cpp
+    posting/U_ComprobantePresupuesto.cpp
+    posting/U_ComprobanteSalida.cpp
+    posting/U_ConfirmacionSalida.cpp
+    posting/U_Deterioro.cpp
+    posting/U_Entrada.cpp
+    posting/U_Exclusion.cpp
+    posting/U_Imputacion.cpp
+    posting/U_MontosSalida.cpp
+    posting/U_ReactivacionSalida.cpp
+    posting/U_RecalcularSaldos.cpp
+    posting/U_Reclasificacion.cpp
+    posting/U_ReglasComprobante.cpp
+    posting/U_Reintegro.cpp
+    posting/U_Salida.cpp)
 
 # Debug information: line tables and function names, no variables or types.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
@@ -134,6 +176,11 @@ endfunction()
 
 # Applies the above to every target made so far; called once, after the last add_subdirectory.
 function(bienor_compilacion)
+    foreach(unidad IN LISTS BIENOR_UNITY_APARTE)
+        get_filename_component(carpeta "${CMAKE_SOURCE_DIR}/${unidad}" DIRECTORY)
+        set_source_files_properties("${CMAKE_SOURCE_DIR}/${unidad}" DIRECTORY "${carpeta}"
+                                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
     bienor_objetivos("${CMAKE_SOURCE_DIR}" objetivos)
     foreach(objetivo IN LISTS objetivos)
         get_target_property(tipo ${objetivo} TYPE)
@@ -141,7 +188,7 @@ function(bienor_compilacion)
             continue()
         endif()
         bienor_clase(${objetivo} clase)
-        if(BIENOR_UNITY AND NOT objetivo IN_LIST BIENOR_UNITY_SIN)
+        if(BIENOR_UNITY)
             set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BIENOR_UNITY_LOTE})
         endif()
         get_target_property(propios ${objetivo} PRECOMPILE_HEADERS)

@@ -1,15 +1,56 @@
 // The administration console.
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_ListEmpresas.h"
+#include "app/U_LogBackupRestoreVentana.h"
+#include "app/U_MaestraSel.h"
+#include "app/U_SelEmpresaSig.h"
+#include "app/U_VistaPrevia.h"
+#include "console/U_CambiarClave.h"
+#include "console/U_ClaveSv.h"
+#include "console/U_Consola.h"
+#include "console/U_Datos.h"
+#include "console/U_Principal.h"
 #include "platform/db/Client.h"
+#include "platform/db/Error.h"
+#include "platform/interaction/qt/WidgetService.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmar"));
     db::Client::setDefaultRoot();
-    QMainWindow principal;
-    principal.setWindowTitle(QStringLiteral("Tesmar"));
+
+    // The objects that live for the whole run.
+    TDatosC datosC;
+    TGlobalC global(datosC);
+    GlobalC = &global;
+    global.Rutas = TRutas(QDir::currentPath());
+    TDatos datos(datosC);
+    TConsola consola(global, datos);
+    TPrincipal principal(global, consola);
+    interaction::WidgetService ui;
+    interaction::setService(&ui);
+    RegistrarMaestraSel(ui.windows(), global);
+    RegistrarSelEmpresa(ui.windows(), global);
+    RegistrarListEmpresas(ui.windows(), global);
+    RegistrarVistaPrevia(ui.windows());
+    RegistrarLogBackupRestore(ui.windows(), global);
+    RegistrarClaveSv(ui.windows(), global, consola.Supervisor);
+    RegistrarCambiarClave(ui.windows(), global);
+
+    try {
+        if (!consola.Arrancar())
+            return 0;
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+        return 1;
+    } catch (const std::exception& e) {
+        ui.error(QString::fromStdString(e.what()));
+        return 1;
+    }
     principal.show();
     return QApplication::exec();
 }

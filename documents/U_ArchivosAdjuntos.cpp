@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cstdio>
+
 const TTextosArchivo kTextosArchivoDocumento{
     .usado = "El Nombre del Archivo Seleccionado ya fue Utilizado en Otro Movimiento.",
     .sinCarpeta = "La Carpeta Compartida No se Encuentra Creada",
@@ -34,6 +36,12 @@ QString Existente(const TAdjuntos& carpeta, const QString& nombre) {
         return ruta;
     const QStringList iguales = QDir(carpeta.Carpeta()).entryList({nombre}, QDir::Files | QDir::Hidden);
     return iguales.isEmpty() ? QString() : carpeta.Ruta(iguales.first());
+}
+
+// The file takes the name in one step, replacing a file of that name: until then the old one stays
+// whole, and a failure leaves it as it was.
+bool Reemplazar(const QString& origen, const QString& destino) {
+    return std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0;
 }
 
 void Avisar(const QString& nombre) {
@@ -80,15 +88,20 @@ void TCambioArchivo::Aplicar() {
     const TAdjuntos carpeta = *m_carpeta;
     const QString anterior = Existente(carpeta, m_anterior);
     if (!m_copia.isEmpty()) {
-        // The copy takes the name; the file of the name left, or of the same name, goes.
+        // The copy takes the name over the file it replaces; only then do the file of the name
+        // left and one of the same name in other letters go.
         const QString copia = carpeta.Ruta(m_copia);
         m_copia.clear();
-        if (!anterior.isEmpty() && !QFile::remove(anterior))
-            Avisar(m_anterior);
+        const QString destino = carpeta.Ruta(m_nombre);
         const QString viejo = Existente(carpeta, m_nombre);
-        if ((!viejo.isEmpty() && !QFile::remove(viejo)) || !QFile::rename(copia, carpeta.Ruta(m_nombre))) {
+        if (!Reemplazar(copia, destino)) {
             QFile::remove(copia);
             Avisar(m_nombre);
+        } else {
+            if (!viejo.isEmpty() && viejo != destino && !QFile::remove(viejo))
+                Avisar(m_nombre);
+            if (!anterior.isEmpty() && anterior != destino && anterior != viejo && !QFile::remove(anterior))
+                Avisar(m_anterior);
         }
     } else if (!anterior.isEmpty()) {
         const bool hecho =

@@ -144,7 +144,6 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
     m_iniciales = {DBAjustexinf, DBAjusteadep, DBAumento, DBDepreciacion, DBDepreciacionNiif, DBDisminucion};
     for (ui::DBEdit* e : m_iniciales)
         e->installEventFilter(this);
-    TerminarCampos();
     // In an entry the purchase value is typed.
     DBCostou->setReadOnly(false);
     DBCostou->setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,7 @@
 #include "documents/U_ImpresionDocumento.h"
 
+#include "app/U_ArchivoTexto.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -166,11 +168,57 @@ report::VariableHandler VariablesSalida(const TGlobalC& global, const data::Clie
         ValoresSalida(global, ds, reactivacion ? TImpresoSalida::Reactivacion : TImpresoSalida::Confirmacion), {});
 }
 
-void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId) {
+void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId, bool soloAsentado) {
     Abrir(ds,
-          kColumnasTraslado + kColumnasCuenta + kUnionesTraslado + kUnionesCuenta + kPosteado +
+          kColumnasTraslado + kColumnasCuenta + kUnionesTraslado + kUnionesCuenta +
+              (soloAsentado ? kPosteado : QStringLiteral(" WHERE tr.TRANSAID = ?")) +
               QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
           {transaId.toInt()});
+}
+
+void AbrirSaldosNIIF(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral(
+              "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.COSTOT, tr.COSTOTNIIF, "
+              "tr.RETENDOC, tr.TIPOSAL, dtr.DETRANSAID, dtr.COSTOU, dtr.COSTOUNIIF, dtr.AUMENTO, dtr.DISMINUCION, "
+              "dtr.DEPRECIACIONNIIF, dtr.FECCOMPRA feccomp, s.CODSERVI, s.NOMSERVI, m.MATID, m.CODIGO codmat, m.DESMAT "
+              "material, m.UNIDAD, m.MODELO, m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, m.PROVEEDOR proveedor, "
+              "rec.NOMBRE recibido, rec.NIT nitrecibido, pc.CODIGO cuenta, pc.NOMBRE nomcuenta FROM TRANSA tr JOIN "
+              "DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN SERVICIO s ON "
+              "s.SERVICIOID = tr.ORIGEN JOIN TERCEROS rec ON rec.TERID = tr.RECIBE JOIN SALAJUSTES sat ON sat.MATID = "
+              "m.MATID AND sat.MES = LPAD(EXTRACT(MONTH FROM tr.FECHA), 2, '0') AND sat.ANO = EXTRACT(YEAR FROM "
+              "tr.FECHA) JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV") +
+              kPosteado + QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+    ds.setIndexFieldNames(QStringLiteral("cuenta"));
+}
+
+void AbrirDeterioro(data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(ds,
+          QStringLiteral(
+              "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.PORCDETE, tr.RETENDOC, "
+              "tr.FECHASENTAD, dtr.DETRANSAID, dtr.VALDETE, m.MATID, m.CODIGO codmat, m.DESMAT material, m.MODELO, "
+              "m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, sat.ESTADO, pc.CODIGO cuenta, pc.NOMBRE nomcuenta, "
+              "tr.COSTOT FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID "
+              "JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND sat.MES = "
+              "LPAD(EXTRACT(MONTH FROM tr.FECHA), 2, '0') AND sat.ANO = EXTRACT(YEAR FROM tr.FECHA) JOIN GCMAT gc ON "
+              "gc.GCMATID = sat.GCMATID JOIN PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV") +
+              kPosteado + QStringLiteral(" ORDER BY pc.CODIGO, m.CODIGO"),
+          {transaId.toInt()});
+}
+
+void AbrirCambioEstima(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId) {
+    Abrir(
+        ds,
+        QStringLiteral(
+            "SELECT tr.TRANSAID, tr.CODPREFIJO, tr.NUMERO, tr.FECHA, tr.DETALLE, tr.FECHASENTAD, tr.COSTOT, "
+            "dtr.DETRANSAID, "
+            "dtr.VUTIL, dtr.VUTILANT, dtr.VUTILNICSP, dtr.VUTILNICSPANT, m.MATID, m.CODIGO codmat, m.DESMAT material, "
+            "m.MODELO, m.MARCA, m.SERIAL, m.DESCRIP, m.PLACACODBARRAS, sat.ESTADO, sat.VUTIL vvutil FROM TRANSA tr "
+            "JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN MATERIAL m ON m.MATID = dtr.MATID JOIN SALAJUSTES "
+            "sat ON sat.MATID = m.MATID AND sat.MES = ? AND sat.ANO = ?") +
+            kPosteado + QStringLiteral(" ORDER BY dtr.DETRANSAID"),
+        {global.PeriodoActual(), global.AnoDeTrabajo(), transaId.toInt()});
 }
 
 void AbrirReporteExclusion(data::ClientDataSet& ds, const QString& transaId) {
@@ -409,11 +457,7 @@ void CorreoSalidaServicio(TGlobalC& global, const TEncabezadoImpresion& encabeza
                         QStringLiteral(" ") + resultado + u'\n')
                            .toUtf8());
         registro.close();
-        try {
-            interaction::service().open(interaction::ProgramRole::TextEditor, errores);
-        } catch (const interaction::StartError& e) {
-            interaction::service().error(e.message());
-        }
+        UArchivoTexto::Mostrar(errores);
     }
 }
 

@@ -18,7 +18,19 @@ namespace UImpresion {
 // The transfer report: the lines with their asset, the two services and third parties, and the
 // inventory account of the asset's group in its balance row of the document's month, by account;
 // a line whose asset has no such row, or whose group has no account, does not print.
-void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId);
+// `soloAsentado` false prints a pending document as well (the transfer between warehouses).
+void AbrirReporteTraslado(data::ClientDataSet& ds, const QString& transaId, bool soloAsentado = true);
+// The NIIF opening balances: the lines' four NIIF amounts with their asset and purchase date
+// (feccomp) and provider (proveedor), every column of the service (ORIGEN), the performer
+// (recibido, nitrecibido) and the inventory account (cuenta, nomcuenta) of the asset's group in its
+// balance row of the document's month; by account, indexed by "cuenta".
+void AbrirSaldosNIIF(data::ClientDataSet& ds, const QString& transaId);
+// The impairment: the lines' values with their asset and the inventory account (cuenta,
+// nomcuenta) of its group in its balance row of the document's month, by account.
+void AbrirDeterioro(data::ClientDataSet& ds, const QString& transaId);
+// The change of useful life: the lines' lives with their asset and its balance row of the working
+// period (ESTADO, vvutil its life).
+void AbrirCambioEstima(const TGlobalC& global, data::ClientDataSet& ds, const QString& transaId);
 // The transfer act: the same lines without balance row, group or account.
 void AbrirActaTraslado(data::ClientDataSet& ds, const QString& transaId);
 // The exclusion report, also the valuation's print: the lines with their asset (and a valuation's

@@ -499,6 +499,290 @@ const TParametrosDocumento kCambioGrupoCont{
     .fechaSoloAlAsentar = true,
 };
 
+// The postings of subsystem 8's own kinds. The transfers of components and between warehouses,
+// the change of location, the NIIF opening balances and the impairment answer true when they did
+// not complete the work; the change of useful life and the appraisal when they did.
+bool AsentarTrasladoComponentes(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarTrasladoComponentes(transaId, asentar, interactivo);
+}
+
+bool AsentarTrasladoBodegas(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarTrasladoBodegas(transaId, asentar, interactivo);
+}
+
+bool AsentarCambioUbicacion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarCambioUbicacion(transaId, asentar, interactivo);
+}
+
+bool AsentarSaldosInicialesNIIF(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarSaldosInicialesNIIF(transaId, asentar, interactivo);
+}
+
+bool AsentarDeterioro(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return !motor.AsentarDeterioro(transaId, asentar, interactivo);
+}
+
+bool AsentarCambioEstimacion(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarCambioEstimacion(transaId, asentar, interactivo);
+}
+
+bool AsentarAvaluo(const TGLobalAC& motor, const QString& transaId, bool asentar, bool interactivo) {
+    return motor.AsentarAvaluo(transaId, asentar, interactivo);
+}
+
+// The transfers' texts of a posted document's lines and of the posting (TC and TB).
+constexpr TMensajesDocumento MensajesTrasladoBodegas(const char* borrarAsentado) {
+    return {
+        .insertarPeriodo = "No puede Insertar Traslados en este periodo.",
+        .borrarAsentado = borrarAsentado,
+        .editarAsentado = "Traslado Asentado. No se puede Modificar",
+        .insertarLinea = "Traslado asentado. No se pueden insertar artículos",
+        .borrarLinea = "Traslado asentado. No puede eliminar el artículo.",
+        .editarLinea = "Traslado asentado. No puede modificar el artículo.",
+        .noEncontrado = "Traslado entre servicios no Encontrado!!!",
+        .yaAsentado = "Traslado YA ASENTADO!!!",
+        .asentadoOtro = "Traslado Asentado por otro Usuario",
+        .sinLineas = "El traslado no tiene detalles. No se puede Asentar",
+        .yaReversado = "Traslado YA REVERSADO!!!",
+        .reversadoOtro = "Traslado Reversado por otro Usuario",
+        .quitarAsentado = "Traslado Asentado. No puede eliminar Bienes.",
+        .imprimirPendiente = "Debe Asentar el Traslado ",
+    };
+}
+
+const TParametrosDocumento kTraslaComponentes{
+    .clase = "TTraslaComponentes",
+    .titulo = "Traslados de Componentes",
+    .menu = "Traslado de Componentes",
+    .acceso = "A80",
+    .tipo = TTipoMov::TC,
+    .derechos = {"381", "382", "384", "386", "387", "388"},
+    .busqueda = {},
+    .retencion = false,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes = MensajesTrasladoBodegas("Traslado de Componentes No se puede Borrar"),
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarTrasladoComponentes,
+    .auditoriaAsentar = "Asentar Traslado de Componentes No. ",
+    .auditoriaReversar = "Reversar Traslado No. ",
+    .totalAlMostrar = false,
+    .derechosPorLinea = true,
+    .sinPrefijoUsuario = true,
+};
+
+const TParametrosDocumento kTraslaBodegas{
+    .clase = "TTraslaBodegas",
+    .titulo = "Traslados entre Bodegas",
+    .menu = "Traslado entre Bodegas",
+    .acceso = "A81",
+    .tipo = TTipoMov::TB,
+    .derechos = {"391", "392", "394", "396", "397", "398"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::MesTal,
+    .mensajes = MensajesTrasladoBodegas("Traslado entre servicios No se puede Borrar"),
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarTrasladoBodegas,
+    .auditoriaAsentar = "Asentar Traslado No. ",
+    .auditoriaReversar = "Reversar Traslado No. ",
+    .totalAlMostrar = false,
+    .derechosPorLinea = true,
+    .imprimirPendiente = "GIMPSINASENTTRABOD",
+};
+
+const TParametrosDocumento kCambioUbica{
+    .clase = "TCambioUbica",
+    .titulo = "Cambio de Ubicación",
+    .menu = "Cambio de Ubicación",
+    .acceso = "B02",
+    .tipo = TTipoMov::UB,
+    .derechos = {"451", "452", "454", "456", "457", "458"},
+    .busqueda = {},
+    .retencion = false,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Cambios de Ubicación en este periodo.",
+            .borrarAsentado = "Cambio de Ubicacion No se puede Borrar",
+            .editarAsentado = "Cambio de Ubicacion Asentado. No se puede Modificar",
+            .insertarLinea = "Cambio de Ubicacion Asentado. No se pueden insertar artículos",
+            .borrarLinea = "Cambio de Ubicacion Asentado. No puede eliminar el artículo.",
+            .editarLinea = "Cambio de Ubicacion Asentado. No puede modificar el artículo.",
+            .noEncontrado = "Cambio de Ubicacion no Encontrado!!!",
+            .yaAsentado = "Cambio de Ubicación YA ASENTADO!!!",
+            .asentadoOtro = "Cambio de Ubicación asentado por otro Usuario",
+            .sinLineas = "Cambio de Ubicación no tiene detalles. No se puede asentar",
+            .yaReversado = "Cambio de Ubicaión YA REVERSADO!!!",
+            .reversadoOtro = "Cambio de Ubicación Reversado por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = nullptr,
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarCambioUbicacion,
+    .auditoriaAsentar = "Asentar Cambio de Ubicación No. ",
+    .auditoriaReversar = "Reversar Cambio de Ubicación No. ",
+    .totalAlMostrar = false,
+};
+
+// NIIF opening balances are found by their performer and their service; a document without
+// either is never found.
+const TCampoBusquedaDoc kBusquedaSaldosIniNIIF[] = {
+    {"Nit", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "r.NIT", "", "", "NIT='"},
+    {"Nombre", "CODPREFIJO;NUMERO", TPrueba::EmpiezaJunta, "r.NOMBRE", "", "", "NOMBRE='"},
+    {"Destino", "NOMORIGEN", TPrueba::EmpiezaJunta, "s.NOMSERVI", "", "", "SERVICIO='"},
+};
+
+const TParametrosDocumento kSaldosIniNIIF{
+    .clase = "TSaldosIniNIIF",
+    .titulo = "Saldos Iniciales NIIF",
+    .menu = "Saldos Iniciales NIIF",
+    .acceso = "A82",
+    .tipo = TTipoMov::SN,
+    .derechos = {"401", "402", "404", "406", "407", "408"},
+    .busqueda = kBusquedaSaldosIniNIIF,
+    .tablasBusqueda = ", TERCEROS r, SERVICIO s",
+    .unionBusqueda = "t.RECIBE = r.TERID AND t.ORIGEN = s.SERVICIOID",
+    .retencion = true,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Saldos NIIF en este periodo.",
+            .borrarAsentado = "Saldo NIIF No se puede Borrar",
+            .editarAsentado = "Saldo NIIF Asentado. No se puede Modificar",
+            .insertarLinea = "Saldo NIIF asentado. No se pueden insertar artículos",
+            .borrarLinea = "Saldo NIIF asentado. No puede eliminar el artículo.",
+            .editarLinea = "Saldo NIIF asentado. No puede modificar el artículo.",
+            .noEncontrado = "Saldo NIIF no Encontrado!!!",
+            .yaAsentado = "Saldo NIIF YA ASENTADO!!!",
+            .asentadoOtro = "Saldo NIIF Asentado por otro Usuario",
+            .sinLineas = "El Saldo NIIF no tiene detalles. No se puede Asentar",
+            .yaReversado = "Saldo NIIF YA REVERSADO!!!",
+            .reversadoOtro = "Saldo NIIF Reversado por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar la Entrada ",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarSaldosInicialesNIIF,
+    .auditoriaAsentar = "Asentar Saldo NIIF No. ",
+    .auditoriaReversar = "Reversar Saldo NIIF No. ",
+    .totalAlMostrar = false,
+    .sistemaAlReversar = true,
+    .totalAlAsentar = true,
+};
+
+const TParametrosDocumento kDeterioro{
+    .clase = "TDeterioro",
+    .titulo = "Deterioros",
+    .menu = "Deterioro",
+    .acceso = "A99",
+    .tipo = TTipoMov::DE,
+    .derechos = {"431", "432", "434", "436", "437", "438"},
+    .busqueda = {},
+    .retencion = true,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Deterioros en este periodo.",
+            .borrarAsentado = "Deterioro de bienes No se puede Borrar",
+            .editarAsentado = "Deterioro Asentado. No se puede Modificar",
+            .insertarLinea = "Deterioro Asentado. No se pueden insertar artículos",
+            .borrarLinea = "Deterioro Asentado. No puede eliminar el artículo.",
+            .editarLinea = "Deterioro Asentado. No puede modificar el artículo.",
+            .noEncontrado = "Deterioro de Bienes no Encontrada!!!",
+            .yaAsentado = "Deterioro YA ASENTADO!!!",
+            .asentadoOtro = "Deterioro Asentado por otro Usuario",
+            .sinLineas = "Deterioro no tiene detalles. No se puede asentar",
+            .yaReversado = "Deterioro YA REVERSADA!!!",
+            .reversadoOtro = "Deterioro Reversado por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = "Debe Asentar el Deterioro ",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarDeterioro,
+    .auditoriaAsentar = "Asentar Deteriro No. ",
+    .auditoriaReversar = "Reversar Deterioro No. ",
+    .totalAlMostrar = false,
+};
+
+const TParametrosDocumento kCambioEstimacion{
+    .clase = "TCambioEstimacion",
+    .titulo = "Cambio de Vida Util",
+    .menu = "Cambio de Vida Util",
+    .acceso = "B01",
+    .tipo = TTipoMov::CE,
+    .derechos = {"441", "442", "444", "446", "447", "448"},
+    .busqueda = {},
+    .retencion = false,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Cambio de Estimación en este periodo.",
+            .borrarAsentado = "Cambio de Estimación entre servicios No se puede Borrar",
+            .editarAsentado = "Cambio de Estimación Asentado. No se puede Modificar",
+            .insertarLinea = "Cambio de Estimación asentado. No se pueden insertar artículos",
+            .borrarLinea = "Cambio de Estimación asentado. No puede eliminar el artículo.",
+            .editarLinea = "Cambio de Estimación asentado. No puede modificar el artículo.",
+            .noEncontrado = "Cambio de Estimación entre servicios no Encontrado!!!",
+            .yaAsentado = "Cambio de Estimación YA ASENTADO!!!",
+            .asentadoOtro = "Cambio de Estimación Asentado por otro Usuario",
+            .sinLineas = nullptr,
+            .yaReversado = "Cambio de Estimación YA REVERSADO!!!",
+            .reversadoOtro = "Cambio de Estimación Reversado por otro Usuario",
+            .quitarAsentado = "Cambio de Estimación Asentado. No puede eliminar Bienes.",
+            .imprimirPendiente = "Debe Asentar el Cambio de Estimación",
+        },
+    .revisaFecha = true,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarCambioEstimacion,
+    .auditoriaAsentar = "Asentar Cambio de Estimación No. ",
+    .auditoriaReversar = "Reversar Cambio de Estimación No. ",
+    .totalAlMostrar = false,
+};
+
+// The appraisal posts and reverses whatever its date, with or without lines; its total follows
+// every refresh of the header.
+const TParametrosDocumento kAvaluo{
+    .clase = "TAvaluo",
+    .titulo = "Avaluo",
+    .menu = "Avaluos",
+    .acceso = "",
+    .tipo = TTipoMov::AV,
+    .derechos = {"461", "462", "464", "466", "467", "468"},
+    .busqueda = {},
+    .retencion = false,
+    .costoLinea = TCostoLinea::Ninguno,
+    .mensajes =
+        {
+            .insertarPeriodo = "No puede Insertar Avaluo en este periodo.",
+            .borrarAsentado = "Avaluo No se puede Borrar",
+            .editarAsentado = "Avaluo Asentado. No se puede Modificar",
+            .insertarLinea = "Avaluo asentado. No se pueden insertar artículos",
+            .borrarLinea = "Avaluo asentado. No puede eliminar el artículo.",
+            .editarLinea = "Avaluo asentado. No puede modificar el artículo.",
+            .noEncontrado = "Avaluos no Encontrado!!!",
+            .yaAsentado = "Avaluo YA ASENTADO!!!",
+            .asentadoOtro = "Avaluo Asentado por otro Usuario",
+            .sinLineas = nullptr,
+            .yaReversado = "Avaluo YA REVERSADO!!!",
+            .reversadoOtro = "Avaluo Reversado por otro Usuario",
+            .quitarAsentado = nullptr,
+            .imprimirPendiente = nullptr,
+        },
+    .revisaFecha = false,
+    .integracion = TIntegracion::Ninguna,
+    .rutina = AsentarAvaluo,
+    .auditoriaAsentar = "Asentar Avaluo No. ",
+    .auditoriaReversar = "Reversar Avaluo No. ",
+    .totalAlMostrar = true,
+    .totalAlAsentar = true,
+    .derechosPorLinea = true,
+};
+
 } // namespace
 
 std::span<const TCampoBusquedaDoc> CamposBusquedaComunes() {
@@ -533,4 +817,25 @@ const TParametrosDocumento& ParametrosReintegro() {
 }
 const TParametrosDocumento& ParametrosCambioGrupoCont() {
     return kCambioGrupoCont;
+}
+const TParametrosDocumento& ParametrosTraslaComponentes() {
+    return kTraslaComponentes;
+}
+const TParametrosDocumento& ParametrosTraslaBodegas() {
+    return kTraslaBodegas;
+}
+const TParametrosDocumento& ParametrosCambioUbica() {
+    return kCambioUbica;
+}
+const TParametrosDocumento& ParametrosSaldosIniNIIF() {
+    return kSaldosIniNIIF;
+}
+const TParametrosDocumento& ParametrosDeterioro() {
+    return kDeterioro;
+}
+const TParametrosDocumento& ParametrosCambioEstimacion() {
+    return kCambioEstimacion;
+}
+const TParametrosDocumento& ParametrosAvaluo() {
+    return kAvaluo;
 }

@@ -124,6 +124,14 @@ struct TParametrosDocumento {
     bool filtroOpciones = false;
     // With revisaFecha, only the posting tests the date; the reversal passes it on to the routine.
     bool fechaSoloAlAsentar = false;
+    // A line's insert and delete (also the checklist's import and removal) ask the kind's insert
+    // and delete rights; else every line change asks the modify right.
+    bool derechosPorLinea = false;
+    // No user is bound to a prefix here: the list shows every prefix and a new document chooses one.
+    bool sinPrefijoUsuario = false;
+    // The setting that, holding a value other than "N", lets a pending document print; null where
+    // only posted documents print.
+    const char* imprimirPendiente = nullptr;
 };
 
 // "Prefijo+Número", "Número" and "Fecha", the first header search fields of every kind.
@@ -139,3 +147,10 @@ const TParametrosDocumento& ParametrosReintegro();
 // Reclassification between accounting groups ("CG").
 const TParametrosDocumento& ParametrosCambioGrupoCont();
 const TParametrosDocumento& ParametrosSalida();
+const TParametrosDocumento& ParametrosTraslaComponentes();
+const TParametrosDocumento& ParametrosTraslaBodegas();
+const TParametrosDocumento& ParametrosCambioUbica();
+const TParametrosDocumento& ParametrosSaldosIniNIIF();
+const TParametrosDocumento& ParametrosDeterioro();
+const TParametrosDocumento& ParametrosCambioEstimacion();
+const TParametrosDocumento& ParametrosAvaluo();

@@ -2,7 +2,11 @@
 
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
+#include "documents/U_Avaluo.h"
+#include "documents/U_CambioEstimacion.h"
+#include "documents/U_CambioUbica.h"
 #include "documents/U_DeEntradaActComp.h"
+#include "documents/U_Deterioro.h"
 #include "documents/U_Encabezado.h"
 #include "documents/U_Entradas.h"
 #include "documents/U_Exclusiones.h"
@@ -12,9 +16,12 @@
 #include "documents/U_Novedad.h"
 #include "documents/U_OpcFiltro.h"
 #include "documents/U_Reintegros.h"
+#include "documents/U_SaldosIniNIIF.h"
 #include "documents/U_Salidas.h"
 #include "documents/U_SalidasConfirma.h"
 #include "documents/U_TipoNovedades.h"
+#include "documents/U_TraslaBodegas.h"
+#include "documents/U_TraslaComponentes.h"
 #include "documents/U_Traslados.h"
 #include "documents/U_cambiogrupocont.h"
 #include "posting/U_GlobalAC.h"
@@ -35,7 +42,17 @@ void TRegistroDocumentos::Registrar(const TPrograma& programa) {
     RegistrarExclusiones(libres, global, m_motor, m_datos);
     // Return to the warehouse.
     RegistrarReintegros(libres, global, m_motor, m_datos);
-    RegistrarCambioGrupoCont(libres, global, m_motor, m_datos, [programa] { programa.RefrescarMaterial(); });
+    // The asset card's rows follow a completed posting or reversal of a reclassification, a
+    // transfer of components and NIIF opening balances.
+    const auto refrescarMaterial = [programa] { programa.RefrescarMaterial(); };
+    RegistrarCambioGrupoCont(libres, global, m_motor, m_datos, refrescarMaterial);
+    RegistrarTraslaComponentes(libres, global, m_motor, m_datos, refrescarMaterial);
+    RegistrarSaldosIniNIIF(libres, global, m_motor, m_datos, refrescarMaterial);
+    RegistrarTraslaBodegas(libres, global, m_motor, m_datos);
+    RegistrarCambioUbica(libres, global, m_motor, m_datos);
+    RegistrarDeterioro(libres, global, m_motor, m_datos);
+    RegistrarCambioEstimacion(libres, global, m_motor, m_datos);
+    RegistrarAvaluo(libres, global, m_motor, m_datos);
     // The novelty types and the novelties to an asset.
     RegistrarTipoNovedades(ventanas, global, m_datos.Novedades());
     RegistrarNovedad(libres, global, m_datos.Novedades());

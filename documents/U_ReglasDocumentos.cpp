@@ -127,12 +127,12 @@ void TReglasDocumentos::CabeceraNewRecord(TDocumento& d, data::ClientDataSet& ds
 
 void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     const TTextosReglas& t = *d.Tipo.textos;
-    // H1
+    // The number.
     if (Numero(ds).trimmed().isEmpty())
         Rechazar(d, t.sinNumero, kNumero);
     if (d.ChequeosIniciales)
         d.ChequeosIniciales(ds);
-    // H2, H3: the date's month as the working period reads it, then the working year.
+    // The date, its month as the working period reads it, then the working year.
     const QVariant fecha = ds.value(u"FECHA");
     if (fecha.isNull())
         Rechazar(d, t.sinFecha, kFecha);
@@ -140,7 +140,7 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
     const QString mes = QStringLiteral("%1").arg(dia.month(), 2, 10, QLatin1Char('0'));
     if (mes != m_global.PeriodoActual() || dia.year() != m_global.AnoDeTrabajo())
         Rechazar(d, t.fueraPeriodo, kFecha);
-    // H4
+    // The period the header belongs to.
     ds.setValue(u"MES", mes);
     ds.setValue(u"ANO", m_global.AnoDeTrabajo());
     if (ds.fieldIndex(u"TIPOBAJA") >= 0) {
@@ -150,7 +150,7 @@ void TReglasDocumentos::CabeceraBeforePost(TDocumento& d, data::ClientDataSet& d
     }
     if (d.ChequeosCabecera)
         d.ChequeosCabecera(ds);
-    // H5: an edit goes on and is applied by the dataset.
+    // An edit goes on and is applied by the dataset.
     if (ds.state() == data::State::Insert)
         InsertarCabecera(d, ds);
 }
@@ -270,7 +270,7 @@ void TReglasDocumentos::LineaNewRecord(TDocumento& d, data::ClientDataSet& ds) c
 
 void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     const TTextosReglas& t = *d.Tipo.textos;
-    // L1, L2
+    // The asset, by its code.
     const QString codigo = TextoCaja(d, d.CajaArticulo).trimmed();
     if (codigo.isEmpty())
         Rechazar(d, t.sinArticulo, d.CajaArticulo);
@@ -280,12 +280,12 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
         Rechazar(d, t.noExiste, d.CajaArticulo);
     if (d.ChequeosArticulo)
         d.ChequeosArticulo(ds, matId);
-    // L3: without a list of permitted groups every group is allowed.
+    // The user's groups: without a list of permitted groups every group is allowed.
     if (!EnGruposPermitidos(m_global, matId))
         Rechazar(d, t.grupoVedado, d.CajaArticulo);
     if (d.ChequeosLinea)
         d.ChequeosLinea(ds, matId);
-    // L4, then L5: an edit goes on and is applied by the dataset.
+    // The asset's id; an edit goes on and is applied by the dataset.
     ds.setValue(u"MATID", matId.toInt());
     if (ds.state() == data::State::Insert)
         InsertarLinea(d, ds, codigo);

@@ -40,7 +40,7 @@ public:
     void LineaUpdateError(TDocumento& d, data::ClientDataSet& ds, data::UpdateError& e) const;
 
 private:
-    // Steps H6 and L6: the new record stored by its own statements; both end in data::Abort.
+    // The new header or line stored by its own statements; both end in data::Abort.
     [[noreturn]] void InsertarCabecera(TDocumento& d, data::ClientDataSet& ds) const;
     [[noreturn]] void InsertarLinea(TDocumento& d, data::ClientDataSet& ds, const QString& codigo) const;
     // The deletion of SA, EN, SN, CS and RB, the counter stepped back; ends in data::Abort.

@@ -207,6 +207,31 @@ void TReglasTraslados::TDCambioRespBeforePost(TDocumento& d, data::ClientDataSet
         Rechazar(d, "El Artículo habia sido dado de baja antes!! ", d.CajaArticulo);
 }
 
+QString TReglasTraslados::UbicacionRehusada(const data::ClientDataSet& cabecera, const QString& matId,
+                                            const QString& codigo) const {
+    const QVariant actual = m_global.Datos().BDActual.scalar(
+        QStringLiteral("SELECT UBICACIONID FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"),
+        {matId.toInt(), m_global.AnoDeTrabajo(), m_global.PeriodoActual()});
+    const char* nombre = "SELECT NOMUBICA FROM UBICACION WHERE UBICACIONID = ?";
+    const QVariant origen = cabecera.value(u"UBICACIONID");
+    const QVariant destino = cabecera.value(u"UBICADESTINO");
+    if (actual.isNull() || origen.isNull() || actual.toInt() != origen.toInt())
+        return QStringLiteral("El articulo con codigo ") + codigo +
+               QStringLiteral(" no se encuentra en la ubicacion origen ") + NombrePorId(m_global, nombre, origen);
+    if (!destino.isNull() && actual.toInt() == destino.toInt())
+        return QStringLiteral("El articulo con codigo ") + codigo +
+               QStringLiteral(" ya se encuentra en la ubicacion destino ") + NombrePorId(m_global, nombre, destino);
+    return {};
+}
+
+void TReglasTraslados::TDCambioUbicaBeforePost(TDocumento& d, data::ClientDataSet&, const QString& matId) const {
+    const QString codigo =
+        m_global.BuscarCampo(matId, QStringLiteral("MATERIAL"), QStringLiteral("CODIGO"), QStringLiteral("MATID"))
+            .trimmed();
+    if (const QString rehusada = UbicacionRehusada(d.Cabecera, matId, codigo); !rehusada.isEmpty())
+        Rechazar(d, rehusada, d.CajaArticulo);
+}
+
 void TReglasTraslados::TTrasladosCalcFields(data::ClientDataSet& ds) const {
     if (ds.value(u"TRANSAID").isNull())
         return;
@@ -277,6 +302,7 @@ void InstalarReglasTraslados(const TGlobalC& global, TDocumento& d) {
         d.ChequeosIniciales = [&global, &d](data::ClientDataSet& ds) {
             TReglasTraslados(global).TCambioUbicaBeforePost(d, ds);
         };
+        linea(&TReglasTraslados::TDCambioUbicaBeforePost);
         d.CalculosCabecera = calculo(&TReglasTraslados::TCambioUbicaCalcFields);
         break;
     default:

@@ -26,6 +26,12 @@ public:
     void TDTrasladosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
     void TDTraslaComponentesBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
     void TDCambioRespBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
+    // UB: the asset at the header's origin location in the working period and not yet at its
+    // destination, so that the reversal returns every asset where it stood.
+    void TDCambioUbicaBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const;
+    // Why the asset (`codigo`, `matId`) cannot go on the change of location `cabecera`: the message
+    // naming the origin or the destination; empty when it can.
+    QString UbicacionRehusada(const data::ClientDataSet& cabecera, const QString& matId, const QString& codigo) const;
 
     // TR and TB.
     void TTrasladosCalcFields(data::ClientDataSet& ds) const;

@@ -87,7 +87,9 @@ TPeriodo TReglasVentana::PeriodoTrabajo() const {
 }
 
 void TReglasVentana::Abrir() {
-    m_prefijo = m_global.LeeVariable(QStringLiteral("GAF_PREF_") + m_global.UsuarioNombre).trimmed();
+    m_prefijo = m_parametros.sinPrefijoUsuario
+                    ? QString()
+                    : m_global.LeeVariable(QStringLiteral("GAF_PREF_") + m_global.UsuarioNombre).trimmed();
     m_filtro = TFiltroDocumentos{};
     m_filtro.Periodo = PeriodoTrabajo();
     m_filtro.Prefijo = m_prefijo;
@@ -276,13 +278,22 @@ bool TReglasVentana::PermiteLinea(TAccionDocumento accion) const {
     const char* importado = accion == TAccionDocumento::Insertar ? m.importadoInsertarLinea
                             : accion == TAccionDocumento::Borrar ? m.importadoBorrarLinea
                                                                  : m.importadoEditarLinea;
-    if (RehusaImportado(importado, true, true) || !Derecho(m_parametros.derechos.modificar))
+    if (RehusaImportado(importado, true, true) || !Derecho(DerechoLinea(accion)))
         return false;
     if (Asentado())
         return Rehusar(accion == TAccionDocumento::Insertar ? m.insertarLinea
                        : accion == TAccionDocumento::Borrar ? m.borrarLinea
                                                             : m.editarLinea);
     return !RehusaImportado(importado, false, true);
+}
+
+const char* TReglasVentana::DerechoLinea(TAccionDocumento accion) const {
+    const TDerechosDocumento& d = m_parametros.derechos;
+    if (!m_parametros.derechosPorLinea)
+        return d.modificar;
+    return accion == TAccionDocumento::Insertar ? d.insertar
+           : accion == TAccionDocumento::Borrar ? d.borrar
+                                                : d.modificar;
 }
 
 QDate TReglasVentana::FechaNueva(const QDate& hoy) const {
@@ -403,14 +414,13 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
 }
 
 bool TReglasVentana::PermiteImportar() const {
+    // A locked period takes no lines, and the import asks the right to insert a line.
     const char* importado = m_parametros.mensajes.importadoImportar;
-    if (importado && (m_global.PeriodoCerrado() || (Importado(importado) && !Rehusar(importado))))
-        return false;
-    if (Id().isEmpty())
+    if (Id().isEmpty() || m_global.PeriodoCerrado() || (Importado(importado) && !Rehusar(importado)))
         return false;
     if (Asentado())
         return m_parametros.rehusaImportarAsentado && Rehusar(m_parametros.mensajes.quitarAsentado);
-    return Derecho(m_parametros.derechos.modificar);
+    return Derecho(DerechoLinea(TAccionDocumento::Insertar));
 }
 
 void TReglasVentana::ImportarElegibles() {
@@ -467,19 +477,28 @@ void TReglasVentana::ImportarElegibles() {
 }
 
 bool TReglasVentana::PermiteQuitar() const {
+    // A locked period keeps its lines, and the removal asks the right to delete a line.
+    if (Id().isEmpty() || m_global.PeriodoCerrado())
+        return false;
     if (Importado(m_parametros.mensajes.importadoImportar))
         return Rehusar(m_parametros.mensajes.importadoImportar);
-    if (Id().isEmpty())
-        return false;
     if (Asentado())
         return Rehusar(m_parametros.mensajes.quitarAsentado);
-    return Derecho(m_parametros.derechos.modificar);
+    return Derecho(DerechoLinea(TAccionDocumento::Borrar));
 }
 
-bool TReglasVentana::PuedeImprimir() const {
+bool TReglasVentana::ImprimePendientes() const {
+    const char* ajuste = m_parametros.imprimirPendiente;
+    if (!ajuste)
+        return false;
+    const QString valor = m_global.LeeVariable(QString::fromLatin1(ajuste)).trimmed();
+    return !valor.isEmpty() && valor != u"N";
+}
+
+bool TReglasVentana::PuedeImprimir(bool pendiente) const {
     if (Id().isEmpty())
         return false;
-    return Asentado() || Rehusar(m_parametros.mensajes.imprimirPendiente);
+    return Asentado() || (pendiente && ImprimePendientes()) || Rehusar(m_parametros.mensajes.imprimirPendiente);
 }
 
 void TReglasVentana::ActualizarTotal() const {

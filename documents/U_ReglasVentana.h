@@ -122,8 +122,9 @@ public:
     // where the kind checks them, (posting) the kind's total and integration check, the routine,
     // and the audit row with the header refreshed only when the routine completed the work.
     TAsientoVentana Asentar(bool asentar);
-    // The checklist's import and removal of lines: a current document, the kind's modify right,
-    // and for the removal a pending document (else the kind's message). A posted document's import
+    // The checklist's import and removal of lines: a current document, a period not locked, the
+    // kind's right to insert (import) or delete (removal) a line, and for the removal a pending
+    // document (else the kind's message). A posted document's import
     // writes nothing, after that message where the kind refuses it. Kinds with imported documents
     // refuse them first (the import after the locked period).
     bool PermiteImportar() const;
@@ -134,10 +135,17 @@ public:
     // transaction; the codes of the assets the database refused are shown. Then the total.
     void ImportarElegibles();
     bool PermiteQuitar() const;
-    // A print of the current document: only when it is posted, else the kind's message.
-    bool PuedeImprimir() const;
+    // Whether the kind prints pending documents too (its setting holds a value other than "N").
+    bool ImprimePendientes() const;
+    // A print of the current document: only when it is posted (or the kind prints pending ones),
+    // else the kind's message; `pendiente` false asks a posted one whatever the kind prints (acts).
+    bool PuedeImprimir(bool pendiente = true) const;
     // COSTOT of the current document made the sum of its lines, the header refreshed.
     void ActualizarTotal() const;
+
+    // The right a change of a line asks: the kind's insert, modify or delete right, or its modify
+    // right for every change.
+    const char* DerechoLinea(TAccionDocumento accion) const;
 
 private:
     bool Derecho(const char* codigo) const;

@@ -36,12 +36,12 @@ enum TMarcaTipo : unsigned {
 
 // The texts of the shared steps. The kinds that word a step their own way say so in TTipoDocumento.
 struct TTextosReglas {
-    const char* sinNumero;    // H1
-    const char* sinFecha;     // H2
-    const char* fueraPeriodo; // H3
-    const char* sinArticulo;  // L1
-    const char* noExiste;     // L2
-    const char* grupoVedado;  // L3
+    const char* sinNumero;    // the header has no number
+    const char* sinFecha;     // the header has no date
+    const char* fueraPeriodo; // the date is outside the working period
+    const char* sinArticulo;  // the line has no asset code
+    const char* noExiste;     // the asset code does not exist
+    const char* grupoVedado;  // the asset's group is not permitted to the user
     const char* modificados;  // a refused apply of a line
     const char* borrarLinea;  // the line deletion's question
     const char* lineaBorrada; // its audit text (then the asset code)

@@ -12,17 +12,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+const TTraslados::TFormaTraslado kFormaServicios{
+    .origen = {"Origen", "Edorigen", "btnorigen", "lblorigen"},
+    .destino = {"Destino", "Eddestino", "btndestino", "lbldestino"},
+    .entrega = {"Entrega", "Edentrega", "btnentrega", "lblentrega"},
+    .recibe = {"Recibe", "Edrecibe", "btnrecibe", "lblrecibe"},
+    .destinoFijo = false,
+    .importar = "btnImportar",
+    .acta = "btnActa",
+    .eliminar = "btnEliminarBienes",
+    .codigo = "Código",
+};
+
+} // namespace
+
 TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, TRutinaAsiento rutina,
                        QWidget* parent)
-    : TfrmDocumento(global, globalAC, datos, ParametrosTraslado(), std::move(rutina), parent) {
-    Origen =
-        &CajaCabecera(QStringLiteral("Origen"), "Edorigen", "btnorigen", "lblorigen", CajaServicio("ORIGEN"), true);
-    Destino = &CajaCabecera(QStringLiteral("Destino"), "Eddestino", "btndestino", "lbldestino", CajaServicio("DESTINO"),
-                            false);
-    Entrega =
-        &CajaCabecera(QStringLiteral("Entrega"), "Edentrega", "btnentrega", "lblentrega", CajaTercero("ENTREGA"), true);
-    Recibe =
-        &CajaCabecera(QStringLiteral("Recibe"), "Edrecibe", "btnrecibe", "lblrecibe", CajaTercero("RECIBE"), false);
+    : TTraslados(global, globalAC, datos, ParametrosTraslado(), kFormaServicios, std::move(rutina), parent) {}
+
+TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
+                       const TParametrosDocumento& parametros, const TFormaTraslado& forma, TRutinaAsiento rutina,
+                       QWidget* parent)
+    : TfrmDocumento(global, globalAC, datos, parametros, std::move(rutina), parent) {
+    const auto caja = [this](const char* const(&n)[4], TCajaCodigo::Tabla tabla, bool fija) {
+        return &CajaCabecera(QString::fromUtf8(n[0]), n[1], n[2], n[3], std::move(tabla), fija);
+    };
+    Origen = caja(forma.origen, CajaServicio("ORIGEN"), true);
+    Destino = caja(forma.destino, CajaServicio("DESTINO"), forma.destinoFijo);
+    Entrega = caja(forma.entrega, CajaTercero("ENTREGA"), !forma.destinoFijo);
+    Recibe = caja(forma.recibe, CajaTercero("RECIBE"), false);
     Origen->Caja->setToolTip(QStringLiteral("Servicio"));
     Destino->Caja->setToolTip(QStringLiteral("Servicio"));
     Entrega->Caja->setToolTip(QStringLiteral("Código de Tercero"));
@@ -38,20 +58,21 @@ TTraslados::TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& 
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Origen->Caja, Destino->Caja, Entrega->Caja, Recibe->Caja,
                    DBDetalle, DBRegistro});
     OrdenLinea({EdArticulo, Ubicacion->Caja, DBObserv});
-    btnImportar = BotonOpcion("btnImportar", QStringLiteral("Importar Artículos"));
-    btnActa = BotonOpcion("btnActa", QStringLiteral("Imprimir Acta de Traslado"));
-    btnEliminarBienes = BotonOpcion("btnEliminarBienes", QStringLiteral("Eliminar articulos del traslado"));
+    btnImportar = BotonOpcion(forma.importar, QStringLiteral("Importar Artículos"));
+    btnActa = BotonOpcion(forma.acta, QStringLiteral("Imprimir Acta de Traslado"));
+    btnEliminarBienes = BotonOpcion(forma.eliminar, QStringLiteral("Eliminar articulos del traslado"));
     // Only the assets the origin service holds in the working period are offered.
     connect(btnImportar, &QPushButton::clicked, this, [this] {
         Importar({{QStringLiteral("servicio"), Reglas().Documento().Cabecera.value(u"ORIGEN")}});
     });
     connect(btnEliminarBienes, &QPushButton::clicked, this, [this] { Quitar(); });
     connect(btnActa, &QPushButton::clicked, this, [this] { ImprimirActa(); });
-    ColumnasListas({{QStringLiteral("nomdestino"), QStringLiteral("Destino")}});
+    ColumnasListas({{QStringLiteral("nomdestino"), QStringLiteral("Destino")}}, {}, QString::fromUtf8(forma.codigo));
 }
 
 void TTraslados::Imprimir() {
-    ImprimirDocumento(UImpresion::AbrirReporteTraslado, QStringLiteral("RepAF_Traslado.fr3"),
+    ImprimirDocumento([](data::ClientDataSet& ds, const QString& id) { UImpresion::AbrirReporteTraslado(ds, id); },
+                      QStringLiteral("RepAF_Traslado.fr3"),
                       QStringLiteral("Traslado entre servicios - RepAF_Traslado.fr3"));
 }
 

@@ -24,9 +24,26 @@ public:
     QPushButton* btnActa;
     QPushButton* btnEliminarBienes;
 
+    // The names of a transfer window's boxes and buttons; the origin and the deliverer (TR), or the
+    // origin and the destination (TB), are fixed once the document is saved.
+    struct TFormaTraslado {
+        const char* origen[4]; // label, box, button, name label
+        const char* destino[4];
+        const char* entrega[4];
+        const char* recibe[4];
+        bool destinoFijo;
+        const char* importar;
+        const char* acta;
+        const char* eliminar;
+        const char* codigo; // the title of the line grid's code column
+    };
+
 protected:
+    TTraslados(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos, const TParametrosDocumento& parametros,
+               const TFormaTraslado& forma, TRutinaAsiento rutina, QWidget* parent);
+
     void Imprimir() override;
-    void ImprimirActa();
+    virtual void ImprimirActa();
     void CajaSalida(TCajaCodigo& caja) override;
     void AbrirSelector(TCajaCodigo& caja) override;
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;

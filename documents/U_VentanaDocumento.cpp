@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,6 +117,15 @@ std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, cons
     return std::nullopt;
 }
 
+TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::function<void()> despues) {
+    return [&globalAC, rutina, despues = std::move(despues)](const QString& id, bool asentar, bool interactivo) {
+        const bool hecho = rutina(globalAC, id, asentar, interactivo);
+        if (hecho && despues)
+            despues();
+        return hecho;
+    };
+}
+
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
     global.CodigoSeleccionado.clear();
     const interaction::ModalResult r =
@@ -170,6 +180,8 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     filaPrefijo->addWidget(DBPrefijo);
     filaPrefijo->addWidget(btnPrefijo);
     filaPrefijo->addStretch();
+    // The row keeps its box's height however much room the form has.
+    prefijo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     AgregarCampo(QStringLiteral("Prefijo"), prefijo);
     EdCampo1->setMaxLength(8);
     DBFecha = EditorCampo(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
@@ -312,7 +324,9 @@ void TfrmDocumento::TerminarCampos() {
     DBRegistro = new ui::DBMemo(pnCampos);
     DBRegistro->setObjectName(QStringLiteral("DBRegistro"));
     DBRegistro->setField(&d.DCabecera, QStringLiteral("REGISTRO"));
-    DBRegistro->setFixedHeight(60);
+    // Up to four lines; down to one where the header has less room, never over the next rows.
+    DBRegistro->setMaximumHeight(60);
+    DBRegistro->setMinimumHeight(DBRegistro->fontMetrics().lineSpacing() + 8);
     AgregarCampo(QStringLiteral("Registro"), DBRegistro);
     DBCostot = EditorCampo(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
     DBCostot->setReadOnly(true);
@@ -530,11 +544,12 @@ void TfrmDocumento::Quitar() {
     Enfocar();
 }
 
-void TfrmDocumento::ImprimirDocumento(
-    const std::function<void(data::ClientDataSet&, const QString&)>& abrir, const QString& archivo,
-    const QString& nombre, const QString& encabezado, bool todasLasVariables,
-    const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias) {
-    if (!m_reglas.PuedeImprimir()) {
+void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
+                                      const QString& archivo, const QString& nombre, const QString& encabezado,
+                                      bool todasLasVariables,
+                                      const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias,
+                                      const QString& conjunto) {
+    if (!m_reglas.PuedeImprimir(encabezado.isEmpty())) {
         Enfocar();
         return;
     }
@@ -553,8 +568,7 @@ void TfrmDocumento::ImprimirDocumento(
         };
     }
     // "Data2" walks the same rows, for bands that follow each line.
-    MostrarReporteDocumento(m_global, archivo, nombre,
-                            {{QStringLiteral("Data1"), &datos}, {QStringLiteral("Data2"), &datos}},
+    MostrarReporteDocumento(m_global, archivo, nombre, {{conjunto, &datos}, {QStringLiteral("Data2"), &datos}},
                             std::move(variables));
     Enfocar();
 }
@@ -725,9 +739,18 @@ void TfrmDocumento::CajaSalida(TCajaCodigo& caja) {
 }
 
 void TfrmDocumento::EtiquetaNumero(const QString& texto) {
-    for (QFormLayout* f : pnCampos->findChildren<QFormLayout*>())
-        if (auto* l = qobject_cast<QLabel*>(f->labelForField(EdCampo1)))
-            l->setText(texto);
+    EtiquetaCampo(EdCampo1, texto);
+}
+
+void TfrmDocumento::Reenfocar(QWidget* campo) {
+    QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+}
+
+void TfrmDocumento::EtiquetaCampo(QWidget* campo, const QString& texto) {
+    for (QWidget* panel : {pnCampos, pnCamposDe})
+        for (QFormLayout* f : panel->findChildren<QFormLayout*>())
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(campo)))
+                l->setText(texto);
 }
 
 void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {

@@ -63,6 +63,9 @@ struct TTeclasCabecera {
     const QWidget* Ventana = nullptr;
 };
 std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas);
+// The kind's posting routine of the engine followed, once it completed the posting or the
+// reversal, by `despues` (the asset card's rows refreshed).
+TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::function<void()> despues);
 // The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
 
@@ -176,14 +179,19 @@ protected:
     // rewrites it).
     void Importar(const QVariantMap& restriccion, bool total = true);
     void Quitar();
-    // A print of the posted current document: the layout `archivo` over the dataset "Data1" (and
+    // A print of the posted current document: the layout `archivo` over the dataset `conjunto` (and
     // "Data2", the same rows) the kind's statement opened on the document (`abrir`), named `nombre`; for an act
     // (`encabezado` its print-header code) the print-header dialog first, however it is closed. The kind's own
     // variables (`propias`, made from the opened rows) are asked first.
     void ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
                            const QString& archivo, const QString& nombre, const QString& encabezado = {},
                            bool todasLasVariables = true,
-                           const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias = {});
+                           const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias = {},
+                           const QString& conjunto = QStringLiteral("Data1"));
+    // The label of a box of the header or the line.
+    void EtiquetaCampo(QWidget* campo, const QString& texto);
+    // The focus back in a box refused while it was left, once the move away has ended.
+    static void Reenfocar(QWidget* campo);
     // A service box left while the header is changed proposes the service's responsible in the
     // third-party box (cleared when the service has none); a blank service proposes nothing.
     void ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero);

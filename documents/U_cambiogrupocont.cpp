@@ -119,17 +119,10 @@ void Tcambiogrupocont::ImportarGrupo() {
 
 void RegistrarCambioGrupoCont(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& datos,
                               std::function<void()> refrescarMaterial) {
-    ventanas.Registrar(
-        QStringLiteral("Tcambiogrupocont"), [&global, &globalAC, &datos, refrescarMaterial](QWidget* padre) {
-            const TRutinaTabla rutina = ParametrosCambioGrupoCont().rutina;
-            return new Tcambiogrupocont(
-                global, globalAC, datos,
-                [&globalAC, rutina, refrescarMaterial](const QString& id, bool asentar, bool interactivo) {
-                    const bool hecho = rutina(globalAC, id, asentar, interactivo);
-                    if (hecho && refrescarMaterial)
-                        refrescarMaterial();
-                    return hecho;
-                },
-                padre);
-        });
+    ventanas.Registrar(QStringLiteral("Tcambiogrupocont"), [&global, &globalAC, &datos,
+                                                            refrescarMaterial](QWidget* padre) {
+        return new Tcambiogrupocont(global, globalAC, datos,
+                                    RutinaRefrescando(globalAC, ParametrosCambioGrupoCont().rutina, refrescarMaterial),
+                                    padre);
+    });
 }

@@ -4,12 +4,14 @@
 #include "app/U_GlobalC.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "posting/U_GlobalAC.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -183,7 +185,7 @@ bool TAsiento::ConContable() const {
 TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     TResultadoAsiento resultado = TResultadoAsiento::Fallido;
     TDatosC& datos = m_global.Datos();
-    // C5, sound form: with the integration on, a kind that writes a voucher does not go on
+    // With the integration on, a kind that writes a voucher does not go on
     // without the accounting database; the connection is tried once more (it shows its own
     // failure).
     const bool integracion = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S";
@@ -206,7 +208,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     }
     m_sentencias.clear();
     m_transaccion.reset(); // rolls back what was not confirmed
-    // C12.
+    // An interactive run that wrote warnings tells so and opens the file.
     CerrarProgreso();
     if (m_advertencias && m_interactivo)
         m_global.TerminarAdvertencias(
@@ -219,12 +221,15 @@ TResultadoAsiento TAsiento::LeerEncabezado() {
     db::Statement q(Empresa(), QStringLiteral("SELECT * FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
     q.bind(m_transaid);
     // Another user posting the same document holds the row: wait for him, then read what he left.
+    QElapsedTimer espera;
+    espera.start();
     for (int intento = 0;; ++intento) {
         try {
             q.execute(Transaccion());
             break;
         } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || intento >= 20)
+            // A holder that kept it past the bounded wait ends the posting.
+            if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
                 throw;
         }
     }
@@ -348,7 +353,21 @@ void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
                                           m_asentar ? QStringLiteral("asentar") : QStringLiteral("reversar"));
 }
 
+namespace {
+
+// Another connection held a row of the posting past the bounded wait.
+QString TextoOcupado(const QVariantMap& encabezado) {
+    const QString numero = encabezado.value(QStringLiteral("NUMERO")).toString().trimmed();
+    return QStringLiteral("Otra conexión tiene en uso el documento") +
+           (numero.isEmpty() ? QString() : QStringLiteral(" No. ") + numero) +
+           QStringLiteral(" o uno de sus activos. No se guardó ningún cambio; inténtelo de nuevo en unos momentos.");
+}
+
+} // namespace
+
 TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& error) {
+    if (error.isUpdateConflict())
+        return Error(TextoOcupado(m_encabezado), TResultadoAsiento::Fallido);
     CerrarProgreso();
     const QString texto =
         prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
@@ -360,6 +379,8 @@ TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& erro
 }
 
 TResultadoAsiento TAsiento::FallarMaterial(const QString& codigo, const db::Error& error) {
+    if (error.isUpdateConflict())
+        return Error(TextoOcupado(m_encabezado), TResultadoAsiento::Fallido);
     CerrarProgreso();
     const QString texto = QStringLiteral("Advertencia al actualizar el Material : ") + codigo + kDosLineas;
     if (m_interactivo)

@@ -11,30 +11,30 @@
 //   bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
 //       TAsiento asiento(*GlobalC, QStringLiteral("TR"), transaid, asentar, interactivo);
 //       return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-//           if (ValidarTraslado(transaid, asentar, interactivo))                           // C1
+//           if (ValidarTraslado(transaid, asentar, interactivo))    // the kind's checks
 //               return TResultadoAsiento::Rechazado;
-//           const QVariant servicio = a.Encabezado(asentar ? "DESTINO" : "ORIGEN");       // C3
+//           const QVariant servicio = a.Encabezado(asentar ? "DESTINO" : "ORIGEN");
 //           for (const QVariant& matid : activos)
 //               a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("SERVICIOID = ?"),
-//                                 {servicio}, matid);                                      // C7
-//           a.MarcarAsentado();                                                            // C9
-//           return TResultadoAsiento::Completado;                                          // C10
+//                                 {servicio}, matid);               // the balance rows
+//           a.MarcarAsentado();                                     // the document's stamp
+//           return TResultadoAsiento::Completado;                   // commit
 //       }));
 //   }
 //
-// Ejecutar opens the posting transaction first (C6): over the company's and the accounting
+// Ejecutar opens the posting transaction first: over the company's and the accounting
 // attachment when the accounting integration is on, the company's alone otherwise; a posting
-// called inside another one joins its caller's. It then reads the header with a row lock (C3):
+// called inside another one joins its caller's. It then reads the header with a row lock:
 // a document another user posted (when posting) or reversed (when reversing) meanwhile is
 // refused with the kind's "... por otro Usuario" text and nothing is written. The body runs the
 // kind's steps with the transaction; Ejecutar commits it when the body answers Completado and
-// rolls it back otherwise (C10), so that the document, its lines, the assets, the balance rows,
+// rolls it back otherwise, so that the document, its lines, the assets, the balance rows,
 // the movement summary, the voucher and TRANSA.ELIMINAR change together or not at all. A
 // database error the body does not catch is reported with the kind's failure prefix and the
 // error in capitals, and ends the posting as failed. Every routine the body calls (movement
 // summary, calculators, voucher builders) takes Transaccion() and never commits.
 //
-// The steps C0 to C12 are the members below; the kind's own statements use Transaccion() and
+// The shared steps are the members below; the kind's own statements use Transaccion() and
 // Empresa() / Contable() directly, prepared once and bound.
 
 #include <QString>
@@ -138,7 +138,7 @@ class TAsiento {
 public:
     using TCuerpo = std::function<TResultadoAsiento(TAsiento&)>;
 
-    // `tipomov` chooses the texts; `conComprobante` marks kinds that write a voucher (C5).
+    // `tipomov` chooses the texts; `conComprobante` marks kinds that write a voucher.
     TAsiento(TGlobalC& global, const QString& tipomov, QString transaid, bool asentar, bool interactivo,
              bool conComprobante = false);
     TAsiento(TGlobalC& global, TTextosAsiento textos, QString transaid, bool asentar, bool interactivo,
@@ -147,8 +147,8 @@ public:
     TAsiento(const TAsiento&) = delete;
     TAsiento& operator=(const TAsiento&) = delete;
 
-    // C5 (accounting connection), C6 (transaction), C3 (locked header), the body, C10 (commit or
-    // rollback) and C12 (end of an interactive run that wrote warnings).
+    // The accounting connection, the transaction, the locked header, the body, the commit or
+    // rollback, and the end of an interactive run that wrote warnings.
     TResultadoAsiento Ejecutar(const TCuerpo& cuerpo);
 
     const QString& Transaid() const noexcept { return m_transaid; }
@@ -164,7 +164,7 @@ public:
     bool ConContable() const;
     const TRangoAsiento& Rango() const noexcept { return m_rango; }
 
-    // C0: the warnings file created anew and its flag cleared; false, after "No se puede generar
+    // The warnings file created anew and its flag cleared; false, after "No se puede generar
     // el Archivo de temporal", when it cannot be (the body then answers Rechazado). A run that is
     // not interactive keeps a file a batch already holds open, with its lines.
     bool AbrirAdvertencias();
@@ -173,34 +173,37 @@ public:
     // A refusal or failure shown as an error: an error box when interactive, a warnings-file line
     // otherwise; the progress window closed. Answers `resultado`.
     TResultadoAsiento Error(const QString& texto, TResultadoAsiento resultado);
-    // C2: the third party is active; false after "El Tercero … se Encuentra Inactivo".
+    // The third party is active; false after "El Tercero … se Encuentra Inactivo".
     bool TerceroActivo(const QVariant& terid) const;
-    // C3: a column of the header read at the start (null for an unknown column).
+    // A column of the header read at the start (null for an unknown column).
     QVariant Encabezado(const QString& columna) const;
-    // C4: each line column set from the balance column of its asset's row of the posting month
+    // Each line column set from the balance column of its asset's row of the posting month
     // and working year (of SALAJUSTES, or of the balance table given), one statement per pair
     // (line column, balance column); a failure is ignored.
     void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                        const QString& tabla = QStringLiteral("SALAJUSTES"));
     // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
     void ReintegradoDelActivo();
-    // C7: "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
+    // "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
                          const QVariant& matid);
-    // C8: the later depreciation of the asset set to 0 over its posting range, in SALAJUSTES and,
+    // The later depreciation of the asset set to 0 over its posting range, in SALAJUSTES and,
     // with `niif`, in SALAJUSTESNIIF.
     void AnularDepreciacionPosterior(const QVariant& matid, bool niif = false);
-    // C9: posting stamps today's date, reversal clears it; only while the header is still in the
+    // Posting stamps today's date, reversal clears it; only while the header is still in the
     // state it was read in.
     void MarcarAsentado();
-    // C11: the document added to (posting) or taken out of (reversal) the movement summary.
+    // The document added to (posting) or taken out of (reversal) the movement summary.
     void MovimientosImputacion(const TGLobalAC& motor);
-    // C10's two failure shapes. The first: prefix, two line breaks and the error in capitals, in
+    // The two shapes of a failed statement. The first: prefix, two line breaks and the error in capitals, in
     // a box or as a line. The second, for the kinds that update asset by asset: "Advertencia al
     // actualizar el Material : " and the code, two line breaks and the error in capitals in a box;
     // the same without the error as a warnings-file line. Both close the progress window and
     // answer Fallido.
+    // A conflict with another connection (a row it changed first, or held past the bounded wait)
+    // gives, in either shape, the text that another connection holds the document; nothing is
+    // written.
     TResultadoAsiento Fallar(const QString& prefijo, const db::Error& error);
     TResultadoAsiento FallarMaterial(const QString& codigo, const db::Error& error);
 

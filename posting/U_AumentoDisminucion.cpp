@@ -65,7 +65,7 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
                       QStringLiteral("DEPRECIACION = 0, ") + columna +
                           QStringLiteral(" = IIF(ANO = ? AND MES = ?, COALESCE(") + columna +
                           QStringLiteral(", 0) + ?, ") + columna + u')',
-                      {r.ano, r.mes, signo * std::fabs(cambio)}, matid); // C8
+                      {r.ano, r.mes, signo * std::fabs(cambio)}, matid);
     return std::nullopt;
 }
 
@@ -279,12 +279,12 @@ bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccio
 bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(*GlobalC, QStringLiteral("VD"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarAumentoDisminucion(transaid, asentar, interactivo)) // C1
+        if (ValidarAumentoDisminucion(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         if (asentar) {
             MarcarContabilizado(a);
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}}); // C4
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
             a.ReintegradoDelActivo();
         }
         struct Linea {

@@ -33,6 +33,8 @@ Tcomprodepre::Tcomprodepre(TComprobanteDepreciacion& reglas, QWidget* parent) : 
     BtnAceptar = botones.Aceptar;
     BtnCancelar = botones.Cancelar;
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
+    // Wide enough for its title beside the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
 void Tcomprodepre::FormShow() {

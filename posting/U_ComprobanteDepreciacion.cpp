@@ -480,10 +480,7 @@ bool TCorrida::Ejecutar() {
         m_global.CerrarAdvertencias();
         m_tr.rollback();
         interaction::service().warning(QStringLiteral("Se han producido Advertencias"));
-        try {
-            interaction::service().open(interaction::ProgramRole::TextEditor, m_global.ArchivoAdvertencias());
-        } catch (const interaction::StartError&) {
-        }
+        m_global.MostrarArchivoAdvertencias();
         return false;
     }
     if (!m_exportar) {
@@ -790,10 +787,7 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         if (faltan) {
             global.CerrarAdvertencias();
             interaction::service().warning(QStringLiteral("Se han producido Advertencias"));
-            try {
-                interaction::service().open(interaction::ProgramRole::TextEditor, global.ArchivoAdvertencias());
-            } catch (const interaction::StartError&) {
-            }
+            global.MostrarArchivoAdvertencias();
             return false;
         }
         global.CerrarAdvertencias();

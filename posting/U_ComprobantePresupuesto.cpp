@@ -93,7 +93,7 @@ std::vector<FilaPresupuesto> FilasPresupuesto(TGlobalC& global, db::Transaction&
     return filas;
 }
 
-// Step 2: every account over its budget is asked about and needs the user's right or a
+// Every account over its budget is asked about and needs the user's right or a
 // supervisor's authorisation, recorded in the accounting log. False when the user says No.
 bool ControlarPresupuesto(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     interaction::Service& ui = interaction::service();
@@ -140,7 +140,7 @@ void Ejecutar(TGlobalC& global, db::Transaction& tr, const QString& sql, const Q
     q.execute(tr);
 }
 
-// Step 1: the inactive accounts of the voucher, in code order; empty when there are none.
+// The inactive accounts of the voucher, in code order; empty when there are none.
 QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     db::Statement q(global.Datos().BDContable,
                     QStringLiteral("SELECT DISTINCT P.CODIGO FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
@@ -153,7 +153,7 @@ QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QStrin
     return codigos;
 }
 
-// Step 7: the net of the memorandum accounts (classes 8 and 9), summed in hundredths.
+// The net of the memorandum accounts (classes 8 and 9), summed in hundredths.
 double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     const QVariant saldo = Valor(global, tr,
                                  QStringLiteral("SELECT SUM((") + kNetoLinea +
@@ -164,7 +164,7 @@ double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& m
     return saldo.isNull() ? 0.0 : saldo.toDouble();
 }
 
-// Step 8: the unbalanced voucher listed in the warnings file: appended to a batch's open file, or
+// The unbalanced voucher listed in the warnings file: appended to a batch's open file, or
 // in a file of its own opened in the text editor. False when the file cannot be made.
 bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& movId,
                          const TCabeceraComprobante& cabecera) {
@@ -188,15 +188,11 @@ bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& m
     if (enLote)
         return true;
     global.CerrarAdvertencias();
-    try {
-        interaction::service().open(interaction::ProgramRole::TextEditor, global.ArchivoAdvertencias());
-    } catch (const interaction::StartError&) {
-        // The listing stays in the file when no editor can be started.
-    }
+    global.MostrarArchivoAdvertencias();
     return true;
 }
 
-// One row of the voucher's grouped lines, with what the checks of step 10 need of its account and
+// One row of the voucher's grouped lines, with what the line checks need of its account and
 // third party.
 struct LineaAgrupada {
     QString codigo;
@@ -245,7 +241,7 @@ QChar RegimenDeNit(TGlobalC& global, db::Transaction& tr, const QString& nit) {
     return r;
 }
 
-// Step 10: the first refusal among the grouped lines, shown once the progress window is closed.
+// The first refusal among the grouped lines, shown once the progress window is closed.
 std::optional<QString> ValidarLineas(TGlobalC& global, db::Transaction& tr, const QString& movId,
                                      const TCabeceraComprobante& cabecera) {
     const bool areaPorLinea = global.LeeVariable(QStringLiteral("GAREAADMMULNIVEL")) == kSi;
@@ -337,7 +333,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     if (!EstadoPermiteAsiento(cabecera, movId, asentar))
         return false;
 
-    // 1. Inactive accounts.
+    // Inactive accounts.
     const QStringList inactivas = CuentasInactivas(global, tr, movId);
     if (!inactivas.isEmpty()) {
         QString texto = QStringLiteral("El Comprobante ") + cabecera.Nombre() +
@@ -349,13 +345,13 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         return false;
     }
 
-    // 2. Budget of the working month.
+    // Budget of the working month.
     static const QRegularExpression kMesCalendario(QStringLiteral("^(0[1-9]|1[0-2])$"));
     if (asentar && global.LeeVariableContable(QStringLiteral("GCTRLPRESUPUESTO")) == kSi &&
         kMesCalendario.match(global.MesTrabajo).hasMatch() && !ControlarPresupuesto(global, tr, movId))
         return false;
 
-    // 4. The prefix of the voucher's administrative area.
+    // The prefix of the voucher's administrative area.
     if (asentar && global.LeeVariableContable(QStringLiteral("GMANAREA")) == kSi) {
         const QString prefijoArea = Texto(
             Valor(global, tr, QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE AREADID = ?"), cabecera.areadId));
@@ -365,29 +361,29 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         }
     }
 
-    // 5. Fiscal year.
+    // Fiscal year.
     if (cabecera.fecha.year() != global.AnoFiscal) {
         ui.warning(QStringLiteral("Fecha no corresponde al Año Fiscal de la Empresa!!!"));
         return false;
     }
 
-    // 6. Negative lines become positive lines of the other side.
+    // Negative lines become positive lines of the other side.
     GirarLineasNegativas(global, tr, movId);
 
-    // 7. Memorandum accounts balance within a cent.
+    // Memorandum accounts balance within a cent.
     if (asentar && std::abs(TLib::Redondear(QStringLiteral("2"), SaldoCuentasOrden(global, tr, movId))) > 0.01) {
         ui.warning(QStringLiteral("Cuentas de orden desbalanceadas!!!"));
         return false;
     }
 
-    // 8. Totals, and the whole balance.
+    // Totals, and the whole balance.
     if (!global.Datos().ActualizarDBCRCont(tr, movId) && asentar) {
         ui.warning(QStringLiteral("Documento DESBALANCEADO!!!"));
         ListarDesbalanceado(global, tr, movId, cabecera);
         return false;
     }
 
-    // 9 and 10. Auxiliary accounts, the accounts' areas, withholdings.
+    // Auxiliary accounts, the accounts' areas, withholdings.
     if (asentar) {
         if (const std::optional<QString> rechazo = ValidarLineas(global, tr, movId, cabecera)) {
             ui.warning(*rechazo);
@@ -395,14 +391,14 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         }
     }
 
-    // 11.
+    // The voucher written, in its two phases.
     {
         const interaction::ProgressRun fase(asentar ? QStringLiteral("Asentando Comprobante Fase 1 de 2...")
                                                     : QStringLiteral("Reversando Comprobante Fase 1 de 2..."),
                                             QString(), 0);
     }
 
-    // 12. The stamp, and the audit row once the posting has committed.
+    // The stamp, and the audit row once the posting has committed.
     Ejecutar(global, tr, QStringLiteral("UPDATE MOVI SET FECASENT = ? WHERE MOVID = ?"),
              {asentar ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))) : QVariant(), movId});
     AuditarAsientoComprobante(global, tr, cabecera, asentar);

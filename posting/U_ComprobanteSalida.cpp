@@ -220,21 +220,21 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
         const bool enBodega = l.deBodega || (v.lugarPorOrigen ? l.bodegaOrigen : l.bodegaFila);
         const char* columnaInv = ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado,
                                                          v.lugarPorOrigen || cuenta.Tiene(l, "CTA_INV_BONE"));
-        // 1: the inventory.
+        // The inventory.
         const auto inventario =
             cuenta(l, columnaInv, QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "),
                    QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable "));
         if (!inventario)
             return false;
         linea(*inventario, l.costo, false);
-        // 2: the accumulated depreciation.
+        // The accumulated depreciation.
         const auto depreciacion =
             cuenta(l, "CTA_DEPECR", QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo "),
                    QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "), fin);
         if (!depreciacion)
             return false;
         linea(*depreciacion, std::fabs(m.depreciacion), true);
-        // 3: the loss, on the side of the net value's sign.
+        // The loss, on the side of the net value's sign.
         const double neto = m.valorNeto(l.costo);
         if (neto != 0) {
             const auto perdida = cuenta(l, v.perdida, QString(), interactivo ? v.perdidaDialogo : v.perdidaLote, fin);
@@ -296,7 +296,7 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
                           m.otrasDisminuciones()))
                 return false;
         }
-        // 8: the memorandum pair, debit first.
+        // The memorandum pair, debit first.
         const auto ordenDb = cuenta(l, v.ordenDb, QString(), v.ordenDbNoExiste, fin);
         if (!ordenDb)
             return false;

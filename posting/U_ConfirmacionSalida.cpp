@@ -171,15 +171,15 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         TextosConFalla(QStringLiteral("CS"), QStringLiteral("No Se Pudo Asentar La Confirmacion de Sálida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarConfirmacionSalida(transaid, asentar, interactivo)) // 1
+        if (ValidarConfirmacionSalida(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
-        ActualizarCostoTotal(tr, transaid); // 2
+        ActualizarCostoTotal(tr, transaid);
         interaction::Service& ui = interaction::service();
-        if (SinBaja(a)) // 3
+        if (SinBaja(a))
             return TResultadoAsiento::Rechazado;
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
-        const QString sinSalida = ActivoSinSalida(a, {tipoSal}); // 4
+        const QString sinSalida = ActivoSinSalida(a, {tipoSal});
         if (!sinSalida.isEmpty()) {
             const QString t = QStringLiteral("Activo ") + sinSalida + QStringLiteral(", no se ha realizado salida ") +
                               palabraTipo(tipoSal);
@@ -199,28 +199,28 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
                 activos.push_back(q.value(0));
         }
         a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"),
-                   static_cast<int>(activos.size()) + 2); // 6
+                   static_cast<int>(activos.size()) + 2);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, false) > 0 && !importado) { // 7, 8
+        if (a.ConContable() && LineasConSaldo(a, false) > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteConfirmacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
-        a.Avanzar(QStringLiteral("Asentando Confirmacion de Salida")); // 9
+        a.Avanzar(QStringLiteral("Asentando Confirmacion de Salida"));
         db::Statement marca(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = ? WHERE MATID = ?"));
-        for (const QVariant& matid : activos) { // 10
+        for (const QVariant& matid : activos) {
             a.Avanzar();
             marca.bind(asentar ? "S" : "N", matid);
             marca.execute(tr);
         }
-        a.Avanzar(); // 11
+        a.Avanzar();
         if (!asentar) {
             db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
             q.bind(transaid);
             q.execute(tr);
         }
         a.MarcarAsentado();
-        a.Avanzar(); // 12
+        a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
 }

@@ -137,7 +137,7 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
 bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(*GlobalC, QStringLiteral("DE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarDeterioro(transaid, asentar, interactivo)) // C1
+        if (ValidarDeterioro(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         struct Linea {
@@ -157,9 +157,9 @@ bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool int
         }
         if (asentar) {
             MarcarContabilizado(a);
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}}); // C4
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
             for (const Linea& l : leidas)
-                a.AnularDepreciacionPosterior(l.matid, true); // C8, both books
+                a.AnularDepreciacionPosterior(l.matid, true); // both books
         }
         const bool conNiif = a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O";
         a.Progreso(QString(), QString(), static_cast<int>(leidas.size()) + 3);

@@ -129,6 +129,33 @@ bool ConComprobante(const TAsiento& a) {
            !blanco(a.Encabezado(QStringLiteral("NUMERO"))).startsWith(QStringLiteral("INI"));
 }
 
+// What names an exit that could not be created: its service's code and the codes of the assets
+// that stay in the warehouse, read outside the failed transaction.
+struct TSalidaSinCrear {
+    QString servicio;
+    QStringList activos;
+};
+TSalidaSinCrear SalidaSinCrear(db::Attachment& empresa, const QString& transaid, const QVariant& servicio,
+                               const QVariant& responsable) {
+    TSalidaSinCrear r{servicio.toString(), {}};
+    try {
+        db::Transaction tr(empresa, db::Isolation::ReadCommitted, true);
+        r.servicio =
+            blanco(Uno(empresa, tr, QStringLiteral("SELECT CODSERVI FROM SERVICIO WHERE SERVICIOID = ?"), {servicio}));
+        db::Statement q(empresa, QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                                "LEFT JOIN MATERIALSELF S ON S.MATID = D.MATID WHERE D.TRANSAID = ? "
+                                                "AND D.ORIGEN = ? AND D.RESPONS IS NOT DISTINCT FROM ? AND "
+                                                "S.MATIDCOMP IS NULL ORDER BY D.DETRANSAID"));
+        q.bind(transaid, servicio, responsable);
+        q.execute(tr);
+        while (q.next())
+            r.activos << q.asString(0).trimmed();
+    } catch (const db::Error&) {
+        // The message keeps the service's id and the database's own text.
+    }
+    return r;
+}
+
 // A refusal of the entry in its way: a box when interactive, a warnings-file line otherwise.
 TResultadoAsiento RechazarLinea(TAsiento& a, const QString& texto) {
     a.CerrarProgreso();
@@ -239,7 +266,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     TGlobalC& global = *GlobalC;
     db::Attachment& empresa = global.Datos().BDActual;
     const double umbral = global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble();
-    // E1: the cheap movable lines.
+    // The cheap movable lines.
     struct Linea {
         QVariant matId, costo;
     };
@@ -354,7 +381,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         fecha = e.value(2);
         areadId = global.ManejaAreas ? NuloSiVacio(e.value(3)) : QVariant();
         e.close();
-        // X1: the real destinations of the lines, but the components', which follow their principal.
+        // The real destinations of the lines, but the components', which follow their principal.
         db::Statement q(empresa,
                         QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
                                        "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
@@ -370,6 +397,10 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
     const QString codPrefijo = blanco(prefijo);
     const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(numeroEntrada);
     QStringList pendientes;
+    struct Fallida {
+        QString servicio, linea;
+    };
+    std::vector<Fallida> fallidas;
     const QString generando = QStringLiteral("Generando Salidas Automaticas...");
     int hechas = 0;
     for (const Grupo& g : grupos) {
@@ -413,8 +444,15 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
             lineas.execute(tr);
             ActualizarCostoTotal(tr, salida.toString());
             tr.commit();
-        } catch (const db::Error&) {
-            // The group is left without its exit; the next one follows.
+        } catch (const db::Error& e) {
+            // The group is left without its exit, its assets in the warehouse: told with the
+            // pending ones, and the next group follows.
+            const TSalidaSinCrear sinCrear = SalidaSinCrear(empresa, transaid, g.servicio, g.responsable);
+            fallidas.push_back({sinCrear.servicio,
+                                QStringLiteral("No se pudo crear la Salida Automática al Servicio ") +
+                                    sinCrear.servicio + QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
+                                    QStringLiteral("; sus activos siguen en la bodega: ") +
+                                    sinCrear.activos.join(QStringLiteral(", ")) + QStringLiteral(". ") + e.message()});
             continue;
         }
         progreso.reset();
@@ -423,78 +461,87 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         if (!AsentarSalida(salida.toString(), true, !enLote))
             pendientes << numero;
     }
-    if (pendientes.isEmpty() || (!enLote && !global.AbrirAdvertencias()))
-        return pendientes;
+    QStringList resumen = pendientes;
+    for (const Fallida& f : fallidas)
+        resumen << QStringLiteral("sin crear al Servicio ") + f.servicio;
+    if (resumen.isEmpty())
+        return resumen;
+    const QString aviso =
+        QStringLiteral("Salidas Automaticas pendientes por asentar: ") + resumen.join(QStringLiteral(", "));
+    if (!enLote && !global.AbrirAdvertencias()) {
+        // Without the warnings file the user is still told which exits are missing.
+        interaction::service().warning(aviso);
+        return resumen;
+    }
     if (!enLote)
         global.HayAdvertencias = false;
     for (const QString& n : pendientes)
         global.EscribirAdvertencia(QStringLiteral("La Salida Automática No. ") + n +
                                    QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
                                    QStringLiteral(" quedó pendiente por asentar"));
+    for (const Fallida& f : fallidas)
+        global.EscribirAdvertencia(f.linea);
+    global.HayAdvertencias = true;
     // The batch's file stays open for the documents after this one; the batch tells of it at its end.
     if (!enLote)
-        global.TerminarAdvertencias(QStringLiteral("Salidas Automaticas pendientes por asentar: ") +
-                                    pendientes.join(QStringLiteral(", ")));
-    return pendientes;
+        global.TerminarAdvertencias(aviso);
+    return resumen;
 }
 
 bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
     TGlobalC& global = *GlobalC;
     TAsiento asiento(global, QStringLiteral("EN"), transaid, asentar, interactivo, true);
     const TResultadoAsiento resultado = asiento.Ejecutar([&](TAsiento& a) {
-        if (!a.AbrirAdvertencias()) // P1, R1
+        if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
         const QString id = a.Transaid();
         db::Transaction& tr = a.Transaccion();
         const QVariant bodega = IdServicio(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         // Every check before anything is changed.
-        if (ReversarSalidasAutomaticas(id, asentar)) // P2, R2
+        if (ReversarSalidasAutomaticas(id, asentar)) // other documents holding its assets
             return TResultadoAsiento::Rechazado;
-        // P3. On reversal the chain's one check, the posted automatic exits, is the question just
+        // On reversal the chain's one check, the posted automatic exits, is the question just
         // answered: they are reversed inside this transaction.
         if (asentar && ValidarEntrada(id, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
-        if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE")))) // P4, R4
+        if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;
         if (!asentar) {
             if (blanco(destino) != blanco(bodega) &&
                 !interaction::service().confirm(QStringLiteral("Al reversar la entrada el sistema creara la "
                                                                "correspondiente salida a servicio, esta seguro de "
                                                                "reversarla?"),
-                                                interaction::Button::No)) // R5
+                                                interaction::Button::No))
                 return TResultadoAsiento::Rechazado;
             db::Statement baja(a.Empresa(), QStringLiteral("SELECT FIRST 1 M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON "
                                                            "M.MATID = D.MATID WHERE D.TRANSAID = ? AND M.FEC_BAJA IS "
                                                            "NOT NULL ORDER BY D.DETRANSAID"));
             baja.bind(id);
             baja.execute(tr);
-            if (baja.next()) // R10
+            if (baja.next()) // an asset written off since
                 return RechazarLinea(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
                                             baja.asString(0).trimmed());
             baja.close();
-            if (EliminarSalidasAutomaticas(tr, id)) // R2's walk, inside the reversal
+            if (EliminarSalidasAutomaticas(tr, id)) // its automatic exits, inside the reversal
                 return TResultadoAsiento::Rechazado;
         } else {
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}}); // P5
-            try {
-                Ejecutar(a,
-                         QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
-                                        "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                         {id});
-            } catch (const db::Error&) {
-                // The lines keep the mark they had.
-            }
-            if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // P6
+            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
+            // A failure here fails the posting: the lines would keep a mark their assets do not have.
+            Ejecutar(a,
+                     QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
+                                    "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                     {id});
+            if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
                 Ejecutar(a, QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
                 if (!destino.isNull())
                     Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {destino, id});
             }
         }
-        const std::vector<TLineaEntrada> lineas = LeerLineas(a); // P7, R6
+        const std::vector<TLineaEntrada> lineas = LeerLineas(a);
         const QString titulo = QStringLiteral("Asentando Entrada");
         a.Progreso(titulo, titulo, static_cast<int>(lineas.size()) + 1);
-        if (ConComprobante(a)) { // P8, R7
+        if (ConComprobante(a)) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteEntrada(tr, id, asentar, interactivo)) {
                 a.CerrarProgreso();
@@ -521,7 +568,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                                                                 "VALUES (?, ?) MATCHING (MATID)"));
             db::Statement lugarPrincipal(a.Empresa(), QStringLiteral("SELECT SERVICIOID, RESPONSABLE FROM SALAJUSTES "
                                                                      "WHERE MATID = ? AND ANO = ? AND MES = ?"));
-            for (const TLineaEntrada& l : lineas) { // P10
+            for (const TLineaEntrada& l : lineas) { // each asset enters the warehouse
                 a.Avanzar(titulo);
                 QVariant servicio = bodega, responsable = recibe;
                 if (l.componente) {
@@ -557,16 +604,16 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 if (!componentes.Crear(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MarcarAsentado(); // P11
+            a.MarcarAsentado();
             Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {id});
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
-            if (tipoSal != u"CO" && tipoSal != u"TF") { // P12
+            if (tipoSal != u"CO" && tipoSal != u"TF") { // the automatic exclusion of cheap movables
                 bool fallo = false;
                 GenerarExclusionAutomatica(tr, id, true, fallo, interactivo);
                 if (fallo)
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this); // P13
+            a.MovimientosImputacion(*this);
         } else {
             const QVariant sistema = IdServicio(QStringLiteral("00"));
             db::Statement material(
@@ -577,7 +624,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                     "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
             db::Statement companero(a.Empresa(),
                                     QStringLiteral("UPDATE MATERIALSELF SET MATIDCOMP = NULL WHERE MATID = ?"));
-            for (const TLineaEntrada& l : lineas) { // R9
+            for (const TLineaEntrada& l : lineas) { // each asset back to the system's service
                 a.Avanzar(titulo);
                 if (sistema.isNull())
                     return RechazarLinea(a, QStringLiteral("Advertencia al Reversar, el Material ") + l.codigo +
@@ -602,7 +649,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 if (!componentes.Eliminar(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this); // R11, while the entry still reads as posted
+            a.MovimientosImputacion(*this); // while the entry still reads as posted
             Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {id});
             a.MarcarAsentado();
         }
@@ -611,6 +658,6 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         return TResultadoAsiento::Completado;
     });
     if (asentar && Completado(resultado))
-        GenerarSalidasAutomaticas(transaid, interactivo); // P16, after the commit
+        GenerarSalidasAutomaticas(transaid, interactivo); // after the commit
     return NoCompletado(resultado);
 }

@@ -211,7 +211,7 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
 bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(*GlobalC, QStringLiteral("EX"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarExclusion(transaid, asentar, interactivo)) // C1
+        if (ValidarExclusion(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         const auto lineas = [&](const QString& sql, const QVariantList& valores) {
@@ -220,7 +220,7 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
                 q.set(i, valores.at(i));
             q.execute(tr);
         };
-        if (asentar) { // C4, with the asset's own returned mark
+        if (asentar) { // the lines' values, with the asset's own returned mark
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
             a.ReintegradoDelActivo();
         }
@@ -233,7 +233,7 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
             while (q.next())
                 activos.push_back(q.value(0));
         }
-        // C5: with the integration on the posting spans the accounting database.
+        // With the integration on the posting spans the accounting database.
         if (a.ConContable()) {
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 0);
             if (!GenerarComprobanteExclusion(tr, transaid, asentar, interactivo))
@@ -245,18 +245,18 @@ bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool int
         for (const QVariant& matid : activos) {
             exclusion.bind(fecha, matid);
             exclusion.execute(tr);
-            a.AnularDepreciacionPosterior(matid); // C8
+            a.AnularDepreciacionPosterior(matid);
             a.Avanzar();
         }
         if (asentar) {
             lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {transaid});
             a.ValoresOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}});
-            a.MarcarAsentado();             // C9
-            a.MovimientosImputacion(*this); // C11
+            a.MarcarAsentado();
+            a.MovimientosImputacion(*this);
         } else {
-            a.MovimientosImputacion(*this); // C11, while the document still reads as posted
+            a.MovimientosImputacion(*this); // while the document still reads as posted
             lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-            a.MarcarAsentado(); // C9
+            a.MarcarAsentado();
         }
         a.Avanzar();
         return TResultadoAsiento::Completado;

@@ -3,10 +3,12 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
+#include <QElapsedTimer>
 #include <stdexcept>
 #include <vector>
 
@@ -309,12 +311,15 @@ void TImputacion::SumarCuenta(int cuenta, double entra, double sale) {
     // Another posting may have created or changed the row meanwhile: once it has ended, the
     // statement runs again on what it left, so both amounts stay in one row.
     constexpr int kIntentos = 5;
+    QElapsedTimer espera;
+    espera.start();
     for (int intento = 1;; ++intento) {
         try {
             m_suma->execute(m_transaccion);
             return;
         } catch (const db::Error& e) {
-            if (intento == kIntentos || !(e.isUniqueViolation() || e.isUpdateConflict()))
+            if (intento == kIntentos || db::pastLockWait(espera.elapsed()) ||
+                !(e.isUniqueViolation() || e.isUpdateConflict()))
                 throw;
         }
     }

@@ -43,16 +43,16 @@ bool SuperaLimite(double valor, double limite) {
 }
 
 TResultadoAsiento TerminarAsientoValor(TAsiento& a, const TGLobalAC& motor, const std::function<bool()>& comprobante) {
-    if (a.ConContable()) { // C5
+    if (a.ConContable()) {
         a.Avanzar(QStringLiteral("Generando Comprobante"));
         if (!comprobante())
             return TResultadoAsiento::Rechazado;
     }
     if (a.Asentar()) {
-        a.MarcarAsentado();             // C9
-        a.MovimientosImputacion(motor); // C11
+        a.MarcarAsentado();
+        a.MovimientosImputacion(motor);
     } else {
-        a.MovimientosImputacion(motor); // C11, while the document still reads as posted
+        a.MovimientosImputacion(motor); // while the document still reads as posted
         db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
         q.bind(a.Transaid());
         q.execute(a.Transaccion());

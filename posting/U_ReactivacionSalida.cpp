@@ -227,12 +227,12 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         TextosConFalla(QStringLiteral("RB"), QStringLiteral("No Se Pudo Asentar La Reactivacion de Salida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReactivacionSalida(transaid, asentar, interactivo)) // 1
+        if (ValidarReactivacionSalida(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         interaction::Service& ui = interaction::service();
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
-        if (asentar) { // 2
+        if (asentar) {
             if (SinBaja(a))
                 return TResultadoAsiento::Rechazado;
             const QString sinSalida = ActivoSinSalida(a, TiposSalida);
@@ -242,7 +242,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
                 return TResultadoAsiento::Rechazado;
             }
         }
-        { // 3
+        {
             db::Statement q(a.Empresa(),
                             QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                            "WHERE D.TRANSAID = ? AND COALESCE(M.CONFIRMABAJA, 'N') <> 'N' AND EXISTS "
@@ -270,7 +270,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
                 q.set(i, valores.at(i));
             q.execute(tr);
         };
-        if (asentar) { // 4, inside the posting
+        if (asentar) { // inside the posting
             ejecutar(
                 QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', "
                                "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
@@ -282,7 +282,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
                                     "M.REINTEGRADO) FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
                      {transaid});
         }
-        ActualizarCostoTotal(tr, transaid); // 5
+        ActualizarCostoTotal(tr, transaid);
         struct Linea {
             QVariant matid, origen, respons, fecBaja, bajaVal, reintegrado;
         };
@@ -297,19 +297,19 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
                 lineas.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
         }
         a.Progreso(QStringLiteral("Asentando Reactivacion Salida"), QStringLiteral("Asentando Reactivacion Salida"),
-                   static_cast<int>(lineas.size()) + 2); // 7
+                   static_cast<int>(lineas.size()) + 2);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, true) > 0 && !importado) { // 8, 9
+        if (a.ConContable() && LineasConSaldo(a, true) > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteReactivacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
-        a.Avanzar(QStringLiteral("Asentando Reactivacion de Salida")); // 10
+        a.Avanzar(QStringLiteral("Asentando Reactivacion de Salida"));
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         const QVariant recibe = a.Encabezado(QStringLiteral("RECIBE"));
         db::Statement material(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ?, BAJA_VAL = ?, "
                                                            "REINTEGRADO = ? WHERE MATID = ?"));
-        for (const Linea& l : lineas) { // 11
+        for (const Linea& l : lineas) {
             a.Avanzar();
             const QVariant servicio = asentar ? destino : l.origen;
             const QVariant responsable = asentar ? recibe : l.respons;
@@ -329,11 +329,11 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
                               l.reintegrado, l.matid);
             material.execute(tr);
         }
-        a.Avanzar(); // 12
+        a.Avanzar();
         if (!asentar)
             ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
         a.MarcarAsentado();
-        a.Avanzar(); // 13
+        a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
 }

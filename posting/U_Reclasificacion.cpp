@@ -323,7 +323,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
             a.matId = q.asInt(gMatId);
             a.codigo = texto(q, gCodigo);
             if (q.isNull(gServicio)) {
-                // Sound form of the silent abort: the posting ends not completed, the asset named.
+                // Instead of a silent abort the posting ends not completed, the asset named.
                 advertir(global, sinServicio(a.codigo));
                 return false;
             }
@@ -408,7 +408,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
         if (!ingreso)
             return false;
 
-        // Sound form: the purchase value is that of the same balance rows as the net value, so the
+        // The purchase value is that of the same balance rows as the net value, so the
         // asset's lines balance.
         const TSaldosVenta s = SaldosVenta(transaccion, q.value(vMatId));
         const QString terId = tercero.Tercero(texto(q, vNit));
@@ -494,9 +494,9 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
     QStringList auditoria;
     TAsiento asiento(global, QStringLiteral("CG"), transaid, asentar, interactivo, true);
     const bool noCompletado = NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReclasificacion(transaid, asentar, interactivo)) // C1
+        if (ValidarReclasificacion(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
-        // C0; a batch run keeps writing into the file its process holds open.
+        // The warnings file; a batch run keeps writing into the file its process holds open.
         if ((interactivo || !global.AdvertenciasAbiertas()) && !a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
@@ -510,7 +510,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             q.execute(tr);
         };
         if (asentar) {
-            // C4 in one statement: each line takes its asset's values of the working month, and its
+            // The lines' values in one statement: each line takes its asset's values of the working month, and its
             // accounted mark from the asset's exclusion.
             QString asignaciones = QStringLiteral(
                 "DE.ORIGENGC = S.GCMATID, DE.ORIGEN = S.SERVICIOID, DE.AUMENTO = S.SAAUMENTO, DE.DISMINUCION = "
@@ -538,7 +538,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         }
 
         if (tipo == u"B" && asentar) {
-            // Sound form: the values the sale classification replaces in every row of the range are
+            // The values the sale classification replaces in every row of the range are
             // kept by line and period, the depreciation of the month included, before it changes.
             db::Statement guardar(a.Empresa(),
                                   QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
@@ -586,7 +586,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             }
         }
 
-        // C5: with the integration on the posting spans the accounting database.
+        // With the integration on the posting spans the accounting database.
         if (a.ConContable()) {
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 1);
             bool escrito = true;
@@ -601,7 +601,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                 return TResultadoAsiento::Rechazado;
         }
 
-        // C7, line by line.
+        // The balance rows, line by line.
         const QVariant grupo = a.Encabezado(asentar ? QStringLiteral("DESTINOGC") : QStringLiteral("ORIGENGC"));
         const QString salajustes = QStringLiteral("SALAJUSTES");
         a.Progreso(QString(), QStringLiteral("Asentando Entrada"), static_cast<int>(lineas.size()));
@@ -634,7 +634,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                                    "VALORCOMP = ?"),
                     {fecha, s.neto}, l.matId);
             } else if (tipo == u"B") {
-                // Sound form: every rewritten row gets back what the posting kept of it.
+                // Every rewritten row gets back what the posting kept of it.
                 ejecutar(
                     QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
                                    "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
@@ -649,12 +649,12 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             }
         }
         if (asentar) {
-            a.MarcarAsentado();             // C9
-            a.MovimientosImputacion(*this); // C11
+            a.MarcarAsentado();
+            a.MovimientosImputacion(*this);
         } else {
-            a.MovimientosImputacion(*this); // C11, while the document still reads as posted
+            a.MovimientosImputacion(*this); // while the document still reads as posted
             ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-            a.MarcarAsentado(); // C9
+            a.MarcarAsentado();
         }
         return TResultadoAsiento::Completado;
     }));

@@ -130,7 +130,7 @@ TCambioSaldo CambioReversar(const TLineaReintegro& l) {
     return c;
 }
 
-// C4: the values of the lines before the return, from their assets and balance rows of the
+// The values of the lines before the return, from their assets and balance rows of the
 // posting month, inside the posting's transaction.
 void GuardarValoresLineas(TAsiento& a) {
     const auto lineas = [&](const QString& sql, bool conMes) {
@@ -368,16 +368,16 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
 bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(*GlobalC, QStringLiteral("RE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (!a.AbrirAdvertencias()) // C0
+        if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
-        if (ValidarReintegro(transaid, asentar, interactivo)) // C1
+        if (ValidarReintegro(transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         const QVariant recibe = a.Encabezado(QStringLiteral("RECIBE"));
-        if (asentar && !a.TerceroActivo(recibe)) // C2
+        if (asentar && !a.TerceroActivo(recibe))
             return TResultadoAsiento::Rechazado;
         if (asentar)
-            GuardarValoresLineas(a); // C4
+            GuardarValoresLineas(a);
         const std::vector<TLineaReintegro> lineas = LineasReintegro(a);
 
         // Every line must be movable before anything is written or removed.
@@ -399,7 +399,7 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
                                    TResultadoAsiento::Rechazado);
 
         a.Progreso(QString(), QStringLiteral("Asentando Reintegro"), static_cast<int>(lineas.size()) + 1);
-        // C5: the voucher, when the posting spans the accounting database and a line enters it.
+        // The voucher, when the posting spans the accounting database and a line enters it.
         if (a.ConContable() && a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"P") {
             bool conVoucher = !asentar;
             if (asentar) {
@@ -447,14 +447,14 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
             a.Avanzar();
         }
         if (asentar) {
-            a.MarcarAsentado();             // C9
-            a.MovimientosImputacion(*this); // C11
+            a.MarcarAsentado();
+            a.MovimientosImputacion(*this);
         } else {
-            a.MovimientosImputacion(*this); // C11, while the document still reads as posted
+            a.MovimientosImputacion(*this); // while the document still reads as posted
             db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
             q.bind(transaid);
             q.execute(a.Transaccion());
-            a.MarcarAsentado(); // C9
+            a.MarcarAsentado();
         }
         return TResultadoAsiento::Completado;
     }));

@@ -205,9 +205,9 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             q.set(i, valores.at(i));
         q.execute(tr);
     };
-    if (ValidarSalida(transaid, asentar, a.Interactivo())) // 1
+    if (ValidarSalida(transaid, asentar, a.Interactivo()))
         return TResultadoAsiento::Rechazado;
-    if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE")))) // 2
+    if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
         return TResultadoAsiento::Rechazado;
 
     const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
@@ -217,7 +217,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const QVariant bodega =
         global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
                            QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
-    if (asentar) { // 3, with the origin service of the document and of its lines' locations
+    if (asentar) { // with the origin service of the document and of its lines' locations
         const bool conTenencia = tipoSal == u"ES" || tipoSal == u"LS" || tipoSal == u"CO";
         const QString excluido =
             QStringLiteral("EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = DE.MATID AND M.FECEXCLUSION IS NOT NULL)");
@@ -260,9 +260,9 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         for (const QVariant& matid : matids)
             a.AnularDepreciacionPosterior(matid, true);
     }
-    ActualizarCostoTotal(tr, transaid); // 4
+    ActualizarCostoTotal(tr, transaid);
 
-    std::vector<TLineaAsiento> lista; // 5
+    std::vector<TLineaAsiento> lista;
     {
         db::Statement q(
             a.Empresa(),
@@ -277,9 +277,9 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
                              q.isNull(6) ? 0.0 : q.asDouble(6), texto(q, 8) == u"S", !q.isNull(9)});
     }
     const QString asentando = QStringLiteral("Asentando Salida");
-    a.Progreso(asentando, asentando, static_cast<int>(lista.size()) + 2); // 7
+    a.Progreso(asentando, asentando, static_cast<int>(lista.size()) + 2);
 
-    // 8: the voucher of the kind, written or removed inside the posting's transaction.
+    // The voucher of the kind, written or removed inside the posting's transaction.
     const bool conLineas = std::any_of(lista.begin(), lista.end(), [](const TLineaAsiento& l) { return !l.excluido; });
     if (a.ConContable() && conLineas) {
         a.Avanzar(QStringLiteral("Generando Comprobante"));
@@ -307,7 +307,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             a.Avanzar();
         }
     }
-    a.Avanzar(asentando); // 9
+    a.Avanzar(asentando);
 
     const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
     const bool implementacion = blanco(a.Encabezado(QStringLiteral("IMPLEMENTACION"))) == u"S";
@@ -317,7 +317,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     std::map<int, double> netos;
     if (asentar && familia == Familia::Baja && !costoHistorico)
         netos = CostoNetoActivosDocumento(tr, mesDocumento, transaid);
-    for (const TLineaAsiento& l : lista) { // 10
+    for (const TLineaAsiento& l : lista) {
         const QVariant servicio = asentar ? a.Encabezado(QStringLiteral("DESTINO")) : l.origen;
         const QVariant responsable = asentar ? a.Encabezado(QStringLiteral("RECIBE")) : l.respons;
         const QVariant ubicacion = asentar ? l.ubicacion : l.ubicacionOrg;
@@ -447,9 +447,9 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         }
     }
 
-    a.Avanzar(); // 12, before the movement summary shows its own window
+    a.Avanzar(); // before the movement summary shows its own window
     a.CerrarProgreso();
-    if (asentar) { // 11
+    if (asentar) {
         a.MarcarAsentado();
         a.MovimientosImputacion(*this);
     } else {

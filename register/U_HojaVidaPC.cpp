@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Hoja de Vida");
+const QString kTituloHojaVida = QStringLiteral("Hoja de Vida");
 const QString kCampoBusqueda = QStringLiteral("CODIGO");
 
 struct TSeccion {
@@ -58,8 +58,8 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
     : TfrmMaestra(global, parent), m_global(global), m_datosAc(datosAc), m_reglas(reglas),
       m_novedades(global.Datos().BDActual) {
     setObjectName(QStringLiteral("THojaVidaPC"));
-    setWindowTitle(kTitulo);
-    setTitulo(kTitulo);
+    setWindowTitle(kTituloHojaVida);
+    setTitulo(kTituloHojaVida);
     setFixedSize(1100, 720);
     data::DataSource& fuente = datosAc.DHojaVidaPC;
     Enlazar(&fuente, QStringLiteral("CODIGO"));
@@ -238,8 +238,9 @@ void THojaVidaPC::FormShow() {
     const data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
     UHojaVida::AbrirNovedades(m_novedades, ds.isActive() && !ds.isEmpty() ? ds.value(u"MATID") : QVariant());
     elegirColumna(0);
-    lbltitulo->setText(
-        m_descripcionFiltro.trimmed().isEmpty() ? kTitulo : QStringLiteral("Modo Filtrado: ") + m_descripcionFiltro);
+    lbltitulo->setText(m_descripcionFiltro.trimmed().isEmpty()
+                           ? kTituloHojaVida
+                           : QStringLiteral("Modo Filtrado: ") + m_descripcionFiltro);
 }
 
 bool THojaVidaPC::AplicarFiltro(const QString& texto) {

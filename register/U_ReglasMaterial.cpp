@@ -133,7 +133,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     v.tipoO = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O";
     v.etiqueta = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P" ? QStringLiteral("NIIF")
                                                                                   : QStringLiteral("NICSP");
-    // 1 to 6: code, name and the appraisals with their dates.
+    // Code, name and the appraisals with their dates.
     if (ds.value(u"CODIGO").toString().isEmpty())
         Rechazar(QStringLiteral("Debe asignar un código al Artículo  "), TVentanaMaterial::CajaCodigo);
     if (ds.value(u"DESMAT").toString().isEmpty())
@@ -148,7 +148,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         Rechazar(QStringLiteral("Debe asignar avalúo catastral "));
     if (fechaCom && !com)
         Rechazar(QStringLiteral("Debe asignar avalúo comercial "));
-    // 7 to 10: useful lives and salvage values.
+    // Useful lives and salvage values.
     static const QRegularExpression entero(QStringLiteral("^[0-9]+$"));
     const auto vida = [&](const QString& caja, const QString& falta, const QString& letras) {
         const QString t = Caja(caja).trimmed();
@@ -181,7 +181,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         v.tipoO ? v.salvamento
                 : salvamento(QStringLiteral("edSalvamentoNIIF"), QStringLiteral("El valor de salvamento ") +
                                                                      v.etiqueta + QStringLiteral(" debe ser numérico"));
-    // 11: the service, for ADMIN only; an existing asset keeps its service.
+    // The service, for ADMIN only; an existing asset keeps its service.
     if (m_global.UsuarioNombre == u"ADMIN" && !Caja(QStringLiteral("Edservicio")).isEmpty()) {
         const QString codigo = Caja(QStringLiteral("Edservicio"));
         v.servicio = Id(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
@@ -198,14 +198,14 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
                      QStringLiteral("Edservicio"));
         }
     }
-    // 12: the asset group.
+    // The asset group.
     const QString grupo = Caja(QStringLiteral("EdGrupmat"));
     const QVariant grupmatId =
         Id(grupo, QStringLiteral("GRUPMAT"), QStringLiteral("GRUPMATID"), QStringLiteral("CODIGO"));
     if (!grupo.isEmpty() && grupmatId.isNull())
         Rechazar(QStringLiteral("Grupo  No. ") + grupo + QStringLiteral(" no existe"), QStringLiteral("EdGrupmat"));
     ds.setValue(u"GRUPMATID", grupmatId);
-    // 13 and 14: the accounting group of each book, not changed for an asset in a posted document.
+    // The accounting group of each book, not changed for an asset in a posted document.
     const auto conMovimientos = [&] {
         return !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
                                            "WHERE D.MATID = ? AND T.FECHASENTAD IS NOT NULL"),
@@ -238,7 +238,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         VentanaMaterial.Vista->setText(QStringLiteral("EdGcmatNIIF"), Caja(QStringLiteral("EdGcmat")));
         v.gcmatNiif = grupoContable(QStringLiteral("EdGcmatNIIF"), m_datos.QSalajustesNIIF, v.etiqueta + u' ');
     }
-    // 15 to 17: third parties by their tax number.
+    // Third parties by their tax number.
     const auto tercero = [&](const QString& caja, const QString& quien) {
         const QString nit = Caja(caja);
         const QVariant id = Id(nit, QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"));
@@ -249,7 +249,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     v.responsable = tercero(QStringLiteral("EdNitTer"), QStringLiteral("El Responsable "));
     ds.setValue(u"PROVEEDOR", tercero(QStringLiteral("Edproveedor"), QStringLiteral("El Proveedor ")));
     ds.setValue(u"ADMINISTRADOR", tercero(QStringLiteral("EdAdminstrador"), QStringLiteral("El Administrador ")));
-    // 18 to 20: kind, location, condition, method and principal registration.
+    // Kind, location, condition, method and principal registration.
     const QString tipo = TipoBienDe(Caja(QStringLiteral("cmbtipo")));
     ds.setValue(u"TIPOBIEN", tipo);
     const QString cajaUbicacion = tipo == u"M" ? QStringLiteral("Edubicacion") : QStringLiteral("Edubicacion2");
@@ -261,7 +261,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     ds.setValue(u"TIPODEPRE", MetodoDe(Caja(QStringLiteral("CMBDEPRE"))));
     const QString matricula = CodigoDe(ListaMatricula(), Caja(QStringLiteral("CmbMatricula")));
     ds.setValue(u"MATRICULA_PPAL", matricula.isEmpty() ? QVariant() : QVariant(matricula));
-    // 21: the opening values, while no valuation is posted and no depreciation exists.
+    // The opening values, while no valuation is posted and no depreciation exists.
     bool aperturas = !editando;
     if (editando) {
         const QVariant matId = ds.value(u"MATID");
@@ -280,7 +280,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     if (aperturas)
         for (const auto& [caja, columna] : kAperturas)
             ds.setValue(QString::fromLatin1(columna), Numero(Caja(QString::fromLatin1(caja))).value_or(0));
-    // 22 and 23: life-sheet kind and equipment type.
+    // Life-sheet kind and equipment type.
     const QString hoja = Caja(QStringLiteral("cmbTipoHV"));
     if (PosicionEnLista(ListaTipoHojaVida(), hoja) >= 0) {
         const QString codigo = CodigoDe(ListaTipoHojaVida(), hoja);
@@ -293,7 +293,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         Rechazar(QStringLiteral("Tipo Equipo No. ") + equipo + QStringLiteral(" no existe"),
                  QStringLiteral("edTipoEquipo"));
     ds.setValue(u"TIPOEQUIPOID", equipoId);
-    // 24: the serial, once in each asset group (and once among the assets without a group).
+    // The serial, once in each asset group (and once among the assets without a group).
     const QString serial = ds.value(u"SERIAL").toString().trimmed();
     if (!serial.isEmpty()) {
         const QVariant matId = ds.value(u"MATID");

@@ -1,5 +1,7 @@
 #include "schema/Structure.h"
 
+#include "schema/ScriptReading.h"
+
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -49,11 +51,15 @@ QString readScript(const QString& folder, Database database) {
     return readText(QDir(folder).filePath(scriptFileName(database)));
 }
 
-std::vector<ScriptStatement> splitScript(const QString& script) {
+namespace {
+
+// The statements of the script with where each ends; `strict` refuses what follows the last
+// terminator.
+std::vector<ScriptPiece> splitPieces(const QString& script, bool strict) {
     enum class State { Code, Quote, LineComment, BlockComment };
     static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    std::vector<ScriptStatement> out;
+    std::vector<ScriptPiece> out;
     QString terminator = QStringLiteral(";");
     QString current;
     int line = 1;
@@ -86,7 +92,7 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
                 if (m.hasMatch())
                     terminator = m.captured(1);
                 else if (!sql.isEmpty())
-                    out.push_back({sql, startLine});
+                    out.push_back({sql, startLine, i + 1});
                 current.clear();
                 startLine = 0;
                 continue;
@@ -129,6 +135,8 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
         if (c == u'\n')
             ++line;
     }
+    if (!strict)
+        return out;
     if (state == State::Quote)
         throw ScriptError(QStringLiteral("Texto entre comillas sin cerrar desde la línea %1").arg(openedAt));
     if (state == State::BlockComment)
@@ -136,6 +144,25 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
     if (!current.trimmed().isEmpty())
         throw ScriptError(QStringLiteral("Sentencia sin terminador en la línea %1").arg(startLine));
     return out;
+}
+
+} // namespace
+
+std::vector<ScriptStatement> splitScript(const QString& script) {
+    std::vector<ScriptStatement> out;
+    for (ScriptPiece& p : splitPieces(script, true))
+        out.push_back({std::move(p.sql), p.line});
+    return out;
+}
+
+std::vector<ScriptPiece> splitScriptLeavingTrailing(const QString& script) {
+    return splitPieces(script, false);
+}
+
+bool isClientSetting(const QString& sql) {
+    static const QRegularExpression setting(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return setting.match(sql.trimmed()).hasMatch();
 }
 
 namespace {
@@ -160,8 +187,7 @@ bool isIsqlSetting(const QString& sql, int line) {
             throw ScriptError(QStringLiteral("Dialecto distinto de 1 en la línea %1").arg(line));
         return true;
     }
-    return words.startsWith(QStringLiteral("SET NAMES")) || words.startsWith(QStringLiteral("SET AUTODDL")) ||
-           words.startsWith(QStringLiteral("SET ECHO")) || words.startsWith(QStringLiteral("SET BAIL"));
+    return isClientSetting(sql);
 }
 
 // A plain upper-case identifier, the only kind of name the upgrades put into a statement.
@@ -262,9 +288,6 @@ std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const Unique
     return out;
 }
 
-namespace {
-
-// The items between the outer parentheses of a CREATE TABLE, split at the commas outside inner ones.
 QStringList tableItems(const QString& sql) {
     const qsizetype open = sql.indexOf(u'(');
     const qsizetype close = sql.lastIndexOf(u')');
@@ -288,6 +311,8 @@ QStringList tableItems(const QString& sql) {
     items << item.simplified();
     return items;
 }
+
+namespace {
 
 struct ColumnNow {
     bool exists = false;
@@ -393,6 +418,26 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
     }
 }
 
+void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
+    try {
+        upgradeTables(log, builtInScript(Database::Log), {QStringLiteral("LOGAUDI")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
+    QString refusal;
+    try {
+        upgradeTables(company, builtInScript(Database::Company), {QStringLiteral("USUARIOS")});
+    } catch (const db::Error& e) {
+        refusal = e.message();
+    }
+    constexpr int kVerifierWidth = 255;
+    const ColumnNow clave = columnNow(company, QStringLiteral("USUARIOS"), QStringLiteral("CLAVE"));
+    if (clave.exists && clave.length >= kVerifierWidth)
+        return;
+    throw db::Error(refusal.isEmpty() ? QStringLiteral("USUARIOS.CLAVE admite %1 caracteres").arg(clave.length)
+                                      : refusal);
+}
+
 QString programTablesFile() {
     return readText(QStringLiteral(":/schema/TABLASBIENOR.inf"));
 }
@@ -453,6 +498,10 @@ void writeInstallationTemplates(const QString& folder, const TemplateOptions& op
     QDir dir(folder);
     writeTextFile(dir.filePath(QStringLiteral("ADMINBD.cop")), installationSettings(folder, options).toUtf8());
     writeTextFile(dir.filePath(QStringLiteral("TABLASBIENOR.inf")), programTablesFile().toUtf8());
+    const QByteArray script = builtInScript(Database::Company).toUtf8();
+    writeTextFile(dir.filePath(QStringLiteral("SCRIPTBIENOR.inf")), script);
+    writeTextFile(dir.filePath(QStringLiteral("SCRIPZARN.inf")), script);
+    writeTextFile(dir.filePath(QStringLiteral("STOREPROCZARNACT.INF")), QByteArray());
     makeDatabaseFiles(folder, make, Database::Admin, {QStringLiteral("QUIBEL.cop")});
     makeDatabaseFiles(folder, make, Database::Company,
                       {QStringLiteral("BIENORACT.GDB"), QStringLiteral("ACTIVOS.cop")});

@@ -87,6 +87,12 @@ std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const Unique
 // db::Error, the changes before it staying.
 void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables);
 
+// The structure changes every opening of a company makes on an older database: its log's audit
+// table and its users' table brought up to the scripts, a refusal left for the next opening.
+// Afterwards USUARIOS.CLAVE must hold the 255 characters the salted password verifiers need;
+// when it does not, throws db::Error with the database's refusal (or the width it found).
+void upgradeAtOpening(db::Attachment& company, db::Attachment& log);
+
 // The program tables file built into the program ("TABLASBIENOR.inf") and its structure version.
 QString programTablesFile();
 QString structureVersion();

@@ -276,9 +276,13 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
     return out;
 }
 
-int Services::recoverLimbo(Attachment& database) {
-    int resolved = 0;
+Services::LimboOutcome Services::recoverLimbo(Attachment& database) {
+    LimboOutcome outcome;
     for (const LimboTransaction& t : listLimbo(database)) {
+        const auto leave = [&](const QString& why) {
+            outcome.unresolved << QStringLiteral("Transacción %1: ").arg(t.id) + why;
+        };
+        QString unreachableWhy;
         // Every half in the order the program prepared and committed them: its database
         // attached and what became of it there.
         struct Half {
@@ -300,8 +304,10 @@ int Services::recoverLimbo(Attachment& database) {
                 try {
                     half.own->open();
                     half.state = stateIn(*half.own, h.id);
-                } catch (const Error&) {
+                } catch (const Error& e) {
                     half.state = HalfState::Unreachable;
+                    unreachableWhy = QStringLiteral("no se pudo conectar la Base de Datos ") + h.location +
+                                     QStringLiteral(": ") + e.message();
                 }
             }
             halves.push_back(std::move(half));
@@ -330,15 +336,27 @@ int Services::recoverLimbo(Attachment& database) {
                 break;
             }
         }
-        if (unreachable || (commit && rollback))
-            continue; // left for someone who can tell
-        for (Half& h : halves)
-            if (h.state == HalfState::Prepared && h.database != &database)
-                finish(*h.database, h.id, !rollback);
-        finish(database, t.id, !rollback);
-        ++resolved;
+        // Left for someone who can tell.
+        if (unreachable) {
+            leave(unreachableWhy.isEmpty() ? QStringLiteral("no registra la otra Base de Datos que abarca")
+                                           : unreachableWhy);
+            continue;
+        }
+        if (commit && rollback) {
+            leave(QStringLiteral("una de sus partes quedó confirmada y otra deshecha"));
+            continue;
+        }
+        try {
+            for (Half& h : halves)
+                if (h.state == HalfState::Prepared && h.database != &database)
+                    finish(*h.database, h.id, !rollback);
+            finish(database, t.id, !rollback);
+            ++outcome.resolved;
+        } catch (const Error& e) {
+            leave(e.message());
+        }
     }
-    return resolved;
+    return outcome;
 }
 
 } // namespace db

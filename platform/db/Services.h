@@ -3,6 +3,7 @@
 #include "platform/db/Credentials.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -69,8 +70,15 @@ public:
     // committed, or every half prepared (the program had decided to commit), commits them all; a
     // half rolled back or never prepared rolls them all back. The other database is attached at
     // the location its half recorded, with the attachment's credentials; a transaction whose
-    // other database cannot be reached stays as it is. Returns how many were resolved.
-    static int recoverLimbo(Attachment& database);
+    // other database cannot be reached stays as it is, and so does one whose halves disagree or
+    // whose ending the engine refuses; the others are still resolved.
+    struct LimboOutcome {
+        int resolved = 0;
+        // One line per transaction left in limbo: its number and why, in the engine's words
+        // where it gave any.
+        QStringList unresolved;
+    };
+    static LimboOutcome recoverLimbo(Attachment& database);
 
 private:
     QString m_server;

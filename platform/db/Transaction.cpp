@@ -2,13 +2,18 @@
 
 #include "platform/db/Attachment.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/LockWait.h"
+
+#include <atomic>
 
 #include <vector>
 
 namespace db {
 namespace {
 
-std::vector<unsigned char> parameterBlock(Isolation isolation, bool readOnly) {
+std::atomic<int> g_lockTimeout{kDefaultLockTimeout};
+
+std::vector<unsigned char> parameterBlock(Isolation isolation, bool readOnly, int lockTimeout) {
     std::vector<unsigned char> tpb{isc_tpb_version3,
                                    static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
     if (isolation == Isolation::ReadCommitted) {
@@ -18,6 +23,13 @@ std::vector<unsigned char> parameterBlock(Isolation isolation, bool readOnly) {
         tpb.push_back(isc_tpb_concurrency);
     }
     tpb.push_back(isc_tpb_wait);
+    if (lockTimeout > 0) {
+        const auto seconds = static_cast<unsigned>(lockTimeout);
+        tpb.push_back(isc_tpb_lock_timeout);
+        tpb.push_back(4);
+        for (int i = 0; i < 4; ++i)
+            tpb.push_back(static_cast<unsigned char>(seconds >> (8 * i)));
+    }
     return tpb;
 }
 
@@ -28,10 +40,23 @@ void requireOpen(const Attachment& attachment) {
 
 } // namespace
 
+void setLockTimeout(int seconds) noexcept {
+    g_lockTimeout.store(seconds);
+}
+
+int lockTimeout() noexcept {
+    return g_lockTimeout.load();
+}
+
+bool pastLockWait(qint64 waitedMs) noexcept {
+    const int seconds = g_lockTimeout.load();
+    return seconds > 0 && waitedMs >= qint64(seconds) * 1000;
+}
+
 Transaction::Transaction(Attachment& attachment, Isolation isolation, bool readOnly)
     : m_attachment(attachment), m_isolation(isolation) {
     requireOpen(attachment);
-    const std::vector<unsigned char> tpb = parameterBlock(isolation, readOnly);
+    const std::vector<unsigned char> tpb = parameterBlock(isolation, readOnly, g_lockTimeout.load());
     fb::Status st;
     m_handle = attachment.handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     st.check();
@@ -44,7 +69,7 @@ Transaction::Transaction(Attachment& first, Attachment& second, Isolation isolat
     requireOpen(second);
     if (&first == &second)
         throw Error(QStringLiteral("Una transacción distribuida necesita dos conexiones distintas"));
-    const std::vector<unsigned char> tpb = parameterBlock(isolation, false);
+    const std::vector<unsigned char> tpb = parameterBlock(isolation, false, g_lockTimeout.load());
     fb::Status st;
     Firebird::IDtcStart* builder = fb::master()->getDtc()->startBuilder(&st);
     st.check();

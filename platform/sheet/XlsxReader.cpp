@@ -79,22 +79,44 @@ std::vector<CellStyle> readStyles(const pugi::xml_document& doc) {
     QHash<int, QString> numFmts;
     for (const pugi::xml_node f : root.child("numFmts").children("numFmt"))
         numFmts.insert(f.attribute("numFmtId").as_int(), str(f.attribute("formatCode").value()));
-    std::vector<std::pair<bool, std::optional<unsigned>>> fonts;
+    struct Font {
+        bool bold;
+        std::optional<unsigned> colour;
+        std::optional<double> size;
+    };
+    std::vector<Font> fonts;
     for (const pugi::xml_node f : root.child("fonts").children("font"))
-        fonts.emplace_back(static_cast<bool>(f.child("b")) && f.child("b").attribute("val").as_bool(true),
-                           colour(f.child("color")));
+        fonts.push_back(
+            {static_cast<bool>(f.child("b")) && f.child("b").attribute("val").as_bool(true), colour(f.child("color")),
+             f.child("sz") ? std::optional<double>(f.child("sz").attribute("val").as_double()) : std::nullopt});
     std::vector<std::optional<unsigned>> fills;
     for (const pugi::xml_node f : root.child("fills").children("fill")) {
         const pugi::xml_node p = f.child("patternFill");
         fills.push_back(str(p.attribute("patternType").value()) == QStringLiteral("solid") ? colour(p.child("fgColor"))
                                                                                            : std::nullopt);
     }
-    std::vector<bool> borders;
-    for (const pugi::xml_node b : root.child("borders").children("border")) {
+    // A border: a thin line on any side (a medium bottom line apart), the medium bottom line and
+    // the colour of the first side that names one.
+    struct Border {
         bool any = false;
-        for (const pugi::xml_node side : b.children())
-            any = any || (side.attribute("style") && str(side.attribute("style").value()) != QStringLiteral("none"));
-        borders.push_back(any);
+        bool mediumBottom = false;
+        std::optional<unsigned> colour{};
+    };
+    std::vector<Border> borders;
+    for (const pugi::xml_node b : root.child("borders").children("border")) {
+        Border border;
+        for (const pugi::xml_node side : b.children()) {
+            const QString style = str(side.attribute("style").value());
+            if (style.isEmpty() || style == QStringLiteral("none"))
+                continue;
+            if (str(side.name()) == QStringLiteral("bottom") && style == QStringLiteral("medium"))
+                border.mediumBottom = true;
+            else
+                border.any = true;
+            if (!border.colour)
+                border.colour = colour(side.child("color"));
+        }
+        borders.push_back(border);
     }
     std::vector<CellStyle> styles;
     for (const pugi::xml_node xf : root.child("cellXfs").children("xf")) {
@@ -102,13 +124,30 @@ std::vector<CellStyle> readStyles(const pugi::xml_document& doc) {
         const int fmt = xf.attribute("numFmtId").as_int();
         s.numberFormat = numFmts.contains(fmt) ? numFmts.value(fmt) : builtInFormat(fmt);
         if (const auto font = xf.attribute("fontId").as_uint(); font < fonts.size()) {
-            s.bold = fonts[font].first;
-            s.fontColor = fonts[font].second;
+            s.bold = fonts[font].bold;
+            s.fontColor = fonts[font].colour;
+            // A size other than the default font's is the cell's own.
+            if (fonts[font].size != fonts.front().size)
+                s.fontSize = fonts[font].size;
         }
         if (const auto fill = xf.attribute("fillId").as_uint(); fill < fills.size())
             s.fill = fills[fill];
-        if (const auto border = xf.attribute("borderId").as_uint(); border < borders.size())
-            s.border = borders[border];
+        if (const auto border = xf.attribute("borderId").as_uint(); border < borders.size()) {
+            s.border = borders[border].any;
+            s.mediumBottom = borders[border].mediumBottom;
+            s.borderColor = borders[border].colour;
+        }
+        if (const pugi::xml_node a = xf.child("alignment")) {
+            const QString h = str(a.attribute("horizontal").value());
+            s.align = h == QStringLiteral("left")     ? HorizontalAlign::Left
+                      : h == QStringLiteral("center") ? HorizontalAlign::Center
+                      : h == QStringLiteral("right")  ? HorizontalAlign::Right
+                                                      : HorizontalAlign::General;
+            const QString v = str(a.attribute("vertical").value());
+            s.verticalAlign = v == QStringLiteral("center") ? VerticalAlign::Center
+                              : v == QStringLiteral("top")  ? VerticalAlign::Top
+                                                            : VerticalAlign::Bottom;
+        }
         styles.push_back(s);
     }
     return styles;

@@ -35,7 +35,7 @@ public:
     // One past the last row (column) holding a cell; 0 for an empty sheet.
     int rowCount() const noexcept { return m_rows; }
     int columnCount() const noexcept { return m_columns; }
-    // The merged ranges as the file lists them ("A1:C1").
+    // The merged ranges as the file lists them ("A1:B2").
     const QStringList& merges() const noexcept { return m_merges; }
     // The width the file gives the column, in characters.
     std::optional<double> columnWidth(int column) const;

@@ -17,7 +17,15 @@ QByteArray utf8(const QString& text) {
 QString styleKey(const CellStyle& s) {
     return s.numberFormat + u'\x1f' + QString::number(s.bold) + u'\x1f' +
            (s.fontColor ? QString::number(*s.fontColor) : QString()) + u'\x1f' +
-           (s.fill ? QString::number(*s.fill) : QString()) + u'\x1f' + QString::number(s.border);
+           (s.fill ? QString::number(*s.fill) : QString()) + u'\x1f' + QString::number(s.border) + u'\x1f' +
+           QString::number(static_cast<int>(s.align)) + u'\x1f' + QString::number(static_cast<int>(s.verticalAlign)) +
+           u'\x1f' + (s.fontSize ? QString::number(*s.fontSize) : QString()) + u'\x1f' +
+           (s.borderColor ? QString::number(*s.borderColor) : QString()) + u'\x1f' + QString::number(s.mediumBottom);
+}
+
+// The library reads colour 0 as no colour at all: black has its own value.
+lxw_color_t color(unsigned rgb) {
+    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
 }
 
 QString cannotCreate(const QString& path) {
@@ -55,13 +63,36 @@ lxw_format* XlsxWriter::format(const CellStyle& style) {
     if (style.bold)
         format_set_bold(f);
     if (style.fontColor)
-        format_set_font_color(f, *style.fontColor);
+        format_set_font_color(f, color(*style.fontColor));
     if (style.fill) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, *style.fill);
+        format_set_bg_color(f, color(*style.fill));
     }
     if (style.border)
         format_set_border(f, LXW_BORDER_THIN);
+    if (style.mediumBottom)
+        format_set_bottom(f, LXW_BORDER_MEDIUM);
+    if (style.borderColor && (style.border || style.mediumBottom))
+        format_set_border_color(f, color(*style.borderColor));
+    switch (style.align) {
+    case HorizontalAlign::General:
+        break;
+    case HorizontalAlign::Left:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+    case HorizontalAlign::Center:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+    case HorizontalAlign::Right:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+    }
+    if (style.verticalAlign == VerticalAlign::Center)
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    else if (style.verticalAlign == VerticalAlign::Top)
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (style.fontSize)
+        format_set_font_size(f, *style.fontSize);
     m_formats.insert(key, f);
     return f;
 }

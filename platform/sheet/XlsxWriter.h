@@ -13,14 +13,23 @@ struct lxw_format;
 
 namespace sheet {
 
+enum class HorizontalAlign { General, Left, Center, Right };
+enum class VerticalAlign { Bottom, Center, Top };
+
 // How a cell looks: its number format ("@" text, "###,###,##0.00" …; empty for General), bold
-// font, font and fill colours as 0xRRGGBB, and a thin border around it.
+// font, font and fill colours as 0xRRGGBB, a thin border around it, its alignment, its font size
+// in points (the default font's when empty), the colour of its borders and a medium bottom border.
 struct CellStyle {
     QString numberFormat{};
     bool bold = false;
     std::optional<unsigned> fontColor{};
     std::optional<unsigned> fill{};
     bool border = false;
+    HorizontalAlign align = HorizontalAlign::General;
+    VerticalAlign verticalAlign = VerticalAlign::Bottom;
+    std::optional<double> fontSize{};
+    std::optional<unsigned> borderColor{};
+    bool mediumBottom = false;
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 

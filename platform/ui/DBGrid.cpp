@@ -10,6 +10,8 @@
 #include <QIdentityProxyModel>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace ui {
 
 // The grid's own column titles over the dataset's model.
@@ -115,8 +117,9 @@ void DBGrid::applyColumns() {
         setColumnHidden(c, false);
         m_titles->titles.insert(c, column.title);
         header->moveSection(header->visualIndex(c), place++);
-        if (column.width > 0)
-            setColumnWidth(c, column.width);
+        // A column is never narrower than its title.
+        const int width = column.width > 0 ? column.width : header->sectionSize(c);
+        setColumnWidth(c, std::max(width, header->sectionSizeHint(c)));
     }
 }
 

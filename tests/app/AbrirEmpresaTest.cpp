@@ -71,6 +71,27 @@ protected:
         m_datos.BDActual.setLocation(m_base);
         m_datos.BDActual.open();
     }
+    // A posting of document 1 killed between the two phases of its commit: the document's stamp
+    // and its voucher in the accounting database `conta` left prepared, both databases closed.
+    void posteoInterrumpido(const QString& conta) {
+        {
+            db::Attachment c;
+            c.setCredentials(m_datos.BDActual.credentials());
+            c.setLocation(conta);
+            testsupport::createFromTemplate(c, schema::Database::Accounting);
+        }
+        abrirSoloBase();
+        m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO) VALUES (1, "
+                                                "'2024-03-12', 'TR', '0001')"));
+        m_datos.BDActual.close();
+        QProcess hijo;
+        hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO),
+                   {m_base, conta, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-12' WHERE TRANSAID = 1"),
+                    QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES ('TR', '00', "
+                                   "'0001', 'S')")});
+        ASSERT_TRUE(hijo.waitForFinished(60000));
+        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+    }
 
     TempFolder m_folder;
     TDatosC m_datos;
@@ -118,23 +139,7 @@ TEST_F(AbrirEmpresaTest, OpeningLoadsTheCompanyAndCreatesAdminWithEveryRight) {
 // no orphan voucher, no row left locked.
 TEST_F(AbrirEmpresaTest, TheOpeningResolvesAPostingLeftBetweenThePhases) {
     const QString conta = m_folder.file(QStringLiteral("CONTA2024.GDB"));
-    {
-        db::Attachment c;
-        c.setCredentials(m_datos.BDActual.credentials());
-        c.setLocation(conta);
-        testsupport::createFromTemplate(c, schema::Database::Accounting);
-    }
-    abrirSoloBase();
-    m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO) VALUES (1, "
-                                            "'2024-03-12', 'TR', '0001')"));
-    m_datos.BDActual.close();
-    QProcess hijo;
-    hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO),
-               {m_base, conta, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-12' WHERE TRANSAID = 1"),
-                QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES ('TR', '00', "
-                               "'0001', 'S')")});
-    ASSERT_TRUE(hijo.waitForFinished(60000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(posteoInterrumpido(conta));
 
     abrir();
     EXPECT_FALSE(m_global.EmpresaNoAbierta) << m_ui.transcript().join(QLatin1Char('\n')).toStdString();
@@ -146,6 +151,79 @@ TEST_F(AbrirEmpresaTest, TheOpeningResolvesAPostingLeftBetweenThePhases) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE NUMERO = '0001'")).toInt(), 1);
     EXPECT_TRUE(db::Services::listLimbo(c).empty());
     EXPECT_TRUE(db::Services::listLimbo(e).empty());
+}
+
+// The same interrupted posting while its accounting database cannot be reached: the opening says
+// that the transaction stays unresolved and why, and the next opening that reaches it resolves it.
+TEST_F(AbrirEmpresaTest, ALimboTheOpeningCannotResolveIsReportedAndResolvedLater) {
+    const QString conta = m_folder.file(QStringLiteral("CONTA2024.GDB"));
+    ASSERT_NO_FATAL_FAILURE(posteoInterrumpido(conta));
+    const QString aparte = conta + QStringLiteral(".aparte");
+    ASSERT_TRUE(QFile::rename(conta, aparte));
+
+    abrir();
+    const QStringList textos = m_ui.messageTexts();
+    ASSERT_EQ(textos.size(), 1) << textos.join(u'\n').toStdString();
+    EXPECT_TRUE(textos.front().startsWith(
+        QStringLiteral("No se pudieron resolver las transacciones que una operación interrumpida dejó pendientes en "
+                       "la Base de Datos ") +
+        m_base +
+        QStringLiteral(". Sus registros siguen bloqueados hasta que se resuelvan; los documentos que los usen no "
+                       "podrán asentarse.\n\nTransacción ")))
+        << textos.front().toStdString();
+    EXPECT_TRUE(textos.front().contains(QStringLiteral(": no se pudo conectar la Base de Datos ") + conta + u':'))
+        << textos.front().toStdString();
+    EXPECT_EQ(db::Services::listLimbo(m_datos.BDActual).size(), 1u) << "left as it was";
+
+    ASSERT_TRUE(QFile::rename(aparte, conta));
+    m_datos.BDLog.close();
+    abrir();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(db::Services::listLimbo(m_datos.BDActual).empty());
+    EXPECT_FALSE(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull());
+}
+
+// A company made when the passwords fitted in 40 characters: the opening widens USUARIOS.CLAVE to
+// the 255 the salted verifiers need, or, when the database refuses (here an index whose key would
+// grow past the engine's limit), says so with the database's text; the company opens either way.
+TEST_F(AbrirEmpresaTest, TheOpeningWidensThePasswordColumnOrSaysItCouldNot) {
+    const struct {
+        const char* nombre;
+        bool rechazo;
+        int ancho;
+    } casos[] = {{"widened", false, 255}, {"refused", true, 40}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrirSoloBase();
+        db::Attachment& e = m_datos.BDActual;
+        e.execute(QStringLiteral("ALTER TABLE USUARIOS DROP CLAVE"));
+        e.execute(QStringLiteral("ALTER TABLE USUARIOS ADD CLAVE VARCHAR(40)"));
+        if (c.rechazo) {
+            e.execute(QStringLiteral("ALTER TABLE USUARIOS ADD NOTA VARCHAR(1500)"));
+            e.execute(QStringLiteral("CREATE INDEX IX_USUARIOS_NOTA ON USUARIOS (NOTA, CLAVE)"));
+        }
+        e.close();
+        abrir();
+        EXPECT_FALSE(m_global.EmpresaNoAbierta);
+        const QStringList textos = m_ui.messageTexts();
+        if (c.rechazo) {
+            ASSERT_EQ(textos.size(), 1) << textos.join(u'\n').toStdString();
+            EXPECT_TRUE(textos.front().startsWith(
+                QStringLiteral("No se pudo ampliar la columna CLAVE de la tabla USUARIOS a 255 caracteres; las "
+                               "contraseñas no podrán guardarse en su forma protegida hasta corregirlo.\n\n")))
+                << textos.front().toStdString();
+            EXPECT_TRUE(textos.front().contains(QStringLiteral("IX_USUARIOS_NOTA")));
+        } else {
+            EXPECT_TRUE(textos.isEmpty()) << textos.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(e.scalar(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                                          "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = "
+                                          "'USUARIOS' AND R.RDB$FIELD_NAME = 'CLAVE'"))
+                      .toInt(),
+                  c.ancho);
+        e.close();
+        m_datos.BDLog.close();
+    }
 }
 
 TEST_F(AbrirEmpresaTest, VersionQuestionOnlyWhenTheVersionsDiffer) {
@@ -463,6 +541,37 @@ TEST_F(AbrirEmpresaTest, OtherBackupTypesMakeACompressedCopy) {
                       TRutas::Unir(m_folder.path(), QStringLiteral("Especificos")),
                   QStringLiteral("No se puede Sacar Copia Automática. \nNo existe la Carpeta \\Datos Zarn\\NoHay")}));
     EXPECT_EQ(variable("GFECULCOP"), QStringLiteral("01/01/2000"));
+}
+
+// A file of a specific folder that cannot be read (here a link to memory the system refuses to
+// read): the copy fails naming it, no archive is left, and the date of the last copy stays as it
+// was.
+TEST_F(AbrirEmpresaTest, ACompressedCopyMissingAFileIsNotWritten) {
+    abrirSoloBase();
+    grabar("GTIPOBACKUP", QStringLiteral("C"));
+    grabar("GDIASADV", QStringLiteral("9999"));
+    grabar("GFECULCOP", QStringLiteral("01/01/2000"));
+    const QString especificos = m_folder.file(QStringLiteral("Especificos"));
+    QDir().mkpath(especificos);
+    {
+        QFile archivo(especificos + QStringLiteral("/a.fs"));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("x");
+    }
+    const QString listado = especificos + QStringLiteral("/roto.fs");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), listado));
+
+    abrir();
+    const QStringList textos = m_ui.messageTexts();
+    ASSERT_EQ(textos.size(), 1) << textos.join(u'\n').toStdString();
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("No se pudo agregar el archivo ") + listado +
+                                          QStringLiteral(" a la copia ")))
+        << textos.front().toStdString();
+    EXPECT_TRUE(textos.front().endsWith(
+        QStringLiteral(".ZIP.\n\nLa copia no se generó; verifique el archivo e inténtelo de nuevo.")));
+    EXPECT_TRUE(QDir(m_global.Rutas.Copias(QString())).entryList({QStringLiteral("*.ZIP")}, QDir::Files).isEmpty());
+    EXPECT_EQ(variable("GFECULCOP"), QStringLiteral("01/01/2000"));
+    EXPECT_TRUE(m_datos.BDActual.isOpen());
 }
 
 } // namespace

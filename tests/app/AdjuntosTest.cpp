@@ -2,6 +2,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/EmpresaPrueba.h"
+#include "tests/support/LimiteEscritura.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,27 @@ TEST(AdjuntosNombres, ALinkInTheFolderLeadingOutsideIsRefused) {
     EXPECT_TRUE(adjuntos.Ruta(QStringLiteral("001.JPG")).isEmpty());
     EXPECT_THROW(adjuntos.Leer(QStringLiteral("001.JPG")), TFalloAdjunto);
     EXPECT_FALSE(adjuntos.CopiarFuera(QStringLiteral("001.JPG"), carpeta.file(QStringLiteral("fuera.JPG"))));
+}
+
+// The export of a copy replaces the target only once it is whole: a failed write leaves the target
+// as it was and nothing beside it; a good one replaces it.
+TEST(AdjuntosCopia, AnExportThatFailsLeavesTheTargetAsItWas) {
+    testsupport::TempFolder carpeta;
+    const QString imagenes = carpeta.file(QStringLiteral("IMAGENES"));
+    QDir().mkpath(imagenes);
+    const TAdjuntos adjuntos(TRutas(carpeta.path()), imagenes);
+    Escribir(imagenes + QStringLiteral("/001.JPG"), "contenido nuevo de la imagen");
+    QDir().mkpath(carpeta.file(QStringLiteral("FUERA")));
+    const QString destino = carpeta.file(QStringLiteral("FUERA/copia.JPG"));
+    Escribir(destino, "viejo");
+    {
+        testsupport::LimiteEscritura limite;
+        EXPECT_FALSE(adjuntos.CopiarFuera(QStringLiteral("001.JPG"), destino));
+    }
+    EXPECT_EQ(Contenido(destino), "viejo");
+    EXPECT_EQ(QDir(carpeta.file(QStringLiteral("FUERA"))).entryList(QDir::Files), QStringList{"copia.JPG"});
+    EXPECT_TRUE(adjuntos.CopiarFuera(QStringLiteral("001.JPG"), destino));
+    EXPECT_EQ(Contenido(destino), "contenido nuevo de la imagen");
 }
 
 TEST(AdjuntosCopia, ACopyNeverReplacesAFileStandingUnderItsName) {

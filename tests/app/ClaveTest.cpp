@@ -1,56 +1,136 @@
 #include "app/U_Clave.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Password.h"
+#include "platform/interaction/ScriptedService.h"
+#include "schema/Structure.h"
+#include "tests/support/TemplateDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+using namespace testsupport;
+
 namespace {
 
-struct CasoAntiguo {
-    const char* clave;
-    std::optional<qint64> sal;
-    int usuid;
-    qint64 verificador;
+const QString MensajeIncorrecto = QStringLiteral("Password Incorrecto!!!");
+
+// The verifiers the login meets, seen through the login: a company database whose users hold
+// what older versions and this one stored.
+class ClaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_datos.BDActual.setLocation(m_folder.file(QStringLiteral("EMPRESA.GDB")));
+        testsupport::createFromTemplate(m_datos.BDActual, schema::Database::Company);
+    }
+    // The user with its id, stored verifier and, when given, its salt row.
+    void usuario(int usuid, const QString& nombre, const QString& clave, std::optional<int> sal = std::nullopt) {
+        m_datos.BDActual.execute(
+            QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE, DESCRIPCION, CLAVE) VALUES (?, ?, ?, ?)"),
+            {usuid, nombre, nombre, clave});
+        if (sal)
+            m_global.GrabaVariable(QStringLiteral("NV") + QString::number(usuid), QString::number(*sal));
+    }
+    QString claveDe(const QString& nombre) {
+        return m_datos.BDActual.scalar(QStringLiteral("SELECT CLAVE FROM USUARIOS WHERE NOMBRE = ?"), {nombre})
+            .toString();
+    }
+    // Whether the login lets the user in with the password; a refusal must say why.
+    bool entra(const QString& nombre, const QString& clave) {
+        m_ui.clearCalls();
+        const TPassword::Foco foco = TPassword::Aceptar(m_global, nombre, clave);
+        if (foco != TPassword::Foco::Aceptado)
+            EXPECT_EQ(m_ui.messageTexts(), QStringList{MensajeIncorrecto});
+        return foco == TPassword::Foco::Aceptado;
+    }
+
+    TempFolder m_folder;
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    interaction::ScriptedService m_ui;
+    interaction::ScopedService m_scope{m_ui};
 };
 
-TEST(ClaveTest, OldVerifierOfTheSingleByteText) {
-    const CasoAntiguo casos[] = {
-        {"", std::nullopt, 1, 0},
-        {"abc", std::nullopt, 7, 590},
-        {"abc", 15, 7, 590 + 15 + 7 + 3},
-        {"abc", 0, 2, 590 + 0 + 2 + 3},
-        {"\xc3\xb1"
+// Verifiers an older version stored (the weighted sum of the single-byte text, with the salt, the
+// id and the length added when the user has a salt): the login takes their password and no other,
+// and stores the strong form in their place.
+TEST_F(ClaveTest, AnOlderVerifierLetsItsPasswordInOnceAndIsReplaced) {
+    const struct {
+        const char* caso;
+        int usuid;
+        const char* almacenado;
+        std::optional<int> sal;
+        const char* clave;
+        std::vector<const char*> otras;
+    } casos[] = {
+        {"unsalted", 7, "590", std::nullopt, "abc", {"abd", "cba", "ab", "ABC"}},
+        {"salted", 8, "616", 15, "abc", {"abd"}},
+        {"one byte per letter in the code page",
+         9,
+         "435",
+         std::nullopt,
+         "\xc3\xb1"
          "a",
-         std::nullopt, 1, 241 + 2 * 97}, // one byte per character in the code page
-        {"\xc3\xb1"
+         {"na", "\xc3\xb1"
+                "b"}},
+        {"salted, in the code page",
+         10,
+         "452",
+         5,
+         "\xc3\xb1"
          "a",
-         5, 1, 241 + 2 * 97 + 5 + 1 + 2},
+         {"na"}},
     };
-    for (const CasoAntiguo& c : casos) {
-        SCOPED_TRACE(c.clave);
-        EXPECT_EQ(TClave::VerificadorAntiguo(QString::fromUtf8(c.clave), c.sal, c.usuid), c.verificador);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nombre = QStringLiteral("U%1").arg(c.usuid);
+        usuario(c.usuid, nombre, QString::fromLatin1(c.almacenado), c.sal);
+        for (const char* otra : c.otras)
+            EXPECT_FALSE(entra(nombre, QString::fromUtf8(otra))) << otra;
+        EXPECT_EQ(claveDe(nombre), QString::fromLatin1(c.almacenado)) << "a refusal changes nothing";
+        EXPECT_TRUE(entra(nombre, QString::fromUtf8(c.clave)));
+        const QString fuerte = claveDe(nombre);
+        EXPECT_TRUE(TClave::EsFuerte(fuerte)) << fuerte.toStdString();
+        EXPECT_TRUE(entra(nombre, QString::fromUtf8(c.clave)));
+        EXPECT_EQ(claveDe(nombre), fuerte) << "kept once strong";
     }
 }
 
-TEST(ClaveTest, OldStoredVerifierAsText) {
-    EXPECT_TRUE(TClave::Verificar(QStringLiteral("abc"), QStringLiteral("590"), std::nullopt, 4));
-    EXPECT_FALSE(TClave::Verificar(QStringLiteral("abd"), QStringLiteral("590"), std::nullopt, 4));
-    EXPECT_TRUE(TClave::Verificar(QStringLiteral("abc"), QStringLiteral("604"), 10, 1));
-    EXPECT_FALSE(TClave::Verificar(QStringLiteral("abc"), QStringLiteral("590"), 10, 1)) << "the salt counts";
-    EXPECT_TRUE(TClave::Verificar(QString(), QString(), std::nullopt, 1)) << "empty verifier counts as 0";
-    EXPECT_TRUE(TClave::Verificar(QString(), QStringLiteral("x9"), std::nullopt, 1)) << "non-numeric counts as 0";
+// The salt belongs to the old verifier: without its row the same stored value no longer matches.
+TEST_F(ClaveTest, AnOldSaltedVerifierNeedsItsSalt) {
+    usuario(8, QStringLiteral("ANA"), QStringLiteral("616"));
+    EXPECT_FALSE(entra(QStringLiteral("ANA"), QStringLiteral("abc")));
+    m_global.GrabaVariable(QStringLiteral("NV8"), QStringLiteral("15"));
+    EXPECT_TRUE(entra(QStringLiteral("ANA"), QStringLiteral("abc")));
 }
 
-TEST(ClaveTest, StrongVerifierIsSaltedAndChecked) {
-    const QString a = TClave::Cifrar(QStringLiteral("Secreto2024ñ"));
-    const QString b = TClave::Cifrar(QStringLiteral("Secreto2024ñ"));
-    EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$"))) << a.toStdString();
-    EXPECT_TRUE(TClave::EsFuerte(a));
+// A strong verifier: salted afresh each time, fits the column, lets its password in and no other,
+// and a verifier altered in any of its parts lets nobody in.
+TEST_F(ClaveTest, AStrongVerifierLetsOnlyItsPasswordInAndAnAlteredOneNone) {
+    const QString clave = QStringLiteral("Secreto2024ñ");
+    const QString a = TClave::Cifrar(clave);
+    const QString b = TClave::Cifrar(clave);
     EXPECT_NE(a, b) << "a new salt every time";
     EXPECT_LE(a.size(), 255) << "fits USUARIOS.CLAVE";
-    EXPECT_TRUE(TClave::Verificar(QStringLiteral("Secreto2024ñ"), a, std::nullopt, 1));
-    EXPECT_TRUE(TClave::Verificar(QStringLiteral("Secreto2024ñ"), b, 99, 3)) << "salt and id only for the old form";
-    EXPECT_FALSE(TClave::Verificar(QStringLiteral("Secreto2024n"), a, std::nullopt, 1));
-    EXPECT_FALSE(TClave::Verificar(QString(), a, std::nullopt, 1));
-    EXPECT_FALSE(TClave::EsFuerte(QStringLiteral("590")));
+    usuario(3, QStringLiteral("ANA"), a);
+    usuario(4, QStringLiteral("LUIS"), b, 99);
+    EXPECT_TRUE(entra(QStringLiteral("ANA"), clave));
+    EXPECT_TRUE(entra(QStringLiteral("LUIS"), clave)) << "an old salt row does not matter";
+    EXPECT_EQ(claveDe(QStringLiteral("ANA")), a);
+    for (const QString& otra : {QStringLiteral("Secreto2024n"), QStringLiteral("secreto2024ñ"), QStringLiteral(" ")})
+        EXPECT_FALSE(entra(QStringLiteral("ANA"), otra)) << otra.toStdString();
+
+    // One character changed in the hash, and in the salt.
+    const qsizetype ultimo = a.lastIndexOf(u'$');
+    for (const qsizetype en : {a.size() - 2, ultimo - 2}) {
+        SCOPED_TRACE(en);
+        QString alterada = a;
+        alterada[en] = alterada[en] == u'A' ? u'B' : u'A';
+        m_datos.BDActual.execute(QStringLiteral("UPDATE USUARIOS SET CLAVE = ? WHERE USUID = 3"), {alterada});
+        EXPECT_FALSE(entra(QStringLiteral("ANA"), clave));
+    }
 }
 
 } // namespace

@@ -600,17 +600,39 @@ TEST_F(ConfigurarAfTest, OtherEntityTypesHidePurchasesAndWriteTheirCopiesBack) {
     EXPECT_FALSE(m_global.AreasMultinivel) << "areas per line hold only for type P";
 }
 
+// Paths keep the case they are typed in: folders differ by case on this system. The shared folder
+// takes as many characters as a setting holds.
+TEST_F(ConfigurarAfTest, PathBoxesKeepTheCaseTyped) {
+    abrir();
+    // The accounting boxes take what is typed while integration is ticked.
+    chk(QStringLiteral("GAF_INTEGRACONTA"))->click();
+    for (const char* clave : {"GNOMCARPIMAGNOV", "GAF_RUTACONTA", "GAF_RUTAZARN", "GAF_RUTANOMINA"}) {
+        SCOPED_TRACE(clave);
+        escribir(QString::fromLatin1(clave), QStringLiteral("/home/usuario/Datos"));
+        EXPECT_EQ(ed(QString::fromLatin1(clave))->text(), QStringLiteral("/home/usuario/Datos"));
+    }
+    EXPECT_EQ(ed(QStringLiteral("GNOMCARPIMAGNOV"))->maxLength(), 255);
+    chk(QStringLiteral("GAF_INTEGRACONTA"))->click();
+    m_ui.clearCalls();
+    aceptar();
+    EXPECT_EQ(leer("GNOMCARPIMAGNOV"), QStringLiteral("/home/usuario/Datos"))
+        << m_ui.transcript().join(u'|').toStdString();
+}
+
 // A database error during the writes rolls every one of them back and keeps the dialog open.
 TEST_F(ConfigurarAfTest, ADatabaseErrorWritesNothingAndKeepsTheCopies) {
     abrir();
     escribir(QStringLiteral("GAF_EMPRESA"), QStringLiteral("OTRA"));
-    ed(QStringLiteral("GNOMCARPIMAGNOV"))->setText(QString(300, u'X'));
+    ed(QStringLiteral("GNOMCARPIMAGNOV"))->setText(QStringLiteral("/rechazada"));
+    m_datos.BDActual.execute(QStringLiteral("CREATE EXCEPTION E_PRUEBA 'rechazado por la prueba'"));
+    m_datos.BDActual.execute(QStringLiteral("CREATE TRIGGER T_PRUEBA FOR VARIOS BEFORE INSERT OR UPDATE AS BEGIN IF "
+                                            "(NEW.CONTENIDO = '/rechazada') THEN EXCEPTION E_PRUEBA; END"));
     const Valores antes = varios();
     m_ui.clearCalls();
     aceptar();
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
-    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("string truncation")));
+    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("rechazado por la prueba")));
     EXPECT_EQ(varios(), antes);
     EXPECT_TRUE(m_dialogo->isVisible());
     EXPECT_EQ(m_global.EmpresaNombre, QStringLiteral("ENTIDAD"));

@@ -294,4 +294,56 @@ TEST_F(CorreoTest, TheSettingsLoadReadsThePasswordBackAndAnUnreadableOneMakesThe
     }
 }
 
+// A password an older version stored in the clear is stored protected by the first load, and
+// still read as it was.
+TEST_F(CorreoTest, TheSettingsLoadStoresAnOlderPlainPasswordProtected) {
+    m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate()));
+    MotorContable ac;
+    MotorCompras gi;
+    m_global.GrabaVariable(QStringLiteral("GPASSWORDMAILANA"), kClave);
+    CargarConfiguracion(m_global, ac, gi);
+    EXPECT_EQ(m_global.ClaveCorreo, kClave);
+    const QString guardada = m_global.LeeVariable(QStringLiteral("GPASSWORDMAILANA"));
+    EXPECT_TRUE(TClaveCorreo::EsProtegida(guardada)) << guardada.toStdString();
+    EXPECT_FALSE(guardada.contains(kClave));
+    EXPECT_EQ(TClaveCorreo::Leer(m_global.Rutas, guardada), kClave);
+    CargarConfiguracion(m_global, ac, gi);
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GPASSWORDMAILANA")), guardada) << "protected once";
+    EXPECT_EQ(m_global.ClaveCorreo, kClave);
+}
+
+// A key file of the wrong size is never replaced: protecting a password is refused with the
+// message, reading one gives nothing, an older plain value stays as it is, and the file keeps
+// its bytes.
+TEST_F(CorreoTest, AKeyFileOfTheWrongSizeIsRefusedAndNeverReplaced) {
+    const QString archivo = m_folder.file(QStringLiteral("CORREO.key"));
+    const QString protegida = TClaveCorreo::Proteger(m_global.Rutas, kClave);
+    const QByteArray corta = "0123456789";
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(corta);
+    }
+    const QString aviso = QStringLiteral("El archivo de llave ") + archivo +
+                          QStringLiteral(" no es válido: tiene 10 bytes y debe tener 32. No se reemplazó, para no "
+                                         "perder las claves de correo guardadas; restaure el archivo original.");
+    m_ui.clearCalls();
+    EXPECT_THROW(TClaveCorreo::Proteger(m_global.Rutas, kClave), data::Abort);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso});
+    m_ui.clearCalls();
+    EXPECT_TRUE(TClaveCorreo::Leer(m_global.Rutas, protegida).isEmpty());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso});
+
+    m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate()));
+    MotorContable ac;
+    MotorCompras gi;
+    m_global.GrabaVariable(QStringLiteral("GPASSWORDMAILANA"), kClave);
+    CargarConfiguracion(m_global, ac, gi);
+    EXPECT_EQ(m_global.ClaveCorreo, kClave);
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GPASSWORDMAILANA")), kClave);
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), corta);
+}
+
 } // namespace

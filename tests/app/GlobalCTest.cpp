@@ -1,3 +1,4 @@
+#include "app/U_ArchivoTexto.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
@@ -200,6 +201,45 @@ TEST_F(GlobalCTest, ProcessWithWarningsOpensTheFileAtItsEnd) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Proceso terminado con advertencias")});
     EXPECT_EQ(m_ui.calls().at(1).kind, interaction::Call::Kind::Program);
     EXPECT_TRUE(m_ui.calls().at(1).programArguments.contains(m_global.ArchivoAdvertencias()));
+}
+
+TEST_F(GlobalCTest, TheWarningsFileIsUtf8) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    m_global.EscribirAdvertencia(QStringLiteral("Depreciación del Año: ñandú"));
+    m_global.CerrarAdvertencias();
+    QFile archivo(m_global.ArchivoAdvertencias());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), QStringLiteral("Depreciación del Año: ñandú\r\n").toUtf8());
+}
+
+// The file goes to the text editor when one starts; otherwise to the program's reading window.
+TEST_F(GlobalCTest, WarningsShowInTheReadingWindowWhenNoEditorStarts) {
+    m_global.RutaUsuario = m_folder.path() + u'/';
+    const struct {
+        const char* editor;
+        interaction::Call::Kind llamada;
+    } casos[] = {{"editor", interaction::Call::Kind::Program}, {"", interaction::Call::Kind::Modal}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.editor);
+        interaction::ExternalPrograms programas;
+        programas.setOpener(QString());
+        programas.setProgram(interaction::ProgramRole::TextEditor, QString::fromLatin1(c.editor));
+        m_ui.setPrograms(programas);
+        m_ui.clearCalls();
+        if (c.llamada == interaction::Call::Kind::Modal)
+            m_ui.answerModal(UArchivoTexto::Ventana, {true, {}});
+        m_global.MostrarArchivoAdvertencias();
+        ASSERT_EQ(m_ui.calls().size(), 1u);
+        const interaction::Call& llamada = m_ui.calls().front();
+        EXPECT_EQ(llamada.kind, c.llamada);
+        if (c.llamada == interaction::Call::Kind::Modal) {
+            EXPECT_EQ(llamada.name, UArchivoTexto::Ventana);
+            EXPECT_EQ(llamada.arguments.value(QStringLiteral("archivo")).toString(), m_global.ArchivoAdvertencias());
+        } else {
+            EXPECT_EQ(llamada.programArguments, QStringList{m_global.ArchivoAdvertencias()});
+        }
+    }
 }
 
 TEST_F(GlobalCTest, CustomerServiceReminderWeekly) {

@@ -160,7 +160,8 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
     EXPECT_TRUE(UPeriodo::AceptarSelPeriodo(global, ano, hoy.month()));
     EXPECT_FALSE(global.PeriodoCerrado());
     EXPECT_FALSE(global.ValidarPeriodoFecha(TLib::TextoFecha(hoy)));
-    EXPECT_EQ(UPeriodo::EstadoPeriodoAbierto(global), std::nullopt) << "no locked period";
+    EXPECT_EQ(UPeriodo::EstadoPeriodoAbierto(global), std::optional<bool>(true))
+        << "the month before is locked, the current one open";
     EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(u'\n').toStdString();
 
     // The settings the checks read.
@@ -176,11 +177,13 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
         {"GAF_ANOACTUALIZA", ano},
         {"GAF_ULTPERIODOCREA", mes},
         {"GAF_ULTANOCREA", ano},
-        {"GAF_PERIODOCERRADO", QString()},
-        {"GAF_ANOCERRADO", QString()},
+        {"GAF_PERIODOCERRADO", TLib::CerosIzq(hoy.addMonths(-1).month(), 2)},
+        {"GAF_ANOCERRADO", QString::number(hoy.addMonths(-1).year())},
         {"GAF_SERBODEGA", TInstalacionDemo::ServicioBodega},
+        {"GNOMCARPIMAGNOV", QStringLiteral("C:\\DATOS ZARN\\Adjuntos")},
+        {"GASENMOVMISMAFECHA", QStringLiteral("S")},
         {"GAF_SERVIDORCONTA", QString()},
-        {"GAF_INTEGRACONTA", QStringLiteral("N")},
+        {"GAF_INTEGRACONTA", QStringLiteral("S")},
         {"GUSUNUEVOADMIN", QStringLiteral("N")},
     };
     for (const auto& [clave, valor] : ajustes)
@@ -188,6 +191,8 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
     EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + ano),
               QStringLiteral("C:\\DATOS ZARN\\CONTA") + ano + QStringLiteral(".GDB"))
         << "stored the Windows way, as the company list stores the company's file";
+
+    EXPECT_TRUE(QFileInfo(en(QStringLiteral("datos/Adjuntos"))).isDir()) << "the shared folder of attachments";
 
     // The main warehouse is a warehouse other than the system's service; the system rows are there.
     EXPECT_EQ(global.BuscarCampo(TInstalacionDemo::ServicioBodega, QStringLiteral("SERVICIO"), QStringLiteral("BODEGA"),

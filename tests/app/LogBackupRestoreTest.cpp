@@ -3,10 +3,12 @@
 #include "app/U_LogBackupRestore.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/ScriptedService.h"
+#include "tests/support/LimiteEscritura.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -112,6 +114,63 @@ TEST(LogBackupRestoreLogTest, SavingTheLogWritesItsLines) {
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Archivo generado con Exito")});
     ASSERT_EQ(ui.calls().front().kind, interaction::Call::Kind::File);
     EXPECT_EQ(ui.calls().front().file.title, QStringLiteral("Save As"));
+}
+
+// The block flag cannot be written: ADMINBD.inf keeps its old text whole and the user is told.
+TEST(LogBackupRestoreBloqueoTest, AFailedWriteOfTheBlockFlagKeepsTheFileAndIsReported) {
+    TempFolder folder;
+    interaction::ScriptedService ui;
+    interaction::ScopedService scope(ui);
+    TDatosC datos;
+    TGlobalC global{datos};
+    global.Rutas = TRutas(folder.path());
+    const QString inf = folder.file(QStringLiteral("ADMINBD.inf"));
+    const QByteArray antes = "RUTABD=x\nBLOQENTRADA=N\nADMINTER=N\n";
+    {
+        QFile f(inf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    {
+        LimiteEscritura limite;
+        ULogBackupRestore::EscribirBloqueo(global, true);
+    }
+    EXPECT_EQ(leer(inf), QString::fromLatin1(antes));
+    const QStringList textos = ui.messageTexts();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("No se pudo guardar el archivo ADMINBD.inf: ")))
+        << textos.front().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("ADMINBD.inf")})
+        << "no half-written copy left beside it";
+}
+
+// The log cannot be written whole: no success is claimed, and a file that was there keeps its text.
+TEST(LogBackupRestoreLogTest, AFailedWriteOfTheLogIsReportedNotClaimed) {
+    for (const bool existia : {false, true}) {
+        SCOPED_TRACE(existia ? "over an older file" : "a new file");
+        TempFolder folder;
+        interaction::ScriptedService ui;
+        interaction::ScopedService scope(ui);
+        const QString nombre = folder.file(QStringLiteral("log.txt"));
+        if (existia) {
+            QFile f(nombre);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("viejo");
+        }
+        ui.answerFile(nombre);
+        {
+            LimiteEscritura limite;
+            ULogBackupRestore::GuardarLog({QStringLiteral("una línea larga"), QStringLiteral("y otra más")});
+        }
+        const QStringList textos = ui.messageTexts();
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos.front().startsWith(QStringLiteral("No se pudo escribir el Archivo ") + nombre +
+                                              QStringLiteral(": ")))
+            << textos.front().toStdString();
+        EXPECT_EQ(QFileInfo::exists(nombre), existia);
+        if (existia)
+            EXPECT_EQ(leer(nombre), QStringLiteral("viejo"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "tests/support/EmpresaPrueba.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,6 +134,21 @@ TEST(AsesoresZarnTest, ButtonsOpenTheirPagesInTheBrowser) {
     interaction::ModalWindows ventanas;
     RegistrarAsesoresZarn(ventanas);
     ASSERT_TRUE(ventanas.contains(QStringLiteral("TAsesoresZarn")));
+}
+
+// The notice opens with the focus on "Continuar", and Return passes it without opening a page.
+TEST(AsesoresZarnTest, ReturnOnOpeningContinues) {
+    interaction::ScriptedService ui;
+    interaction::ScopedService scope(ui);
+    TAsesoresZarn ventana;
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("btnContinuar"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ventana.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.calls().empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace testsupport;
@@ -57,6 +58,8 @@ TEST_F(SelPeriodoVentanasTest, WorkingPeriodProposedRefusedOutOfRangeAndReturned
         EXPECT_EQ(mes(v)->currentText(), QStringLiteral("CIERRES"));
         EXPECT_EQ(ano(v)->text(), QStringLiteral("2023"));
         EXPECT_TRUE(ano(v)->hasFocus());
+        EXPECT_TRUE(v.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->isDefault())
+            << "Return walks to the month, the accept button shown as the default";
         elegir(v, QStringLiteral("2024"), 4);
         EXPECT_EQ(m_ui.messageTexts(),
                   QStringList{QStringLiteral("El Año y Periodo Seleccionados no Corresponde. Deben "

@@ -289,6 +289,8 @@ TEST_F(ServicioTest, ReturnWalksTheRecordAndSavesAfterTheLastBox) {
           "DBCmbTipoBodega", "EdTerComp"}},
     };
     abrir();
+    // The warehouse box Return goes to from the code stands between the code and the name.
+    const auto alto = [this](const char* nombre) { return caja(nombre)->mapTo(m_ventana.get(), QPoint(0, 0)).y(); };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bodega ? "warehouse" : "service");
         m_datos.BDActual.execute(QStringLiteral("UPDATE SERVICIO SET BODEGA = ? WHERE CODSERVI = 'S1'"),
@@ -296,6 +298,8 @@ TEST_F(ServicioTest, ReturnWalksTheRecordAndSavesAfterTheLastBox) {
         ds().refresh();
         editar(QStringLiteral("S1"));
         ASSERT_EQ(foco(), caja("EdCampo1"));
+        EXPECT_LT(alto("EdCampo1"), alto("DBChkBodegaDeposito"));
+        EXPECT_LT(alto("DBChkBodegaDeposito"), alto("Dbnomservi"));
         for (const char* siguiente : c.orden) {
             tecla(Qt::Key_Return);
             EXPECT_TRUE(DentroDe(foco(), caja(siguiente))) << siguiente;

@@ -101,6 +101,25 @@ TEST_P(AdjuntoDocumento, APickedFileReplacesTheDocumentsOwnUnderEitherName) {
     EXPECT_EQ(contenido("ACTA.PDF"), QByteArray("acta"));
 }
 
+// The picked file cannot take the name (a folder of that name stands in the way): the document's
+// own file, found under its name in other letters, stays whole, no copy is left behind, and the
+// user is told.
+TEST_P(AdjuntoDocumento, APickedFileThatCannotTakeTheNameLeavesTheOldOneWhole) {
+    TDocumento& d = conArchivo();
+    ASSERT_TRUE(QFile::rename(enCarpeta("FOTO.PDF"), enCarpeta("Foto.pdf")));
+    QDir().mkpath(enCarpeta("FOTO.PDF"));
+    escribir(enCarpeta("FOTO.PDF/dentro.txt"), "x");
+    d.Ventana.ArchivoElegido = m_elegido;
+    d.Cabecera.edit();
+    d.Cabecera.setValue(u"ARCHIVO", QStringLiteral("FOTO.PDF"));
+    d.Cabecera.post();
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("No se Pudo Actualizar el Archivo FOTO.PDF en la Carpeta Compartida")});
+    EXPECT_EQ(archivo().toString(), QStringLiteral("FOTO.PDF"));
+    EXPECT_EQ(archivos(), QStringList{"Foto.pdf"}) << "no copy left behind";
+    EXPECT_EQ(contenido("Foto.pdf"), QByteArray("viejo"));
+}
+
 TEST_P(AdjuntoDocumento, ANameAnotherRowHoldsOrThatIsNotBareIsRefusedWithNothingTouched) {
     TDocumento& d = conArchivo();
     const struct {

@@ -3,40 +3,57 @@
 
 #include <gtest/gtest.h>
 
-TEST(TiposMov, EveryCodeNamesItsKindAndSubKindsMapBothWaysInTheirFormsOrder) {
-    const struct {
-        TTipoMov tipo;
-        const char* codigos;
-    } casos[] = {
-        {TTipoMov::SA, "BJ TR HU PE CO LS ES DO RE AJ PV TF SB"},
-        {TTipoMov::EN, "FC DO CO RE IN OT TI TF"},
-        {TTipoMov::CG, "R B S"},
-        {TTipoMov::CS, "BJ RE TR HU PE CO DO AJ"},
-        {TTipoMov::RB, "BJ TR HU PE RE AJ"},
-        {TTipoMov::TR, ""},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(TipoDocumento(c.tipo).codigo);
-        QStringList codigos;
-        for (const TSubtipo& s : TipoDocumento(c.tipo).subtipos) {
-            codigos << QString::fromLatin1(s.codigo);
-            EXPECT_EQ(CodigoSubtipo(c.tipo, TituloSubtipo(c.tipo, QString::fromLatin1(s.codigo))),
-                      QString::fromLatin1(s.codigo));
-        }
-        EXPECT_EQ(codigos.join(u' '), QString::fromLatin1(c.codigos));
-    }
-    EXPECT_EQ(TituloSubtipo(TTipoMov::EN, u" RE "), QStringLiteral("Reposición"));
-    EXPECT_EQ(TituloSubtipo(TTipoMov::CS, u"RE"), QStringLiteral("Por Responsabilidad"));
-    EXPECT_TRUE(TituloSubtipo(TTipoMov::RB, u"CO").isEmpty()) << "a reactivation has no loan for use";
-    EXPECT_TRUE(CodigoSubtipo(TTipoMov::SA, u"Compras").isEmpty());
+#include <QSet>
 
-    QStringList todos;
+// What the forms rely on: a stored TIPOMOV, blanks and all, finds its kind, and no two kinds share
+// a code; each caption a form lists leads to one code and that code back to the caption, blanks
+// around a stored code ignored; a caption or code of another kind leads nowhere.
+TEST(TiposMov, StoredCodesFindTheirKindAndEveryListedCaptionMapsToOneCodeAndBack) {
+    QSet<QString> codigos;
     for (const TTipoDocumento& t : TiposDocumento()) {
-        todos << t.Codigo();
-        EXPECT_EQ(TipoMovDeCodigo(QString(t.Codigo() + u' ')), t.tipo);
+        SCOPED_TRACE(t.codigo);
+        codigos.insert(t.Codigo());
+        EXPECT_EQ(TipoMovDeCodigo(QString(u' ' + t.Codigo() + u' ')), t.tipo);
+        QSet<QString> propios;
+        for (const TSubtipo& s : t.subtipos) {
+            const QString titulo = QString::fromUtf8(s.titulo);
+            const QString codigo = CodigoSubtipo(t.tipo, titulo);
+            ASSERT_FALSE(codigo.isEmpty()) << s.titulo;
+            propios.insert(codigo);
+            EXPECT_EQ(TituloSubtipo(t.tipo, QString(codigo + u' ')), titulo);
+        }
+        EXPECT_EQ(propios.size(), static_cast<qsizetype>(t.subtipos.size())) << "one code per caption";
+        EXPECT_TRUE(CodigoSubtipo(t.tipo, u"Sin Subtipo Alguno").isEmpty());
+        EXPECT_TRUE(TituloSubtipo(t.tipo, u"ZZ").isEmpty());
     }
-    EXPECT_EQ(todos.join(u' '), QStringLiteral("SA EN TR CR EX VD CG RE TC TB SN CS RB DE CE UB AV"));
+    EXPECT_EQ(codigos.size(), static_cast<qsizetype>(TiposDocumento().size()));
     EXPECT_FALSE(TipoMovDeCodigo(u"NV").has_value()) << "novelties are numbered but are no document";
+}
+
+// Through the entries' own rules: each caption the entry form lists, chosen and saved, is stored
+// as the code that shows that caption again.
+class SubtiposEntrada : public DocumentoPrueba {};
+
+TEST_F(SubtiposEntrada, EachCaptionTheEntryFormListsIsSavedAsTheCodeThatShowsItAgain) {
+    TDocumento& d = m_documentos->Documento(TTipoMov::EN);
+    abrir(TTipoMov::EN);
+    m_vista.setText("Edservicio", "BOD");
+    int numero = 0;
+    for (const TSubtipo& s : TipoDocumento(TTipoMov::EN).subtipos) {
+        const QString titulo = QString::fromUtf8(s.titulo);
+        SCOPED_TRACE(titulo.toStdString());
+        m_vista.setText("cmbtipo", titulo);
+        m_ui.clearCalls();
+        const QString documento = QStringLiteral("%1").arg(++numero, 3, 10, QLatin1Char('0'));
+        nuevo(d, documento);
+        EXPECT_THROW(d.Cabecera.post(), data::Abort);
+        EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+        const QString guardado = m_datos.BDActual
+                                     .scalar(QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = (SELECT "
+                                                            "MAX(TRANSAID) FROM TRANSA WHERE TIPOMOV = 'EN')"))
+                                     .toString();
+        EXPECT_EQ(TituloSubtipo(TTipoMov::EN, guardado), titulo) << guardado.toStdString();
+    }
 }
 
 class DatasetsDocumentos : public DocumentoPrueba {};

@@ -370,6 +370,8 @@ TEST_F(VentanaDocumentoTest, ANewTransferTakesEachServicesResponsibleAndKeepsOri
                      {servicio("S1"), servicio("S2"), tercero("200"), tercero("100")}),
               1);
     EXPECT_EQ(v.DataSet()->state(), data::State::Browse);
+    EXPECT_TRUE(v.paginas->isEnabled()) << "the lines follow the saved header at once";
+    EXPECT_TRUE(v.pnOpciones->isEnabled()) << "and so do the commands";
     // Editing: origin and deliverer stay as saved; from the date Return goes to the destination.
     v.DBNavigator->btnClick(B::Edit);
     EXPECT_FALSE(v.Origen->Caja->isEnabled());

@@ -133,7 +133,7 @@ TEST_F(AsentamientoTest, TheHeaderStateOfAnotherUserRefuses) {
         EXPECT_EQ(asentado(), c.yaAsentado);
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QString lineas = QString::fromLatin1(archivo.readAll());
+        const QString lineas = QString::fromUtf8(archivo.readAll());
         if (c.interactivo) {
             EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.texto)});
             EXPECT_TRUE(lineas.isEmpty());
@@ -245,7 +245,7 @@ TEST_F(AsentamientoTest, APostingInsideAnotherJoinsItsTransaction) {
     }
 }
 
-// C10's per-asset shape: the error box names the asset and carries the error in capitals; the
+// The per-asset shape of a failure: the error box names the asset and carries the error in capitals; the
 // warnings-file line of a batch run has no error text.
 TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
     for (const bool interactivo : {true, false}) {
@@ -267,7 +267,7 @@ TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
         EXPECT_EQ(r, TResultadoAsiento::Fallido);
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QString lineas = QString::fromLatin1(archivo.readAll());
+        const QString lineas = QString::fromUtf8(archivo.readAll());
         const QString cabeza = QStringLiteral("Advertencia al actualizar el Material : A1\n\n");
         if (interactivo) {
             ASSERT_EQ(m_ui.messageTexts().size(), 1);
@@ -283,7 +283,7 @@ TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
     }
 }
 
-// C0 and C12: an interactive run that wrote warnings says so at its end and opens the file.
+// An interactive run that wrote warnings says so at its end and opens the file.
 TEST_F(AsentamientoTest, AnInteractiveRunThatWroteWarningsSaysSoAtItsEnd) {
     m_global.RutaUsuario = m_folder.path() + u'/';
     TAsiento a(m_global, QStringLiteral("EN"), id(), true, true);
@@ -336,9 +336,9 @@ TEST_F(AsentamientoTest, ThePostingRangeOfMonthsZeroAndThirteen) {
     }
 }
 
-// C4 and C8 run inside the posting's transaction: the lines take their assets' values of the
-// posting month (a column the lines do not keep is passed over) and the later depreciation is
-// cleared, both kept with a completed posting and both undone with a refused one.
+// The lines' values and the later depreciation run inside the posting's transaction: the lines take their assets'
+// values of the posting month (a column the lines do not keep is passed over) and the later depreciation is cleared,
+// both kept with a completed posting and both undone with a refused one.
 TEST_F(AsentamientoTest, OriginValuesAndLaterDepreciationGoWithThePosting) {
     sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 5"));
     sql(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = 32 WHERE MES = '03'"));
@@ -377,7 +377,7 @@ TEST_F(AsentamientoTest, ABatchPostingKeepsTheWarningsFileItFindsOpenWhileAForms
         m_global.CerrarAdvertencias();
         QFile archivo(m_global.ArchivoAdvertencias());
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromLatin1(archivo.readAll()),
+        EXPECT_EQ(QString::fromUtf8(archivo.readAll()),
                   interactivo ? QString() : QStringLiteral("de un documento anterior\r\n"));
     }
 }

@@ -1,5 +1,8 @@
+#include "platform/db/LockWait.h"
 #include "posting/U_AsentarPendientes.h"
 #include "tests/posting/EntradaPrueba.h"
+
+#include <QElapsedTimer>
 
 using interaction::Result;
 
@@ -61,6 +64,89 @@ TEST_F(AsentarEntradaTest, AnExitRefusedByItsChecksStaysPendingLinkedAndReported
     EXPECT_EQ(advertencias(),
               QStringList{QStringLiteral("La Salida Automática No. 002 de la Entrada No. 0005 quedó pendiente por "
                                          "asentar")});
+}
+
+// The database refuses the exit to ANA: the entry stays posted and its other exit goes out, the
+// refused group's asset stays in the warehouse, and the user is told which, with the database's
+// text in the warnings file; the exit's number is not spent.
+TEST_F(AsentarEntradaTest, AnExitTheDatabaseRefusesIsReportedWithItsAssetsLeftInTheWarehouse) {
+    sql(QStringLiteral("CREATE EXCEPTION SALIDA_VETADA 'salida vetada por la prueba'"));
+    sql(QStringLiteral("CREATE TRIGGER VETAR_SALIDA FOR TRANSA BEFORE INSERT AS BEGIN IF (NEW.TIPOMOV = 'SA' AND "
+                       "NEW.RECIBE = 40) THEN EXCEPTION SALIDA_VETADA; END"));
+    activo({.n = 1, .respons = Luis});
+    activo({.n = 2, .respons = Receptor});
+    ASSERT_FALSE(asentar()) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(asentada());
+    EXPECT_EQ(salidas(), QStringLiteral("001 32 41 A ES Salida Automatica de la entrada 0005 1000"));
+    EXPECT_EQ(filas(1), QStringLiteral("03 32 S - 41 1000 | 04 32 S - 41 1000"));
+    EXPECT_EQ(filas(2), QStringLiteral("03 30 N - 40 1000 | 04 30 N - 40 1000")) << "still in the warehouse";
+    EXPECT_TRUE(m_ui.messageTexts().contains(
+        QStringLiteral("Salidas Automaticas pendientes por asentar: sin crear al Servicio S01")))
+        << m_ui.messageTexts().join(u'\n').toStdString();
+    const QStringList lineas = advertencias();
+    ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
+    EXPECT_TRUE(lineas.front().startsWith(QStringLiteral("No se pudo crear la Salida Automática al Servicio S01 de la "
+                                                         "Entrada No. 0005; sus activos siguen en la bodega: A2. ")))
+        << lineas.front().toStdString();
+    EXPECT_TRUE(lineas.front().contains(QStringLiteral("salida vetada por la prueba")));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'SA' AND CODPREFIJO = "
+                                      "'01'")),
+              QStringLiteral("001"));
+}
+
+// A failed statement inside the posting fails it: the lines' returned mark cannot be written, the
+// entry is rolled back whole and the user sees the database's text.
+TEST_F(AsentarEntradaTest, AFailedStatementInsideThePostingRollsItBackAndIsShown) {
+    activo({.n = 1, .respons = Luis});
+    sql(QStringLiteral("CREATE EXCEPTION MARCA_VETADA 'marca vetada por la prueba'"));
+    sql(QStringLiteral("CREATE TRIGGER VETAR_MARCA FOR DETRANSA BEFORE UPDATE AS BEGIN IF (NEW.REINTEGRADO IS "
+                       "DISTINCT FROM OLD.REINTEGRADO) THEN EXCEPTION MARCA_VETADA; END"));
+    const QStringList antes = estado();
+    EXPECT_TRUE(asentar()) << "not completed";
+    EXPECT_EQ(estado(), antes);
+    const QStringList textos = m_ui.messageTexts();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.last().contains(QStringLiteral("MARCA VETADA POR LA PRUEBA")))
+        << textos.join(u'\n').toStdString();
+}
+
+// Another workstation holds the entry's header, or one of its assets, in a transaction it keeps
+// open: the posting gives up after the bounded wait, says that another connection holds the
+// document, and writes nothing.
+TEST_F(AsentarEntradaTest, ARowHeldByAnotherConnectionEndsThePostingWithinTheBoundAndWritesNothing) {
+    activo({.n = 1, .respons = Luis});
+    activo({.n = 2, .respons = Luis});
+    const struct {
+        const char* nombre;
+        const char* bloqueo;
+        QString texto;
+    } casos[] = {
+        {"the header", "UPDATE TRANSA SET DETALLE = 'ocupada' WHERE TRANSAID = 1",
+         QStringLiteral("Otra conexión tiene en uso el documento o uno de sus activos. No se guardó ningún cambio; "
+                        "inténtelo de nuevo en unos momentos.")},
+        {"an asset", "UPDATE MATERIAL SET DESMAT = 'ocupada' WHERE MATID = 102",
+         QStringLiteral("Otra conexión tiene en uso el documento No. 0005 o uno de sus activos. No se guardó ningún "
+                        "cambio; inténtelo de nuevo en unos momentos.")},
+    };
+    db::setLockTimeout(1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList antes = estado();
+        db::Attachment otra(m_datos.BDActual.location(), m_datos.BDActual.credentials());
+        otra.open();
+        db::Transaction tenedora(otra);
+        db::Statement(otra, QString::fromLatin1(c.bloqueo)).execute(tenedora);
+        m_ui.clearCalls();
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(asentar()) << "not completed";
+        EXPECT_LT(reloj.elapsed(), 10000);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{c.texto});
+        tenedora.rollback();
+        EXPECT_EQ(estado(), antes);
+    }
+    db::setLockTimeout(db::kDefaultLockTimeout);
+    ASSERT_FALSE(asentar()) << "free again" << m_ui.messageTexts().join(u'\n').toStdString();
 }
 
 // In "Asentar Pendientes" an entry whose automatic exit stays pending adds its line to the batch's

@@ -102,7 +102,7 @@ TEST_F(AsentarSaldosNiif, AWrittenOffAssetIsNotReversedAndNothingChanges) {
     m_global.CerrarAdvertencias();
     QFile archivo(m_global.ArchivoAdvertencias());
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(archivo.readAll()), texto + QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(archivo.readAll()), texto + QStringLiteral("\r\n"));
     EXPECT_EQ(filasNiif(), asentadas);
 }
 

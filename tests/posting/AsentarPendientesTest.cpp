@@ -30,7 +30,7 @@ protected:
         QFile archivo(m_global.ArchivoAdvertencias());
         if (!archivo.open(QIODevice::ReadOnly))
             return {QStringLiteral("(no file)")};
-        QStringList lineas = QString::fromLatin1(archivo.readAll()).split(QStringLiteral("\r\n"));
+        QStringList lineas = QString::fromUtf8(archivo.readAll()).split(QStringLiteral("\r\n"));
         lineas.removeAll(QString());
         return lineas;
     }

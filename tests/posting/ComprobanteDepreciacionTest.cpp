@@ -1,4 +1,3 @@
-#include "platform/text/Win1252.h"
 #include "posting/U_CierrePeriodo.h"
 #include "tests/posting/ComprobantePrueba.h"
 #include "tests/support/CasaPrueba.h"
@@ -354,7 +353,7 @@ TEST_F(ComprobanteDepreciacionTest, TheExportFileHoldsTheHeaderAndOneRecordPerLi
     const QString ruta = m_global.Rutas.Ruta(QStringLiteral("C:/TEMPO/")) + QStringLiteral("/ACTDEP03.txt");
     QFile archivo(QDir::cleanPath(ruta));
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    const QString texto = text::fromWin1252(archivo.readAll());
+    const QString texto = QString::fromUtf8(archivo.readAll());
     ASSERT_TRUE(texto.endsWith(QStringLiteral("\r\r\n")));
     const QStringList registros = texto.chopped(3).split(u'\r');
     ASSERT_EQ(registros.size(), 5);

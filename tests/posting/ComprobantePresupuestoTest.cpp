@@ -118,7 +118,7 @@ protected:
     }
     QString advertencias() {
         QFile f(m_global.ArchivoAdvertencias());
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 };
 

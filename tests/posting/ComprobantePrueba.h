@@ -2,7 +2,6 @@
 
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/Win1252.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
 #include "tests/support/EmpresaPrueba.h"
@@ -200,7 +199,7 @@ protected:
         QFile f(m_global.ArchivoAdvertencias());
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return text::fromWin1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QStringList auditoriaContable() {
         return PrimeraColumna(m_datos.BDLogCont, QStringLiteral("SELECT DOCUMENTO FROM LOGAUDI"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/Statement.h"
-#include "platform/text/Win1252.h"
 #include "posting/U_GlobalAC.h"
 #include "tests/posting/ConfiguracionPrueba.h"
 #include "tests/support/EmpresaPrueba.h"
@@ -132,7 +131,7 @@ protected:
         QFile archivo(m_global.ArchivoAdvertencias());
         if (!archivo.open(QIODevice::ReadOnly))
             return {};
-        return text::fromWin1252(archivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(archivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     // A posted reactivation of the asset dated `fecha`, undoing a write-off of `bajaAnterior`.
     void reactivacion(int n, const QDate& fecha, const QVariant& bajaAnterior) {

@@ -36,8 +36,7 @@ protected:
         QFile archivo(m_global.ArchivoAdvertencias());
         if (!archivo.open(QIODevice::ReadOnly))
             return {QStringLiteral("(no file)")};
-        QStringList lineas =
-            QString::fromLatin1(archivo.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+        QStringList lineas = QString::fromUtf8(archivo.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
         lineas.removeAll(QString());
         return lineas;
     }

@@ -188,7 +188,7 @@ TEST_F(ValidacionesTest, WithMostrarFalseTheRefusalIsAWarningsLine) {
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
     QFile archivo(m_global.ArchivoAdvertencias());
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(archivo.readAll()),
+    EXPECT_EQ(QString::fromUtf8(archivo.readAll()),
               QStringLiteral("Advertencia al Reversar, el material A1 tiene fecha de exclusion 05/02/2024 \r\n"));
     EXPECT_TRUE(m_global.HayAdvertencias);
 }

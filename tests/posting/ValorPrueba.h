@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/text/Win1252.h"
 #include "tests/posting/ComprobantePrueba.h"
 
 #include <QFile>
@@ -140,7 +139,7 @@ protected:
         QFile f(m_global.ArchivoAdvertencias());
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return text::fromWin1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     // Warnings written to the file from here on.
     void enLote() {

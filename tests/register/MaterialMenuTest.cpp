@@ -1,43 +1,19 @@
-#include "app/U_AbrirEmpresa.h"
 #include "app/U_DatosAc.h"
 #include "app/U_InstalacionDemo.h"
-#include "app/U_Lib.h"
-#include "app/U_Password.h"
-#include "app/U_Periodo.h"
 #include "app/U_PrincipalAc.h"
-#include "platform/interaction/ScriptedService.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_GlobalAC.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_Material.h"
 #include "register/U_ReglasMaterial.h"
+#include "tests/support/DemoPrueba.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
 
-#include <QDir>
-#include <QFile>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-
-// The double in front of the program's windows: what is registered in the windows is shown, the
-// rest is answered from its queues.
-class ConVentanas : public interaction::ScriptedService {
-public:
-    explicit ConVentanas(interaction::ModalWindows& ventanas) : m_ventanas(ventanas) {}
-    bool hasModal(const QString& name) const override {
-        return m_ventanas.contains(name) || ScriptedService::hasModal(name);
-    }
-    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
-        if (m_ventanas.contains(name))
-            return m_ventanas.show(name, arguments);
-        return ScriptedService::showModal(name, arguments);
-    }
-
-private:
-    interaction::ModalWindows& m_ventanas;
-};
 
 const QString kClave = QStringLiteral("Demo-2024*");
 
@@ -46,23 +22,10 @@ const QString kClave = QStringLiteral("Demo-2024*");
 class MaterialMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qunsetenv(TInstalacionDemo::VariableClave);
         GlobalC = &m_global;
-        QDir().mkpath(m_layouts);
-        m_ui.answerText(kClave);
-        ASSERT_TRUE(TInstalacionDemo(TRutas(m_inst), m_layouts).Ejecutar());
-        m_global.Rutas = TRutas(m_inst);
-        m_global.CargarClaveBaseDatos();
-        ASSERT_TRUE(m_global.ConectarAdmin());
-        const auto empresa = UAbrirEmpresa::LeerEmpresa(m_global, m_global.LeeVariableAdmin(QStringLiteral("ULTEMP")));
-        ASSERT_TRUE(empresa);
-        m_global.EmpresaNoAbierta = true;
-        UAbrirEmpresa::AbrirEmpresa(m_global, *empresa);
-        ASSERT_EQ(TPassword::Aceptar(m_global, QStringLiteral("admin"), kClave), TPassword::Foco::Aceptado);
-        const QDate hoy = QDate::currentDate();
-        ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QString::number(hoy.year()), hoy.month()));
-        // The weekly customer-service notice was shown today.
-        m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + m_global.UsuarioId, TLib::TextoFecha(hoy));
+        AbrirDemo(m_global, m_inst, m_layouts, kClave);
+        if (HasFatalFailure())
+            return;
         RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);
     }
     void TearDown() override {

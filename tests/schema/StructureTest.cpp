@@ -399,8 +399,11 @@ TEST_F(Structure, EveryStoredIdIsAForeignKey) {
         const bool ownId = owner != idOf.end() && owner->second.contains(table) && !table.endsWith(u"SELF");
         // An article's own id shares its name with the asset's.
         const bool articleId = key == u"MATERIALCOM.MATID";
+        // The branch of a purchase is the working branch's number, 1 in a company that keeps no
+        // branches, so no row of SUCURSAL need stand behind it.
+        const bool branch = column == u"SUCID" && table != u"SUCURSAL";
         const bool storesId =
-            !ownId && !articleId && (owner != idOf.end() || column.startsWith(u"CTA") || table == u"GCMAT");
+            !ownId && !articleId && !branch && (owner != idOf.end() || column.startsWith(u"CTA") || table == u"GCMAT");
         if (!storesId)
             continue;
         ++checked;

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
+
 // The double that previews a report by writing it to a PDF, read back as text: each preview adds
 // the text of its pages to m_textos and the report's name to m_nombres; every other call is the
 // scripted double's.
@@ -19,6 +21,8 @@ public:
             return interaction::ScriptedService::showModal(name, arguments);
         const auto* reporte =
             static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte")).value<const void*>());
+        if (m_alMostrar)
+            m_alMostrar();
         m_nombres << reporte->name();
         report::exportPdf(*reporte, m_pdf);
         QProcess texto;
@@ -28,6 +32,8 @@ public:
         return {true, {}};
     }
     QStringList m_textos;
+    // Run as each preview comes up, before it is written.
+    std::function<void()> m_alMostrar;
     // The names of the reports previewed.
     QStringList m_nombres;
 

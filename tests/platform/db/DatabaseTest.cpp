@@ -1,11 +1,14 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Blob.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 using namespace testsupport;
 
@@ -87,6 +90,34 @@ TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 0);
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (CODIGO) VALUES (?)"), {QStringLiteral("Y")});
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 1) << "a lone statement commits";
+}
+
+// A row another connection holds: the second writer waits no longer than its attachment's bound,
+// fails as a lock time-out and leaves the row as the holder has it; once the holder is done the
+// row is free again.
+TEST_P(DatabaseTest, AWriterMeetingARowHeldElsewhereWaitsOnlyItsBound) {
+    m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, CODIGO) VALUES (1, 'A')"));
+    db::Attachment otra(m_db->location(), m_db->credentials());
+    otra.open();
+    db::Transaction tenedora(otra);
+    db::Statement(otra, QStringLiteral("UPDATE TRANSA SET CODIGO = 'OTRA' WHERE TRANSAID = 1")).execute(tenedora);
+
+    db::setLockTimeout(1);
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        m_db->execute(QStringLiteral("UPDATE TRANSA SET CODIGO = 'B' WHERE TRANSAID = 1"));
+        ADD_FAILURE() << "the held row was written";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict()) << e.message().toStdString();
+    }
+    EXPECT_GE(reloj.elapsed(), 300) << "it did wait";
+    EXPECT_LT(reloj.elapsed(), 5000);
+    db::setLockTimeout(db::kDefaultLockTimeout);
+    tenedora.rollback();
+    m_db->execute(QStringLiteral("UPDATE TRANSA SET CODIGO = 'B' WHERE TRANSAID = 1"));
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT CODIGO FROM TRANSA WHERE TRANSAID = 1")).toString(),
+              QStringLiteral("B"));
 }
 
 TEST_P(DatabaseTest, WorkLeftForAfterTheCommitRunsOnlyOnceItCommitted) {

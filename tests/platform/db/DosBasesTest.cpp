@@ -130,14 +130,16 @@ TEST_P(DosBasesTest, KilledBetweenThePhasesTheRecoveryCommitsBoth) {
 
     // Started from either side, one recovery resolves both halves.
     db::Attachment& desde = GetParam() == Engine::Embedded ? *m_empresa : *m_conta;
-    EXPECT_EQ(db::Services::recoverLimbo(desde), 1);
+    const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(desde);
+    EXPECT_EQ(resultado.resolved, 1);
+    EXPECT_TRUE(resultado.unresolved.isEmpty()) << resultado.unresolved.join(u'\n').toStdString();
     EXPECT_TRUE(db::Services::listLimbo(*m_empresa).empty());
     EXPECT_TRUE(db::Services::listLimbo(*m_conta).empty());
     for (db::Attachment* a : {m_empresa.get(), m_conta.get()}) {
         EXPECT_EQ(a->scalar(QStringLiteral("SELECT COUNT(*) FROM HECHO WHERE ID = 7")).toInt(), 1);
         a->execute(QStringLiteral("UPDATE HECHO SET NOTA = 'libre' WHERE ID = 7"));
     }
-    EXPECT_EQ(db::Services::recoverLimbo(*m_empresa), 0);
+    EXPECT_EQ(db::Services::recoverLimbo(*m_empresa).resolved, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DosBasesTest, ::testing::Values(Engine::Embedded, Engine::Server),

@@ -81,6 +81,33 @@ TEST(XlsxTest, CellsStylesWidthsAndMergesReadBackAsWritten) {
     EXPECT_FALSE(hoja.columnWidth(0).has_value());
 }
 
+TEST(XlsxTest, AlignmentFontSizeBorderColourAndMediumBottomReadBack) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("estilos.xlsx"));
+    using H = sheet::HorizontalAlign;
+    using V = sheet::VerticalAlign;
+    sheet::CellStyle titulo{{}, true, 0xFFFFFFu, 0x808000u, true, H::Center, V::Center, 15.0, 0x000000u, false};
+    sheet::CellStyle izquierda{QStringLiteral("@"), true};
+    izquierda.align = H::Left;
+    sheet::CellStyle total{QStringLiteral("###,###,###,##0.00"), true};
+    total.mediumBottom = true;
+    sheet::CellStyle derecha;
+    derecha.align = H::Right;
+    derecha.verticalAlign = V::Top;
+    const sheet::CellStyle estilos[] = {titulo, izquierda, total, derecha};
+    {
+        sheet::XlsxWriter libro(path);
+        for (int c = 0; c < 4; ++c)
+            libro.writeText(0, c, QStringLiteral("x"), estilos[c]);
+        libro.close();
+    }
+    const sheet::XlsxReader hoja(path);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(hoja.cell(0, c).style, estilos[c]);
+    }
+}
+
 TEST(XlsxTest, AWorkbookThatCannotBeCreatedIsAnErrorAndOneNeverClosedWritesNothing) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("no/existe/libro.xlsx"));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+
+class TDatosC;
+
+// The console's data module: the users and operations of the open company and the settings of
+// the administration database, over the connections of TDatosC.
+class TDatos {
+public:
+    explicit TDatos(TDatosC& datos);
+    TDatos(const TDatos&) = delete;
+    TDatos& operator=(const TDatos&) = delete;
+
+    // USUARIOS of the company database.
+    data::ClientDataSet TUsuarios;
+    data::DataSource DUsuarios{&TUsuarios};
+    // VARIOS of the administration database; every post is stored at once.
+    data::ClientDataSet TVarios;
+    data::DataSource DVarios{&TVarios};
+    // OPERACION of the company database.
+    data::ClientDataSet TOperacion;
+    data::DataSource DOperacion{&TOperacion};
+
+    // Opens the dataset, or reads it again when it is open.
+    static void Abrir(data::ClientDataSet& dataset);
+    // The USUID of the user named ADMIN (without regard to case) in TUsuarios, empty when there is
+    // none.
+    QString IdAdmin();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/sheet/XlsxWriter.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TGlobalC;
+
+// The workbook a report writes instead of its preview: a .xlsx in the user's work folder named
+// after the report (TExcel::NombreArchivo; a name already taken gets "-2", "-3" …), written cell
+// by cell by address or at the cursor, which moves to the right after each cell. Amounts go as
+// numbers. Escribir closes the workbook and opens it with the spreadsheet program, also after a
+// failure, keeping what was written before it.
+class TLibroReporte {
+public:
+    TLibroReporte(const TGlobalC& global, const QString& nombreReporte);
+    ~TLibroReporte();
+    TLibroReporte(const TLibroReporte&) = delete;
+    TLibroReporte& operator=(const TLibroReporte&) = delete;
+
+    const QString& Ruta() const noexcept { return m_ruta; }
+
+    void Texto(const QString& direccion, const QString& texto, const sheet::CellStyle& estilo = {});
+    void Numero(const QString& direccion, double valor, const sheet::CellStyle& estilo = {});
+    // A date as the spreadsheet holds one (a day number), shown day first.
+    void Fecha(const QString& direccion, const QDate& fecha, const sheet::CellStyle& estilo = {});
+    // A styled cell with nothing in it.
+    void Vacia(const QString& direccion, const sheet::CellStyle& estilo);
+    // At the cursor, which then moves one cell to the right.
+    void Texto(const QString& texto, const sheet::CellStyle& estilo = {});
+    void Numero(double valor, const sheet::CellStyle& estilo = {});
+    // Puts the cursor on a cell.
+    void Ir(const QString& direccion);
+    // One cell over the range ("A1:C1") holding the text.
+    void Combinar(const QString& rango, const QString& texto, const sheet::CellStyle& estilo = {});
+    // The width of a column ("A") in characters.
+    void Ancho(const QString& columna, double ancho);
+
+    // Runs `escribir` over the workbook, then closes it and opens it in the spreadsheet program;
+    // answers the file written. A failure while writing keeps and opens what was written before it
+    // goes on to the caller.
+    QString Escribir(const std::function<void(TLibroReporte&)>& escribir);
+
+private:
+    QString m_ruta;
+    std::unique_ptr<sheet::XlsxWriter> m_libro;
+    int m_fila = 0;
+    int m_columna = 0;
+};

@@ -1,0 +1,238 @@
+#include "reports/U_MarcoReporte.h"
+
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Error.h"
+#include "platform/interaction/Service.h"
+#include "platform/report/DataSource.h"
+
+#include <QHash>
+
+#include <memory>
+
+const QStringList& NombresMeses() {
+    static const QStringList meses{QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
+                                   QStringLiteral("Abril"),   QStringLiteral("Mayo"),      QStringLiteral("Junio"),
+                                   QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
+                                   QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+    return meses;
+}
+
+int PosicionMesTrabajo(const QString& mesTrabajo) {
+    return qBound(0, mesTrabajo.toInt() - 1, 11);
+}
+
+QDate FechaDe(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool FechaVacia(const QString& texto) {
+    QString digitos = texto;
+    digitos.remove(u'/').remove(u'_');
+    return digitos.trimmed().isEmpty();
+}
+
+void TSentencia::y(const QString& condicion, const QVariantList& v) {
+    texto += QStringLiteral(" AND ") + condicion;
+    valores += v;
+}
+
+void TSentencia::agregar(const QString& parte, const QVariantList& v) {
+    texto += parte;
+    valores += v;
+}
+
+void TSentencia::agregar(const TSentencia& otra) {
+    agregar(otra.texto, otra.valores);
+}
+
+TCondicionesReporte::TCondicionesReporte(TGlobalC& global, const TOpcionesReporte& opciones)
+    : m_opciones(opciones), m_tipoEmpresa(global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"))) {
+    const bool niif = opciones.niif && m_tipoEmpresa != u"O";
+    m_tabla = niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
+    m_columnaValor = niif ? QStringLiteral("VALORCOMPNIIF") : QStringLiteral("VALORCOMP");
+    db::Attachment& base = global.Datos().BDActual;
+    if (!TLib::GruposPermitidos(base, global.UsuarioId, global.UsuarioNombre).isEmpty())
+        m_usuarioRestringido = global.UsuarioId;
+    const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA"));
+    if (!bodega.isEmpty())
+        m_bodega = global.BuscarCampo(bodega, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
+                                      QStringLiteral("CODSERVI"));
+    if (m_bodega.isEmpty())
+        m_bodega = QStringLiteral("-1");
+}
+
+void TCondicionesReporte::Rango(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin,
+                                bool finSiempre) {
+    const QString ini = inicio.trimmed(), fn = fin.trimmed();
+    if (!ini.isEmpty())
+        s.y(columna + QStringLiteral(" >= ?"), {ini});
+    if (finSiempre ? fn != u"ZZ" : !fn.isEmpty())
+        s.y(columna + QStringLiteral(" <= ?"), {fn});
+}
+
+void TCondicionesReporte::Articulos(TSentencia& s, const QString& columna) const {
+    Rango(s, columna, m_opciones.articuloIni, m_opciones.articuloFin);
+}
+
+void TCondicionesReporte::Grupos(TSentencia& s, const QString& columna) const {
+    Rango(s, columna, m_opciones.grupoIni, m_opciones.grupoFin, true);
+}
+
+void TCondicionesReporte::Cuentas(TSentencia& s, const QString& columna) const {
+    Rango(s, columna, m_opciones.cuentaIni, m_opciones.cuentaFin);
+}
+
+void TCondicionesReporte::Permitidos(TSentencia& s) const {
+    if (!m_usuarioRestringido.isEmpty())
+        s.y(QStringLiteral("m.GRUPMATID IN (SELECT GRUPMATID FROM GRUPMATPERMITIDOS WHERE USUID = ?)"),
+            {m_usuarioRestringido.toInt()});
+}
+
+void TCondicionesReporte::Bodega(TSentencia& s) const {
+    if (m_opciones.incluirBodega)
+        return;
+    s.y(QStringLiteral("s.ENSERVICIO = 'S' AND s.SERVICIOID <> ? AND COALESCE(se.BODEGA, 'N') <> 'S'"),
+        {m_bodega.toInt()});
+}
+
+void TCondicionesReporte::Tipo(TSentencia& s) const {
+    if (m_opciones.tipo == TTipoBien::Mueble)
+        s.y(QStringLiteral("m.TIPOBIEN = 'M'"));
+    else if (m_opciones.tipo == TTipoBien::Inmueble)
+        s.y(QStringLiteral("m.TIPOBIEN = 'I'"));
+}
+
+QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien> tipo) {
+    QString texto;
+    for (qsizetype i = 0; i < rangos.size(); ++i) {
+        const TRangoFiltro& r = rangos[i];
+        if (r.inicio.isEmpty() && r.fin == u"ZZ")
+            texto += r.etiqueta + QStringLiteral("Todos");
+        else if (r.inicio.compare(r.fin, Qt::CaseInsensitive) != 0)
+            texto += r.etiqueta + r.inicio + QStringLiteral(" - ") + r.fin;
+        else
+            texto += r.etiqueta + r.inicio;
+        texto += QString(i + 1 == rangos.size() ? 8 : 7, u' ');
+    }
+    if (!tipo)
+        return texto;
+    switch (*tipo) {
+    case TTipoBien::Todos:
+        return texto + QStringLiteral("Tipo Bien: Todos ");
+    case TTipoBien::Mueble:
+        return texto + QStringLiteral("Tipo Bien: Muebles ");
+    case TTipoBien::Inmueble:
+        return texto + QStringLiteral("Tipo Bien: InMuebles ");
+    }
+    return texto;
+}
+
+namespace {
+
+QString Columna(const report::DataSource& fila, const char* nombre) {
+    const int f = fila.fieldIndex(QString::fromLatin1(nombre));
+    return f < 0 ? QString() : fila.value(f).toString();
+}
+
+QString SinSaltos(QString texto) {
+    texto = texto.trimmed();
+    texto.remove(u'\r').remove(u'\n').remove(u'\t');
+    return texto.replace(u',', u' ');
+}
+
+} // namespace
+
+std::function<QString(const QString&)> NombresMayores(TGlobalC& global) {
+    auto nombres = std::make_shared<QHash<QString, QString>>();
+    return [&global, nombres](const QString& codigo) {
+        const QString mayor = codigo.left(4);
+        if (!nombres->contains(mayor))
+            nombres->insert(mayor, global.BuscarCampo(mayor, QStringLiteral("PLANCUENTAS"), QStringLiteral("NOMBRE"),
+                                                      QStringLiteral("CODIGO")));
+        return nombres->value(mayor);
+    };
+}
+
+report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
+                                         const TVariablesReporte& reporte, const report::DataSource& fila,
+                                         report::VariableHandler propias) {
+    return [&global, opciones, reporte, &fila, propias = std::move(propias),
+            mayores = NombresMayores(global)](const QString& nombre) -> std::optional<QVariant> {
+        if (propias)
+            if (std::optional<QVariant> v = propias(nombre))
+                return v;
+        const QString n = nombre.toLower();
+        if (n == u"vnomemp")
+            return global.EmpresaNombre;
+        if (n == u"vnitemp")
+            return global.EmpresaNit;
+        if (n == u"vtitulo")
+            return opciones.titulo.trimmed().isEmpty() ? reporte.tituloPropio : opciones.titulo.trimmed();
+        if (n == u"vfiltros")
+            return reporte.filtros;
+        if (n == u"vano")
+            return global.AnoTrabajo;
+        if (n == u"vmes")
+            return QString(QStringLiteral("MES: ") + opciones.nombreMes + QStringLiteral(" - ") + global.AnoTrabajo);
+        if (n == u"vdescripcion")
+            return SinSaltos(Columna(fila, "descrip"));
+        for (int i = 1; i <= 3; ++i) {
+            if (n == QStringLiteral("vfirma%1").arg(i))
+                return global.LeeVariable(QStringLiteral("GAF_FIRMA%1INF").arg(i));
+            if (n == QStringLiteral("vcargo%1").arg(i))
+                return global.LeeVariable(QStringLiteral("GAF_CARGO%1INF").arg(i));
+        }
+        if (!reporte.conAgrupacion)
+            return std::nullopt;
+        if (n == u"vagrupar")
+            return opciones.agrupacion != TAgrupacion::Ninguna;
+        if (n == u"vcodcuenta") {
+            const QString codigo = opciones.agrupacion == TAgrupacion::Cuenta  ? Columna(fila, "codcuenta")
+                                   : opciones.agrupacion == TAgrupacion::Grupo ? Columna(fila, "grupo")
+                                                                               : QString();
+            return codigo.isEmpty() ? QStringLiteral("00") : codigo;
+        }
+        if (n == u"vnomcuenta") {
+            if (opciones.agrupacion == TAgrupacion::Cuenta) {
+                const QString cuenta = Columna(fila, "cuenta");
+                return cuenta.isEmpty() ? QStringLiteral("Sin cuenta") : cuenta;
+            }
+            if (opciones.agrupacion == TAgrupacion::Grupo) {
+                const QString grupo = Columna(fila, "grupodesc");
+                return grupo.isEmpty() ? QStringLiteral("Sin Grupo Contable") : grupo;
+            }
+            return QString();
+        }
+        if (n == u"vnommayorcuenta")
+            return mayores(Columna(fila, "codigo"));
+        return std::nullopt;
+    };
+}
+
+bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QString& orden) {
+    try {
+        q.close();
+        q.clearFields();
+        q.setIndexFieldNames({});
+        q.setCommandText(sentencia.texto, sentencia.valores);
+        q.setReadOnly(true);
+        q.open();
+        q.fetchAll();
+        q.setIndexFieldNames(orden);
+        q.first();
+    } catch (const db::Error& e) {
+        q.close();
+        interaction::service().error(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,
+                     const TFabricaVariables& variables, const QString& alias, const TDestinoReporte& destino) {
+    TDatasetReporte filas(q);
+    return ImprimirArchivoReporte(global, impresion, {{alias, &filas}}, variables(filas), destino);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "app/U_Reporte.h"
+#include "platform/report/Report.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+class TGlobalC;
+
+namespace data {
+class ClientDataSet;
+}
+namespace report {
+class DataSource;
+}
+
+// The depreciation and cost reports share one pattern: a dialog whose controls make a
+// TOpcionesReporte; a statement built from them with the common conditions below, opened in the
+// shared dataset QGeneral (AbrirReporte); a layout printed over those rows with the report's own
+// variables and the common ones (ImprimirReporte), or a workbook written from them.
+
+// How the rows are grouped in the reports with the two grouping radios.
+enum class TAgrupacion { Ninguna, Cuenta, Grupo };
+
+// The asset type list: "Todos", "Bien Mueble", "Bien Inmueble".
+enum class TTipoBien { Todos, Mueble, Inmueble };
+
+// What the frame's controls hold. A range left at an empty start and "ZZ" selects every code.
+struct TOpcionesReporte {
+    QString articuloIni{};
+    QString articuloFin = QStringLiteral("ZZ");
+    QString grupoIni{};
+    QString grupoFin = QStringLiteral("ZZ");
+    QString cuentaIni{};
+    QString cuentaFin = QStringLiteral("ZZ");
+    QString servicioIni{};
+    QString servicioFin = QStringLiteral("ZZ");
+    TTipoBien tipo = TTipoBien::Todos;
+    // The month chosen, 1 to 12, and the text of its entry.
+    int mes = 1;
+    QString nombreMes = QStringLiteral("Enero");
+    // The final month of the reports between periods.
+    int mesFinal = 1;
+    QString nombreMesFinal = QStringLiteral("Enero");
+    bool niif = false;
+    bool incluirBodega = true;
+    QString titulo{};
+    TAgrupacion agrupacion = TAgrupacion::Cuenta;
+    bool detalle = true;
+    bool excluirDepreciados = false;
+    bool excluirCostoCero = false;
+    // The date pair, as typed (day first), and the options of the reports that have one.
+    QString fechaInicial{};
+    QString fechaFinal{};
+    bool mostrarDepreciacion = false;
+    bool incluirBajas = false;
+};
+
+// The date a masked entry holds (day first); empty when it shows no date at all, invalid when
+// what it shows is no date.
+QDate FechaDe(const QString& texto);
+bool FechaVacia(const QString& texto);
+
+// The months of the month lists, "Enero" to "Diciembre".
+const QStringList& NombresMeses();
+// The month list's position for a working month: "00" is January and "13" December.
+int PosicionMesTrabajo(const QString& mesTrabajo);
+
+// A statement being built: its text and its values in the order of their markers.
+struct TSentencia {
+    QString texto{};
+    QVariantList valores{};
+    // Appends " AND " + the condition, with its values.
+    void y(const QString& condicion, const QVariantList& v = {});
+    void agregar(const QString& parte, const QVariantList& v = {});
+    void agregar(const TSentencia& otra);
+};
+
+// The common conditions of the reports, their values bound, read from the options and the open
+// company at construction: the book (SALAJUSTES and VALORCOMP, or SALAJUSTESNIIF and
+// VALORCOMPNIIF with the NIIF switch), the user's permitted asset groups, the main warehouse's
+// service id ("-1" when GAF_SERBODEGA is empty or names no service) and the company type.
+// Columns and aliases are given by each report; `m` is the asset, `s` the balance row and `se` its
+// service.
+class TCondicionesReporte {
+public:
+    TCondicionesReporte(TGlobalC& global, const TOpcionesReporte& opciones);
+
+    const QString& Tabla() const noexcept { return m_tabla; }
+    const QString& ColumnaValor() const noexcept { return m_columnaValor; }
+    const QString& TipoEmpresa() const noexcept { return m_tipoEmpresa; }
+
+    // A range on `columna`, its entries trimmed: the start bounds when not blank; the end bounds
+    // when not blank, or, with `finSiempre` (asset groups and services), whenever it is not "ZZ".
+    static void Rango(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin,
+                      bool finSiempre = false);
+    void Articulos(TSentencia& s, const QString& columna = QStringLiteral("m.CODIGO")) const;
+    void Grupos(TSentencia& s, const QString& columna = QStringLiteral("gm.CODIGO")) const;
+    void Cuentas(TSentencia& s, const QString& columna = QStringLiteral("p.CODIGO")) const;
+    // Only the assets of the permitted groups; nothing for a user bound to no group (or ADMIN).
+    void Permitidos(TSentencia& s) const;
+    // Without "Incluir Articulos en Bodega": only balance rows in service, outside the main
+    // warehouse and outside any service kept as a warehouse.
+    void Bodega(TSentencia& s) const;
+    void Tipo(TSentencia& s) const;
+
+private:
+    const TOpcionesReporte& m_opciones;
+    QString m_tabla;
+    QString m_columnaValor;
+    QString m_usuarioRestringido;
+    QString m_bodega;
+    QString m_tipoEmpresa;
+};
+
+// The filter line of the monthly table and the summaries: for each range its label and
+// "Todos", its start alone (start and end equal without regard to case) or "start - end", followed
+// by seven blanks (eight after the last), then the type piece when there is one.
+struct TRangoFiltro {
+    QString etiqueta;
+    QString inicio;
+    QString fin;
+};
+QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien> tipo);
+
+// The name of the chart-of-accounts account whose code is the first four characters of a code
+// (empty when there is none), each looked up once for the life of the function.
+std::function<QString(const QString& codigo)> NombresMayores(TGlobalC& global);
+
+// The variables every report of the pattern answers, asked after the report's own ones (which
+// come first and may be empty): vnomemp, vnitemp, vtitulo (the title entry trimmed, or
+// `tituloPropio`), vfiltros, vano, vmes, vdescripcion, the signatories (read at each request),
+// the grouping variables and vnomMayorcuenta, all from the current row of `fila` (a column the
+// rows lack read as empty).
+struct TVariablesReporte {
+    QString tituloPropio;
+    QString filtros;
+    bool conAgrupacion = true;
+};
+report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
+                                         const TVariablesReporte& reporte, const report::DataSource& fila,
+                                         report::VariableHandler propias = {});
+
+// Opens the statement in `q`: closed, given the statement and its values, opened, every row
+// fetched, sorted on the client by `orden` (field names split by ";") and put on its first row.
+// A database error is shown with the database's text and the answer is false.
+bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QString& orden);
+
+// The variables of a print, made over the adapter the report moves through the rows.
+using TFabricaVariables = std::function<report::VariableHandler(const report::DataSource& fila)>;
+
+// Prints the rows open in `q` under `alias` through the program's print entry, with the variables
+// the factory makes over the rows being printed (a group footer reads the group's last row).
+bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,
+                     const TFabricaVariables& variables, const QString& alias = QStringLiteral("Data"),
+                     const TDestinoReporte& destino = {});

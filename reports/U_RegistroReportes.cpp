@@ -1,0 +1,15 @@
+#include "reports/U_RegistroReportes.h"
+
+#include "reports/U_RepDepreciadosTotalmente.h"
+#include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepResumenDepre.h"
+#include "reports/U_RepResumenDepreGasto.h"
+#include "reports/U_RepResumenDepreRango.h"
+
+void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
+    RegistrarRepResumenDepre(ventanas, global);
+    RegistrarRepResumenDepreRango(ventanas, global);
+    RegistrarRepResumenDepreGasto(ventanas, global);
+    RegistrarRepDeterioroXcc(ventanas, global);
+    RegistrarRepDepreciadosTotalmente(ventanas, global);
+}

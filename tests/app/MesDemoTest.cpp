@@ -1,0 +1,331 @@
+// A newcomer's month on the demonstration company, from a fresh installation: an asset, an entry,
+// the month's depreciation, an exit into service and the period lock with its voucher, each through
+// the program's own windows, menu and processes, with no database touched by the test.
+#include "app/U_AsesoresZarn.h"
+#include "app/U_CatalogoDemo.h"
+#include "app/U_DatosAc.h"
+#include "app/U_InstalacionDemo.h"
+#include "app/U_Lib.h"
+#include "app/U_PrincipalAc.h"
+#include "app/U_VerTexto.h"
+#include "documents/U_DatosDocumentos.h"
+#include "documents/U_Entradas.h"
+#include "documents/U_Salidas.h"
+#include "documents/U_VentanaDocumento.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/interaction/StubView.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/DBNavigator.h"
+#include "posting/U_Asientos.h"
+#include "posting/U_CierrePeriodo.h"
+#include "posting/U_ComprobanDepre.h"
+#include "posting/U_DepreciacionLineal.h"
+#include "posting/U_GlobalAC.h"
+#include "purchases/U_GlobalI.h"
+#include "register/U_DatosMaterial.h"
+#include "register/U_ReglasMaterial.h"
+#include "tests/support/DemoPrueba.h"
+#include "tests/support/Disposicion.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using B = ui::NavigateButton;
+const QString kClave = QStringLiteral("Demo-2024*");
+
+// A fresh machine: the demonstration installation made unattended, its company opened, ADMIN
+// logged in on the current month, the main window shown with the month's windows and processes
+// registered as the program registers them.
+class MesDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalC = &m_global;
+        ConectarAsientos(m_global);
+        AbrirDemo(m_global, m_inst, m_layouts, kClave);
+        if (HasFatalFailure())
+            return;
+        m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_ac);
+        m_principal = std::make_unique<TPrincipalAc>(m_global, m_ac, m_gi);
+        RegistrarEntradas(m_principal->Ventanas(), m_global, m_ac, *m_documentos);
+        RegistrarSalidas(m_principal->Ventanas(), m_global, m_ac, *m_documentos);
+        m_principal->Ventanas().RegistrarProceso(QStringLiteral("DepreciacionLineal"),
+                                                 [this] { DepreciacionLineal(m_global, m_ac); });
+        RegistrarComprobanDepre(m_ventanas, m_comprobante);
+        m_principal->Ventanas().RegistrarProceso(QStringLiteral("BloquearPeriodo"), [this] {
+            BloquearPeriodo(
+                m_global, m_ac, m_comprobante, [] { interaction::service().showModal(QStringLiteral("Tcomprodepre")); },
+                [this] { m_principal->MostrarPeriodo(); });
+        });
+        m_principal->AbrirArchivos(true);
+        m_principal->MostrarPeriodo();
+        MostrarActiva(*m_principal);
+    }
+    void TearDown() override {
+        m_principal.reset();
+        GlobalC = nullptr;
+        qunsetenv(TInstalacionDemo::VariableClave);
+    }
+
+    // The document window of the menu item, opened from the main window.
+    template <class V> V& documento(const char* clase) {
+        m_principal->Accion(QString::fromLatin1(clase))->trigger();
+        auto* v = qobject_cast<V*>(m_principal->Ventanas().Existente(QString::fromLatin1(clase)));
+        EXPECT_NE(v, nullptr) << clase;
+        MostrarActiva(*v);
+        return *v;
+    }
+    QString mensajes() const { return m_ui.messageTexts().join(QStringLiteral(" | ")); }
+    // Those and the warnings file of the last process.
+    QString conAdvertencias() const {
+        QFile archivo(m_global.ArchivoAdvertencias());
+        return mensajes() + QStringLiteral(" || ") +
+               (archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(archivo.readAll()) : QString());
+    }
+    QVariant empresa(const QString& sql, std::initializer_list<QVariant> valores = {}) {
+        return m_datos.BDActual.scalar(sql, valores);
+    }
+    QVariant contable(const QString& sql, std::initializer_list<QVariant> valores = {}) {
+        db::Attachment conta(
+            TRutas::Unir(m_inst, QStringLiteral("datos/") + TInstalacionDemo::ArchivoContable(m_hoy.year())),
+            m_datos.Credenciales());
+        conta.open();
+        return conta.scalar(sql, valores);
+    }
+
+    const QDate m_hoy = QDate::currentDate();
+    testsupport::TempFolder m_folder;
+    QString m_inst = m_folder.file(QStringLiteral("Bienor"));
+    QString m_layouts = m_folder.file(QStringLiteral("layouts"));
+    interaction::ModalWindows m_ventanas;
+    ConVentanas m_ui{m_ventanas};
+    interaction::ScopedService m_scope{m_ui};
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    TGLobalAC m_ac;
+    TGlobalI m_gi;
+    TDatosAc m_datosAc{m_datos};
+    TReglasMaterial m_reglas{m_datosAc, m_global};
+    TComprobanteDepreciacion m_comprobante{m_global, TGeneradoresComprobante::DelMotor(m_ac)};
+    std::unique_ptr<TDatosDocumentos> m_documentos;
+    std::unique_ptr<TPrincipalAc> m_principal;
+};
+
+TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
+    const QString mes = TLib::CerosIzq(m_hoy.month(), 2);
+    // A new asset saved on the card's record: a second chair, not yet in service.
+    interaction::StubView tarjeta;
+    for (const char* caja :
+         {"edvutil",      "edvutilNIIF",    "edSalvamento", "edSalvamentoNIIF", "Edservicio",     "EdGrupmat",
+          "EdGcmat",      "EdGcmatNIIF",    "EdNitTer",     "Edproveedor",      "EdAdminstrador", "cmbtipo",
+          "Edubicacion",  "Edubicacion2",   "cmbestado",    "CMBDEPRE",         "CmbMatricula",   "Edajustexinf",
+          "EdAumento",    "EdDisminucion",  "EdAjusteaDep", "Eddepreciacion",   "cmbTipoHV",      "edTipoEquipo",
+          "Edcodidentif", "Edescritura",    "Ednotaria",    "Edmatricula",      "Edarea",         "Edcedula",
+          "Edmunicipio",  "Eddepartamento", "Edmunicipio2", "Eddepartamento2",  "EdCampo1",       "DBDesmat",
+          "DBSerial"})
+        tarjeta.addBox(QString::fromLatin1(caja));
+    tarjeta.addPage(TVentanaMaterial::PaginaCompra).addPage(TVentanaMaterial::PaginaGenerales);
+    m_reglas.VentanaMaterial = {&tarjeta, [] {}};
+    data::ClientDataSet& activos = m_datosAc.TMaterial;
+    AbrirConsulta(activos,
+                  ConsultaMaterial(m_hoy.year(), mes, QStringLiteral("M.MATID > 1"), {}, QStringLiteral("M.CODIGO")));
+    activos.append();
+    activos.setValue(u"CODIGO", QStringLiteral("000004"));
+    activos.setValue(u"DESMAT", QStringLiteral("SILLA INTERLOCUTORA"));
+    activos.setValue(u"VALORCOMP", 300000.0);
+    activos.setValue(u"FECCOMPRA", QDateTime(m_hoy, QTime(0, 0)));
+    for (const auto& [caja, texto] :
+         {std::pair{"edvutil", "60"}, std::pair{"EdGcmat", "1665"}, std::pair{"EdGrupmat", "01"},
+          std::pair{"cmbtipo", "Bien Mueble"}, std::pair{"cmbestado", "Bueno"}, std::pair{"Edubicacion", "01"},
+          std::pair{"Edproveedor", "900123456"}})
+        tarjeta.setText(QString::fromLatin1(caja), QString::fromUtf8(texto));
+    activos.post();
+    ASSERT_EQ(mensajes(), QString());
+    const int nuevo = empresa(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = '000004'")).toInt();
+    ASSERT_GT(nuevo, 0);
+
+    // The entry of the donation into the main warehouse, its line imported, posted with its voucher.
+    {
+        TEntradas& v = documento<TEntradas>("TEntradas");
+        v.DBNavigator->btnClick(B::Insert);
+        ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
+        QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
+        QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+        v.Recibido->Caja->setText(QStringLiteral("79123456"));
+        v.cmbtipo->setCurrentText(QStringLiteral("Donaciones"));
+        v.DBNavigator->btnClick(B::Post);
+        ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
+        v.BtnImportar->click();
+        ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
+        // The purchase value of the line, typed.
+        if (v.ModoListaDe())
+            v.btnListaDe->click();
+        v.DBNavigatorDe->btnClick(B::Edit);
+        ASSERT_EQ(v.DataSetDe()->state(), data::State::Edit) << mensajes().toStdString();
+        v.DBCostou->setFocus();
+        v.DBCostou->selectAll();
+        QTest::keyClicks(v.DBCostou, QStringLiteral("300000"));
+        v.DBNavigatorDe->btnClick(B::Post);
+        ASSERT_EQ(v.DataSetDe()->state(), data::State::Browse) << mensajes().toStdString();
+        EXPECT_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 300000.0);
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
+        v.close();
+    }
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 1) << "the entry's voucher";
+
+    // The new chair goes from the warehouse into the administrative service.
+    {
+        TSalidas& v = documento<TSalidas>("TSalidas");
+        v.DBNavigator->btnClick(B::Insert);
+        ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
+        QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
+        QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+        v.cmbtiposal->setCurrentText(QStringLiteral("A Servicio"));
+        v.Servicio->Caja->setText(UCatalogoDemo::ServicioAdministracion);
+        v.Recibido->Caja->setText(QStringLiteral("79123456"));
+        v.DBNavigator->btnClick(B::Post);
+        ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
+        v.DBNavigatorDe->btnClick(B::Insert);
+        QTest::keyClicks(v.EdArticulo, QStringLiteral("000004"));
+        QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+        v.DBNavigatorDe->btnClick(B::Post);
+        ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
+        v.close();
+    }
+    EXPECT_EQ(empresa(QStringLiteral("SELECT S.CODSERVI FROM SALAJUSTES A JOIN SERVICIO S ON S.SERVICIOID = "
+                                     "A.SERVICIOID WHERE A.MATID = ? AND A.ANO = ? AND A.MES = ?"),
+                      {nuevo, m_hoy.year(), mes})
+                  .toString()
+                  .trimmed(),
+              UCatalogoDemo::ServicioAdministracion);
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 2) << "the exit's voucher";
+
+    // The month's depreciation from the menu.
+    m_ui.clearCalls();
+    m_ui.answer(interaction::Result::Yes);
+    m_principal->Accion(QStringLiteral("DepreciacionLineal"))->trigger();
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Operación Exitosa!!"))) << mensajes().toStdString();
+    // 1,800,000, 600,000 and 900,000 over 120 months, and the new chair's 300,000 over 60 months
+    // for the days from its purchase on (the 31st counted as the 30th).
+    const int dias = 31 - std::min(m_hoy.day(), 30);
+    const double depreciacion =
+        empresa(QStringLiteral("SELECT SUM(DEPRECIACION) FROM SALAJUSTES WHERE ANO = ? AND MES = ?"),
+                {m_hoy.year(), mes})
+            .toDouble();
+    EXPECT_NEAR(depreciacion, 15000 + 5000 + 7500 + std::round(5000.0 * dias / 30 * 100) / 100, 0.005);
+
+    // The lock with its voucher; the next month is created.
+    m_ui.clearCalls();
+    m_ui.answer(interaction::Result::Yes);
+    AlMostrarModal([](QWidget& dialogo) {
+        Hijo<QPushButton>(dialogo, "BtnAceptar")->click();
+        // A refused voucher leaves the dialog open: it is closed so that the test goes on.
+        if (dialogo.isVisible())
+            qobject_cast<QDialog*>(&dialogo)->reject();
+    });
+    m_ui.answer(interaction::Result::Yes);
+    m_principal->Accion(QStringLiteral("BloquearPeriodo"))->trigger();
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Operacion Terminada con Exito")))
+        << conAdvertencias().toStdString();
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_PERIODOCERRADO")), mes);
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE CODCOMP = 'CC' AND NUMERO = ?"),
+                       {QString(QStringLiteral("ACTDEP") + mes)})
+                  .toInt(),
+              1);
+    EXPECT_NEAR(contable(QStringLiteral("SELECT SUM(D.VALORTRA) FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID JOIN "
+                                        "PLANCUENTAS P ON P.PUCID = D.PUCID WHERE M.NUMERO = ? AND P.CODIGO = ? AND "
+                                        "D.TIPOCD = 'D'"),
+                         {QString(QStringLiteral("ACTDEP") + mes), UCatalogoDemo::CuentaDepreciacionGasto})
+                    .toDouble(),
+                depreciacion, 0.005);
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Periodo Creado Con Exito!!"))) << mensajes().toStdString();
+}
+
+// Shows the window at its default size and gives what a user would see wrong in it. With
+// BIENOR_CAPTURAS set, the window is also saved there as a PNG picture.
+QStringList revisar(QWidget& ventana, const QString& nombre) {
+    if (!ventana.isVisible())
+        MostrarActiva(ventana);
+    QCoreApplication::processEvents();
+    const QString carpeta = qEnvironmentVariable("BIENOR_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        ventana.grab().save(carpeta + u'/' + nombre + QStringLiteral(".png"));
+    }
+    return disposicion::Faltas(ventana);
+}
+
+// The windows of the month, at their default size on the demonstration company: no control cut,
+// overlapping or shown twice, every bound box as long as its column.
+TEST_F(MesDemoTest, TheMonthsWindowsShowEveryControlWhole) {
+    EXPECT_EQ(revisar(*m_principal, QStringLiteral("TPrincipalAc")), QStringList());
+    std::vector<std::pair<QString, QWidget*>> ventanas;
+    for (const char* clase : {"TEntradas", "TSalidas"}) {
+        m_principal->Accion(QString::fromLatin1(clase))->trigger();
+        ventanas.emplace_back(QString::fromLatin1(clase),
+                              m_principal->Ventanas().Existente(QString::fromLatin1(clase)));
+    }
+    Tcomprodepre comprobante(m_comprobante);
+    comprobante.FormShow();
+    TVerTexto texto;
+    texto.Mostrar(m_global.ArchivoAdvertencias());
+    TAsesoresZarn asesores;
+    ventanas.emplace_back(QStringLiteral("Tcomprodepre"), &comprobante);
+    ventanas.emplace_back(QStringLiteral("TVerTexto"), &texto);
+    ventanas.emplace_back(QStringLiteral("TAsesoresZarn"), &asesores);
+    for (const auto& [nombre, ventana] : ventanas) {
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_NE(ventana, nullptr);
+        EXPECT_EQ(revisar(*ventana, nombre), QStringList());
+        if (auto* documento = qobject_cast<TfrmDocumento*>(ventana)) {
+            // The record panels of both parts.
+            if (documento->ModoLista())
+                documento->btnLista->click();
+            if (documento->ModoListaDe())
+                documento->btnListaDe->click();
+            EXPECT_EQ(revisar(*ventana, nombre + QStringLiteral("-registro")), QStringList());
+        }
+        ventana->close();
+    }
+}
+
+// Every account column of the demonstration group names an account that both charts hold.
+TEST_F(MesDemoTest, TheDemoGroupNamesAnAccountOfBothChartsInEveryColumn) {
+    db::Statement columnas(
+        m_datos.BDActual, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME "
+                                         "= 'GCMAT' AND (RDB$FIELD_NAME STARTING WITH 'CTA_' OR RDB$FIELD_NAME = "
+                                         "'ENTRADADONACR')"));
+    columnas.execute();
+    int vistas = 0;
+    while (columnas.next()) {
+        const QString columna = columnas.asString(0);
+        SCOPED_TRACE(columna.toStdString());
+        ++vistas;
+        const QString codigo =
+            empresa(QStringLiteral("SELECT P.CODIGO FROM GCMAT G JOIN PLANCUENTAS P ON P.PUCID = G.") + columna +
+                        QStringLiteral(" WHERE G.CODIGO = ?"),
+                    {UCatalogoDemo::GrupoContable})
+                .toString();
+        ASSERT_FALSE(codigo.isEmpty());
+        EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = ?"), {codigo}).toInt(), 1);
+    }
+    EXPECT_GT(vistas, 70);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "platform/report/DataSource.h"
+#include "reports/U_MarcoReporte.h"
+#include "tests/support/InformePrueba.h"
+#include "tests/support/VistaPdf.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using interaction::MessageKind;
+
+class MarcoReporteTest : public InformePrueba {
+protected:
+    // The codes of the assets the conditions added by `condiciones` leave.
+    QStringList codigos(const std::function<void(TSentencia&)>& condiciones) {
+        TSentencia s;
+        s.agregar(QStringLiteral("SELECT m.CODIGO FROM MATERIAL m INNER JOIN SALAJUSTES s ON s.MATID = m.MATID"
+                                 " AND s.ANO = 2024 AND s.MES = '03' INNER JOIN SERVICIO se ON se.SERVICIOID ="
+                                 " s.SERVICIOID LEFT JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID WHERE 1 = 1"));
+        condiciones(s);
+        s.agregar(QStringLiteral(" ORDER BY 1"));
+        EXPECT_TRUE(AbrirReporte(m_datos.QGeneral, s, QStringLiteral("CODIGO")));
+        return Columna(m_datos.QGeneral, "CODIGO");
+    }
+};
+
+TEST_F(MarcoReporteTest, RangesBoundAsTypedTrimmedWithTheGroupAndServiceEndsBoundingUnlessZZ) {
+    const struct {
+        const char *inicio, *fin;
+        bool finSiempre;
+        const char* esperados;
+    } casos[] = {
+        {"", "ZZ", false, "A001 A002 A003 A004 A005 A006 A007 A008 A009 A010 A011 A012 A013"},
+        {" A002 ", " A003", false, "A002 A003"},
+        {"A011", "", false, "A011 A012 A013"},
+        {"", "", true, ""},
+        {"A012", "ZZ", true, "A012 A013"},
+        {"A'01", "A'02", false, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + "|" + c.fin);
+        const QStringList obtenidos = codigos([&](TSentencia& s) {
+            TCondicionesReporte::Rango(s, QStringLiteral("m.CODIGO"), QString::fromLatin1(c.inicio),
+                                       QString::fromLatin1(c.fin), c.finSiempre);
+        });
+        EXPECT_EQ(obtenidos.join(u' '), QString::fromLatin1(c.esperados));
+    }
+    TOpcionesReporte o;
+    o.grupoIni = QStringLiteral("GM02");
+    const TCondicionesReporte condiciones(m_global, o);
+    EXPECT_EQ(codigos([&](TSentencia& s) { condiciones.Grupos(s); }), QStringList{QStringLiteral("A012")})
+        << "an untouched group end sets no bound";
+}
+
+TEST_F(MarcoReporteTest, PermittedGroupsWarehouseAndTypeConditions) {
+    TOpcionesReporte o;
+    {
+        const TCondicionesReporte admin(m_global, o);
+        EXPECT_EQ(codigos([&](TSentencia& s) { admin.Permitidos(s); }).size(), 13) << "ADMIN sees every group";
+    }
+    restringir();
+    {
+        const TCondicionesReporte ana(m_global, o);
+        EXPECT_FALSE(codigos([&](TSentencia& s) { ana.Permitidos(s); }).contains(QStringLiteral("A012")));
+        EXPECT_EQ(codigos([&](TSentencia& s) { ana.Permitidos(s); }).size(), 12);
+    }
+    o.incluirBodega = false;
+    for (const char* bodega : {"B00", ""}) {
+        SCOPED_TRACE(bodega);
+        m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QString::fromLatin1(bodega));
+        // The main warehouse row of A004 is also out of service; both leave it out.
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'S' WHERE MATID = 104"));
+        const TCondicionesReporte c(m_global, o);
+        const QStringList quedan = codigos([&](TSentencia& s) { c.Bodega(s); });
+        EXPECT_FALSE(quedan.contains(QStringLiteral("A012"))) << "a service kept as a warehouse";
+        EXPECT_EQ(quedan.contains(QStringLiteral("A004")), *bodega == '\0') << "the main warehouse by its id";
+        m_datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET ENSERVICIO = 'N' WHERE MATID = 104"));
+        EXPECT_FALSE(codigos([&](TSentencia& s) { c.Bodega(s); }).contains(QStringLiteral("A004"))) << "out of service";
+    }
+    o.tipo = TTipoBien::Inmueble;
+    const TCondicionesReporte inmuebles(m_global, o);
+    EXPECT_EQ(codigos([&](TSentencia& s) { inmuebles.Tipo(s); }), QStringList{QStringLiteral("A003")});
+}
+
+TEST_F(MarcoReporteTest, TheFilterLineNamesEachRangeAndTheType) {
+    const struct {
+        const char *ini1, *fin1, *ini2, *fin2;
+        TTipoBien tipo;
+        const char* texto;
+    } casos[] = {
+        {"", "ZZ", "", "ZZ", TTipoBien::Todos, "Bienes: Todos       Codigo Contable: Todos        Tipo Bien: Todos "},
+        {"A05", "a05", "1685", "1686", TTipoBien::Mueble,
+         "Bienes: A05       Codigo Contable: 1685 - 1686        Tipo Bien: Muebles "},
+        {"", "B", "16", "16", TTipoBien::Inmueble,
+         "Bienes:  - B       Codigo Contable: 16        Tipo Bien: InMuebles "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoFiltros(
+                      {{QStringLiteral("Bienes: "), QString::fromLatin1(c.ini1), QString::fromLatin1(c.fin1)},
+                       {QStringLiteral("Codigo Contable: "), QString::fromLatin1(c.ini2), QString::fromLatin1(c.fin2)}},
+                      c.tipo),
+                  QString::fromLatin1(c.texto));
+    }
+}
+
+TEST_F(MarcoReporteTest, CommonVariablesReadTheCurrentRowAndAMissingColumnIsEmpty) {
+    m_global.GrabaVariable(QStringLiteral("GAF_FIRMA2INF"), QStringLiteral("LUISA PEREZ"));
+    report::MemoryDataSource filas(
+        {QStringLiteral("codcuenta"), QStringLiteral("cuenta"), QStringLiteral("grupo"), QStringLiteral("grupodesc"),
+         QStringLiteral("codigo"), QStringLiteral("DESCRIP")},
+        {{QStringLiteral("168501"), QStringLiteral("DEP EDIF"), QStringLiteral("GC01"), QStringLiteral("EQUIPO"),
+          QStringLiteral("168501"), QStringLiteral(" Mesa,\r\n\tgrande ")},
+         {QString(), QString(), QString(), QString(), QStringLiteral("99"), QVariant()}});
+    TOpcionesReporte o;
+    o.nombreMes = QStringLiteral("Marzo");
+    const struct {
+        TAgrupacion agrupacion;
+        int fila;
+        const char *variable, *valor;
+    } casos[] = {
+        {TAgrupacion::Cuenta, 0, "vcodcuenta", "168501"},
+        {TAgrupacion::Cuenta, 0, "vnomcuenta", "DEP EDIF"},
+        {TAgrupacion::Cuenta, 1, "vcodcuenta", "00"},
+        {TAgrupacion::Cuenta, 1, "vnomcuenta", "Sin cuenta"},
+        {TAgrupacion::Grupo, 0, "vcodcuenta", "GC01"},
+        {TAgrupacion::Grupo, 0, "vnomcuenta", "EQUIPO"},
+        {TAgrupacion::Grupo, 1, "vcodcuenta", "00"},
+        {TAgrupacion::Grupo, 1, "vnomcuenta", "Sin Grupo Contable"},
+        {TAgrupacion::Ninguna, 0, "vcodcuenta", "00"},
+        {TAgrupacion::Ninguna, 0, "vnomcuenta", ""},
+        {TAgrupacion::Cuenta, 0, "vnomMayorcuenta", "DEPRECIACION ACUMULADA"},
+        {TAgrupacion::Cuenta, 1, "vnomMayorcuenta", ""},
+        {TAgrupacion::Cuenta, 0, "vdescripcion", "Mesa grande"},
+        {TAgrupacion::Cuenta, 1, "vdescripcion", ""},
+        {TAgrupacion::Cuenta, 0, "vmes", "MES: Marzo - 2024"},
+        {TAgrupacion::Cuenta, 0, "vtitulo", "TITULO PROPIO"},
+        {TAgrupacion::Cuenta, 0, "vfirma2", "LUISA PEREZ"},
+        {TAgrupacion::Cuenta, 0, "vnomemp", "MUNICIPIO DE PRUEBA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.variable) + " " + std::to_string(c.fila));
+        o.agrupacion = c.agrupacion;
+        const report::VariableHandler v =
+            VariablesComunes(m_global, o, {.tituloPropio = QStringLiteral("TITULO PROPIO")}, filas);
+        filas.seek(c.fila);
+        EXPECT_EQ(v(QString::fromLatin1(c.variable)).value_or(QVariant()).toString(), QString::fromUtf8(c.valor));
+    }
+    o.titulo = QStringLiteral("  OTRO TITULO ");
+    const report::VariableHandler v =
+        VariablesComunes(m_global, o, {.tituloPropio = QStringLiteral("TITULO PROPIO"), .conAgrupacion = false}, filas,
+                         [](const QString& n) -> std::optional<QVariant> {
+                             if (n == u"vpropia")
+                                 return QStringLiteral("PROPIA");
+                             return std::nullopt;
+                         });
+    EXPECT_EQ(v(QStringLiteral("vtitulo"))->toString(), QStringLiteral("OTRO TITULO"));
+    EXPECT_EQ(v(QStringLiteral("vpropia"))->toString(), QStringLiteral("PROPIA"));
+    EXPECT_FALSE(v(QStringLiteral("vagrupar")).has_value()) << "a report without grouping";
+    EXPECT_FALSE(v(QStringLiteral("vdesconocida")).has_value());
+}
+
+TEST_F(MarcoReporteTest, AnOpeningErrorIsShownAndLeavesTheRowsClosed) {
+    EXPECT_FALSE(AbrirReporte(m_datos.QGeneral, {QStringLiteral("SELECT NADA FROM MATERIAL")}, {}));
+    EXPECT_FALSE(m_datos.QGeneral.isActive());
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("NADA"))) << m_ui.messages()[0].text.toStdString();
+}
+
+TEST_F(MarcoReporteTest, ThePrintEntryLooksInEspecificosFirstWhenAskedAndTellsAMissingLayoutInItsBox) {
+    VistaPdf vista(m_folder.file(QStringLiteral("vista.pdf")));
+    interaction::ScopedService alcance(vista);
+    const QString archivo = QStringLiteral("RepAF_Prueba.fr3");
+    const auto escribir = [&](const QString& ruta, const char* texto) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><report format=\"bienor-report\" version=\"1\" "
+                           "name=\"P\"><page paper=\"A4\"/><title height=\"6\"><text x=\"0\" y=\"0\" width=\"100\" "
+                           "height=\"5\">") +
+                texto + "</text></title></report>");
+    };
+    QDir(m_folder.path()).mkdir(QStringLiteral("ESPECIFICOS"));
+    escribir(m_folder.file(QStringLiteral("ESPECIFICOS/repaf_prueba.FR3")), "COPIA ESPECIFICA");
+    escribir(m_folder.file(archivo), "COPIA GENERAL");
+    const struct {
+        bool especificos;
+        const char* texto;
+    } busquedas[] = {{true, "COPIA ESPECIFICA"}, {false, "COPIA GENERAL"}};
+    for (const auto& b : busquedas) {
+        SCOPED_TRACE(b.texto);
+        vista.m_textos.clear();
+        EXPECT_TRUE(ImprimirArchivoReporte(
+            m_global,
+            {.archivo = archivo, .nombre = QStringLiteral("Nombre - ") + archivo, .especificos = b.especificos}, {},
+            {}));
+        ASSERT_EQ(vista.m_textos.size(), 1);
+        EXPECT_TRUE(vista.m_textos[0].contains(QString::fromLatin1(b.texto)));
+    }
+    EXPECT_EQ(vista.m_nombres.last(), QStringLiteral("Nombre - RepAF_Prueba.fr3"));
+
+    QFile::remove(m_folder.file(archivo));
+    const struct {
+        TCajaFaltante caja;
+        MessageKind tipo;
+    } cajas[] = {{TCajaFaltante::Error, MessageKind::Error},
+                 {TCajaFaltante::Advertencia, MessageKind::Warning},
+                 {TCajaFaltante::Informacion, MessageKind::Information}};
+    for (const auto& c : cajas) {
+        vista.clearCalls();
+        vista.m_textos.clear();
+        EXPECT_FALSE(ImprimirArchivoReporte(m_global,
+                                            {.archivo = archivo,
+                                             .faltante = QStringLiteral("No se encuentra el archivo "),
+                                             .caja = c.caja,
+                                             .especificos = false},
+                                            {}, {}));
+        ASSERT_EQ(vista.messages().size(), 1u);
+        EXPECT_EQ(vista.messages()[0].kind, c.tipo);
+        EXPECT_EQ(vista.messages()[0].text, QStringLiteral("No se encuentra el archivo RepAF_Prueba.fr3"));
+        EXPECT_TRUE(vista.m_textos.isEmpty());
+    }
+}
+
+} // namespace

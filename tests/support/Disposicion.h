@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DBControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStringList>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+// What a user would see wrong in a window shown at its default size: visible controls that
+// overlap, a caption, button text or column title wider than its control, a field bound to two
+// visible boxes, a bound text box that takes fewer or more characters than its column holds. One
+// line per fault, naming the controls by object name (or class and text).
+namespace disposicion {
+
+inline QString Nombre(const QWidget* w) {
+    QString texto;
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        texto = l->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        texto = b->text();
+    const QString nombre =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return texto.isEmpty() ? nombre : nombre + QStringLiteral(" \"") + texto + u'"';
+}
+
+// Inside a compound control (a list's editor, a grid's cells, a spin box's editor): not checked on
+// its own.
+inline bool DentroDeCompuesto(const QWidget* w, const QWidget* ventana) {
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
+            qobject_cast<const QPlainTextEdit*>(p) || qobject_cast<const QTextEdit*>(p))
+            return true;
+    return false;
+}
+
+// The controls a user reads or types into: labels with text, buttons, boxes, lists and grids.
+inline bool EsControl(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return !l->text().isEmpty() || l->pixmap().isNull() == false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+// The part of the control the user sees, in the window's coordinates (clipped by every parent).
+inline QRect Visible(const QWidget* w, const QWidget* ventana) {
+    QRect r(w->mapTo(ventana, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        r &= QRect(p->mapTo(ventana, QPoint(0, 0)), p->size());
+    return r;
+}
+
+// Inside a window of its own within this one (a document in the main window's area).
+inline bool EnOtraVentana(const QWidget* w, const QWidget* ventana) {
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p))
+            return true;
+    return false;
+}
+
+inline QList<QWidget*> Controles(QWidget& ventana) {
+    QList<QWidget*> controles;
+    for (QWidget* w : ventana.findChildren<QWidget*>())
+        if (w->isVisibleTo(&ventana) && !w->isWindow() && EsControl(w) && !DentroDeCompuesto(w, &ventana) &&
+            !EnOtraVentana(w, &ventana) && !Visible(w, &ventana).isEmpty())
+            controles << w;
+    return controles;
+}
+
+// The width a control's text needs beside what the control itself takes.
+inline int AnchoNecesario(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->wordWrap() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+            return 0;
+        QString texto = l->text();
+        texto.remove(u'&');
+        return l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin() + 2 * l->indent();
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return w->sizeHint().width();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        QString texto = b->text();
+        texto.remove(u'&');
+        if (texto.isEmpty())
+            return 0;
+        if (const auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return 0;
+        const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        // What the style itself asks for the text, when that is less than the estimate.
+        return std::min(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(texto) + icono +
+                                                   2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b));
+    }
+    return 0;
+}
+
+inline QStringList Faltas(QWidget& ventana) {
+    QStringList faltas;
+    const QList<QWidget*> controles = Controles(ventana);
+    // Overlaps: no two controls share visible area.
+    for (qsizetype i = 0; i < controles.size(); ++i)
+        for (qsizetype j = i + 1; j < controles.size(); ++j) {
+            const QWidget* a = controles[i];
+            const QWidget* b = controles[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect comun = Visible(a, &ventana) & Visible(b, &ventana);
+            if (comun.width() > 1 && comun.height() > 1)
+                faltas << QStringLiteral("se cruzan: ") + Nombre(a) + QStringLiteral(" y ") + Nombre(b);
+        }
+    // Texts that do not fit their control.
+    for (const QWidget* w : controles) {
+        const int necesario = AnchoNecesario(w);
+        if (necesario > w->width())
+            faltas << QStringLiteral("texto cortado: ") + Nombre(w) +
+                          QStringLiteral(" (%1 de %2)").arg(w->width()).arg(necesario);
+        if (const auto* tabla = qobject_cast<const QTableView*>(w)) {
+            const QHeaderView* titulos = tabla->horizontalHeader();
+            for (int c = 0; c < titulos->count(); ++c)
+                if (!titulos->isSectionHidden(c) && titulos->sectionSize(c) < titulos->sectionSizeHint(c))
+                    faltas << QStringLiteral("título cortado: ") + Nombre(w) + QStringLiteral(" columna \"") +
+                                  tabla->model()->headerData(c, Qt::Horizontal).toString() + u'"';
+        }
+    }
+    // A field shown in two visible boxes; a bound text box as wide as its column.
+    QSet<std::pair<const data::ClientDataSet*, int>> vistos;
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        const ui::FieldLink* enlace = nullptr;
+        if (const auto* e = qobject_cast<const ui::DBEdit*>(w))
+            enlace = &e->link();
+        else if (const auto* m = qobject_cast<const ui::DBMemo*>(w))
+            enlace = &m->link();
+        else if (const auto* c = qobject_cast<const ui::DBCheckBox*>(w))
+            enlace = &c->link();
+        else if (const auto* l = qobject_cast<const ui::DBComboBox*>(w))
+            enlace = &l->link();
+        if (!enlace || !enlace->dataSet() || enlace->fieldIndex() < 0 || !w->isVisibleTo(&ventana) ||
+            EnOtraVentana(w, &ventana))
+            continue;
+        const std::pair<const data::ClientDataSet*, int> campo{enlace->dataSet(), enlace->fieldIndex()};
+        const QString nombreCampo = enlace->dataSet()->fieldDef(enlace->fieldIndex()).name;
+        if (vistos.contains(campo))
+            faltas << QStringLiteral("campo dos veces: ") + nombreCampo + QStringLiteral(" en ") + Nombre(w);
+        vistos.insert(campo);
+        const auto* caja = qobject_cast<const ui::DBEdit*>(w);
+        const data::FieldDef& definicion = enlace->dataSet()->fieldDef(enlace->fieldIndex());
+        const int ancho = definicion.role == data::FieldRole::Data ? definicion.size : 0;
+        if (caja && ancho > 0 && caja->inputMask().isEmpty() && (caja->maxLength() != ancho || caja->validator()))
+            faltas << QStringLiteral("largo de ") + Nombre(w) +
+                          QStringLiteral(": %1, columna %2 de %3").arg(caja->maxLength()).arg(nombreCampo).arg(ancho);
+    }
+    return faltas;
+}
+
+} // namespace disposicion
