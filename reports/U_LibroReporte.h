@@ -35,7 +35,7 @@ public:
     void Numero(double valor, const sheet::CellStyle& estilo = {});
     // Puts the cursor on a cell.
     void Ir(const QString& direccion);
-    // One cell over the range ("A1:C1") holding the text.
+    // One cell over a range of cells (the first row's first three, say) holding the text.
     void Combinar(const QString& rango, const QString& texto, const sheet::CellStyle& estilo = {});
     // The width of a column ("A") in characters.
     void Ancho(const QString& columna, double ancho);

@@ -34,7 +34,7 @@ struct ConfigSimple {
 };
 
 // A company of type "P" with two auxiliary accounts (1110.05, 2367.01) and one that is not
-// (1110), the concept group "GC", the concept "C1" of it, the bank "B1" on 1110.05, the third
+// (1110), the concept group "GC", one concept of that group, the bank "B1" on 1110.05, the third
 // party 900 and the branches "01" and "02"; ANA holds every right of the purchase catalogues.
 class CatalogosComprasTest : public RegistroPrueba {
 protected:

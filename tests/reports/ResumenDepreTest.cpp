@@ -220,7 +220,7 @@ TEST_F(LibroResumenDepreTest, TheDetailSheetHasItsHeadingGroupsLinesAndTotals) {
         EXPECT_EQ(h.cell(4, c).text, QString::fromUtf8(titulos[c]));
         EXPECT_NEAR(h.columnWidth(c).value_or(0), c == 1 ? 58 : 21, 1) << c;
     }
-    // 168501: A001 A004 A005 A008 A010-C1 A012, then 168502: A002.
+    // The first account's assets in code order, the component of A010 among them, then the second account's.
     EXPECT_EQ(texto(h, "A6"), QStringLiteral("168501"));
     EXPECT_EQ(texto(h, "B6"), QStringLiteral("DEP EDIFICACIONES"));
     EXPECT_TRUE(h.cell(QStringLiteral("A6")).style.bold);
