@@ -94,7 +94,8 @@ TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted) {
 
 // A row another connection holds: the second writer waits no longer than its attachment's bound,
 // fails as a lock time-out and leaves the row as the holder has it; once the holder is done the
-// row is free again.
+// row is free again. The engine counts the bound in whole seconds on a clock of its own, so a bound
+// of two seconds waits more than one.
 TEST_P(DatabaseTest, AWriterMeetingARowHeldElsewhereWaitsOnlyItsBound) {
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, CODIGO) VALUES (1, 'A')"));
     db::Attachment otra(m_db->location(), m_db->credentials());
@@ -102,7 +103,7 @@ TEST_P(DatabaseTest, AWriterMeetingARowHeldElsewhereWaitsOnlyItsBound) {
     db::Transaction tenedora(otra);
     db::Statement(otra, QStringLiteral("UPDATE TRANSA SET CODIGO = 'OTRA' WHERE TRANSAID = 1")).execute(tenedora);
 
-    db::setLockTimeout(1);
+    db::setLockTimeout(2);
     QElapsedTimer reloj;
     reloj.start();
     try {
@@ -111,8 +112,8 @@ TEST_P(DatabaseTest, AWriterMeetingARowHeldElsewhereWaitsOnlyItsBound) {
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isUpdateConflict()) << e.message().toStdString();
     }
-    EXPECT_GE(reloj.elapsed(), 300) << "it did wait";
-    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_GE(reloj.elapsed(), 700) << "it did wait";
+    EXPECT_LT(reloj.elapsed(), 6000);
     db::setLockTimeout(db::kDefaultLockTimeout);
     tenedora.rollback();
     m_db->execute(QStringLiteral("UPDATE TRANSA SET CODIGO = 'B' WHERE TRANSAID = 1"));
