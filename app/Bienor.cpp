@@ -13,7 +13,6 @@
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_RegistroAsentamiento.h"
-#include "purchases/U_GlobalI.h"
 #include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
@@ -37,8 +36,8 @@ int main(int argc, char* argv[]) {
     TRegistroAsentamiento asentamiento(global);
     TRegistroCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());
-    TGlobalI globalI;
-    TPrincipalAc principal(global, asentamiento.Motor(), globalI);
+    TRegistroCompras compras;
+    TPrincipalAc principal(global, asentamiento.Motor(), compras.Motor());
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets and the rules over them.
     TDatosAc datosAc(datos);
@@ -47,16 +46,17 @@ int main(int argc, char* argv[]) {
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
+    TRegistroReportes reportes;
 
     // Each folder registers its windows, processes and asset-card entries.
     const TPrograma programa{.global = global, .datosAc = datosAc, .principal = principal, .ventanas = ui.windows()};
-    RegistrarAplicacion(programa, asentamiento.Motor(), globalI);
+    RegistrarAplicacion(programa, asentamiento.Motor(), compras.Motor());
     catalogos.Registrar(programa, asentamiento.Motor());
     documentos.Registrar(programa);
     asentamiento.Registrar(programa);
     activos.Registrar(programa, asentamiento.Motor());
-    RegistrarCatalogosCompras(programa.ventanas, global, datosAc);
-    RegistrarReportes(programa.ventanas, global);
+    compras.Registrar(programa);
+    reportes.Registrar(programa);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

@@ -1,5 +1,6 @@
 #include "purchases/U_RegistroCompras.h"
 
+#include "app/U_RegistroAplicacion.h"
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_FormaPago.h"
@@ -17,4 +18,8 @@ void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& gl
     RegistrarCatalogo<TBancos>(ventanas, QStringLiteral("TBancos"), global, datosAc);
     RegistrarCatalogo<TFormaPago>(ventanas, QStringLiteral("TFormaPago"), global, datosAc);
     RegistrarTasaCambio(ventanas, global, datosAc);
+}
+
+void TRegistroCompras::Registrar(const TPrograma& programa) {
+    RegistrarCatalogosCompras(programa.ventanas, programa.global, programa.datosAc);
 }

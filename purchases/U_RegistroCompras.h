@@ -1,7 +1,10 @@
 #pragma once
 
+#include "purchases/U_GlobalI.h"
+
 class TDatosAc;
 class TGlobalC;
+struct TPrograma;
 
 namespace interaction {
 class ModalWindows;
@@ -11,3 +14,20 @@ class ModalWindows;
 // "TGrupoCon", "TConceptos", "TBancos", "TFormaPago" and the exchange rates "TTasaCambio"; their
 // record rules are installed on the datasets of `datosAc`.
 void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc);
+
+// The purchases in the program: the purchase engine, created before the main window, which is handed
+// it and loads its purchase options when a company opens, and kept until the windows are gone.
+class TRegistroCompras {
+public:
+    TRegistroCompras() = default;
+    TRegistroCompras(const TRegistroCompras&) = delete;
+    TRegistroCompras& operator=(const TRegistroCompras&) = delete;
+
+    TGlobalI& Motor() noexcept { return m_motor; }
+
+    // Installs the rules of the purchase catalogues and registers their windows.
+    void Registrar(const TPrograma& programa);
+
+private:
+    TGlobalI m_motor;
+};

@@ -1,5 +1,6 @@
 #include "reports/U_RegistroReportes.h"
 
+#include "app/U_RegistroAplicacion.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
 #include "reports/U_RepResumenDepre.h"
@@ -12,4 +13,8 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepreGasto(ventanas, global);
     RegistrarRepDeterioroXcc(ventanas, global);
     RegistrarRepDepreciadosTotalmente(ventanas, global);
+}
+
+void TRegistroReportes::Registrar(const TPrograma& programa) {
+    RegistrarReportes(programa.ventanas, programa.global);
 }
