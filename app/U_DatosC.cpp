@@ -1,8 +1,8 @@
 #include "app/U_DatosC.h"
 
 #include "app/U_ContextoReglas.h"
-#include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "app/U_Varios.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -126,9 +126,9 @@ bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
     ejecutar(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"),
              {sumas[0], sumas[1], sumas[2], sumas[3], movId});
 
-    if (TGlobalC::LeeVariableEn(BDActual, QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
+    if (LeeVariableEn(BDActual, QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
         QString impresion = QStringLiteral("00");
-        if (TGlobalC::LeeVariableEn(conta, QStringLiteral("GMANCODPREFIMPRESION")) == u"S") {
+        if (LeeVariableEn(conta, QStringLiteral("GMANCODPREFIMPRESION")) == u"S") {
             db::Statement q(conta, QStringLiteral("SELECT P.PREIMP FROM MOVI M JOIN PREFIJO P ON P.CODPREFIJO = "
                                                   "M.CODPREFIJO WHERE M.MOVID = ?"));
             q.bind(movId);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/U_Empresas.h"
 #include "app/U_Permitidos.h"
 #include "app/U_ReglasCatalogo.h"
+#include "app/U_VentanaEmpresas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/db/Attachment.h"

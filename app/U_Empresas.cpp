@@ -1,7 +1,6 @@
 #include "app/U_Empresas.h"
 
-#include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
+#include "app/U_Rutas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/interaction/Service.h"
@@ -31,15 +30,15 @@ Resultado rechazo(const QString& mensaje, Campo campo) {
     return Resultado{campo, false};
 }
 
-Resultado registrar(TGlobalC& global, const TRegistroEmpresa& r) {
+Resultado registrar(TEntorno& global, const TRegistroEmpresa& r) {
     interaction::Service& ui = interaction::service();
-    const QString base = global.Rutas.Ruta(r.Archivo);
-    const QString log = global.Rutas.Ruta(TRutas::RutaLog(r.Archivo));
+    const QString base = global.RutasEmpresas().Ruta(r.Archivo);
+    const QString log = global.RutasEmpresas().Ruta(TRutas::RutaLog(r.Archivo));
     if (QFileInfo::exists(base)) {
         ui.information(QStringLiteral("La Base de Datos ya esta creada, por lo tanto solo se registrará la Empresa"));
     } else {
         const QString nombreGuia = QStringLiteral("BIENORACT.GDB");
-        const QString guia = TRutas::Unir(global.Rutas.Instalacion(), nombreGuia);
+        const QString guia = TRutas::Unir(global.RutasEmpresas().Instalacion(), nombreGuia);
         if (!QFileInfo::exists(guia)) {
             ui.error(QStringLiteral("No se encontró el archivo ") + nombreGuia);
             return Resultado{Campo::Archivo, false};
@@ -49,19 +48,19 @@ Resultado registrar(TGlobalC& global, const TRegistroEmpresa& r) {
             return Resultado{Campo::Archivo, false};
         }
         // A missing guide log is not reported: the opening says so when it cannot connect the log.
-        QFile::copy(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ZARNLOG.LOG")), log);
+        QFile::copy(TRutas::Unir(global.RutasEmpresas().Instalacion(), QStringLiteral("ZARNLOG.LOG")), log);
         ui.information(QStringLiteral("Empresa Creada con Exito."));
     }
-    global.Datos().BDAdmin.execute(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, NIT, REPRES, ANOFIS, "
-                                                  "ARCHIVO, RUTALOGO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                   {r.Codigo, r.Nombre, r.Nit, r.Repres, r.AnoFis, r.Archivo, r.RutaLogo});
+    global.BaseAdmin().execute(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, NIT, REPRES, ANOFIS, "
+                                              "ARCHIVO, RUTALOGO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {r.Codigo, r.Nombre, r.Nit, r.Repres, r.AnoFis, r.Archivo, r.RutaLogo});
     global.GrabarLogAdmin(QStringLiteral("901"), QStringLiteral("Inserta Empresa No. ") + r.Codigo);
     return Resultado{Campo::Ninguno, true};
 }
 
 } // namespace
 
-Resultado AntesDeGrabar(TGlobalC& global, TRegistroEmpresa& registro, bool nuevo) {
+Resultado AntesDeGrabar(TEntorno& global, TRegistroEmpresa& registro, bool nuevo) {
     if (registro.Codigo.trimmed().isEmpty())
         return rechazo(QStringLiteral("Debe asignar el Código de la Empresa"), Campo::Codigo);
     if (registro.Nombre.trimmed().isEmpty())
@@ -112,7 +111,7 @@ QString codigoDe(const data::ClientDataSet& ds) {
 
 } // namespace
 
-void InstalarReglas(data::ClientDataSet& empresas, TGlobalC& global, TVentanaEmpresas& ventana) {
+void InstalarReglas(data::ClientDataSet& empresas, TEntorno& global, TVentanaEmpresas& ventana) {
     const auto enfocar = [&ventana](Campo campo) {
         if (ventana.Enfocar)
             ventana.Enfocar(campo);

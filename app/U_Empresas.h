@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/U_VentanaEmpresas.h"
+
 #include <QString>
 
-#include <functional>
-
-class TGlobalC;
+class TRutas;
 
 namespace data {
 class ClientDataSet;
+}
+namespace db {
+class Attachment;
 }
 
 // A record of EMPRESAS (administration database) as typed in the company list.
@@ -25,13 +28,16 @@ struct TRegistroEmpresa {
 // the creation of its database and log from the guide databases of the installation.
 namespace UEmpresas {
 
-// The field a refusal sends the focus to.
-enum class Campo { Ninguno, Codigo, Nombre, AnoFiscal, Archivo };
+// What the rules need of the state module: the installation's folders, the administration
+// database and its audit rows.
+class TEntorno {
+public:
+    virtual const TRutas& RutasEmpresas() const = 0;
+    virtual db::Attachment& BaseAdmin() const = 0;
+    virtual void GrabarLogAdmin(const QString& operacion, const QString& texto) const = 0;
 
-// What the window that edits TEmpresas gives its rules: where a refusal puts the focus (the list
-// itself for Campo::Ninguno). Empty while no such window is open.
-struct TVentanaEmpresas {
-    std::function<void(Campo)> Enfocar;
+protected:
+    ~TEntorno() = default;
 };
 
 // The file name as it is stored: trimmed, ".GDB" added when it has no extension and the data
@@ -48,7 +54,7 @@ struct Resultado {
     bool registrada = false;
     bool sigue() const noexcept { return foco == Campo::Ninguno && !registrada; }
 };
-Resultado AntesDeGrabar(TGlobalC& global, TRegistroEmpresa& registro, bool nuevo);
+Resultado AntesDeGrabar(TEntorno& global, TRegistroEmpresa& registro, bool nuevo);
 
 // The file as the selection window shows it: a name longer than 38 characters keeps the text up
 // to its first "\" (or "/"), "..", and the text from its last one.
@@ -59,6 +65,6 @@ bool Ubicar(data::ClientDataSet& empresas, const QString& codigo);
 // Installs the record rules on TEmpresas: the checks and the registration of a new company before
 // a post, the audit rows of a change and a deletion once they are stored, the confirmation before
 // a deletion and the message of a change another user made first.
-void InstalarReglas(data::ClientDataSet& empresas, TGlobalC& global, TVentanaEmpresas& ventana);
+void InstalarReglas(data::ClientDataSet& empresas, TEntorno& global, TVentanaEmpresas& ventana);
 
 } // namespace UEmpresas

@@ -4,6 +4,7 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_Terminal.h"
+#include "platform/data/Metadata.h"
 #include "platform/db/Error.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
@@ -36,30 +37,12 @@ TGlobalC::TGlobalC(TDatosC& datos) : VersionPrograma(QStringLiteral("2023")), m_
     UEmpresas::InstalarReglas(m_datos.TEmpresas, *this, m_datos.VentanaEmpresas);
 }
 
+db::Attachment& TGlobalC::BaseAdmin() const {
+    return m_datos.BDAdmin;
+}
+
 TGlobalC::~TGlobalC() {
     CerrarAdvertencias();
-}
-
-QString TGlobalC::LeeVariableEn(db::Attachment& base, const QString& clave) {
-    db::Statement q(base, QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB = ?"));
-    q.bind(clave);
-    q.execute();
-    const QString valor = q.next() ? q.asString(0) : QString();
-    q.close();
-    return valor;
-}
-
-void TGlobalC::GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const QString& valor) {
-    db::Statement q(transaccion.attachment(), QStringLiteral("UPDATE OR INSERT INTO VARIOS (VARIAB, CONTENIDO) "
-                                                             "VALUES (?, ?) MATCHING (VARIAB)"));
-    q.bind(clave, valor);
-    q.execute(transaccion);
-}
-
-void TGlobalC::GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor) {
-    db::Transaction transaccion(base);
-    GrabaVariableEn(transaccion, clave, valor);
-    transaccion.commit();
 }
 
 QString TGlobalC::LeeVariable(const QString& clave) const {
@@ -359,4 +342,120 @@ void TGlobalC::ActualizarSalCuentas(db::Transaction& transaccion, const QString&
 void TGlobalC::ConsolidarDetalle(db::Transaction& transaccion, const QString& movId, const QString& prefijo,
                                  const QString& numero) {
     asiento(Asientos.ConsolidarDetalle)(transaccion, movId, prefijo, numero);
+}
+
+// Generic writes, lookups and selection lists over the functions of U_Escrituras.
+bool TGlobalC::InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const {
+    return InsertarDesdeDatasetEn(m_datos.BDActual, dataset, std::min(llaves, 7));
+}
+
+bool TGlobalC::InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias,
+                                          const QString& consultaBase, int llaves) const {
+    return InsertarDesdeDatasetFiltroEn(m_datos.BDActual, dataset, alias, consultaBase, llaves);
+}
+
+void TGlobalC::InsertarAdminDesdeDataset(data::ClientDataSet& dataset) const {
+    InsertarAdminDesdeDatasetEn(m_datos.BDAdmin, dataset);
+}
+
+void TGlobalC::ActualizarDesdeDataset(data::ClientDataSet& dataset) const {
+    ActualizarDesdeDatasetEn(m_datos.BDActual, dataset);
+}
+
+QString TGlobalC::BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,
+                              const QString& llave) const {
+    return BuscarCampoEn(m_datos.BDActual, valor, tabla, resultado, llave);
+}
+
+QString TGlobalC::BuscarCampoContable(const QString& valor, const QString& tabla, const QString& resultado,
+                                      const QString& llave) const {
+    return BuscarCampoEn(m_datos.BDContable, valor, tabla, resultado, llave);
+}
+
+bool TGlobalC::ExisteRegistro(const QString& valor, const QString& tabla, const QString& columna) const {
+    return ExisteRegistroEn(m_datos.BDActual, valor, tabla, columna);
+}
+
+QString TGlobalC::DetalleDeLlaveForanea(const QString& textoError, bool llaveForanea) {
+    const QString marca = QStringLiteral("ON TABLE ");
+    const qsizetype i = textoError.toUpper().indexOf(marca);
+    if (!llaveForanea || i < 0)
+        return {};
+    const qsizetype inicio = i + marca.size();
+    const qsizetype fin = textoError.indexOf(u'\n', inicio);
+    return QStringLiteral(" en la tabla ") + textoError.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed();
+}
+
+void TGlobalC::MensajeLlaveForanea(const QString& textoError, bool llaveForanea) {
+    DetalleLlaveForanea = DetalleDeLlaveForanea(textoError, llaveForanea);
+}
+
+bool TGlobalC::EsMaterialSistema(const QVariant& matId) const {
+    return EsMaterialSistemaEn(m_datos.BDActual, matId);
+}
+
+bool TGlobalC::EsEntradaSistema(const QVariant& transaId) const {
+    return EsEntradaSistemaEn(m_datos.BDActual, transaId);
+}
+
+bool TGlobalC::TerceroActivo(const QVariant& terId) const {
+    return TerceroActivoEn(m_datos.BDActual, terId);
+}
+
+TReemplazoLlave TGlobalC::ReemplazarLlave(const QVariant& viejo, const QVariant& nuevo, const QString& llave,
+                                          const QString& tabla, const QString&, const QString&,
+                                          const TPasosReemplazo& pasos) const {
+    return ReemplazarLlaveEn(m_datos.BDActual, Transaccion, viejo, nuevo, llave, tabla, pasos);
+}
+
+void TGlobalC::MostrarLista(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                            const QStringList& titulos, const QList<int>& anchos) {
+    QVariantList listaAnchos;
+    for (int a : anchos)
+        listaAnchos << a;
+    const interaction::ModalResult r = interaction::service().showModal(
+        QStringLiteral("TfrmMaestraSel"),
+        {{QStringLiteral("dataset"), QVariant::fromValue(static_cast<void*>(&dataset))},
+         {QStringLiteral("titulo"), titulo},
+         {QStringLiteral("campos"), campos},
+         {QStringLiteral("titulos"), titulos},
+         {QStringLiteral("anchos"), listaAnchos}});
+    CodigoSeleccionado = r.accepted ? r.values.value(QStringLiteral("codigo")).toString() : QString();
+    NombreSeleccionado = r.accepted ? r.values.value(QStringLiteral("nombre")).toString() : QString();
+}
+
+void TGlobalC::MostrarSeleccion(const QString& tabla, const QString& titulo, const QString& campo1,
+                                const QString& campo2, const QString& campo3, const QString& titulo1,
+                                const QString& titulo2, const QString& titulo3) {
+    CodigoSeleccionado.clear();
+    db::Attachment& base = m_datos.BDActual;
+    const QString t = data::checkedTableName(base, tabla);
+    QStringList campos{data::checkedColumnName(base, t, campo1)};
+    for (const QString& c : {campo2, campo3})
+        if (!c.isEmpty())
+            campos << data::checkedColumnName(base, t, c);
+    const QString consulta = QStringLiteral("SELECT ") + campos.join(u',') + QStringLiteral(" FROM ") + t;
+    data::ClientDataSet& q = m_datos.QSeleccion;
+    // The same statement shows the rows read the first time.
+    if (!q.isActive() || q.commandText() != consulta) {
+        q.close();
+        q.setCommandText(consulta);
+        q.open();
+    }
+    MostrarLista(q, titulo, campos, QStringList{titulo1, titulo2, titulo3}.mid(0, campos.size()), {});
+}
+
+void TGlobalC::MostrarSeleccionDataset(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                       const QStringList& titulos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 3), titulos.mid(0, 3), {});
+}
+
+void TGlobalC::MostrarSeleccion5(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos, const QList<int>& anchos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 5), titulos.mid(0, 5), anchos.mid(0, 5));
+}
+
+void TGlobalC::MostrarSeleccion7(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos, const QList<int>& anchos) {
+    MostrarLista(dataset, titulo, campos.mid(0, 7), titulos.mid(0, 7), anchos.mid(0, 7));
 }

@@ -2,9 +2,11 @@
 
 #include "app/U_AsientosContables.h"
 #include "app/U_ContextoReglas.h"
+#include "app/U_Empresas.h"
 #include "app/U_Escrituras.h"
 #include "app/U_Lib.h"
 #include "app/U_Rutas.h"
+#include "app/U_Varios.h"
 
 #include "platform/db/Transaction.h"
 
@@ -33,7 +35,7 @@ class Attachment;
 // State module: who is working, on which company and period, from which installation, and the
 // small services every window calls (settings, numbering, warnings file, server time). The record
 // rules of the connections module see it only as their context.
-class TGlobalC : public TContextoReglas {
+class TGlobalC : public TContextoReglas, public UEmpresas::TEntorno {
 public:
     explicit TGlobalC(TDatosC& datos);
     ~TGlobalC();
@@ -43,6 +45,9 @@ public:
     TDatosC& Datos() const noexcept { return m_datos; }
     // Where the installation's files live.
     TRutas Rutas;
+    // The company rules' view of the state module.
+    const TRutas& RutasEmpresas() const override { return Rutas; }
+    db::Attachment& BaseAdmin() const override;
 
     // Session state.
     QString UsuarioId;
@@ -133,9 +138,13 @@ public:
     // the caller commits or rolls back with the rest of its writes.
     void GrabaVariable(db::Transaction& transaccion, const QString& clave, const QString& valor) const;
     void GrabaVariableAdmin(const QString& clave, const QString& valor) const;
-    static QString LeeVariableEn(db::Attachment& base, const QString& clave);
-    static void GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor);
-    static void GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const QString& valor);
+    static QString LeeVariableEn(db::Attachment& base, const QString& clave) { return ::LeeVariableEn(base, clave); }
+    static void GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor) {
+        ::GrabaVariableEn(base, clave, valor);
+    }
+    static void GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const QString& valor) {
+        ::GrabaVariableEn(transaccion, clave, valor);
+    }
 
     // The database server's current date and time.
     QDateTime FechaHoraServidor() const;
@@ -211,7 +220,7 @@ public:
     // Many rows with an empty operation code, in one transaction of the log database.
     void GrabarLogs(const QStringList& textos) const;
     void GrabarLogContable(const QString& operacion, const QString& texto) const;
-    void GrabarLogAdmin(const QString& operacion, const QString& texto) const;
+    void GrabarLogAdmin(const QString& operacion, const QString& texto) const override;
 
     // Generic writes, lookups and selection lists (U_Escrituras).
     bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const override;

@@ -1,7 +1,6 @@
 #include "app/U_Permitidos.h"
 
 #include "app/U_ContextoReglas.h"
-#include "app/U_DatosC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"

@@ -1,7 +1,7 @@
 # Checks that the includes of the source tree point one way: the shared units (app/ but for the
 # program's app/Bienor.cpp, and platform/) include no header of a domain folder, platform/
-# includes nothing of app/, and no two units of one domain folder include each other, directly or
-# around a circle.
+# includes nothing of app/, and no two units of one folder (a domain folder, app/ or platform/ with
+# its layers) include each other, directly or around a circle.
 #
 #   cmake -DRAIZ=<root of the tree> -P cmake/Dependencias.cmake
 #
@@ -47,7 +47,7 @@ foreach(carpeta app platform)
     endforeach()
 endforeach()
 
-# The units of each domain folder and the units of the same folder each one includes: a unit is a header
+# The units of each folder and the units of the same folder each one includes: a unit is a header
 # and its source (U_X.h, U_X.cpp), and it includes another when either of its files includes the
 # other's header.
 function(sin_extension ruta salida)
@@ -55,7 +55,7 @@ function(sin_extension ruta salida)
     set(${salida} "${base}" PARENT_SCOPE)
 endfunction()
 
-foreach(carpeta IN LISTS dominio)
+foreach(carpeta IN LISTS dominio ITEMS app platform)
     file(GLOB_RECURSE archivos RELATIVE "${RAIZ}" "${RAIZ}/${carpeta}/*.h" "${RAIZ}/${carpeta}/*.hpp"
          "${RAIZ}/${carpeta}/*.cpp" "${RAIZ}/${carpeta}/*.cc")
     list(SORT archivos)

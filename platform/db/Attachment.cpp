@@ -1,8 +1,6 @@
 #include "platform/db/Attachment.h"
 
 #include "platform/db/Firebird.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
 
@@ -11,8 +9,8 @@
 namespace db {
 
 struct Attachment::Registry {
-    std::set<Statement*> statements;
-    std::set<Transaction*> transactions;
+    std::set<AttachmentUser*> statements;
+    std::set<AttachmentUser*> transactions;
 };
 
 Attachment::Attachment() : m_registry(std::make_unique<Registry>()) {}
@@ -108,10 +106,10 @@ Firebird::ITransaction* Attachment::prepareTransaction() {
 }
 
 void Attachment::close() noexcept {
-    for (Statement* s : std::set<Statement*>(m_registry->statements))
-        s->unprepare();
-    for (Transaction* t : std::set<Transaction*>(m_registry->transactions))
-        t->abandon();
+    for (AttachmentUser* s : std::set<AttachmentUser*>(m_registry->statements))
+        s->attachmentClosing();
+    for (AttachmentUser* t : std::set<AttachmentUser*>(m_registry->transactions))
+        t->attachmentClosing();
     m_registry->statements.clear();
     m_registry->transactions.clear();
     if (!m_handle)
@@ -136,10 +134,10 @@ void Attachment::close() noexcept {
 void Attachment::dropDatabase() {
     if (!m_handle)
         throw Error(QStringLiteral("La conexión con la base de datos no está abierta"));
-    for (Statement* s : std::set<Statement*>(m_registry->statements))
-        s->unprepare();
-    for (Transaction* t : std::set<Transaction*>(m_registry->transactions))
-        t->rollback();
+    for (AttachmentUser* s : std::set<AttachmentUser*>(m_registry->statements))
+        s->attachmentDropping();
+    for (AttachmentUser* t : std::set<AttachmentUser*>(m_registry->transactions))
+        t->attachmentDropping();
     fb::Status st;
     if (m_prepareTra) {
         m_prepareTra->commit(&st);
@@ -151,44 +149,20 @@ void Attachment::dropDatabase() {
     m_handle = nullptr;
 }
 
-void Attachment::execute(const QString& sql, std::initializer_list<QVariant> params) {
-    Statement s(*this, sql);
-    int i = 0;
-    for (const QVariant& v : params)
-        s.set(i++, v);
-    s.execute();
-    s.close();
-}
-
-QVariant Attachment::scalar(const QString& sql, std::initializer_list<QVariant> params) {
-    Statement s(*this, sql);
-    int i = 0;
-    for (const QVariant& v : params)
-        s.set(i++, v);
-    s.execute();
-    QVariant result;
-    if (!s.isSelect())
-        result = s.columnCount() > 0 ? s.value(0) : QVariant();
-    else if (s.next())
-        result = s.value(0);
-    s.close();
-    return result;
-}
-
-void Attachment::attach(Statement* s) {
+void Attachment::attachStatement(AttachmentUser* s) {
     m_registry->statements.insert(s);
 }
-void Attachment::detach(Statement* s) noexcept {
+void Attachment::detachStatement(AttachmentUser* s) noexcept {
     m_registry->statements.erase(s);
 }
-void Attachment::attach(Transaction* t) {
+void Attachment::attachTransaction(AttachmentUser* t) {
     m_registry->transactions.insert(t);
 }
-void Attachment::detach(Transaction* t) noexcept {
+void Attachment::detachTransaction(AttachmentUser* t) noexcept {
     m_registry->transactions.erase(t);
 }
-bool Attachment::owns(const Transaction* t) const noexcept {
-    return m_registry->transactions.count(const_cast<Transaction*>(t)) != 0;
+bool Attachment::owns(const AttachmentUser* t) const noexcept {
+    return m_registry->transactions.count(const_cast<AttachmentUser*>(t)) != 0;
 }
 
 } // namespace db

@@ -15,8 +15,19 @@ class ITransaction;
 
 namespace db {
 
-class Statement;
-class Transaction;
+// What lives on an attachment and lets go of it when the attachment closes or drops its
+// database: its prepared statements and its transactions. The attachment knows them only through
+// this, so that it needs neither of their classes.
+class AttachmentUser {
+public:
+    // The attachment closes: let go of it without raising.
+    virtual void attachmentClosing() noexcept = 0;
+    // The attachment drops its database: end what runs on it; a failure raises.
+    virtual void attachmentDropping() = 0;
+
+protected:
+    ~AttachmentUser() = default;
+};
 
 // One connection to one database. The location is a bare path (the embedded engine opens the
 // file in this process) or "server:path" / "server/port:path" (a Firebird server). A location
@@ -47,7 +58,8 @@ public:
     bool isRemote() const noexcept;
     static bool isRemoteLocation(const QString& location);
 
-    // One statement in a transaction of its own, committed when it succeeds.
+    // One statement in a transaction of its own, committed when it succeeds. These two are built
+    // on Statement and defined with it.
     void execute(const QString& sql, std::initializer_list<QVariant> params = {});
     // The first column of the first row (null when there is no row), in a transaction of its own.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> params = {});
@@ -55,11 +67,12 @@ public:
     // For this folder's classes.
     Firebird::IAttachment* handle() const noexcept { return m_handle; }
     Firebird::ITransaction* prepareTransaction();
-    void attach(Statement* s);
-    void detach(Statement* s) noexcept;
-    void attach(Transaction* t);
-    void detach(Transaction* t) noexcept;
-    bool owns(const Transaction* t) const noexcept;
+    void attachStatement(AttachmentUser* s);
+    void detachStatement(AttachmentUser* s) noexcept;
+    void attachTransaction(AttachmentUser* t);
+    void detachTransaction(AttachmentUser* t) noexcept;
+    // Whether the transaction is still registered here.
+    bool owns(const AttachmentUser* t) const noexcept;
 
 private:
     void connect(bool createNew);

@@ -91,12 +91,12 @@ qint64 scaleInteger(double v, int scale, const QString& sql) {
 
 Statement::Statement(Attachment& attachment, const QString& sql) : m_attachment(attachment), m_sql(sql) {
     prepare();
-    m_attachment.attach(this);
+    m_attachment.attachStatement(this);
 }
 
 Statement::~Statement() {
     unprepare();
-    m_attachment.detach(this);
+    m_attachment.detachStatement(this);
 }
 
 void Statement::prepare() {
@@ -607,6 +607,31 @@ QByteArray Statement::asBytes(int i) const {
         throw Error(QStringLiteral("El campo ") + c.name +
                     QStringLiteral(" solo se puede leer dentro de su transacción"));
     return Blob::read(m_attachment, *m_tra, row().blobId(i));
+}
+
+// The attachment's one-statement shortcuts.
+void Attachment::execute(const QString& sql, std::initializer_list<QVariant> params) {
+    Statement s(*this, sql);
+    int i = 0;
+    for (const QVariant& v : params)
+        s.set(i++, v);
+    s.execute();
+    s.close();
+}
+
+QVariant Attachment::scalar(const QString& sql, std::initializer_list<QVariant> params) {
+    Statement s(*this, sql);
+    int i = 0;
+    for (const QVariant& v : params)
+        s.set(i++, v);
+    s.execute();
+    QVariant result;
+    if (!s.isSelect())
+        result = s.columnCount() > 0 ? s.value(0) : QVariant();
+    else if (s.next())
+        result = s.value(0);
+    s.close();
+    return result;
 }
 
 } // namespace db

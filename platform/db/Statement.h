@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Attachment.h"
 #include "platform/db/Row.h"
 
 #include <QDate>
@@ -17,14 +18,13 @@ class IMessageMetadata;
 
 namespace db {
 
-class Attachment;
 class Transaction;
 
 // A statement prepared once on an attachment and executed any number of times. Values go in
 // through "?" markers only, never into the text. A statement run without a transaction runs in
 // one of its own that commits when the statement succeeds (for a SELECT, when it is closed or
 // its last row has been read).
-class Statement {
+class Statement : private AttachmentUser {
 public:
     Statement(Attachment& attachment, const QString& sql);
     ~Statement();
@@ -87,6 +87,9 @@ public:
     void unprepare() noexcept;
 
 private:
+    void attachmentClosing() noexcept override { unprepare(); }
+    void attachmentDropping() override { unprepare(); }
+
     void prepare();
     unsigned char* param(int i, Kind& kind);
     void writeBlobs(Transaction& transaction);

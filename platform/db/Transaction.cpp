@@ -60,7 +60,7 @@ Transaction::Transaction(Attachment& attachment, Isolation isolation, bool readO
     fb::Status st;
     m_handle = attachment.handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     st.check();
-    attachment.attach(this);
+    attachment.attachTransaction(this);
 }
 
 Transaction::Transaction(Attachment& first, Attachment& second, Isolation isolation)
@@ -87,15 +87,15 @@ Transaction::Transaction(Attachment& first, Attachment& second, Isolation isolat
         builder->dispose();
         throw e;
     }
-    first.attach(this);
-    second.attach(this);
+    first.attachTransaction(this);
+    second.attachTransaction(this);
 }
 
 Transaction::~Transaction() {
     abandon();
-    m_attachment.detach(this);
+    m_attachment.detachTransaction(this);
     if (m_second)
-        m_second->detach(this);
+        m_second->detachTransaction(this);
 }
 
 void Transaction::prepare() {

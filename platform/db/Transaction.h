@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Attachment.h"
+
 #include <functional>
 #include <vector>
 
@@ -8,8 +10,6 @@ class ITransaction;
 }
 
 namespace db {
-
-class Attachment;
 
 enum class Isolation {
     ReadCommitted,  // sees what others commit; waits on locked rows (the connections' default)
@@ -24,7 +24,7 @@ enum class Isolation {
 // prepares both (the first phase of the two-phase commit), then commits both, so that both
 // keep the changes or neither does. A program that ends between the phases leaves the two
 // halves in limbo; Services::recoverLimbo resolves them.
-class Transaction {
+class Transaction : public AttachmentUser {
 public:
     explicit Transaction(Attachment& attachment, Isolation isolation = Isolation::ReadCommitted, bool readOnly = false);
     Transaction(Attachment& first, Attachment& second, Isolation isolation = Isolation::ReadCommitted);
@@ -61,6 +61,9 @@ public:
     void abandon() noexcept;
 
 private:
+    void attachmentClosing() noexcept override { abandon(); }
+    void attachmentDropping() override { rollback(); }
+
     Attachment& m_attachment;
     Attachment* m_second = nullptr;
     Isolation m_isolation;

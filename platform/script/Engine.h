@@ -1,6 +1,8 @@
 #pragma once
 
-// Internals of the interpreter shared by the compiler, the library and the script object.
+// Internals of the interpreter shared by its three parts: the compiler (Compiler.cpp), the
+// library (Library.cpp) and the run-time (Runtime.cpp), which together implement the public
+// interface of Script.h.
 // Programs compile to a tree of nodes with variables resolved to frame slots; nodes with a known
 // static type evaluate without building variants (evalInt, evalReal, evalBool, evalStr).
 

@@ -1,3 +1,5 @@
+// The run-time of the interpreter: the host's registrations, the paused frame, compiling and
+// running a script.
 #include "platform/script/Engine.h"
 
 namespace script {

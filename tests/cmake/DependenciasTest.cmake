@@ -5,7 +5,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# The sound tree: shared units that include each other and platform/, the program, which
+# The sound tree: shared units that include each other one way and platform/, the program, which
 # includes the domain folders, and units of a domain folder including each other one way:
 # U_Uno -> U_Dos -> U_Tres, and U_Uno -> U_Tres, and one in a subfolder including another.
 set(sano
@@ -36,7 +36,10 @@ set(casos
     "ciclo_directo|documents/U_Dos.h|#include \"documents/U_Uno.h\"\n|in documents/: documents/U_Dos -> documents/U_Uno -> documents/U_Dos"
     "ciclo_fuentes|documents/U_Tres.cpp|#include \"documents/U_Tres.h\"\n#include \"documents/U_Dos.h\"\n|in documents/: documents/U_Dos -> documents/U_Tres -> documents/U_Dos"
     "ciclo_largo|documents/U_Tres.cpp|#include \"documents/U_Uno.h\"\n|in documents/: documents/U_Dos -> documents/U_Tres -> documents/U_Uno -> documents/U_Dos"
-    "ciclo_subcarpeta|register/a/U_A.cpp|#include \"register/b/U_B.h\"\n|in register/: register/a/U_A -> register/b/U_B -> register/a/U_A")
+    "ciclo_subcarpeta|register/a/U_A.cpp|#include \"register/b/U_B.h\"\n|in register/: register/a/U_A -> register/b/U_B -> register/a/U_A"
+    "ciclo_app|app/U_Dos.cpp|#include \"app/U_Uno.h\"\n|in app/: app/U_Dos -> app/U_Uno -> app/U_Dos"
+    "ciclo_capas|platform/text/Win1252.cpp|#include \"platform/db/Statement.h\"\n|in platform/: platform/db/Statement -> platform/text/Win1252 -> platform/db/Statement"
+    "programa_incluye_app|app/Bienor.cpp|#include \"app/U_Uno.h\"\n#include \"app/U_Dos.h\"\n|")
 
 function(escribir raiz entrada)
     string(FIND "${entrada}" "|" corte)
