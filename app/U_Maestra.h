@@ -1,89 +1,21 @@
 #pragma once
 
-#include "app/U_Excel.h"
+#include "app/U_ListaBusqueda.h"
 #include "platform/interaction/qt/WidgetView.h"
-#include "platform/ui/DBControls.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/DBNavigator.h"
 
 #include <QDialog>
 #include <QList>
 
-#include <functional>
+#include <memory>
 
-class QComboBox;
-class QFormLayout;
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QStackedLayout;
-class QToolButton;
 class TGlobalC;
-
-// A column the user may search and sort the list by: the field, its title in the list and the
-// name the filter line gives it (the field when empty), followed by "=" and the text searched
-// unless the filter line shows the name alone.
-struct TColumnaBusqueda {
-    QString campo;
-    QString titulo;
-    QString nombreFiltro{};
-    bool filtroSinTexto = false;
-};
-
-// The search of a list: only the rows whose column begins with a text ('%' matches any run of
-// characters, "*" alone shows every row), ordered by that column.
-class TBusqueda {
-public:
-    // False, with the previous rows back after the message, when no row matches.
-    bool Aplicar(data::ClientDataSet& dataset, const TColumnaBusqueda& columna, const QString& texto,
-                 const QString& mensajeNoEncontrado);
-    // The active filter: "<column>=<text>", empty when every row shows.
-    const QString& Descripcion() const noexcept { return m_filtro; }
-    // The title line: the window's title, or "Modo Filtrado: " and the filter.
-    QString Titulo(const QString& tituloVentana) const;
-
-private:
-    std::function<bool(const data::RecordView&)> m_predicado;
-    QString m_filtro;
-};
-
-// Whether a key typed in a list starts its search text: a character from "0" to "z" or one of
-// the extra characters, typed without Ctrl or Alt.
-bool InicioDeBusqueda(const QKeyEvent* tecla, QStringView extras);
-
-// A key that starts the search text (InicioDeBusqueda) becomes it, in upper case, in the box;
-// `enfocar` gives the box the focus and the caret goes to the end. False for any other key.
-bool EmpezarBusqueda(QKeyEvent* tecla, QStringView extras, QLineEdit& busca, const std::function<void()>& enfocar);
-
-// The keys of a list with its keys seen by the form: Return or Enter opens the record (abrir), Esc
-// closes the window (cerrar). False for any other key.
-bool TeclaDeLista(QKeyEvent* tecla, const std::function<void()>& abrir, const std::function<void()>& cerrar);
-
-// The keys of a search box that the base forms share: Return or Enter presses its search button
-// when that is the default one; Esc in the list goes back to the grid (alGrid), in a record clears
-// the text or, when it is already empty, leaves the record (salirDelRegistro). False for any
-// other key.
-bool TeclaDeBusqueda(QKeyEvent* tecla, QLineEdit& busca, QPushButton& buscar, bool enLista,
-                     const std::function<void()>& alGrid, const std::function<void()>& salirDelRegistro);
-
-// What the search button does first: with a blank search text and a current record it edits the
-// record and answers true; otherwise a text that is not blank goes to `filtrar`, and false.
-bool EditarOFiltrar(const QLineEdit& busca, const QLineEdit& clave, ui::DBNavigator& navegador,
-                    const std::function<bool(const QString&)>& filtrar);
-
-// Whether the widget is the container or lies inside it.
-bool DentroDe(const QWidget* w, const QWidget* contenedor);
-
-// The keys of a record's fields while the record is inserted or edited: Return or Enter moves to
-// the next field, F11 saves and Esc cancels through the navigator. False for any other key and
-// while the record is not being edited.
-bool TeclaDeCampo(ui::DBNavigator& navegador, QWidget* campo, QKeyEvent* tecla);
 
 // Base window of the catalogues: one dataset shown as a list (grid) or as one record (its
 // fields), a navigator, a search box with its search column, the grid's pop-up menu and the
-// keys every catalogue shares. As a picker it is shown modally and leaves the chosen code in the
+// keys every catalogue shares, all of it but the export button and the title line held by one
+// list-and-search component (TListaBusqueda). As a picker it is shown modally and leaves the chosen code in the
 // state module. A catalogue window binds its dataset (Enlazar), gives its search columns, adds its
 // fields with AgregarCampo and extends the handlers below, calling the base's. The window is the
 // view of its rules: they read and set its unbound boxes by name.
@@ -104,18 +36,16 @@ public:
     // Whether a record is being inserted or edited.
     bool Editando() const;
     // 1 while the list is shown or a record is inserted or edited, 0 while a record is shown idle.
-    int Estado() const noexcept { return m_estado; }
+    int Estado() const noexcept { return m_lista->Estado(); }
     bool KeyPreview() const noexcept { return m_keyPreview; }
-    int ColumnaBusqueda() const noexcept { return m_columna; }
+    int ColumnaBusqueda() const noexcept { return m_lista->ColumnaBusqueda(); }
     // The active filter: "<column>=<text>", empty when every row shows.
-    const QString& DescripcionFiltro() const noexcept { return m_busqueda.Descripcion(); }
+    const QString& DescripcionFiltro() const noexcept { return m_lista->Busqueda().Descripcion(); }
 
     // The message shown when a search finds nothing.
     QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
     // The title the window shows when no filter is active.
     void setTitulo(const QString& titulo);
-    // The columns a grid shows, for its spreadsheet export.
-    static QList<TColumnaExcel> ColumnasExcel(const ui::DBGrid& grid);
     // The name an export of the window is given: its title, else its class name.
     QString NombreExportacion() const;
 
@@ -176,24 +106,16 @@ protected:
     void QuitarFiltro();
     // Centres the window on the screen.
     void Centrar();
-    const QList<TColumnaBusqueda>& Columnas() const noexcept { return m_columnas; }
+    const QList<TColumnaBusqueda>& Columnas() const noexcept { return m_lista->Columnas(); }
 
 public:
     void done(int result) override;
 
 private:
-    void ponerModo(bool lista);
-    void ponerKeyPreview(bool on) { m_keyPreview = on; }
-    void habilitarBusqueda(bool on);
     void enfocarBusqueda();
 
     TGlobalC& m_global;
-    QStackedLayout* m_paginas;
-    QFormLayout* m_campos;
-    QList<TColumnaBusqueda> m_columnas;
-    TBusqueda m_busqueda;
+    std::unique_ptr<TListaBusqueda> m_lista;
     QString m_titulo;
-    int m_columna = 0;
-    int m_estado = 1;
     bool m_keyPreview = true;
 };

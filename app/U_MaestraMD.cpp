@@ -9,14 +9,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -24,8 +22,6 @@
 
 namespace {
 
-const QString kDetalle = QStringLiteral("Detalle");
-const QString kListado = QStringLiteral("Listado");
 const QString kSinEncabezado = QStringLiteral("Debe Insertar primero el encabezado del documento");
 
 TfrmMaestraMD::Exportador& exportadorDocumento() {
@@ -39,27 +35,6 @@ bool conControl(const QKeyEvent* tecla, Qt::Key key) {
 
 } // namespace
 
-// One part of the window, the header or the lines: its bar's controls, its grid and fields, and
-// its mode, state and search.
-struct TfrmMaestraMD::Area {
-    ui::DBNavigator* nav = nullptr;
-    QToolButton* lista = nullptr;
-    QLineEdit* busca = nullptr;
-    QComboBox* combo = nullptr;
-    QPushButton* buscar = nullptr;
-    ui::DBGrid* grid = nullptr;
-    QWidget* campos = nullptr;
-    QFormLayout* formulario = nullptr;
-    ui::DBEdit* clave = nullptr;
-    QStackedLayout* pila = nullptr;
-    QList<TColumnaBusqueda> columnas;
-    TBusqueda busqueda;
-    int columna = 0;
-    int estado = 1;
-
-    bool enLista() const { return pila->currentWidget() == grid; }
-};
-
 void TfrmMaestraMD::AsignarExportador(Exportador exportador) {
     exportadorDocumento() = std::move(exportador);
 }
@@ -72,60 +47,26 @@ TfrmMaestraMD::Exportador TfrmMaestraMD::ExportadorExcel() {
             return;
         TExcel::DesdeVentana([&] {
             TExcel::ExportarDocumento(
-                f.m_global, *encabezados, TfrmMaestra::ColumnasExcel(*f.DBGdDatos), *lineas,
-                TfrmMaestra::ColumnasExcel(*f.DBGdDatosDe), f.windowTitle(), conDetalles, [&f] { f.VerDocumento(); },
-                [&f] { f.VerLista(); });
+                f.m_global, *encabezados, f.m_enc->ColumnasExcel(), *lineas, f.m_det->ColumnasExcel(), f.windowTitle(),
+                conDetalles, [&f] { f.VerDocumento(); }, [&f] { f.VerLista(); });
         });
     };
 }
 
 TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
-    : QWidget(parent, Qt::Window), interaction::WidgetView(static_cast<QWidget&>(*this)), m_global(global),
-      m_enc(std::make_unique<Area>()), m_det(std::make_unique<Area>()) {
-    auto boton = [this](QWidget* barra, const QString& nombre, const QString& hint, QStyle::StandardPixmap icono) {
-        auto* b = new QToolButton(barra);
-        b->setObjectName(nombre);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icono));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
+    : QWidget(parent, Qt::Window), interaction::WidgetView(static_cast<QWidget&>(*this)), m_global(global) {
     auto etiqueta = [](QWidget* barra, const char* nombre, const char* texto) {
         auto* l = new QLabel(QString::fromLatin1(texto), barra);
         l->setObjectName(QString::fromLatin1(nombre));
         return l;
     };
-    // The bar's navigator, list button, search box, column and button, and the panel's grid and
-    // fields; the labels are placed by the caller.
-    auto armar = [&](Area& a, QWidget* barra, QWidget* panel, const QString& sufijo, const char* combo) {
-        a.nav = new ui::DBNavigator(barra);
-        a.nav->setObjectName(QStringLiteral("DBNavigator") + sufijo);
-        a.nav->setHint(ui::NavigateButton::Refresh, QStringLiteral("Refrescar"));
-        a.lista = boton(barra, QStringLiteral("btnLista") + sufijo, kDetalle, QStyle::SP_FileDialogContentsView);
-        a.busca = new QLineEdit(barra);
-        a.busca->setObjectName(QStringLiteral("EdBuscar") + sufijo);
-        a.busca->setToolTip(QStringLiteral("Texto a Buscar (% comodin)"));
-        ui::makeUpperCase(a.busca);
-        a.combo = new QComboBox(barra);
-        a.combo->setObjectName(QString::fromLatin1(combo));
-        a.combo->setToolTip(QStringLiteral("F5,F6,F7,F8 para Seleccionar"));
-        a.buscar = new QPushButton(barra);
-        a.buscar->setObjectName(QStringLiteral("bbtnBuscar") + sufijo);
-        a.buscar->setToolTip(QStringLiteral("Busqueda"));
-        a.buscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogStart));
-        a.buscar->setAutoDefault(false);
-        a.buscar->setFocusPolicy(Qt::NoFocus);
-        a.pila = new QStackedLayout(panel);
-        a.grid = new ui::DBGrid(panel);
-        a.grid->setObjectName(QStringLiteral("DBGdDatos") + sufijo);
-        a.campos = new QWidget(panel);
-        a.campos->setObjectName(QStringLiteral("pnCampos") + sufijo);
-        a.formulario = new QFormLayout(a.campos);
-        a.clave = new ui::DBEdit(a.campos);
-        a.clave->setObjectName(QStringLiteral("EdCampo1") + sufijo);
-        a.pila->addWidget(a.grid);
-        a.pila->addWidget(a.campos);
+    // Each part's list on its bar and panel; the labels and the bar's own buttons are placed here.
+    auto armar = [](QWidget* barra, QWidget* panel, const QString& sufijo, const QString& combo, const QString& clave,
+                    std::function<void()> alElegir) {
+        auto lista = std::make_unique<TListaBusqueda>(barra, panel, sufijo, combo, clave, std::move(alElegir));
+        lista->Navegador->setHint(ui::NavigateButton::Refresh, QStringLiteral("Refrescar"));
         barra->setAutoFillBackground(true);
+        return lista;
     };
 
     auto* raiz = new QHBoxLayout(this);
@@ -144,19 +85,19 @@ TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
     PnBarra->setObjectName(QStringLiteral("PnBarra"));
     ScBoxDatos = new QWidget(this);
     ScBoxDatos->setObjectName(QStringLiteral("ScBoxDatos"));
-    armar(*m_enc, PnBarra, ScBoxDatos, QString(), "cboxBuscar");
-    DBNavigator = m_enc->nav;
-    btnLista = m_enc->lista;
-    EdBuscar = m_enc->busca;
-    cboxBuscar = m_enc->combo;
-    bbtnBuscar = m_enc->buscar;
-    DBGdDatos = m_enc->grid;
-    pnCampos = m_enc->campos;
-    EdCampo1 = m_enc->clave;
-    m_enc->formulario->addRow(QStringLiteral("Número"), EdCampo1);
+    m_enc = armar(PnBarra, ScBoxDatos, QString(), QStringLiteral("cboxBuscar"), QStringLiteral("Número"),
+                  [this] { cboxBuscarClick(); });
+    DBNavigator = m_enc->Navegador;
+    btnLista = m_enc->BotonLista;
+    EdBuscar = m_enc->Busca;
+    cboxBuscar = m_enc->Columna;
+    bbtnBuscar = m_enc->Buscar;
+    DBGdDatos = m_enc->Grid;
+    pnCampos = m_enc->Campos;
+    EdCampo1 = m_enc->Clave;
     lblBuscar = etiqueta(PnBarra, "lblBuscar", "Filtrar");
     Label2 = etiqueta(PnBarra, "Label2", "Por");
-    btnGridExcel = boton(PnBarra, QStringLiteral("btnGridExcel"), QString(), QStyle::SP_DriveFDIcon);
+    btnGridExcel = BotonDeBarra(PnBarra, QStringLiteral("btnGridExcel"), QString(), QStyle::SP_DriveFDIcon);
     auto* barra = new QHBoxLayout(PnBarra);
     barra->setContentsMargins(2, 2, 2, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{DBNavigator, btnLista, lblBuscar, EdBuscar, Label2, cboxBuscar,
@@ -181,20 +122,20 @@ TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
     pnBarraDet->setObjectName(QStringLiteral("pnBarraDet"));
     ScBoxDatosDe = new QWidget(pagina1);
     ScBoxDatosDe->setObjectName(QStringLiteral("ScBoxDatosDe"));
-    armar(*m_det, pnBarraDet, ScBoxDatosDe, QStringLiteral("De"), "CboxBuscarDe");
-    DBNavigatorDe = m_det->nav;
-    btnListaDe = m_det->lista;
-    EdBuscarDe = m_det->busca;
-    CboxBuscarDe = m_det->combo;
-    bbtnBuscarDe = m_det->buscar;
-    DBGdDatosDe = m_det->grid;
-    pnCamposDe = m_det->campos;
-    EdCampo1De = m_det->clave;
-    m_det->formulario->addRow(QStringLiteral("Código"), EdCampo1De);
-    btnAntBusqueda = boton(pnBarraDet, QStringLiteral("btnAntBusqueda"), QStringLiteral("Buscar Anterior (Ctrl+J)"),
-                           QStyle::SP_ArrowUp);
-    btnSigBusqueda = boton(pnBarraDet, QStringLiteral("btnSigBusqueda"), QStringLiteral("Buscar Siguiente (Ctrl+K)"),
-                           QStyle::SP_ArrowDown);
+    m_det = armar(pnBarraDet, ScBoxDatosDe, QStringLiteral("De"), QStringLiteral("CboxBuscarDe"),
+                  QStringLiteral("Código"), [this] { CboxBuscarDeClick(); });
+    DBNavigatorDe = m_det->Navegador;
+    btnListaDe = m_det->BotonLista;
+    EdBuscarDe = m_det->Busca;
+    CboxBuscarDe = m_det->Columna;
+    bbtnBuscarDe = m_det->Buscar;
+    DBGdDatosDe = m_det->Grid;
+    pnCamposDe = m_det->Campos;
+    EdCampo1De = m_det->Clave;
+    btnAntBusqueda = BotonDeBarra(pnBarraDet, QStringLiteral("btnAntBusqueda"),
+                                  QStringLiteral("Buscar Anterior (Ctrl+J)"), QStyle::SP_ArrowUp);
+    btnSigBusqueda = BotonDeBarra(pnBarraDet, QStringLiteral("btnSigBusqueda"),
+                                  QStringLiteral("Buscar Siguiente (Ctrl+K)"), QStyle::SP_ArrowDown);
     Label3 = etiqueta(pnBarraDet, "Label3", "Buscar");
     Label4 = etiqueta(pnBarraDet, "Label4", "Por");
     auto* barraDet = new QHBoxLayout(pnBarraDet);
@@ -228,106 +169,94 @@ TfrmMaestraMD::~TfrmMaestraMD() {
 }
 
 void TfrmMaestraMD::Enlazar(data::DataSource* fuente, const QString& campoCodigo) {
-    DBNavigator->setDataSource(fuente);
-    DBGdDatos->setDataSource(fuente);
-    EdCampo1->setField(fuente, campoCodigo);
+    m_enc->Enlazar(fuente, campoCodigo);
     // A header saved or cancelled otherwise than by its navigator (a key, a rule) gives the lines
     // and the commands back at once.
     connect(fuente, &data::DataSource::stateChanged, this, [this] {
-        if (m_enc->estado != 1 || editando(*m_enc))
+        if (m_enc->Estado() != 1 || m_enc->Editando())
             return;
-        m_enc->estado = 0;
+        m_enc->PonerEstado(0);
         paginas->setEnabled(true);
         pnOpciones->setEnabled(true);
-        habilitarBusqueda(*m_enc, true);
+        m_enc->HabilitarBusqueda(true);
     });
 }
 
 void TfrmMaestraMD::EnlazarDe(data::DataSource* fuente, const QString& campoCodigo) {
-    DBNavigatorDe->setDataSource(fuente);
-    DBGdDatosDe->setDataSource(fuente);
-    EdCampo1De->setField(fuente, campoCodigo);
+    m_det->Enlazar(fuente, campoCodigo);
     // Likewise a line gives the header and the commands back.
     connect(fuente, &data::DataSource::stateChanged, this, [this] {
-        if (m_det->estado != 1 || editando(*m_det))
+        if (m_det->Estado() != 1 || m_det->Editando())
             return;
-        m_det->estado = 0;
+        m_det->PonerEstado(0);
         for (QWidget* w : {PnBarra, ScBoxDatos, pnOpciones})
             w->setEnabled(true);
-        habilitarBusqueda(*m_det, true);
+        m_det->HabilitarBusqueda(true);
     });
 }
 
 void TfrmMaestraMD::ColumnasBusqueda(const QList<TColumnaBusqueda>& columnas) {
-    m_enc->columnas = columnas;
-    cboxBuscar->clear();
-    for (const TColumnaBusqueda& c : columnas)
-        cboxBuscar->addItem(c.titulo);
-    elegirColumna(*m_enc, 0);
+    m_enc->ColumnasBusqueda(columnas);
 }
 
 void TfrmMaestraMD::ColumnasBusquedaDe(const QList<TColumnaBusqueda>& columnas) {
-    m_det->columnas = columnas;
-    CboxBuscarDe->clear();
-    for (const TColumnaBusqueda& c : columnas)
-        CboxBuscarDe->addItem(c.titulo);
-    elegirColumna(*m_det, 0);
+    m_det->ColumnasBusqueda(columnas);
 }
 
 void TfrmMaestraMD::AgregarCampo(const QString& etiqueta, QWidget* campo) {
-    m_enc->formulario->addRow(etiqueta, campo);
+    m_enc->AgregarCampo(etiqueta, campo);
 }
 
 void TfrmMaestraMD::AgregarCampoDe(const QString& etiqueta, QWidget* campo) {
-    m_det->formulario->addRow(etiqueta, campo);
+    m_det->AgregarCampo(etiqueta, campo);
 }
 
 data::ClientDataSet* TfrmMaestraMD::DataSet() const {
-    return DBNavigator->dataSource() ? DBNavigator->dataSource()->dataSet() : nullptr;
+    return m_enc->DataSet();
 }
 
 data::ClientDataSet* TfrmMaestraMD::DataSetDe() const {
-    return DBNavigatorDe->dataSource() ? DBNavigatorDe->dataSource()->dataSet() : nullptr;
+    return m_det->DataSet();
 }
 
 bool TfrmMaestraMD::ModoLista() const {
-    return m_enc->enLista();
+    return m_enc->EnLista();
 }
 
 bool TfrmMaestraMD::ModoListaDe() const {
-    return m_det->enLista();
+    return m_det->EnLista();
 }
 
 int TfrmMaestraMD::Estado() const noexcept {
-    return m_enc->estado;
+    return m_enc->Estado();
 }
 
 int TfrmMaestraMD::EstadoDe() const noexcept {
-    return m_det->estado;
+    return m_det->Estado();
 }
 
 int TfrmMaestraMD::ColumnaBusqueda() const noexcept {
-    return m_enc->columna;
+    return m_enc->ColumnaBusqueda();
 }
 
 int TfrmMaestraMD::ColumnaBusquedaDe() const noexcept {
-    return m_det->columna;
+    return m_det->ColumnaBusqueda();
 }
 
 const QString& TfrmMaestraMD::DescripcionFiltro() const noexcept {
-    return m_enc->busqueda.Descripcion();
+    return m_enc->Busqueda().Descripcion();
 }
 
 const QString& TfrmMaestraMD::DescripcionFiltroDe() const noexcept {
-    return m_det->busqueda.Descripcion();
+    return m_det->Busqueda().Descripcion();
 }
 
 const QList<TColumnaBusqueda>& TfrmMaestraMD::Columnas() const noexcept {
-    return m_enc->columnas;
+    return m_enc->Columnas();
 }
 
 const QList<TColumnaBusqueda>& TfrmMaestraMD::ColumnasDe() const noexcept {
-    return m_det->columnas;
+    return m_det->Columnas();
 }
 
 void TfrmMaestraMD::setTitulo(const QString& titulo) {
@@ -345,109 +274,26 @@ void TfrmMaestraMD::VerLista() {
         btnListaClick();
 }
 
-void TfrmMaestraMD::ponerModo(Area& a, bool lista) {
-    a.pila->setCurrentWidget(lista ? static_cast<QWidget*>(a.grid) : a.campos);
-    a.lista->setToolTip(lista ? kDetalle : kListado);
-    if (&a == m_enc.get())
-        paginas->setVisible(!lista);
-}
-
-void TfrmMaestraMD::habilitarBusqueda(Area& a, bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{a.busca, a.combo, a.buscar, a.lista})
-        w->setEnabled(on);
-}
-
-bool TfrmMaestraMD::editando(const Area& a) const {
-    const data::ClientDataSet* ds = a.nav->dataSource() ? a.nav->dataSource()->dataSet() : nullptr;
-    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
-}
-
-void TfrmMaestraMD::elegirColumna(Area& a, int indice) {
-    if (indice < 0 || indice >= a.combo->count())
-        return;
-    a.combo->setCurrentIndex(indice);
-    if (&a == m_enc.get())
-        cboxBuscarClick();
-    else
-        CboxBuscarDeClick();
-}
-
-void TfrmMaestraMD::ordenar(Area& a) {
-    a.columna = qMax(0, a.combo->currentIndex());
-    data::ClientDataSet* ds = a.nav->dataSource() ? a.nav->dataSource()->dataSet() : nullptr;
-    if (ds && ds->isActive() && ds->state() == data::State::Browse && a.columna < a.columnas.size())
-        ds->setIndexFieldNames(a.columnas[a.columna].campo);
-}
-
-bool TfrmMaestraMD::aplicarFiltro(Area& a, const QString& texto, const QString& mensaje) {
-    data::ClientDataSet* ds = a.nav->dataSource() ? a.nav->dataSource()->dataSet() : nullptr;
-    if (!ds || a.columnas.isEmpty() || ds->state() != data::State::Browse)
-        return false;
-    return a.busqueda.Aplicar(*ds, a.columnas[a.columna], texto, mensaje);
+void TfrmMaestraMD::ponerModo(bool lista) {
+    m_enc->PonerModo(lista);
+    paginas->setVisible(!lista);
 }
 
 bool TfrmMaestraMD::AplicarFiltro(const QString& texto) {
-    if (!aplicarFiltro(*m_enc, texto, MensajeNoEncontrado))
+    if (!m_enc->AplicarFiltro(texto, MensajeNoEncontrado))
         return false;
     if (ModoLista())
-        lbltitulo->setText(m_enc->busqueda.Titulo(m_titulo));
+        lbltitulo->setText(m_enc->Busqueda().Titulo(m_titulo));
     return true;
 }
 
 bool TfrmMaestraMD::AplicarFiltroDe(const QString& texto) {
-    return aplicarFiltro(*m_det, texto, MensajeNoEncontradoDe);
-}
-
-// The keys both parts share: F9 edit, F5 to F8 the search columns, Ins insert, Del delete (after
-// which the list gets the focus back with its search text cleared), and in record mode the arrows.
-bool TfrmMaestraMD::teclasNavegacion(Area& a, QKeyEvent* tecla) {
-    using B = ui::NavigateButton;
-    switch (tecla->key()) {
-    case Qt::Key_F9:
-        a.nav->btnClick(B::Edit);
-        break;
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-    case Qt::Key_F7:
-    case Qt::Key_F8:
-        elegirColumna(a, tecla->key() - Qt::Key_F5);
-        break;
-    case Qt::Key_Insert:
-        a.nav->btnClick(B::Insert);
-        break;
-    case Qt::Key_Delete:
-        a.nav->btnClick(B::Delete);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (a.enLista())
-            return false;
-        a.nav->btnClick(tecla->key() == Qt::Key_Left    ? B::Prior
-                        : tecla->key() == Qt::Key_Up    ? B::First
-                        : tecla->key() == Qt::Key_Right ? B::Next
-                                                        : B::Last);
-        return true;
-    default:
-        return false;
-    }
-    if (a.enLista()) {
-        a.busca->clear();
-        a.grid->setFocus();
-        if (&a == m_enc.get()) {
-            m_keyPreview = true;
-            bbtnBuscar->setDefault(false);
-        }
-    }
-    return true;
+    return m_det->AplicarFiltro(texto, MensajeNoEncontradoDe);
 }
 
 void TfrmMaestraMD::volverAlGrid() {
-    EdBuscar->clear();
     m_keyPreview = true;
-    bbtnBuscar->setDefault(false);
-    DBGdDatos->setFocus();
+    m_enc->VolverAlGrid();
 }
 
 void TfrmMaestraMD::enfocarBusqueda() {
@@ -463,8 +309,8 @@ void TfrmMaestraMD::enfocarBusquedaDe() {
 void TfrmMaestraMD::lineasAlGrid() {
     if (ModoListaDe())
         return;
-    ponerModo(*m_det, true);
-    m_det->estado = 1;
+    m_det->PonerModo(true);
+    m_det->PonerEstado(1);
     bbtnBuscarDe->setDefault(false);
     EdBuscarDe->clear();
 }
@@ -491,10 +337,10 @@ void TfrmMaestraMD::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMaestraMD::FormShow() {
-    ponerModo(*m_det, true);
-    ponerModo(*m_enc, true);
-    m_enc->estado = 1;
-    m_det->estado = 1;
+    m_det->PonerModo(true);
+    ponerModo(true);
+    m_enc->PonerEstado(1);
+    m_det->PonerEstado(1);
     EdBuscar->clear();
     EdBuscarDe->clear();
     setWindowIcon(QApplication::windowIcon());
@@ -508,9 +354,9 @@ void TfrmMaestraMD::FormShow() {
 
 void TfrmMaestraMD::FormClose() {
     using B = ui::NavigateButton;
-    if (editando(*m_det))
+    if (m_det->Editando())
         DBNavigatorDe->btnClick(B::Cancel);
-    if (editando(*m_enc))
+    if (m_enc->Editando())
         DBNavigator->btnClick(B::Cancel);
     lineasAlGrid();
     if (!ModoLista())
@@ -520,26 +366,23 @@ void TfrmMaestraMD::FormClose() {
 
 void TfrmMaestraMD::btnListaClick() {
     if (ModoLista()) {
-        ponerModo(*m_enc, false);
-        m_enc->estado = 0;
+        ponerModo(false);
+        m_enc->PonerEstado(0);
         if (const data::ClientDataSet* ds = DataSet();
             ds && ds->state() != data::State::Insert && !EdCampo1De->text().trimmed().isEmpty())
             DBNavigatorDe->btnClick(ui::NavigateButton::Refresh);
         EdBuscar->clear();
         enfocarBusqueda();
     } else {
-        ponerModo(*m_enc, true);
-        m_enc->estado = 1;
+        ponerModo(true);
+        m_enc->PonerEstado(1);
         volverAlGrid();
     }
 }
 
 void TfrmMaestraMD::DBNavigatorBeforeAction(ui::NavigateButton boton) {
-    using B = ui::NavigateButton;
-    if ((boton == B::Delete || boton == B::Edit) && EdCampo1->text().trimmed().isEmpty())
-        throw data::Abort();
-    if ((boton == B::Post || boton == B::Cancel) && !ModoLista() && m_enc->estado == 1)
-        EdCampo1->setFocus();
+    m_enc->ExigirClave(boton, true);
+    m_enc->EnfocarClaveAntes(boton);
 }
 
 void TfrmMaestraMD::DBNavigatorClick(ui::NavigateButton boton) {
@@ -548,20 +391,20 @@ void TfrmMaestraMD::DBNavigatorClick(ui::NavigateButton boton) {
         paginas->setEnabled(false);
         pnOpciones->setEnabled(false);
         if (ModoLista())
-            ponerModo(*m_enc, false);
-        m_enc->estado = 1;
+            ponerModo(false);
+        m_enc->PonerEstado(1);
         m_keyPreview = false;
         bbtnBuscar->setDefault(false);
         EdCampo1->setFocus();
-        habilitarBusqueda(*m_enc, false);
+        m_enc->HabilitarBusqueda(false);
     } else if (ModoLista()) {
         m_keyPreview = true;
     } else {
         lineasAlGrid();
         paginas->setEnabled(true);
         pnOpciones->setEnabled(true);
-        m_enc->estado = 0;
-        habilitarBusqueda(*m_enc, true);
+        m_enc->PonerEstado(0);
+        m_enc->HabilitarBusqueda(true);
     }
     if (ModoLista())
         return;
@@ -580,7 +423,7 @@ bool TfrmMaestraMD::FormKeyDown(QKeyEvent* tecla) {
 }
 
 bool TfrmMaestraMD::FormKeyPress(QKeyEvent* tecla) {
-    return ModoLista() && EmpezarBusqueda(tecla, u"*%", *EdBuscar, [this] { enfocarBusqueda(); });
+    return ModoLista() && m_enc->EmpezarBusqueda(tecla, u"*%", [this] { enfocarBusqueda(); });
 }
 
 void TfrmMaestraMD::EdBuscarEnter() {
@@ -594,19 +437,18 @@ void TfrmMaestraMD::EdBuscarEnter() {
 
 void TfrmMaestraMD::EdBuscarExit() {
     bbtnBuscar->setDefault(false);
-    if (ModoLista() || !editando(*m_enc))
+    if (ModoLista() || !m_enc->Editando())
         m_keyPreview = true;
 }
 
 bool TfrmMaestraMD::EdBuscarKeyDown(QKeyEvent* tecla) {
-    return TeclaDeBusqueda(
-               tecla, *EdBuscar, *bbtnBuscar, ModoLista(), [this] { volverAlGrid(); }, [this] { btnListaClick(); }) ||
+    return m_enc->TeclaDeBusqueda(
+               tecla, [this] { volverAlGrid(); }, [this] { btnListaClick(); }) ||
            Teclas_Comunes(tecla);
 }
 
 void TfrmMaestraMD::bbtnBuscarClick() {
-    if (EditarOFiltrar(*EdBuscar, *EdCampo1, *DBNavigator,
-                       [this](const QString& texto) { return AplicarFiltro(texto); }))
+    if (m_enc->EditarOFiltrar([this](const QString& texto) { return AplicarFiltro(texto); }))
         return;
     if (ModoLista()) {
         volverAlGrid();
@@ -617,7 +459,7 @@ void TfrmMaestraMD::bbtnBuscarClick() {
 }
 
 void TfrmMaestraMD::cboxBuscarClick() {
-    ordenar(*m_enc);
+    m_enc->Ordenar();
     if (ModoLista())
         DBGdDatos->setFocus();
     else
@@ -625,11 +467,14 @@ void TfrmMaestraMD::cboxBuscarClick() {
 }
 
 bool TfrmMaestraMD::Teclas_Comunes(QKeyEvent* tecla) {
-    return EdBuscar->text().trimmed().isEmpty() && teclasNavegacion(*m_enc, tecla);
+    const TListaBusqueda::Tecla hecho = m_enc->TeclaComun(tecla);
+    if (hecho == TListaBusqueda::Tecla::Accion && ModoLista())
+        volverAlGrid();
+    return hecho != TListaBusqueda::Tecla::Ninguna;
 }
 
 void TfrmMaestraMD::ScBoxDatosEnter() {
-    if (!ModoLista() && m_enc->estado == 0 && PnBarra->isEnabled())
+    if (!ModoLista() && m_enc->Estado() == 0 && PnBarra->isEnabled())
         enfocarBusqueda();
 }
 
@@ -662,8 +507,8 @@ void TfrmMaestraMD::paginasEnter() {
 
 void TfrmMaestraMD::btnListaDeClick() {
     if (ModoListaDe()) {
-        ponerModo(*m_det, false);
-        m_det->estado = 0;
+        m_det->PonerModo(false);
+        m_det->PonerEstado(0);
         EdBuscarDe->clear();
         enfocarBusquedaDe();
     } else {
@@ -675,15 +520,12 @@ void TfrmMaestraMD::btnListaDeClick() {
 }
 
 void TfrmMaestraMD::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
-    using B = ui::NavigateButton;
-    if (boton == B::Delete && EdCampo1De->text().trimmed().isEmpty())
-        throw data::Abort();
+    m_det->ExigirClave(boton, false);
     if (EdCampo1->text().trimmed().isEmpty()) {
         interaction::service().warning(kSinEncabezado);
         throw data::Abort();
     }
-    if ((boton == B::Post || boton == B::Cancel) && !ModoListaDe() && m_det->estado == 1)
-        EdCampo1De->setFocus();
+    m_det->EnfocarClaveAntes(boton);
 }
 
 void TfrmMaestraMD::DBNavigatorDeClick(ui::NavigateButton boton) {
@@ -693,13 +535,13 @@ void TfrmMaestraMD::DBNavigatorDeClick(ui::NavigateButton boton) {
         w->setEnabled(!bloquea);
     if (bloquea) {
         if (ModoListaDe())
-            ponerModo(*m_det, false);
-        m_det->estado = 1;
+            m_det->PonerModo(false);
+        m_det->PonerEstado(1);
         EdCampo1De->setFocus();
-        habilitarBusqueda(*m_det, false);
+        m_det->HabilitarBusqueda(false);
     } else if (!ModoListaDe()) {
-        m_det->estado = 0;
-        habilitarBusqueda(*m_det, true);
+        m_det->PonerEstado(0);
+        m_det->HabilitarBusqueda(true);
     }
     if (!ModoListaDe() && EdBuscarDe->isEnabled() && EdBuscarDe->isVisible())
         enfocarBusquedaDe();
@@ -725,7 +567,7 @@ bool TfrmMaestraMD::teclasBusquedaLineas(QKeyEvent* tecla) {
 }
 
 bool TfrmMaestraMD::DBGdDatosDeKeyPress(QKeyEvent* tecla) {
-    return EmpezarBusqueda(tecla, u"%", *EdBuscarDe, [this] { enfocarBusquedaDe(); });
+    return m_det->EmpezarBusqueda(tecla, u"%", [this] { enfocarBusquedaDe(); });
 }
 
 void TfrmMaestraMD::EdBuscarDeEnter() {
@@ -737,13 +579,12 @@ bool TfrmMaestraMD::EdBuscarDeKeyDown(QKeyEvent* tecla) {
         EdBuscarDe->clear();
         DBGdDatosDe->setFocus();
     };
-    return TeclaDeBusqueda(tecla, *EdBuscarDe, *bbtnBuscarDe, ModoListaDe(), alGrid, [this] { btnListaDeClick(); }) ||
-           teclasBusquedaLineas(tecla) || Teclas_ComunesDe(tecla);
+    return m_det->TeclaDeBusqueda(tecla, alGrid, [this] { btnListaDeClick(); }) || teclasBusquedaLineas(tecla) ||
+           Teclas_ComunesDe(tecla);
 }
 
 void TfrmMaestraMD::bbtnBuscarDeClick() {
-    if (EditarOFiltrar(*EdBuscarDe, *EdCampo1De, *DBNavigatorDe,
-                       [this](const QString& texto) { return AplicarFiltroDe(texto); }))
+    if (m_det->EditarOFiltrar([this](const QString& texto) { return AplicarFiltroDe(texto); }))
         return;
     EdBuscarDe->clear();
     if (ModoListaDe())
@@ -753,11 +594,16 @@ void TfrmMaestraMD::bbtnBuscarDeClick() {
 }
 
 bool TfrmMaestraMD::Teclas_ComunesDe(QKeyEvent* tecla) {
-    return EdBuscarDe->text().trimmed().isEmpty() && teclasNavegacion(*m_det, tecla);
+    const TListaBusqueda::Tecla hecho = m_det->TeclaComun(tecla);
+    if (hecho == TListaBusqueda::Tecla::Accion && ModoListaDe()) {
+        EdBuscarDe->clear();
+        DBGdDatosDe->setFocus();
+    }
+    return hecho != TListaBusqueda::Tecla::Ninguna;
 }
 
 void TfrmMaestraMD::CboxBuscarDeClick() {
-    ordenar(*m_det);
+    m_det->Ordenar();
     if (!paginas->isEnabled() || !paginas->isVisible())
         return;
     if (ModoListaDe())
@@ -767,16 +613,16 @@ void TfrmMaestraMD::CboxBuscarDeClick() {
 }
 
 void TfrmMaestraMD::ScBoxDatosDeEnter() {
-    if (!ModoListaDe() && m_det->estado == 0)
+    if (!ModoListaDe() && m_det->Estado() == 0)
         enfocarBusquedaDe();
 }
 
 bool TfrmMaestraMD::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    return TeclaDeCampo(*DBNavigator, campo, tecla);
+    return m_enc->TeclaDeCampo(campo, tecla);
 }
 
 bool TfrmMaestraMD::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    return TeclaDeCampo(*DBNavigatorDe, campo, tecla);
+    return m_det->TeclaDeCampo(campo, tecla);
 }
 
 bool TfrmMaestraMD::eventFilter(QObject* watched, QEvent* event) {

@@ -1,17 +1,22 @@
 #pragma once
 
-#include "app/U_Maestra.h"
+#include "app/U_ListaBusqueda.h"
+#include "platform/interaction/qt/WidgetView.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QMenu;
 class QTabWidget;
+class TGlobalC;
 
 // Base window of the documents: a header dataset shown as a list or as one document, and below
 // the document its lines, on the page "Detalle de Documento", as a list or as one line. Each part
-// has its navigator, search box and search column and the keys of the catalogues. Inserting or
+// is one list-and-search component (TListaBusqueda), as the catalogue's list is: its navigator,
+// search box and search column and the keys of the catalogues. Inserting or
 // editing the header locks the lines page and the command panel; inserting or editing a line
 // locks the header and the command panel. A document window binds both datasets (Enlazar,
 // EnlazarDe), gives the search columns of both, adds its fields and its commands (pnOpciones),
@@ -149,26 +154,21 @@ protected:
     const QList<TColumnaBusqueda>& ColumnasDe() const noexcept;
 
 private:
-    struct Area;
-
-    void ponerModo(Area& a, bool lista);
-    void habilitarBusqueda(Area& a, bool on);
-    void elegirColumna(Area& a, int indice);
-    void ordenar(Area& a);
-    bool aplicarFiltro(Area& a, const QString& texto, const QString& mensaje);
-    bool teclasNavegacion(Area& a, QKeyEvent* tecla);
+    // The header's list or document mode; the lines page shows with the document.
+    void ponerModo(bool lista);
     // Ctrl+J and Ctrl+K press the previous and next line search buttons.
     bool teclasBusquedaLineas(QKeyEvent* tecla);
-    bool editando(const Area& a) const;
     void volverAlGrid();
     void enfocarBusqueda();
+    // The lines return to their grid when they show a line.
     void lineasAlGrid();
     void enfocarBusquedaDe();
     void resaltar(bool lineas);
 
     TGlobalC& m_global;
-    std::unique_ptr<Area> m_enc;
-    std::unique_ptr<Area> m_det;
+    // The header's list and the lines' list.
+    std::unique_ptr<TListaBusqueda> m_enc;
+    std::unique_ptr<TListaBusqueda> m_det;
     QString m_titulo;
     bool m_keyPreview = true;
     bool m_enLineas = false;
