@@ -21,7 +21,6 @@
 #include "tests/support/VentanaPrueba.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QTabWidget>
 
 #include <memory>
@@ -103,15 +102,9 @@ protected:
         return faltas;
     }
     QStringList revisarUna(QWidget& ventana, const QString& nombre) {
-        QCoreApplication::processEvents();
-        const QString carpeta = qEnvironmentVariable("BIENOR_CAPTURAS");
-        if (!carpeta.isEmpty()) {
-            QDir().mkpath(carpeta);
-            ventana.grab().save(carpeta + u'/' + QString(nombre).replace(u'/', u'-') + QStringLiteral(".png"));
-        }
         QStringList faltas;
-        for (const QString& f : disposicion::Faltas(ventana))
-            faltas << nombre.section(u' ', 0, 0) + QStringLiteral(": ") + f;
+        for (const QString& f : disposicion::Revisar(ventana, nombre))
+            faltas << nombre + QStringLiteral(": ") + f;
         return faltas;
     }
 

@@ -8,6 +8,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -202,6 +204,18 @@ inline QStringList Faltas(QWidget& ventana) {
                           QStringLiteral(": %1, columna %2 de %3").arg(caja->maxLength()).arg(nombreCampo).arg(ancho);
     }
     return faltas;
+}
+
+// The faults of a window already shown, after its pending events; with BIENOR_CAPTURAS set, the
+// window is also saved there as the PNG picture `nombre`.png.
+inline QStringList Revisar(QWidget& ventana, const QString& nombre) {
+    QCoreApplication::processEvents();
+    const QString carpeta = qEnvironmentVariable("BIENOR_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        ventana.grab().save(carpeta + u'/' + QString(nombre).replace(u'/', u'-') + QStringLiteral(".png"));
+    }
+    return Faltas(ventana);
 }
 
 } // namespace disposicion
