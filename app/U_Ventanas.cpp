@@ -17,6 +17,12 @@ QWidget* TVentanas::Ventana(const QString& clase, QWidget* padre) {
     return ventana;
 }
 
+QStringList TVentanas::Clases() const {
+    QStringList clases = m_fabricas.keys();
+    clases.sort();
+    return clases;
+}
+
 bool TVentanas::Ejecutar(const QString& nombre) const {
     const auto proceso = m_procesos.constFind(nombre);
     if (proceso == m_procesos.cend())

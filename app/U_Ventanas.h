@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
     void RegistrarProceso(const QString& nombre, Proceso proceso) { m_procesos.insert(nombre, std::move(proceso)); }
     bool Contiene(const QString& clase) const { return m_fabricas.contains(clase); }
     bool ContieneProceso(const QString& nombre) const { return m_procesos.contains(nombre); }
+    // The classes registered, in alphabetical order.
+    QStringList Clases() const;
 
     // The window of the class, created on first use with the parent; nullptr for a class with no
     // factory.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ TDialogoFicha::TDialogoFicha(TGlobalC& global, TDatosAc& datosAc, const UFicha::
     } else {
         m_paginas = new QTabWidget(this);
         m_paginas->setObjectName(QStringLiteral("PageControl"));
+        // Every tab stays in reach: the dialog is as wide as its captions side by side.
+        m_paginas->tabBar()->setUsesScrollButtons(false);
         for (const UFicha::TPagina& pagina : ficha.paginas) {
             auto* hoja = new QWidget(m_paginas);
             hoja->setObjectName(pagina.nombre);

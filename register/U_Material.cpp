@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -37,6 +39,8 @@ const char* const kPestanas[] = {" Características  Generales",
                                  "  Acum Depreciación y Ajustes Local",
                                  "  Acum Depreciación y Ajustes  NIIF"};
 const QString kIniciales = QString::fromUtf8(kPestanas[2]);
+// The card's width when its tabs' captions need no more.
+constexpr int kAnchoTarjeta = 1150;
 
 QComboBox* lista(QWidget* padre, const char* nombre, const QList<TItemLista>& items) {
     auto* c = new QComboBox(padre);
@@ -58,7 +62,7 @@ TMaterial::TMaterial(TGlobalC& global, TDatosAc& datos, const TEntradasMaterial&
     setObjectName(QStringLiteral("TMaterial"));
     setWindowTitle(QStringLiteral("Bienes Muebles e Inmuebles"));
     setTitulo(QStringLiteral("Bienes Muebles e Inmuebles"));
-    setFixedSize(1040, 720);
+    setFixedSize(kAnchoTarjeta, 720);
     Centrar();
 
     auto* registro = new QWidget(pnCampos);
@@ -68,15 +72,23 @@ TMaterial::TMaterial(TGlobalC& global, TDatosAc& datos, const TEntradasMaterial&
     crearCabecera(registro);
     pcDatos = new QTabWidget(registro);
     pcDatos->setObjectName(QStringLiteral("pcDatos"));
+    // Every tab stays in the bar: the card is as wide as its captions side by side.
+    pcDatos->tabBar()->setUsesScrollButtons(false);
     QWidget* paginas[6];
+    QScrollArea* areas[6];
     for (int i = 0; i < 6; ++i) {
-        paginas[i] = new QWidget(pcDatos);
+        // Each page scrolls within the card's fixed size, so that a real estate's rows stay whole.
+        areas[i] = new QScrollArea(pcDatos);
         // The rules turn to a page by its caption without the blanks around it.
-        paginas[i]->setObjectName(QString::fromUtf8(kPestanas[i]).trimmed());
-        pcDatos->addTab(paginas[i], QString::fromUtf8(kPestanas[i]));
+        areas[i]->setObjectName(QString::fromUtf8(kPestanas[i]).trimmed());
+        areas[i]->setWidgetResizable(true);
+        areas[i]->setFrameShape(QFrame::NoFrame);
+        paginas[i] = new QWidget(areas[i]);
+        areas[i]->setWidget(paginas[i]);
+        pcDatos->addTab(areas[i], QString::fromUtf8(kPestanas[i]));
     }
-    m_paginaIniciales = paginas[2];
-    m_paginaNIIF = paginas[5];
+    m_paginaIniciales = areas[2];
+    m_paginaNIIF = areas[5];
     crearCaracteristicas(paginas[0]);
     crearCompra(paginas[1]);
     crearIniciales(paginas[2]);
@@ -574,6 +586,9 @@ void TMaterial::aplicarMarco() {
         for (QWidget* w : m_segundoLibro)
             w->hide();
     }
+    // The card widens as far as its tabs' captions need, every tab in reach.
+    layout()->invalidate();
+    setFixedWidth(std::max(kAnchoTarjeta, layout()->totalMinimumSize().width()));
 }
 
 void TMaterial::columnasGrid() {

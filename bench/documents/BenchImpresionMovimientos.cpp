@@ -37,11 +37,13 @@ public:
     interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
         if (name != kVistaPrevia)
             return interaction::ScriptedService::showModal(name, arguments);
-        report::exportPdf(*static_cast<const report::PreparedReport*>(
-                              arguments.value(QStringLiteral("reporte")).value<const void*>()),
-                          m_pdf);
+        const auto* reporte =
+            static_cast<const report::PreparedReport*>(arguments.value(QStringLiteral("reporte")).value<const void*>());
+        paginas = reporte->pageCount();
+        report::exportPdf(*reporte, m_pdf);
         return {true, {}};
     }
+    int paginas = 0;
 
 private:
     QString m_pdf;
@@ -98,6 +100,9 @@ struct Empresa {
 };
 
 // The floor: the rows by one prepared statement, the layout rendered by the engine.
+// The pages of the floor's last report, held against the window's so that both render the same.
+int paginasPiso = 0;
+
 double Piso(Empresa& e, const QString& sql, const QStringList& campos, const QString& layout, const QString& pdf) {
     return benchsupport::Segundos([&] {
         report::MemoryDataSource filas(campos);
@@ -112,13 +117,19 @@ double Piso(Empresa& e, const QString& sql, const QStringList& campos, const QSt
         QFile archivo(layout);
         archivo.open(QIODevice::ReadOnly);
         report::Report r(report::parseLayout(archivo.readAll(), layout));
+        // "Data2" walks the same rows with a cursor of its own, as the window's second binding does:
+        // one cursor under both names would end the lines after the first.
+        report::MemoryDataSource otras = filas;
         r.bind(QStringLiteral("Data1"), filas);
-        r.bind(QStringLiteral("Data2"), filas);
-        report::exportPdf(r.prepare(), pdf);
+        r.bind(QStringLiteral("Data2"), otras);
+        const report::PreparedReport preparado = r.prepare();
+        paginasPiso = preparado.pageCount();
+        report::exportPdf(preparado, pdf);
     });
 }
 
-void Medir(const char* nombre, const std::function<double()>& piso, const std::function<double()>& ventana) {
+bool Medir(const char* nombre, const std::function<double()>& piso, const std::function<double()>& ventana,
+           const VistaPdf& vista) {
     double p = 1e9, v = 1e9;
     for (int r = 0; r < kRondas; ++r) {
         const double a = piso();
@@ -127,7 +138,9 @@ void Medir(const char* nombre, const std::function<double()>& piso, const std::f
         p = std::min(p, a);
         v = std::min(v, b);
     }
+    std::cout << nombre << " pages: floor " << paginasPiso << ", window " << vista.paginas << "\n";
     std::cout << nombre << " time ratio window/floor: " << v / p << " (goal <= 1.5)\n";
+    return paginasPiso == vista.paginas;
 }
 
 } // namespace
@@ -149,7 +162,7 @@ int main(int argc, char** argv) {
     const QString pdf = dir.filePath(QStringLiteral("piso.pdf"));
 
     TTraslaBodegas bodegas(e.global, globalAC, documentos);
-    Medir(
+    bool mismas = Medir(
         "transfer between warehouses",
         [&] {
             return Piso(e,
@@ -169,28 +182,30 @@ int main(int argc, char** argv) {
                          "nomentrega", "nitentrega", "nomrecibe", "nitrecibe"},
                         dir.filePath(QStringLiteral("RepAF_TraslaBodegas.fr3")), pdf);
         },
-        [&] { return benchsupport::Segundos([&] { bodegas.btnImprimir->click(); }); });
+        [&] { return benchsupport::Segundos([&] { bodegas.btnImprimir->click(); }); }, vista);
 
     TSaldosIniNIIF saldos(e.global, globalAC, documentos);
-    Medir(
-        "NIIF opening balances",
-        [&] {
-            return Piso(e,
-                        QStringLiteral(
-                            "SELECT tr.NUMERO, tr.FECHA, tr.DETALLE, dtr.COSTOUNIIF, dtr.AUMENTO, dtr.DISMINUCION, "
-                            "dtr.DEPRECIACIONNIIF, m.CODIGO, m.DESMAT, s.CODSERVI, s.NOMSERVI, rec.NOMBRE, rec.NIT, "
-                            "pc.CODIGO, pc.NOMBRE FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN "
-                            "MATERIAL m ON m.MATID = dtr.MATID JOIN SERVICIO s ON s.SERVICIOID = tr.ORIGEN JOIN "
-                            "TERCEROS rec ON rec.TERID = tr.RECIBE JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND "
-                            "sat.MES = tr.MES AND sat.ANO = tr.ANO JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN "
-                            "PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV WHERE tr.TRANSAID = 2 ORDER BY pc.CODIGO, "
-                            "m.CODIGO"),
-                        {"NUMERO", "FECHA", "DETALLE", "COSTOUNIIF", "AUMENTO", "DISMINUCION", "DEPRECIACIONNIIF",
-                         "codmat", "material", "CODSERVI", "NOMSERVI", "recibido", "nitrecibido", "cuenta",
-                         "nomcuenta"},
-                        dir.filePath(QStringLiteral("RepAF_SaldosNIIF.fr3")), pdf);
-        },
-        [&] { return benchsupport::Segundos([&] { saldos.btnImprimir->click(); }); });
+    mismas =
+        Medir(
+            "NIIF opening balances",
+            [&] {
+                return Piso(
+                    e,
+                    QStringLiteral(
+                        "SELECT tr.NUMERO, tr.FECHA, tr.DETALLE, dtr.COSTOUNIIF, dtr.AUMENTO, dtr.DISMINUCION, "
+                        "dtr.DEPRECIACIONNIIF, m.CODIGO, m.DESMAT, s.CODSERVI, s.NOMSERVI, rec.NOMBRE, rec.NIT, "
+                        "pc.CODIGO, pc.NOMBRE FROM TRANSA tr JOIN DETRANSA dtr ON dtr.TRANSAID = tr.TRANSAID JOIN "
+                        "MATERIAL m ON m.MATID = dtr.MATID JOIN SERVICIO s ON s.SERVICIOID = tr.ORIGEN JOIN "
+                        "TERCEROS rec ON rec.TERID = tr.RECIBE JOIN SALAJUSTES sat ON sat.MATID = m.MATID AND "
+                        "sat.MES = tr.MES AND sat.ANO = tr.ANO JOIN GCMAT gc ON gc.GCMATID = sat.GCMATID JOIN "
+                        "PLANCUENTAS pc ON pc.PUCID = gc.CTA_INV WHERE tr.TRANSAID = 2 ORDER BY pc.CODIGO, "
+                        "m.CODIGO"),
+                    {"NUMERO", "FECHA", "DETALLE", "COSTOUNIIF", "AUMENTO", "DISMINUCION", "DEPRECIACIONNIIF", "codmat",
+                     "material", "CODSERVI", "NOMSERVI", "recibido", "nitrecibido", "cuenta", "nomcuenta"},
+                    dir.filePath(QStringLiteral("RepAF_SaldosNIIF.fr3")), pdf);
+            },
+            [&] { return benchsupport::Segundos([&] { saldos.btnImprimir->click(); }); }, vista) &&
+        mismas;
     GlobalC = nullptr;
-    return vista.messageTexts().isEmpty() ? 0 : 1;
+    return vista.messageTexts().isEmpty() && mismas ? 0 : 1;
 }

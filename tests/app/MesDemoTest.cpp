@@ -262,13 +262,7 @@ TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
 QStringList revisar(QWidget& ventana, const QString& nombre) {
     if (!ventana.isVisible())
         MostrarActiva(ventana);
-    QCoreApplication::processEvents();
-    const QString carpeta = qEnvironmentVariable("BIENOR_CAPTURAS");
-    if (!carpeta.isEmpty()) {
-        QDir().mkpath(carpeta);
-        ventana.grab().save(carpeta + u'/' + nombre + QStringLiteral(".png"));
-    }
-    return disposicion::Faltas(ventana);
+    return disposicion::Revisar(ventana, nombre);
 }
 
 // The windows of the month, at their default size on the demonstration company: no control cut,

@@ -1,4 +1,5 @@
 #include "tests/register/MaterialPrueba.h"
+#include "tests/support/Disposicion.h"
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -215,6 +216,20 @@ TEST_F(MaterialRefrescoTest, CompanyTypeSetsTheSecondBooksServer) {
     m_global.GrabaVariable(QStringLiteral("GMOSTRARSERART"), QStringLiteral("S"));
     m_card.reset();
     EXPECT_TRUE(titulos(card()).contains(QStringLiteral("Serial")));
+}
+
+// The record's tabs all stand in the bar at the card's size, the second books' tab shown or not.
+TEST_F(MaterialRefrescoTest, EveryTabOfTheRecordIsInReachWhateverTheCompanyTypeServer) {
+    for (const char* tipo : {"P", "E", "O"}) {
+        SCOPED_TRACE(tipo);
+        m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(tipo));
+        m_card.reset();
+        TMaterial& v = card();
+        if (v.ModoLista())
+            v.btnLista->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(disposicion::Faltas(v).filter(QStringLiteral("pestañas")), QStringList());
+    }
 }
 
 } // namespace

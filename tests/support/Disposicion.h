@@ -8,6 +8,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QStringList>
 #include <QStyle>
@@ -25,11 +29,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 // What a user would see wrong in a window shown at its default size: visible controls that
 // overlap, a caption, button text or column title wider than its control, a field bound to two
-// visible boxes, a bound text box that takes fewer or more characters than its column holds. One
+// visible boxes, a bound text box that takes fewer or more characters than its column holds (a form
+// may bound it narrower through a length validator), tabs that scroll out of reach. One
 // line per fault, naming the controls by object name (or class and text).
 namespace disposicion {
 
@@ -116,6 +122,19 @@ inline int AnchoNecesario(const QWidget* w) {
     return 0;
 }
 
+// The characters a box's validator lets in when it only bounds the length (".{0,N}": a form's own
+// limit, which may be narrower than the column); nothing for any other validator.
+inline std::optional<int> LargoValidado(const QLineEdit& caja) {
+    const auto* v = qobject_cast<const QRegularExpressionValidator*>(caja.validator());
+    if (!v)
+        return std::nullopt;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\.\\{0,(\\d+)\\}$")).match(v->regularExpression().pattern());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt();
+}
+
 inline QStringList Faltas(QWidget& ventana) {
     QStringList faltas;
     const QList<QWidget*> controles = Controles(ventana);
@@ -136,6 +155,17 @@ inline QStringList Faltas(QWidget& ventana) {
         if (necesario > w->width())
             faltas << QStringLiteral("texto cortado: ") + Nombre(w) +
                           QStringLiteral(" (%1 de %2)").arg(w->width()).arg(necesario);
+        // Tabs the bar cannot show at once scroll out of reach.
+        if (const auto* barra = qobject_cast<const QTabBar*>(w)) {
+            int ancho = 0;
+            for (int i = 0; i < barra->count(); ++i)
+                if (barra->isTabVisible(i))
+                    ancho += barra->tabRect(i).width();
+            const int visible = Visible(barra, &ventana).width();
+            if (ancho > visible)
+                faltas << QStringLiteral("pestañas fuera de vista: ") + Nombre(w) +
+                              QStringLiteral(" (%1 de %2)").arg(visible).arg(ancho);
+        }
         if (const auto* tabla = qobject_cast<const QTableView*>(w)) {
             const QHeaderView* titulos = tabla->horizontalHeader();
             for (int c = 0; c < titulos->count(); ++c)
@@ -167,11 +197,25 @@ inline QStringList Faltas(QWidget& ventana) {
         const auto* caja = qobject_cast<const ui::DBEdit*>(w);
         const data::FieldDef& definicion = enlace->dataSet()->fieldDef(enlace->fieldIndex());
         const int ancho = definicion.role == data::FieldRole::Data ? definicion.size : 0;
-        if (caja && ancho > 0 && caja->inputMask().isEmpty() && (caja->maxLength() != ancho || caja->validator()))
+        if (caja && ancho > 0 && caja->inputMask().isEmpty() &&
+            (caja->maxLength() != ancho || LargoValidado(*caja).value_or(0) > ancho ||
+             (caja->validator() && !LargoValidado(*caja))))
             faltas << QStringLiteral("largo de ") + Nombre(w) +
                           QStringLiteral(": %1, columna %2 de %3").arg(caja->maxLength()).arg(nombreCampo).arg(ancho);
     }
     return faltas;
+}
+
+// The faults of a window already shown, after its pending events; with BIENOR_CAPTURAS set, the
+// window is also saved there as the PNG picture `nombre`.png.
+inline QStringList Revisar(QWidget& ventana, const QString& nombre) {
+    QCoreApplication::processEvents();
+    const QString carpeta = qEnvironmentVariable("BIENOR_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        ventana.grab().save(carpeta + u'/' + QString(nombre).replace(u'/', u'-') + QStringLiteral(".png"));
+    }
+    return Faltas(ventana);
 }
 
 } // namespace disposicion

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ public:
                    std::function<void(Dialog&, const QVariantMap&)> prepare,
                    std::function<QVariantMap(Dialog&)> collect) {
         auto kept = std::make_shared<std::unique_ptr<Dialog>>();
+        m_dialogs.insert(name, [kept, create]() -> QDialog* {
+            if (!*kept)
+                *kept = create();
+            return kept->get();
+        });
         add(name, [kept, create, prepare, collect](const QVariantMap& arguments) {
             if (!*kept)
                 *kept = create();
@@ -39,11 +45,17 @@ public:
     }
 
     bool contains(const QString& name) const { return m_handlers.contains(name); }
+    // The names registered, in alphabetical order.
+    QStringList names() const;
+    // The dialog registered through addDialog under the name, created on first use and not shown;
+    // nullptr for a name registered through add (a handler that builds its window as it shows it).
+    QDialog* dialog(const QString& name) const;
     // std::invalid_argument for a name nothing was registered under.
     ModalResult show(const QString& name, const QVariantMap& arguments) const;
 
 private:
     QHash<QString, Handler> m_handlers;
+    QHash<QString, std::function<QDialog*()>> m_dialogs;
 };
 
 } // namespace interaction

@@ -1,0 +1,168 @@
+// Every window and dialog the program registers, shown at its default size on the demonstration
+// company: no two visible controls overlap, every text fits its control, no bound field is shown
+// twice and every bound box takes its column's characters. The windows are read from the
+// registries the program fills, so a window registered later is checked without a line here.
+#include "app/U_DatosAc.h"
+#include "app/U_Maestra.h"
+#include "app/U_MaestraMD.h"
+#include "app/U_PrincipalAc.h"
+#include "app/U_RegistroAplicacion.h"
+#include "catalogs/U_RegistroCatalogos.h"
+#include "documents/U_RegistroDocumentos.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "posting/U_RegistroAsentamiento.h"
+#include "purchases/U_GlobalI.h"
+#include "purchases/U_RegistroCompras.h"
+#include "register/U_RegistroActivos.h"
+#include "reports/U_RegistroReportes.h"
+#include "tests/support/DemoPrueba.h"
+#include "tests/support/Disposicion.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
+
+#include <QDialog>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kClaveAdmin = QStringLiteral("Demo-2024*");
+
+// The program's objects in the order its main creates them, registered as it registers them, on
+// a fresh demonstration installation with ADMIN on the current month.
+class VentanasProgramaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalC = &m_global;
+        AbrirDemo(m_global, m_inst, m_layouts, kClaveAdmin);
+        if (HasFatalFailure())
+            return;
+        m_asentamiento = std::make_unique<TRegistroAsentamiento>(m_global);
+        m_catalogos = std::make_unique<TRegistroCatalogos>(m_datos, m_global);
+        m_principal = std::make_unique<TPrincipalAc>(m_global, m_asentamiento->Motor(), m_gi);
+        PrincipalAc = m_principal.get();
+        m_documentos = std::make_unique<TRegistroDocumentos>(m_global, m_asentamiento->Motor());
+        m_activos = std::make_unique<TRegistroActivos>(m_global, m_datosAc);
+        const TPrograma programa{
+            .global = m_global, .datosAc = m_datosAc, .principal = *m_principal, .ventanas = m_ventanas};
+        RegistrarAplicacion(programa, m_asentamiento->Motor(), m_gi);
+        m_catalogos->Registrar(programa, m_asentamiento->Motor());
+        m_documentos->Registrar(programa);
+        m_asentamiento->Registrar(programa);
+        m_activos->Registrar(programa, m_asentamiento->Motor());
+        RegistrarCatalogosCompras(programa.ventanas, m_global, m_datosAc);
+        RegistrarReportes(programa.ventanas, m_global);
+        m_principal->AbrirArchivos(true);
+        MostrarActiva(*m_principal);
+    }
+    void TearDown() override {
+        m_principal.reset();
+        PrincipalAc = nullptr;
+        GlobalC = nullptr;
+        qunsetenv(TInstalacionDemo::VariableClave);
+    }
+
+    // Shows the window at its default size and gives what a user would see wrong in it, each
+    // fault after the window's name and the panel it was seen on: the list, then the record panel
+    // of a base form (both parts of a document), each page of every tab. With BIENOR_CAPTURAS set,
+    // each panel is also saved there as a PNG picture.
+    QStringList revisar(QWidget& ventana, const QString& nombre) {
+        if (!ventana.isVisible())
+            MostrarActiva(ventana);
+        QStringList faltas = revisarPaginas(ventana, nombre);
+        if (auto* maestra = qobject_cast<TfrmMaestra*>(&ventana); maestra && maestra->ModoLista()) {
+            maestra->btnLista->click();
+            faltas << revisarPaginas(ventana, nombre + QStringLiteral(" registro"));
+        }
+        if (auto* md = qobject_cast<TfrmMaestraMD*>(&ventana)) {
+            if (md->ModoLista())
+                md->btnLista->click();
+            if (md->ModoListaDe())
+                md->btnListaDe->click();
+            faltas << revisarPaginas(ventana, nombre + QStringLiteral(" registro"));
+        }
+        faltas.removeDuplicates();
+        return faltas;
+    }
+    QStringList revisarPaginas(QWidget& ventana, const QString& nombre) {
+        QStringList faltas = revisarUna(ventana, nombre);
+        for (QTabWidget* pestanas : ventana.findChildren<QTabWidget*>()) {
+            if (!pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual || !pestanas->isTabEnabled(i) || !pestanas->isTabVisible(i))
+                    continue;
+                pestanas->setCurrentIndex(i);
+                faltas << revisarUna(ventana, nombre + u' ' + pestanas->tabText(i).remove(u'&'));
+            }
+            pestanas->setCurrentIndex(actual);
+        }
+        return faltas;
+    }
+    QStringList revisarUna(QWidget& ventana, const QString& nombre) {
+        QStringList faltas;
+        for (const QString& f : disposicion::Revisar(ventana, nombre))
+            faltas << nombre + QStringLiteral(": ") + f;
+        return faltas;
+    }
+
+    testsupport::TempFolder m_folder;
+    QString m_inst = m_folder.file(QStringLiteral("Bienor"));
+    QString m_layouts = m_folder.file(QStringLiteral("layouts"));
+    TDatosC m_datos;
+    TGlobalC m_global{m_datos};
+    TGlobalI m_gi;
+    TDatosAc m_datosAc{m_datos};
+    std::unique_ptr<TRegistroAsentamiento> m_asentamiento;
+    std::unique_ptr<TRegistroCatalogos> m_catalogos;
+    std::unique_ptr<TPrincipalAc> m_principal;
+    std::unique_ptr<TRegistroDocumentos> m_documentos;
+    std::unique_ptr<TRegistroActivos> m_activos;
+    // The dialogs end before the objects they show.
+    interaction::ModalWindows m_ventanas;
+    ConVentanas m_ui{m_ventanas};
+    interaction::ScopedService m_scope{m_ui};
+};
+
+TEST_F(VentanasProgramaTest, EveryRegisteredWindowShowsEveryControlWhole) {
+    QStringList faltas = revisar(*m_principal, QStringLiteral("TPrincipalAc"));
+    TVentanas& ventanas = m_principal->Ventanas();
+    const QStringList clases = ventanas.Clases();
+    ASSERT_FALSE(clases.isEmpty());
+    for (const QString& clase : clases) {
+        SCOPED_TRACE(clase.toStdString());
+        // Opened as the menu opens it where an item names it, else on its own.
+        if (QAction* accion = m_principal->Accion(clase))
+            accion->trigger();
+        QWidget* ventana = ventanas.Existente(clase);
+        if (!ventana) {
+            ventana = ventanas.Ventana(clase, nullptr);
+            if (ventana && !ventana->isWindow())
+                ventana->setWindowFlag(Qt::Window);
+        }
+        ASSERT_NE(ventana, nullptr);
+        faltas << revisar(*ventana, clase);
+        ventana->close();
+    }
+    EXPECT_EQ(faltas, QStringList());
+}
+
+TEST_F(VentanasProgramaTest, EveryRegisteredDialogShowsEveryControlWhole) {
+    QStringList faltas;
+    int revisados = 0;
+    for (const QString& nombre : m_ventanas.names()) {
+        SCOPED_TRACE(nombre.toStdString());
+        QDialog* dialogo = m_ventanas.dialog(nombre);
+        if (!dialogo)
+            continue;
+        ++revisados;
+        faltas << revisar(*dialogo, nombre);
+        dialogo->reject();
+    }
+    EXPECT_GT(revisados, 0);
+    EXPECT_EQ(faltas, QStringList());
+}
+
+} // namespace
