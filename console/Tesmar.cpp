@@ -6,6 +6,7 @@
 #include "app/U_MaestraSel.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_VistaPrevia.h"
+#include "console/U_BackupRestore.h"
 #include "console/U_CambiarClave.h"
 #include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     RegistrarLogBackupRestore(ui.windows(), global);
     RegistrarClaveSv(ui.windows(), global, consola.Supervisor);
     RegistrarCambiarClave(ui.windows(), global);
+    RegistrarBackupRestore(ui.windows(), global);
 
     try {
         if (!consola.Arrancar())
