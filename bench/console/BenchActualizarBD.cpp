@@ -7,12 +7,14 @@
 // hand; the ratio is printed, nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/console/EmpresaSaldos.h"
 #include "bench/support/Entorno.h"
 #include "console/U_ActualizaBase.h"
 #include "console/U_ActualizarBD.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "schema/ScriptReading.h"
 #include "schema/Structure.h"
 
 #include <QCoreApplication>
@@ -22,31 +24,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr int kActivos = 5000;
-constexpr int kMeses = 20; // 100,000 balance rows
-
-void escribir(const QString& ruta, const QByteArray& texto) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
-        throw std::runtime_error("cannot write " + ruta.toStdString());
-}
-
-void poblar(db::Attachment& b) {
-    b.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (9, 'ADMIN')"));
-    db::Transaction tr(b);
-    db::Statement activo(
-        b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, VALORCOMP, VALORCOMPNIIF) VALUES (?, ?, 1000, 1000)"));
-    db::Statement saldo(b, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, DEPRECIACION, SADEPRECIACION, "
-                                          "VUTIL, SALVAMENTO) VALUES (?, ?, ?, 10, 100, 60, 0)"));
-    for (int a = 0; a < kActivos; ++a) {
-        const int id = 1001 + a;
-        activo.bind(id, QStringLiteral("A%1").arg(id, 6, 10, QLatin1Char('0'))).execute(tr);
-        for (int m = 0; m < kMeses; ++m)
-            saldo.bind(id, 2023 + m / 12, QStringLiteral("%1").arg(m % 12 + 1, 2, 10, QLatin1Char('0'))).execute(tr);
-    }
-    tr.commit();
-}
 
 void directa(db::Attachment& b, const QString& sql, std::initializer_list<QVariant> valores = {}) {
     try {
@@ -66,12 +43,22 @@ void piso(TGlobalC& global, const QString& script) {
     for (const char* sonda : {"SELECT FIRST 1 CODPREFIJO FROM TRANSA", "SELECT FIRST 1 CODPREFIJO FROM NOVEDAD",
                               "SELECT FIRST 1 ANO FROM TRANSA"})
         b.scalar(QString::fromLatin1(sonda));
-    for (const schema::ScriptStatement& s : schema::splitScript(script))
+    // The statements the reader sends: not isql's settings, generator settings or commits.
+    for (const schema::ScriptPiece& s : schema::splitScriptLeavingTrailing(script)) {
+        const QString sql = s.sql.trimmed().toUpper();
+        if (schema::isClientSetting(s.sql) || sql.startsWith(QStringLiteral("COMMIT")) ||
+            sql.startsWith(QStringLiteral("SET GENERATOR")))
+            continue;
         directa(b, s.sql);
+    }
     for (const auto* lista : {&UActualizarBD::ArreglosDatos(), &UActualizarBD::ArreglosBodega()})
         for (const UActualizarBD::TArregloDatos& a : *lista) {
-            if (!a.soloSiVacia.isEmpty() && !b.scalar(a.soloSiVacia).isNull())
+            try {
+                if (!a.soloSiVacia.isEmpty() && !b.scalar(a.soloSiVacia).isNull())
+                    continue;
+            } catch (const db::Error&) {
                 continue;
+            }
             directa(b, a.sentencia);
         }
     db::Transaction tr(b);
@@ -96,11 +83,11 @@ int main(int argc, char** argv) {
     TGlobalC global(datos);
     benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
     const QString script = schema::builtInScript(schema::Database::Company);
-    escribir(dir.filePath(QStringLiteral("SCRIPTBIENOR.inf")), script.toUtf8());
-    escribir(dir.filePath(QStringLiteral("STOREPROCZARNACT.INF")), QByteArray());
+    benchconsola::EscribirArchivo(dir.filePath(QStringLiteral("SCRIPTBIENOR.inf")), script.toUtf8());
+    benchconsola::EscribirArchivo(dir.filePath(QStringLiteral("STOREPROCZARNACT.INF")), QByteArray());
     global.Rutas = TRutas(dir.path());
     global.VersionTablas = schema::structureVersion();
-    poblar(datos.BDActual);
+    benchconsola::PoblarSaldos(datos.BDActual);
     global.GrabaVariable(QStringLiteral("VERSION"), QStringLiteral("20200101"));
     const QString original = datos.BDActual.location();
     datos.BDActual.close();

@@ -9,6 +9,7 @@
 #include "console/U_OCopia.h"
 #include "console/U_RecuperarCopia.h"
 #include "platform/db/Services.h"
+#include "tests/console/ServicioVentanas.h"
 #include "tests/support/EmpresaPrueba.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -83,21 +84,6 @@ void Escribir(const QString& archivo, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
-
-// The double of these tests: the windows registered in `ventanas` are shown for real, and every
-// window asked for is recorded with its arguments.
-class ServicioCopias : public interaction::ScriptedService {
-public:
-    interaction::ModalWindows ventanas;
-    std::vector<std::pair<QString, QVariantMap>> pedidas;
-
-    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
-        pedidas.emplace_back(name, arguments);
-        if (ventanas.contains(name))
-            return ventanas.show(name, arguments);
-        return ScriptedService::showModal(name, arguments);
-    }
-};
 
 // A company with its log in the installation folder, which holds "Especificos"; the work folder
 // and the copies folder inside it.
@@ -344,7 +330,7 @@ protected:
         return r;
     }
 
-    ServicioCopias m_servicio;
+    ServicioVentanas m_servicio;
     interaction::ScopedService m_alcance{m_servicio};
 };
 
@@ -414,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, VentanasCopiasTest, ::testing::Values(Engine::
                          [](const auto& info) { return std::string(engineName(info.param)); });
 
 TEST_F(CopiasTest, TheCopiesMenuMakesACopyFromItsDialog) {
-    ServicioCopias servicio;
+    ServicioVentanas servicio;
     interaction::ScopedService alcance(servicio);
     const QString nombre = m_copias + QStringLiteral("DesdeElMenu");
     TBaseDatos base(m_global);
