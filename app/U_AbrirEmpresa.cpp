@@ -1,5 +1,6 @@
 #include "app/U_AbrirEmpresa.h"
 
+#include "app/U_CopiaComprimida.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -13,12 +14,9 @@
 #include "schema/Structure.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include <zip.h>
 
 #include <optional>
 #include <stdexcept>
@@ -83,58 +81,6 @@ bool conectar(db::Attachment& base, const QString& ubicacion) {
         return false;
     }
 }
-
-// A ZIP archive written with libzip; discarded unless closed.
-class Archivo {
-public:
-    explicit Archivo(const QString& nombre) {
-        int error = 0;
-        m_zip = zip_open(QFile::encodeName(nombre).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    }
-    ~Archivo() {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
-    Archivo(const Archivo&) = delete;
-    Archivo& operator=(const Archivo&) = delete;
-    bool abierto() const noexcept { return m_zip != nullptr; }
-    bool agregar(const QString& archivo, const QString& nombre) {
-        // Read when the archive is closed: a file that cannot be read now is refused now.
-        QFile f(archivo);
-        char byte = 0;
-        if (!f.open(QIODevice::ReadOnly) || f.read(&byte, 1) < 0)
-            return false;
-        zip_source_t* fuente = zip_source_file(m_zip, QFile::encodeName(archivo).constData(), 0, -1);
-        if (!fuente)
-            return false;
-        if (zip_file_add(m_zip, nombre.toUtf8().constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(fuente);
-            return false;
-        }
-        return true;
-    }
-    // The folder's files under its own name; the first one that cannot be added, or empty.
-    QString agregarCarpeta(const QString& carpeta) {
-        const QDir base(carpeta);
-        const QString raiz = base.dirName();
-        QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString archivo = it.next();
-            if (!agregar(archivo, raiz + QLatin1Char('/') + base.relativeFilePath(archivo)))
-                return archivo;
-        }
-        return {};
-    }
-    bool cerrar() {
-        const bool bien = zip_close(m_zip) == 0;
-        if (bien)
-            m_zip = nullptr;
-        return bien;
-    }
-
-private:
-    zip_t* m_zip = nullptr;
-};
 
 } // namespace
 
@@ -414,25 +360,7 @@ void RevisarCopias(TGlobalC& global, const QDate& hoy) {
 bool CopiaComprimida(TGlobalC& global) {
     interaction::Service& ui = interaction::service();
     TDatosC& datos = global.Datos();
-    const QString instalacion = global.Rutas.Instalacion();
-
-    QStringList carpetas;
-    const QString especificos = TRutas::Unir(instalacion, QStringLiteral("Especificos"));
-    if (QFileInfo(especificos).isDir())
-        carpetas << especificos;
-    else
-        ui.warning(QStringLiteral("No se puede Sacar copia de la Carpeta ") + especificos);
-    {
-        db::Statement q(datos.BDActual,
-                        QStringLiteral("SELECT CONTENIDO FROM VARIOS WHERE VARIAB LIKE 'GNOMESPECIFICOS%'"));
-        q.execute();
-        while (q.next()) {
-            const QString valor = q.asString(0).trimmed();
-            const QString carpeta = global.Rutas.Ruta(valor);
-            if (!valor.isEmpty() && QFileInfo(carpeta).isDir())
-                carpetas << carpeta;
-        }
-    }
+    const QStringList carpetas = UCopiaComprimida::Carpetas(global);
     const QString rutaCopias = global.LeeVariable(QStringLiteral("GRUTACOPIAS"));
     const QString destino = global.Rutas.Copias(rutaCopias);
     if (!rutaCopias.isEmpty() && !QFileInfo(destino).isDir()) {
@@ -451,40 +379,23 @@ bool CopiaComprimida(TGlobalC& global) {
                            ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
                            ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".ZIP");
 
-    datos.BDActual.close();
-    bool hecho = false;
-    {
-        Archivo zip(nombre);
-        if (!zip.abierto() || !zip.agregar(base, QStringLiteral("Copia.ZARN"))) {
-            ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre +
-                       QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de Datos o Verificar "
-                                      "que ningun usuario este trabajando. "));
-        } else {
-            if (!QFileInfo::exists(log) || !zip.agregar(log, QStringLiteral("Copia.LOG")))
-                ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + nombre +
-                         QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de LOG o Verificar "
-                                        "que ningun usuario este trabajando. "));
-            QString faltante;
-            for (const QString& carpeta : carpetas)
-                if (faltante = zip.agregarCarpeta(carpeta); !faltante.isEmpty())
-                    break;
-            // A copy without one of its files is not written at all.
-            if (!faltante.isEmpty()) {
-                ui.warning(QStringLiteral("No se pudo agregar el archivo ") + faltante +
-                           QStringLiteral(" a la copia ") + nombre +
-                           QStringLiteral(".\n\nLa copia no se generó; verifique el archivo e inténtelo de "
-                                          "nuevo."));
-            } else {
-                hecho = zip.cerrar();
-                if (!hecho)
-                    ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre);
-            }
-        }
+    const UCopiaComprimida::TResultado r =
+        UCopiaComprimida::Escribir(datos.BDActual, nombre, {.base = base, .log = log, .carpetas = carpetas});
+    if (!r.baseCopiada) {
+        ui.warning(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + nombre +
+                   QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de Datos o Verificar "
+                                  "que ningun usuario este trabajando. "));
+        return false;
     }
-    datos.BDActual.open();
-    if (hecho)
+    if (!r.logCopiado)
+        ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + nombre +
+                 QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de LOG o Verificar "
+                                "que ningun usuario este trabajando. "));
+    // A copy without one of its files is not written at all.
+    UCopiaComprimida::AvisarNoEscrita(r, nombre, base);
+    if (r.hecha)
         global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
-    return hecho;
+    return r.hecha;
 }
 
 void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {

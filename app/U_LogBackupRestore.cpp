@@ -103,6 +103,21 @@ bool CopiaAutomatica(TGlobalC& global, const Linea& linea) {
     return true;
 }
 
+bool Backup(TGlobalC& global, const QString& base, const QString& copia, unsigned opciones, const Linea& linea) {
+    interaction::Service& ui = interaction::service();
+    Bloqueo bloqueo(global);
+    try {
+        servicios(global).backup(base, copia, opciones, static_cast<bool>(linea), linea);
+    } catch (const db::Error& e) {
+        ui.error(e.message());
+        if (linea)
+            linea(e.message());
+        return false;
+    }
+    ui.information(QStringLiteral("Backup Terminado"));
+    return true;
+}
+
 QString Restaurar(TGlobalC& global, const QString& copia, const QString& base, unsigned opciones, const Linea& linea) {
     interaction::Service& ui = interaction::service();
     const QString destino = NombreRestaurada(base, QDateTime::currentDateTime());

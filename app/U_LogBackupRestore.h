@@ -23,6 +23,9 @@ void EscribirBloqueo(const TGlobalC& global, bool bloqueado);
 
 // The automatic backup of OrigenCopia into DestinoCopia; CopiaAutomatica false on success.
 bool CopiaAutomatica(TGlobalC& global, const Linea& linea);
+// The backup the console chose: the database (as the server sees it) into the backup file with the
+// options given, its output lines to `linea` when there is one; "Backup Terminado", or the error.
+bool Backup(TGlobalC& global, const QString& base, const QString& copia, unsigned opciones, const Linea& linea);
 // A restore into a new file named by NombreRestaurada; the name on success, empty on failure.
 QString Restaurar(TGlobalC& global, const QString& copia, const QString& base, unsigned opciones, const Linea& linea);
 // Closing: reconnects the company chosen last and records the date of a successful backup.

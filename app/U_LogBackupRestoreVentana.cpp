@@ -85,19 +85,28 @@ void TLogBackupRestore::Linea(const QString& linea) {
 void TLogBackupRestore::TimerTimer() {
     Timer->stop();
     const bool restaurar = m_argumentos.value(QStringLiteral("restaurar")).toBool();
+    const bool elegida = m_argumentos.value(QStringLiteral("backup")).toBool();
     setWindowTitle(restaurar ? QStringLiteral("Restore") : QStringLiteral("Backup"));
     Panel->setText(restaurar ? QStringLiteral("Procesando Restore ... ")
+                   : elegida ? QStringLiteral("Procesando Backup ... ")
                              : QStringLiteral("Realizando Copia de Seguridad Automática en: \nServidor: ") +
                                    m_global.Servidor + QStringLiteral("\n") + QStringLiteral("Ruta: ") +
                                    m_global.DestinoCopia);
     Panel->repaint();
     const ULogBackupRestore::Linea linea = [this](const QString& texto) { Linea(texto); };
-    if (restaurar) {
-        const bool detallado = m_argumentos.value(QStringLiteral("detallado"), true).toBool();
-        m_restaurada = ULogBackupRestore::Restaurar(m_global, m_argumentos.value(QStringLiteral("copia")).toString(),
-                                                    m_argumentos.value(QStringLiteral("base")).toString(),
-                                                    m_argumentos.value(QStringLiteral("opciones")).toUInt(),
-                                                    detallado ? linea : ULogBackupRestore::Linea());
+    if (elegida || restaurar) {
+        // The restore, or the backup the console chose, each with its options and verbose flag.
+        const bool detallado = elegida ? m_argumentos.value(QStringLiteral("detalladoBackup")).toBool()
+                                       : m_argumentos.value(QStringLiteral("detallado"), true).toBool();
+        const QString copia = m_argumentos.value(QStringLiteral("copia")).toString();
+        const QString base = m_argumentos.value(QStringLiteral("base")).toString();
+        const ULogBackupRestore::Linea salida = detallado ? linea : ULogBackupRestore::Linea();
+        if (elegida)
+            ULogBackupRestore::Backup(m_global, base, copia,
+                                      m_argumentos.value(QStringLiteral("opcionesBackup")).toUInt(), salida);
+        else
+            m_restaurada = ULogBackupRestore::Restaurar(
+                m_global, copia, base, m_argumentos.value(QStringLiteral("opciones")).toUInt(), salida);
         m_terminado = true;
         if (!detallado) {
             accept();

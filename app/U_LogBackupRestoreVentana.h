@@ -16,7 +16,10 @@ class ModalWindows;
 // The backup and restore window TLogBackupRestore: half a second after it is shown it runs one
 // process, the automatic backup of the company (OrigenCopia into DestinoCopia), or, when it is
 // shown with the argument "restaurar" true, the restore of the backup "copia" into a new file
-// named after "base" (with the restore options "opciones" and "detallado" for the output lines).
+// named after "base" (with the restore options "opciones" and "detallado" for the output lines),
+// or, with the argument "backup" true, the console's backup of "base" into "copia" (with
+// "opcionesBackup" and "detalladoBackup"). A restore or a chosen backup without output lines
+// closes itself once it ends.
 // The output lines go to the log as they come and the caption counts them; the log shows once the
 // process ends and "Guardar" saves it. Every closing runs the closing step. Shown by name
 // ("TLogBackupRestore"); it answers "restaurada", the restored file's name.

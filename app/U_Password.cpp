@@ -43,20 +43,65 @@ Foco Comprobar(TGlobalC& global, const QString& nombre, const QString& clave) {
                                 : QStringLiteral("Password Incorrecto!!!"));
         return Foco::Clave;
     }
-    const bool fuerte = TClave::EsFuerte(almacenado);
-    const std::optional<qint64> sal = fuerte ? std::nullopt : TClave::LeerSal(empresa, usuid);
-    if (!TClave::Verificar(clave, almacenado, sal, usuid)) {
+    if (!ClaveCorrecta(empresa, usuid, almacenado, clave)) {
         ui.warning(QStringLiteral("Password Incorrecto!!!"));
         return Foco::Clave;
     }
-    if (!fuerte)
-        TClave::AsignarClave(empresa, usuid, clave);
+    global.UsuarioId = QString::number(usuid);
+    global.UsuarioNombre = nombreUsuario;
+    return Foco::Aceptado;
+}
+
+Foco ComprobarFijo(TGlobalC& global, const QString& nombre, const QString& clave) {
+    interaction::Service& ui = interaction::service();
+    db::Attachment& empresa = global.Datos().BDActual;
+    db::Statement q(empresa, QStringLiteral("SELECT USUID, CLAVE, NOMBRE FROM USUARIOS WHERE UPPER(NOMBRE) = ?"));
+    q.bind(nombre.trimmed().toUpper());
+    q.execute();
+    if (!q.next()) {
+        ui.warning(QStringLiteral("Password Incorrecto!!!"));
+        return Foco::Clave;
+    }
+    const int usuid = q.asInt(0);
+    const QString almacenado = q.asString(1).trimmed();
+    const QString nombreUsuario = q.asString(2);
+    q.close();
+    if (almacenado.isEmpty() && !TClave::LeerSal(empresa, usuid)) {
+        // Without a password he is let in only once he has set one.
+        if (!ui.showModal(QStringLiteral("TCambiarClaveUsu"), {{QStringLiteral("usuid"), usuid}}).accepted)
+            return Foco::Clave;
+    } else if (clave.trimmed().isEmpty() || !ClaveCorrecta(empresa, usuid, almacenado, clave)) {
+        ui.warning(QStringLiteral("Password Incorrecto!!!"));
+        return Foco::Clave;
+    }
     global.UsuarioId = QString::number(usuid);
     global.UsuarioNombre = nombreUsuario;
     return Foco::Aceptado;
 }
 
 } // namespace
+
+bool ClaveCorrecta(db::Attachment& empresa, int usuid, const QString& almacenado, const QString& clave) {
+    if (clave.trimmed().isEmpty())
+        return false;
+    const bool fuerte = TClave::EsFuerte(almacenado);
+    const std::optional<qint64> sal = fuerte ? std::nullopt : TClave::LeerSal(empresa, usuid);
+    if (!TClave::Verificar(clave, almacenado, sal, usuid))
+        return false;
+    if (!fuerte)
+        TClave::AsignarClave(empresa, usuid, clave);
+    return true;
+}
+
+Foco AceptarFijo(TGlobalC& global, const QString& usuario, const QString& clave) {
+    global.UsuarioId.clear();
+    try {
+        return ComprobarFijo(global, usuario, clave);
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return Foco::Clave;
+    }
+}
 
 Foco Aceptar(TGlobalC& global, const QString& usuario, const QString& clave) {
     try {

@@ -56,17 +56,27 @@ void TPasswordVentana::Preparar(const QVariantMap& argumentos) {
         EdUsuario->clear();
         EdUsuario->setEnabled(true);
     }
+    m_fijo = argumentos.value(QStringLiteral("usuarioFijo")).toString();
+    if (!m_fijo.isEmpty())
+        EdUsuario->setEnabled(false);
 }
 
 void TPasswordVentana::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     EdPassWord->clear();
+    if (!m_fijo.isEmpty()) {
+        EdUsuario->setText(m_fijo);
+        EdPassWord->setFocus();
+        return;
+    }
     EdUsuario->clear();
     EdUsuario->setFocus();
 }
 
 void TPasswordVentana::btnAceptarClick() {
-    switch (TPassword::Aceptar(m_global, EdUsuario->text(), EdPassWord->text())) {
+    const TPassword::Foco foco = m_fijo.isEmpty() ? TPassword::Aceptar(m_global, EdUsuario->text(), EdPassWord->text())
+                                                  : TPassword::AceptarFijo(m_global, m_fijo, EdPassWord->text());
+    switch (foco) {
     case TPassword::Foco::Aceptado:
         accept();
         break;
@@ -82,6 +92,12 @@ void TPasswordVentana::btnAceptarClick() {
 void TPasswordVentana::btnCancelarClick() {
     TPassword::Cancelar(m_global);
     reject();
+}
+
+void TPasswordVentana::done(int resultado) {
+    if (!m_fijo.isEmpty() && resultado != QDialog::Accepted)
+        TPassword::Cancelar(m_global);
+    QDialog::done(resultado);
 }
 
 void TPasswordVentana::keyPressEvent(QKeyEvent* event) {

@@ -4,9 +4,12 @@
 #include "app/U_ListEmpresas.h"
 #include "app/U_LogBackupRestoreVentana.h"
 #include "app/U_MaestraSel.h"
+#include "app/U_PasswordVentana.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_VistaPrevia.h"
+#include "console/U_BackupRestore.h"
 #include "console/U_CambiarClave.h"
+#include "console/U_CambiarClaveUsu.h"
 #include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
 #include "console/U_Datos.h"
@@ -40,6 +43,9 @@ int main(int argc, char* argv[]) {
     RegistrarLogBackupRestore(ui.windows(), global);
     RegistrarClaveSv(ui.windows(), global, consola.Supervisor);
     RegistrarCambiarClave(ui.windows(), global);
+    RegistrarBackupRestore(ui.windows(), global);
+    RegistrarPassword(ui.windows(), global);
+    RegistrarCambiarClaveUsu(ui.windows(), global, datos);
 
     try {
         if (!consola.Arrancar())

@@ -115,52 +115,64 @@ bool guion(TGlobalC& global) {
                                           QStringLiteral("No se Puede Abrir el archivo SCRIPTBIENOR.inf"), {});
 }
 
-void arreglos(TGlobalC& global) {
-    db::Attachment& base = global.Datos().BDActual;
-    try {
-        if (vacia(base, QStringLiteral("SELECT FIRST 1 1 FROM SALAJUSTESNIIF"))) {
-            const QString columnas = QStringLiteral(
-                "MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, SAAJUSTEXINF, SAAUMENTO, "
-                "SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, "
-                "UBICACIONID, ENSERVICIO, LEASING, VUTIL, SALVAMENTO");
-            base.execute(QStringLiteral("INSERT INTO SALAJUSTESNIIF (") + columnas + QStringLiteral(") SELECT ") +
-                         columnas + QStringLiteral(" FROM SALAJUSTES"));
+// Each data fix guarded on its own, a failure passed over.
+void arreglos(db::Attachment& base, const std::vector<UActualizarBD::TArregloDatos>& lista) {
+    for (const UActualizarBD::TArregloDatos& arreglo : lista) {
+        try {
+            if (arreglo.soloSiVacia.isEmpty() || vacia(base, arreglo.soloSiVacia))
+                base.execute(arreglo.sentencia);
+        } catch (const db::Error&) {
         }
-    } catch (const db::Error&) {
     }
-    try {
-        if (vacia(base, QStringLiteral("SELECT FIRST 1 1 FROM MATERIAL WHERE FEC_DEPRENIIF IS NOT NULL")))
-            base.execute(QStringLiteral("UPDATE MATERIAL SET FEC_DEPRENIIF = FEC_DEPRE WHERE FEC_DEPRE IS NOT NULL"));
-    } catch (const db::Error&) {
-    }
-    try {
-        if (vacia(base, QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA WHERE FISCAL IS NOT NULL")))
-            base.execute(QStringLiteral("UPDATE DETRANSA SET FISCAL = 'S', NIIF = 'N'"));
-    } catch (const db::Error&) {
-    }
-    guardado(base, QStringLiteral("UPDATE MATERIALCOM SET TIPOICOID = 1 WHERE TIPOICOID IS NULL"));
-    guardado(base, QStringLiteral("UPDATE DEKARDEX SET PORCICO = 0, PRECIOICO = 0 WHERE PORCICO IS NULL"));
-    guardado(base, QStringLiteral("UPDATE MATERIAL SET VALORCOMPNIIF = VALORCOMP WHERE VALORCOMPNIIF IS NULL"));
-    for (const char* columna : {"DEPRECIACION", "AUMENTO", "DISMINUCION"}) {
-        const QString primera = QString::fromLatin1(columna);
-        const QString segunda = primera + QStringLiteral("NIIF");
-        guardado(base, QStringLiteral("UPDATE MATERIAL SET ") + segunda + QStringLiteral(" = ") + primera +
-                           QStringLiteral(" WHERE ") + segunda + QStringLiteral(" IS NULL AND ") + primera +
-                           QStringLiteral(" IS NOT NULL"));
-    }
-}
-
-void arreglosBodega(TGlobalC& global) {
-    db::Attachment& base = global.Datos().BDActual;
-    guardado(base,
-             QStringLiteral("UPDATE SERVICIO SET TIPOBODEGA = 'Disponible' WHERE BODEGA = 'S' AND TIPOBODEGA IS NULL"));
-    guardado(base, QStringLiteral("UPDATE SALAJUSTES s SET VALORCOMP = (SELECT m.VALORCOMP FROM MATERIAL m WHERE "
-                                  "m.MATID = s.MATID) WHERE s.VALORCOMP IS NULL"));
-    guardado(base, QStringLiteral("UPDATE SALAJUSTESNIIF s SET VALORCOMPNIIF = (SELECT m.VALORCOMPNIIF FROM MATERIAL m "
-                                  "WHERE m.MATID = s.MATID) WHERE s.VALORCOMPNIIF IS NULL"));
 }
 
 } // namespace
+
+namespace UActualizarBD {
+
+const std::vector<TArregloDatos>& ArreglosDatos() {
+    static const std::vector<TArregloDatos> lista = [] {
+        const QString columnas = QStringLiteral(
+            "MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, SAAJUSTEXINF, SAAUMENTO, "
+            "SADISMINUCION, SAAJUSTEADEP, SADEPRECIACION, GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ESTADO, "
+            "UBICACIONID, ENSERVICIO, LEASING, VUTIL, SALVAMENTO");
+        std::vector<TArregloDatos> l = {
+            {.sentencia = QStringLiteral("INSERT INTO SALAJUSTESNIIF (") + columnas + QStringLiteral(") SELECT ") +
+                          columnas + QStringLiteral(" FROM SALAJUSTES"),
+             .soloSiVacia = QStringLiteral("SELECT FIRST 1 1 FROM SALAJUSTESNIIF")},
+            {.sentencia = QStringLiteral("UPDATE MATERIAL SET FEC_DEPRENIIF = FEC_DEPRE WHERE FEC_DEPRE IS NOT NULL"),
+             .soloSiVacia = QStringLiteral("SELECT FIRST 1 1 FROM MATERIAL WHERE FEC_DEPRENIIF IS NOT NULL")},
+            {.sentencia = QStringLiteral("UPDATE DETRANSA SET FISCAL = 'S', NIIF = 'N'"),
+             .soloSiVacia = QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA WHERE FISCAL IS NOT NULL")},
+            {.sentencia = QStringLiteral("UPDATE MATERIALCOM SET TIPOICOID = 1 WHERE TIPOICOID IS NULL")},
+            {.sentencia = QStringLiteral("UPDATE DEKARDEX SET PORCICO = 0, PRECIOICO = 0 WHERE PORCICO IS NULL")},
+            {.sentencia = QStringLiteral("UPDATE MATERIAL SET VALORCOMPNIIF = VALORCOMP WHERE VALORCOMPNIIF IS NULL")},
+        };
+        for (const char* columna : {"DEPRECIACION", "AUMENTO", "DISMINUCION"}) {
+            const QString primera = QString::fromLatin1(columna);
+            const QString segunda = primera + QStringLiteral("NIIF");
+            l.push_back({.sentencia = QStringLiteral("UPDATE MATERIAL SET ") + segunda + QStringLiteral(" = ") +
+                                      primera + QStringLiteral(" WHERE ") + segunda + QStringLiteral(" IS NULL AND ") +
+                                      primera + QStringLiteral(" IS NOT NULL")});
+        }
+        return l;
+    }();
+    return lista;
+}
+
+const std::vector<TArregloDatos>& ArreglosBodega() {
+    static const std::vector<TArregloDatos> lista = {
+        {.sentencia =
+             QStringLiteral("UPDATE SERVICIO SET TIPOBODEGA = 'Disponible' WHERE BODEGA = 'S' AND TIPOBODEGA IS NULL")},
+        {.sentencia = QStringLiteral("UPDATE SALAJUSTES s SET VALORCOMP = (SELECT m.VALORCOMP FROM MATERIAL m WHERE "
+                                     "m.MATID = s.MATID) WHERE s.VALORCOMP IS NULL")},
+        {.sentencia = QStringLiteral("UPDATE SALAJUSTESNIIF s SET VALORCOMPNIIF = (SELECT m.VALORCOMPNIIF FROM "
+                                     "MATERIAL m WHERE m.MATID = s.MATID) WHERE s.VALORCOMPNIIF IS NULL")},
+    };
+    return lista;
+}
+
+} // namespace UActualizarBD
 
 bool ActualizarBaseDatos(TGlobalC& global, bool desatendido) {
     interaction::Service& ui = interaction::service();
@@ -184,11 +196,11 @@ bool ActualizarBaseDatos(TGlobalC& global, bool desatendido) {
         reparaciones(base);
         if (!sondas(base) || !guion(global))
             return false;
-        arreglos(global);
+        arreglos(base, UActualizarBD::ArreglosDatos());
         const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA"));
         if (!bodega.isEmpty())
             base.execute(QStringLiteral("UPDATE SERVICIO SET BODEGA = 'S' WHERE CODSERVI = ?"), {bodega});
-        arreglosBodega(global);
+        arreglos(base, UActualizarBD::ArreglosBodega());
         if (!UActualizaBase::EjecutarProcedimientos(
                 base, TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("STOREPROCZARNACT.INF"))))
             return false;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
 class TGlobalC;
 
 // The update of the open company's database to the program's structure: the version check, the
@@ -9,3 +13,20 @@ class TGlobalC;
 // nothing and shows no final message. True when it ran to its end; the audit row "Actualiza Base
 // de Datos" is written then.
 bool ActualizarBaseDatos(TGlobalC& global, bool desatendido = false);
+
+namespace UActualizarBD {
+
+// A data fix of the update: its statement, run only when the probe, when there is one, finds no
+// row. Each is committed on its own, and its refusal is passed over.
+struct TArregloDatos {
+    QString sentencia;
+    QString soloSiVacia;
+};
+// The data fixes after the structure script, in their order: the second books filled where they
+// are empty, the new columns' first values.
+const std::vector<TArregloDatos>& ArreglosDatos();
+// The fixes after the main warehouse is marked: the kind of the warehouses, the purchase values
+// of the balance rows.
+const std::vector<TArregloDatos>& ArreglosBodega();
+
+} // namespace UActualizarBD

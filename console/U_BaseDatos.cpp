@@ -3,6 +3,8 @@
 #include "app/U_GlobalC.h"
 #include "console/U_ActualizarBD.h"
 #include "console/U_BotonConsola.h"
+#include "console/U_OCopia.h"
+#include "platform/interaction/Service.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,17 +15,40 @@ TBaseDatos::TBaseDatos(TGlobalC& global, QWidget* parent) : QDialog(parent), m_g
     auto* capa = new QVBoxLayout(this);
     btnActualizar =
         BotonConsola(this, "btnActualizar", QStringLiteral("Actualizar Base de Datos"), QStyle::SP_BrowserReload);
+    btnCopia = BotonConsola(this, "btnCopia", QStringLiteral("&Copia de Seguridad"), QStyle::SP_DialogSaveButton);
+    btnbackuprestore =
+        BotonConsola(this, "btnbackuprestore", QStringLiteral("Backup/Restore "), QStyle::SP_DriveHDIcon);
     BtnSalir = BotonConsola(this, "BtnSalir", QStringLiteral("Retornar"), QStyle::SP_ArrowBack);
-    capa->addWidget(btnActualizar);
-    capa->addWidget(BtnSalir);
+    for (QToolButton* b : {btnActualizar, btnCopia, btnbackuprestore, BtnSalir})
+        capa->addWidget(b);
     capa->addStretch(1);
     connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
+    connect(btnCopia, &QToolButton::clicked, this, [this] { btnCopiaClick(); });
+    connect(btnbackuprestore, &QToolButton::clicked, this, [this] { btnbackuprestoreClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, &QDialog::reject);
     setMinimumWidth(300);
 }
 
+void TBaseDatos::Retomar(QToolButton* boton) {
+    activateWindow();
+    boton->setFocus();
+}
+
 void TBaseDatos::btnActualizarClick() {
     ActualizarBaseDatos(m_global);
-    activateWindow();
-    btnActualizar->setFocus();
+    Retomar(btnActualizar);
+}
+
+void TBaseDatos::btnCopiaClick() {
+    {
+        TOCopia menu(m_global, this);
+        menu.move(pos() + QPoint(61, 30));
+        menu.exec();
+    }
+    Retomar(btnCopia);
+}
+
+void TBaseDatos::btnbackuprestoreClick() {
+    interaction::service().showModal(QStringLiteral("TBackupRestore"));
+    Retomar(btnbackuprestore);
 }

@@ -1,36 +1,24 @@
 #pragma once
 
-#include <QDialog>
+#include "console/U_DialogoClaves.h"
 
-class QLineEdit;
-class QPushButton;
 class TGlobalC;
 
 namespace interaction {
 class ModalWindows;
 }
 
-// "Cambiar Contraseña Supervisor": the new supervisor password and its confirmation. Return moves
-// from the first field to the second and runs Aceptar from the second; a confirmation that differs
-// keeps the window open with the focus in the first field. Cancelar and Esc close it storing
-// nothing.
-class TCambiarClave : public QDialog {
+// "Cambiar Contraseña Supervisor": the new supervisor password and its confirmation; a
+// confirmation that differs keeps the window open with the focus in the first field.
+class TCambiarClave : public TDialogoClaves {
     Q_OBJECT
 public:
     explicit TCambiarClave(TGlobalC& global, QWidget* parent = nullptr);
 
-    QLineEdit* EdClave;
-    QLineEdit* EdConfirmar;
-    QPushButton* BtnAceptar;
-    QPushButton* BtnCancelar;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void BtnAceptarClick() override;
 
 private:
-    void BtnAceptarClick();
-
     TGlobalC& m_global;
 };
 

@@ -96,6 +96,14 @@ void TConsola::UbicarAdmin() {
     m_global.UsuarioId = m_datos.IdAdmin();
 }
 
+bool TConsola::AccesoAdmin() {
+    TDatos::Abrir(m_datos.TUsuarios);
+    m_global.UsuarioId.clear();
+    interaction::service().showModal(QStringLiteral("TPassword"),
+                                     {{QStringLiteral("usuarioFijo"), QStringLiteral("ADMIN")}});
+    return !m_global.UsuarioId.isEmpty();
+}
+
 void TConsola::Salir() {
     m_global.GrabarLog(QStringLiteral("988"), QStringLiteral("E/S Sale de Módulo de Administración"));
 }

@@ -30,6 +30,11 @@ public:
     // no ADMIN).
     void UbicarAdmin();
 
+    // The ADMIN prompt before the audit menu: the company's users read again, the current user
+    // cleared, then the login dialog "TPassword" for the fixed user ADMIN. True when it set the
+    // current user.
+    bool AccesoAdmin();
+
     // Salir: the audit row of leaving the console.
     void Salir();
 

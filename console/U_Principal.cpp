@@ -4,6 +4,7 @@
 #include "console/U_BaseDatos.h"
 #include "console/U_BotonConsola.h"
 #include "console/U_Consola.h"
+#include "console/U_MenuAuditoria.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 
@@ -38,10 +39,12 @@ TPrincipal::TPrincipal(TGlobalC& global, TConsola& consola, QWidget* parent)
     m_botones = new QVBoxLayout;
     raiz->addLayout(m_botones, 1);
     BtnBaseDatos = Boton("BtnBaseDatos", QStringLiteral("&Base de Datos"), QStyle::SP_DriveHDIcon);
+    btnAuditoria = Boton("btnAuditoria", QStringLiteral("&LOG y Configuración"), QStyle::SP_FileDialogDetailedView);
     btnEmpresa = Boton("btnEmpresa", QStringLiteral("S&eleccionar Empresa"), QStyle::SP_DirOpenIcon);
     BtnSalir = Boton("BtnSalir", QStringLiteral("&Salir"), QStyle::SP_DialogCloseButton);
     m_botones->addStretch(1);
     connect(BtnBaseDatos, &QToolButton::clicked, this, [this] { BtnBaseDatosClick(); });
+    connect(btnAuditoria, &QToolButton::clicked, this, [this] { btnAuditoriaClick(); });
     connect(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, [this] { BtnSalirClick(); });
     setFixedSize(360, 300);
@@ -91,6 +94,19 @@ void TPrincipal::BtnBaseDatosClick() {
         TBaseDatos ventana(m_global, this);
         ventana.move(pos() + QPoint(61, 30));
         ventana.exec();
+    }
+    Retomar();
+}
+
+void TPrincipal::btnAuditoriaClick() {
+    try {
+        if (m_consola.AccesoAdmin()) {
+            TAuditoria menu(this);
+            menu.move(pos() + QPoint(61, 30));
+            menu.exec();
+        }
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
     }
     Retomar();
 }

@@ -20,6 +20,7 @@ public:
 
     QLabel* lblAdministracion;
     QToolButton* BtnBaseDatos;
+    QToolButton* btnAuditoria;
     QToolButton* btnEmpresa;
     QToolButton* BtnSalir;
 
@@ -33,6 +34,7 @@ protected:
 private:
     QToolButton* Boton(const char* nombre, const QString& texto, QStyle::StandardPixmap icono);
     void BtnBaseDatosClick();
+    void btnAuditoriaClick();
     void btnEmpresaClick();
     void BtnSalirClick();
     void Retomar();

@@ -1,5 +1,6 @@
 #include "console/U_ActualizaBase.h"
 #include "console/U_ActualizarBD.h"
+#include "tests/console/EstructuraPrueba.h"
 #include "tests/support/EmpresaPrueba.h"
 
 #include <QDir>
@@ -51,6 +52,43 @@ TEST_F(ActualizarBDTest, AnOlderVersionIsBroughtToTheProgramsAndASecondRunChange
     EXPECT_EQ(m_ui.messageTexts(), (QStringList{kPregunta, kExito}));
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION")).toInt(), operaciones);
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS")).toInt(), terceros);
+}
+
+// A company of an older structure: columns the repairs add (the document prefix and year of
+// TRANSA, the prefix of NOVEDAD) missing with their index and keys, asset columns missing, a
+// narrower text column, two tables missing, operation codes newer than the company and ADMIN
+// holding only some rights. The update gives it the structure of a new company.
+TEST_F(ActualizarBDTest, ACompanyOfAnOlderStructureEndsWithTheCurrentOne) {
+    db::Attachment& b = m_datos.BDActual;
+    const QString actual = Estructura(b).join(u'\n');
+    for (const char* sql :
+         {"DROP INDEX UNQ_TRANSA_NUMERO", "ALTER TABLE TRANSA DROP CONSTRAINT FK_TRANSA_CODPREFIJO",
+          "ALTER TABLE TRANSA DROP CODPREFIJO", "ALTER TABLE TRANSA DROP ANO",
+          "ALTER TABLE NOVEDAD DROP CONSTRAINT FK_NOVEDAD_CODPREFIJO", "ALTER TABLE NOVEDAD DROP CODPREFIJO",
+          "ALTER TABLE MATERIAL DROP DETERIORO", "ALTER TABLE MATERIAL DROP FEC_DEPRENIIF",
+          "ALTER TABLE SALAJUSTES DROP LEASING", "ALTER TABLE SALAJUSTES ADD LEASING CHAR(1)", "DROP TABLE IMPUTACI",
+          "DROP TABLE PLANTILLA", "DROP GENERATOR PLANTILLAID_GEN",
+          "INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (9, 'ADMIN')",
+          "INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (9, '041')", "DELETE FROM OPERACION WHERE CODIGO > '500'"})
+        b.execute(QString::fromLatin1(sql));
+    b.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, TIPOMOV, NUMERO, FECHA) VALUES (1, 'TR', '1', ?)"),
+              {QDateTime(QDate(2023, 5, 2), QTime())});
+    m_global.GrabaVariable(QStringLiteral("VERSION"), QStringLiteral("20150101"));
+    ASSERT_NE(Estructura(b).join(u'\n'), actual);
+
+    EXPECT_TRUE(actualizar());
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{kPregunta, kExito}));
+    EXPECT_EQ(Estructura(b).join(u'\n'), actual);
+    EXPECT_EQ(version(), schema::structureVersion());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT CODPREFIJO || '/' || ANO FROM TRANSA")).toString(),
+              QStringLiteral("00/2023"));
+    EXPECT_GT(escalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION WHERE CODIGO > '500'")).toInt(), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION o WHERE NOT EXISTS (SELECT 1 FROM DEUSUARIOS d "
+                                     "WHERE d.USUID = 9 AND d.CODIGO = o.CODIGO)"))
+                  .toInt(),
+              0)
+        << "ADMIN holds every code";
+    EXPECT_EQ(auditoria923().size(), 1);
 }
 
 TEST_F(ActualizarBDTest, AnOlderProgramOrAnswerNoChangesNothing) {

@@ -1,4 +1,5 @@
 #include "platform/db/Attachment.h"
+#include "platform/db/Attachments.h"
 #include "platform/db/Statement.h"
 #include "tests/support/TestDatabase.h"
 
@@ -6,10 +7,20 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
 using namespace testsupport;
 
 namespace {
+
+// Starts isql on the file through the embedded engine of our root folder.
+bool Isql(QProcess& isql, const QString& path) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), firebirdRoot());
+    isql.setProcessEnvironment(env);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("vrcvhx"), path});
+    return isql.waitForStarted();
+}
 
 // Another program (isql) writes into the file this process holds open through the embedded
 // engine, as the main program and the console do with a company database.
@@ -21,11 +32,7 @@ TEST(SharedFile, TwoProcessesOpenOneEmbeddedFile) {
     mine->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, ?)"), {QStringLiteral("Núñez")});
 
     QProcess isql;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD"), firebirdRoot());
-    isql.setProcessEnvironment(env);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("vrcvhx"), path});
-    ASSERT_TRUE(isql.waitForStarted());
+    ASSERT_TRUE(Isql(isql, path));
     isql.write("INSERT INTO PIENSA VALUES (2, 'otro'); COMMIT; SELECT COUNT(*) FROM PIENSA;\n");
     isql.closeWriteChannel();
     ASSERT_TRUE(isql.waitForFinished(60000));
@@ -48,6 +55,44 @@ TEST(SharedFile, TwoAttachmentsInOneProcess) {
     second.open();
     second.execute(QStringLiteral("INSERT INTO VARIOS VALUES ('GAF_EMPRESA', 'Alcaldía')"));
     EXPECT_EQ(first->scalar(QStringLiteral("SELECT CONTENIDO FROM VARIOS")).toString(), QStringLiteral("Alcaldía"));
+}
+
+// The other attachments of a database, counted by the engine: another attachment of this process
+// and another program holding the file open count; the engine's own workers and the asking
+// attachment do not.
+void contarOtras(Engine engine) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("contadas.fdb"));
+    auto mine = createDatabase(engine, path);
+    EXPECT_EQ(db::otherAttachments(*mine), 0);
+    {
+        db::Attachment second(locationFor(engine, path), credentialsFor(engine));
+        second.open();
+        EXPECT_EQ(db::otherAttachments(*mine), 1);
+        EXPECT_EQ(db::otherAttachments(second), 1);
+    }
+    EXPECT_EQ(db::otherAttachments(*mine), 0);
+}
+
+TEST(SharedFile, OtherAttachmentsOfTheEmbeddedEngine) {
+    contarOtras(Engine::Embedded);
+}
+
+TEST(SharedFile, OtherAttachmentsThroughTheServer) {
+    contarOtras(Engine::Server);
+}
+
+TEST(SharedFile, AnotherProcessHoldingTheFileIsCounted) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("otro.fdb"));
+    auto mine = createDatabase(Engine::Embedded, path);
+    QProcess isql;
+    // isql attaches at its start and stays attached while it waits for its input.
+    ASSERT_TRUE(Isql(isql, path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return db::otherAttachments(*mine) == 1; }, 30000));
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    EXPECT_EQ(db::otherAttachments(*mine), 0);
 }
 
 } // namespace
