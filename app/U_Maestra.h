@@ -14,11 +14,13 @@ class TGlobalC;
 
 // Base window of the catalogues: one dataset shown as a list (grid) or as one record (its
 // fields), a navigator, a search box with its search column, the grid's pop-up menu and the
-// keys every catalogue shares, all of it but the export button and the title line held by one
-// list-and-search component (TListaBusqueda). As a picker it is shown modally and leaves the chosen code in the
-// state module. A catalogue window binds its dataset (Enlazar), gives its search columns, adds its
-// fields with AgregarCampo and extends the handlers below, calling the base's. The window is the
-// view of its rules: they read and set its unbound boxes by name.
+// keys every catalogue shares. The list, its search and the keys it shares with the document
+// form are one list-and-search component (TListaBusqueda); the window adds the return and export
+// buttons, the title line, the pop-up menu and the keys of its own. As a picker it is shown
+// modally and leaves the chosen code in the state module. A catalogue window binds its dataset
+// (Enlazar), gives its search columns, adds its fields with AgregarCampo and extends the handlers
+// below, calling the base's. The window is the view of its rules: they read and set its unbound
+// boxes by name.
 class TfrmMaestra : public QDialog, public interaction::WidgetView {
     Q_OBJECT
 public:
