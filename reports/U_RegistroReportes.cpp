@@ -1,5 +1,6 @@
 #include "reports/U_RegistroReportes.h"
 
+#include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
 #include "reports/U_RepResumenDepre.h"
@@ -12,4 +13,5 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepreGasto(ventanas, global);
     RegistrarRepDeterioroXcc(ventanas, global);
     RegistrarRepDepreciadosTotalmente(ventanas, global);
+    RegistrarRepDepreciaciones(ventanas, global);
 }
