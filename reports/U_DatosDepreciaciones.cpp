@@ -5,10 +5,10 @@
 #include "app/U_Lib.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/U_DatosResumenDepre.h"
+#include "reports/U_HojaReporte.h"
 #include "reports/U_LibroReporte.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <array>
 
@@ -292,10 +292,12 @@ TSentencia Resumen(const TTerminos& t) {
 
 } // namespace
 
-QString ReglaCuenta(const QString& venta) {
+QString ReglaCuenta(const QString& venta, bool comodatoRecibidoPropio) {
     return QStringLiteral("CASE ") +
            (venta.isEmpty() ? QString() : QStringLiteral("WHEN ") + venta + QStringLiteral(" THEN g.CTA_INGRESOVTA ")) +
-           QStringLiteral("WHEN s.ENSERVICIO = 'S' THEN CASE WHEN TRIM(COALESCE(s.LEASING, '')) = '' THEN g.CTA_INV"
+           QStringLiteral("WHEN s.ENSERVICIO = 'S' THEN CASE WHEN TRIM(COALESCE(s.LEASING, '')) ") +
+           (comodatoRecibidoPropio ? QStringLiteral("IN ('', 'RC')") : QStringLiteral("= ''")) +
+           QStringLiteral(" THEN g.CTA_INV"
                           " WHEN TRIM(s.LEASING) IN ('L', 'EL') THEN g.CTA_INV_LE ELSE g.CTA_INV_CO END ELSE ") +
            CuentaBodega(QStringLiteral("g")) + QStringLiteral(" END");
 }
@@ -650,76 +652,16 @@ bool Imprimir(TGlobalC& global, const TOpcionesReporte& opciones, const TDestino
 
 namespace {
 
-using H = sheet::HorizontalAlign;
-using V = sheet::VerticalAlign;
-const QString kNumeroLibro = QStringLiteral("###,###,###,##0.00");
-constexpr unsigned kNegro = 0x000000u, kBlanco = 0xFFFFFFu, kVerdeAzul = 0x808000u;
-
-// A range piece of the workbook's filter line: the label and "Todos", the start alone (start and
-// end equal without regard to case) or "start - end".
-QString PiezaLibro(const QString& etiqueta, const QString& inicio, const QString& fin) {
-    const QString i = inicio.trimmed(), f = fin.trimmed();
-    if (i.isEmpty() && f == u"ZZ")
-        return etiqueta + QStringLiteral("Todos");
-    return etiqueta + i + (i.compare(f, Qt::CaseInsensitive) == 0 ? QString() : QStringLiteral(" - ") + f);
-}
-
 QString FiltroLibro(const TGlobalC& global, const TOpcionesReporte& o) {
     return QStringLiteral(" MES: ") + o.nombreMes + QStringLiteral(" - ") + global.AnoTrabajo + QString(7, u' ') +
-           PiezaLibro(QStringLiteral(" Bienes: "), o.articuloIni, o.articuloFin) +
-           PiezaLibro(QStringLiteral("    Codigo Contable: "), o.cuentaIni, o.cuentaFin) + QString(7, u' ') +
-           PiezaLibro(QStringLiteral(" Grupo de bien: "), o.grupoIni, o.grupoFin) + QString(8, u' ') +
+           PiezaFiltroHoja(QStringLiteral(" Bienes: "), o.articuloIni, o.articuloFin) +
+           PiezaFiltroHoja(QStringLiteral("    Codigo Contable: "), o.cuentaIni, o.cuentaFin) + QString(7, u' ') +
+           PiezaFiltroHoja(QStringLiteral(" Grupo de bien: "), o.grupoIni, o.grupoFin) + QString(8, u' ') +
            TextoFiltros({}, o.tipo);
 }
 
-sheet::CellStyle Estilo(bool negrita, H alinear = H::General) {
-    sheet::CellStyle e{{}, negrita};
-    e.align = alinear;
-    return e;
-}
-
-// The amounts of a row, columns D to the last.
-using TImportesLibro = std::vector<double>;
-
-void Sumar(TImportesLibro& a, const TImportesLibro& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        a[i] += b[i];
-}
-
-// The workbook's cursor over the sheet: the row being written and the last column.
-struct THoja {
-    TLibroReporte& libro;
-    QString ultima;
-    int r = 6;
-
-    QString En(const char* columna) const { return QString::fromLatin1(columna) + QString::number(r); }
-    // The amounts from D on, right-aligned; a principal asset's zeros as zeros.
-    void Importes(const TImportesLibro& v, bool total) {
-        sheet::CellStyle e = Estilo(total, H::Right);
-        e.numberFormat = kNumeroLibro;
-        e.mediumBottom = total;
-        libro.Ir(En("D"));
-        for (const double x : v)
-            libro.Numero(x, e);
-    }
-    // A row of A, B and C, then its amounts.
-    void Fila(const QString& a, const QString& b, const QString& c, const TImportesLibro& v, bool total) {
-        libro.Texto(En("A"), a, Estilo(false, H::Left));
-        sheet::CellStyle eb = Estilo(total, H::Left);
-        libro.Texto(En("B"), b, eb);
-        sheet::CellStyle ec = Estilo(total, H::Right);
-        ec.mediumBottom = total;
-        libro.Texto(En("C"), c, ec);
-        Importes(v, total);
-    }
-};
-
 double Num(const report::DataSource& fila, const char* campo) {
     return fila.value(QString::fromLatin1(campo)).toDouble();
-}
-
-QString Txt(const report::DataSource& fila, const char* campo) {
-    return fila.value(QString::fromLatin1(campo)).toString();
 }
 
 double Var(const report::VariableHandler& v, const char* nombre) {
@@ -727,111 +669,42 @@ double Var(const report::VariableHandler& v, const char* nombre) {
     return x ? x->toDouble() : 0.0;
 }
 
-void HojaDetalle(THoja& h, TDatasetReporte& fila, const report::VariableHandler& variables) {
-    QString clase, prefijo, cuenta;
-    TImportesLibro subtotal(11), total(11);
-    fila.first();
-    while (!fila.eof()) {
-        const QString codcuenta = Txt(fila, "codcuenta");
-        ++h.r;
-        if (!cuenta.isEmpty() && cuenta != codcuenta) {
-            h.Fila(QString(), QString(), QStringLiteral("SUBTOTAL ") + cuenta, subtotal, true);
-            h.r += 2;
-        }
-        if (clase.isEmpty() || clase != codcuenta.left(1)) {
-            clase = codcuenta.left(1);
-            h.libro.Texto(h.En("A"), clase, Estilo(true, H::Left));
-            ++h.r;
-        }
-        if (prefijo.isEmpty() || prefijo != codcuenta.left(6)) {
-            prefijo = codcuenta.left(6);
-            h.libro.Texto(h.En("A"), u' ' + prefijo, Estilo(true, H::Left));
-            ++h.r;
-        }
-        if (cuenta.isEmpty() || cuenta != codcuenta) {
-            std::fill(subtotal.begin(), subtotal.end(), 0.0);
-            cuenta = codcuenta;
-            h.libro.Texto(h.En("A"), QStringLiteral("  ") + codcuenta, Estilo(true, H::Left));
-            h.libro.Texto(h.En("B"), QString(), Estilo(true));
-            h.libro.Texto(h.En("C"), Txt(fila, "cuenta"));
-            ++h.r;
-        }
-        const bool principal = Txt(fila, "principal") == u"S";
-        TImportesLibro v(11, 0.0);
-        if (!principal) {
-            const double j = Num(fila, "valorcomp") + Num(fila, "aumento") - Num(fila, "disminucion") +
-                             Num(fila, "ajustexinf") + Num(fila, "saajustexinf") + Num(fila, "saaumento") -
-                             Num(fila, "sadisminucion") - Num(fila, "valbaja");
-            v = {Num(fila, "valorcomp") + Num(fila, "saajustexinf") + Num(fila, "saaumento") -
-                     Num(fila, "sadisminucion"),
-                 Var(variables, "vreclasificacion"),
-                 Var(variables, "ventradas"),
-                 Num(fila, "valbaja"),
-                 Num(fila, "aumento"),
-                 Num(fila, "deterioro") + Num(fila, "disminucion"),
-                 j,
-                 Num(fila, "depre_inicial"),
-                 Num(fila, "depreciacion"),
-                 Num(fila, "sadepreciacion") + Num(fila, "depreciacion"),
-                 j - (Num(fila, "sadepreciacion") + Num(fila, "saajusteadep") + Num(fila, "ajusteadep") +
-                      Num(fila, "depreciacion") - Num(fila, "valdepre"))};
-            Sumar(subtotal, v);
-            Sumar(total, v);
-        }
-        const std::optional<QVariant> comp = variables(QStringLiteral("vcomp"));
-        h.Fila(Txt(fila, "codigo"), principal ? QStringLiteral("P") : (comp ? comp->toString() : QString()),
-               Txt(fila, "desmat"), v, false);
-        fila.next();
-    }
-    ++h.r;
-    h.Fila(QString(), QString(), QStringLiteral("SUBTOTAL ") + cuenta, subtotal, true);
-    ++h.r;
-    h.Fila(QString(), QString(), QStringLiteral("TOTALES "), total, true);
+// The amounts of an asset row of the detailed sheet, D to N.
+std::vector<double> ImportesDetalle(const report::DataSource& fila, const report::VariableHandler& variables) {
+    const double saldo = Num(fila, "valorcomp") + Num(fila, "aumento") - Num(fila, "disminucion") +
+                         Num(fila, "ajustexinf") + Num(fila, "saajustexinf") + Num(fila, "saaumento") -
+                         Num(fila, "sadisminucion") - Num(fila, "valbaja");
+    return {Num(fila, "valorcomp") + Num(fila, "saajustexinf") + Num(fila, "saaumento") - Num(fila, "sadisminucion"),
+            Var(variables, "vreclasificacion"),
+            Var(variables, "ventradas"),
+            Num(fila, "valbaja"),
+            Num(fila, "aumento"),
+            Num(fila, "deterioro") + Num(fila, "disminucion"),
+            saldo,
+            Num(fila, "depre_inicial"),
+            Num(fila, "depreciacion"),
+            Num(fila, "sadepreciacion") + Num(fila, "depreciacion"),
+            saldo - (Num(fila, "sadepreciacion") + Num(fila, "saajusteadep") + Num(fila, "ajusteadep") +
+                     Num(fila, "depreciacion") - Num(fila, "valdepre"))};
 }
 
-void HojaResumen(THoja& h, TDatasetReporte& fila, const report::VariableHandler& variables,
-                 const std::function<QString(const QString&)>& mayores) {
-    QString clave;
-    TImportesLibro subtotal(10), total(10);
-    fila.first();
-    while (!fila.eof()) {
-        const QString codigo = Txt(fila, "codigo");
-        ++h.r;
-        if (!clave.isEmpty() && clave != codigo.left(4)) {
-            h.Fila(QString(), QString(), QStringLiteral("SUBTOTAL ") + clave, subtotal, true);
-            h.r += 2;
-        }
-        if (clave.isEmpty() || clave != codigo.left(4)) {
-            std::fill(subtotal.begin(), subtotal.end(), 0.0);
-            clave = codigo.left(4);
-            h.libro.Texto(h.En("A"), u' ' + clave, Estilo(true, H::Left));
-            h.libro.Texto(h.En("B"), mayores(clave), Estilo(true, H::Left));
-            ++h.r;
-        }
-        const double saldo = Num(fila, "valorcomp") + Num(fila, "aumento") - Num(fila, "disminucion") +
-                             Num(fila, "ajustexinf") + Num(fila, "saajustexinf") + Num(fila, "saaumento") -
-                             Num(fila, "sadisminucion") - Num(fila, "valbaja");
-        const double ajustada = Num(fila, "sadepreciacion") + Num(fila, "saajusteadep") + Num(fila, "ajusteadep") +
-                                Num(fila, "depreciacion") - Num(fila, "valdepre");
-        const TImportesLibro v{Var(variables, "vcostoajustado"),
-                               Num(fila, "valbaja"),
-                               Num(fila, "aumento"),
-                               Num(fila, "disminucion"),
-                               saldo,
-                               Num(fila, "sadepreciacion") + Num(fila, "saajusteadep"),
-                               Num(fila, "ajusteadep"),
-                               Num(fila, "depreciacion") + Num(fila, "depreparcial"),
-                               ajustada,
-                               saldo - ajustada};
-        Sumar(subtotal, v);
-        Sumar(total, v);
-        h.Fila(codigo, QString(), Txt(fila, "nombre"), v, false);
-        fila.next();
-    }
-    ++h.r;
-    h.Fila(QString(), QString(), QStringLiteral("SUBTOTAL ") + clave, subtotal, true);
-    ++h.r;
-    h.Fila(QString(), QString(), QStringLiteral("TOTALES "), total, true);
+// The amounts of a code row of the summary sheet, D to M.
+std::vector<double> ImportesResumen(const report::DataSource& fila, const report::VariableHandler& variables) {
+    const double saldo = Num(fila, "valorcomp") + Num(fila, "aumento") - Num(fila, "disminucion") +
+                         Num(fila, "ajustexinf") + Num(fila, "saajustexinf") + Num(fila, "saaumento") -
+                         Num(fila, "sadisminucion") - Num(fila, "valbaja");
+    const double ajustada = Num(fila, "sadepreciacion") + Num(fila, "saajusteadep") + Num(fila, "ajusteadep") +
+                            Num(fila, "depreciacion") - Num(fila, "valdepre");
+    return {Var(variables, "vcostoajustado"),
+            Num(fila, "valbaja"),
+            Num(fila, "aumento"),
+            Num(fila, "disminucion"),
+            saldo,
+            Num(fila, "sadepreciacion") + Num(fila, "saajusteadep"),
+            Num(fila, "ajusteadep"),
+            Num(fila, "depreciacion") + Num(fila, "depreparcial"),
+            ajustada,
+            saldo - ajustada};
 }
 
 } // namespace
@@ -843,76 +716,49 @@ QString CreaExcel(TGlobalC& global, const TOpcionesReporte& opciones) {
     TLibroReporte libro(global, QStringLiteral("Ajustes y Depreciaciones - ") + Layout(opciones));
     return libro.Escribir([&](TLibroReporte& l) {
         const bool detalle = Layout(opciones) == kLayoutDetalle;
-        THoja h{.libro = l, .ultima = detalle ? QStringLiteral("N") : QStringLiteral("M")};
-        const QString& u = h.ultima;
-        const QLocale local = QLocale::system();
-        l.Combinar(QStringLiteral("A1:D1"), global.EmpresaNombre, Estilo(true));
-        for (const char* c : {"E1", "F1", "G1", "H1"})
-            l.Vacia(QString::fromLatin1(c), Estilo(true));
-        l.Combinar(QStringLiteral("I1:") + u + u'1',
-                   QStringLiteral("FECHA ") + local.toString(QDate::currentDate(), QLocale::ShortFormat),
-                   Estilo(true, H::Right));
-        l.Combinar(QStringLiteral("A2:B2"), QStringLiteral("NIT ") + global.EmpresaNit, Estilo(true));
-        for (const char* c : {"C2", "D2", "E2", "F2", "G2", "H2"})
-            l.Vacia(QString::fromLatin1(c), Estilo(true));
-        l.Combinar(QStringLiteral("I2:") + u + u'2',
-                   QStringLiteral("HORA ") + local.toString(QTime::currentTime(), QLocale::LongFormat),
-                   Estilo(true, H::Right));
-        sheet::CellStyle cabeza = Estilo(true, H::Center);
-        cabeza.verticalAlign = V::Center;
-        cabeza.border = true;
-        cabeza.borderColor = kNegro;
-        cabeza.fontColor = kBlanco;
-        cabeza.fill = kVerdeAzul;
-        sheet::CellStyle titulo = cabeza;
-        titulo.fontSize = 15;
+        const QString ultima = detalle ? QStringLiteral("N") : QStringLiteral("M");
         const QString propio = opciones.titulo.trimmed();
-        const QString texto = !propio.isEmpty() ? propio
-                              : detalle         ? kTituloDetalle
-                                                : QStringLiteral("CUADRO DE DEPRECIACIONES Y AJUSTES");
-        l.Combinar(QStringLiteral("A3:") + u + u'3', QStringLiteral(" REPORTE DE ") + texto + u'\r', titulo);
-        l.Combinar(QStringLiteral("A4:") + u + u'4', FiltroLibro(global, opciones), cabeza);
-        struct TColumna {
-            const char* titulo;
-            double ancho;
-        };
-        static const std::vector<TColumna> detalleCols{{"CODIGO", 20},
-                                                       {" ", 2},
-                                                       {"DESCRIPCION", 40},
-                                                       {"VALOR ANTERIOR", 32},
-                                                       {"RECLASIFICACION", 25},
-                                                       {"ENTRADA DEL MES", 25},
-                                                       {"BAJAS DEL MES", 25},
-                                                       {"VALORIZACION", 25},
-                                                       {"DETERIORO", 32},
-                                                       {"SALDO AJUSTADO", 20},
-                                                       {"DEPRECIACION INICIAL", 32},
-                                                       {"DEPRECIACION DEL MES", 30},
-                                                       {"DEPRECIACION ACUMULADA", 30},
-                                                       {"COSTO NETO", 20}};
-        static const std::vector<TColumna> resumenCols{{"CODIGO", 20},
-                                                       {" ", 2},
-                                                       {"DESCRIPCION", 40},
-                                                       {"VALOR ANTERIOR AJUSTADO", 32},
-                                                       {"BAJAS DEL MES", 25},
-                                                       {"AUMENTO EN VALOR", 25},
-                                                       {"DISMUNUCION EN VALOR", 32},
-                                                       {"SALDO AJUSTADO", 20},
-                                                       {"DEPREC ANTER AJUSTADA", 32},
-                                                       {"AJUSTE A DEPRECIACION", 30},
-                                                       {"DEPRECIACION CAUSADA", 32},
-                                                       {"DEPRECIACION AJUSTADA", 32},
-                                                       {"COSTO NETO", 20}};
-        const std::vector<TColumna>& columnas = detalle ? detalleCols : resumenCols;
-        l.Ir(QStringLiteral("A6"));
-        for (std::size_t c = 0; c < columnas.size(); ++c) {
-            l.Texto(QString::fromLatin1(columnas[c].titulo), cabeza);
-            l.Ancho(sheet::columnName(static_cast<int>(c)), columnas[c].ancho);
+        const QString titulo = !propio.isEmpty() ? propio
+                               : detalle         ? kTituloDetalle
+                                                 : QStringLiteral("CUADRO DE DEPRECIACIONES Y AJUSTES");
+        CabeceraHoja(l, global, ultima, ultima, titulo, FiltroLibro(global, opciones));
+        THojaReporte h(l);
+        if (detalle) {
+            TitulosHoja(l, {{"CODIGO", 20},
+                            {" ", 2},
+                            {"DESCRIPCION", 40},
+                            {"VALOR ANTERIOR", 32},
+                            {"RECLASIFICACION", 25},
+                            {"ENTRADA DEL MES", 25},
+                            {"BAJAS DEL MES", 25},
+                            {"VALORIZACION", 25},
+                            {"DETERIORO", 32},
+                            {"SALDO AJUSTADO", 20},
+                            {"DEPRECIACION INICIAL", 32},
+                            {"DEPRECIACION DEL MES", 30},
+                            {"DEPRECIACION ACUMULADA", 30},
+                            {"COSTO NETO", 20}});
+            h.DetalleAgrupado(
+                fila, 11, QStringLiteral("SUBTOTAL "), true,
+                [&] { return variables(QStringLiteral("vcomp")).value_or(QVariant()).toString(); },
+                [&] { return ImportesDetalle(fila, variables); });
+        } else {
+            TitulosHoja(l, {{"CODIGO", 20},
+                            {" ", 2},
+                            {"DESCRIPCION", 40},
+                            {"VALOR ANTERIOR AJUSTADO", 32},
+                            {"BAJAS DEL MES", 25},
+                            {"AUMENTO EN VALOR", 25},
+                            {"DISMUNUCION EN VALOR", 32},
+                            {"SALDO AJUSTADO", 20},
+                            {"DEPREC ANTER AJUSTADA", 32},
+                            {"AJUSTE A DEPRECIACION", 30},
+                            {"DEPRECIACION CAUSADA", 32},
+                            {"DEPRECIACION AJUSTADA", 32},
+                            {"COSTO NETO", 20}});
+            h.ResumenAgrupado(fila, 10, QStringLiteral("SUBTOTAL "), NombresMayores(global),
+                              [&] { return ImportesResumen(fila, variables); });
         }
-        if (detalle)
-            HojaDetalle(h, fila, variables);
-        else
-            HojaResumen(h, fila, variables, NombresMayores(global));
     });
 }
 

@@ -25,8 +25,9 @@ inline const QString kTituloResumen = QStringLiteral("CUADRO MENSUAL DE DEPRECIA
 // The inventory account (a PUCID) of a balance row `s` of the asset `m` in the accounting group
 // `g`: the group's sale account when `venta` holds (no sale case when it is empty), else by the
 // row's tenure when in service, else the warehouse account (the returned assets' one when the
-// asset was returned and the group has it).
-QString ReglaCuenta(const QString& venta);
+// asset was returned and the group has it). With `comodatoRecibidoPropio` the tenure "RC" counts
+// as own.
+QString ReglaCuenta(const QString& venta, bool comodatoRecibidoPropio = false);
 // The rule with the row's BIEN_VTA as its sale case, and the in-service rule (no sale case).
 QString CuentaDelMes();
 QString CuentaEnServicio();

@@ -1,5 +1,6 @@
 #include "reports/U_RegistroReportes.h"
 
+#include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
@@ -14,4 +15,5 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepDeterioroXcc(ventanas, global);
     RegistrarRepDepreciadosTotalmente(ventanas, global);
     RegistrarRepDepreciaciones(ventanas, global);
+    RegistrarRepCostoAcumXCC(ventanas, global);
 }

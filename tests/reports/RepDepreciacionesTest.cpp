@@ -1,10 +1,9 @@
 #include "reports/U_RegistroReportes.h"
 #include "reports/U_RepDepreciaciones.h"
+#include "tests/reports/DialogoInformePrueba.h"
 #include "tests/support/Disposicion.h"
-#include "tests/support/InformePrueba.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
-#include "tests/support/VistaPdf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,27 +14,9 @@
 
 namespace {
 
-class RepDepreciacionesTest : public InformePrueba {
+class RepDepreciacionesTest : public DialogoInformePrueba {
 protected:
-    void SetUp() override {
-        InformePrueba::SetUp();
-        cuentasInventario();
-    }
-    QString foco() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-    void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    // The focus order from the first entry, Return after Return, up to the print button.
-    static QStringList Recorrido(QWidget& dialogo) {
-        QStringList orden{QApplication::focusWidget()->objectName()};
-        while (orden.last() != u"Btnimprimir" && orden.size() < 30) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            orden << QApplication::focusWidget()->objectName();
-        }
-        Q_UNUSED(dialogo);
-        return orden;
-    }
-
-    VistaPdf m_vista{m_folder.file(QStringLiteral("vista.pdf"))};
-    interaction::ScopedService m_alcance{m_vista};
+    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 };
 
 TEST_F(RepDepreciacionesTest, TheControlsStartAsTheTableSaysAndShowWholeAtTheDefaultSize) {
@@ -79,7 +60,7 @@ TEST_F(RepDepreciacionesTest, TheTwoOptionsExcludeEachOtherAndReturnSkipsTheDisa
                            "EdPUCfin",      "cmbtipo",       "CmbMes",     "chkagrupar", "chkgcmat",
                            "ChkdetalleArt", "chkinclubod",   "chkexcdep",  "chkDetComp", "ChkNoValorCero",
                            "Edtitulo",      "Btnimprimir"};
-    EXPECT_EQ(Recorrido(dialogo), todo);
+    EXPECT_EQ(recorrido(), todo);
 
     componentes->click();
     EXPECT_FALSE(cero->isEnabled());
@@ -92,7 +73,7 @@ TEST_F(RepDepreciacionesTest, TheTwoOptionsExcludeEachOtherAndReturnSkipsTheDisa
     Hijo<QLineEdit>(dialogo, "EdArticuloini")->setFocus();
     QStringList sinComponentes = todo;
     sinComponentes.removeAll(QStringLiteral("chkDetComp"));
-    EXPECT_EQ(Recorrido(dialogo), sinComponentes);
+    EXPECT_EQ(recorrido(), sinComponentes);
     // Checked while the other is checked (as a kept choice would), it unchecks the other.
     componentes->setChecked(true);
     EXPECT_FALSE(cero->isChecked());
