@@ -5,10 +5,13 @@
 #include "app/U_Lib.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/report/DataSource.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -159,8 +162,9 @@ std::function<QString(const QString&)> NombresMayores(TGlobalC& global) {
 report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
                                          const TVariablesReporte& reporte, const report::DataSource& fila,
                                          report::VariableHandler propias) {
-    return [&global, opciones, reporte, &fila, propias = std::move(propias),
-            mayores = NombresMayores(global)](const QString& nombre) -> std::optional<QVariant> {
+    return [&global, opciones, reporte, &fila, propias = std::move(propias), mayores = NombresMayores(global),
+            componentes =
+                std::make_shared<std::optional<QSet<int>>>()](const QString& nombre) -> std::optional<QVariant> {
         if (propias)
             if (std::optional<QVariant> v = propias(nombre))
                 return v;
@@ -184,6 +188,18 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
                 return global.LeeVariable(QStringLiteral("GAF_FIRMA%1INF").arg(i));
             if (n == QStringLiteral("vcargo%1").arg(i))
                 return global.LeeVariable(QStringLiteral("GAF_CARGO%1INF").arg(i));
+        }
+        if (n == u"vdetcomp")
+            return opciones.detallarComponentes;
+        if (n == u"vcomp") {
+            if (!*componentes) {
+                QSet<int> ids;
+                LeerFilas(global, {QStringLiteral("SELECT MATID FROM MATERIALSELF WHERE MATIDCOMP IS NOT NULL")},
+                          [&ids](const QVariantList& v) { ids.insert(v.at(0).toInt()); });
+                *componentes = std::move(ids);
+            }
+            const int matid = fila.fieldIndex(QStringLiteral("matid"));
+            return matid >= 0 && (*componentes)->contains(fila.value(matid).toInt()) ? QStringLiteral("C") : QString();
         }
         if (!reporte.conAgrupacion)
             return std::nullopt;
@@ -229,6 +245,23 @@ bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QSt
         return false;
     }
     return true;
+}
+
+void LeerFilas(TGlobalC& global, const TSentencia& sentencia, const std::function<void(const QVariantList&)>& fila) {
+    db::Attachment& base = global.Datos().BDActual;
+    db::Transaction tr(base, db::Isolation::ReadCommitted, true);
+    db::Statement q(base, sentencia.texto);
+    for (int i = 0; i < sentencia.valores.size(); ++i)
+        q.set(i, sentencia.valores.at(i));
+    q.execute(tr);
+    QVariantList valores;
+    while (q.next()) {
+        valores.clear();
+        for (int c = 0; c < q.columnCount(); ++c)
+            valores << q.value(c);
+        fila(valores);
+    }
+    tr.commit();
 }
 
 bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,

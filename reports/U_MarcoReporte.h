@@ -55,6 +55,8 @@ struct TOpcionesReporte {
     bool detalle = true;
     bool excluirDepreciados = false;
     bool excluirCostoCero = false;
+    // "Detallar Componentes": the principal assets listed beside their components.
+    bool detallarComponentes = false;
     // The date pair, as typed (day first), and the options of the reports that have one.
     QString fechaInicial{};
     QString fechaFinal{};
@@ -136,8 +138,10 @@ std::function<QString(const QString& codigo)> NombresMayores(TGlobalC& global);
 // The variables every report of the pattern answers, asked after the report's own ones (which
 // come first and may be empty): vnomemp, vnitemp, vtitulo (the title entry trimmed, or
 // `tituloPropio`), vfiltros, vano, vmes, vdescripcion, the signatories (read at each request),
-// the grouping variables and vnomMayorcuenta, all from the current row of `fila` (a column the
-// rows lack read as empty).
+// the grouping variables and vnomMayorcuenta, vdetcomp ("Detallar Componentes") and vcomp ("C" for
+// an asset that is a component of another, its MATID read from the row; the components are read
+// once, at the first request), all from the current row of `fila` (a column the rows lack read as
+// empty).
 struct TVariablesReporte {
     QString tituloPropio;
     QString filtros;
@@ -151,6 +155,10 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
 // fetched, sorted on the client by `orden` (field names split by ";") and put on its first row.
 // A database error is shown with the database's text and the answer is false.
 bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QString& orden);
+
+// Runs the statement on the company database in a read-only transaction and hands each row's
+// values, in the order of its columns, to `fila`.
+void LeerFilas(TGlobalC& global, const TSentencia& sentencia, const std::function<void(const QVariantList&)>& fila);
 
 // The variables of a print, made over the adapter the report moves through the rows.
 using TFabricaVariables = std::function<report::VariableHandler(const report::DataSource& fila)>;

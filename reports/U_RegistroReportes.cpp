@@ -1,6 +1,8 @@
 #include "reports/U_RegistroReportes.h"
 
 #include "app/U_RegistroAplicacion.h"
+#include "reports/U_RepCostoAcumXCC.h"
+#include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
 #include "reports/U_RepResumenDepre.h"
@@ -13,6 +15,8 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepreGasto(ventanas, global);
     RegistrarRepDeterioroXcc(ventanas, global);
     RegistrarRepDepreciadosTotalmente(ventanas, global);
+    RegistrarRepDepreciaciones(ventanas, global);
+    RegistrarRepCostoAcumXCC(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -56,6 +57,21 @@ std::optional<unsigned> colour(const pugi::xml_node& node) {
     return ok ? std::optional<unsigned>(v & 0xFFFFFFu) : std::nullopt;
 }
 
+// A string's text with the escapes of characters XML cannot hold ("_x000D_" for a carriage
+// return) read back as those characters.
+QString unescaped(QString text) {
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    return from == 0 ? text : out + QStringView(text).mid(from);
+}
+
 // Every text run of a shared or inline string.
 QString runs(const pugi::xml_node& node) {
     QString text;
@@ -63,7 +79,7 @@ QString runs(const pugi::xml_node& node) {
         text += str(t.text().get());
     for (const pugi::xml_node r : node.children("r"))
         text += str(r.child("t").text().get());
-    return text;
+    return unescaped(text);
 }
 
 QString builtInFormat(int id) {
@@ -167,7 +183,9 @@ XlsxReader::XlsxReader(const QString& path) {
                 throw Error(cannotRead(path));
             return false;
         }
-        if (!doc.load_buffer(data->constData(), static_cast<std::size_t>(data->size())))
+        // A text of blanks alone is a text, not layout.
+        if (!doc.load_buffer(data->constData(), static_cast<std::size_t>(data->size()),
+                             pugi::parse_default | pugi::parse_ws_pcdata_single))
             throw Error(cannotRead(path));
         return true;
     };

@@ -193,6 +193,53 @@ protected:
                       {id * 1000 + activo, id, activo});
     }
 
+    // The inventory accounts of the monthly table: the group GC01 gets its own, leasing, loan,
+    // warehouse, returned-asset warehouse and sale accounts (the loan account with a homologous
+    // code), and a third group GC03 (103) holds machinery with no returned-asset account; the
+    // layouts of the table are copied in.
+    void cuentasInventario() {
+        db::Attachment& b = m_datos.BDActual;
+        const struct {
+            int id;
+            const char *codigo, *nombre, *codigo2649;
+        } cuentas[] = {
+            {120, "1635", "BIENES EN BODEGA", nullptr},        {121, "163501", "BODEGA", nullptr},
+            {122, "163502", "BODEGA REINTEGRADOS", nullptr},   {123, "1655", "MAQUINARIA Y EQUIPO", nullptr},
+            {124, "167001", "EQUIPO PROPIO", nullptr},         {125, "167002", "EQUIPO EN LEASING", nullptr},
+            {126, "167003", "EQUIPO EN COMODATO", "16700301"}, {127, "150501", "BIENES PARA LA VENTA", nullptr},
+            {129, "165501", "MAQUINARIA PROPIA", nullptr}};
+        for (const auto& c : cuentas)
+            b.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE, CODIGO2649) VALUES (?, ?, ?, ?)"),
+                      {c.id, QString::fromLatin1(c.codigo), QString::fromLatin1(c.nombre), Texto(c.codigo2649)});
+        b.execute(QStringLiteral("UPDATE GCMAT SET CTA_INV = 124, CTA_INV_LE = 125, CTA_INV_CO = 126, CTA_INV_BO = 121,"
+                                 " CTA_INV_BONE = 122, CTA_INGRESOVTA = 127 WHERE GCMATID = 101"));
+        b.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP, CTA_INV, CTA_INV_BO, CTA_INGRESOVTA)"
+                                 " VALUES (103, 'GC03', 'MAQUINARIA', 129, 121, 127)"));
+        for (const char* layout : {"RepAF_TotalDeprecAjdelmes.fr3", "RepAF_TotalDeprecAjdelmessindetall.fr3"})
+            copiarLayout(QString::fromLatin1(layout));
+    }
+
+    // A posted document of the kind, dated, with a line per asset (its cost, increase and
+    // decrease); TIPOSAL and the origin and destination groups as given.
+    struct TLineaDoc {
+        int activo;
+        double costo = 0, aumento = 0, disminucion = 0;
+    };
+    void documento(int id, const char* tipo, const QDate& fecha, std::initializer_list<TLineaDoc> lineas,
+                   const char* tiposal = nullptr, QVariant origen = {}, QVariant destino = {}) {
+        db::Attachment& b = m_datos.BDActual;
+        b.execute(
+            QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, MES,"
+                           " FECHASENTAD, TIPOSAL, ORIGENGC, DESTINOGC) VALUES (?, ?, ?, '00', ?, ?, ?, ?, ?, ?, ?)"),
+            {id, Fecha(fecha), QString::fromLatin1(tipo), QString::number(id), fecha.year(),
+             QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0')), Fecha(fecha), Texto(tiposal), origen,
+             destino});
+        for (const TLineaDoc& l : lineas)
+            b.execute(QStringLiteral("INSERT INTO DETRANSA (DETRANSAID, TRANSAID, MATID, COSTOU, AUMENTO, DISMINUCION)"
+                                     " VALUES (?, ?, ?, ?, ?, ?)"),
+                      {id * 1000 + l.activo, id, l.activo, l.costo, l.aumento, l.disminucion});
+    }
+
     // The user ANA may see only the asset group GM01.
     void restringir() {
         m_global.UsuarioNombre = QStringLiteral("ANA");
