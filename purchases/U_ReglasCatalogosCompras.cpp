@@ -58,11 +58,6 @@ void AuditarCiclo(TReglasCatalogo& reglas, const TContextoReglas& contexto, cons
     };
 }
 
-// The text of a box of the window the rules serve; empty without one.
-QString Caja(const interaction::View* vista, const QString& caja) {
-    return vista ? vista->text(caja) : QString();
-}
-
 const QStringList kConceptosNoBorrables{QStringLiteral("00"),  QStringLiteral("EA"),     QStringLiteral("IA"),
                                         QStringLiteral("CP"),  QStringLiteral("DECADA"), QStringLiteral("DPP"),
                                         QStringLiteral("MOR"), QStringLiteral("CX"),     QStringLiteral("CPE"),
@@ -99,31 +94,6 @@ const std::vector<TTipoPago> kTiposPago{
 const QStringList kFormasSistema{QStringLiteral("00"),  QStringLiteral("CIA"), QStringLiteral("CNC"),
                                  QStringLiteral("CEA"), QStringLiteral("CC"),  QStringLiteral("CT")};
 
-// The id of the row of `tabla` whose `llave` is the box's trimmed text: null for an empty box,
-// refused with the message (the cursor in the box) when no row has it.
-class TBuscaId {
-public:
-    TBuscaId(const TContextoReglas& contexto, const interaction::View* vista,
-             std::function<void(const QString&, const QString&)> rechazar)
-        : m_contexto(contexto), m_vista(vista), m_rechazar(std::move(rechazar)) {}
-
-    QVariant operator()(const QString& caja, const QString& tabla, const QString& id, const QString& llave,
-                        const QString& mensaje) const {
-        const QString valor = Caja(m_vista, caja).trimmed();
-        if (valor.isEmpty())
-            return {};
-        const QString encontrado = m_contexto.BuscarCampo(valor, tabla, id, llave);
-        if (encontrado.isEmpty())
-            m_rechazar(mensaje, caja);
-        return encontrado.toLongLong();
-    }
-
-private:
-    const TContextoReglas& m_contexto;
-    const interaction::View* m_vista;
-    std::function<void(const QString&, const QString&)> m_rechazar;
-};
-
 // An account code typed in a box must be an auxiliary account's: it holds a ".".
 bool NoAuxiliar(const interaction::View* vista, const QString& caja) {
     const QString codigo = Caja(vista, caja).trimmed();
@@ -135,6 +105,21 @@ const QString kPucId = QStringLiteral("PUCID");
 const QString kCodigo = QStringLiteral("CODIGO");
 
 } // namespace
+
+QString Caja(const interaction::View* vista, const QString& caja) {
+    return vista ? vista->text(caja) : QString();
+}
+
+QVariant TBuscaId::operator()(const QString& caja, const QString& tabla, const QString& id, const QString& llave,
+                              const QString& mensaje) const {
+    const QString valor = Caja(m_vista, caja).trimmed();
+    if (valor.isEmpty())
+        return {};
+    const QString encontrado = m_contexto.BuscarCampo(valor, tabla, id, llave);
+    if (encontrado.isEmpty())
+        m_rechazar(mensaje, caja);
+    return encontrado.toLongLong();
+}
 
 // --- Concept groups ---
 
