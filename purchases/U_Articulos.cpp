@@ -133,6 +133,7 @@ TArticulos::TArticulos(TGlobalC& global, TDatosAc& datos, QWidget* parent)
     DBObserv->setFixedHeight(80);
     f->addRow(QStringLiteral("Observaciones"), DBObserv);
     auto* ruta = new QWidget(datosOtros);
+    ruta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* r = new QHBoxLayout(ruta);
     r->setContentsMargins(0, 0, 0, 0);
     DBRutaFoto = editor(ruta, "DBRutaFoto", "RUTAFOTO", false, 0);
@@ -142,7 +143,7 @@ TArticulos::TArticulos(TGlobalC& global, TDatosAc& datos, QWidget* parent)
     r->addWidget(DBRutaFoto);
     r->addWidget(btnFoto);
     f->addRow(QStringLiteral("Foto"), ruta);
-    o->addWidget(datosOtros, 1);
+    o->addWidget(datosOtros, 1, Qt::AlignTop);
     auto* marco = new QWidget(otros);
     marco->setObjectName(QStringLiteral("pnFoto"));
     marco->setFixedSize(220, 220);

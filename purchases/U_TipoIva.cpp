@@ -24,6 +24,8 @@ TTipoIva::TTipoIva(TGlobalC& global, TDatosAc& datos, QWidget* parent)
                   {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
                    QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("PUCIDIVADES")}),
       m_global(global) {
+    setFixedSize(760, 420);
+    Centrar();
     AgregarCampo(QStringLiteral("Cuenta IVA Descontable"), FilaCodigo(pnCampos, EdCtaIVAdes));
     OrdenRetorno({EdCampo1, Nombre(), EdCtaIVAdes.Caja});
     connect(EdCtaIVAdes.Boton, &QToolButton::clicked, this, [this] { Elegir(); });

@@ -10,8 +10,10 @@
 #include "tests/support/Registradas.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -646,6 +648,40 @@ TEST_F(ArticulosComprasTest, AnOlderCompanyGetsTheSystemRowsWithIdOneAtOpening) 
     b.execute(QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('05', 5)"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TIPOIVA WHERE CODIGO = '00'")), 1);
     EXPECT_GT(columna("TIPOIVA", "TIPOIVAID", QStringLiteral("05")).toInt(), 1);
+}
+
+// Return walks the article's boxes across its two pages, leaves a line in the observations unless
+// the caret is at their beginning, and saves in the consumption tax.
+TEST_F(ArticulosComprasTest, ReturnWalksTheArticleAcrossItsPagesAndSavesInTheConsumptionTax) {
+    articulos();
+    nuevo();
+    EXPECT_EQ(texto("EdLinea"), QStringLiteral("00"));
+    EXPECT_EQ(texto("edFechaAct"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    escribir(QStringLiteral("R1"));
+    const char* camino[] = {"edFechaAct",  "DBDescrip",  "CkInactivo",   "EdGrupo",     "EdIva",
+                            "DBUnidad",    "DBUniMay",   "DBFactor",     "DBFactorGlb", "EdLinea",
+                            "EdGrupoCont", "DBCodBarra", "DBReferencia", "DBPeso",      "DBObserv"};
+    for (const char* siguiente : camino) {
+        if (foco() == caja("DBDescrip"))
+            escribir(QStringLiteral("RETORNO"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(foco(), caja(siguiente)) << siguiente;
+    }
+    EXPECT_EQ(articulos().pcArticulo->currentWidget()->objectName(), QStringLiteral("tsCodigoBarra"));
+    escribir(QStringLiteral("NOTA"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), caja("DBObserv")) << "a new line inside the observations";
+    static_cast<QPlainTextEdit*>(caja("DBObserv"))->moveCursor(QTextCursor::Start);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), caja("DBRutaFoto"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), caja("EdIco"));
+    EXPECT_EQ(articulos().pcArticulo->currentWidget()->objectName(), QStringLiteral("tsGeneral"));
+    m_ui.clearCalls();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(ds().state(), data::State::Browse);
+    EXPECT_EQ(articuloCol("OBSERV", QStringLiteral("R1")).toString(), QStringLiteral("NOTA\n"));
 }
 
 } // namespace
