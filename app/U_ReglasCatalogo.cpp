@@ -14,6 +14,19 @@ void Mostrar(interaction::MessageKind tipo, const QString& texto) {
 
 } // namespace
 
+TConfigCatalogo ConfigCodigoNombre(const QString& tabla, const QString& campoCodigo, const QString& campoNombre,
+                                   const QString& cajaNombre, const QString& derechos) {
+    TConfigCatalogo c;
+    c.tabla = tabla;
+    c.campoCodigo = campoCodigo;
+    c.campoNombre = campoNombre;
+    c.cajaNombre = cajaNombre;
+    c.permisoInsertar = derechos + u'1';
+    c.permisoEditar = derechos + u'2';
+    c.permisoBorrar = derechos + u'4';
+    return c;
+}
+
 TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TContextoReglas& contexto)
     : m_config(std::move(config)), m_dataset(dataset), m_contexto(contexto) {
     m_dataset.on.onNewRecord = [this](data::ClientDataSet&) { NuevoRegistro(); };

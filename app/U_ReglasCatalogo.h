@@ -71,6 +71,12 @@ struct TConfigCatalogo {
     QString condicionInicial;
 };
 
+// A catalogue of a table with a code and a name: its columns, the box of its name and the rights of
+// insert, edit and delete, whose operation codes share their first two digits ("31": 311, 312,
+// 314).
+TConfigCatalogo ConfigCodigoNombre(const QString& tabla, const QString& campoCodigo, const QString& campoNombre,
+                                   const QString& cajaNombre, const QString& derechos);
+
 // The record rules of a catalogue's shared dataset: the save checks, the insert written by the
 // generic insert, the edit and delete applied at once, each audit row written once its change is
 // stored, and the checks made before a navigator action (system row, rights). They speak to the

@@ -23,25 +23,11 @@ const QString kPlanArticulos = QStringLiteral("PLANCUENTAS");
 const QString kPucIdArticulos = QStringLiteral("PUCID");
 const QString kCodigoArticulos = QStringLiteral("CODIGO");
 
-// The rights and texts every member of a small purchase catalogue shares: its table, code and
-// name columns, the box of its name, rights by their first two digits ("24": 241, 242, 244).
-TConfigCatalogo Catalogo(const char* tabla, const char* campoNombre, const QString& cajaNombre, const char* derechos) {
-    TConfigCatalogo c;
-    c.tabla = QString::fromLatin1(tabla);
-    c.campoCodigo = kCodigoArticulos;
-    c.campoNombre = QString::fromLatin1(campoNombre);
-    c.cajaNombre = cajaNombre;
-    const QString d = QString::fromLatin1(derechos);
-    c.permisoInsertar = d + u'1';
-    c.permisoEditar = d + u'2';
-    c.permisoBorrar = d + u'4';
-    return c;
-}
-
 TConfigCatalogo ConfigTasa(const char* tabla, const char* campoNombre, const QString& cajaNombre, const char* derechos,
                            const char* codigo, const char* insertado, const char* editado, const char* confirmar,
                            const char* borrado, const char* sistema) {
-    TConfigCatalogo c = Catalogo(tabla, campoNombre, cajaNombre, derechos);
+    TConfigCatalogo c = ConfigCodigoNombre(QString::fromLatin1(tabla), kCodigoArticulos,
+                                           QString::fromLatin1(campoNombre), cajaNombre, QString::fromLatin1(derechos));
     c.faltaCodigo = QString::fromUtf8(codigo);
     c.insertado = QString::fromUtf8(insertado);
     c.editado = QString::fromUtf8(editado);
@@ -161,7 +147,8 @@ int EntradaActividad(const QString& codact) {
 }
 
 TConfigCatalogo ConfigTipoICA() {
-    TConfigCatalogo c = Catalogo("TIPOICA2", "ACTIVIDAD", ca::kActividad, "33");
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("TIPOICA2"), kCodigoArticulos, QStringLiteral("ACTIVIDAD"),
+                                           ca::kActividad, QStringLiteral("33"));
     c.campoCodigo = QStringLiteral("CODICA");
     c.faltaCodigo = QStringLiteral("Debe asignar el Código del Tipo de Ica");
     c.faltaNombre = QStringLiteral("Debe asignar la Actividad del Tipo de Ica");
@@ -301,7 +288,8 @@ struct TCajaArticulo {
 } // namespace
 
 TConfigCatalogo ConfigArticulo() {
-    TConfigCatalogo c = Catalogo("MATERIALCOM", "DESCRIP", ca::kDescrip, "26");
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("MATERIALCOM"), kCodigoArticulos, QStringLiteral("DESCRIP"),
+                                           ca::kDescrip, QStringLiteral("26"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código al Artículo");
     c.insertado = QStringLiteral("Insertar Artículo No. ");
     c.editado = QStringLiteral("Editar Artículo No. ");

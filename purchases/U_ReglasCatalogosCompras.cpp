@@ -124,11 +124,8 @@ QVariant TBuscaId::operator()(const QString& caja, const QString& tabla, const Q
 // --- Concept groups ---
 
 TConfigCatalogo ConfigGrupoCon() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("GRUPOCONCEPTO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kGrupoConDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("GRUPOCONCEPTO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kGrupoConDescrip, QStringLiteral("30"));
     c.faltaCodigo = QStringLiteral("El Código es un dato obligatorio");
     c.faltaNombre = QStringLiteral("La descripción es un dato obligatorio");
     c.insertado = QStringLiteral("Insertar Grupo de conceptos ");
@@ -138,9 +135,6 @@ TConfigCatalogo ConfigGrupoCon() {
     c.confirmarBorrado = QStringLiteral("Esta seguro de eliminar el Grupo de Conceptos");
     c.porDefectoBorrado = interaction::Button::Yes;
     c.sistema = QStringLiteral("Registro del Sistema. No se puede Borrar");
-    c.permisoInsertar = QStringLiteral("301");
-    c.permisoEditar = QStringLiteral("302");
-    c.permisoBorrar = QStringLiteral("304");
     c.edicionRechazada = data::kOtroUsuarioEditando.toString();
     return c;
 }
@@ -181,11 +175,8 @@ int EntradaRetencion(const QString& letra) {
 }
 
 TConfigCatalogo ConfigConcepto() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("CONCEPTO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kConceptoDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("CONCEPTO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kConceptoDescrip, QStringLiteral("31"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código al Concepto");
     c.insertado = QStringLiteral("Grabar Concepto No. ");
     c.editado = QStringLiteral("Grabar Concepto No. ");
@@ -194,9 +185,6 @@ TConfigCatalogo ConfigConcepto() {
     c.confirmarBorrado = QStringLiteral("Desea eliminar el Concepto?");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
     c.sistemas = kConceptosNoBorrables;
-    c.permisoInsertar = QStringLiteral("311");
-    c.permisoEditar = QStringLiteral("312");
-    c.permisoBorrar = QStringLiteral("314");
     c.edicionRechazada = data::kDatosModificados.toString();
     return c;
 }
@@ -282,11 +270,8 @@ bool BancoNombreFijo(const QString& codigo) {
 }
 
 TConfigCatalogo ConfigBanco() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("BANCO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("NOMBRE");
-    c.cajaNombre = c::kBancoNombre;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("BANCO"), kCodigo, QStringLiteral("NOMBRE"), c::kBancoNombre,
+                                           QStringLiteral("27"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código al Banco");
     c.insertado = QStringLiteral("Grabar Banco No. ");
     c.editado = QStringLiteral("Grabar Banco No. ");
@@ -294,9 +279,6 @@ TConfigCatalogo ConfigBanco() {
     c.confirmarBorrado = QStringLiteral("Desea eliminar el Banco?");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar.");
     c.sistemas = kBancosSistema;
-    c.permisoInsertar = QStringLiteral("271");
-    c.permisoEditar = QStringLiteral("272");
-    c.permisoBorrar = QStringLiteral("274");
     c.edicionRechazada = data::kDatosModificados.toString();
     c.borradoRechazado = QStringLiteral("Banco tiene movimiento. No se puede Eliminar!!!");
     c.tipoBorradoRechazado = MessageKind::Warning;
@@ -362,11 +344,8 @@ QString NombreTipoPago(const QString& tipo) {
 }
 
 TConfigCatalogo ConfigFormaPago() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("FORMAPAGO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kFormaDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("FORMAPAGO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kFormaDescrip, QStringLiteral("32"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código a la Forma de Pago");
     c.faltaNombre = QStringLiteral("Debe asignar una Descripción a la Forma de Pago");
     c.insertado = QStringLiteral("Insertar Forma de Pago No. ");
@@ -375,9 +354,6 @@ TConfigCatalogo ConfigFormaPago() {
     c.confirmarBorrado = QStringLiteral("Eliminar Forma de Pago");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
     c.sistemas = kFormasSistema;
-    c.permisoInsertar = QStringLiteral("321");
-    c.permisoEditar = QStringLiteral("322");
-    c.permisoBorrar = QStringLiteral("324");
     c.edicionRechazada = data::kOtroUsuarioEditando.toString();
     c.borradoRechazado = QStringLiteral("Forma de Pago tiene movimiento. No se puede Eliminar!!!");
     c.tipoBorradoRechazado = MessageKind::Warning;
