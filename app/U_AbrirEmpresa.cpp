@@ -264,10 +264,75 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
     }
 }
 
+namespace {
+
+// A system row of the purchase catalogues: its table, id column, generator and the other values.
+struct TFilaSistemaCompras {
+    const char* tabla;
+    const char* id;
+    const char* generador;
+    const char* columnas;
+    const char* valores;
+};
+
+// Ids 1 of the rates and the line come first: the article "00" refers to them.
+const TFilaSistemaCompras kFilasSistemaCompras[] = {
+    {.tabla = "LINEAMAT",
+     .id = "LINEAMATID",
+     .generador = "LINEAMATID_GEN",
+     .columnas = "CODIGO, DESCRIP",
+     .valores = "'00', 'SISTEMA'"},
+    {.tabla = "TIPOIVA",
+     .id = "TIPOIVAID",
+     .generador = "TIPOIVAID_GEN",
+     .columnas = "CODIGO, PORCIVA",
+     .valores = "'00', 0"},
+    {.tabla = "TIPOICO",
+     .id = "TIPOICOID",
+     .generador = "TIPOICOID_GEN",
+     .columnas = "CODIGO, PORCICO",
+     .valores = "'00', 0"},
+    {.tabla = "MATERIALCOM",
+     .id = "MATID",
+     .generador = "MATIDCOM_GEN",
+     .columnas = "CODIGO, DESCRIP, GRUPMATID, GCMATID, TIPOIVAID, TIPOICOID, LINEAMATID, FACTOR, INACTIVO",
+     .valores = "'00', 'SISTEMA', (SELECT MIN(GRUPMATID) FROM GRUPMAT WHERE CODIGO = '00'), "
+                "(SELECT MIN(GCMATID) FROM GCMAT WHERE CODIGO = '00'), 1, 1, 1, 1, 'N'"},
+};
+
+// The row with id 1, when no row holds that id or the code "00"; the generator moved past it, so that the next
+// row the database numbers does not take it.
+void AgregarFilaSistema(db::Attachment& base, const TFilaSistemaCompras& f) {
+    const QString tabla = QString::fromLatin1(f.tabla), id = QString::fromLatin1(f.id);
+    db::Transaction tr(base);
+    db::Statement alta(base, QStringLiteral("INSERT INTO ") + tabla + u'(' + id + QStringLiteral(", ") +
+                                 QString::fromLatin1(f.columnas) + QStringLiteral(") SELECT 1, ") +
+                                 QString::fromLatin1(f.valores) +
+                                 QStringLiteral(" FROM RDB$DATABASE WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM ") +
+                                 tabla + QStringLiteral(" WHERE ") + id + QStringLiteral(" = 1 OR CODIGO = '00')"));
+    alta.execute(tr);
+    db::Statement generador(base, QStringLiteral("SELECT GEN_ID(") + QString::fromLatin1(f.generador) +
+                                      QStringLiteral(", 0) FROM RDB$DATABASE"));
+    generador.execute(tr);
+    const bool atras = generador.next() && generador.asInt64(0) < 1;
+    generador.close();
+    if (atras) {
+        db::Statement mover(base, QStringLiteral("SET GENERATOR ") + QString::fromLatin1(f.generador) +
+                                      QStringLiteral(" TO 1"));
+        mover.execute(tr);
+    }
+    tr.commit();
+}
+
+} // namespace
+
 void ActualizarTablasCompras(TGlobalC& global) {
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
                               {QStringLiteral("SUCURSAL")});
+        for (const TFilaSistemaCompras& fila : kFilasSistemaCompras)
+            AgregarFilaSistema(global.Datos().BDActual, fila);
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }

@@ -65,7 +65,9 @@ void AgregarCodigosUnicos(TGlobalC& global);
 // (a table in use by another connection) is tried again at the next opening.
 void ActualizarTablasDocumentos(TGlobalC& global);
 // The purchase tables of an older company brought up to the program's structure (the branches
-// table made when missing); a refusal is tried again at the next opening.
+// table made when missing), and the system rows "00" of the article lines, VAT and consumption-tax
+// rates and purchase articles given the id 1 where no row holds it (an empty code box of an
+// article stores 1); a refusal is tried again at the next opening.
 void ActualizarTablasCompras(TGlobalC& global);
 // Creates ADMIN with every operation right when the company has no such user.
 void CrearUsuarioAdmin(TGlobalC& global);

@@ -21,6 +21,9 @@ public:
     virtual void GrabarLog(const QString& operacion, const QString& texto) const = 0;
     // The generic insert of the dataset's new record; false after its message.
     virtual bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const = 0;
+    // The same, the dataset reopened on `consultaBase` and the new row's keys under `alias`.
+    virtual bool InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias,
+                                            const QString& consultaBase, int llaves) const = 0;
     // One value of the company database looked up by another; empty when none.
     virtual QString BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,
                                 const QString& llave) const = 0;

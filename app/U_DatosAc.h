@@ -92,6 +92,21 @@ public:
     data::DataSource DFormaPago{&TFormaPago};
     data::ClientDataSet TDeFPTasa{m_bdActual};
     data::DataSource DDeFPTasa{&TDeFPTasa};
+    // Article lines (LINEAMAT); VAT rates (TIPOIVA), whose list joins the code of the deductible-VAT
+    // account as CTAIVADES; consumption-tax rates (TIPOICO); ICA rates (TIPOICA2), whose list joins
+    // the code of the purchase account as CUENTA; and purchase articles (MATERIALCOM), whose list
+    // joins the code and name of the article's asset group as CODGRUPO and NOMGRUPO. Their columns
+    // are those of the statements their rules open them on; the joined ones are never written.
+    data::ClientDataSet TLineaMat{m_bdActual};
+    data::DataSource DLineaMat{&TLineaMat};
+    data::ClientDataSet TTIva{m_bdActual};
+    data::DataSource DTIva{&TTIva};
+    data::ClientDataSet TTIco{m_bdActual};
+    data::DataSource DTIco{&TTIco};
+    data::ClientDataSet TTIca{m_bdActual};
+    data::DataSource DTICa{&TTIca};
+    data::ClientDataSet TMaterialCom{m_bdActual};
+    data::DataSource DMaterialCom{&TMaterialCom};
     // --- end of the purchase catalogues ---
 
     // Assets (MATERIAL): its columns, then the derived columns the asset statement of the register

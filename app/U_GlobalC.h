@@ -225,7 +225,7 @@ public:
     // Generic writes, lookups and selection lists (U_Escrituras).
     bool InsertarDesdeDataset(data::ClientDataSet& dataset, int llaves) const override;
     bool InsertarDesdeDatasetFiltro(data::ClientDataSet& dataset, const QString& alias, const QString& consultaBase,
-                                    int llaves) const;
+                                    int llaves) const override;
     void InsertarAdminDesdeDataset(data::ClientDataSet& dataset) const;
     void ActualizarDesdeDataset(data::ClientDataSet& dataset) const;
     QString BuscarCampo(const QString& valor, const QString& tabla, const QString& resultado,

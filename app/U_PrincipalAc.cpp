@@ -28,11 +28,11 @@ namespace {
 
 const QString kModulo = QStringLiteral("ACTIVOS FIJOS");
 // The items the company type shows or hides.
-const QStringList kCompras = {QStringLiteral("TPedidosCompras"), QStringLiteral("TCompras"),
-                              QStringLiteral("TLineaMat"),       QStringLiteral("TTipoIva"),
-                              QStringLiteral("TArticulos"),      QStringLiteral("TBancos"),
-                              QStringLiteral("TGrupoCon"),       QStringLiteral("TConceptos"),
-                              QStringLiteral("TFormaPago"),      QStringLiteral("TTipoICA")};
+const QStringList kCompras = {
+    QStringLiteral("TPedidosCompras"), QStringLiteral("TCompras"),   QStringLiteral("TLineaMat"),
+    QStringLiteral("TTipoIva"),        QStringLiteral("TArticulos"), QStringLiteral("TBancos"),
+    QStringLiteral("TGrupoCon"),       QStringLiteral("TConceptos"), QStringLiteral("TFormaPago"),
+    QStringLiteral("TTipoICA"),        QStringLiteral("TTipoIco")};
 
 QString texto(const char* c) {
     return QString::fromUtf8(c);

@@ -14,6 +14,19 @@ void Mostrar(interaction::MessageKind tipo, const QString& texto) {
 
 } // namespace
 
+TConfigCatalogo ConfigCodigoNombre(const QString& tabla, const QString& campoCodigo, const QString& campoNombre,
+                                   const QString& cajaNombre, const QString& derechos) {
+    TConfigCatalogo c;
+    c.tabla = tabla;
+    c.campoCodigo = campoCodigo;
+    c.campoNombre = campoNombre;
+    c.cajaNombre = cajaNombre;
+    c.permisoInsertar = derechos + u'1';
+    c.permisoEditar = derechos + u'2';
+    c.permisoBorrar = derechos + u'4';
+    return c;
+}
+
 TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& dataset, TContextoReglas& contexto)
     : m_config(std::move(config)), m_dataset(dataset), m_contexto(contexto) {
     m_dataset.on.onNewRecord = [this](data::ClientDataSet&) { NuevoRegistro(); };
@@ -46,19 +59,27 @@ TReglasCatalogo::TReglasCatalogo(TConfigCatalogo config, data::ClientDataSet& da
 }
 
 void TReglasCatalogo::Abrir() {
-    Reabrir({}, {});
+    Reabrir(m_config.condicionInicial, {});
 }
 
 void TReglasCatalogo::AbrirCodigo(const QString& codigo) {
-    Reabrir(QStringLiteral(" WHERE ") + m_config.campoCodigo + QStringLiteral(" = ?"), {codigo});
+    Reabrir(Columna(m_config.campoCodigo) + QStringLiteral(" = ?"), {codigo});
 }
 
-// The table and its code column come from the catalogue's fixed configuration.
+QString TReglasCatalogo::Columna(const QString& campo) const {
+    return m_config.alias.isEmpty() ? campo : m_config.alias + u'.' + campo;
+}
+
+// The table, the statement and its code column come from the catalogue's fixed configuration.
 void TReglasCatalogo::Reabrir(const QString& condicion, const QVariantList& valores) {
+    QString sql;
+    if (m_config.consulta.isEmpty())
+        sql = QStringLiteral("SELECT * FROM ") + m_config.tabla +
+              (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion);
+    else
+        sql = m_config.consulta + (condicion.isEmpty() ? QString() : QStringLiteral(" and ") + condicion);
     m_dataset.close();
-    m_dataset.setCommandText(QStringLiteral("SELECT * FROM ") + m_config.tabla + condicion +
-                                 QStringLiteral(" ORDER BY ") + m_config.campoCodigo,
-                             valores);
+    m_dataset.setCommandText(sql + QStringLiteral(" ORDER BY ") + Columna(m_config.campoCodigo), valores);
     m_dataset.open();
 }
 
@@ -133,7 +154,10 @@ void TReglasCatalogo::AntesDeGrabar() {
     if (!m_insertando || !m_config.insertaGenerico)
         return; // applied by the dataset's own post
     const QString codigo = Referencia();
-    if (!m_contexto.InsertarDesdeDataset(m_dataset, 1)) {
+    const bool insertado = m_config.consulta.isEmpty()
+                               ? m_contexto.InsertarDesdeDataset(m_dataset, 1)
+                               : m_contexto.InsertarDesdeDatasetFiltro(m_dataset, m_config.alias, m_config.consulta, 1);
+    if (!insertado) {
         Enfocar(m_config.cajaCodigo);
         throw data::Abort();
     }

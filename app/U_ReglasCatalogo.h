@@ -62,7 +62,20 @@ struct TConfigCatalogo {
     bool comprobarAlEditar = false;
     // The field whose value follows the audit texts; the code field when empty.
     QString campoAuditoria;
+    // The list's statement: every column of `tabla` when empty; otherwise a statement on `tabla`
+    // under `alias` (with the columns it joins) ending in a condition, to which the list's own
+    // conditions are added with "and"; a new row is then stored by the generic insert with that
+    // statement, so the list keeps its joined columns.
+    QString consulta, alias;
+    // The condition the list opens on (columns under `alias`); empty: every row.
+    QString condicionInicial;
 };
+
+// A catalogue of a table with a code and a name: its columns, the box of its name and the rights of
+// insert, edit and delete, whose operation codes share their first two digits ("31": 311, 312,
+// 314).
+TConfigCatalogo ConfigCodigoNombre(const QString& tabla, const QString& campoCodigo, const QString& campoNombre,
+                                   const QString& cajaNombre, const QString& derechos);
 
 // The record rules of a catalogue's shared dataset: the save checks, the insert written by the
 // generic insert, the edit and delete applied at once, each audit row written once its change is
@@ -116,6 +129,9 @@ protected:
     TContextoReglas& Contexto() const noexcept { return m_contexto; }
     // The form, when one is given; its boxes are what checks of unbound boxes read.
     interaction::View* Vista() const noexcept { return m_vista; }
+
+    // A column of the list's statement: under the configuration's alias when it names one.
+    QString Columna(const QString& campo) const;
 
 private:
     void Reabrir(const QString& condicion, const QVariantList& valores);

@@ -13,11 +13,8 @@ const QString kCodigo = QStringLiteral("CODIGO");
 } // namespace
 
 TConfigCatalogo ConfigPlancuentas() {
-    TConfigCatalogo c;
-    c.tabla = kTabla;
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("NOMBRE");
-    c.cajaNombre = QStringLiteral("DBNombre");
+    TConfigCatalogo c =
+        ConfigCodigoNombre(kTabla, kCodigo, QStringLiteral("NOMBRE"), QStringLiteral("DBNombre"), QStringLiteral("00"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código a la Cuenta");
     c.insertado = QStringLiteral("Insertar Cuenta No. ");
     c.editado = QStringLiteral("Edita Cuenta No. ");
@@ -26,9 +23,6 @@ TConfigCatalogo ConfigPlancuentas() {
     c.confirmarBorrado = QStringLiteral("Eliminar Cuenta");
     c.sistema = QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!");
     c.sistemaNoEditable = true;
-    c.permisoInsertar = QStringLiteral("001");
-    c.permisoEditar = QStringLiteral("002");
-    c.permisoBorrar = QStringLiteral("004");
     c.advertenciaBase = true;
     c.edicionRechazada = data::kDatosModificados.toString();
     c.tipoEdicionRechazada = interaction::MessageKind::Custom;

@@ -137,11 +137,9 @@ void TReglasServicio::ValidarBodega() const {
 }
 
 TConfigCatalogo ConfigServicio() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("SERVICIO");
-    c.campoCodigo = QStringLiteral("CODSERVI");
-    c.campoNombre = QStringLiteral("NOMSERVI");
-    c.cajaNombre = QStringLiteral("Dbnomservi");
+    TConfigCatalogo c =
+        ConfigCodigoNombre(QStringLiteral("SERVICIO"), QStringLiteral("CODSERVI"), QStringLiteral("NOMSERVI"),
+                           QStringLiteral("Dbnomservi"), QStringLiteral("06"));
     c.faltaCodigo = QStringLiteral("Debe asignar un código al Servicio  ");
     c.faltaNombre = QStringLiteral("Debe asignar un nombre al Servicio  ");
     c.insertado = QStringLiteral("Insertar Servicio ");
@@ -151,9 +149,6 @@ TConfigCatalogo ConfigServicio() {
     c.confirmarBorrado = QStringLiteral("Eliminar el Servicio ");
     c.sistema = QStringLiteral("Registro de Sistema, no se puede editar ni borrar.!!");
     c.sistemaNoEditable = true;
-    c.permisoInsertar = QStringLiteral("061");
-    c.permisoEditar = QStringLiteral("062");
-    c.permisoBorrar = QStringLiteral("064");
     c.edicionRechazada = data::kDatosModificados.toString();
     c.borradoRechazado = QStringLiteral("El Servicio") + data::kTieneMovimiento;
     c.tipoBorradoRechazado = interaction::MessageKind::Warning;

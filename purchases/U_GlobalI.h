@@ -3,6 +3,15 @@
 #include "app/U_Autorizacion.h"
 #include "app/U_Motores.h"
 
+#include <QString>
+#include <QVariant>
+
+class TGlobalC;
+
+namespace db {
+class Attachment;
+}
+
 // Posting engine of purchases and orders. The program creates it and hands it to the main window,
 // which loads its purchase options when a company is opened.
 class TGlobalI : public TMotorCompras {
@@ -14,4 +23,14 @@ public:
                                    const QString& descripcion, const QString& tipo) {
         return ::AutorizarOperacion(global, tituloDialogo, tituloMarco, descripcion, tipo);
     }
+
+    // Whether a line of the purchase or order `kardexId` uses an inactive article. When one does,
+    // the warnings file lists them ("Articulo <code> Inactivo" under "INCONSISTENCIA AL ASENTAR"),
+    // "Articulos Inactivos" is shown and the file is opened in the text editor; a file that cannot
+    // be made answers false after its message.
+    static bool ValidarArticulosInactivos(TGlobalC& global, const QVariant& kardexId);
+    // The code of the purchase article whose code is the text, else of the one whose barcode is,
+    // else of the one whose barcode is the text left-padded with "0" to 13 characters; empty when
+    // none is or the text is empty.
+    static QString BuscarArticuloCompra(db::Attachment& base, const QString& codigo);
 };

@@ -1,22 +1,38 @@
 #include "purchases/U_RegistroCompras.h"
 
 #include "app/U_RegistroAplicacion.h"
+#include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GrupoCon.h"
+#include "purchases/U_LineaMat.h"
+#include "purchases/U_ReglasArticulosCompras.h"
 #include "purchases/U_ReglasCatalogosCompras.h"
 #include "purchases/U_TasaCambio.h"
+#include "purchases/U_TipoICA.h"
+#include "purchases/U_TipoIco.h"
+#include "purchases/U_TipoIva.h"
 
 void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc) {
     InstalarReglasGrupoCon(datosAc, global);
     InstalarReglasConcepto(datosAc, global);
     InstalarReglasBanco(datosAc, global);
     InstalarReglasFormaPago(datosAc, global);
+    InstalarReglasLineaMat(datosAc, global);
+    InstalarReglasTipoIva(datosAc, global);
+    InstalarReglasTipoIco(datosAc, global);
+    InstalarReglasTipoICA(datosAc, global);
+    InstalarReglasArticulo(datosAc, global);
     RegistrarCatalogo<TGrupoCon>(ventanas, QStringLiteral("TGrupoCon"), global, datosAc);
     RegistrarCatalogo<TConceptos>(ventanas, QStringLiteral("TConceptos"), global, datosAc);
     RegistrarCatalogo<TBancos>(ventanas, QStringLiteral("TBancos"), global, datosAc);
     RegistrarCatalogo<TFormaPago>(ventanas, QStringLiteral("TFormaPago"), global, datosAc);
+    RegistrarCatalogo<TLineaMat>(ventanas, QStringLiteral("TLineaMat"), global, datosAc);
+    RegistrarCatalogo<TTipoIva>(ventanas, QStringLiteral("TTipoIva"), global, datosAc);
+    RegistrarCatalogo<TTipoIco>(ventanas, QStringLiteral("TTipoIco"), global, datosAc);
+    RegistrarCatalogo<TTipoICA>(ventanas, QStringLiteral("TTipoICA"), global, datosAc);
+    RegistrarCatalogo<TArticulos>(ventanas, QStringLiteral("TArticulos"), global, datosAc);
     RegistrarTasaCambio(ventanas, global, datosAc);
 }
 

@@ -58,11 +58,6 @@ void AuditarCiclo(TReglasCatalogo& reglas, const TContextoReglas& contexto, cons
     };
 }
 
-// The text of a box of the window the rules serve; empty without one.
-QString Caja(const interaction::View* vista, const QString& caja) {
-    return vista ? vista->text(caja) : QString();
-}
-
 const QStringList kConceptosNoBorrables{QStringLiteral("00"),  QStringLiteral("EA"),     QStringLiteral("IA"),
                                         QStringLiteral("CP"),  QStringLiteral("DECADA"), QStringLiteral("DPP"),
                                         QStringLiteral("MOR"), QStringLiteral("CX"),     QStringLiteral("CPE"),
@@ -99,31 +94,6 @@ const std::vector<TTipoPago> kTiposPago{
 const QStringList kFormasSistema{QStringLiteral("00"),  QStringLiteral("CIA"), QStringLiteral("CNC"),
                                  QStringLiteral("CEA"), QStringLiteral("CC"),  QStringLiteral("CT")};
 
-// The id of the row of `tabla` whose `llave` is the box's trimmed text: null for an empty box,
-// refused with the message (the cursor in the box) when no row has it.
-class TBuscaId {
-public:
-    TBuscaId(const TContextoReglas& contexto, const interaction::View* vista,
-             std::function<void(const QString&, const QString&)> rechazar)
-        : m_contexto(contexto), m_vista(vista), m_rechazar(std::move(rechazar)) {}
-
-    QVariant operator()(const QString& caja, const QString& tabla, const QString& id, const QString& llave,
-                        const QString& mensaje) const {
-        const QString valor = Caja(m_vista, caja).trimmed();
-        if (valor.isEmpty())
-            return {};
-        const QString encontrado = m_contexto.BuscarCampo(valor, tabla, id, llave);
-        if (encontrado.isEmpty())
-            m_rechazar(mensaje, caja);
-        return encontrado.toLongLong();
-    }
-
-private:
-    const TContextoReglas& m_contexto;
-    const interaction::View* m_vista;
-    std::function<void(const QString&, const QString&)> m_rechazar;
-};
-
 // An account code typed in a box must be an auxiliary account's: it holds a ".".
 bool NoAuxiliar(const interaction::View* vista, const QString& caja) {
     const QString codigo = Caja(vista, caja).trimmed();
@@ -136,14 +106,26 @@ const QString kCodigo = QStringLiteral("CODIGO");
 
 } // namespace
 
+QString Caja(const interaction::View* vista, const QString& caja) {
+    return vista ? vista->text(caja) : QString();
+}
+
+QVariant TBuscaId::operator()(const QString& caja, const QString& tabla, const QString& id, const QString& llave,
+                              const QString& mensaje) const {
+    const QString valor = Caja(m_vista, caja).trimmed();
+    if (valor.isEmpty())
+        return {};
+    const QString encontrado = m_contexto.BuscarCampo(valor, tabla, id, llave);
+    if (encontrado.isEmpty())
+        m_rechazar(mensaje, caja);
+    return encontrado.toLongLong();
+}
+
 // --- Concept groups ---
 
 TConfigCatalogo ConfigGrupoCon() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("GRUPOCONCEPTO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kGrupoConDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("GRUPOCONCEPTO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kGrupoConDescrip, QStringLiteral("30"));
     c.faltaCodigo = QStringLiteral("El Código es un dato obligatorio");
     c.faltaNombre = QStringLiteral("La descripción es un dato obligatorio");
     c.insertado = QStringLiteral("Insertar Grupo de conceptos ");
@@ -153,9 +135,6 @@ TConfigCatalogo ConfigGrupoCon() {
     c.confirmarBorrado = QStringLiteral("Esta seguro de eliminar el Grupo de Conceptos");
     c.porDefectoBorrado = interaction::Button::Yes;
     c.sistema = QStringLiteral("Registro del Sistema. No se puede Borrar");
-    c.permisoInsertar = QStringLiteral("301");
-    c.permisoEditar = QStringLiteral("302");
-    c.permisoBorrar = QStringLiteral("304");
     c.edicionRechazada = data::kOtroUsuarioEditando.toString();
     return c;
 }
@@ -196,11 +175,8 @@ int EntradaRetencion(const QString& letra) {
 }
 
 TConfigCatalogo ConfigConcepto() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("CONCEPTO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kConceptoDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("CONCEPTO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kConceptoDescrip, QStringLiteral("31"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código al Concepto");
     c.insertado = QStringLiteral("Grabar Concepto No. ");
     c.editado = QStringLiteral("Grabar Concepto No. ");
@@ -209,9 +185,6 @@ TConfigCatalogo ConfigConcepto() {
     c.confirmarBorrado = QStringLiteral("Desea eliminar el Concepto?");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
     c.sistemas = kConceptosNoBorrables;
-    c.permisoInsertar = QStringLiteral("311");
-    c.permisoEditar = QStringLiteral("312");
-    c.permisoBorrar = QStringLiteral("314");
     c.edicionRechazada = data::kDatosModificados.toString();
     return c;
 }
@@ -297,11 +270,8 @@ bool BancoNombreFijo(const QString& codigo) {
 }
 
 TConfigCatalogo ConfigBanco() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("BANCO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("NOMBRE");
-    c.cajaNombre = c::kBancoNombre;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("BANCO"), kCodigo, QStringLiteral("NOMBRE"), c::kBancoNombre,
+                                           QStringLiteral("27"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código al Banco");
     c.insertado = QStringLiteral("Grabar Banco No. ");
     c.editado = QStringLiteral("Grabar Banco No. ");
@@ -309,9 +279,6 @@ TConfigCatalogo ConfigBanco() {
     c.confirmarBorrado = QStringLiteral("Desea eliminar el Banco?");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar.");
     c.sistemas = kBancosSistema;
-    c.permisoInsertar = QStringLiteral("271");
-    c.permisoEditar = QStringLiteral("272");
-    c.permisoBorrar = QStringLiteral("274");
     c.edicionRechazada = data::kDatosModificados.toString();
     c.borradoRechazado = QStringLiteral("Banco tiene movimiento. No se puede Eliminar!!!");
     c.tipoBorradoRechazado = MessageKind::Warning;
@@ -377,11 +344,8 @@ QString NombreTipoPago(const QString& tipo) {
 }
 
 TConfigCatalogo ConfigFormaPago() {
-    TConfigCatalogo c;
-    c.tabla = QStringLiteral("FORMAPAGO");
-    c.campoCodigo = kCodigo;
-    c.campoNombre = QStringLiteral("DESCRIP");
-    c.cajaNombre = c::kFormaDescrip;
+    TConfigCatalogo c = ConfigCodigoNombre(QStringLiteral("FORMAPAGO"), kCodigo, QStringLiteral("DESCRIP"),
+                                           c::kFormaDescrip, QStringLiteral("32"));
     c.faltaCodigo = QStringLiteral("Debe asignar un Código a la Forma de Pago");
     c.faltaNombre = QStringLiteral("Debe asignar una Descripción a la Forma de Pago");
     c.insertado = QStringLiteral("Insertar Forma de Pago No. ");
@@ -390,9 +354,6 @@ TConfigCatalogo ConfigFormaPago() {
     c.confirmarBorrado = QStringLiteral("Eliminar Forma de Pago");
     c.sistema = QStringLiteral("Registro de Sistema. No se puede Borrar");
     c.sistemas = kFormasSistema;
-    c.permisoInsertar = QStringLiteral("321");
-    c.permisoEditar = QStringLiteral("322");
-    c.permisoBorrar = QStringLiteral("324");
     c.edicionRechazada = data::kOtroUsuarioEditando.toString();
     c.borradoRechazado = QStringLiteral("Forma de Pago tiene movimiento. No se puede Eliminar!!!");
     c.tipoBorradoRechazado = MessageKind::Warning;

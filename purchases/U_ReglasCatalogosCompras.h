@@ -5,8 +5,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class TContextoReglas;
 class TDatosAc;
 class TGlobalC;
+
+namespace interaction {
+class View;
+}
 
 // The record rules of the purchase catalogues on the datasets of TDatosAc: concept groups,
 // concepts, banks and payment forms. Each reads the code boxes of its window that are not bound to
@@ -34,6 +41,26 @@ inline const QString kBanco = QStringLiteral("EdBanco");
 inline const QString kConcepto = QStringLiteral("EdConcepto");
 inline const QString kConExporta = QStringLiteral("edconexporta");
 } // namespace cajas_compras
+
+// The text of a box of the window the rules serve; empty without one.
+QString Caja(const interaction::View* vista, const QString& caja);
+
+// The id of the row of `tabla` whose `llave` is the box's trimmed text: null for an empty box,
+// refused through `rechazar` with the message and the box when no row has it.
+class TBuscaId {
+public:
+    TBuscaId(const TContextoReglas& contexto, const interaction::View* vista,
+             std::function<void(const QString&, const QString&)> rechazar)
+        : m_contexto(contexto), m_vista(vista), m_rechazar(std::move(rechazar)) {}
+
+    QVariant operator()(const QString& caja, const QString& tabla, const QString& id, const QString& llave,
+                        const QString& mensaje) const;
+
+private:
+    const TContextoReglas& m_contexto;
+    const interaction::View* m_vista;
+    std::function<void(const QString&, const QString&)> m_rechazar;
+};
 
 // --- Concept groups (GRUPOCONCEPTO) ---
 TConfigCatalogo ConfigGrupoCon();

@@ -64,6 +64,12 @@ void DBEdit::refresh() {
     if (f >= 0 && m_link.dataSet()->fieldDef(f).size > 0 && m_mask.isEmpty())
         setMaxLength(m_link.dataSet()->fieldDef(f).size);
     setReadOnly(f >= 0 && !m_link.canModify());
+    if (!m_link.editing())
+        m_rejected = false;
+    // A number the record could not take stays shown while the record is edited, so that its save
+    // rules see what was typed and refuse it.
+    if (m_rejected)
+        return;
     const int caret = cursorPosition();
     setText(hasFocus() && m_link.editing() ? m_link.editText() : m_link.displayText());
     if (hasFocus())
@@ -82,7 +88,10 @@ void DBEdit::typed(const QString& typedText) {
         m_link.write(QVariant());
         return;
     }
-    m_link.write(text.isEmpty() ? QVariant() : QVariant(text));
+    const bool written = m_link.write(text.isEmpty() ? QVariant() : QVariant(text));
+    const int f = m_link.fieldIndex();
+    m_rejected = !written && f >= 0 && m_mask.isEmpty() && m_link.editing() &&
+                 m_link.dataSet()->fieldDef(f).isNumeric() && !text.trimmed().isEmpty();
 }
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link([this] { refresh(); }) {

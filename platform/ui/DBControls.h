@@ -41,6 +41,7 @@ private:
     QString m_mask;
     QString m_ownMask;
     bool m_upper = false;
+    bool m_rejected = false; // the text typed last is not a number the field takes
 };
 
 // A multi-line text bound to a text or blob field.
