@@ -217,6 +217,12 @@ public:
 
 private:
     TResultadoAsiento LeerEncabezado();
+    // A conflict with another connection, or a row left in limbo, told in Spanish (the database's
+    // text kept in the warnings file); nothing for any other failure.
+    std::optional<TResultadoAsiento> FallarPorOtro(const db::Error& error);
+    // The recovery of transactions in limbo in both databases, its leftovers to the warnings file.
+    void RecuperarLimbo() noexcept;
+    QString NumeroDelDocumento() const;
 
     TGlobalC& m_global;
     TTextosAsiento m_textos;
@@ -225,6 +231,9 @@ private:
     bool m_interactivo;
     bool m_conComprobante;
     bool m_advertencias = false;
+    // Which run of the body this is, and whether it met a row in limbo.
+    int m_intentoLimbo = 0;
+    bool m_limbo = false;
     TRangoAsiento m_rango;
     std::unique_ptr<TTransaccionAsiento> m_transaccion;
     QVariantMap m_encabezado;
