@@ -214,7 +214,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
         m_sentencias.clear();
         const bool unida = m_transaccion && m_transaccion->Unida();
         m_transaccion.reset(); // rolls back what was not confirmed
-        if (!m_limbo || unida)
+        if (!m_limbo || unida || m_intentoLimbo > 0)
             break;
         RecuperarLimbo();
     }

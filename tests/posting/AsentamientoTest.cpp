@@ -231,7 +231,15 @@ TEST_F(AsentamientoTest, APostingMeetingARowInLimboRecoversOnceOrRefusesNamingTh
                   "interrumpida, y no se pudo liberar. No se guardó ningún cambio; vuelva a abrir la empresa o "
                   "inténtelo de nuevo en unos momentos.")});
     EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
-    EXPECT_FALSE(asentado());
+    {
+        // Read past the row the stopped program left, as it stood before.
+        db::Transaction lectura(m_datos.BDActual, db::Isolation::PastLimbo);
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"));
+        q.bind(m_doc);
+        q.execute(lectura);
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.isNull(0)) << "not posted";
+    }
     QFile archivo(m_global.ArchivoAdvertencias());
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     const QString lineas = QString::fromUtf8(archivo.readAll());

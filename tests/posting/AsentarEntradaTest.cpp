@@ -125,8 +125,8 @@ TEST_F(AsentarEntradaTest, ARowHeldByAnotherConnectionEndsThePostingWithinTheBou
         QString texto;
     } casos[] = {
         {"the header", "UPDATE TRANSA SET DETALLE = 'ocupada' WHERE TRANSAID = 1",
-         QStringLiteral("Otra conexión tiene en uso el documento o uno de sus activos. No se guardó ningún cambio; "
-                        "inténtelo de nuevo en unos momentos.")},
+         QStringLiteral("Otra conexión tiene en uso el documento No. 0005 o uno de sus activos. No se guardó ningún "
+                        "cambio; inténtelo de nuevo en unos momentos.")},
         {"an asset", "UPDATE MATERIAL SET DESMAT = 'ocupada' WHERE MATID = 102",
          QStringLiteral("Otra conexión tiene en uso el documento No. 0005 o uno de sus activos. No se guardó ningún "
                         "cambio; inténtelo de nuevo en unos momentos.")},
