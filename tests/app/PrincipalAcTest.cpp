@@ -368,12 +368,11 @@ TEST_F(PrincipalAcTest, CompanyTypeShowsOrHidesItsItems) {
         m_principal->hide();
         m_principal->show();
         for (const char* clase : {"TPedidosCompras", "TCompras", "TLineaMat", "TTipoIva", "TArticulos", "TBancos",
-                                  "TGrupoCon", "TConceptos", "TFormaPago", "TTipoICA"})
+                                  "TGrupoCon", "TConceptos", "TFormaPago", "TTipoICA", "TTipoIco"})
             EXPECT_EQ(visible(clase), c.compras) << clase;
         EXPECT_EQ(visible("TSaldosIniNIIF"), c.niif);
         EXPECT_EQ(visible("TAvaluo"), c.avaluos);
         EXPECT_FALSE(visible("TTraslaComponentes"));
-        EXPECT_TRUE(visible("TTipoIco"));
         EXPECT_FALSE(visible("TPaag")) << "no inflation adjustment in this company";
     }
 }
