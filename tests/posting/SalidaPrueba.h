@@ -66,6 +66,8 @@ protected:
         QStringList marcas;
         for (int i = 0; i < columnas.size(); ++i)
             marcas << QString::number(1000 + i);
+        // The purchase articles' system row refers to the system group: it goes first.
+        sql(QStringLiteral("DELETE FROM MATERIALCOM"));
         sql(QStringLiteral("DELETE FROM GCMAT"));
         sql(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, ") + columnas.join(u',') +
             QStringLiteral(") VALUES (") + QString::number(Grupo) + QStringLiteral(", 'G1', ") + marcas.join(u',') +

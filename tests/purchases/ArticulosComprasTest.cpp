@@ -497,7 +497,8 @@ TEST_F(ArticulosComprasTest, SearchesAreBoundStatementsOverCodeBarcodeGroupAndNa
         QStringList codigos;
         const char* titulo;
     } casos[] = {
-        {Qt::Key_F5, "C", {"C1", "C2", "X9"}, "Modo Filtrado: CODIGO=C"}, // code or barcode, each once
+        // By code or barcode, each article once.
+        {Qt::Key_F5, "C", {"C1", "C2", "X9"}, "Modo Filtrado: CODIGO=C"},
         {Qt::Key_F6, "CA", {"C1", "X9"}, "Modo Filtrado: DESCRIP=CA"},
         {Qt::Key_F6, "C%OR", {"C2"}, "Modo Filtrado: DESCRIP=C%OR"},
         {Qt::Key_F6, "O'B", {"Q1"}, "Modo Filtrado: DESCRIP=O'B"},
