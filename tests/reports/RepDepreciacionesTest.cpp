@@ -56,11 +56,11 @@ TEST_F(RepDepreciacionesTest, TheTwoOptionsExcludeEachOtherAndReturnSkipsTheDisa
     auto* componentes = Hijo<QCheckBox>(dialogo, "chkDetComp");
     auto* cero = Hijo<QCheckBox>(dialogo, "ChkNoValorCero");
     EXPECT_TRUE(Hijo<QCheckBox>(dialogo, "chkNIIF")->isHidden());
-    const QStringList todo{"EdArticuloini", "EdArticulofin", "EdGrupoini", "Edgrupofin", "EdPUCini",
-                           "EdPUCfin",      "cmbtipo",       "CmbMes",     "chkagrupar", "chkgcmat",
-                           "ChkdetalleArt", "chkinclubod",   "chkexcdep",  "chkDetComp", "ChkNoValorCero",
-                           "Edtitulo",      "Btnimprimir"};
-    EXPECT_EQ(recorrido(), todo);
+    const QStringList ordenCompleto{"EdArticuloini", "EdArticulofin", "EdGrupoini", "Edgrupofin", "EdPUCini",
+                                    "EdPUCfin",      "cmbtipo",       "CmbMes",     "chkagrupar", "chkgcmat",
+                                    "ChkdetalleArt", "chkinclubod",   "chkexcdep",  "chkDetComp", "ChkNoValorCero",
+                                    "Edtitulo",      "Btnimprimir"};
+    EXPECT_EQ(recorrido(), ordenCompleto);
 
     componentes->click();
     EXPECT_FALSE(cero->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(RepDepreciacionesTest, TheTwoOptionsExcludeEachOtherAndReturnSkipsTheDisa
     EXPECT_FALSE(componentes->isChecked());
     EXPECT_FALSE(componentes->isEnabled());
     Hijo<QLineEdit>(dialogo, "EdArticuloini")->setFocus();
-    QStringList sinComponentes = todo;
+    QStringList sinComponentes = ordenCompleto;
     sinComponentes.removeAll(QStringLiteral("chkDetComp"));
     EXPECT_EQ(recorrido(), sinComponentes);
     // Checked while the other is checked (as a kept choice would), it unchecks the other.
