@@ -130,11 +130,32 @@ QString UbicacionEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
     return empresa.RutaLogo + QLatin1Char(':') + archivo;
 }
 
+// The opening of a connected company; a database error reaches the caller.
+static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa);
+
 void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
-    interaction::Service& ui = interaction::service();
-    TDatosC& datos = global.Datos();
     if (!conectarEmpresa(global, empresa))
         return;
+    try {
+        abrirConectada(global, empresa);
+    } catch (const db::Error& e) {
+        // One message, and the company left closed.
+        global.AnotarAdvertencia(e.message());
+        interaction::service().warning(
+            e.isUpdateConflict() || e.isUniqueViolation()
+                ? QStringLiteral("Otro usuario está abriendo la empresa o modificando su configuración en este "
+                                 "momento. La empresa no se abrió; inténtelo de nuevo en unos momentos.")
+                : QStringLiteral("No se pudo abrir la empresa ") + empresa.Nombre.trimmed() + QStringLiteral(".\n\n") +
+                      e.message());
+        global.EmpresaNoAbierta = true;
+        global.Datos().BDLog.close();
+        global.Datos().BDActual.close();
+    }
+}
+
+static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa) {
+    interaction::Service& ui = interaction::service();
+    TDatosC& datos = global.Datos();
     // Before anything reads rows that an interrupted posting left locked.
     ResolverLimbo(datos.BDActual);
     ActualizarTablasActivos(global);

@@ -89,34 +89,32 @@ QString TGlobalC::SiguienteConsecutivo(const QString& documento, const QString& 
 
 QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
                                    const QString& numero) const {
+    return EscribeConsecutivo(transaccion, documento, prefijo, [&](const std::optional<QString>& guardado) {
+        if (!guardado)
+            return numero;
+        const QString siguiente = SiguienteCodigo(*guardado);
+        return !guardado->trimmed().isEmpty() && NumeroCodigo(siguiente) > NumeroCodigo(numero) ? siguiente : numero;
+    });
+}
+
+QString TGlobalC::EscribeConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                                     const TValorConsecutivo& valor) const {
     db::Attachment& base = transaccion.attachment();
     db::Statement leer(base, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND "
                                             "CODPREFIJO = ? WITH LOCK"));
     leer.bind(documento, prefijo);
     // A user who saved a document of the same kind a moment ago holds the row: wait for him,
     // then read what he stored.
-    bool existe = false;
-    QString guardado;
-    QElapsedTimer espera;
-    espera.start();
-    for (int intento = 0;; ++intento) {
-        try {
-            leer.execute(transaccion);
-            existe = leer.next();
-            guardado = existe ? leer.asString(0) : QString();
-            leer.close();
-            break;
-        } catch (const db::Error& e) {
-            // A bounded wait that ran out is not waited again.
-            if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
-                throw;
-        }
-    }
-    QString usado = numero;
-    if (existe) {
-        const QString siguiente = SiguienteCodigo(guardado);
-        if (!guardado.trimmed().isEmpty() && NumeroCodigo(siguiente) > NumeroCodigo(numero))
-            usado = siguiente;
+    const std::optional<QString> guardado = db::retryConflicts([&] {
+        leer.execute(transaccion);
+        const std::optional<QString> leido = leer.next() ? std::optional<QString>(leer.asString(0)) : std::nullopt;
+        leer.close();
+        return leido;
+    });
+    const QString usado = valor(guardado);
+    if (usado.isEmpty())
+        return {};
+    if (guardado) {
         db::Statement grabar(base, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = ? AND "
                                                   "CODPREFIJO = ?"));
         grabar.bind(usado, documento, prefijo);
@@ -156,6 +154,19 @@ void TGlobalC::EscribirAdvertencia(const QString& linea) {
         return;
     m_advertencias->write((linea + QStringLiteral("\r\n")).toUtf8());
     HayAdvertencias = true;
+}
+
+void TGlobalC::AnotarAdvertencia(const QString& linea) {
+    const QByteArray texto = (linea + QStringLiteral("\r\n")).toUtf8();
+    if (m_advertencias) {
+        m_advertencias->write(texto);
+        return;
+    }
+    if (RutaUsuario.isEmpty())
+        return;
+    QFile archivo(ArchivoAdvertencias());
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        archivo.write(texto);
 }
 
 qint64 TGlobalC::MarcaAdvertencias() const {

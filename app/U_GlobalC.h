@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -155,6 +156,13 @@ public:
     // the stored number plus one and the proposed one; returns the number the document takes.
     QString GrabaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
                              const QString& numero) const;
+    // Every write of a counter: inside the caller's transaction, locks the counter's row (waiting
+    // for a user who holds it and reading what he stored, within the bounded wait), then stores
+    // what `valor` answers for the number stored (empty when there is no row); an empty answer
+    // writes nothing. Returns what was stored, or empty.
+    using TValorConsecutivo = std::function<QString(const std::optional<QString>& guardado)>;
+    QString EscribeConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                               const TValorConsecutivo& valor) const;
     QString LeeConsecutivo(const QString& documento, const QString& prefijo) const;
     static QString SiguienteCodigo(const QString& codigo) { return TLib::SiguienteCodigo(codigo); }
     static QString SiguienteCodigoLargo(const QString& codigo) { return TLib::SiguienteCodigoLargo(codigo); }
@@ -192,6 +200,9 @@ public:
     // The warnings file of a batch process, in the user's work folder.
     bool AbrirAdvertencias();
     void EscribirAdvertencia(const QString& linea);
+    // A line kept in the warnings file for whoever looks into it (the database's own text of a
+    // failure the user was told of in other words), without making the run one with warnings.
+    void AnotarAdvertencia(const QString& linea);
     void CerrarAdvertencias();
     // Whether a batch process holds the warnings file open.
     bool AdvertenciasAbiertas() const noexcept { return m_advertencias != nullptr; }

@@ -1,5 +1,7 @@
 #include "app/U_Varios.h"
 
+#include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -20,7 +22,18 @@ void GrabaVariableEn(db::Transaction& transaccion, const QString& clave, const Q
 }
 
 void GrabaVariableEn(db::Attachment& base, const QString& clave, const QString& valor) {
-    db::Transaction transaccion(base);
-    GrabaVariableEn(transaccion, clave, valor);
-    transaccion.commit();
+    // Two workstations may write the same setting at once (both opening the company): the one
+    // that waited for the other's row writes over it once it is committed, and the one whose new
+    // row met the other's writes again in a new transaction, where that row is seen.
+    for (int intento = 0;; ++intento) {
+        try {
+            db::Transaction transaccion(base);
+            db::retryConflicts([&] { GrabaVariableEn(transaccion, clave, valor); });
+            transaccion.commit();
+            return;
+        } catch (const db::Error& e) {
+            if (!e.isUniqueViolation() || intento >= 3)
+                throw;
+        }
+    }
 }

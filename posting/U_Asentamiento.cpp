@@ -5,13 +5,13 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/LockWait.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "posting/U_GlobalAC.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -195,19 +195,29 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
         if (!datos.BDContable.isOpen())
             return TResultadoAsiento::Rechazado;
     }
-    try {
-        m_transaccion = std::make_unique<TTransaccionAsiento>(m_global, integracion && datos.BDContable.isOpen());
-        resultado = LeerEncabezado();
-        if (resultado == TResultadoAsiento::Completado)
-            resultado = cuerpo(*this);
+    // A row left in limbo by a workstation stopped in the middle of a commit: the recovery runs
+    // once and the posting starts over; a second meeting refuses it.
+    for (m_intentoLimbo = 0;; ++m_intentoLimbo) {
+        m_limbo = false;
+        m_encabezado.clear();
+        try {
+            m_transaccion = std::make_unique<TTransaccionAsiento>(m_global, integracion && datos.BDContable.isOpen());
+            resultado = LeerEncabezado();
+            if (resultado == TResultadoAsiento::Completado)
+                resultado = cuerpo(*this);
+            m_sentencias.clear();
+            if (resultado == TResultadoAsiento::Completado && !m_limbo)
+                m_transaccion->Confirmar();
+        } catch (const db::Error& e) {
+            resultado = Fallar(m_textos.falla, e);
+        }
         m_sentencias.clear();
-        if (resultado == TResultadoAsiento::Completado)
-            m_transaccion->Confirmar();
-    } catch (const db::Error& e) {
-        resultado = Fallar(m_textos.falla, e);
+        const bool unida = m_transaccion && m_transaccion->Unida();
+        m_transaccion.reset(); // rolls back what was not confirmed
+        if (!m_limbo || unida || m_intentoLimbo > 0)
+            break;
+        RecuperarLimbo();
     }
-    m_sentencias.clear();
-    m_transaccion.reset(); // rolls back what was not confirmed
     // An interactive run that wrote warnings tells so and opens the file.
     CerrarProgreso();
     if (m_advertencias && m_interactivo)
@@ -221,18 +231,8 @@ TResultadoAsiento TAsiento::LeerEncabezado() {
     db::Statement q(Empresa(), QStringLiteral("SELECT * FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
     q.bind(m_transaid);
     // Another user posting the same document holds the row: wait for him, then read what he left.
-    QElapsedTimer espera;
-    espera.start();
-    for (int intento = 0;; ++intento) {
-        try {
-            q.execute(Transaccion());
-            break;
-        } catch (const db::Error& e) {
-            // A holder that kept it past the bounded wait ends the posting.
-            if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
-                throw;
-        }
-    }
+    // A holder that kept it past the bounded wait ends the posting.
+    db::retryConflicts([&] { q.execute(Transaccion()); });
     const bool existe = q.next();
     if (existe)
         for (int i = 0; i < q.columnCount(); ++i)
@@ -355,19 +355,77 @@ void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
 
 namespace {
 
+QString NumeroDocumento(const QString& numero) {
+    return numero.isEmpty() ? QString() : QStringLiteral(" No. ") + numero;
+}
+
 // Another connection held a row of the posting past the bounded wait.
-QString TextoOcupado(const QVariantMap& encabezado) {
-    const QString numero = encabezado.value(QStringLiteral("NUMERO")).toString().trimmed();
-    return QStringLiteral("Otra conexión tiene en uso el documento") +
-           (numero.isEmpty() ? QString() : QStringLiteral(" No. ") + numero) +
+QString TextoOcupado(const QString& numero) {
+    return QStringLiteral("Otra conexión tiene en uso el documento") + NumeroDocumento(numero) +
            QStringLiteral(" o uno de sus activos. No se guardó ningún cambio; inténtelo de nuevo en unos momentos.");
+}
+
+// A row of the posting stays locked by a commit another workstation left half done.
+QString TextoLimbo(const QString& numero) {
+    return QStringLiteral("El documento") + NumeroDocumento(numero) +
+           QStringLiteral(" o uno de sus activos quedó bloqueado por una operación que otra estación dejó "
+                          "interrumpida, y no se pudo liberar. No se guardó ningún cambio; vuelva a abrir la "
+                          "empresa o inténtelo de nuevo en unos momentos.");
 }
 
 } // namespace
 
+QString TAsiento::NumeroDelDocumento() const {
+    QString numero = m_encabezado.value(QStringLiteral("NUMERO")).toString().trimmed();
+    if (numero.isEmpty() && !m_transaid.isEmpty()) {
+        try {
+            db::Transaction lectura(Empresa(), db::Isolation::PastLimbo);
+            db::Statement q(Empresa(), QStringLiteral("SELECT NUMERO FROM TRANSA WHERE TRANSAID = ?"));
+            q.bind(m_transaid);
+            q.execute(lectura);
+            if (q.next())
+                numero = q.asString(0).trimmed();
+        } catch (const db::Error&) {
+            // The message goes without the number.
+        }
+    }
+    return numero;
+}
+
+std::optional<TResultadoAsiento> TAsiento::FallarPorOtro(const db::Error& error) {
+    if (error.isRecordInLimbo()) {
+        m_limbo = true;
+        // The first meeting of an own posting runs the recovery and starts over, silently.
+        if (m_intentoLimbo == 0 && m_transaccion && !m_transaccion->Unida())
+            return TResultadoAsiento::Fallido;
+        m_global.AnotarAdvertencia(error.message());
+        return Error(TextoLimbo(NumeroDelDocumento()), TResultadoAsiento::Fallido);
+    }
+    if (error.isUpdateConflict()) {
+        m_global.AnotarAdvertencia(error.message());
+        return Error(TextoOcupado(NumeroDelDocumento()), TResultadoAsiento::Fallido);
+    }
+    return std::nullopt;
+}
+
+void TAsiento::RecuperarLimbo() noexcept {
+    TDatosC& datos = m_global.Datos();
+    for (db::Attachment* base : {&datos.BDActual, &datos.BDContable}) {
+        if (!base->isOpen())
+            continue;
+        try {
+            const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(*base);
+            for (const QString& linea : resultado.unresolved)
+                m_global.AnotarAdvertencia(linea);
+        } catch (const db::Error& e) {
+            m_global.AnotarAdvertencia(e.message());
+        }
+    }
+}
+
 TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& error) {
-    if (error.isUpdateConflict())
-        return Error(TextoOcupado(m_encabezado), TResultadoAsiento::Fallido);
+    if (const std::optional<TResultadoAsiento> r = FallarPorOtro(error))
+        return *r;
     CerrarProgreso();
     const QString texto =
         prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
@@ -379,8 +437,8 @@ TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& erro
 }
 
 TResultadoAsiento TAsiento::FallarMaterial(const QString& codigo, const db::Error& error) {
-    if (error.isUpdateConflict())
-        return Error(TextoOcupado(m_encabezado), TResultadoAsiento::Fallido);
+    if (const std::optional<TResultadoAsiento> r = FallarPorOtro(error))
+        return *r;
     CerrarProgreso();
     const QString texto = QStringLiteral("Advertencia al actualizar el Material : ") + codigo + kDosLineas;
     if (m_interactivo)

@@ -205,6 +205,11 @@ public:
     // gives, in either shape, the text that another connection holds the document; nothing is
     // written.
     TResultadoAsiento Fallar(const QString& prefijo, const db::Error& error);
+    // The part of both shared by a body that words its other failures itself: a conflict with
+    // another connection, or a row left in limbo, told in Spanish (the database's text kept in the
+    // warnings file; a first row in limbo silently recovered and the body run again); nothing for
+    // any other failure.
+    std::optional<TResultadoAsiento> FallarPorOtro(const db::Error& error);
     TResultadoAsiento FallarMaterial(const QString& codigo, const db::Error& error);
 
     // The progress window of an interactive run (nothing otherwise): shown, advanced, closed.
@@ -217,6 +222,9 @@ public:
 
 private:
     TResultadoAsiento LeerEncabezado();
+    // The recovery of transactions in limbo in both databases, its leftovers to the warnings file.
+    void RecuperarLimbo() noexcept;
+    QString NumeroDelDocumento() const;
 
     TGlobalC& m_global;
     TTextosAsiento m_textos;
@@ -225,6 +233,9 @@ private:
     bool m_interactivo;
     bool m_conComprobante;
     bool m_advertencias = false;
+    // Which run of the body this is, and whether it met a row in limbo.
+    int m_intentoLimbo = 0;
+    bool m_limbo = false;
     TRangoAsiento m_rango;
     std::unique_ptr<TTransaccionAsiento> m_transaccion;
     QVariantMap m_encabezado;

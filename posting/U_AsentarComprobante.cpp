@@ -3,6 +3,8 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -295,7 +297,8 @@ void TAsentarComprobante::ActualizarSalCuentas(const QString& sucId, const QStri
                   QStringLiteral(" FROM SALCUENTAS WHERE ") + LlaveSaldo + QStringLiteral(" FOR UPDATE WITH LOCK"));
     const auto leerFila = [&](TMesesSaldo& db, TMesesSaldo& cr) {
         leer.bind(sucId, areadId, cenId, terId, pucId);
-        leer.execute(m_transaccion);
+        // Another posting holds the row: wait for it and read what it committed.
+        db::retryConflicts([&] { leer.execute(m_transaccion); });
         const bool hay = leer.next();
         if (hay) {
             for (std::size_t i = 0; i < 14; ++i) {
@@ -307,12 +310,21 @@ void TAsentarComprobante::ActualizarSalCuentas(const QString& sucId, const QStri
         return hay;
     };
     TMesesSaldo debitos{}, creditos{};
-    if (!leerFila(debitos, creditos)) {
-        db::Statement& crear =
-            Sentencia(QStringLiteral("INSERT INTO SALCUENTAS(SUCID,AREADID,CENID,TERID,PUCID) VALUES(?, ?, ?, ?, ?)"));
+    // The account's first row: two postings may create it at once. The one whose insert meets
+    // the other's row waits for it and, once it is committed, reads it under the lock again.
+    for (int intento = 0; !leerFila(debitos, creditos); ++intento) {
+        db::Statement& crear = Sentencia(QStringLiteral("UPDATE OR INSERT INTO SALCUENTAS(SUCID,AREADID,CENID,TERID,"
+                                                        "PUCID) VALUES(?, ?, ?, ?, ?) MATCHING (SUCID,AREADID,CENID,"
+                                                        "TERID,PUCID)"));
         crear.bind(sucId, areadId, cenId, terId, pucId);
-        crear.execute(m_transaccion);
-        leerFila(debitos, creditos);
+        try {
+            db::retryConflicts([&] { crear.execute(m_transaccion); });
+        } catch (const db::Error& e) {
+            if (!e.isUniqueViolation() || intento >= 3)
+                throw;
+        }
+        if (intento >= 3)
+            throw db::Error(QStringLiteral("No se pudo crear el saldo de la cuenta ") + pucId);
     }
     (columna.startsWith(u"TOTDB") ? debitos : creditos)[static_cast<std::size_t>(m)] += cambio;
     const std::array<double, 13> saldos = SaldosIniciales(debitos, creditos);

@@ -229,8 +229,6 @@ bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const Q
     }
     db::Statement posteriores(empresa, QStringLiteral("SELECT FIRST 1 1 FROM TRANSA WHERE TIPOMOV = 'SA' AND "
                                                       "CODPREFIJO IS NOT DISTINCT FROM ? AND NUMERO >= ?"));
-    db::Statement retroceder(empresa, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = 'SA' "
-                                                     "AND CODPREFIJO = ?"));
     db::Statement borrarEnlace(empresa, QStringLiteral("DELETE FROM TRANSASELF WHERE TRANSAID = ?"));
     db::Statement borrar(empresa, QStringLiteral("DELETE FROM TRANSA WHERE TRANSAID = ?"));
     bool retrocede = true;
@@ -238,16 +236,22 @@ bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const Q
     for (const Hija& h : hijas) {
         const QString de = QStringLiteral(" de Entrada No. ") + entrada;
         auditoria << QStringLiteral("Reversar Salida Automática No. ") + h.numero + de;
-        if (retrocede) {
-            posteriores.bind(h.prefijo.isEmpty() ? QVariant() : QVariant(h.prefijo), global.SiguienteCodigo(h.numero));
-            posteriores.execute(transaccion);
-            retrocede = !posteriores.next();
-            posteriores.close();
-            if (retrocede) {
-                retroceder.bind(global.RestarCodigo(h.numero), h.prefijo);
-                retroceder.execute(transaccion);
-            }
-        }
+        // The exit's number goes back to the series while no later exit took one. The counter is
+        // locked first, so that an exit another user numbered meanwhile is seen.
+        if (retrocede)
+            global.EscribeConsecutivo(transaccion, QStringLiteral("SA"), h.prefijo,
+                                      [&](const std::optional<QString>& guardado) {
+                                          if (!guardado) {
+                                              retrocede = false;
+                                              return QString();
+                                          }
+                                          posteriores.bind(h.prefijo.isEmpty() ? QVariant() : QVariant(h.prefijo),
+                                                           global.SiguienteCodigo(h.numero));
+                                          posteriores.execute(transaccion);
+                                          retrocede = !posteriores.next();
+                                          posteriores.close();
+                                          return retrocede ? global.RestarCodigo(h.numero) : QString();
+                                      });
         borrarEnlace.bind(h.id);
         borrarEnlace.execute(transaccion);
         borrar.bind(h.id);

@@ -187,6 +187,8 @@ bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool intera
         try {
             return CuerpoSalida(a);
         } catch (const db::Error& e) {
+            if (const std::optional<TResultadoAsiento> r = a.FallarPorOtro(e))
+                return *r;
             a.CerrarProgreso();
             interaction::service().error(QStringLiteral("No Se Pudo Asentar La Sálida Por ") + e.message());
             return TResultadoAsiento::Fallido;

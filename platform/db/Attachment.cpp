@@ -68,6 +68,9 @@ void Attachment::connect(bool createNew) {
     if (createNew) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+        // Each page reaches the disk before the engine goes on: a program or machine stopped
+        // at any moment leaves the file whole.
+        dpb->insertInt(&st, isc_dpb_force_write, 1);
     }
     const QByteArray path = target().toLocal8Bit();
     Firebird::IAttachment* handle = nullptr;

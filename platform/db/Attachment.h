@@ -47,8 +47,8 @@ public:
 
     // Opens an existing database; throws db::Error.
     void open();
-    // Creates a new database in dialect 1, page size 8192, default character set WIN1252, and
-    // leaves it open.
+    // Creates a new database in dialect 1, page size 8192, default character set WIN1252, with
+    // forced writes, and leaves it open.
     void create();
     // Closes; statements prepared on it become unprepared, open transactions roll back.
     void close() noexcept;

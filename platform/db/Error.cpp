@@ -10,8 +10,9 @@ constexpr long kNoDuplicate = 335544349;        // attempt to store duplicate va
 constexpr long kForeignKey = 335544466;         // violation of FOREIGN KEY constraint
 constexpr long kUpdateConflict = 335544451;     // update conflicts with concurrent update
 constexpr long kDeadlock = 335544336;
-constexpr long kLockConflict = 335544345; // lock conflict on no wait transaction
-constexpr long kLogin = 335544472;        // your user name and password are not defined
+constexpr long kLockConflict = 335544345;  // lock conflict on no wait transaction
+constexpr long kLogin = 335544472;         // your user name and password are not defined
+constexpr long kRecordInLimbo = 335544459; // record from transaction is stuck in limbo
 } // namespace
 
 Error::Error(QString message, std::vector<long> codes, int sqlCode, QString sqlState)
@@ -31,7 +32,13 @@ bool Error::isForeignKeyViolation() const noexcept {
 }
 
 bool Error::isUpdateConflict() const noexcept {
+    if (isRecordInLimbo())
+        return false;
     return hasCode(kUpdateConflict) || hasCode(kLockConflict) || (hasCode(kDeadlock) && !isUniqueViolation());
+}
+
+bool Error::isRecordInLimbo() const noexcept {
+    return hasCode(kRecordInLimbo);
 }
 
 bool Error::isLoginFailure() const noexcept {

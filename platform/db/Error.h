@@ -27,6 +27,9 @@ public:
     bool isForeignKeyViolation() const noexcept;
     // Another transaction changed or locked the row first.
     bool isUpdateConflict() const noexcept;
+    // The row belongs to a transaction over two databases that its program left between the two
+    // phases of its commit: no wait ends it, only the recovery of transactions in limbo.
+    bool isRecordInLimbo() const noexcept;
     // The server refused the user name or password.
     bool isLoginFailure() const noexcept;
 

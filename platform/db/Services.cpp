@@ -9,7 +9,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace db {
 namespace {
@@ -144,6 +147,8 @@ void Services::backup(const QString& database, const QString& backupFile, unsign
     if (verbose)
         spb.tag(isc_spb_verbose);
     run(m_server, m_credentials, spb, verbose ? sink : LineSink());
+    // Whatever the file it came from said: a restored database writes each page through.
+    setForcedWrites(database, true);
 }
 
 void Services::restore(const QString& backupFile, const QString& database, int pageSize, unsigned options, bool verbose,
@@ -166,6 +171,8 @@ void Services::restore(const QString& backupFile, const QString& database, int p
     if (verbose)
         spb.tag(isc_spb_verbose);
     run(m_server, m_credentials, spb, verbose ? sink : LineSink());
+    // Whatever the file it came from said: a restored database writes each page through.
+    setForcedWrites(database, true);
 }
 
 void Services::validate(const QString& database, const LineSink& sink) const {
@@ -215,32 +222,75 @@ std::vector<Services::LimboTransaction::Half> halvesOf(const QByteArray& descrip
     return halves;
 }
 
-enum class HalfState { Prepared, Committed, RolledBack, Missing, Unreachable };
+enum class HalfState { Prepared, Committed, RolledBack, Unreachable, Refused };
 
-HalfState stateIn(Attachment& database, qint64 id) {
-    const QVariant state = database.scalar(
-        QStringLiteral("SELECT RDB$TRANSACTION_STATE FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_ID = ?"), {id});
-    if (state.isNull())
-        return HalfState::Missing;
-    switch (state.toInt()) {
-    case 1:
-        return HalfState::Prepared;
-    case 2:
-        return HalfState::Committed;
-    default:
-        return HalfState::RolledBack;
+// A prepared half taken up again, or what the engine answered about it: a transaction no
+// longer in limbo is reported with the state it ended in.
+struct Reconnected {
+    Firebird::ITransaction* transaction = nullptr;
+    HalfState state = HalfState::Refused;
+    QString why;
+};
+
+// The state word of the engine's "transaction is not in limbo" answer ("committed", "rolled
+// back", "dead", …); empty for any other refusal.
+QString endedState(Firebird::IStatus* status) {
+    bool next = false;
+    for (const intptr_t* p = status->getErrors(); *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_cstring) {
+            const auto len = static_cast<int>(*p++);
+            const char* text = reinterpret_cast<const char*>(*p++);
+            if (next)
+                return QString::fromLatin1(text, len).trimmed();
+            continue;
+        }
+        const intptr_t value = *p++;
+        if (kind == isc_arg_gds)
+            next = value == isc_tra_state;
+        else if (kind == isc_arg_string && next)
+            return QString::fromLatin1(reinterpret_cast<const char*>(value)).trimmed();
     }
+    return {};
 }
 
-// Takes up a prepared transaction of this database again and ends it.
-void finish(Attachment& database, qint64 id, bool commit) {
+Reconnected reconnect(Attachment& database, qint64 id) {
     unsigned char number[8];
     const unsigned len = id > 0x7fffffff ? 8u : 4u;
     for (unsigned i = 0; i < len; ++i)
         number[i] = static_cast<unsigned char>(static_cast<quint64>(id) >> (8 * i));
     fb::Status st;
-    Firebird::ITransaction* tra = database.handle()->reconnectTransaction(&st, len, number);
-    st.check();
+    Reconnected r;
+    r.transaction = database.handle()->reconnectTransaction(&st, len, number);
+    if (!st.failed()) {
+        r.state = HalfState::Prepared;
+        return r;
+    }
+    r.transaction = nullptr;
+    const QString ended = endedState(st.get());
+    r.why = fb::makeError(st.get()).message();
+    st.clear();
+    if (ended.isEmpty())
+        r.state = HalfState::Refused;
+    else
+        r.state = ended.compare(QLatin1String("committed"), Qt::CaseInsensitive) == 0 ? HalfState::Committed
+                                                                                      : HalfState::RolledBack;
+    return r;
+}
+
+// Lets go of a half taken up again without ending it: it stays in limbo.
+void disconnect(Firebird::ITransaction* tra) noexcept {
+    fb::Status st;
+    tra->disconnect(&st);
+    if (st.failed()) {
+        st.clear();
+        tra->release();
+    }
+}
+
+// Ends a half taken up again; the handle is gone afterwards.
+void finish(Firebird::ITransaction* tra, bool commit) {
+    fb::Status st;
     if (commit)
         tra->commit(&st);
     else
@@ -251,6 +301,32 @@ void finish(Attachment& database, qint64 id, bool commit) {
         tra->release();
         throw e;
     }
+}
+
+// The prepared transactions the engine recorded, with what it recorded of them, read from the
+// table itself rather than through its index, which may have lost an entry the table still holds.
+// The table may also keep a row of a transaction the engine has since ended.
+std::map<qint64, QByteArray> recordedLimbo(Attachment& database) {
+    std::map<qint64, QByteArray> out;
+    Transaction tr(database, Isolation::ReadCommitted, true);
+    Statement q(database, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM "
+                                         "RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1 PLAN (RDB$TRANSACTIONS "
+                                         "NATURAL)"));
+    q.execute(tr);
+    while (q.next())
+        out[q.asInt64(0)] = q.isNull(1) ? QByteArray() : q.asBytes(1);
+    return out;
+}
+
+// The transactions that connections still open hold in the database.
+std::set<qint64> liveTransactions(Attachment& database) {
+    std::set<qint64> out;
+    Transaction tr(database, Isolation::RepeatableRead, true);
+    Statement q(database, QStringLiteral("SELECT MON$TRANSACTION_ID FROM MON$TRANSACTIONS"));
+    q.execute(tr);
+    while (q.next())
+        out.insert(q.asInt64(0));
+    return out;
 }
 
 bool sameDatabase(const QString& recorded, const Attachment& database) {
@@ -267,60 +343,92 @@ bool sameDatabase(const QString& recorded, const Attachment& database) {
 
 std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database) {
     std::vector<LimboTransaction> out;
-    Transaction tr(database, Isolation::ReadCommitted, true);
-    Statement q(database, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM "
-                                         "RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1"));
-    q.execute(tr);
-    while (q.next())
-        out.push_back({q.asInt64(0), halvesOf(q.asBytes(1))});
+    const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
+    if (recorded.empty())
+        return out;
+    // The engine answers for each: a transaction it still holds in limbo is taken up and let go
+    // again; one it has ended is not listed. One a running program holds is listed untouched.
+    const std::set<qint64> live = liveTransactions(database);
+    for (const auto& [id, description] : recorded) {
+        if (!live.count(id)) {
+            Reconnected probe = reconnect(database, id);
+            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
+                continue;
+            if (probe.transaction)
+                disconnect(probe.transaction);
+        }
+        out.push_back({id, halvesOf(description)});
+    }
     return out;
 }
 
 Services::LimboOutcome Services::recoverLimbo(Attachment& database) {
+    return recoverLimbo(database, listLimbo(database));
+}
+
+Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::vector<LimboTransaction>& listed) {
     LimboOutcome outcome;
-    for (const LimboTransaction& t : listLimbo(database)) {
+    if (listed.empty())
+        return outcome;
+    // Read after the list: a transaction prepared by a program still running is held by its
+    // connection until that program ends it.
+    const std::set<qint64> live = liveTransactions(database);
+    for (const LimboTransaction& t : listed) {
         const auto leave = [&](const QString& why) {
             outcome.unresolved << QStringLiteral("Transacción %1: ").arg(t.id) + why;
         };
-        QString unreachableWhy;
+        if (live.count(t.id)) {
+            ++outcome.live;
+            continue;
+        }
         // Every half in the order the program prepared and committed them: its database
-        // attached and what became of it there.
+        // attached, its transaction taken up again or what the engine says became of it.
         struct Half {
             std::unique_ptr<Attachment> own; // the other databases
             Attachment* database = nullptr;
-            qint64 id = 0;
-            HalfState state = HalfState::Unreachable;
+            Reconnected taken;
         };
         std::vector<Half> halves;
+        QString unreachableWhy;
+        bool held = false;
         for (const LimboTransaction::Half& h : t.halves) {
             Half half;
-            half.id = h.id;
             if (sameDatabase(h.location, database)) {
                 half.database = &database;
-                half.state = HalfState::Prepared;
+                half.taken = reconnect(database, t.id);
             } else {
                 half.own = std::make_unique<Attachment>(h.location, database.credentials());
                 half.database = half.own.get();
                 try {
                     half.own->open();
-                    half.state = stateIn(*half.own, h.id);
+                    if (liveTransactions(*half.own).count(h.id))
+                        held = true;
+                    else
+                        half.taken = reconnect(*half.own, h.id);
                 } catch (const Error& e) {
-                    half.state = HalfState::Unreachable;
+                    half.taken.state = HalfState::Unreachable;
                     unreachableWhy = QStringLiteral("no se pudo conectar la Base de Datos ") + h.location +
                                      QStringLiteral(": ") + e.message();
                 }
             }
             halves.push_back(std::move(half));
         }
-        // A committed half commits and a rolled-back one rolls back. A half whose record is gone
-        // was committed when it comes before every prepared one (the commit ends the record)
-        // and was never prepared when it comes after one. Every half prepared: the program had
-        // decided to commit.
-        bool commit = false, rollback = false, unreachable = halves.size() < 2, preparedSeen = false;
+        const auto release = [&] {
+            for (Half& h : halves)
+                if (h.taken.transaction)
+                    disconnect(std::exchange(h.taken.transaction, nullptr));
+        };
+        if (held) {
+            release();
+            ++outcome.live;
+            continue;
+        }
+        bool commit = false, rollback = false, prepared = false, unreachable = halves.size() < 2;
+        QString refusedWhy;
         for (const Half& h : halves) {
-            switch (h.state) {
+            switch (h.taken.state) {
             case HalfState::Prepared:
-                preparedSeen = true;
+                prepared = true;
                 break;
             case HalfState::Committed:
                 commit = true;
@@ -328,31 +436,41 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database) {
             case HalfState::RolledBack:
                 rollback = true;
                 break;
-            case HalfState::Missing:
-                (preparedSeen ? rollback : commit) = true;
-                break;
             case HalfState::Unreachable:
                 unreachable = true;
                 break;
+            case HalfState::Refused:
+                refusedWhy = h.taken.why;
+                break;
             }
         }
+        // No half is left in limbo: someone else ended it since it was listed.
+        if (!prepared && refusedWhy.isEmpty() && !unreachable && !(commit && rollback)) {
+            ++outcome.alreadyEnded;
+            continue;
+        }
         // Left for someone who can tell.
-        if (unreachable) {
-            leave(unreachableWhy.isEmpty() ? QStringLiteral("no registra la otra Base de Datos que abarca")
-                                           : unreachableWhy);
+        if (unreachable || !refusedWhy.isEmpty()) {
+            release();
+            leave(!refusedWhy.isEmpty()      ? refusedWhy
+                  : unreachableWhy.isEmpty() ? QStringLiteral("no registra la otra Base de Datos que abarca")
+                                             : unreachableWhy);
             continue;
         }
         if (commit && rollback) {
+            release();
             leave(QStringLiteral("una de sus partes quedó confirmada y otra deshecha"));
             continue;
         }
         try {
             for (Half& h : halves)
-                if (h.state == HalfState::Prepared && h.database != &database)
-                    finish(*h.database, h.id, !rollback);
-            finish(database, t.id, !rollback);
+                if (h.taken.transaction) {
+                    Firebird::ITransaction* tra = std::exchange(h.taken.transaction, nullptr);
+                    finish(tra, !rollback);
+                }
             ++outcome.resolved;
         } catch (const Error& e) {
+            release();
             leave(e.message());
         }
     }

@@ -53,7 +53,8 @@ public:
 
     void backup(const QString& database, const QString& backupFile, unsigned options, bool verbose,
                 const LineSink& sink) const;
-    // Restores into a new file; unless `options` says Replace the target must not exist.
+    // Restores into a new file, with forced writes; unless `options` says Replace the target must
+    // not exist.
     void restore(const QString& backupFile, const QString& database, int pageSize, unsigned options, bool verbose,
                  const LineSink& sink) const;
     // Full validation of a database; the lines the engine reports go to `sink`.
@@ -62,23 +63,32 @@ public:
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
 
-    // The transactions in limbo in the database of an open attachment. They are read and
-    // resolved through attachments rather than through the service manager, which cannot reach
-    // the other database of a transaction that a program started through a server.
+    // The transactions in limbo in the database of an open attachment, as the engine itself lists
+    // them (its table of descriptions may keep rows of transactions it already ended). They are
+    // read and resolved through attachments rather than through the service manager, which
+    // cannot reach the other database of a transaction that a program started through a server.
     static std::vector<LimboTransaction> listLimbo(Attachment& database);
     // Resolves every transaction in limbo there as the two-phase commit requires: a half
     // committed, or every half prepared (the program had decided to commit), commits them all; a
-    // half rolled back or never prepared rolls them all back. The other database is attached at
-    // the location its half recorded, with the attachment's credentials; a transaction whose
-    // other database cannot be reached stays as it is, and so does one whose halves disagree or
-    // whose ending the engine refuses; the others are still resolved.
+    // half rolled back or never prepared rolls them all back. Only a transaction whose program is
+    // gone is touched: one that a connection still open holds (in either database) is left to it.
+    // The other database is attached at the location its half recorded, with the attachment's
+    // credentials; a transaction whose other database cannot be reached stays as it is, and so
+    // does one whose halves disagree or whose ending the engine refuses; one the engine answers
+    // as already ended counts as done; the others are still resolved.
     struct LimboOutcome {
         int resolved = 0;
+        // Ended meanwhile by someone else (its program, another workstation's recovery).
+        int alreadyEnded = 0;
+        // Held by a connection still open: its program ends it.
+        int live = 0;
         // One line per transaction left in limbo: its number and why, in the engine's words
         // where it gave any.
         QStringList unresolved;
     };
     static LimboOutcome recoverLimbo(Attachment& database);
+    // The same over a list read before (a recovery that met them listed).
+    static LimboOutcome recoverLimbo(Attachment& database, const std::vector<LimboTransaction>& listed);
 
 private:
     QString m_server;

@@ -12,13 +12,23 @@ namespace db {
 namespace {
 
 std::atomic<int> g_lockTimeout{kDefaultLockTimeout};
+std::atomic<void (*)(CommitPhase)> g_commitObserver{nullptr};
+
+void observe(CommitPhase phase) {
+    if (auto* observer = g_commitObserver.load())
+        observer(phase);
+}
 
 std::vector<unsigned char> parameterBlock(Isolation isolation, bool readOnly, int lockTimeout) {
+    if (isolation == Isolation::PastLimbo)
+        readOnly = true;
     std::vector<unsigned char> tpb{isc_tpb_version3,
                                    static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
-    if (isolation == Isolation::ReadCommitted) {
+    if (isolation != Isolation::RepeatableRead) {
         tpb.push_back(isc_tpb_read_committed);
         tpb.push_back(isc_tpb_rec_version);
+        if (isolation == Isolation::PastLimbo)
+            tpb.push_back(isc_tpb_ignore_limbo);
     } else {
         tpb.push_back(isc_tpb_concurrency);
     }
@@ -39,6 +49,10 @@ void requireOpen(const Attachment& attachment) {
 }
 
 } // namespace
+
+void setCommitObserver(void (*observer)(CommitPhase)) noexcept {
+    g_commitObserver.store(observer);
+}
 
 void setLockTimeout(int seconds) noexcept {
     g_lockTimeout.store(seconds);
@@ -109,6 +123,8 @@ void Transaction::prepare() {
     m_handle->prepare(&st, 0, nullptr);
     st.check();
     m_prepared = true;
+    if (m_second)
+        observe(CommitPhase::Prepared);
 }
 
 void Transaction::commit() {
@@ -120,6 +136,8 @@ void Transaction::commit() {
     m_handle->commit(&st);
     st.check();
     m_handle = nullptr;
+    if (m_second)
+        observe(CommitPhase::Committed);
     std::vector<std::function<void()>> pending;
     pending.swap(m_afterCommit);
     for (const auto& work : pending)

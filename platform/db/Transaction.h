@@ -14,7 +14,18 @@ namespace db {
 enum class Isolation {
     ReadCommitted,  // sees what others commit; waits on locked rows (the connections' default)
     RepeatableRead, // one snapshot for the whole transaction
+    // Read committed and read only, reading past rows that a commit left half done in limbo
+    // (their last committed version): to name what such a row blocks.
+    PastLimbo,
 };
+
+// The two phases of a commit over two databases, as a program may watch them: both halves
+// prepared (the first phase done), both committed (the second one done).
+enum class CommitPhase { Prepared, Committed };
+// Called at each phase of every commit over two databases of the process; none by default. The
+// stress program stops itself there to prove what a workstation switched off at that moment
+// leaves behind.
+void setCommitObserver(void (*observer)(CommitPhase)) noexcept;
 
 // A transaction on one attachment, or on two at once. Rolls back when destroyed unless
 // committed; never commits by itself.

@@ -2,8 +2,10 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 #include "tests/support/TemplateDatabase.h"
@@ -17,6 +19,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+
+#include <chrono>
+#include <thread>
 
 using namespace testsupport;
 
@@ -181,6 +186,54 @@ TEST_F(AbrirEmpresaTest, ALimboTheOpeningCannotResolveIsReportedAndResolvedLater
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(db::Services::listLimbo(m_datos.BDActual).empty());
     EXPECT_FALSE(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull());
+}
+
+// Two workstations open the company at once and both write a setting the opening keeps, new to
+// the company: the one whose row meets the other's waits for it and writes again; the company
+// opens with no message.
+TEST_F(AbrirEmpresaTest, TwoOpeningsAtOnceBothWriteTheirSettingsAndOpen) {
+    abrirSoloBase();
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM VARIOS WHERE VARIAB = 'GFECBASEOK'"));
+    m_datos.BDActual.close();
+    const QString hoy = TLib::TextoFecha(QDate::currentDate());
+    db::Attachment otra(m_base);
+    otra.open();
+    db::Transaction tenedora(otra);
+    TGlobalC::GrabaVariableEn(tenedora, QStringLiteral("GFECBASEOK"), hoy);
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tenedora.commit();
+    });
+    abrir();
+    confirma.join();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta);
+    EXPECT_EQ(variable("GFECBASEOK"), hoy);
+}
+
+// Another workstation holds a setting the opening writes past the bounded wait: the opening shows
+// one message, without the database's words, and leaves the company closed.
+TEST_F(AbrirEmpresaTest, ASettingHeldPastTheBoundedWaitLeavesTheCompanyClosedWithOneMessage) {
+    abrirSoloBase();
+    grabar("GFECBASEOK", TLib::TextoFecha(QDate::currentDate().addDays(-1)));
+    m_datos.BDActual.close();
+    db::Attachment otra(m_base);
+    otra.open();
+    db::Transaction tenedora(otra);
+    db::Statement(otra, QStringLiteral("UPDATE VARIOS SET CONTENIDO = 'x' WHERE VARIAB = 'GFECBASEOK'"))
+        .execute(tenedora);
+    db::setLockTimeout(1);
+    abrir();
+    db::setLockTimeout(db::kDefaultLockTimeout);
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Otro usuario está abriendo la empresa o modificando su configuración en "
+                                         "este momento. La empresa no se abrió; inténtelo de nuevo en unos "
+                                         "momentos.")});
+    EXPECT_TRUE(m_global.EmpresaNoAbierta);
+    EXPECT_FALSE(m_datos.BDActual.isOpen());
+    tenedora.rollback();
+    abrir();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta) << m_ui.messageTexts().join(u'\n').toStdString();
 }
 
 // A company made when the passwords fitted in 40 characters: the opening widens USUARIOS.CLAVE to

@@ -3,6 +3,7 @@
 #include "tests/posting/ImputacionPrueba.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <atomic>
 #include <chrono>
@@ -189,6 +190,72 @@ TEST_F(AsentamientoTest, TwoConnectionsPostingTheSameDocumentApplyItOnce) {
         EXPECT_EQ(vouchers(), asentarlo ? 1 : 2) << "one voucher per completed run";
     }
     EXPECT_EQ(auditoria().size(), 2) << "one row for the posting, one for the reversal";
+}
+
+// A workstation stopped between the two phases of its commit left the transfer's header in limbo,
+// its program gone. A posting (here one without a voucher) that meets it runs the recovery once:
+// when the recovery cannot end it (the accounting database the other half lives in is out of
+// reach) the posting refuses, naming the document, writes nothing and keeps the database's text
+// in the warnings file; once the recovery can end it, the posting goes on and completes.
+TEST_F(AsentamientoTest, APostingMeetingARowInLimboRecoversOnceOrRefusesNamingTheDocument) {
+    const QString conta = m_datos.BDContable.location();
+    m_datos.BDContable.close();
+    m_global.ContaConectada = false;
+    m_global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("N"));
+    QProcess hijo;
+    hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO),
+               {m_datos.BDActual.location(), conta,
+                QStringLiteral("UPDATE TRANSA SET DETALLE = 'interrumpida' WHERE TRANSAID = %1").arg(m_doc),
+                QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES ('TR', '00', '9999', "
+                               "'S')")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+    const auto cuerpo = [](TAsiento& a) {
+        a.ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("SERVICIOID = ?"),
+                          {a.Encabezado(QStringLiteral("DESTINO"))}, 101);
+        a.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    };
+    const auto asentarSinComprobante = [&] {
+        m_ui.clearCalls();
+        TAsiento a(m_global, QStringLiteral("TR"), id(), true, true);
+        return a.Ejecutar(cuerpo);
+    };
+
+    const QString aparte = conta + QStringLiteral(".aparte");
+    ASSERT_TRUE(QFile::rename(conta, aparte));
+    EXPECT_EQ(asentarSinComprobante(), TResultadoAsiento::Fallido);
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral(
+                  "El documento No. 1 o uno de sus activos quedó bloqueado por una operación que otra estación dejó "
+                  "interrumpida, y no se pudo liberar. No se guardó ningún cambio; vuelva a abrir la empresa o "
+                  "inténtelo de nuevo en unos momentos.")});
+    EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:0", "04:0", "05:0"}));
+    {
+        // Read past the row the stopped program left, as it stood before.
+        db::Transaction lectura(m_datos.BDActual, db::Isolation::PastLimbo);
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ?"));
+        q.bind(m_doc);
+        q.execute(lectura);
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.isNull(0)) << "not posted";
+    }
+    QFile archivo(m_global.ArchivoAdvertencias());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString lineas = QString::fromUtf8(archivo.readAll());
+    EXPECT_TRUE(lineas.contains(QStringLiteral("limbo"), Qt::CaseInsensitive)) << lineas.toStdString();
+    archivo.close();
+
+    ASSERT_TRUE(QFile::rename(aparte, conta));
+    EXPECT_EQ(asentarSinComprobante(), TResultadoAsiento::Completado) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(servicios(), (QStringList{"00:0", "02:0", "03:33", "04:33", "05:33"}));
+    EXPECT_TRUE(asentado());
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT DETALLE FROM TRANSA WHERE TRANSAID = ?"), {m_doc})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("interrumpida"))
+        << "the stopped program's change, committed by the recovery as it had decided";
 }
 
 // With the integration on and the accounting database out of reach, a kind with a voucher is

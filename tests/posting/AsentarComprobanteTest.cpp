@@ -1,7 +1,11 @@
+#include "platform/db/Error.h"
 #include "posting/U_AsentarComprobante.h"
 #include "tests/posting/ComprobantePrueba.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -108,6 +112,43 @@ TEST_F(AsentarComprobanteTest, RefusalsTouchNoBalanceAndLeaveTheVoucherPending) 
         EXPECT_EQ(fecAsent(movId), antes);
         EXPECT_TRUE(auditoriaContable().isEmpty());
     }
+}
+
+// Two workstations post to an account that has no balance row yet, at the same moment: the one
+// whose new row meets the other's waits for it, then adds its amount to that row; neither fails
+// on the row's key and both amounts count.
+TEST_F(AsentarComprobanteTest, TwoConnectionsCreatingTheFirstBalanceRowOfAnAccountBothCount) {
+    TDatosC datos2;
+    TGlobalC global2{datos2};
+    datos2.BDContable.setCredentials(m_datos.BDContable.credentials());
+    datos2.BDContable.setLocation(m_datos.BDContable.location());
+    datos2.BDContable.open();
+    const QString pucId = QString::number(caja);
+    const auto llevar = [&](TGlobalC& global, db::Transaction& tr, const char* valor) {
+        TAsentarComprobante(global, tr)
+            .ActualizarSalCuentas(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("5"),
+                                  pucId, QStringLiteral("03"), QStringLiteral("TOTDB03"), QString::fromLatin1(valor),
+                                  true);
+    };
+    db::Transaction primera(datos2.BDContable);
+    llevar(global2, primera, "100");
+    std::optional<QString> falla;
+    std::thread segunda([&] {
+        try {
+            db::Transaction tr(m_datos.BDContable);
+            llevar(m_global, tr, "50");
+            tr.commit();
+        } catch (const db::Error& e) {
+            falla = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    primera.commit();
+    segunda.join();
+    EXPECT_FALSE(falla) << falla.value_or(QString()).toStdString();
+    const auto fila = saldo(caja, 5);
+    EXPECT_DOUBLE_EQ(fila.at(QStringLiteral("TOTDB03")), 150);
+    EXPECT_DOUBLE_EQ(fila.at(QStringLiteral("SALAN04")), 150);
 }
 
 TEST_F(AsentarComprobanteTest, ADebitRaisesTheOpeningBalancesOfTheLaterMonthsOnlyAndMonthThirteenRaisesNone) {

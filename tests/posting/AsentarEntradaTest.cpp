@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <thread>
+
 using interaction::Result;
 
 namespace {
@@ -122,8 +125,8 @@ TEST_F(AsentarEntradaTest, ARowHeldByAnotherConnectionEndsThePostingWithinTheBou
         QString texto;
     } casos[] = {
         {"the header", "UPDATE TRANSA SET DETALLE = 'ocupada' WHERE TRANSAID = 1",
-         QStringLiteral("Otra conexión tiene en uso el documento o uno de sus activos. No se guardó ningún cambio; "
-                        "inténtelo de nuevo en unos momentos.")},
+         QStringLiteral("Otra conexión tiene en uso el documento No. 0005 o uno de sus activos. No se guardó ningún "
+                        "cambio; inténtelo de nuevo en unos momentos.")},
         {"an asset", "UPDATE MATERIAL SET DESMAT = 'ocupada' WHERE MATID = 102",
          QStringLiteral("Otra conexión tiene en uso el documento No. 0005 o uno de sus activos. No se guardó ningún "
                         "cambio; inténtelo de nuevo en unos momentos.")},
@@ -410,6 +413,35 @@ TEST_F(ReversarEntradaTest, ThePostedAutomaticExitsAreReversedAndDeletedWithTheE
     ASSERT_FALSE(asentar());
     EXPECT_EQ(salidas(), QStringLiteral("001 32 40 A ES Salida Automatica de la entrada 0005 1000 | "
                                         "002 32 41 A ES Salida Automatica de la entrada 0005 1000"));
+}
+
+// Another workstation numbers an exit of prefix "01" (its entry's automatic exit) while this one
+// reverses an entry: the reversal waits for the counter the other one holds, then sees the exit
+// numbered meanwhile and leaves the counter where the other one put it; nothing fails.
+TEST_F(ReversarEntradaTest, AReversalWaitsForACounterAnotherWorkstationHoldsAndKeepsItsNumber) {
+    asentarConSalidas();
+    db::Attachment otra(m_datos.BDActual.location(), m_datos.BDActual.credentials());
+    otra.open();
+    db::Transaction tenedora(otra);
+    EXPECT_EQ(m_global.GrabaConsecutivo(tenedora, QStringLiteral("SA"), QStringLiteral("01"), QStringLiteral("003")),
+              QStringLiteral("003"));
+    db::Statement(otra, QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, CODPREFIJO, NUMERO, MES, ANO) "
+                                       "VALUES (900, '2024-03-12', 'SA', '01', '003', '03', 2024)"))
+        .execute(tenedora);
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tenedora.commit();
+    });
+    m_ui.answer(Result::Yes);
+    const bool noCompletado = asentar(false);
+    confirma.join();
+    EXPECT_FALSE(noCompletado) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{pregunta});
+    EXPECT_FALSE(asentada());
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM TRANSA WHERE TIPOMOV = 'SA'")).toInt(), 1) << "the other's";
+    EXPECT_EQ(consulta(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'SA' AND CODPREFIJO = "
+                                      "'01'")),
+              QStringLiteral("003"));
 }
 
 TEST_F(ReversarEntradaTest, ARefusedReversalLeavesTheExitsTheVoucherAndTheEntryAsTheyWere) {

@@ -33,6 +33,30 @@ protected:
     }
     static int filas(db::Attachment& base) { return base.scalar(QStringLiteral("SELECT COUNT(*) FROM HECHO")).toInt(); }
 
+    // A program that inserts row `id` in both databases and dies between the two phases of its
+    // commit; both databases closed meanwhile and opened again after.
+    void interrumpida(int id) {
+        const QString empresa = m_empresa->location();
+        const QString conta = m_conta->location();
+        m_empresa->close();
+        m_conta->close();
+        QProcess hijo;
+        const QString insertar = QStringLiteral("INSERT INTO HECHO (ID) VALUES (%1)").arg(id);
+        QStringList args{empresa, conta, insertar, insertar};
+        if (GetParam() == Engine::Server)
+            args << QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"));
+        hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO), args);
+        ASSERT_TRUE(hijo.waitForFinished(60000));
+        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+        ASSERT_TRUE(hijo.readAllStandardOutput().contains("preparada"));
+        m_empresa->open();
+        m_conta->open();
+    }
+    // The row can be written: no transaction holds it.
+    static void libre(db::Attachment& base, int id) {
+        base.execute(QStringLiteral("UPDATE HECHO SET NOTA = 'libre' WHERE ID = ?"), {id});
+    }
+
     TempFolder m_folder;
     std::unique_ptr<db::Attachment> m_empresa;
     std::unique_ptr<db::Attachment> m_conta;
@@ -140,6 +164,56 @@ TEST_P(DosBasesTest, KilledBetweenThePhasesTheRecoveryCommitsBoth) {
         a->execute(QStringLiteral("UPDATE HECHO SET NOTA = 'libre' WHERE ID = 7"));
     }
     EXPECT_EQ(db::Services::recoverLimbo(*m_empresa).resolved, 0);
+}
+
+// Two workstations recover at once: the second one's list still names a transaction the first
+// one has ended meanwhile. That one counts as done and the one listed after it is resolved.
+TEST_P(DosBasesTest, ATransactionEndedMeanwhileIsSkippedAndTheOneAfterItResolved) {
+    ASSERT_NO_FATAL_FAILURE(interrumpida(7));
+    ASSERT_NO_FATAL_FAILURE(interrumpida(8));
+    const auto listadas = db::Services::listLimbo(*m_empresa);
+    ASSERT_EQ(listadas.size(), 2u);
+
+    db::Attachment otra(m_empresa->location(), m_empresa->credentials());
+    otra.open();
+    EXPECT_EQ(db::Services::recoverLimbo(otra, {listadas.front()}).resolved, 1);
+
+    const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(*m_empresa, listadas);
+    EXPECT_EQ(resultado.alreadyEnded, 1);
+    EXPECT_EQ(resultado.resolved, 1);
+    EXPECT_TRUE(resultado.unresolved.isEmpty()) << resultado.unresolved.join(u'\n').toStdString();
+    for (db::Attachment* a : {m_empresa.get(), m_conta.get()}) {
+        EXPECT_TRUE(db::Services::listLimbo(*a).empty());
+        EXPECT_EQ(filas(*a), 3);
+        libre(*a, 7);
+        libre(*a, 8);
+    }
+}
+
+// A workstation that is still running has prepared its transaction and is about to commit it:
+// another one's recovery leaves it alone, and its own commit then ends it.
+TEST_P(DosBasesTest, APreparedTransactionOfARunningProgramIsLeftToIt) {
+    db::Attachment empresa(m_empresa->location(), m_empresa->credentials());
+    db::Attachment conta(m_conta->location(), m_conta->credentials());
+    empresa.open();
+    conta.open();
+    db::Transaction viva(empresa, conta);
+    insertar(empresa, viva, 9);
+    insertar(conta, viva, 9);
+    viva.prepare();
+    ASSERT_EQ(db::Services::listLimbo(*m_empresa).size(), 1u);
+
+    for (db::Attachment* desde : {m_empresa.get(), m_conta.get()}) {
+        const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(*desde);
+        EXPECT_EQ(resultado.live, 1);
+        EXPECT_EQ(resultado.resolved, 0);
+        EXPECT_TRUE(resultado.unresolved.isEmpty()) << resultado.unresolved.join(u'\n').toStdString();
+    }
+    viva.commit();
+    for (db::Attachment* a : {m_empresa.get(), m_conta.get()}) {
+        EXPECT_TRUE(db::Services::listLimbo(*a).empty());
+        EXPECT_EQ(filas(*a), 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DosBasesTest, ::testing::Values(Engine::Embedded, Engine::Server),

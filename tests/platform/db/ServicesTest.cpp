@@ -29,6 +29,8 @@ TEST_P(ServicesTest, BackupThenRestoreIntoANewFile) {
         a->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, ?)"),
                    {QStringLiteral("Cervantes Saavedra, Miguel de")});
     }
+    // A file whose writes were left to the system's cache.
+    services().setForcedWrites(source, false);
     const QString backup = m_folder.file(QStringLiteral("EMPRESA.GBK"));
     QStringList lines;
     services().backup(source, backup, 0, true, [&](const QString& l) { lines << l; });
@@ -44,6 +46,8 @@ TEST_P(ServicesTest, BackupThenRestoreIntoANewFile) {
     r.open();
     EXPECT_EQ(r.scalar(QStringLiteral("SELECT AUTOR FROM PIENSA")).toString(),
               QStringLiteral("Cervantes Saavedra, Miguel de"));
+    EXPECT_EQ(r.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1)
+        << "a restored database waits for its writes";
 
     EXPECT_THROW(services().restore(backup, restored, 8192, 0, false, {}), db::Error)
         << "a restore never writes over an existing database";
