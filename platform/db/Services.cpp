@@ -305,7 +305,6 @@ void finish(Firebird::ITransaction* tra, bool commit) {
 
 // The prepared transactions the engine recorded, with what it recorded of them, read from the
 // table itself rather than through its index, which may have lost an entry the table still holds.
-// The table may also keep a row of a transaction the engine has since ended.
 std::map<qint64, QByteArray> recordedLimbo(Attachment& database) {
     std::map<qint64, QByteArray> out;
     Transaction tr(database, Isolation::ReadCommitted, true);
@@ -346,19 +345,8 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
     const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
     if (recorded.empty())
         return out;
-    // The engine answers for each: a transaction it still holds in limbo is taken up and let go
-    // again; one it has ended is not listed. One a running program holds is listed untouched.
-    const std::set<qint64> live = liveTransactions(database);
-    for (const auto& [id, description] : recorded) {
-        if (!live.count(id)) {
-            Reconnected probe = reconnect(database, id);
-            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
-                continue;
-            if (probe.transaction)
-                disconnect(probe.transaction);
-        }
+    for (const auto& [id, description] : recorded)
         out.push_back({id, halvesOf(description)});
-    }
     return out;
 }
 
@@ -388,6 +376,9 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::v
             Attachment* database = nullptr;
             Reconnected taken;
         };
+        // Every database is attached and asked whether a connection still holds its half before
+        // any half is taken up: through a server, a half taken up is rolled back when it is let
+        // go again, so only a transaction about to be ended is taken up.
         std::vector<Half> halves;
         QString unreachableWhy;
         bool held = false;
@@ -395,16 +386,12 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::v
             Half half;
             if (sameDatabase(h.location, database)) {
                 half.database = &database;
-                half.taken = reconnect(database, t.id);
             } else {
                 half.own = std::make_unique<Attachment>(h.location, database.credentials());
                 half.database = half.own.get();
                 try {
                     half.own->open();
-                    if (liveTransactions(*half.own).count(h.id))
-                        held = true;
-                    else
-                        half.taken = reconnect(*half.own, h.id);
+                    held = held || liveTransactions(*half.own).count(h.id) > 0;
                 } catch (const Error& e) {
                     half.taken.state = HalfState::Unreachable;
                     unreachableWhy = QStringLiteral("no se pudo conectar la Base de Datos ") + h.location +
@@ -413,17 +400,24 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::v
             }
             halves.push_back(std::move(half));
         }
+        if (held) {
+            ++outcome.live;
+            continue;
+        }
+        // Left for someone who can tell.
+        if (halves.size() < 2 || !unreachableWhy.isEmpty()) {
+            leave(unreachableWhy.isEmpty() ? QStringLiteral("no registra la otra Base de Datos que abarca")
+                                           : unreachableWhy);
+            continue;
+        }
+        for (std::size_t i = 0; i < halves.size(); ++i)
+            halves[i].taken = reconnect(*halves[i].database, t.halves[i].id);
         const auto release = [&] {
             for (Half& h : halves)
                 if (h.taken.transaction)
                     disconnect(std::exchange(h.taken.transaction, nullptr));
         };
-        if (held) {
-            release();
-            ++outcome.live;
-            continue;
-        }
-        bool commit = false, rollback = false, prepared = false, unreachable = halves.size() < 2;
+        bool commit = false, rollback = false, prepared = false;
         QString refusedWhy;
         for (const Half& h : halves) {
             switch (h.taken.state) {
@@ -437,24 +431,21 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::v
                 rollback = true;
                 break;
             case HalfState::Unreachable:
-                unreachable = true;
-                break;
             case HalfState::Refused:
                 refusedWhy = h.taken.why;
                 break;
             }
         }
         // No half is left in limbo: someone else ended it since it was listed.
-        if (!prepared && refusedWhy.isEmpty() && !unreachable && !(commit && rollback)) {
+        if (!prepared && refusedWhy.isEmpty() && !(commit && rollback)) {
             ++outcome.alreadyEnded;
             continue;
         }
-        // Left for someone who can tell.
-        if (unreachable || !refusedWhy.isEmpty()) {
+        // The engine would not take a half up again: the halves taken are let go, left for
+        // someone who can tell.
+        if (!refusedWhy.isEmpty()) {
             release();
-            leave(!refusedWhy.isEmpty()      ? refusedWhy
-                  : unreachableWhy.isEmpty() ? QStringLiteral("no registra la otra Base de Datos que abarca")
-                                             : unreachableWhy);
+            leave(refusedWhy);
             continue;
         }
         if (commit && rollback) {

@@ -63,8 +63,9 @@ public:
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
 
-    // The transactions in limbo in the database of an open attachment, as the engine itself lists
-    // them (its table of descriptions may keep rows of transactions it already ended). They are
+    // The transactions in limbo in the database of an open attachment, as the engine recorded them
+    // when they were prepared; it marks each one it ends, and a recovery that meets one it
+    // ended unmarked counts it as already ended. None is taken up to list it. They are
     // read and resolved through attachments rather than through the service manager, which
     // cannot reach the other database of a transaction that a program started through a server.
     static std::vector<LimboTransaction> listLimbo(Attachment& database);
@@ -73,7 +74,9 @@ public:
     // half rolled back or never prepared rolls them all back. Only a transaction whose program is
     // gone is touched: one that a connection still open holds (in either database) is left to it.
     // The other database is attached at the location its half recorded, with the attachment's
-    // credentials; a transaction whose other database cannot be reached stays as it is, and so
+    // credentials; every database is attached and asked about the connections holding its half
+    // before any half is taken up again (through a server a half taken up and let go rolls back);
+    // a transaction whose other database cannot be reached stays as it is, and so
     // does one whose halves disagree or whose ending the engine refuses; one the engine answers
     // as already ended counts as done; the others are still resolved.
     struct LimboOutcome {
