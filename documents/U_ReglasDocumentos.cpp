@@ -217,21 +217,14 @@ void TReglasDocumentos::BorrarEnTransaccion(TDocumento& d, data::ClientDataSet& 
     bool borrado = false;
     try {
         db::Transaction t(base, m_global.Transaccion);
-        db::Statement leer(base, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND "
-                                                "CODPREFIJO = ? WITH LOCK"));
-        leer.bind(ds.value(u"TIPOMOV").toString().trimmed(), ds.value(u"CODPREFIJO").toString());
-        leer.execute(t);
-        const bool hay = leer.next();
-        const QString contador = hay ? leer.asString(0).trimmed() : QString();
-        leer.close();
         // Only the last document of its series gives its number back.
-        if (hay && numero.trimmed() == contador) {
-            db::Statement atras(base, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = ? AND "
-                                                     "CODPREFIJO = ?"));
-            atras.bind(TGlobalC::AnteriorCodigo(contador), ds.value(u"TIPOMOV").toString().trimmed(),
-                       ds.value(u"CODPREFIJO").toString());
-            atras.execute(t);
-        }
+        m_global.EscribeConsecutivo(t, ds.value(u"TIPOMOV").toString().trimmed(), ds.value(u"CODPREFIJO").toString(),
+                                    [&](const std::optional<QString>& guardado) {
+                                        const QString contador = guardado ? guardado->trimmed() : QString();
+                                        return guardado && numero.trimmed() == contador
+                                                   ? TGlobalC::AnteriorCodigo(contador)
+                                                   : QString();
+                                    });
         db::Statement borrar(base, QStringLiteral("DELETE FROM TRANSA WHERE TRANSAID = ?"));
         borrar.bind(transaId);
         borrar.execute(t);

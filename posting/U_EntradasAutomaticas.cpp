@@ -80,15 +80,11 @@ public:
                                           static_cast<int>(activos.size()));
         db::Attachment& base = m_tr.attachment();
         const QString prefijo = QStringLiteral("00");
-        db::Statement leido(base, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'EN' AND "
-                                                 "CODPREFIJO = ?"));
-        leido.bind(prefijo);
-        leido.execute(m_tr);
-        const QString guardado = leido.next() && !leido.isNull(0) ? leido.asString(0).trimmed() : QString();
-        leido.close();
-        const QString numero =
-            m_global.GrabaConsecutivo(m_tr, QStringLiteral("EN"), prefijo,
-                                      TGlobalC::SiguienteCodigo(guardado.isEmpty() ? QStringLiteral("000") : guardado));
+        const QString numero = m_global.EscribeConsecutivo(
+            m_tr, QStringLiteral("EN"), prefijo, [](const std::optional<QString>& guardado) {
+                const QString ultimo = guardado ? guardado->trimmed() : QString();
+                return TGlobalC::SiguienteCodigo(ultimo.isEmpty() ? QStringLiteral("000") : ultimo);
+            });
         db::Statement encabezado(
             base,
             QStringLiteral("INSERT INTO TRANSA (CODPREFIJO, NUMERO, FECHA, FECHASENTAD, TIPOMOV, ANO, MES, DESTINO, "

@@ -345,8 +345,22 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
     const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
     if (recorded.empty())
         return out;
-    for (const auto& [id, description] : recorded)
+    // A workstation killed inside a commit can leave the record of a transaction the engine then
+    // ended: through the embedded engine each one is asked, taken up and let go again, and one it
+    // has ended is not listed. Through a server the record stands (the server outlives the
+    // workstation, and a half taken up there and let go would roll back); a recovery counts one
+    // ended meanwhile as done. One a running program holds is listed untouched.
+    const std::set<qint64> live = database.isRemote() ? std::set<qint64>{} : liveTransactions(database);
+    for (const auto& [id, description] : recorded) {
+        if (!database.isRemote() && !live.count(id)) {
+            Reconnected probe = reconnect(database, id);
+            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
+                continue;
+            if (probe.transaction)
+                disconnect(probe.transaction);
+        }
         out.push_back({id, halvesOf(description)});
+    }
     return out;
 }
 

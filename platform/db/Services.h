@@ -63,9 +63,10 @@ public:
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
 
-    // The transactions in limbo in the database of an open attachment, as the engine recorded them
-    // when they were prepared; it marks each one it ends, and a recovery that meets one it
-    // ended unmarked counts it as already ended. None is taken up to list it. They are
+    // The transactions in limbo in the database of an open attachment: those the engine recorded
+    // as prepared and, through the embedded engine, still answers as in limbo (a kill inside a
+    // commit can leave the record of one it ended); through a server the record stands, and a
+    // recovery that meets one ended meanwhile counts it as done. They are
     // read and resolved through attachments rather than through the service manager, which
     // cannot reach the other database of a transaction that a program started through a server.
     static std::vector<LimboTransaction> listLimbo(Attachment& database);
