@@ -739,6 +739,12 @@ int Coordinador(const QString& programa, int segundos) {
             QStringLiteral("%1 lines: %2").arg(lineas.size()).arg(lineas.mid(0, 4).join(QStringLiteral(" | "))));
     }
     std::cout << (v.fallas == 0 ? "\nevery invariant holds" : "\nsome invariants do not hold") << std::endl;
+    if (v.fallas != 0) {
+        // The files and the journals stay for whoever looks into it.
+        dir.setAutoRemove(false);
+        std::cout << "the company, its accounting database and the journals are kept in " << carpeta.toStdString()
+                  << std::endl;
+    }
     GlobalC = nullptr;
     return v.fallas == 0 ? 0 : 1;
 }
