@@ -2,12 +2,7 @@
 
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
-#include "posting/U_Asentamiento.h"
 #include "posting/U_Imputacion.h"
-
-TContextoAsiento TGLobalAC::Contexto() const {
-    return TContextoAsiento::DeSesion(Estado());
-}
 
 bool TGLobalAC::ConfiguracionCompleta() const {
     const TGlobalC& global = Estado();

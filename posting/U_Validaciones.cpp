@@ -398,6 +398,10 @@ TVerificacion ConfirmacionSalvoImplementacion(const TContextoAsiento& c, const Q
 
 } // namespace
 
+TContextoAsiento TGLobalAC::Contexto() const {
+    return TContextoAsiento::DeSesion(Estado());
+}
+
 bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
     return FechaCreacion(Contexto(), transaid, accion, mostrar);
 }
