@@ -1,4 +1,5 @@
 #include "app/U_GlobalC.h"
+#include "app/U_Motores.h"
 
 #include "app/U_ArchivoTexto.h"
 
@@ -20,6 +21,10 @@
 #include <QFileInfo>
 
 TGlobalC* GlobalC = nullptr;
+
+TGlobalC& TMotorContable::Estado() const {
+    return *GlobalC;
+}
 
 namespace {
 

@@ -75,6 +75,13 @@ public:
     // Isolation of the postings' explicit transactions, set after login.
     db::Isolation Transaccion = db::Isolation::ReadCommitted;
     db::Isolation Transaccion2 = db::Isolation::RepeatableRead;
+    // The posting transaction open on this session's attachments, if any, and how many postings
+    // run joined in it: a posting started on the session while one is open joins it.
+    struct TAsientoAbierto {
+        db::Transaction* transaccion = nullptr;
+        int profundidad = 0;
+    };
+    TAsientoAbierto AsientoAbierto;
     QString CodigoSeleccionado;
     QString NombreSeleccionado;
     bool HayAdvertencias = false;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class TGlobalC;
+
 // The two posting engines as the shared units see them: the session settings the main window
 // loads into them when a company is opened or the user changes, and the configuration check the
 // menu runs before a process. The engines derive from these; the program creates them and hands
@@ -35,6 +37,9 @@ public:
 
 protected:
     TMotorContable() = default;
+    // The state module of the running program (the one the program or a test installed), read
+    // when a routine starts: the engine's routines hand it on to the steps they call.
+    TGlobalC& Estado() const;
 };
 
 // The posting engine of purchases and orders.

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The innermost posting transaction open in this thread; a posting called inside another one
-// joins it.
-thread_local TTransaccionAsiento* t_abierta = nullptr;
-
 const QString kDosLineas = QStringLiteral("\n\n");
 
 } // namespace
@@ -78,14 +74,17 @@ int TRangoAsiento::Enlazar(db::Statement& sentencia, int desde) const {
     return desde + 3;
 }
 
-TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable) : m_global(global), m_anterior(t_abierta) {
+TContextoAsiento TContextoAsiento::DeSesion(TGlobalC& global) noexcept {
+    return {global, global.AsientoAbierto.transaccion};
+}
+
+TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable)
+    : m_global(global), m_transaccionAnterior(global.AsientoAbierto.transaccion),
+      m_profundidadAnterior(global.AsientoAbierto.profundidad) {
     TDatosC& datos = global.Datos();
-    if (m_anterior) {
-        m_transaccion = &m_anterior->Transaccion();
-        int profundidad = 1;
-        for (TTransaccionAsiento* t = m_anterior; t; t = t->m_anterior)
-            ++profundidad;
-        m_savepoint = QStringLiteral("ASIENTO%1").arg(profundidad);
+    if (m_transaccionAnterior) {
+        m_transaccion = m_transaccionAnterior;
+        m_savepoint = QStringLiteral("ASIENTO%1").arg(m_profundidadAnterior + 1);
         Savepoint(QStringLiteral("SAVEPOINT "));
     } else if (conContable) {
         m_propia = std::make_unique<db::Transaction>(datos.BDActual, datos.BDContable, global.Transaccion);
@@ -94,16 +93,12 @@ TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable) : m
         m_propia = std::make_unique<db::Transaction>(datos.BDActual, global.Transaccion);
         m_transaccion = m_propia.get();
     }
-    t_abierta = this;
-}
-
-db::Transaction* TTransaccionAsiento::Abierta() noexcept {
-    return t_abierta ? &t_abierta->Transaccion() : nullptr;
+    m_global.AsientoAbierto = {m_transaccion, m_profundidadAnterior + 1};
 }
 
 TTransaccionAsiento::~TTransaccionAsiento() {
     Deshacer();
-    t_abierta = m_anterior;
+    m_global.AsientoAbierto = {m_transaccionAnterior, m_profundidadAnterior};
 }
 
 bool TTransaccionAsiento::ConContable() const noexcept {
@@ -162,6 +157,10 @@ QString TAsiento::Accion() const {
     return m_asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar");
 }
 
+TContextoAsiento TAsiento::Contexto() const {
+    return {m_global, &Transaccion()};
+}
+
 db::Transaction& TAsiento::Transaccion() const {
     if (!m_transaccion)
         throw db::Error(QStringLiteral("El asiento no tiene transacción abierta"));
@@ -189,7 +188,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     // without the accounting database; the connection is tried once more (it shows its own
     // failure).
     const bool integracion = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S";
-    if (integracion && !datos.BDContable.isOpen() && m_conComprobante && !t_abierta) {
+    if (integracion && !datos.BDContable.isOpen() && m_conComprobante && !m_global.AsientoAbierto.transaccion) {
         m_global.ConectarContable();
         m_global.ContaConectada = datos.BDContable.isOpen();
         if (!datos.BDContable.isOpen())

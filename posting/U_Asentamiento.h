@@ -9,9 +9,9 @@
 // a routine reads:
 //
 //   bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
-//       TAsiento asiento(*GlobalC, QStringLiteral("TR"), transaid, asentar, interactivo);
+//       TAsiento asiento(Estado(), QStringLiteral("TR"), transaid, asentar, interactivo);
 //       return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-//           if (ValidarTraslado(transaid, asentar, interactivo))    // the kind's checks
+//           if (ValidarTraslado(a.Contexto(), transaid, asentar, interactivo)) // the kind's checks
 //               return TResultadoAsiento::Rechazado;
 //           const QVariant servicio = a.Encabezado(asentar ? "DESTINO" : "ORIGEN");
 //           for (const QVariant& matid : activos)
@@ -24,15 +24,16 @@
 //
 // Ejecutar opens the posting transaction first: over the company's and the accounting
 // attachment when the accounting integration is on, the company's alone otherwise; a posting
-// called inside another one joins its caller's. It then reads the header with a row lock:
+// started on a session whose posting transaction is open joins it. It then reads the header with a row lock:
 // a document another user posted (when posting) or reversed (when reversing) meanwhile is
 // refused with the kind's "... por otro Usuario" text and nothing is written. The body runs the
 // kind's steps with the transaction; Ejecutar commits it when the body answers Completado and
 // rolls it back otherwise, so that the document, its lines, the assets, the balance rows,
 // the movement summary, the voucher and TRANSA.ELIMINAR change together or not at all. A
 // database error the body does not catch is reported with the kind's failure prefix and the
-// error in capitals, and ends the posting as failed. Every routine the body calls (movement
-// summary, calculators, voucher builders) takes Transaccion() and never commits.
+// error in capitals, and ends the posting as failed. Every routine the body calls (checks,
+// movement summary, calculators, voucher builders) takes Contexto() or Transaccion() as its
+// argument and never commits.
 //
 // The shared steps are the members below; the kind's own statements use Transaccion() and
 // Empresa() / Contable() directly, prepared once and bound.
@@ -60,6 +61,15 @@ class ProgressRun;
 }
 class TGLobalAC;
 class TGlobalC;
+
+// What a check, a voucher builder or a posting step works with: the session's state module and
+// the posting transaction it runs in (none outside a posting: a check then reads on its own).
+struct TContextoAsiento {
+    TGlobalC& global;
+    db::Transaction* transaccion = nullptr;
+    // The session's context as it stands: inside the posting open on it, if any.
+    static TContextoAsiento DeSesion(TGlobalC& global) noexcept;
+};
 
 // How a posting ended.
 enum class TResultadoAsiento {
@@ -104,7 +114,7 @@ struct TRangoAsiento {
 class TTransaccionAsiento {
 public:
     // Opens the posting transaction over the company's attachment and, when `conContable`, the
-    // accounting one; inside an open posting transaction of this thread it joins it instead (a
+    // accounting one; while the session has a posting transaction open it joins it instead (a
     // savepoint marks where the joined posting began).
     TTransaccionAsiento(TGlobalC& global, bool conContable);
     // Not confirmed: rolled back (joined: back to where it began).
@@ -113,10 +123,7 @@ public:
     TTransaccionAsiento& operator=(const TTransaccionAsiento&) = delete;
 
     db::Transaction& Transaccion() const noexcept { return *m_transaccion; }
-    // The posting transaction open in this thread, if any: the checks a posting runs read in it, so
-    // that they see what the posting has written so far (an automatic document it created).
-    static db::Transaction* Abierta() noexcept;
-    bool Unida() const noexcept { return m_anterior != nullptr; }
+    bool Unida() const noexcept { return m_profundidadAnterior > 0; }
     bool ConContable() const noexcept;
     // Commits (joined: keeps what the joined posting did for its caller to commit).
     void Confirmar();
@@ -128,7 +135,9 @@ private:
     TGlobalC& m_global;
     std::unique_ptr<db::Transaction> m_propia;
     db::Transaction* m_transaccion = nullptr;
-    TTransaccionAsiento* m_anterior = nullptr;
+    // The session's open posting before this one began.
+    db::Transaction* m_transaccionAnterior = nullptr;
+    int m_profundidadAnterior = 0;
     QString m_savepoint;
     bool m_terminada = false;
 };
@@ -157,6 +166,8 @@ public:
     // "Asentar" or "Reversar", as the checks show it.
     QString Accion() const;
     TGlobalC& Global() const noexcept { return m_global; }
+    // The context the run's checks and builders take: the state module and the open transaction.
+    TContextoAsiento Contexto() const;
     db::Transaction& Transaccion() const;
     db::Attachment& Empresa() const;
     // The accounting attachment; db::Error when the posting does not span it.

@@ -8,9 +8,9 @@
 #include "posting/U_PasosAsiento.h"
 
 bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("AV"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("AV"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarAvaluo(transaid, asentar, interactivo))
+        if (ValidarAvaluo(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (asentar)
             a.ValoresOrigen({{"AVALUOANT", "AVALUO"}});

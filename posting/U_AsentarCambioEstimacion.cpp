@@ -20,9 +20,9 @@ QVariant VidaAnterior(const QVariant& vida) {
 } // namespace
 
 bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("CE"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("CE"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioEstimacion(transaid, asentar, interactivo))
+        if (ValidarCambioEstimacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const bool segundaVida = a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"E";
         if (asentar) {

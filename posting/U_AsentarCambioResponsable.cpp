@@ -10,9 +10,9 @@
 #include "posting/U_PasosAsiento.h"
 
 bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("CR"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("CR"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioResponsable(transaid, asentar, interactivo))
+        if (ValidarCambioResponsable(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const QVariant entrega = a.Encabezado(QStringLiteral("ENTREGA"));
         if (asentar) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 bool TGLobalAC::AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("UB"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("UB"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioUbicacion(transaid, asentar, interactivo))
+        if (ValidarCambioUbicacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         std::vector<std::pair<QVariant, QString>> lineas;
         for (const auto q = LineasDocumento(a, QStringLiteral("dd.MATID, m.CODIGO")); q->next();)

@@ -56,7 +56,7 @@ QString CopiaDeLibros() {
 } // namespace
 
 bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("SN"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("SN"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;

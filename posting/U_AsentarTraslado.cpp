@@ -42,10 +42,10 @@ bool TGLobalAC::AsentarTrasladoBodegas(const QString& transaid, bool asentar, bo
 }
 
 bool TGLobalAC::AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const {
-    TAsiento asiento(*GlobalC, bodegas ? QStringLiteral("TB") : QStringLiteral("TR"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), bodegas ? QStringLiteral("TB") : QStringLiteral("TR"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (bodegas ? ValidarTrasladoBodegas(transaid, asentar, interactivo)
-                    : ValidarTraslado(transaid, asentar, interactivo))
+        if (bodegas ? ValidarTrasladoBodegas(a.Contexto(), transaid, asentar, interactivo)
+                    : ValidarTraslado(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (bodegas && !a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;

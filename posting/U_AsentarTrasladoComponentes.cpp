@@ -99,7 +99,7 @@ std::optional<QString> Comprobar(TAsiento& a, const TLineaComponente& l) {
 } // namespace
 
 bool TGLobalAC::AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("TC"), transaid, asentar, interactivo);
+    TAsiento asiento(Estado(), QStringLiteral("TC"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         std::vector<TLineaComponente> lineas;
         try {

@@ -20,12 +20,15 @@ const auto importe = ImporteColumna;
 
 // One book of the valuation: its balance table, its purchase value and its limit's texts.
 struct TLibroValor {
-    const char* tabla;
-    const char* valorComp;
-    const char* excede;
+    TPorNombre porNombre{};
+    const char* tabla = nullptr;
+    const char* valorComp = nullptr;
+    const char* excede = nullptr;
 };
-const TLibroValor Local{"SALAJUSTES", "VALORCOMP", "La disminución es mayor al costo neto"};
-const TLibroValor Niif{"SALAJUSTESNIIF", "VALORCOMPNIIF", "La disminución NIIF es mayor al costo neto"};
+const TLibroValor Local{
+    .tabla = "SALAJUSTES", .valorComp = "VALORCOMP", .excede = "La disminución es mayor al costo neto"};
+const TLibroValor Niif{
+    .tabla = "SALAJUSTESNIIF", .valorComp = "VALORCOMPNIIF", .excede = "La disminución NIIF es mayor al costo neto"};
 
 // The parts of the asset's net cost in the book, each column's null read as 0 on its own: the
 // purchase value of its row of the posting month, its opening values, the movements of all its
@@ -95,17 +98,30 @@ constexpr int cAdminCr = cCuentas + 13;
 
 // The accounts and labels of a case: valuation, improvement, devaluation or decrease.
 struct TCasoValor {
-    int columna; // the debit account; the credit and the NIIF one follow
-    bool aumento;
-    const char* corta;
-    const char* larga;
+    TPorNombre porNombre{};
+    int columna = 0; // the debit account; the credit and the NIIF one follow
+    bool aumento = false;
+    const char* corta = nullptr;
+    const char* larga = nullptr;
 };
 TCasoValor casoValor(bool aumento, bool mejora) {
     if (aumento)
-        return mejora ? TCasoValor{cCuentas + 3, true, "Mejora", "Mejora o Disminucion"}
-                      : TCasoValor{cCuentas, true, "Valorizacion", "Valorizacion o Desvalorizacion"};
-    return mejora ? TCasoValor{cCuentas + 9, false, "Disminucion", "Mejora o Disminucion"}
-                  : TCasoValor{cCuentas + 6, false, "Desvalorizacion", "Valorizacion o Desvalorizacion"};
+        return mejora ? TCasoValor{.columna = cCuentas + 3,
+                                   .aumento = true,
+                                   .corta = "Mejora",
+                                   .larga = "Mejora o Disminucion"}
+                      : TCasoValor{.columna = cCuentas,
+                                   .aumento = true,
+                                   .corta = "Valorizacion",
+                                   .larga = "Valorizacion o Desvalorizacion"};
+    return mejora ? TCasoValor{.columna = cCuentas + 9,
+                               .aumento = false,
+                               .corta = "Disminucion",
+                               .larga = "Mejora o Disminucion"}
+                  : TCasoValor{.columna = cCuentas + 6,
+                               .aumento = false,
+                               .corta = "Desvalorizacion",
+                               .larga = "Valorizacion o Desvalorizacion"};
 }
 
 // The accounting ids of one case's accounts (the NIIF one only when asked).
@@ -117,7 +133,7 @@ struct TCuentasValor {
 
 bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
                                                      bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobante(global, transaccion, Valorizacion, transaId);
 
@@ -277,9 +293,9 @@ bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccio
 }
 
 bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("VD"), transaid, asentar, interactivo, true);
+    TAsiento asiento(Estado(), QStringLiteral("VD"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarAumentoDisminucion(transaid, asentar, interactivo))
+        if (ValidarAumentoDisminucion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         if (asentar) {

@@ -349,6 +349,6 @@ bool TComponentes::Eliminar(const QVariant& detransaid) {
 }
 
 bool TGLobalAC::CrearActivosComponentes(db::Transaction& transaccion, const QString& detransaid, bool asentar) const {
-    TComponentes componentes(*GlobalC, transaccion);
+    TComponentes componentes(Estado(), transaccion);
     return asentar ? componentes.Crear(detransaid) : componentes.Eliminar(detransaid);
 }

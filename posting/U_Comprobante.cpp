@@ -213,6 +213,20 @@ QString TComprobante::CuentaContable(const QString& codigo, const QString& noExi
     return pucId;
 }
 
+std::optional<QString> TComprobante::CuentaGrupo(const QVariant& pucIdEmpresa, const TRechazoCuenta& rechazo) {
+    const QString codigo = CodigoEmpresa(pucIdEmpresa);
+    if (codigo.isEmpty()) {
+        rechazo(TFaltaCuenta::SinParametrizar, codigo);
+        return std::nullopt;
+    }
+    const QString pucId = PucIdContable(codigo);
+    if (pucId.isEmpty()) {
+        rechazo(TFaltaCuenta::NoExiste, codigo);
+        return std::nullopt;
+    }
+    return pucId;
+}
+
 QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {
     return pucIdEmpresa.isNull() ? QString() : m_codigos.Valor(pucIdEmpresa.toString());
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class Transaction;
 // which rules give the voucher's third party, whether its lines are consolidated, and whether
 // GVERIFICARCOMPROB nets them.
 struct TDefComprobante {
+    TPorNombre porNombre{};
     QString codComp;
     QString textoFijo;
     TReglasTercero reglasTercero;
@@ -99,6 +101,16 @@ public:
     // The accounting id of a group account's code; empty after the failure `noExiste` + the code and
     // two line breaks when the accounting chart lacks it.
     QString CuentaContable(const QString& codigo, const QString& noExiste);
+    // What keeps a group's account off a voucher line.
+    enum class TFaltaCuenta {
+        SinParametrizar, // the group has no account in that column
+        NoExiste,        // its code is not in the accounting chart
+    };
+    using TRechazoCuenta = std::function<void(TFaltaCuenta falta, const QString& codigo)>;
+    // The one lookup of a group's account for a voucher line: the company chart's id turned into
+    // its code, the code into its id in the accounting chart. Nothing, after `rechazo` was told
+    // what is missing (with the code, empty when the group has none), when either is.
+    std::optional<QString> CuentaGrupo(const QVariant& pucIdEmpresa, const TRechazoCuenta& rechazo);
     // One voucher line.
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                const QString& cenId, double valorNiif = 0);

@@ -580,16 +580,16 @@ bool TCorrida::Terminar(bool escrito) {
     return escrito && !m_global.HayAdvertencias;
 }
 
-bool Generar(const TGLobalAC& ac, db::Transaction& tr, TVariante variante, const QString& prefijo,
+bool Generar(const TGLobalAC& ac, TGlobalC& global, db::Transaction& tr, TVariante variante, const QString& prefijo,
              const QString& numero, const QString& mes) {
-    TCorrida corrida(ac, *GlobalC, tr, variante, prefijo, numero, mes);
+    TCorrida corrida(ac, global, tr, variante, prefijo, numero, mes);
     return corrida.Ejecutar();
 }
 
 } // namespace
 
 TGLobalAC::TCondicionComprobante TGLobalAC::CondicionesComprobanteDepreciacion() const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     global.HayAdvertencias = false;
     if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) != u"S") {
         interaction::service().information(QStringLiteral("Debe configurar la Integracion Contable!!"));
@@ -610,17 +610,17 @@ TGLobalAC::TCondicionComprobante TGLobalAC::CondicionesComprobanteDepreciacion()
 
 bool TGLobalAC::GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo,
                                                const QString& numero, const QString& mes) const {
-    return Generar(*this, transaccion, TVariante::O, prefijo, numero, mes);
+    return Generar(*this, Estado(), transaccion, TVariante::O, prefijo, numero, mes);
 }
 
 bool TGLobalAC::GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
                                                    const QString& numero, const QString& mes) const {
-    return Generar(*this, transaccion, TVariante::P, prefijo, numero, mes);
+    return Generar(*this, Estado(), transaccion, TVariante::P, prefijo, numero, mes);
 }
 
 bool TGLobalAC::GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
                                                   const QString& numero, const QString& mes) const {
-    return Generar(*this, transaccion, TVariante::E, prefijo, numero, mes);
+    return Generar(*this, Estado(), transaccion, TVariante::E, prefijo, numero, mes);
 }
 
 void TGLobalAC::EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor,
@@ -638,7 +638,7 @@ QStringList TGLobalAC::TomarRegistrosPlano() const {
 }
 
 bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& movId) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& conta = global.Datos().BDContable;
     // Accounts without an existing area.
     db::Statement sinArea(
@@ -738,7 +738,7 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
 
 std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
                                                                    const QString& mes) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) != u"S") {
         interaction::service().information(QStringLiteral("Debe configurar la Integracion Contable!!"));
         return std::nullopt;

@@ -15,14 +15,17 @@ const QString Entrada = QStringLiteral("EN");
 // The entry kinds with a voucher: the group column of their credit account and the name the
 // messages give it.
 struct TipoEntrada {
-    const char* tipo;
-    const char* columna;
-    const char* nombre;
+    TPorNombre porNombre{};
+    const char* tipo = nullptr;
+    const char* columna = nullptr;
+    const char* nombre = nullptr;
 };
 const TipoEntrada TiposEntrada[] = {
-    {"DO", "ENTRADADONACR", "Entrada por Donación"},           {"CO", "CTA_INV_COCR", "Entrada por Comodato"},
-    {"RE", "CTA_INV_RECR", "Entrada por Reposición"},          {"IN", "CTA_INV_INDEMCR", "Entrada por Indemnizacion"},
-    {"TI", "CTA_ENTRADATITUCR", "Entrada por Titularizacion"},
+    {.tipo = "DO", .columna = "ENTRADADONACR", .nombre = "Entrada por Donación"},
+    {.tipo = "CO", .columna = "CTA_INV_COCR", .nombre = "Entrada por Comodato"},
+    {.tipo = "RE", .columna = "CTA_INV_RECR", .nombre = "Entrada por Reposición"},
+    {.tipo = "IN", .columna = "CTA_INV_INDEMCR", .nombre = "Entrada por Indemnizacion"},
+    {.tipo = "TI", .columna = "CTA_ENTRADATITUCR", .nombre = "Entrada por Titularizacion"},
 };
 
 const TipoEntrada* tipoEntrada(const QString& tipoSal) {
@@ -42,7 +45,7 @@ enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupo, lInvBo, lCredi
 
 bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                           bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& empresa = global.Datos().BDActual;
     QString tipoSal;
     {
@@ -59,7 +62,7 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         return RemoverComprobante(global, transaccion, Entrada, transaId);
 
     TComprobante comprobante(global, transaccion,
-                             {Entrada, QStringLiteral("Entrada desde Dozaviv Izuvi Numero "), TReglasTercero{}, false},
+                             {.codComp = Entrada, .textoFijo = QStringLiteral("Entrada desde Dozaviv Izuvi Numero ")},
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;

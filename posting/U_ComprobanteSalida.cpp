@@ -178,13 +178,14 @@ bool asentadoEnContabilidad(TGlobalC& global, db::Transaction& tr, const TDocume
 
 // What tells the responsibility voucher and the comodato voucher apart.
 struct TVarianteSiniestro {
+    TPorNombre porNombre{};
     QString textoFijo;
-    bool terceroComprobante; // GAF_TERCOMPROBANTE applies
-    bool lugarPorOrigen;     // the place is the origin service's flag, with no fallback to CTA_INV_BO
-    const char* perdida;     // the loss account of pair 3
+    bool terceroComprobante = false; // GAF_TERCOMPROBANTE applies
+    bool lugarPorOrigen = false;     // the place is the origin service's flag, with no fallback to CTA_INV_BO
+    const char* perdida = nullptr;   // the loss account of pair 3
     QString perdidaDialogo, perdidaLote;
-    const char* ordenDb; // pair 8
-    const char* ordenCr;
+    const char* ordenDb = nullptr; // pair 8
+    const char* ordenCr = nullptr;
     QString ordenDbNoExiste, ordenCrNoExiste;
 };
 
@@ -196,11 +197,12 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
             return false;
         return RemoverComprobante(global, tr, Salida, transaId);
     }
-    TReglasTercero reglas{true, true, v.terceroComprobante};
-    reglas.receptorObligatorio = false;
-    TDefComprobante def{Salida, v.textoFijo, reglas, true};
-    def.entregar = false;
-    def.verificarBalance = true;
+    const TDefComprobante def{.codComp = Salida,
+                              .textoFijo = v.textoFijo,
+                              .reglasTercero = {.comprobante = v.terceroComprobante, .receptorObligatorio = false},
+                              .consolidar = true,
+                              .entregar = false,
+                              .verificarBalance = true};
     TComprobante comprobante(global, tr, def, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
@@ -317,50 +319,58 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
 bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
                                                         bool asentar, bool interactivo) const {
     static const TVarianteSiniestro responsabilidad{
-        QStringLiteral("Salida por responsabilidad desde Dozaviv Izuvi Numero "),
-        true,
-        false,
-        "CTA_SINIESDB",
-        QStringLiteral(" No Existe la Cuenta de Pérdida por Responsabilidad en la Base de Datos Contable "),
-        QStringLiteral(" No Existe la Cuenta de Pérdida por Responsabilidad DB en la Base de Datos Contable "),
-        "CTA_ORDSINIESDB",
-        "CTA_ORDSINIESCR",
-        QStringLiteral("No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable {g} o en la Base de Datos "
-                       "Contable {c}"),
-        QStringLiteral(
+        .textoFijo = QStringLiteral("Salida por responsabilidad desde Dozaviv Izuvi Numero "),
+        .terceroComprobante = true,
+        .lugarPorOrigen = false,
+        .perdida = "CTA_SINIESDB",
+        .perdidaDialogo =
+            QStringLiteral(" No Existe la Cuenta de Pérdida por Responsabilidad en la Base de Datos Contable "),
+        .perdidaLote =
+            QStringLiteral(" No Existe la Cuenta de Pérdida por Responsabilidad DB en la Base de Datos Contable "),
+        .ordenDb = "CTA_ORDSINIESDB",
+        .ordenCr = "CTA_ORDSINIESCR",
+        .ordenDbNoExiste =
+            QStringLiteral("No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable {g} o en la Base de Datos "
+                           "Contable {c}"),
+        .ordenCrNoExiste = QStringLiteral(
             " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "),
     };
-    return comprobanteSiniestro(*GlobalC, transaccion, transaId, asentar, interactivo, responsabilidad);
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, responsabilidad);
 }
 
 bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                  bool interactivo) const {
     static const TVarianteSiniestro comodato{
-        QStringLiteral("Salida por comodato desde Dozaviv Izuvi Numero "),
-        false,
-        true,
-        "CTA_BAJPDB",
-        QStringLiteral(" No Existe la Cuenta de Pérdida por Baja en la Base de Datos Contable "),
-        QStringLiteral(" No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "),
-        "CTA_INV_CO",
-        "CTA_ORDENTCOCR",
-        QStringLiteral("No Existe la Cuenta de Entrega Comodato DB En el Grupo Contable {g} o en la Base de Datos "
-                       "Contable {c}"),
-        QStringLiteral(" No Existe la Cuenta de Entrega Comodato CR En el Grupo Contable o en la Base de Datos "
-                       "Contable "),
+        .textoFijo = QStringLiteral("Salida por comodato desde Dozaviv Izuvi Numero "),
+        .terceroComprobante = false,
+        .lugarPorOrigen = true,
+        .perdida = "CTA_BAJPDB",
+        .perdidaDialogo = QStringLiteral(" No Existe la Cuenta de Pérdida por Baja en la Base de Datos Contable "),
+        .perdidaLote = QStringLiteral(" No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "),
+        .ordenDb = "CTA_INV_CO",
+        .ordenCr = "CTA_ORDENTCOCR",
+        .ordenDbNoExiste =
+            QStringLiteral("No Existe la Cuenta de Entrega Comodato DB En el Grupo Contable {g} o en la Base de Datos "
+                           "Contable {c}"),
+        .ordenCrNoExiste =
+            QStringLiteral(" No Existe la Cuenta de Entrega Comodato CR En el Grupo Contable o en la Base de Datos "
+                           "Contable "),
     };
-    return comprobanteSiniestro(*GlobalC, transaccion, transaId, asentar, interactivo, comodato);
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, comodato);
 }
 
 bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                          bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobante(global, transaccion, Salida, transaId);
     const std::optional<TDocumentoSalida> doc = leerDocumento(global, transaccion, transaId);
     const QString tipo = doc ? doc->tipoSal : QString();
-    TDefComprobante def{Salida, TextoSalida(doc && doc->implementacion), TReglasTercero{true, true, false}, true};
-    def.verificarBalance = true;
+    const TDefComprobante def{.codComp = Salida,
+                              .textoFijo = TextoSalida(doc && doc->implementacion),
+                              .reglasTercero = {.comprobante = false},
+                              .consolidar = true,
+                              .verificarBalance = true};
     TComprobante comprobante(global, transaccion, def, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;

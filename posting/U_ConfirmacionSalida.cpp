@@ -74,7 +74,7 @@ struct TLineaPendiente {
 
 bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
                                                      bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& base = global.Datos().BDActual;
     const QString tipoSal = TipoSalida(global, transaccion, transaId);
     // Transfers have no confirmation voucher.
@@ -83,9 +83,10 @@ bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccio
     if (!asentar)
         return RemoverComprobanteAsentado(global, transaccion, Confirmacion, transaId, interactivo);
 
-    TDefComprobante def{Confirmacion, QStringLiteral("Confirmacion de salida desde Dozaviv Izuvi Numero "),
-                        TReglasTercero{false, false, false}, false};
-    def.netear = false;
+    const TDefComprobante def{.codComp = Confirmacion,
+                              .textoFijo = QStringLiteral("Confirmacion de salida desde Dozaviv Izuvi Numero "),
+                              .reglasTercero = {.servicio = false, .receptor = false, .comprobante = false},
+                              .netear = false};
     TComprobante comprobante(global, transaccion, def, interactivo);
     TCuentasGrupo cuentas(global, transaccion, comprobante);
     const TParTipo* par = ParDelTipo(Pares, tipoSal);
@@ -167,11 +168,11 @@ bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccio
 
 bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(
-        *GlobalC,
+        Estado(),
         TextosConFalla(QStringLiteral("CS"), QStringLiteral("No Se Pudo Asentar La Confirmacion de Sálida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarConfirmacionSalida(transaid, asentar, interactivo))
+        if (ValidarConfirmacionSalida(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         ActualizarCostoTotal(tr, transaid);

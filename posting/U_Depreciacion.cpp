@@ -528,7 +528,7 @@ private:
 } // namespace
 
 bool TGLobalAC::BodegaConfigurada() const {
-    if (!GlobalC->LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty())
+    if (!Estado().LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty())
         return true;
     interaction::Service& ui = interaction::service();
     ui.warning(
@@ -545,7 +545,7 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
         return false;
     if (activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
     if (!opciones.mesLimpio)
@@ -632,7 +632,7 @@ bool TGLobalAC::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, co
 
 bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
                                            QStringList& auditoria) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     const bool soloEnServicio = global.LeeVariable(QStringLiteral("GNCALCULARDEPRE")) == u"S";
     if (!BodegaConfigurada())
         return false;
@@ -690,7 +690,7 @@ bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const Q
 }
 
 bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {
-    db::Transaction transaccion(GlobalC->Datos().BDActual, GlobalC->Transaccion2);
+    db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion2);
     QStringList auditoria;
     if (!CalcularDepreciacionLineal(transaccion, matId, auditoria))
         return false;
@@ -705,18 +705,18 @@ double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString&
     const int activo = matId.toInt();
     const TVidaRemanente remanente =
         RecorrerVidaUtil(filasVida(transaccion, tabla, ano.toInt(), mesTexto(mes.toInt()), activo).value(activo));
-    GlobalC->CambioVidaUtil = remanente.cambio;
+    Estado().CambioVidaUtil = remanente.cambio;
     return remanente.vida;
 }
 
 double TGLobalAC::VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano,
                                     const QString& libro) const {
-    db::Transaction transaccion(GlobalC->Datos().BDActual, db::Isolation::ReadCommitted, true);
+    db::Transaction transaccion(Estado().Datos().BDActual, db::Isolation::ReadCommitted, true);
     const double vida = VidaUtilRemanente(transaccion, matId, mes, ano, libro);
     transaccion.commit();
     return vida;
 }
 
 void TGLobalAC::GrabarAuditoria(const QStringList& textos) const {
-    GlobalC->GrabarLogs(textos);
+    Estado().GrabarLogs(textos);
 }

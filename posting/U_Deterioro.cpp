@@ -18,15 +18,20 @@ const auto importe = ImporteColumna;
 
 // One book of the impairment: its balance table, its purchase value and its limit's texts.
 struct TLibroDeterioro {
-    const char* tabla;
-    const char* valorComp;
-    const char* excede;
-    const char* excedeLote;
+    TPorNombre porNombre{};
+    const char* tabla = nullptr;
+    const char* valorComp = nullptr;
+    const char* excede = nullptr;
+    const char* excedeLote = nullptr;
 };
-const TLibroDeterioro Local{"SALAJUSTES", "VALORCOMP", "El deterioro es mayor al costo neto",
-                            "El valor a deteriorar es mayor al costo neto"};
-const TLibroDeterioro Niif{"SALAJUSTESNIIF", "VALORCOMPNIIF", "El deterioro es mayor al costo neto NIIF",
-                           "El valor a deteriorar es mayor al costo neto NIIF"};
+const TLibroDeterioro Local{.tabla = "SALAJUSTES",
+                            .valorComp = "VALORCOMP",
+                            .excede = "El deterioro es mayor al costo neto",
+                            .excedeLote = "El valor a deteriorar es mayor al costo neto"};
+const TLibroDeterioro Niif{.tabla = "SALAJUSTESNIIF",
+                           .valorComp = "VALORCOMPNIIF",
+                           .excede = "El deterioro es mayor al costo neto NIIF",
+                           .excedeLote = "El valor a deteriorar es mayor al costo neto NIIF"};
 
 // The net cost of the asset's row of the posting month in the book, every null read as 0; the
 // month's own depreciation left out.
@@ -67,7 +72,7 @@ std::optional<TResultadoAsiento> deteriorarLibro(TAsiento& a, const TLibroDeteri
 
 bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                             bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     // Found by kind, prefix, number and IMPORTADO alone, whatever its description says.
     if (!asentar)
         return RemoverComprobante(global, transaccion, Deterioro, transaId);
@@ -135,9 +140,9 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
 }
 
 bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("DE"), transaid, asentar, interactivo, true);
+    TAsiento asiento(Estado(), QStringLiteral("DE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarDeterioro(transaid, asentar, interactivo))
+        if (ValidarDeterioro(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         struct Linea {

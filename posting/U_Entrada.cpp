@@ -42,9 +42,9 @@ struct TOtroDocumento {
                QStringLiteral(" Tiene Movimiento de ") + PalabraTipo(tipo) + QStringLiteral(" Numero ") + numero;
     }
 };
-std::optional<TOtroDocumento> OtroDocumento(const QString& transaid, const QString& condicion,
-                                            const QVariantList& valores = {}) {
-    db::Statement q(GlobalC->Datos().BDActual,
+std::optional<TOtroDocumento> OtroDocumento(const TContextoAsiento& c, const QString& transaid,
+                                            const QString& condicion, const QVariantList& valores = {}) {
+    db::Statement q(c.global.Datos().BDActual,
                     QStringLiteral("SELECT FIRST 1 M.CODIGO, O.TIPOMOV, O.NUMERO FROM DETRANSA D "
                                    "JOIN MATERIAL M ON M.MATID = D.MATID JOIN DETRANSA OD ON OD.MATID = D.MATID "
                                    "JOIN TRANSA O ON O.TRANSAID = OD.TRANSAID WHERE D.TRANSAID = ? AND O.TRANSAID <> ? "
@@ -53,8 +53,8 @@ std::optional<TOtroDocumento> OtroDocumento(const QString& transaid, const QStri
     q.bind(transaid, transaid);
     for (int i = 0; i < valores.size(); ++i)
         q.set(2 + i, valores.at(i));
-    if (db::Transaction* tr = TTransaccionAsiento::Abierta())
-        q.execute(*tr);
+    if (c.transaccion)
+        q.execute(*c.transaccion);
     else
         q.execute();
     std::optional<TOtroDocumento> otro;
@@ -108,18 +108,18 @@ QVariant Uno(db::Attachment& base, db::Transaction& tr, const QString& sql, cons
     return v;
 }
 
-QVariant IdServicio(const QString& codigo) {
+QVariant IdServicio(const TGlobalC& global, const QString& codigo) {
     if (codigo.trimmed().isEmpty())
         return {};
-    return NuloSiVacio(GlobalC->BuscarCampo(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
-                                            QStringLiteral("CODSERVI")));
+    return NuloSiVacio(global.BuscarCampo(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
+                                          QStringLiteral("CODSERVI")));
 }
 
 // The next number of an automatic document, stored in the numbering inside the transaction that
 // writes the document.
-QString NumeroAutomatico(db::Transaction& tr, const QString& documento, const QString& prefijo) {
-    return GlobalC->GrabaConsecutivo(tr, documento, prefijo,
-                                     TGlobalC::SiguienteCodigo(GlobalC->LeeConsecutivo(documento, prefijo)));
+QString NumeroAutomatico(TGlobalC& global, db::Transaction& tr, const QString& documento, const QString& prefijo) {
+    return global.GrabaConsecutivo(tr, documento, prefijo,
+                                   TGlobalC::SiguienteCodigo(global.LeeConsecutivo(documento, prefijo)));
 }
 
 // The voucher applies: the posting spans the accounting database, the entry was not made by a
@@ -168,24 +168,24 @@ TResultadoAsiento RechazarLinea(TAsiento& a, const QString& texto) {
 
 } // namespace
 
-bool TGLobalAC::ReversarSalidasAutomaticas(const QString& transaid, bool asentar) const {
+bool TGLobalAC::ReversarSalidasAutomaticas(const TContextoAsiento& c, const QString& transaid, bool asentar) const {
     interaction::Service& ui = interaction::service();
     if (asentar) {
-        const auto otro = OtroDocumento(transaid, {});
+        const auto otro = OtroDocumento(c, transaid, {});
         if (otro)
             ui.warning(otro->Mensaje(QStringLiteral("Asentar")) + u' ');
         return otro.has_value();
     }
     // A document not made by another one holds an asset of the entry: it must be reversed first.
-    if (const auto otro =
-            OtroDocumento(transaid, QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE F.TRANSAID = "
-                                                   "O.TRANSAID)"))) {
+    if (const auto otro = OtroDocumento(c, transaid,
+                                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE F.TRANSAID = "
+                                                       "O.TRANSAID)"))) {
         ui.warning(otro->Mensaje(QStringLiteral("Reversar")) + u' ');
         return true;
     }
     const QString hija = QStringLiteral(" AND EXISTS (SELECT 1 FROM TRANSASELF F WHERE F.TRANSAID = O.TRANSAID AND "
                                         "F.TRANSAPADREID = ?)");
-    if (const auto salida = OtroDocumento(transaid, hija, {transaid}))
+    if (const auto salida = OtroDocumento(c, transaid, hija, {transaid}))
         return !ui.confirm(salida->Mensaje(QStringLiteral("Reversar")) +
                                QStringLiteral(", se Eliminaran Todas las Salidas Automaticas Relacionadas."),
                            interaction::Button::No);
@@ -193,7 +193,7 @@ bool TGLobalAC::ReversarSalidasAutomaticas(const QString& transaid, bool asentar
 }
 
 bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const QString& transaid) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& empresa = global.Datos().BDActual;
     struct Hija {
         QVariant id;
@@ -267,7 +267,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
                                            bool& fallo, bool interactivo) const {
     if (!asentar)
         return;
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& empresa = global.Datos().BDActual;
     const double umbral = global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble();
     // The cheap movable lines.
@@ -317,7 +317,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     QString numero;
     QVariant exclusion;
     try {
-        numero = NumeroAutomatico(transaccion, QStringLiteral("EX"), codPrefijo);
+        numero = NumeroAutomatico(global, transaccion, QStringLiteral("EX"), codPrefijo);
         db::Statement q(empresa,
                         QStringLiteral("INSERT INTO TRANSA (FECHA, TIPOMOV, CODPREFIJO, NUMERO, ANO, DETALLE, COSTOT, "
                                        "MES, ORIGEN, ENTREGA) VALUES (?, 'EX', ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -349,7 +349,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     progreso.reset();
     // Refused by its own checks it stays pending; not completed otherwise it fails the entry.
     const QString id = exclusion.toString();
-    if (ValidarExclusion(id, true, interactivo))
+    if (ValidarExclusion(TContextoAsiento{global, &transaccion}, id, true, interactivo))
         return;
     if (AsentarExclusion(id, true, interactivo)) {
         fallar(QStringLiteral("Imposible generar Comprobante de Exclusión a Contabilidad: Tipo Comprobante Prefijo "
@@ -362,9 +362,9 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
 }
 
 QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& empresa = global.Datos().BDActual;
-    const QVariant bodega = IdServicio(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
+    const QVariant bodega = IdServicio(global, global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
     // The same rule as a posting's warnings file: a batch run holding it open keeps its lines.
     const bool enLote = !interactivo && global.AdvertenciasAbiertas();
     QVariant prefijo, numeroEntrada, fecha, areadId;
@@ -418,7 +418,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         QVariant salida;
         try {
             db::Transaction tr(empresa, global.Transaccion);
-            numero = NumeroAutomatico(tr, QStringLiteral("SA"), codPrefijo);
+            numero = NumeroAutomatico(global, tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())
                 recibe = NuloSiVacio(
@@ -493,21 +493,21 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
 }
 
 bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     TAsiento asiento(global, QStringLiteral("EN"), transaid, asentar, interactivo, true);
     const TResultadoAsiento resultado = asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
         const QString id = a.Transaid();
         db::Transaction& tr = a.Transaccion();
-        const QVariant bodega = IdServicio(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
+        const QVariant bodega = IdServicio(global, global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         // Every check before anything is changed.
-        if (ReversarSalidasAutomaticas(id, asentar)) // other documents holding its assets
+        if (ReversarSalidasAutomaticas(a.Contexto(), id, asentar)) // other documents holding its assets
             return TResultadoAsiento::Rechazado;
         // On reversal the chain's one check, the posted automatic exits, is the question just
         // answered: they are reversed inside this transaction.
-        if (asentar && ValidarEntrada(id, asentar, interactivo))
+        if (asentar && ValidarEntrada(a.Contexto(), id, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;
@@ -619,7 +619,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             }
             a.MovimientosImputacion(*this);
         } else {
-            const QVariant sistema = IdServicio(QStringLiteral("00"));
+            const QVariant sistema = IdServicio(global, QStringLiteral("00"));
             db::Statement material(
                 a.Empresa(),
                 QStringLiteral(

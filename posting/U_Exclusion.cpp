@@ -72,13 +72,14 @@ ColumnaLinea columnaInventario(const db::Statement& q) {
 
 bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                             bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobante(global, transaccion, Exclusion, transaId);
 
     TComprobante comprobante(global, transaccion,
-                             {Exclusion, QStringLiteral("Exclusion de Articulo desde Dozaviv Izuvi Numero "),
-                              TReglasTercero{false, false, true}, false},
+                             {.codComp = Exclusion,
+                              .textoFijo = QStringLiteral("Exclusion de Articulo desde Dozaviv Izuvi Numero "),
+                              .reglasTercero = {.servicio = false, .receptor = false}},
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
@@ -109,18 +110,14 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
         const QString grupo = texto(lineas, cGrupo);
         // A group account: its code in the company chart, then its id in the accounting chart.
         const auto cuenta = [&](int columna, const QString& faltaParametro, const QString& noExiste,
-                                bool finConSaltos = true) -> std::optional<QString> {
-            const QString codigo = comprobante.CodigoEmpresa(lineas.value(columna));
-            if (codigo.isEmpty()) {
-                comprobante.Fallo(faltaParametro + grupo);
-                return std::nullopt;
-            }
-            const QString pucId = comprobante.PucIdContable(codigo);
-            if (pucId.isEmpty()) {
-                comprobante.Fallo(noExiste + codigo + (finConSaltos ? QStringLiteral("\n\n") : QString()));
-                return std::nullopt;
-            }
-            return pucId;
+                                bool finConSaltos = true) {
+            return comprobante.CuentaGrupo(
+                lineas.value(columna), [&](TComprobante::TFaltaCuenta falta, const QString& codigo) {
+                    if (falta == TComprobante::TFaltaCuenta::SinParametrizar)
+                        comprobante.Fallo(faltaParametro + grupo);
+                    else
+                        comprobante.Fallo(noExiste + codigo + (finConSaltos ? QStringLiteral("\n\n") : QString()));
+                });
         };
         const ColumnaLinea columnaInv = columnaInventario(lineas);
         if (comprobante.CodigoEmpresa(lineas.value(columnaInv)).isEmpty())
@@ -209,9 +206,9 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
 }
 
 bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("EX"), transaid, asentar, interactivo, true);
+    TAsiento asiento(Estado(), QStringLiteral("EX"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarExclusion(transaid, asentar, interactivo))
+        if (ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         const auto lineas = [&](const QString& sql, const QVariantList& valores) {

@@ -5,7 +5,7 @@
 #include "posting/U_Imputacion.h"
 
 bool TGLobalAC::ConfiguracionCompleta() const {
-    const TGlobalC& global = *GlobalC;
+    const TGlobalC& global = Estado();
     interaction::Service& ui = interaction::service();
     if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S" && !global.ContaConectada) {
         ui.warning(QStringLiteral("Debe acceder al Menu Archivo/Configuracion/Generales y configurar la integracion "
@@ -28,19 +28,19 @@ bool TGLobalAC::ConfiguracionCompleta() const {
 
 bool TGLobalAC::RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
                                                 const QString& accion) const {
-    TImputacion(transaccion, *GlobalC).Recalcular(transaid, accion);
+    TImputacion(transaccion, Estado()).Recalcular(transaid, accion);
     return true;
 }
 
 void TGLobalAC::SaldoInicialImputacion(db::Transaction& transaccion) const {
-    TImputacion(transaccion, *GlobalC).SaldoInicial();
+    TImputacion(transaccion, Estado()).SaldoInicial();
 }
 
 void TGLobalAC::ImputarAumentosLeasingComodato(db::Transaction& transaccion) const {
-    TImputacion(transaccion, *GlobalC).AumentosLeasingComodato();
+    TImputacion(transaccion, Estado()).AumentosLeasingComodato();
 }
 
 void TGLobalAC::ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid,
                                        const QString& accion) const {
-    TImputacion(transaccion, *GlobalC).Reclasificacion(transaid.trimmed(), accion);
+    TImputacion(transaccion, Estado()).Reclasificacion(transaid.trimmed(), accion);
 }

@@ -21,6 +21,7 @@ namespace db {
 class Transaction;
 }
 class TAsiento;
+struct TContextoAsiento;
 enum class TResultadoAsiento;
 
 // An asset of a month's depreciation and its exclusion flag.
@@ -57,6 +58,10 @@ public:
 
     // Reads the state module's settings; see TMotorContable.
     bool ConfiguracionCompleta() const override;
+
+    // The session's context: the state module and the posting transaction open on it, if any. The
+    // members that take no context read in it and hand it on to the steps they call.
+    TContextoAsiento Contexto() const;
 
     // The print-header state of the run (posting/U_EncabezadoImpresion).
     TEncabezadoImpresion Encabezado;
@@ -266,7 +271,7 @@ public:
     // with a line for one of its assets refuses. Reversal: such a document not made by another one
     // refuses; when a posted automatic exit of the entry shares an asset, the user is asked whether
     // they may all be removed. True when refused, after its box. Reads only.
-    bool ReversarSalidasAutomaticas(const QString& transaid, bool asentar) const;
+    bool ReversarSalidasAutomaticas(const TContextoAsiento& contexto, const QString& transaid, bool asentar) const;
     // Reverses (with AsentarSalida joining the caller's posting) and deletes the automatic exits of
     // the entry inside the caller's transaction, highest number first, stepping back the numbering
     // "SA" while they are its last numbers; the audit rows are written after the commit. True when
@@ -325,7 +330,8 @@ public:
     // ("Asentar" or "Reversar") and its message naming the asset, in an error box when `mostrar`
     // is true and as a line of the warnings file otherwise, after closing the progress window;
     // true then (refused), false when every asset passes. They read the document, its assets
-    // and their balance rows of the posting month and working year, and write nothing.
+    // and their balance rows of the posting month and working year, and write nothing; these
+    // members read in the session's context (see Contexto).
     bool VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const;
@@ -353,7 +359,37 @@ public:
 
     // The validation chains of the document kinds: their checks in fixed order with the action
     // word of `asentar`, stopping at the first that refuses; true when the document is refused.
-    // The messages are boxes whatever `interactivo` says.
+    // The messages are boxes whatever `interactivo` says. The first form reads in the context
+    // given (a posting's, so that the chain sees what it has written so far), the second in the
+    // session's.
+    bool ValidarEntrada(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                        bool interactivo) const;
+    bool ValidarSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarAvaluo(const TContextoAsiento& contexto, const QString& transaid, bool asentar, bool interactivo) const;
+    bool ValidarConfirmacionSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                   bool interactivo) const;
+    bool ValidarReactivacionSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                   bool interactivo) const;
+    bool ValidarExclusion(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                          bool interactivo) const;
+    bool ValidarTraslado(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                         bool interactivo) const;
+    bool ValidarTrasladoBodegas(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                bool interactivo) const;
+    bool ValidarCambioResponsable(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                  bool interactivo) const;
+    bool ValidarReclasificacion(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                bool interactivo) const;
+    bool ValidarAumentoDisminucion(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                   bool interactivo) const;
+    bool ValidarDeterioro(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                          bool interactivo) const;
+    bool ValidarCambioUbicacion(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                bool interactivo) const;
+    bool ValidarReintegro(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                          bool interactivo) const;
+    bool ValidarCambioEstimacion(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
+                                 bool interactivo) const;
     bool ValidarEntrada(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarSalida(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarAvaluo(const QString& transaid, bool asentar, bool interactivo) const;
@@ -483,10 +519,6 @@ public:
 private:
     bool AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const;
     TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
-    using TVerificacion = bool (TGLobalAC::*)(const QString&, const QString&, bool) const;
-    // Runs the checks in order (a null one is skipped) with the action word.
-    bool Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,
-                std::initializer_list<TVerificacion> reversando) const;
     // The detail records of the export file the running voucher writes.
     mutable QStringList m_registrosPlano;
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,

@@ -79,16 +79,15 @@ QString faltaPerdida(const QString& tipoSal, bool interactivo) {
 
 bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
                                                      bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobanteAsentado(global, transaccion, Reactivacion, transaId, interactivo);
     db::Attachment& base = global.Datos().BDActual;
     const QString tipoSal = TipoSalida(global, transaccion, transaId);
-    TReglasTercero reglas{false, true, false};
-    reglas.receptorObligatorio = false;
-    TDefComprobante def{Reactivacion, QStringLiteral("Reactivacion de salida desde Dozaviv Izuvi Numero "), reglas,
-                        false};
-    def.netear = false;
+    TDefComprobante def{.codComp = Reactivacion,
+                        .textoFijo = QStringLiteral("Reactivacion de salida desde Dozaviv Izuvi Numero "),
+                        .reglasTercero = {.servicio = false, .comprobante = false, .receptorObligatorio = false},
+                        .netear = false};
     TComprobante comprobante(global, transaccion, def, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
@@ -223,11 +222,11 @@ bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccio
 
 bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
     TAsiento asiento(
-        *GlobalC,
+        Estado(),
         TextosConFalla(QStringLiteral("RB"), QStringLiteral("No Se Pudo Asentar La Reactivacion de Salida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReactivacionSalida(transaid, asentar, interactivo))
+        if (ValidarReactivacionSalida(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         interaction::Service& ui = interaction::service();

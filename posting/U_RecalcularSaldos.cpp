@@ -33,20 +33,18 @@ struct TMes {
     QString mes;
     QDate primerDia;
     QDate siguiente; // first day of the next month
+    // Government entities keep no increases, decreases or accumulated values in the second book.
+    bool segundoLibro = true;
 };
 
-TMes mesDeTrabajo(const QString& ano) {
+TMes mesDeTrabajo(const TGlobalC& global, const QString& ano) {
     TMes m;
     m.ano = ano.toInt();
-    m.mes = GlobalC->PeriodoActual();
+    m.mes = global.PeriodoActual();
+    m.segundoLibro = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O";
     m.primerDia = TLib::PrimerDiaMes(m.mes.toInt(), m.ano);
     m.siguiente = m.primerDia.addMonths(1);
     return m;
-}
-
-// Government entities keep no increases, decreases or accumulated values in the second book.
-bool conSegundoLibro() {
-    return GlobalC->LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) != u"O";
 }
 
 // A balance row's update that the database refuses ends the operation with the asset's code and
@@ -181,7 +179,7 @@ qint64 escribirMovimientos(db::Transaction& transaccion, int matId, const TMes& 
                valoresLocal.mid(0, columnasLocal), matId, mes, codigo);
     QStringList columnas;
     QList<double> valores;
-    if (conSegundoLibro()) {
+    if (mes.segundoLibro) {
         columnas << QStringLiteral("AUMENTO") << QStringLiteral("DISMINUCION");
         valores << m.aumentoNiif << m.disminucionNiif;
     }
@@ -284,7 +282,7 @@ private:
 
 void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId,
                                             const QString& ano) const {
-    const TMes mes = mesDeTrabajo(ano);
+    const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     const TFilaLocal fila = filaLocal(transaccion, activo, mes);
     if (fila.enVenta)
@@ -295,25 +293,25 @@ void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const 
 
 void TGLobalAC::RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId,
                                              const QString& ano) const {
-    const TMes mes = mesDeTrabajo(ano);
+    const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     const QString codigo = filaLocal(transaccion, activo, mes).codigo;
     const qint64 segundoLibro =
         escribirMovimientos(transaccion, activo, mes, movimientosActivo(transaccion, activo, mes), codigo, false);
     // A second book without the month's row cannot take its movements; the warnings file says so.
-    if (conSegundoLibro() && segundoLibro == 0)
-        GlobalC->EscribirAdvertencia(QStringLiteral("Material codigo: ") + codigo + QStringLiteral(" no tiene saldo ") +
+    if (mes.segundoLibro && segundoLibro == 0)
+        Estado().EscribirAdvertencia(QStringLiteral("Material codigo: ") + codigo + QStringLiteral(" no tiene saldo ") +
                                      NombreNIIF + QStringLiteral(" en el periodo"));
 }
 
 void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId,
                                            const QString& ano) const {
-    const TMes mes = mesDeTrabajo(ano);
+    const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     if (filaLocal(transaccion, activo, mes).enVenta)
         return;
     TAcumulados(transaccion, false, mes).recalcular(activo, false);
-    if (conSegundoLibro())
+    if (mes.segundoLibro)
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
 }
 
@@ -343,12 +341,12 @@ QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, 
 }
 
 void TGLobalAC::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {
-    const TMes mes = mesDeTrabajo(GlobalC->AnoTrabajo);
+    const TMes mes = mesDeTrabajo(Estado(), Estado().AnoTrabajo);
     std::optional<int> activo;
     if (matId.trimmed() != u"0")
         activo = matId.toInt();
     TAcumulados(transaccion, false, mes).recalcular(activo, true);
-    if (conSegundoLibro())
+    if (mes.segundoLibro)
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
 }
 
@@ -371,7 +369,7 @@ void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor) {
     global.HayAdvertencias = false;
     try {
         db::Transaction transaccion(global.Datos().BDActual, global.Transaccion2);
-        const TMes mes = mesDeTrabajo(global.AnoTrabajo);
+        const TMes mes = mesDeTrabajo(global, global.AnoTrabajo);
         std::vector<std::pair<int, TMovimientosMes>> activos = movimientosMes(transaccion, mes, std::nullopt);
         std::erase_if(activos, [](const auto& a) { return !a.second.hayMovimiento(); });
         {

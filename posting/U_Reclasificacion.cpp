@@ -45,9 +45,11 @@ QString sinServicio(const QString& codigo) {
 // (the lines take their asset's where GINCTERMOVCONTA says so).
 TDefComprobante definicion(const TGlobalC& global, const QString& obs, const QString& prefijo, const QString& numero,
                            bool entregar, bool netear) {
-    TDefComprobante def{Codigo, obs, TReglasTercero{false, false, true, false}, false};
-    def.entregar = entregar;
-    def.netear = netear;
+    TDefComprobante def{.codComp = Codigo,
+                        .textoFijo = obs,
+                        .reglasTercero = {.servicio = false, .receptor = false, .receptorObligatorio = false},
+                        .entregar = entregar,
+                        .netear = netear};
     def.verificarBalance = true;
     def.prefijoNumero = PrefijoNumero;
     def.obsSinNumero = true;
@@ -182,19 +184,18 @@ std::optional<QString> cuentaVenta(TGlobalC& global, TComprobante& comprobante, 
         advertir(global, linea);
         if (comprobante.Interactivo())
             interaction::service().warning(caja);
-        return std::nullopt;
     };
-    const QString codigo = comprobante.CodigoEmpresa(grupo.Cuenta(columna) == 0 ? QVariant() : grupo.Cuenta(columna));
-    if (codigo.isEmpty()) {
-        const QString linea = faltante + QStringLiteral(" en el grupo contable ") + grupo.codigo;
-        return avisar(linea + u' ', linea);
-    }
-    const QString pucId = comprobante.PucIdContable(codigo);
-    if (pucId.isEmpty()) {
-        const QString linea = QStringLiteral("La Cuenta ") + codigo + QStringLiteral(" No Existe En Oficial ");
-        return avisar(linea, linea);
-    }
-    return pucId;
+    return comprobante.CuentaGrupo(
+        grupo.Cuenta(columna) == 0 ? QVariant() : grupo.Cuenta(columna),
+        [&](TComprobante::TFaltaCuenta falta, const QString& codigo) {
+            if (falta == TComprobante::TFaltaCuenta::SinParametrizar) {
+                const QString linea = faltante + QStringLiteral(" en el grupo contable ") + grupo.codigo;
+                avisar(linea + u' ', linea);
+            } else {
+                const QString linea = QStringLiteral("La Cuenta ") + codigo + QStringLiteral(" No Existe En Oficial ");
+                avisar(linea, linea);
+            }
+        });
 }
 
 QString deLaCuenta(const char* nombre) {
@@ -255,7 +256,7 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
 } // namespace
 
 TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
-    const TGlobalC& global = *GlobalC;
+    const TGlobalC& global = Estado();
     // The balance rows of the asset's purchase value in the working month, of every year; the
     // opening rows and the closing rows "13" left out, the card's opening values added.
     db::Statement q(global.Datos().BDActual,
@@ -284,7 +285,7 @@ TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant
 
 bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
                                                         bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
     const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
@@ -380,7 +381,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
 
 bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
                                                        bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
                             const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
                             TTerceroLinea& tercero) {
@@ -447,7 +448,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
 
 bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
                                                           bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
                             const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
                             TTerceroLinea& tercero) {
@@ -490,11 +491,11 @@ const char* const ColumnasVenta =
 } // namespace
 
 bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     QStringList auditoria;
     TAsiento asiento(global, QStringLiteral("CG"), transaid, asentar, interactivo, true);
     const bool noCompletado = NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReclasificacion(transaid, asentar, interactivo))
+        if (ValidarReclasificacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         // The warnings file; a batch run keeps writing into the file its process holds open.
         if ((interactivo || !global.AdvertenciasAbiertas()) && !a.AbrirAdvertencias())

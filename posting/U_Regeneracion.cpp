@@ -157,7 +157,8 @@ std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor) {
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaVenta);
                  if (tiposal == u"RE")
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaResponsabilidad);
-                 if (tiposal == u"CO" && GlobalC->LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S")
+                 if (tiposal == u"CO" &&
+                     motor.Contexto().global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S")
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaComodato);
                  return Constructor(motor, &TGLobalAC::GenerarComprobanteSalida);
              }),

@@ -15,6 +15,13 @@
 // balances, centre and third-party keys, parent accounts). The writer (U_Comprobante) and the
 // posting service (U_AsentarComprobante) read and write the rows around them.
 
+// The leading member of a voucher definition. Only a definition filled by field name leaves it to
+// its default: one filled by position does not compile, so that a field added to a definition
+// can never shift the values of the fillers written before it.
+struct TPorNombre {
+    explicit TPorNombre() = default;
+};
+
 // The voucher's month: the document's month, the opening month "00" written as "01".
 QString PeriodoComprobante(const QString& mes);
 
@@ -36,6 +43,7 @@ QString NroDocumentoComprobante(const QString& prefijo, const QString& numero);
 //   what is still empty becomes 1.
 // Each lookup gives the accounting TERID or an empty text; `porNitONitTri` looks at both numbers.
 struct TReglasTercero {
+    TPorNombre porNombre{};
     bool servicio = true;    // rule 1 applies to the builder
     bool receptor = true;    // rule 2 applies (builders whose lines carry the asset's responsible say no)
     bool comprobante = true; // rule 3 applies

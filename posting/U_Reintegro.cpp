@@ -200,7 +200,7 @@ const char* const LineasComprobante =
 
 bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                             bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
         global.HayAdvertencias = true;
         return true;
@@ -208,10 +208,10 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
     if (!asentar)
         return RemoverComprobante(global, transaccion, Reintegro, transaId);
 
-    TReglasTercero reglas{false, true, true, true};
-    reglas.receptorNitTri = true;
     TComprobante comprobante(global, transaccion,
-                             {Reintegro, QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "), reglas, false},
+                             {.codComp = Reintegro,
+                              .textoFijo = QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "),
+                              .reglasTercero = {.servicio = false, .receptorNitTri = true}},
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
@@ -252,14 +252,10 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
                 return comprobante.Fallo(QString::fromUtf8(r.falta) + grupo);
 
         // A group account's id in the accounting chart; nothing after its message when not there.
-        const auto cuenta = [&](ColumnaVoucher columna, const QString& noExiste) -> std::optional<QString> {
-            const QString codigo = comprobante.CodigoEmpresa(lineas.value(columna));
-            const QString pucId = comprobante.PucIdContable(codigo);
-            if (pucId.isEmpty()) {
-                comprobante.Fallo(noExiste + codigo);
-                return std::nullopt;
-            }
-            return pucId;
+        const auto cuenta = [&](ColumnaVoucher columna, const QString& noExiste) {
+            return comprobante.CuentaGrupo(
+                lineas.value(columna),
+                [&](TComprobante::TFaltaCuenta, const QString& codigo) { comprobante.Fallo(noExiste + codigo); });
         };
         const QString leasingNoExiste =
             QStringLiteral("No Existe la Cuenta de Inventario en Servicio Leasing en la Base de Datos Contable ");
@@ -366,11 +362,11 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
 }
 
 bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(*GlobalC, QStringLiteral("RE"), transaid, asentar, interactivo, true);
+    TAsiento asiento(Estado(), QStringLiteral("RE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
-        if (ValidarReintegro(transaid, asentar, interactivo))
+        if (ValidarReintegro(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         const QVariant recibe = a.Encabezado(QStringLiteral("RECIBE"));

@@ -13,11 +13,11 @@
 
 bool TGLobalAC::FechaFueraDePeriodo(const QString& fecha) const {
     const QDate f = TLib::FechaDeTexto(fecha);
-    return f.year() != GlobalC->AnoTrabajo.toInt() || f.month() != GlobalC->PeriodoActual().toInt();
+    return f.year() != Estado().AnoTrabajo.toInt() || f.month() != Estado().PeriodoActual().toInt();
 }
 
 double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) const {
-    db::Transaction transaccion(GlobalC->Datos().BDActual, GlobalC->Transaccion, true);
+    db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion, true);
     return CostoNetoActivo(transaccion, mes, matid);
 }
 
@@ -25,9 +25,9 @@ namespace {
 
 // The net book value of the assets `activos` picks (a source of MATERIAL M with one marker, bound
 // first), one row each with the asset's id last; `fila` gets each id and value.
-void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString& activos, const QVariant& valor,
-                 const std::function<void(int, double)>& fila) {
-    const int ano = GlobalC->AnoTrabajo.toInt();
+void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QString& mes, const QString& activos,
+                 const QVariant& valor, const std::function<void(int, double)>& fila) {
+    const int ano = global.AnoTrabajo.toInt();
     const int m = mes.toInt();
     if (m < 1 || m > 12)
         throw std::invalid_argument(QString(QStringLiteral("Mes no válido: ") + mes).toStdString());
@@ -47,7 +47,7 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
                                              "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
                                              "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
                                              "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
-    q.bind(valor, ano, GlobalC->MesTrabajo, limite.year(), limite.year(),
+    q.bind(valor, ano, global.MesTrabajo, limite.year(), limite.year(),
            QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')));
     q.execute(transaccion);
     while (q.next()) {
@@ -64,7 +64,7 @@ void CostosNetos(db::Transaction& transaccion, const QString& mes, const QString
 
 double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid,
+    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid,
                 [&](int, double neto) { valor = neto; });
     return valor;
 }
@@ -73,7 +73,7 @@ std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& tran
                                                            const QString& transaid) const {
     std::map<int, double> valores;
     CostosNetos(
-        transaccion, mes,
+        Estado(), transaccion, mes,
         QStringLiteral(
             "(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
         transaid, [&](int matid, double neto) { valores[matid] = neto; });
@@ -81,7 +81,7 @@ std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& tran
 }
 
 void TGLobalAC::ActualizarCostoTotal(const QString& transaid) const {
-    db::Transaction transaccion(GlobalC->Datos().BDActual, GlobalC->Transaccion);
+    db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion);
     ActualizarCostoTotal(transaccion, transaid);
     transaccion.commit();
 }

@@ -43,7 +43,7 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         return RemoverComprobante(global, tr, Salida, transaId);
     const QString textoFijo = venta ? QStringLiteral("Salida para la Venta desde Dozaviv Izuvi Numero ")
                                     : QStringLiteral("Salida en servicio desde Dozaviv Izuvi Numero ");
-    TComprobante comprobante(global, tr, {Salida, textoFijo, TReglasTercero{}, true}, interactivo);
+    TComprobante comprobante(global, tr, {.codComp = Salida, .textoFijo = textoFijo, .consolidar = true}, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     // The voucher's period is the month of the document's date.
@@ -161,16 +161,16 @@ struct TAsignaciones {
 
 bool TGLobalAC::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const {
-    return comprobanteTraslado(*GlobalC, transaccion, transaId, asentar, interactivo, true);
+    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, true);
 }
 
 bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                  bool interactivo) const {
-    return comprobanteTraslado(*GlobalC, transaccion, transaId, asentar, interactivo, false);
+    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, false);
 }
 
 bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     TDatosC& datos = global.Datos();
     // The posting spans the accounting database when the integration is on: without it nothing is
     // written.
@@ -207,7 +207,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             q.set(i, valores.at(i));
         q.execute(tr);
     };
-    if (ValidarSalida(transaid, asentar, a.Interactivo()))
+    if (ValidarSalida(a.Contexto(), transaid, asentar, a.Interactivo()))
         return TResultadoAsiento::Rechazado;
     if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
         return TResultadoAsiento::Rechazado;

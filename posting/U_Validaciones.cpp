@@ -24,12 +24,12 @@ const QString kSalidasBaja = QStringLiteral("('BJ', 'HU', 'PE', 'TR', 'DO', 'RE'
 
 // The first row of a check's statement (its first column the asset's code), or nothing; inside a
 // posting, as its transaction sees the data.
-std::optional<QVariantList> PrimeraFila(const QString& sql, const QVariantList& valores) {
-    db::Statement q(GlobalC->Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
+std::optional<QVariantList> PrimeraFila(const TContextoAsiento& c, const QString& sql, const QVariantList& valores) {
+    db::Statement q(c.global.Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
-    if (db::Transaction* tr = TTransaccionAsiento::Abierta())
-        q.execute(*tr);
+    if (c.transaccion)
+        q.execute(*c.transaccion);
     else
         q.execute();
     std::optional<QVariantList> fila;
@@ -48,33 +48,33 @@ QString Texto(const QVariant& v) {
 }
 
 // A column of the document's header, read as the checks read.
-QString Encabezado(const QString& transaid, const char* columna) {
+QString Encabezado(const TContextoAsiento& c, const QString& transaid, const char* columna) {
     const auto fila =
-        PrimeraFila(QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"), {transaid});
+        PrimeraFila(c, QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"), {transaid});
     return fila ? Texto(fila->at(0)) : QString();
 }
 
 // A refusal: the progress window closed, the message in an error box or the warnings file.
-bool Rehusar(const QString& texto, bool mostrar) {
+bool Rehusar(const TContextoAsiento& c, const QString& texto, bool mostrar) {
     interaction::Service& ui = interaction::service();
     ui.hideProgress();
     if (mostrar)
         ui.error(texto);
     else
-        GlobalC->EscribirAdvertencia(texto);
+        c.global.EscribirAdvertencia(texto);
     return true;
 }
 
 // A check over the document's lines: the statement after SELECT, its values after the
 // document's own markers, and the message made from the first offending row.
-bool Verificar(const QString& sql, const QVariantList& valores, bool mostrar,
+bool Verificar(const TContextoAsiento& c, const QString& sql, const QVariantList& valores, bool mostrar,
                const std::function<QString(const QVariantList&)>& mensaje) {
-    const std::optional<QVariantList> fila = PrimeraFila(sql, valores);
-    return fila && Rehusar(mensaje(*fila), mostrar);
+    const std::optional<QVariantList> fila = PrimeraFila(c, sql, valores);
+    return fila && Rehusar(c, mensaje(*fila), mostrar);
 }
 
-QVariantList ValoresSaldo(const QString& transaid) {
-    return {GlobalC->PeriodoActual(), GlobalC->AnoTrabajo.toInt(), transaid};
+QVariantList ValoresSaldo(const TContextoAsiento& c, const QString& transaid) {
+    return {c.global.PeriodoActual(), c.global.AnoTrabajo.toInt(), transaid};
 }
 
 // Names the checks show.
@@ -125,9 +125,10 @@ QString NombreSalidaTenencia(const QString& tiposal) {
 
 // The other posted documents carrying an asset of this one, compared by date: the asset, the
 // other document's kind and number.
-bool MovimientoOtro(const QString& transaid, const QString& accion, bool mostrar, const QString& condicion,
-                    const QString& cola, const QVariantList& valores = {}) {
-    return Verificar(QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
+bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
+                    const QString& condicion, const QString& cola, const QVariantList& valores = {}) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
                          QStringLiteral("AND O.TIPOMOV <> 'AV' AND ") + condicion,
                      QVariantList{transaid} + valores, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
@@ -137,39 +138,42 @@ bool MovimientoOtro(const QString& transaid, const QString& accion, bool mostrar
 }
 
 // A check on the balance row's attribute `condicion`, the message built around the asset's code.
-bool EnSaldo(const QString& transaid, bool mostrar, const QString& condicion, const QString& antes,
-             const QString& despues) {
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND ") + condicion,
-                     ValoresSaldo(transaid), mostrar,
+bool EnSaldo(const TContextoAsiento& c, const QString& transaid, bool mostrar, const QString& condicion,
+             const QString& antes, const QString& despues) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND ") + condicion,
+                     ValoresSaldo(c, transaid), mostrar,
                      [&](const QVariantList& f) -> QString { return antes + Texto(f[0]) + despues; });
 }
 
 // A comparison of the balance row with a header value: a header without it is refused.
-bool ConEncabezado(const QString& transaid, const QString& accion, bool mostrar, const char* columnaEncabezado,
-                   const char* columnaSaldo, const QString& falta, const QString& despues) {
-    const QString valor = Encabezado(transaid, columnaEncabezado);
+bool ConEncabezado(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
+                   const char* columnaEncabezado, const char* columnaSaldo, const QString& falta,
+                   const QString& despues) {
+    const QString valor = Encabezado(c, transaid, columnaEncabezado);
     if (valor.isEmpty())
-        return Rehusar(QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Documento no tiene ") + falta,
+        return Rehusar(c,
+                       QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Documento no tiene ") + falta,
                        mostrar);
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND S.") +
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND S.") +
                          QLatin1String(columnaSaldo) + QStringLiteral(" <> ?"),
-                     ValoresSaldo(transaid) << valor, mostrar, [&](const QVariantList& f) -> QString {
+                     ValoresSaldo(c, transaid) << valor, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
                                 Texto(f[0]) + despues;
                      });
 }
 
-bool Omitida(const char* clave) {
-    return GlobalC->LeeVariable(QString::fromLatin1(clave)) == u"S";
+bool Omitida(const TContextoAsiento& c, const char* clave) {
+    return c.global.LeeVariable(QString::fromLatin1(clave)) == u"S";
 }
 
-} // namespace
-
-bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
-    const int ano = GlobalC->AnoTrabajo.toInt();
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
+bool FechaCreacion(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    const int ano = c.global.AnoTrabajo.toInt();
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND (M.ANOINI > ? OR (M.ANOINI = ? AND CAST(M.MESINI AS INTEGER) > ?))"),
-                     {transaid, ano, ano, GlobalC->PeriodoActual().toInt()}, mostrar,
+                     {transaid, ano, ano, c.global.PeriodoActual().toInt()}, mostrar,
                      [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion +
                                 QStringLiteral(", la Fecha de Creacion del Material: ") + Texto(f[0]) +
@@ -177,8 +181,9 @@ bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& a
                      });
 }
 
-bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
+bool EnAlmacen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND M.DELSISTEMA = 'S' AND (T.TIPOMOV <> 'SA' OR T.TIPOSAL = 'ES')"),
                      {transaid}, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
@@ -186,8 +191,9 @@ bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accio
                      });
 }
 
-bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
+bool ConfirmacionSalida(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND COALESCE(M.CONFIRMABAJA, 'N') = 'S'"),
                      {transaid}, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
@@ -195,16 +201,16 @@ bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QStri
                      });
 }
 
-bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return MovimientoOtro(transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"),
+bool MovimientoPosterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"),
                           QStringLiteral(" Posterior a la Fecha "));
 }
 
-bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
-    if (Omitida("GASENMOVMISMAFECHA"))
+bool MovimientoMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    if (Omitida(c, "GASENMOVMISMAFECHA"))
         return false;
     // The automatic exclusion and exits of an entry are dated as their entry: that entry does not count.
-    return MovimientoOtro(transaid, accion, mostrar,
+    return MovimientoOtro(c, transaid, accion, mostrar,
                           QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
                                          "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
                                          "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
@@ -212,8 +218,9 @@ bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QSt
                           QStringLiteral(" Con la Misma Fecha "), {QStringLiteral("entrada número:")});
 }
 
-bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO, O.TIPOSAL, O.NUMERO") + kLineas + kOtros + kDelDocumento +
+bool CambioGrupoPeriodo(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO, O.TIPOSAL, O.NUMERO") + kLineas + kOtros + kDelDocumento +
                          QStringLiteral("AND O.TIPOMOV = 'CG' AND EXTRACT(YEAR FROM O.FECHA) = EXTRACT(YEAR FROM "
                                         "T.FECHA) AND EXTRACT(MONTH FROM O.FECHA) = EXTRACT(MONTH FROM T.FECHA)"),
                      {transaid}, mostrar, [&](const QVariantList& f) -> QString {
@@ -225,9 +232,10 @@ bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QStri
                      });
 }
 
-bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
+bool SalidaAnterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
     // Only a posted reactivation on or after the asset's last disposing exit lets it move again.
     return Verificar(
+        c,
         QStringLiteral("M.CODIGO, O.TIPOSAL, O.NUMERO") + kLineas + kOtros + kDelDocumento +
             QStringLiteral("AND O.TIPOMOV = 'SA' AND O.TIPOSAL IN ") + kSalidasBaja +
             QStringLiteral(" AND O.FECHA <= T.FECHA AND NOT EXISTS (SELECT 1 FROM DETRANSA RD JOIN TRANSA R ON "
@@ -243,8 +251,9 @@ bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& 
         });
 }
 
-bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros +
+bool MovimientoHijos(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros +
                          QStringLiteral("JOIN TRANSASELF H ON H.TRANSAID = O.TRANSAID AND H.TRANSAPADREID = "
                                         "T.TRANSAID") +
                          kDelDocumento,
@@ -260,8 +269,9 @@ bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString&
                      });
 }
 
-bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
+bool EntradaAnterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND NOT EXISTS (SELECT 1 FROM DETRANSA ED JOIN TRANSA E ON E.TRANSAID = "
                                         "ED.TRANSAID WHERE ED.MATID = D.MATID AND E.TRANSAID <> T.TRANSAID AND "
                                         "E.TIPOMOV = 'EN' AND E.FECHASENTAD IS NOT NULL AND E.FECHA <= T.FECHA)"),
@@ -271,13 +281,14 @@ bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString&
                      });
 }
 
-bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
+bool BienVenta(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
     const QString material = QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ");
-    if (EnSaldo(transaid, mostrar,
+    if (EnSaldo(c, transaid, mostrar,
                 QStringLiteral("COALESCE(T.TIPOSAL, '') <> 'PV' AND COALESCE(S.BIEN_VTA, 'N') = 'S'"), material,
                 QStringLiteral(" es Bien para la Venta")))
         return true;
-    if (Verificar(QStringLiteral("SV.CODSERVI, SV.NOMSERVI") + kLineas +
+    if (Verificar(c,
+                  QStringLiteral("SV.CODSERVI, SV.NOMSERVI") + kLineas +
                       QStringLiteral("LEFT JOIN SERVICIO SV ON SV.SERVICIOID = T.DESTINO") + kDelDocumento +
                       QStringLiteral("AND T.TIPOSAL = 'PV' AND COALESCE(SV.BODEGA, 'N') <> 'S'"),
                   {transaid}, mostrar, [&](const QVariantList& f) -> QString {
@@ -285,13 +296,13 @@ bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accio
                              Texto(f[0]) + QStringLiteral(" - ") + Texto(f[1]) + QStringLiteral(" no es bodega");
                   }))
         return true;
-    return EnSaldo(transaid, mostrar, QStringLiteral("T.TIPOSAL = 'PV' AND COALESCE(S.BIEN_VTA, 'N') <> 'S'"), material,
-                   QStringLiteral(" NO es Bien para la Venta"));
+    return EnSaldo(c, transaid, mostrar, QStringLiteral("T.TIPOSAL = 'PV' AND COALESCE(S.BIEN_VTA, 'N') <> 'S'"),
+                   material, QStringLiteral(" NO es Bien para la Venta"));
 }
 
-bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
+bool OrigenBodega(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
     return EnSaldo(
-        transaid, mostrar,
+        c, transaid, mostrar,
         QStringLiteral("T.TIPOMOV = 'SA' AND T.TIPOSAL = 'ES' AND (COALESCE((SELECT A.BODEGA FROM SERVICIO A "
                        "WHERE A.SERVICIOID = S.SERVICIOID), 'N') <> 'S' OR COALESCE((SELECT B.BODEGA FROM "
                        "SERVICIO B WHERE B.SERVICIOID = T.DESTINO), 'N') = 'S')"),
@@ -299,34 +310,35 @@ bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& ac
         QStringLiteral(" se encuentre en el Servicio Origen Bodega y el destino sea diferente de bodega"));
 }
 
-bool TGLobalAC::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EnSaldo(transaid, mostrar,
+bool EnBodega(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return EnSaldo(c, transaid, mostrar,
                    QStringLiteral("T.TIPOMOV = 'RE' AND COALESCE((SELECT A.BODEGA FROM SERVICIO A WHERE A.SERVICIOID "
                                   "= S.SERVICIOID), 'N') = 'S'"),
                    QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
                    QStringLiteral(" se encuentra en el Servicio Bodega"));
 }
 
-bool TGLobalAC::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return ConEncabezado(transaid, accion, mostrar, "ORIGEN", "SERVICIOID",
+bool ServicioOrigen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return ConEncabezado(c, transaid, accion, mostrar, "ORIGEN", "SERVICIOID",
                          QStringLiteral("Servicio Origen Seleccionado"),
                          QStringLiteral(" No se Encuentra en el Servicio Origen Seleccionado "));
 }
 
-bool TGLobalAC::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
-    return ConEncabezado(transaid, accion, mostrar, "RECIBE", "RESPONSABLE",
+bool Responsable(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return ConEncabezado(c, transaid, accion, mostrar, "RECIBE", "RESPONSABLE",
                          QStringLiteral("Responsable Recibe Seleccionado"),
                          QStringLiteral(" No esta Asignado al Responsable Recibe Seleccionado "));
 }
 
-bool TGLobalAC::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return ConEncabezado(transaid, accion, mostrar, "ORIGENGC", "GCMATID",
+bool GrupoOrigen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return ConEncabezado(c, transaid, accion, mostrar, "ORIGENGC", "GCMATID",
                          QStringLiteral("Grupo Contable Origen Seleccionado"),
                          QStringLiteral(" No se Encuentra en el Grupo Contable Origen Seleccionado "));
 }
 
-bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO, M.FECEXCLUSION") + kLineas + kDelDocumento +
+bool FechaExclusion(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO, M.FECEXCLUSION") + kLineas + kDelDocumento +
                          QStringLiteral("AND M.FECEXCLUSION IS NOT NULL"),
                      {transaid}, mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material ") +
@@ -335,24 +347,25 @@ bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& 
                      });
 }
 
-bool TGLobalAC::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EnSaldo(transaid, mostrar, QStringLiteral("S.LEASING = 'RC'"),
+bool RecibidoComodato(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return EnSaldo(c, transaid, mostrar, QStringLiteral("S.LEASING = 'RC'"),
                    QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
                    QStringLiteral(" fue recibido en comodato"));
 }
 
-bool TGLobalAC::VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EnSaldo(transaid, mostrar, QStringLiteral("S.LEASING IN ('EC', 'C')"),
+bool EntregadoComodato(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return EnSaldo(c, transaid, mostrar, QStringLiteral("S.LEASING IN ('EC', 'C')"),
                    QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
                    QStringLiteral(" fue entregado en comodato"));
 }
 
-bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Verificar(QStringLiteral("M.CODIGO, S.LEASING, T.TIPOSAL") + kLineas + kSaldo + kDelDocumento +
+bool LeasingComodatoSalida(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+    return Verificar(c,
+                     QStringLiteral("M.CODIGO, S.LEASING, T.TIPOSAL") + kLineas + kSaldo + kDelDocumento +
                          QStringLiteral("AND T.TIPOMOV = 'SA' AND ((T.TIPOSAL = 'ES' AND S.LEASING IN ('EL', 'EC', "
                                         "'L', 'C')) OR (T.TIPOSAL IN ('LS', 'CO') AND TRIM(COALESCE(S.LEASING, '')) "
                                         "<> ''))"),
-                     ValoresSaldo(transaid), mostrar, [&](const QVariantList& f) -> QString {
+                     ValoresSaldo(c, transaid), mostrar, [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", El Material ") +
                                 Texto(f[0]) + QStringLiteral(" fue ") + NombreTenencia(Texto(f[1])) +
                                 QStringLiteral(", no esta permitido hacerle salida a ") +
@@ -360,140 +373,267 @@ bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QS
                      });
 }
 
-bool TGLobalAC::Cadena(const QString& transaid, bool asentar, std::initializer_list<TVerificacion> asentando,
-                       std::initializer_list<TVerificacion> reversando) const {
+using TVerificacion = bool (*)(const TContextoAsiento&, const QString&, const QString&, bool);
+
+// Runs the checks in order (a null one is skipped) with the action word.
+bool Cadena(const TContextoAsiento& c, const QString& transaid, bool asentar,
+            std::initializer_list<TVerificacion> asentando, std::initializer_list<TVerificacion> reversando) {
     const QString accion = asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar");
     for (TVerificacion v : asentar ? asentando : reversando)
-        if (v && (this->*v)(transaid, accion, true))
+        if (v && v(c, transaid, accion, true))
             return true;
     return false;
 }
 
-namespace {
-using A = TGLobalAC;
 // The checks some chains skip: the delivered-in-loan check of the transfers between services
 // and the changes of responsible (GASENTSCOMOD "S"), the confirmation check of the reversals of
 // exits and appraisals recorded at the system's implementation.
-auto EntregadoSalvoComodato() {
-    return Omitida("GASENTSCOMOD") ? nullptr : &A::VerificarEntregadoComodato;
+TVerificacion EntregadoSalvoComodato(const TContextoAsiento& c) {
+    return Omitida(c, "GASENTSCOMOD") ? nullptr : &EntregadoComodato;
 }
-auto ConfirmacionSalvoImplementacion(const QString& transaid) {
-    const QString implementacion = Encabezado(transaid, "IMPLEMENTACION");
-    return implementacion == u"S" ? nullptr : &A::VerificarConfirmacionSalida;
+TVerificacion ConfirmacionSalvoImplementacion(const TContextoAsiento& c, const QString& transaid) {
+    const QString implementacion = Encabezado(c, transaid, "IMPLEMENTACION");
+    return implementacion == u"S" ? nullptr : &ConfirmacionSalida;
 }
+
 } // namespace
 
-bool TGLobalAC::ValidarEntrada(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar, {&A::VerificarFechaCreacion, &A::VerificarMovimientoHijos},
-                  {&A::VerificarMovimientoHijos});
+TContextoAsiento TGLobalAC::Contexto() const {
+    return TContextoAsiento::DeSesion(Estado());
 }
 
-bool TGLobalAC::ValidarSalida(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   &A::VerificarOrigenBodega, &A::VerificarLeasingComodatoSalida, &A::VerificarConfirmacionSalida,
-                   &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(t)});
+bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
+    return FechaCreacion(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarAvaluo(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarConfirmacionSalida},
-                  {&A::VerificarMovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(t)});
+bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
+    return EnAlmacen(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarConfirmacionSalida(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarResponsable,
-                   &A::VerificarConfirmacionSalida, &A::VerificarRecibidoComodato},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const {
+    return ConfirmacionSalida(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarReactivacionSalida(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarConfirmacionSalida,
-                   &A::VerificarRecibidoComodato, &A::VerificarEntregadoComodato},
-                  {&A::VerificarMovimientoPosterior, &A::VerificarConfirmacionSalida});
+bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const {
+    return MovimientoPosterior(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarExclusion(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarFechaExclusion, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   &A::VerificarServicioOrigen, &A::VerificarRecibidoComodato, &A::VerificarEntregadoComodato,
-                   &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
+    return MovimientoMismaFecha(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarTraslado(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   &A::VerificarServicioOrigen, EntregadoSalvoComodato(), &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {
+    return CambioGrupoPeriodo(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarTrasladoBodegas(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   &A::VerificarServicioOrigen, &A::VerificarEntregadoComodato, &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
+    return SalidaAnterior(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarCambioResponsable(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   EntregadoSalvoComodato()},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
+    return MovimientoHijos(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarReclasificacion(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarMovimientoPosterior, &A::VerificarMovimientoMismaFecha,
-                   &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior, &A::VerificarGrupoOrigen,
-                   &A::VerificarEntregadoComodato, &A::VerificarCambioGrupoPeriodo},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
+    return EntradaAnterior(Contexto(), transaid, accion, mostrar);
 }
 
-bool TGLobalAC::ValidarAumentoDisminucion(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarMovimientoPosterior, &A::VerificarMovimientoMismaFecha,
-                   &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior, &A::VerificarEntregadoComodato,
-                   &A::VerificarFechaExclusion, &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
+    return BienVenta(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
+    return OrigenBodega(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
+    return EnBodega(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
+    return ServicioOrigen(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
+    return Responsable(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
+    return GrupoOrigen(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
+    return FechaExclusion(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
+    return RecibidoComodato(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
+    return EntregadoComodato(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const {
+    return LeasingComodatoSalida(Contexto(), transaid, accion, mostrar);
+}
+
+bool TGLobalAC::ValidarEntrada(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarEntrada(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarSalida(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarSalida(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarAvaluo(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarAvaluo(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarConfirmacionSalida(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarConfirmacionSalida(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarReactivacionSalida(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarReactivacionSalida(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarExclusion(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarExclusion(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarTraslado(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarTraslado(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarTrasladoBodegas(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarTrasladoBodegas(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarCambioResponsable(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarCambioResponsable(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarReclasificacion(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarReclasificacion(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarAumentoDisminucion(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarAumentoDisminucion(Contexto(), t, asentar, interactivo);
 }
 
 bool TGLobalAC::ValidarDeterioro(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarDeterioro(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarCambioUbicacion(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarCambioUbicacion(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarReintegro(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarReintegro(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarCambioEstimacion(const QString& t, bool asentar, bool interactivo) const {
+    return ValidarCambioEstimacion(Contexto(), t, asentar, interactivo);
+}
+
+bool TGLobalAC::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar, {&FechaCreacion, &MovimientoHijos}, {&MovimientoHijos});
+}
+
+bool TGLobalAC::ValidarSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
+                  {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
+}
+
+bool TGLobalAC::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &ConfirmacionSalida},
+                  {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
+}
+
+bool TGLobalAC::ValidarConfirmacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &Responsable, &ConfirmacionSalida, &RecibidoComodato},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarReactivacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &ConfirmacionSalida, &RecibidoComodato, &EntregadoComodato},
+                  {&MovimientoPosterior, &ConfirmacionSalida});
+}
+
+bool TGLobalAC::ValidarExclusion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &FechaExclusion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarTraslado(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarTrasladoBodegas(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &ServicioOrigen, &EntregadoComodato, &BienVenta},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarCambioResponsable(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, EntregadoSalvoComodato(c)},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarReclasificacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &GrupoOrigen, &EntregadoComodato, &CambioGrupoPeriodo},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarAumentoDisminucion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &EntregadoComodato, &FechaExclusion, &BienVenta},
+                  {&MovimientoPosterior});
+}
+
+bool TGLobalAC::ValidarDeterioro(const TContextoAsiento& c, const QString& t, bool asentar, bool interactivo) const {
     // The same checks as an increase or decrease.
-    return ValidarAumentoDisminucion(t, asentar, interactivo);
+    return ValidarAumentoDisminucion(c, t, asentar, interactivo);
 }
 
-bool TGLobalAC::ValidarCambioUbicacion(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarMovimientoPosterior, &A::VerificarMovimientoMismaFecha,
-                   &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior, &A::VerificarEntregadoComodato,
-                   &A::VerificarFechaExclusion},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::ValidarCambioUbicacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &EntregadoComodato, &FechaExclusion},
+                  {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarReintegro(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarEnBodega,
-                   &A::VerificarMovimientoPosterior, &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior,
-                   &A::VerificarSalidaAnterior, &A::VerificarBienVenta},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::ValidarReintegro(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &BienVenta},
+                  {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarCambioEstimacion(const QString& t, bool asentar, bool) const {
-    return Cadena(t, asentar,
-                  {&A::VerificarFechaCreacion, &A::VerificarEnAlmacen, &A::VerificarMovimientoPosterior,
-                   &A::VerificarMovimientoMismaFecha, &A::VerificarEntradaAnterior, &A::VerificarSalidaAnterior,
-                   &A::VerificarEntregadoComodato},
-                  {&A::VerificarMovimientoPosterior});
+bool TGLobalAC::ValidarCambioEstimacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                   &SalidaAnterior, &EntregadoComodato},
+                  {&MovimientoPosterior});
 }

@@ -9,7 +9,7 @@
 #include "posting/U_SeleccionDepreciacion.h"
 
 bool TGLobalAC::VerificarDepreciacionCalculada() const {
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     interaction::Service& ui = interaction::service();
     if (global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty()) {
         ui.warning(QStringLiteral("Debe Parametrizar Un Servicio/Bodega En Configuración-Generales"));

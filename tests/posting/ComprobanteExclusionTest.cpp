@@ -281,7 +281,8 @@ TEST_F(ComprobanteExclusionTest, AWriterKeepsItsOwnHeaderWhileAnotherUserWritesO
     db::Attachment conta2(m_datos.BDContable.location(), m_datos.Credenciales());
     conta2.open();
     db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
-    TComprobante comprobante(m_global, tr, {QStringLiteral("EX"), QStringLiteral("Exclusion "), {}, false}, true);
+    TComprobante comprobante(m_global, tr, {.codComp = QStringLiteral("EX"), .textoFijo = QStringLiteral("Exclusion ")},
+                             true);
     ASSERT_TRUE(comprobante.Abrir(QString::number(Documento)));
     {
         // Another user's voucher, written and committed after this header and before its lines.

@@ -8,8 +8,8 @@ class ComprobanteTest : public ExclusionPrueba {
 protected:
     // Opens the exclusion's voucher, writes one line and closes it; the voucher's third party, or
     // empty when refused.
-    QString escribir(const TDefComprobante& definicion = {
-                         QStringLiteral("EN"), QStringLiteral("Entrada "), {}, false}) {
+    QString escribir(const TDefComprobante& definicion = {.codComp = QStringLiteral("EN"),
+                                                          .textoFijo = QStringLiteral("Entrada ")}) {
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
         TComprobante c(m_global, tr, definicion, true);
         if (!c.Abrir(QString::number(Documento)))
@@ -61,7 +61,9 @@ TEST_F(ComprobanteTest, ConsolidationLeavesOneLinePerOrdinaryAccountAndNettingTh
     variable("GAGRUPARMOVSAL", "S");
     const auto escribirConsolidado = [&] {
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
-        TComprobante c(m_global, tr, {QStringLiteral("SC"), QStringLiteral("Salida "), {}, true}, true);
+        TComprobante c(m_global, tr,
+                       {.codComp = QStringLiteral("SC"), .textoFijo = QStringLiteral("Salida "), .consolidar = true},
+                       true);
         ASSERT_TRUE(c.Abrir(QString::number(Documento)));
         const QString inv = c.PucIdContable(QStringLiteral("1635.01"));
         const QString exc = c.PucIdContable(QStringLiteral("5805.01"));

@@ -52,8 +52,8 @@ TEST(ReglasComprobanteTest, TheVoucherThirdPartyIsGivenByTheFirstRuleThatApplies
         {"voucher setting by tax-office number", {}, {"", false, "800", "T1"}, "9", false},
         {"voucher setting matching nobody gives 1", {}, {"", false, "800", "555"}, "1", false},
         {"nothing set gives 1", {}, {"", false, "", ""}, "1", false},
-        {"builder without the receiver rule", {true, false, true}, {"", true, "777", "900"}, "6", false},
-        {"builder without the service rule", {false, true, true}, {"900", false, "", ""}, "1", false},
+        {"builder without the receiver rule", {.receptor = false}, {"", true, "777", "900"}, "6", false},
+        {"builder without the service rule", {.servicio = false}, {"900", false, "", ""}, "1", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
