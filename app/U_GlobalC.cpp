@@ -87,47 +87,66 @@ QString TGlobalC::SiguienteConsecutivo(const QString& documento, const QString& 
     return SiguienteCodigo(actual);
 }
 
-QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
-                                   const QString& numero) const {
+namespace {
+
+// The counter row of a series read and locked in the transaction: whether it exists and its value. A
+// user who saved a document of the same kind a moment ago holds the row: wait for him, then read
+// what he stored.
+std::pair<bool, QString> LeerConsecutivoBloqueado(db::Transaction& transaccion, const QString& documento,
+                                                  const QString& prefijo) {
     db::Attachment& base = transaccion.attachment();
     db::Statement leer(base, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND "
                                             "CODPREFIJO = ? WITH LOCK"));
     leer.bind(documento, prefijo);
-    // A user who saved a document of the same kind a moment ago holds the row: wait for him,
-    // then read what he stored.
-    bool existe = false;
-    QString guardado;
     QElapsedTimer espera;
     espera.start();
     for (int intento = 0;; ++intento) {
         try {
             leer.execute(transaccion);
-            existe = leer.next();
-            guardado = existe ? leer.asString(0) : QString();
+            const bool existe = leer.next();
+            const QString guardado = existe ? leer.asString(0) : QString();
             leer.close();
-            break;
+            return {existe, guardado};
         } catch (const db::Error& e) {
             // A bounded wait that ran out is not waited again.
             if (!e.isUpdateConflict() || db::pastLockWait(espera.elapsed()) || intento >= 20)
                 throw;
         }
     }
+}
+
+void EscribirConsecutivo(db::Transaction& transaccion, bool existe, const QString& documento, const QString& prefijo,
+                         const QString& numero) {
+    db::Attachment& base = transaccion.attachment();
+    db::Statement grabar(base, existe ? QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = ? AND "
+                                                       "CODPREFIJO = ?")
+                                      : QStringLiteral("INSERT INTO CONSECUTIVO (CONSECUTIVO, DOCUMENTO, CODPREFIJO) "
+                                                       "VALUES (?, ?, ?)"));
+    grabar.bind(numero, documento, prefijo);
+    grabar.execute(transaccion);
+}
+
+} // namespace
+
+QString TGlobalC::GrabaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                                   const QString& numero) const {
+    const auto [existe, guardado] = LeerConsecutivoBloqueado(transaccion, documento, prefijo);
     QString usado = numero;
     if (existe) {
         const QString siguiente = SiguienteCodigo(guardado);
         if (!guardado.trimmed().isEmpty() && NumeroCodigo(siguiente) > NumeroCodigo(numero))
             usado = siguiente;
-        db::Statement grabar(base, QStringLiteral("UPDATE CONSECUTIVO SET CONSECUTIVO = ? WHERE DOCUMENTO = ? AND "
-                                                  "CODPREFIJO = ?"));
-        grabar.bind(usado, documento, prefijo);
-        grabar.execute(transaccion);
-    } else {
-        db::Statement grabar(base, QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) "
-                                                  "VALUES (?, ?, ?)"));
-        grabar.bind(documento, prefijo, usado);
-        grabar.execute(transaccion);
     }
+    EscribirConsecutivo(transaccion, existe, documento, prefijo, usado);
     return usado;
+}
+
+void TGlobalC::ElevaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                                const QString& numero) const {
+    const auto [existe, guardado] = LeerConsecutivoBloqueado(transaccion, documento, prefijo);
+    if (existe && NumeroCodigo(numero.trimmed()) <= NumeroCodigo(guardado.trimmed()))
+        return;
+    EscribirConsecutivo(transaccion, existe, documento, prefijo, numero.trimmed());
 }
 
 QString TGlobalC::LeeConsecutivo(const QString& documento, const QString& prefijo) const {
