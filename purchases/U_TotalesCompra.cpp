@@ -111,9 +111,9 @@ TTotalesCompra CalcularTotalesCompra(const TLecturaTotales& l, const TTasasCompr
                                      bool redondearUnidad) {
     const QString d = DecimalesRetencion(redondearUnidad);
     TTotalesCompra t;
-    t.base = R2(l.base + l.baseValor);
-    t.ico = R2(l.ico + l.icoValor);
-    t.iva = R2(l.iva + l.ivaValor);
+    t.base = R2(l.base);
+    t.ico = R2(l.ico);
+    t.iva = R2(l.iva);
     const double bruto = t.base + t.iva + t.ico;
     t.rfte = TLib::Redondear(d, tasas.retFte / 100 * t.base);
     t.riva = TLib::Redondear(d, t.iva * tasas.retIva / 100);
@@ -141,8 +141,16 @@ TLecturaTotales LeerTotalesCompra(db::Transaction& tr, const QVariant& kardexId,
     const int id = kardexId.toInt();
     TLecturaTotales l;
     {
-        db::Statement q(base, QStringLiteral("SELECT k.FECASENTAD, k.FORMAPAGO, k.CODCOMP, t.REGSIMPLIF FROM KARDEX k "
-                                             "LEFT JOIN TERCEROS t ON t.TERID = k.CLIENTE WHERE k.KARDEXID = ?"));
+        // The header with its payment forms by kind and its concepts whose concept exists.
+        db::Statement q(
+            base, QStringLiteral("SELECT k.FECASENTAD, k.FORMAPAGO, k.CODCOMP, t.REGSIMPLIF, "
+                                 "(SELECT SUM(CASE WHEN f.TIPO = '2' THEN df.VALOR END) FROM DEKARDEXFP df JOIN "
+                                 "FORMAPAGO f ON f.FORMAPAGOID = df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), "
+                                 "(SELECT SUM(CASE WHEN f.TIPO <> '2' THEN df.VALOR END) FROM DEKARDEXFP df JOIN "
+                                 "FORMAPAGO f ON f.FORMAPAGOID = df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), "
+                                 "(SELECT SUM(d.VALORDTO) FROM DEKARDEXDTO d JOIN CONCEPTO c ON c.CONCID = d.CONCID "
+                                 "WHERE d.KARDEXID = k.KARDEXID) "
+                                 "FROM KARDEX k LEFT JOIN TERCEROS t ON t.TERID = k.CLIENTE WHERE k.KARDEXID = ?"));
         q.bind(id);
         q.execute(tr);
         if (!q.next()) {
@@ -152,47 +160,23 @@ TLecturaTotales LeerTotalesCompra(db::Transaction& tr, const QVariant& kardexId,
         l.asentada = !q.isNull(0);
         l.formaPago = q.asString(1);
         l.simplificado = q.asString(2).trimmed() == u"FC" && q.asString(3).trimmed() == u"S";
+        l.pagosCredito = q.asDouble(4);
+        l.pagosContado = q.asDouble(5);
+        l.conceptos = pedido ? 0 : q.asDouble(6);
     }
     if (l.asentada)
         return l;
-    {
-        db::Statement q(base, QStringLiteral("SELECT SUM((PRECIOBASE + COALESCE(DAJUSTEBASE, 0)) * CANLISTA), "
-                                             "SUM(PRECIOIVA * CANLISTA), SUM(PRECIOICO * CANLISTA), "
-                                             "SUM(CASE WHEN CANLISTA = 0 AND PRECIOLISTA = 0 THEN PRECIOBASE + "
-                                             "COALESCE(DAJUSTEBASE, 0) END), "
-                                             "SUM(CASE WHEN CANLISTA = 0 AND PRECIOLISTA = 0 THEN PRECIOIVA END), "
-                                             "SUM(CASE WHEN CANLISTA = 0 AND PRECIOLISTA = 0 THEN PRECIOICO END) "
-                                             "FROM DEKARDEX WHERE KARDEXID = ?"));
-        q.bind(id);
-        q.execute(tr);
-        if (q.next()) {
-            l.base = q.asDouble(0);
-            l.iva = q.asDouble(1);
-            l.ico = q.asDouble(2);
-            l.baseValor = q.asDouble(3);
-            l.ivaValor = q.asDouble(4);
-            l.icoValor = q.asDouble(5);
-        }
-    }
-    {
-        db::Statement q(base,
-                        QStringLiteral("SELECT SUM(CASE WHEN f.TIPO = '2' THEN df.VALOR END), "
-                                       "SUM(CASE WHEN f.TIPO <> '2' THEN df.VALOR END) FROM DEKARDEXFP df "
-                                       "JOIN FORMAPAGO f ON f.FORMAPAGOID = df.FORMAPAGOID WHERE df.KARDEXID = ?"));
-        q.bind(id);
-        q.execute(tr);
-        if (q.next()) {
-            l.pagosCredito = q.asDouble(0);
-            l.pagosContado = q.asDouble(1);
-        }
-    }
-    if (!pedido) {
-        db::Statement q(base, QStringLiteral("SELECT SUM(d.VALORDTO) FROM DEKARDEXDTO d JOIN CONCEPTO c ON "
-                                             "c.CONCID = d.CONCID WHERE d.KARDEXID = ?"));
-        q.bind(id);
-        q.execute(tr);
-        if (q.next())
-            l.conceptos = q.asDouble(0);
+    // A value-only line (no quantity, no list price) counts its unit amounts once.
+    db::Statement q(base,
+                    QStringLiteral("SELECT SUM(BASE * M), SUM(IVA * M), SUM(ICO * M) FROM (SELECT PRECIOBASE + "
+                                   "COALESCE(DAJUSTEBASE, 0) BASE, PRECIOIVA IVA, PRECIOICO ICO, IIF(CANLISTA = 0 "
+                                   "AND PRECIOLISTA = 0, 1, CANLISTA) M FROM DEKARDEX WHERE KARDEXID = ?)"));
+    q.bind(id);
+    q.execute(tr);
+    if (q.next()) {
+        l.base = q.asDouble(0);
+        l.iva = q.asDouble(1);
+        l.ico = q.asDouble(2);
     }
     return l;
 }

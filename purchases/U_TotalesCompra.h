@@ -41,10 +41,9 @@ struct TLecturaTotales {
     bool asentada = false;
     QString formaPago;
     bool simplificado = false; // an invoice whose supplier is of the simplified regime
-    // Sums of the lines: base (with each line's adjustment), VAT and consumption tax by quantity over
-    // every line, and the same of the value-only lines once more.
+    // Sums of the lines: base (with each line's adjustment), VAT and consumption tax by quantity, a
+    // value-only line (no quantity and no list price) counted once.
     double base = 0, iva = 0, ico = 0;
-    double baseValor = 0, ivaValor = 0, icoValor = 0;
     // Payment forms of credit type ("2") and of every other type.
     double pagosCredito = 0, pagosContado = 0;
     // Concept values whose concept exists (invoices only).
