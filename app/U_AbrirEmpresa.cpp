@@ -238,9 +238,10 @@ bool VerificarVersion(TGlobalC& global) {
 }
 
 void ActualizarTablasActivos(TGlobalC& global) {
-    // The structure this patch starts from: older ones differ in more than the asset tables.
-    const QString anterior = QStringLiteral("20261215");
-    if (global.LeeVariable(QStringLiteral("VERSION")) != anterior)
+    // The structures this patch starts from: older ones differ in more than the asset tables. The
+    // purchase document tables of the later one are brought up by ActualizarTablasCompras.
+    const QString guardada = global.LeeVariable(QStringLiteral("VERSION"));
+    if (guardada != u"20261215" && guardada != u"20261216")
         return;
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
@@ -351,7 +352,10 @@ void AgregarFilaSistema(db::Attachment& base, const TFilaSistemaCompras& f) {
 void ActualizarTablasCompras(TGlobalC& global) {
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
-                              {QStringLiteral("SUCURSAL")});
+                              {QStringLiteral("SUCURSAL"), QStringLiteral("KARDEX"), QStringLiteral("KARDEXSELF"),
+                               QStringLiteral("DEKARDEX"), QStringLiteral("DEKARDEXSELF"), QStringLiteral("DEKARDEXFP"),
+                               QStringLiteral("DEKARDEXDTO"), QStringLiteral("DEKARDEXACT"),
+                               QStringLiteral("DEKARDEXACTCOMP")});
         for (const TFilaSistemaCompras& fila : kFilasSistemaCompras)
             AgregarFilaSistema(global.Datos().BDActual, fila);
     } catch (const db::Error&) {

@@ -49,7 +49,7 @@ void ReconectarEmpresa(TGlobalC& global, const TEmpresaActual& empresa);
 // True when the company's structure version (VERSION) is the program tables file's, or the file
 // has no version line; the file's version is stored when the company has none.
 bool VerificarVersion(TGlobalC& global);
-// Brings the asset tables of a company of the structure before this one up to it (their columns,
+// Brings the asset tables of a company of the two structures before this one up to it (their columns,
 // the months' indexes and the cascading deletes of the rows that belong to an asset), makes the
 // movement summary by account it lacked, and then stores this structure's version. Run before the
 // version check; a change refused for now (the tables in use by another connection) is tried
@@ -65,9 +65,10 @@ void AgregarCodigosUnicos(TGlobalC& global);
 // (a table in use by another connection) is tried again at the next opening.
 void ActualizarTablasDocumentos(TGlobalC& global);
 // The purchase tables of an older company brought up to the program's structure (the branches
-// table made when missing), and the system rows "00" of the article lines, VAT and consumption-tax
-// rates and purchase articles given the id 1 where no row holds it (an empty code box of an
-// article stores 1); a refusal is tried again at the next opening.
+// table made when missing; the purchase documents' columns, and the deletions that carry a
+// document's companion, line, payment, concept, coded-asset and component rows), and the system rows "00" of the
+// article lines, VAT and consumption-tax rates and purchase articles given the id 1 where no row holds it (an empty
+// code box of an article stores 1); a refusal is tried again at the next opening.
 void ActualizarTablasCompras(TGlobalC& global);
 // Creates ADMIN with every operation right when the company has no such user.
 void CrearUsuarioAdmin(TGlobalC& global);

@@ -133,6 +133,14 @@ QString TGlobalC::EscribeConsecutivo(db::Transaction& transaccion, const QString
     return usado;
 }
 
+void TGlobalC::ElevaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                                const QString& numero) const {
+    EscribeConsecutivo(transaccion, documento, prefijo, [&](const std::optional<QString>& guardado) {
+        return guardado && NumeroCodigo(numero.trimmed()) <= NumeroCodigo(guardado->trimmed()) ? QString()
+                                                                                               : numero.trimmed();
+    });
+}
+
 QString TGlobalC::LeeConsecutivo(const QString& documento, const QString& prefijo) const {
     db::Statement q(m_datos.BDActual, QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND "
                                                      "CODPREFIJO = ?"));

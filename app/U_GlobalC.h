@@ -170,6 +170,11 @@ public:
     using TValorConsecutivo = std::function<QString(const std::optional<QString>& guardado)>;
     QString EscribeConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
                                const TValorConsecutivo& valor) const;
+    // Inside the transaction that saves a document whose typed number is kept: locks the counter
+    // and moves it to the number only when the number's trailing digits are numerically beyond the
+    // stored ones (a missing counter starts at the number); a lower or equal number leaves it.
+    void ElevaConsecutivo(db::Transaction& transaccion, const QString& documento, const QString& prefijo,
+                          const QString& numero) const;
     QString LeeConsecutivo(const QString& documento, const QString& prefijo) const;
     static QString SiguienteCodigo(const QString& codigo) { return TLib::SiguienteCodigo(codigo); }
     static QString SiguienteCodigoLargo(const QString& codigo) { return TLib::SiguienteCodigoLargo(codigo); }

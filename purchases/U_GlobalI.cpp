@@ -2,6 +2,7 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
@@ -43,4 +44,15 @@ QString TGlobalI::BuscarArticuloCompra(db::Attachment& base, const QString& codi
             return encontrado;
     }
     return {};
+}
+
+bool TGlobalI::CompraAsentada() const {
+    if (!m_compras || !m_compras->isActive() || m_compras->isEmpty())
+        return false;
+    const QVariant id = m_compras->value(u"KARDEXID");
+    if (id.isNull())
+        return false;
+    return !m_compras->attachment()
+                .scalar(QStringLiteral("SELECT FECASENTAD FROM KARDEX WHERE KARDEXID = ?"), {id.toInt()})
+                .isNull();
 }

@@ -8,6 +8,9 @@
 
 class TGlobalC;
 
+namespace data {
+class ClientDataSet;
+}
 namespace db {
 class Attachment;
 }
@@ -33,4 +36,13 @@ public:
     // else of the one whose barcode is the text left-padded with "0" to 13 characters; empty when
     // none is or the text is empty.
     static QString BuscarArticuloCompra(db::Attachment& base, const QString& codigo);
+
+    // The purchase header dataset of the data module, handed to the engine once it exists.
+    void AsignarCompras(const data::ClientDataSet* compras) noexcept { m_compras = compras; }
+    // Whether the purchase current in that dataset is posted: its FECASENTAD as the database holds
+    // it, read by KARDEXID. False without a dataset or a current stored purchase.
+    bool CompraAsentada() const;
+
+private:
+    const data::ClientDataSet* m_compras = nullptr;
 };

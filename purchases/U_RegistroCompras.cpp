@@ -4,6 +4,7 @@
 #include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Conceptos.h"
+#include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_LineaMat.h"
@@ -38,4 +39,6 @@ void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& gl
 
 void TRegistroCompras::Registrar(const TPrograma& programa) {
     RegistrarCatalogosCompras(programa.ventanas, programa.global, programa.datosAc);
+    m_datos = std::make_unique<TDatosCompras>(programa.global, m_motor);
+    RegistrarConfBaseCompra(programa.ventanas, programa.global, m_motor);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
+
+#include <memory>
 
 class TDatosAc;
 class TGlobalC;
@@ -25,10 +28,14 @@ public:
     TRegistroCompras& operator=(const TRegistroCompras&) = delete;
 
     TGlobalI& Motor() noexcept { return m_motor; }
+    // The purchase datasets with their record rules, made by Registrar.
+    TDatosCompras* Datos() noexcept { return m_datos.get(); }
 
-    // Installs the rules of the purchase catalogues and registers their windows.
+    // Installs the rules of the purchase catalogues and registers their windows; makes the purchase
+    // datasets, whose header the engine reads, and registers the confirmation of base and VAT.
     void Registrar(const TPrograma& programa);
 
 private:
     TGlobalI m_motor;
+    std::unique_ptr<TDatosCompras> m_datos;
 };

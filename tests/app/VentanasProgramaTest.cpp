@@ -11,6 +11,7 @@
 #include "documents/U_RegistroDocumentos.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_RegistroAsentamiento.h"
+#include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
@@ -52,6 +53,7 @@ protected:
         m_asentamiento->Registrar(programa);
         m_activos->Registrar(programa, m_asentamiento->Motor());
         RegistrarCatalogosCompras(programa.ventanas, m_global, m_datosAc);
+        RegistrarConfBaseCompra(programa.ventanas, m_global, m_gi);
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
         MostrarActiva(*m_principal);
