@@ -7,10 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// The file in the folder with that name, or, when it is taken, with "-2", "-3" … before its
-// extension.
 QString NombreLibre(const QDir& carpeta, const QString& nombre) {
     const QFileInfo info(nombre);
     QString ruta = carpeta.filePath(nombre);
@@ -18,6 +14,8 @@ QString NombreLibre(const QDir& carpeta, const QString& nombre) {
         ruta = carpeta.filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(n) + info.suffix());
     return ruta;
 }
+
+namespace {
 
 const QDate kDiaCero(1899, 12, 30);
 

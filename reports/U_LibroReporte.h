@@ -8,7 +8,12 @@
 #include <functional>
 #include <memory>
 
+class QDir;
 class TGlobalC;
+
+// The file in the folder with that name, or, when it is taken, with "-2", "-3" … before its
+// extension.
+QString NombreLibre(const QDir& carpeta, const QString& nombre);
 
 // The workbook a report writes instead of its preview: a .xlsx in the user's work folder named
 // after the report (TExcel::NombreArchivo; a name already taken gets "-2", "-3" …), written cell

@@ -21,12 +21,13 @@ struct CellValue {
     CellStyle style{};
 };
 
-// The first sheet of a .xlsx file: cells with their values and styles (number format, with the
-// common built-in formats given by their text, bold, font and fill colours, a border on any side),
-// merged ranges and column widths. A file that is not a readable workbook throws sheet::Error.
+// A sheet of a .xlsx file, the first unless another position (from 0) is given: cells with their values and styles
+// (number format, with the common built-in formats given by their text, bold, font and fill colours, a border on any
+// side), merged ranges and column widths. A file that is not a readable workbook, or has no sheet at that position,
+// throws sheet::Error.
 class XlsxReader {
 public:
-    explicit XlsxReader(const QString& path);
+    explicit XlsxReader(const QString& path, int sheet = 0);
 
     const QString& sheetName() const noexcept { return m_sheetName; }
     CellValue cell(int row, int column) const;
