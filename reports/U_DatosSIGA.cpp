@@ -358,11 +358,7 @@ QString UnidadConstruida(const QString& unidad) {
 void CrearPlantilla(const QString& ruta) {
     const std::vector<THoja>& hojas = Hojas();
     sheet::XlsxWriter libro(ruta, QString::fromUtf8(hojas.front().nombre));
-    const sheet::CellStyle titulo{.bold = true,
-                                  .fontColor = 0xFFFFFFu,
-                                  .fill = 0x008080u,
-                                  .border = true,
-                                  .align = sheet::HorizontalAlign::Center};
+    const sheet::CellStyle titulo = TLibroReporte::EstiloTitulo();
     for (std::size_t h = 0; h < hojas.size(); ++h) {
         if (h > 0)
             libro.addSheet(QString::fromUtf8(hojas[h].nombre));

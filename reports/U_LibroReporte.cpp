@@ -21,6 +21,32 @@ const QDate kDiaCero(1899, 12, 30);
 
 } // namespace
 
+unsigned TLibroReporte::ColorHoja(unsigned numero) {
+    return ((numero & 0xFFu) << 16) | (numero & 0xFF00u) | ((numero >> 16) & 0xFFu);
+}
+
+sheet::CellStyle TLibroReporte::EstiloTitulo() {
+    return {.bold = true,
+            .fontColor = ColorHoja(16777215),
+            .fill = ColorHoja(8421376),
+            .border = true,
+            .align = sheet::HorizontalAlign::Center,
+            .verticalAlign = sheet::VerticalAlign::Center,
+            .borderColor = 0x000000u};
+}
+
+sheet::CellStyle TLibroReporte::EstiloCodigo() {
+    return {.numberFormat = QStringLiteral("@")};
+}
+
+sheet::CellStyle TLibroReporte::EstiloImporte() {
+    return {.numberFormat = QStringLiteral("###,###,###,##0.00")};
+}
+
+sheet::CellStyle TLibroReporte::EstiloTotal() {
+    return {.numberFormat = QStringLiteral("$ ###,###,###,##0.00"), .bold = true};
+}
+
 TLibroReporte::TLibroReporte(const TGlobalC& global, const QString& nombreReporte)
     : m_ruta(NombreLibre(QDir(global.RutaUsuario), TExcel::NombreArchivo(nombreReporte))),
       m_libro(std::make_unique<sheet::XlsxWriter>(m_ruta)) {}

@@ -29,6 +29,16 @@ public:
 
     const QString& Ruta() const noexcept { return m_ruta; }
 
+    // The look every report sheet shares: title and column-title cells bold white on teal (the
+    // spreadsheet's colour 8421376, blue × 65536 + green × 256 + red) with black borders, centred;
+    // code columns as text "@"; amounts "###,###,###,##0.00"; total lines "$ ###,###,###,##0.00".
+    static sheet::CellStyle EstiloTitulo();
+    static sheet::CellStyle EstiloCodigo();
+    static sheet::CellStyle EstiloImporte();
+    static sheet::CellStyle EstiloTotal();
+    // A spreadsheet colour number (blue × 65536 + green × 256 + red) as red, green and blue.
+    static unsigned ColorHoja(unsigned numero);
+
     void Texto(const QString& direccion, const QString& texto, const sheet::CellStyle& estilo = {});
     void Numero(const QString& direccion, double valor, const sheet::CellStyle& estilo = {});
     // A date as the spreadsheet holds one (a day number), shown day first.

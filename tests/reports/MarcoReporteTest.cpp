@@ -1,4 +1,5 @@
 #include "platform/report/DataSource.h"
+#include "reports/U_LibroReporte.h"
 #include "reports/U_MarcoReporte.h"
 #include "tests/support/InformePrueba.h"
 #include "tests/support/VistaPdf.h"
@@ -149,6 +150,24 @@ TEST_F(MarcoReporteTest, TheAdministrativeStateIsTakenAtTheFirstDayOfTheWorkingP
                   TCondicionesReporte::FiltroEstadoAdm(s, QDate(2024, 3, 1), QStringLiteral("Asignado"));
               }).size(),
               11);
+}
+
+TEST(LibroReporteTest, TheSheetLookReadsTheSpreadsheetsColourNumbersAsBlueGreenRed) {
+    const struct {
+        unsigned numero, rgb;
+    } colores[] = {{8421376, 0x008080u}, {16777215, 0xFFFFFFu}, {255, 0xFF0000u}, {65280, 0x00FF00u}, {0, 0}};
+    for (const auto& c : colores)
+        EXPECT_EQ(TLibroReporte::ColorHoja(c.numero), c.rgb) << c.numero;
+    const sheet::CellStyle titulo = TLibroReporte::EstiloTitulo();
+    EXPECT_TRUE(titulo.bold);
+    EXPECT_EQ(titulo.fill, 0x008080u);
+    EXPECT_EQ(titulo.fontColor, 0xFFFFFFu);
+    EXPECT_TRUE(titulo.border);
+    EXPECT_EQ(titulo.borderColor, 0x000000u);
+    EXPECT_EQ(titulo.align, sheet::HorizontalAlign::Center);
+    EXPECT_EQ(TLibroReporte::EstiloCodigo().numberFormat, QStringLiteral("@"));
+    EXPECT_EQ(TLibroReporte::EstiloImporte().numberFormat, QStringLiteral("###,###,###,##0.00"));
+    EXPECT_EQ(TLibroReporte::EstiloTotal().numberFormat, QStringLiteral("$ ###,###,###,##0.00"));
 }
 
 TEST_F(MarcoReporteTest, TheFilterLineNamesEachRangeAndTheType) {
