@@ -489,6 +489,8 @@ QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnida
             }
         }
         tr.commit();
+        if (n > 0)
+            libro.setActiveSheet(static_cast<int>(hojas.size()) - 1);
         libro.close();
     } catch (...) {
         QFile::remove(copia);

@@ -326,6 +326,7 @@ void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
         codigo = m_global.CodigoSeleccionado;
     if (!codigo.isEmpty())
         caja->setText(codigo);
+    m_global.CodigoSeleccionado.clear();
 }
 
 void TDialogoReporte::SalirInicio(const TRango& rango) {

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct XlsxFiller::Impl {
     bool stylesLoaded = false;
     bool stylesChanged = false;
     QHash<unsigned, unsigned> textStyles; // a cell's style -> the same with the text format
+    std::optional<int> active;
 
     QString cannotRead() const { return QStringLiteral("No se puede leer el archivo ") + path; }
     QString cannotWrite() const { return QStringLiteral("No se puede escribir el archivo ") + path; }
@@ -197,9 +199,14 @@ void XlsxFiller::writeText(int sheet, const QString& address, const QString& tex
     s.changed = true;
 }
 
+void XlsxFiller::setActiveSheet(int sheet) {
+    m->sheet(sheet);
+    m->active = sheet;
+}
+
 void XlsxFiller::close() {
     std::vector<QByteArray> contenidos; // kept alive until the archive is written
-    contenidos.reserve(m->sheets.size() + 1);
+    contenidos.reserve(m->sheets.size() + 2);
     const auto replace = [&](const QString& member, const pugi::xml_document& doc) {
         contenidos.push_back(serialise(doc));
         const QByteArray& bytes = contenidos.back();
@@ -212,6 +219,30 @@ void XlsxFiller::close() {
             throw Error(m->cannotWrite());
         }
     };
+    pugi::xml_document workbook;
+    if (m->active) {
+        package::parse(m->archive.get(), QStringLiteral("xl/workbook.xml"), workbook, true, m->cannotRead());
+        pugi::xml_node wb = workbook.child("workbook");
+        pugi::xml_node views = wb.child("bookViews");
+        if (!views)
+            views = wb.insert_child_before("bookViews", wb.child("sheets"));
+        pugi::xml_node view = views.child("workbookView");
+        if (!view)
+            view = views.append_child("workbookView");
+        pugi::xml_attribute tab = view.attribute("activeTab");
+        (tab ? tab : view.append_attribute("activeTab")) = *m->active;
+        for (int i = 0; i < sheetCount(); ++i) {
+            Impl::Sheet& s = m->sheet(i);
+            pugi::xml_node sheetView = s.doc.child("worksheet").child("sheetViews").child("sheetView");
+            if (!sheetView)
+                continue;
+            sheetView.remove_attribute("tabSelected");
+            if (i == *m->active)
+                sheetView.append_attribute("tabSelected") = 1;
+            s.changed = true;
+        }
+        replace(QStringLiteral("xl/workbook.xml"), workbook);
+    }
     for (std::size_t i = 0; i < m->sheets.size(); ++i)
         if (m->sheets[i].changed)
             replace(m->entries[i].member, m->sheets[i].doc);

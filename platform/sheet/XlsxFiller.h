@@ -24,6 +24,9 @@ public:
     // The text into the cell; sheet::Error for a sheet the workbook lacks or a bad address.
     void writeText(int sheet, const QString& address, const QString& text, bool textFormat = false);
 
+    // The sheet the workbook opens on.
+    void setActiveSheet(int sheet);
+
     void close();
 
 private:

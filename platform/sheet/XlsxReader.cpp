@@ -162,6 +162,9 @@ XlsxReader::XlsxReader(const QString& path, int sheet) {
 
     // The sheet at its position in the workbook, through the workbook's relationships.
     const std::vector<package::SheetEntry> sheets = package::sheets(archive.get(), cannotRead(path));
+    if (pugi::xml_document workbook; parse(QStringLiteral("xl/workbook.xml"), workbook, false))
+        m_activeSheet =
+            workbook.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
     if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size())
         throw Error(cannotRead(path));
     m_sheetName = sheets[static_cast<std::size_t>(sheet)].name;

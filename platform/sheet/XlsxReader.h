@@ -30,6 +30,8 @@ public:
     explicit XlsxReader(const QString& path, int sheet = 0);
 
     const QString& sheetName() const noexcept { return m_sheetName; }
+    // The position of the sheet the workbook opens on.
+    int activeSheet() const noexcept { return m_activeSheet; }
     CellValue cell(int row, int column) const;
     CellValue cell(const QString& address) const { return cell(parseAddress(address)); }
     CellValue cell(const Cell& c) const { return cell(c.row, c.column); }
@@ -47,6 +49,7 @@ private:
     }
 
     QString m_sheetName;
+    int m_activeSheet = 0;
     QHash<quint64, CellValue> m_cells;
     QHash<int, double> m_widths;
     QStringList m_merges;

@@ -79,6 +79,7 @@ TEST_F(SIGATest, EachSheetGetsTheAssetsRowsInCodeOrderWithTheirCodesKeptAsText) 
         EXPECT_EQ(XlsxReader(archivo, hoja).cell(QStringLiteral("A2")).style.numberFormat, QStringLiteral("@"));
     }
     const XlsxReader hoja1(archivo, 0);
+    EXPECT_EQ(hoja1.activeSheet(), 7) << "the workbook opens on its last sheet";
     EXPECT_EQ(hoja1.cell(QStringLiteral("B2")).text, QStringLiteral("LOTE CENTRO"));
     EXPECT_EQ(hoja1.cell(QStringLiteral("C2")).text, QStringLiteral("Propiedad Planta y Equipo"))
         << "empty CLASIFIGCONT";

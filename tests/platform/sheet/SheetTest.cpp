@@ -155,12 +155,15 @@ TEST(XlsxFillerTest, ATemplateIsFilledInPlaceKeepingItsSheetsHeadingsWidthsAndSt
         f.writeText(0, QStringLiteral("A2"), QStringLiteral("006"), true);
         f.writeText(0, QStringLiteral("B5"), QString::fromUtf8("ÑANDÚ"));
         f.writeText(2, QStringLiteral("B2"), QStringLiteral("tercera"));
+        f.setActiveSheet(2);
+        EXPECT_THROW(f.setActiveSheet(3), sheet::Error);
         EXPECT_THROW(f.writeText(3, QStringLiteral("A1"), QStringLiteral("x")), sheet::Error);
         EXPECT_THROW(f.writeText(0, QStringLiteral("1A"), QStringLiteral("x")), sheet::Error);
         f.close();
     }
     const sheet::XlsxReader uno(path, 0);
     EXPECT_EQ(uno.sheetName(), QStringLiteral("Uno"));
+    EXPECT_EQ(uno.activeSheet(), 2);
     EXPECT_EQ(uno.cell(QStringLiteral("A1")).text, QStringLiteral("CODIGO"));
     EXPECT_EQ(uno.cell(QStringLiteral("A1")).style, titulo);
     ASSERT_TRUE(uno.columnWidth(0).has_value());
