@@ -114,6 +114,12 @@ public:
     QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
     QString Retorno;
     QString EventoActual;
+    // The report parameters, numbered from 0: each empty until a custom event sets it during the
+    // run. Parameter 0 names the installation's sub-folder searched first for some layouts.
+    QStringList ParRep;
+    QString ParametroReporte(int numero) const {
+        return numero >= 0 && numero < ParRep.size() ? ParRep.at(numero) : QString();
+    }
     // Runs the custom event of that name (found without regard to case): true when it ran to its
     // end; false when there is none or it did not compile. The program gives the script host.
     bool EjecutarEvento(const QString& nombre);

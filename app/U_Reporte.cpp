@@ -31,8 +31,15 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
                             report::VariableHandler variables, const TDestinoReporte& destino) {
     const QString instalacion = global.Rutas.Instalacion();
     QStringList carpetas;
-    if (impresion.especificos)
+    if (impresion.carpetaParametro) {
+        // A folder name only: a path that would lead out of the installation folder is not followed.
+        const QString parametro = global.ParametroReporte(0).trimmed();
+        if (!parametro.isEmpty() && parametro != u"." && parametro != u".." && !parametro.contains(u'/') &&
+            !parametro.contains(u'\\') && !parametro.contains(u':'))
+            carpetas << QDir(instalacion).filePath(parametro);
+    } else if (impresion.especificos) {
         carpetas << QDir(instalacion).filePath(QStringLiteral("Especificos"));
+    }
     carpetas << instalacion;
     QString ruta;
     try {

@@ -46,13 +46,16 @@ enum class TCajaFaltante { Error, Advertencia, Informacion };
 
 // What a print asks of the one print entry: the layout's file name; the report's name (the file's
 // when empty); the text a missing layout is told with, followed by the file name, and its box;
-// whether the installation's Especificos folder is searched before the installation folder.
+// whether the installation's Especificos folder is searched before the installation folder; or,
+// with `carpetaParametro`, the installation's sub-folder named by report parameter 0 instead of
+// Especificos (the installation folder itself while that parameter is empty).
 struct TImpresionReporte {
     QString archivo;
     QString nombre{};
     QString faltante = QStringLiteral("No se Encontro el Reporte ");
     TCajaFaltante caja = TCajaFaltante::Error;
     bool especificos = true;
+    bool carpetaParametro = false;
 };
 
 // Where a prepared report goes instead of the preview; its answer is the print's.

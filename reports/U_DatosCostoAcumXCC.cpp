@@ -308,12 +308,7 @@ struct TPieza {
 };
 
 void HojaPiezas(TLibroReporte& l, report::DataSource& fila, const std::vector<TPieza>& piezas) {
-    sheet::CellStyle cabecera = EstiloHoja(true, H::Center);
-    cabecera.verticalAlign = sheet::VerticalAlign::Center;
-    cabecera.border = true;
-    cabecera.borderColor = 0x000000u;
-    cabecera.fontColor = 0xFFFFFFu;
-    cabecera.fill = 0x808000u;
+    const sheet::CellStyle cabecera = TLibroReporte::EstiloTitulo();
     const auto rango = [](const TPieza& p, int r) {
         return QStringLiteral("%1%3:%2%3").arg(QString::fromLatin1(p.desde), QString::fromLatin1(p.hasta)).arg(r);
     };
@@ -325,7 +320,7 @@ void HojaPiezas(TLibroReporte& l, report::DataSource& fila, const std::vector<TP
         l.Ancho(QString::fromLatin1(p.desde), p.ancho);
     }
     sheet::CellStyle importe = EstiloHoja(false, H::Right);
-    importe.numberFormat = QStringLiteral("###,###,###,##0.00");
+    importe.numberFormat = TLibroReporte::EstiloImporte().numberFormat;
     int r = 6;
     for (fila.first(); !fila.eof(); fila.next()) {
         ++r;

@@ -294,8 +294,8 @@ namespace {
 
 using H = sheet::HorizontalAlign;
 using V = sheet::VerticalAlign;
-const QString kTexto = QStringLiteral("@");
-const QString kNumero = QStringLiteral("###,###,###,##0.00");
+const QString kTexto = TLibroReporte::EstiloCodigo().numberFormat;
+const QString kNumero = TLibroReporte::EstiloImporte().numberFormat;
 
 // The seven amounts of a line, columns C to I.
 struct TImportes {
@@ -361,11 +361,7 @@ QString CreaExcel(TGlobalC& global, const TOpcionesReporte& opciones) {
         centrada.verticalAlign = V::Center;
         l.Combinar(QStringLiteral("F1:G1"), QString(), centrada);
         l.Combinar(QStringLiteral("A2:C2"), QStringLiteral("NIT ") + global.EmpresaNit, negrita);
-        sheet::CellStyle titulo = centrada;
-        titulo.fontColor = 0xFFFFFFu;
-        titulo.fill = 0x808000u;
-        titulo.border = true;
-        titulo.borderColor = 0x000000u;
+        const sheet::CellStyle titulo = TLibroReporte::EstiloTitulo();
         l.Combinar(QStringLiteral("A3:I3"), Texto(variables(QStringLiteral("vtitulo"))), titulo);
         l.Combinar(QStringLiteral("A4:I4"), Texto(variables(QStringLiteral("vfiltros"))), centrada);
         const struct {

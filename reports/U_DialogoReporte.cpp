@@ -199,7 +199,8 @@ void TDialogoReporte::CrearFechas(const char* inicial, const char* final_) {
     const auto caja = [this](const char* nombre, const QDate& fecha) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setInputMask(QStringLiteral("99/99/9999;_"));
+        // Day and month may be left short, the year is four digits.
+        c->setInputMask(QStringLiteral("00/00/9999;_"));
         c->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
         c->installEventFilter(this);
         return c;
@@ -325,6 +326,7 @@ void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
         codigo = m_global.CodigoSeleccionado;
     if (!codigo.isEmpty())
         caja->setText(codigo);
+    m_global.CodigoSeleccionado.clear();
 }
 
 void TDialogoReporte::SalirInicio(const TRango& rango) {
@@ -399,6 +401,11 @@ bool TDialogoReporte::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (tecla == Qt::Key_Space) {
+        if (const auto accion = m_accionesEspacio.find(qobject_cast<QWidget*>(watched));
+            accion != m_accionesEspacio.end()) {
+            (*accion)();
+            return true;
+        }
         QLineEdit* caja = m_espacios.value(qobject_cast<QWidget*>(watched));
         if (!caja && RangoDe(watched))
             caja = static_cast<QLineEdit*>(watched);

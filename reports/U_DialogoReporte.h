@@ -92,6 +92,10 @@ protected:
     bool FechasValidas();
     // Space in `control` opens the picker of `caja`'s range for it.
     void EspacioElige(QWidget* control, QLineEdit* caja) { m_espacios.insert(control, caja); }
+    // Space in `control` runs `accion` instead of typing a blank.
+    void EspacioAccion(QWidget* control, std::function<void()> accion) {
+        m_accionesEspacio.insert(control, std::move(accion));
+    }
     // Whether the dialog hides while its preview or workbook is made (true) or stays visible.
     void OcultarAlImprimir(bool ocultar) { m_ocultar = ocultar; }
 
@@ -141,6 +145,7 @@ private:
     bool m_mostrado = false;
     QHash<QWidget*, QWidget*> m_saltos;
     QHash<QWidget*, QLineEdit*> m_espacios;
+    QHash<QWidget*, std::function<void()>> m_accionesEspacio;
     bool m_ocultar = true;
 };
 

@@ -13,17 +13,10 @@
 namespace {
 
 using H = sheet::HorizontalAlign;
-const QString kImporte = QStringLiteral("###,###,###,##0.00");
-constexpr unsigned kNegro = 0x000000u, kBlanco = 0xFFFFFFu, kVerdeAzul = 0x808000u;
+const QString kImporte = TLibroReporte::EstiloImporte().numberFormat;
 
 sheet::CellStyle Cabecera() {
-    sheet::CellStyle e = EstiloHoja(true, H::Center);
-    e.verticalAlign = sheet::VerticalAlign::Center;
-    e.border = true;
-    e.borderColor = kNegro;
-    e.fontColor = kBlanco;
-    e.fill = kVerdeAzul;
-    return e;
+    return TLibroReporte::EstiloTitulo();
 }
 
 void Sumar(std::vector<double>& a, const std::vector<double>& b) {

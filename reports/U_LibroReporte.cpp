@@ -7,10 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// The file in the folder with that name, or, when it is taken, with "-2", "-3" … before its
-// extension.
 QString NombreLibre(const QDir& carpeta, const QString& nombre) {
     const QFileInfo info(nombre);
     QString ruta = carpeta.filePath(nombre);
@@ -19,9 +15,37 @@ QString NombreLibre(const QDir& carpeta, const QString& nombre) {
     return ruta;
 }
 
+namespace {
+
 const QDate kDiaCero(1899, 12, 30);
 
 } // namespace
+
+unsigned TLibroReporte::ColorHoja(unsigned numero) {
+    return ((numero & 0xFFu) << 16) | (numero & 0xFF00u) | ((numero >> 16) & 0xFFu);
+}
+
+sheet::CellStyle TLibroReporte::EstiloTitulo() {
+    return {.bold = true,
+            .fontColor = ColorHoja(16777215),
+            .fill = ColorHoja(8421376),
+            .border = true,
+            .align = sheet::HorizontalAlign::Center,
+            .verticalAlign = sheet::VerticalAlign::Center,
+            .borderColor = 0x000000u};
+}
+
+sheet::CellStyle TLibroReporte::EstiloCodigo() {
+    return {.numberFormat = QStringLiteral("@")};
+}
+
+sheet::CellStyle TLibroReporte::EstiloImporte() {
+    return {.numberFormat = QStringLiteral("###,###,###,##0.00")};
+}
+
+sheet::CellStyle TLibroReporte::EstiloTotal() {
+    return {.numberFormat = QStringLiteral("$ ###,###,###,##0.00"), .bold = true};
+}
 
 TLibroReporte::TLibroReporte(const TGlobalC& global, const QString& nombreReporte)
     : m_ruta(NombreLibre(QDir(global.RutaUsuario), TExcel::NombreArchivo(nombreReporte))),

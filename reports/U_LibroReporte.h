@@ -8,7 +8,12 @@
 #include <functional>
 #include <memory>
 
+class QDir;
 class TGlobalC;
+
+// The file in the folder with that name, or, when it is taken, with "-2", "-3" … before its
+// extension.
+QString NombreLibre(const QDir& carpeta, const QString& nombre);
 
 // The workbook a report writes instead of its preview: a .xlsx in the user's work folder named
 // after the report (TExcel::NombreArchivo; a name already taken gets "-2", "-3" …), written cell
@@ -23,6 +28,16 @@ public:
     TLibroReporte& operator=(const TLibroReporte&) = delete;
 
     const QString& Ruta() const noexcept { return m_ruta; }
+
+    // The look every report sheet shares: title and column-title cells bold white on teal (the
+    // spreadsheet's colour 8421376, blue × 65536 + green × 256 + red) with black borders, centred;
+    // code columns as text "@"; amounts "###,###,###,##0.00"; total lines "$ ###,###,###,##0.00".
+    static sheet::CellStyle EstiloTitulo();
+    static sheet::CellStyle EstiloCodigo();
+    static sheet::CellStyle EstiloImporte();
+    static sheet::CellStyle EstiloTotal();
+    // A spreadsheet colour number (blue × 65536 + green × 256 + red) as red, green and blue.
+    static unsigned ColorHoja(unsigned numero);
 
     void Texto(const QString& direccion, const QString& texto, const sheet::CellStyle& estilo = {});
     void Numero(const QString& direccion, double valor, const sheet::CellStyle& estilo = {});

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <memory>
+#include <stdexcept>
 
 const QStringList& NombresMeses() {
     static const QStringList meses{QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
@@ -28,7 +29,11 @@ int PosicionMesTrabajo(const QString& mesTrabajo) {
 }
 
 QDate FechaDe(const QString& texto) {
-    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    try {
+        return TLib::FechaDeTexto(QString(texto).remove(u' ').remove(u'_'));
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
 }
 
 bool FechaVacia(const QString& texto) {
@@ -108,6 +113,46 @@ void TCondicionesReporte::Tipo(TSentencia& s) const {
         s.y(QStringLiteral("m.TIPOBIEN = 'I'"));
 }
 
+int TCondicionesReporte::MesDeTrabajo(const QString& mesTrabajo) {
+    return PosicionMesTrabajo(mesTrabajo) + 1;
+}
+
+void TCondicionesReporte::EnElMes(TSentencia& s, int ano, int mes, const TEnElMes& c) {
+    const QDate primero(ano, qBound(1, mes, 12), 1);
+    const QDate ultimo = primero.addMonths(1).addDays(-1);
+    const QDateTime desde(primero, QTime(0, 0)), hasta(ultimo, QTime(0, 0)), despues(ultimo.addDays(1), QTime(0, 0));
+    if (c.compra)
+        s.y(QStringLiteral("COALESCE(m.FECCOMPRA, ?) <= ?"), {desde, hasta});
+    if (c.baja)
+        s.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ?"), {despues, desde});
+    if (c.inicio)
+        s.y(QStringLiteral("m.ANOINI * 100 + CAST(m.MESINI AS INTEGER) <= ?"),
+            {primero.year() * 100 + primero.month()});
+}
+
+TSentencia TCondicionesReporte::EstadoAdm(const QDate& dia) {
+    return {QStringLiteral("CASE WHEN m.FEC_BAJA IS NULL OR m.FEC_BAJA > ? THEN"
+                           " (CASE WHEN se.BODEGA = 'S' THEN se.TIPOBODEGA ELSE 'Asignado' END)"
+                           " WHEN m.CONFIRMABAJA = 'S' THEN 'Baja Confirmada' ELSE 'Baja' END"),
+            {QDateTime(dia, QTime(0, 0))}};
+}
+
+const QStringList& TCondicionesReporte::EstadosAdm() {
+    static const QStringList estados{QStringLiteral("Todos"),    QStringLiteral("Disponible"),
+                                     QStringLiteral("Asignado"), QStringLiteral("Reservado"),
+                                     QStringLiteral("Traslado"), QStringLiteral("Mantenimiento"),
+                                     QStringLiteral("Garantia"), QStringLiteral("Revision"),
+                                     QStringLiteral("Baja"),     QStringLiteral("Baja Confirmada")};
+    return estados;
+}
+
+void TCondicionesReporte::FiltroEstadoAdm(TSentencia& s, const QDate& dia, const QString& estado) {
+    if (estado.isEmpty() || estado == u"Todos")
+        return;
+    const TSentencia expresion = EstadoAdm(dia);
+    s.y(QStringLiteral("(") + expresion.texto + QStringLiteral(") = ?"), expresion.valores + QVariantList{estado});
+}
+
 QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien> tipo) {
     QString texto;
     for (qsizetype i = 0; i < rangos.size(); ++i) {
@@ -178,7 +223,11 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
         if (n == u"vfiltros")
             return reporte.filtros;
         if (n == u"vano")
-            return global.AnoTrabajo;
+            return reporte.ano.isEmpty() ? global.AnoTrabajo : reporte.ano;
+        if (n == u"vimpcarac")
+            return reporte.imprimirCaracteristicas;
+        if (n == u"vcaract")
+            return reporte.caracteristicas ? reporte.caracteristicas(fila) : QString();
         if (n == u"vmes")
             return QString(QStringLiteral("MES: ") + opciones.nombreMes + QStringLiteral(" - ") + global.AnoTrabajo);
         if (n == u"vdescripcion")

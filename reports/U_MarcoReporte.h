@@ -90,6 +90,15 @@ struct TSentencia {
 // service id ("-1" when GAF_SERBODEGA is empty or names no service) and the company type.
 // Columns and aliases are given by each report; `m` is the asset, `s` the balance row and `se` its
 // service.
+// The conditions of an asset held in a month: its purchase date (empty: the month's first day) on
+// or before the month's last day, its write-off date (empty: after the month) on or after its
+// first day, and its start period (ANOINI, MESINI) not after the month.
+struct TEnElMes {
+    bool compra = true;
+    bool baja = true;
+    bool inicio = true;
+};
+
 class TCondicionesReporte {
 public:
     TCondicionesReporte(TGlobalC& global, const TOpcionesReporte& opciones);
@@ -111,6 +120,21 @@ public:
     // warehouse and outside any service kept as a warehouse.
     void Bodega(TSentencia& s) const;
     void Tipo(TSentencia& s) const;
+
+    // Held in month `mes` (1 to 12) of year `ano`: the conditions a report asks for.
+    static void EnElMes(TSentencia& s, int ano, int mes, const TEnElMes& condiciones = {});
+    // The month of a working month for these conditions: "00" is January, "13" December.
+    static int MesDeTrabajo(const QString& mesTrabajo);
+
+    // The administrative state of an asset at day `dia` (the first day of the working period),
+    // as a column expression over `m` and its balance row's service `se`: the warehouse kind of a
+    // warehouse service or "Asignado" while not written off by then, else "Baja Confirmada" or
+    // "Baja".
+    static TSentencia EstadoAdm(const QDate& dia);
+    // The choices of the "Estado Adm" list, "Todos" first.
+    static const QStringList& EstadosAdm();
+    // Any choice but "Todos" keeps the assets in that state.
+    static void FiltroEstadoAdm(TSentencia& s, const QDate& dia, const QString& estado);
 
 private:
     const TOpcionesReporte& m_opciones;
@@ -146,6 +170,12 @@ struct TVariablesReporte {
     QString tituloPropio;
     QString filtros;
     bool conAgrupacion = true;
+    // vano: the working year unless the report gives its own (the fiscal year of the asset lists).
+    QString ano{};
+    // vimpcarac: the "Imprimir caracteristicas" box; vcaract: the current row's characteristics as
+    // the report words them (empty without a wording).
+    bool imprimirCaracteristicas = false;
+    std::function<QString(const report::DataSource& fila)> caracteristicas{};
 };
 report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
                                          const TVariablesReporte& reporte, const report::DataSource& fila,

@@ -1,6 +1,8 @@
 #include "reports/U_RegistroReportes.h"
 
 #include "app/U_RegistroAplicacion.h"
+#include "reports/U_Informe05AAGR.h"
+#include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
@@ -8,6 +10,7 @@
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
+#include "reports/U_RepSIGA.h"
 
 void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepre(ventanas, global);
@@ -17,6 +20,9 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepDepreciadosTotalmente(ventanas, global);
     RegistrarRepDepreciaciones(ventanas, global);
     RegistrarRepCostoAcumXCC(ventanas, global);
+    RegistrarRepContraloria(ventanas, global);
+    RegistrarInforme05AAGR(ventanas, global);
+    RegistrarRepSIGA(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

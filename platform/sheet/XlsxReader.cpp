@@ -1,6 +1,7 @@
 #include "platform/sheet/XlsxReader.h"
 
 #include "platform/sheet/Error.h"
+#include "platform/sheet/XlsxPackage.h"
 
 #include <QFile>
 #include <QMap>
@@ -19,28 +20,6 @@ namespace {
 
 QString cannotRead(const QString& path) {
     return QStringLiteral("No se puede leer el archivo ") + path;
-}
-
-struct ZipCloser {
-    void operator()(zip_t* z) const noexcept { zip_discard(z); }
-};
-
-// The bytes of one member of the archive; nothing when it is missing.
-std::optional<QByteArray> member(zip_t* archive, const QString& name) {
-    const QByteArray n = name.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return std::nullopt;
-    zip_file_t* f = zip_fopen(archive, n.constData(), 0);
-    if (!f)
-        return std::nullopt;
-    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (read != static_cast<zip_int64_t>(st.size))
-        return std::nullopt;
-    return data;
 }
 
 QString str(const pugi::char_t* s) {
@@ -171,41 +150,25 @@ std::vector<CellStyle> readStyles(const pugi::xml_document& doc) {
 
 } // namespace
 
-XlsxReader::XlsxReader(const QString& path) {
+XlsxReader::XlsxReader(const QString& path, int sheet) {
     int zipError = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError));
+    std::unique_ptr<zip_t, package::ZipDiscard> archive(
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError));
     if (!archive)
         throw Error(cannotRead(path));
     auto parse = [&](const QString& name, pugi::xml_document& doc, bool required) {
-        const std::optional<QByteArray> data = member(archive.get(), name);
-        if (!data) {
-            if (required)
-                throw Error(cannotRead(path));
-            return false;
-        }
-        // A text of blanks alone is a text, not layout.
-        if (!doc.load_buffer(data->constData(), static_cast<std::size_t>(data->size()),
-                             pugi::parse_default | pugi::parse_ws_pcdata_single))
-            throw Error(cannotRead(path));
-        return true;
+        return package::parse(archive.get(), name, doc, required, cannotRead(path));
     };
 
-    // The first sheet of the workbook, through the workbook's relationships.
-    pugi::xml_document workbook, rels;
-    parse(QStringLiteral("xl/workbook.xml"), workbook, true);
-    parse(QStringLiteral("xl/_rels/workbook.xml.rels"), rels, true);
-    const pugi::xml_node first = workbook.child("workbook").child("sheets").child("sheet");
-    if (!first)
+    // The sheet at its position in the workbook, through the workbook's relationships.
+    const std::vector<package::SheetEntry> sheets = package::sheets(archive.get(), cannotRead(path));
+    if (pugi::xml_document workbook; parse(QStringLiteral("xl/workbook.xml"), workbook, false))
+        m_activeSheet =
+            workbook.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
+    if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size())
         throw Error(cannotRead(path));
-    m_sheetName = str(first.attribute("name").value());
-    const QString id = str(first.attribute("r:id").value());
-    QString target;
-    for (const pugi::xml_node r : rels.child("Relationships").children("Relationship"))
-        if (str(r.attribute("Id").value()) == id)
-            target = str(r.attribute("Target").value());
-    if (target.isEmpty())
-        throw Error(cannotRead(path));
-    target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+    m_sheetName = sheets[static_cast<std::size_t>(sheet)].name;
+    const QString target = sheets[static_cast<std::size_t>(sheet)].member;
 
     std::vector<QString> shared;
     if (pugi::xml_document sst; parse(QStringLiteral("xl/sharedStrings.xml"), sst, false))

@@ -21,14 +21,17 @@ struct CellValue {
     CellStyle style{};
 };
 
-// The first sheet of a .xlsx file: cells with their values and styles (number format, with the
-// common built-in formats given by their text, bold, font and fill colours, a border on any side),
-// merged ranges and column widths. A file that is not a readable workbook throws sheet::Error.
+// A sheet of a .xlsx file, the first unless another position (from 0) is given: cells with their values and styles
+// (number format, with the common built-in formats given by their text, bold, font and fill colours, a border on any
+// side), merged ranges and column widths. A file that is not a readable workbook, or has no sheet at that position,
+// throws sheet::Error.
 class XlsxReader {
 public:
-    explicit XlsxReader(const QString& path);
+    explicit XlsxReader(const QString& path, int sheet = 0);
 
     const QString& sheetName() const noexcept { return m_sheetName; }
+    // The position of the sheet the workbook opens on.
+    int activeSheet() const noexcept { return m_activeSheet; }
     CellValue cell(int row, int column) const;
     CellValue cell(const QString& address) const { return cell(parseAddress(address)); }
     CellValue cell(const Cell& c) const { return cell(c.row, c.column); }
@@ -46,6 +49,7 @@ private:
     }
 
     QString m_sheetName;
+    int m_activeSheet = 0;
     QHash<quint64, CellValue> m_cells;
     QHash<int, double> m_widths;
     QStringList m_merges;

@@ -46,6 +46,13 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName) : m_path(p
     }
 }
 
+void XlsxWriter::addSheet(const QString& name) {
+    lxw_worksheet* sheet = m_workbook ? workbook_add_worksheet(m_workbook, utf8(name).constData()) : nullptr;
+    if (!sheet)
+        throw Error(cannotCreate(m_path));
+    m_sheet = sheet;
+}
+
 XlsxWriter::~XlsxWriter() {
     if (m_workbook)
         lxw_workbook_free(m_workbook);

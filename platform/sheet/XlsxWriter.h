@@ -33,7 +33,7 @@ struct CellStyle {
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-// A workbook of one sheet written to a .xlsx file when it is closed. Cells go by row and column
+// A workbook written to a .xlsx file when it is closed, of one sheet unless more are added. Cells go by row and column
 // (from 0) or by address; a text longer than a cell holds (32,767 characters) is cut there.
 // Writing outside the sheet's bounds and a file that cannot be created throw sheet::Error.
 class XlsxWriter {
@@ -47,6 +47,9 @@ public:
     XlsxWriter& operator=(const XlsxWriter&) = delete;
 
     const QString& path() const noexcept { return m_path; }
+
+    // Adds a sheet after the others; the cells written from then on go to it.
+    void addSheet(const QString& name);
 
     void writeText(int row, int column, const QString& text, const CellStyle& style = {});
     void writeNumber(int row, int column, double value, const CellStyle& style = {});

@@ -344,7 +344,7 @@ TEST_F(LibroDepreciacionesTest, TheDetailedSheetHasItsHeadingsAccountsPrincipalR
     for (const char* rango : {"A1:D1", "I1:N1", "A2:B2", "I2:N2", "A3:N3", "A4:N4"})
         EXPECT_TRUE(h.merges().contains(QString::fromLatin1(rango))) << rango;
     const sheet::CellStyle titulo = h.cell(QStringLiteral("A3")).style;
-    EXPECT_EQ(titulo.fill, 0x808000u);
+    EXPECT_EQ(titulo.fill, 0x008080u);
     EXPECT_EQ(titulo.fontColor, 0xFFFFFFu);
     EXPECT_EQ(titulo.borderColor, 0u);
     EXPECT_EQ(titulo.fontSize, 15);
@@ -369,7 +369,7 @@ TEST_F(LibroDepreciacionesTest, TheDetailedSheetHasItsHeadingsAccountsPrincipalR
         SCOPED_TRACE(c);
         EXPECT_EQ(h.cell(5, c).text, QString::fromLatin1(columnas[c].titulo));
         EXPECT_NEAR(h.columnWidth(c).value_or(0), columnas[c].ancho, 1);
-        EXPECT_EQ(h.cell(5, c).style.fill, 0x808000u);
+        EXPECT_EQ(h.cell(5, c).style.fill, 0x008080u);
     }
     // Class, prefix and account headings, then the account's assets: the disposed one, the fully
     // depreciated one, the principal asset with zeros and its component.

@@ -1,4 +1,5 @@
 #include "platform/report/DataSource.h"
+#include "reports/U_LibroReporte.h"
 #include "reports/U_MarcoReporte.h"
 #include "tests/support/InformePrueba.h"
 #include "tests/support/VistaPdf.h"
@@ -22,6 +23,15 @@ protected:
         s.agregar(QStringLiteral(" ORDER BY 1"));
         EXPECT_TRUE(AbrirReporte(m_datos.QGeneral, s, QStringLiteral("CODIGO")));
         return Columna(m_datos.QGeneral, "CODIGO");
+    }
+    // A layout whose title is the text.
+    static void escribirLayout(const QString& ruta, const char* texto) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><report format=\"bienor-report\" version=\"1\" "
+                           "name=\"P\"><page paper=\"A4\"/><title height=\"6\"><text x=\"0\" y=\"0\" width=\"100\" "
+                           "height=\"5\">") +
+                texto + "</text></title></report>");
     }
 };
 
@@ -81,6 +91,83 @@ TEST_F(MarcoReporteTest, PermittedGroupsWarehouseAndTypeConditions) {
     o.tipo = TTipoBien::Inmueble;
     const TCondicionesReporte inmuebles(m_global, o);
     EXPECT_EQ(codigos([&](TSentencia& s) { inmuebles.Tipo(s); }), QStringList{QStringLiteral("A003")});
+}
+
+TEST_F(MarcoReporteTest, HeldInTheMonthTakesEachConditionAtTheMonthsBounds) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET ANOINI = 2024, MESINI = '04' WHERE MATID = 101"));
+    using C = TEnElMes;
+    const struct {
+        int mes;
+        C condiciones;
+        const char* esperados;
+    } casos[] = {
+        {3, {}, "A002 A003 A004 A005 A007 A008 A009 A010 A011 A012"},
+        {2, {}, "A002 A003 A004 A005 A006 A007 A008 A009 A010 A011 A012"},
+        {4, {}, "A001 A002 A003 A004 A007 A008 A009 A010 A011 A012 A013"},
+        {3, {.compra = false, .inicio = false}, "A001 A002 A003 A004 A005 A007 A008 A009 A010 A011 A012 A013"},
+        {3,
+         {.compra = true, .baja = false, .inicio = false},
+         "A001 A002 A003 A004 A005 A006 A007 A008 A009 A010 A011 A012"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperados);
+        EXPECT_EQ(
+            codigos([&](TSentencia& s) { TCondicionesReporte::EnElMes(s, 2024, c.mes, c.condiciones); }).join(u' '),
+            QString::fromLatin1(c.esperados));
+    }
+    const struct {
+        const char* trabajo;
+        int mes;
+    } meses[] = {{"00", 1}, {"01", 1}, {"07", 7}, {"12", 12}, {"13", 12}};
+    for (const auto& m : meses)
+        EXPECT_EQ(TCondicionesReporte::MesDeTrabajo(QString::fromLatin1(m.trabajo)), m.mes) << m.trabajo;
+}
+
+TEST_F(MarcoReporteTest, TheAdministrativeStateIsTakenAtTheFirstDayOfTheWorkingPeriod) {
+    db::Attachment& b = m_datos.BDActual;
+    b.execute(QStringLiteral("UPDATE SERVICIO SET TIPOBODEGA = 'Disponible' WHERE SERVICIOID = 103"));
+    b.execute(QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = 'S' WHERE MATID = 106"));
+    EXPECT_EQ(TCondicionesReporte::EstadosAdm().size(), 10);
+    const struct {
+        QDate dia;
+        const char *estado, *esperados;
+    } casos[] = {
+        {QDate(2024, 3, 1), "Disponible", "A012"},
+        {QDate(2024, 3, 1), "Baja Confirmada", "A006"},
+        {QDate(2024, 3, 1), "Baja", ""},
+        {QDate(2024, 3, 15), "Baja", "A005"},
+        {QDate(2024, 3, 14), "Baja", ""},
+        {QDate(2024, 3, 1), "Todos", "A001 A002 A003 A004 A005 A006 A007 A008 A009 A010 A011 A012 A013"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.estado) + " " + c.dia.toString().toStdString());
+        EXPECT_EQ(codigos([&](TSentencia& s) {
+                      TCondicionesReporte::FiltroEstadoAdm(s, c.dia, QString::fromLatin1(c.estado));
+                  }).join(u' '),
+                  QString::fromLatin1(c.esperados));
+    }
+    EXPECT_EQ(codigos([](TSentencia& s) {
+                  TCondicionesReporte::FiltroEstadoAdm(s, QDate(2024, 3, 1), QStringLiteral("Asignado"));
+              }).size(),
+              11);
+}
+
+TEST(LibroReporteTest, TheSheetLookReadsTheSpreadsheetsColourNumbersAsBlueGreenRed) {
+    const struct {
+        unsigned numero, rgb;
+    } colores[] = {{8421376, 0x008080u}, {16777215, 0xFFFFFFu}, {255, 0xFF0000u}, {65280, 0x00FF00u}, {0, 0}};
+    for (const auto& c : colores)
+        EXPECT_EQ(TLibroReporte::ColorHoja(c.numero), c.rgb) << c.numero;
+    const sheet::CellStyle titulo = TLibroReporte::EstiloTitulo();
+    EXPECT_TRUE(titulo.bold);
+    EXPECT_EQ(titulo.fill, 0x008080u);
+    EXPECT_EQ(titulo.fontColor, 0xFFFFFFu);
+    EXPECT_TRUE(titulo.border);
+    EXPECT_EQ(titulo.borderColor, 0x000000u);
+    EXPECT_EQ(titulo.align, sheet::HorizontalAlign::Center);
+    EXPECT_EQ(TLibroReporte::EstiloCodigo().numberFormat, QStringLiteral("@"));
+    EXPECT_EQ(TLibroReporte::EstiloImporte().numberFormat, QStringLiteral("###,###,###,##0.00"));
+    EXPECT_EQ(TLibroReporte::EstiloTotal().numberFormat, QStringLiteral("$ ###,###,###,##0.00"));
 }
 
 TEST_F(MarcoReporteTest, TheFilterLineNamesEachRangeAndTheType) {
@@ -159,6 +246,19 @@ TEST_F(MarcoReporteTest, CommonVariablesReadTheCurrentRowAndAMissingColumnIsEmpt
     EXPECT_EQ(v(QStringLiteral("vpropia"))->toString(), QStringLiteral("PROPIA"));
     EXPECT_FALSE(v(QStringLiteral("vagrupar")).has_value()) << "a report without grouping";
     EXPECT_FALSE(v(QStringLiteral("vdesconocida")).has_value());
+    EXPECT_EQ(v(QStringLiteral("vano"))->toString(), QStringLiteral("2024"));
+    EXPECT_FALSE(v(QStringLiteral("vimpcarac"))->toBool());
+    EXPECT_EQ(v(QStringLiteral("vcaract"))->toString(), QString());
+    const report::VariableHandler propio = VariablesComunes(
+        m_global, o,
+        {.ano = QStringLiteral("2023"),
+         .imprimirCaracteristicas = true,
+         .caracteristicas = [](const report::DataSource& f) { return QStringLiteral("FILA %1").arg(f.row()); }},
+        filas);
+    filas.seek(1);
+    EXPECT_EQ(propio(QStringLiteral("vano"))->toString(), QStringLiteral("2023"));
+    EXPECT_TRUE(propio(QStringLiteral("vimpcarac"))->toBool());
+    EXPECT_EQ(propio(QStringLiteral("vcaract"))->toString(), QStringLiteral("FILA 1"));
 }
 
 TEST_F(MarcoReporteTest, AnOpeningErrorIsShownAndLeavesTheRowsClosed) {
@@ -173,17 +273,9 @@ TEST_F(MarcoReporteTest, ThePrintEntryLooksInEspecificosFirstWhenAskedAndTellsAM
     VistaPdf vista(m_folder.file(QStringLiteral("vista.pdf")));
     interaction::ScopedService alcance(vista);
     const QString archivo = QStringLiteral("RepAF_Prueba.fr3");
-    const auto escribir = [&](const QString& ruta, const char* texto) {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><report format=\"bienor-report\" version=\"1\" "
-                           "name=\"P\"><page paper=\"A4\"/><title height=\"6\"><text x=\"0\" y=\"0\" width=\"100\" "
-                           "height=\"5\">") +
-                texto + "</text></title></report>");
-    };
     QDir(m_folder.path()).mkdir(QStringLiteral("ESPECIFICOS"));
-    escribir(m_folder.file(QStringLiteral("ESPECIFICOS/repaf_prueba.FR3")), "COPIA ESPECIFICA");
-    escribir(m_folder.file(archivo), "COPIA GENERAL");
+    escribirLayout(m_folder.file(QStringLiteral("ESPECIFICOS/repaf_prueba.FR3")), "COPIA ESPECIFICA");
+    escribirLayout(m_folder.file(archivo), "COPIA GENERAL");
     const struct {
         bool especificos;
         const char* texto;
@@ -220,6 +312,43 @@ TEST_F(MarcoReporteTest, ThePrintEntryLooksInEspecificosFirstWhenAskedAndTellsAM
         EXPECT_EQ(vista.messages()[0].kind, c.tipo);
         EXPECT_EQ(vista.messages()[0].text, QStringLiteral("No se encuentra el archivo RepAF_Prueba.fr3"));
         EXPECT_TRUE(vista.m_textos.isEmpty());
+    }
+}
+
+TEST_F(MarcoReporteTest, TheParameterFolderLookupTriesReportParameterZeroThenTheInstallationAndNeverEspecificos) {
+    VistaPdf vista(m_folder.file(QStringLiteral("vista.pdf")));
+    interaction::ScopedService alcance(vista);
+    const QString archivo = QStringLiteral("RepAF_Prueba.fr3");
+    const TImpresionReporte variante{.archivo = archivo,
+                                     .faltante = QStringLiteral("No se encuentra el archivo "),
+                                     .caja = TCajaFaltante::Advertencia,
+                                     .carpetaParametro = true};
+    QDir(m_folder.path()).mkdir(QStringLiteral("Especificos"));
+    QDir(m_folder.path()).mkdir(QStringLiteral("CLIENTE"));
+    escribirLayout(m_folder.file(QStringLiteral("Especificos/") + archivo), "COPIA ESPECIFICA");
+    EXPECT_FALSE(ImprimirArchivoReporte(m_global, variante, {}, {})) << "Especificos is not read";
+    EXPECT_EQ(vista.messageTexts(), QStringList{QStringLiteral("No se encuentra el archivo RepAF_Prueba.fr3")});
+    ASSERT_EQ(vista.messages().size(), 1u);
+    EXPECT_EQ(vista.messages()[0].kind, MessageKind::Warning);
+
+    escribirLayout(m_folder.file(archivo), "COPIA GENERAL");
+    escribirLayout(m_folder.file(QStringLiteral("CLIENTE/repaf_prueba.FR3")), "COPIA DEL CLIENTE");
+    const struct {
+        QStringList parametros;
+        const char* texto;
+    } casos[] = {
+        {{}, "COPIA GENERAL"},
+        {{QStringLiteral("cliente")}, "COPIA DEL CLIENTE"},
+        {{QStringLiteral("OTRA")}, "COPIA GENERAL"},
+        {{QStringLiteral("../CLIENTE")}, "COPIA GENERAL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        m_global.ParRep = c.parametros;
+        vista.m_textos.clear();
+        EXPECT_TRUE(ImprimirArchivoReporte(m_global, variante, {}, {}));
+        ASSERT_EQ(vista.m_textos.size(), 1);
+        EXPECT_TRUE(vista.m_textos[0].contains(QString::fromLatin1(c.texto))) << vista.m_textos[0].toStdString();
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(LibroResumenDepreTest, TheDetailSheetHasItsHeadingGroupsLinesAndTotals) {
     EXPECT_EQ(texto(h, "A2"), QStringLiteral("NIT 890123456"));
     EXPECT_EQ(texto(h, "A3"), QStringLiteral("CUADRO MENSUAL DE DEPRECIACIONES Y AJUSTES"));
     const sheet::CellStyle titulo = h.cell(QStringLiteral("A3")).style;
-    EXPECT_EQ(titulo.fill, 0x808000u);
+    EXPECT_EQ(titulo.fill, 0x008080u);
     EXPECT_EQ(titulo.fontColor, 0xFFFFFFu);
     EXPECT_EQ(titulo.align, sheet::HorizontalAlign::Center);
     EXPECT_EQ(titulo.verticalAlign, sheet::VerticalAlign::Center);

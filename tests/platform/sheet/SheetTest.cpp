@@ -1,6 +1,7 @@
 #include "platform/sheet/BiffWriter.h"
 #include "platform/sheet/CellAddress.h"
 #include "platform/sheet/Error.h"
+#include "platform/sheet/XlsxFiller.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "tests/support/TestDatabase.h"
@@ -128,6 +129,81 @@ TEST(XlsxTest, AWorkbookThatCannotBeCreatedIsAnErrorAndOneNeverClosedWritesNothi
     EXPECT_FALSE(QFile::exists(abandonado));
     EXPECT_THROW(sheet::XlsxReader{abandonado}, sheet::Error);
     EXPECT_THROW(sheet::XlsxWriter(abandonado).writeNumber(1048576, 0, 1), sheet::Error) << "beyond the last row";
+}
+
+TEST(XlsxFillerTest, ATemplateIsFilledInPlaceKeepingItsSheetsHeadingsWidthsAndStyles) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("plantilla.xlsx"));
+    const sheet::CellStyle titulo{{}, true, 0xFFFFFFu, 0x008080u, true};
+    {
+        sheet::XlsxWriter w(path, QStringLiteral("Uno"));
+        w.writeText(0, 0, QStringLiteral("CODIGO"), titulo);
+        w.writeText(0, 1, QStringLiteral("NOMBRE"), titulo);
+        w.writeText(4, 1, QStringLiteral("viejo"), sheet::CellStyle{{}, true});
+        w.setColumnWidth(0, 0, 30);
+        w.addSheet(QStringLiteral("Dos"));
+        w.writeText(0, 0, QStringLiteral("OTRA"), titulo);
+        w.addSheet(QStringLiteral("Tres"));
+        w.close();
+    }
+    {
+        sheet::XlsxFiller f(path);
+        ASSERT_EQ(f.sheetCount(), 3);
+        EXPECT_EQ(f.sheetName(1), QStringLiteral("Dos"));
+        f.writeText(0, QStringLiteral("A3"), QStringLiteral("007"), true);
+        f.writeText(0, QStringLiteral("C2"), QStringLiteral(" con blancos "));
+        f.writeText(0, QStringLiteral("A2"), QStringLiteral("006"), true);
+        f.writeText(0, QStringLiteral("B5"), QString::fromUtf8("ÑANDÚ"));
+        f.writeText(2, QStringLiteral("B2"), QStringLiteral("tercera"));
+        f.setActiveSheet(2);
+        EXPECT_THROW(f.setActiveSheet(3), sheet::Error);
+        EXPECT_THROW(f.writeText(3, QStringLiteral("A1"), QStringLiteral("x")), sheet::Error);
+        EXPECT_THROW(f.writeText(0, QStringLiteral("1A"), QStringLiteral("x")), sheet::Error);
+        f.close();
+    }
+    const sheet::XlsxReader uno(path, 0);
+    EXPECT_EQ(uno.sheetName(), QStringLiteral("Uno"));
+    EXPECT_EQ(uno.activeSheet(), 2);
+    EXPECT_EQ(uno.cell(QStringLiteral("A1")).text, QStringLiteral("CODIGO"));
+    EXPECT_EQ(uno.cell(QStringLiteral("A1")).style, titulo);
+    ASSERT_TRUE(uno.columnWidth(0).has_value());
+    EXPECT_NEAR(*uno.columnWidth(0), 30, 1) << "the width the writer gave it";
+    const struct {
+        const char *celda, *texto, *formato;
+    } celdas[] = {{"A2", "006", "@"}, {"A3", "007", "@"}, {"C2", " con blancos ", ""}, {"B5", "ÑANDÚ", ""}};
+    for (const auto& c : celdas) {
+        SCOPED_TRACE(c.celda);
+        const sheet::CellValue v = uno.cell(QString::fromLatin1(c.celda));
+        EXPECT_EQ(v.kind, sheet::CellValue::Kind::Text);
+        EXPECT_EQ(v.text, QString::fromUtf8(c.texto));
+        EXPECT_EQ(v.style.numberFormat, QString::fromLatin1(c.formato));
+    }
+    EXPECT_TRUE(uno.cell(QStringLiteral("B5")).style.bold) << "a cell written keeps its style";
+    EXPECT_EQ(sheet::XlsxReader(path, 1).cell(QStringLiteral("A1")).text, QStringLiteral("OTRA"));
+    EXPECT_EQ(sheet::XlsxReader(path, 2).cell(QStringLiteral("B2")).text, QStringLiteral("tercera"));
+    EXPECT_THROW(sheet::XlsxReader(path, 3), sheet::Error);
+}
+
+TEST(XlsxFillerTest, AWorkbookNeverClosedStaysAsItWasAndAFileThatIsNoWorkbookIsAnError) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("libro.xlsx"));
+    {
+        sheet::XlsxWriter w(path);
+        w.writeText(0, 0, QStringLiteral("antes"));
+        w.close();
+    }
+    {
+        sheet::XlsxFiller f(path);
+        f.writeText(0, QStringLiteral("A1"), QStringLiteral("despues"));
+    }
+    EXPECT_EQ(sheet::XlsxReader(path).cell(QStringLiteral("A1")).text, QStringLiteral("antes"));
+    const QString texto = folder.file(QStringLiteral("texto.xlsx"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es un libro");
+    f.close();
+    EXPECT_THROW(sheet::XlsxFiller{texto}, sheet::Error);
+    EXPECT_THROW(sheet::XlsxFiller{folder.file(QStringLiteral("no-hay.xlsx"))}, sheet::Error);
 }
 
 TEST(BiffWriterTest, RecordsAreWrittenByteForByte) {
