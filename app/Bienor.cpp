@@ -8,6 +8,7 @@
 #include "app/U_RegistroAplicacion.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "documents/U_RegistroDocumentos.h"
+#include "operations/U_RegistroOperaciones.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     TDatosAc datosAc(datos);
     TRegistroDocumentos documentos(global, asentamiento.Motor());
     TRegistroActivos activos(global, datosAc);
+    TRegistroOperaciones operaciones(global, datosAc, asentamiento.Motor());
     interaction::WidgetService ui;
     interaction::setService(&ui);
     THostEventos eventos(global);
@@ -57,6 +59,7 @@ int main(int argc, char* argv[]) {
     activos.Registrar(programa, asentamiento.Motor());
     compras.Registrar(programa);
     reportes.Registrar(programa);
+    operaciones.Registrar(programa);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

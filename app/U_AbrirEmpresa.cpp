@@ -182,6 +182,7 @@ static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa) {
                    e.message());
     }
     ActualizarTablasDocumentos(global);
+    ActualizarTablasOperaciones(global);
     ActualizarTablasCompras(global);
     AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
@@ -281,6 +282,15 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
                               {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
                                QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA"),
                                QStringLiteral("DETRANSASALDOS")});
+    } catch (const db::Error&) {
+        // Refused for now (a table in use by another connection): tried again at the next opening.
+    }
+}
+
+void ActualizarTablasOperaciones(TGlobalC& global) {
+    try {
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("FISICO"), QStringLiteral("DEFISICO")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }

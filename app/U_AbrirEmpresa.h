@@ -64,6 +64,10 @@ void AgregarCodigosUnicos(TGlobalC& global);
 // documents it generated, and the index of the document lists. A step the database refuses now
 // (a table in use by another connection) is tried again at the next opening.
 void ActualizarTablasDocumentos(TGlobalC& global);
+// Brings the physical count tables of an older company to the present structure: the columns they
+// lack and the deletion of a count that carries its lines. A refusal is tried again at the next
+// opening.
+void ActualizarTablasOperaciones(TGlobalC& global);
 // The purchase tables of an older company brought up to the program's structure (the branches
 // table made when missing; the purchase documents' columns, and the deletions that carry a
 // document's companion, line, payment, concept, coded-asset and component rows), and the system rows "00" of the

@@ -3,6 +3,8 @@
 #include "app/U_DatosC.h"
 #include "platform/data/Errors.h"
 
+#include <utility>
+
 namespace {
 
 struct Columna {
@@ -111,6 +113,30 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
             {.name = QStringLiteral("C") + codigo, .kind = K::Text, .size = 80, .role = data::FieldRole::Calculated});
     for (data::ClientDataSet* saldos : {&QSalajustes, &QSalajustesNIIF})
         DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
+    DeclararInvFisico();
+}
+
+void TDatosAc::DeclararInvFisico() {
+    using K = data::FieldKind;
+    const QString fecha = QStringLiteral("!99/99/0000;1;_");
+    TInvFisico.addField({.name = QStringLiteral("FISICOID"), .kind = K::Integer});
+    TInvFisico.addField({.name = QStringLiteral("FECHA"), .kind = K::Timestamp, .editMask = fecha});
+    TInvFisico.addField({.name = QStringLiteral("NUMERO"), .kind = K::Text, .size = 12});
+    TInvFisico.addField({.name = QStringLiteral("SERVICIOID"), .kind = K::Integer});
+    TInvFisico.addField({.name = QStringLiteral("OBSERV"), .kind = K::Text, .size = 122});
+    TInvFisico.addField({.name = QStringLiteral("FECASENTAD"), .kind = K::Timestamp, .editMask = fecha});
+    TInvFisico.addField({.name = QStringLiteral("RESPONS"), .kind = K::Integer});
+    TInvFisico.addField({.name = QStringLiteral("Codservi"), .kind = K::Text, .size = 20});
+    TInvFisico.addField({.name = QStringLiteral("Nomrespon"), .kind = K::Text, .size = 100});
+    Declarar(
+        TDInvFisico,
+        {{"DEFISICOID", K::Integer, 0}, {"FISICOID", K::Integer, 0}, {"MATID", K::Integer, 0}, {"ESTADO", K::Text, 1}});
+    for (const auto& [nombre, tamano] : {std::pair{"codarticulo", 15}, {"nomarticulo", 40}, {"nomestado", 10}})
+        TDInvFisico.addField({.name = QString::fromLatin1(nombre),
+                              .kind = K::Text,
+                              .size = tamano,
+                              .role = data::FieldRole::Calculated});
+    TDInvFisico.setMaster(&TInvFisico, QStringLiteral("FISICOID"));
 }
 
 void TDatosAc::DeclararMaterial() {

@@ -23,6 +23,7 @@ public:
 
 private:
     void DeclararMaterial();
+    void DeclararInvFisico();
     static void DeclararSaldos(data::ClientDataSet& dataset, const char* costo);
 
     db::Attachment& m_bdActual;
@@ -147,6 +148,18 @@ public:
     data::ClientDataSet TPlantilla{m_bdActual};
     data::DataSource DPlantilla{&TPlantilla};
     // --- end of the mail templates ---
+
+    // --- Physical counts: the headers (FISICO) with the service's code `Codservi` and the
+    // responsible's name `Nomrespon` of their statement's joins, whose statement the count window
+    // sets and which are written by statements of their own; and the lines of the current count
+    // (DEFISICO, over the table), with the asset's code `codarticulo` and name `nomarticulo` and
+    // the condition's name `nomestado` calculated for each line. Their record rules are installed
+    // from operations/ ---
+    data::ClientDataSet TInvFisico{m_bdActual};
+    data::DataSource DInvFisico{&TInvFisico};
+    data::ClientDataSet TDInvFisico{m_bdActual};
+    data::DataSource DDInvFisico{&TDInvFisico};
+    // --- end of the physical counts ---
 };
 
 // The hidden amounts of the asset statement: for the month's row of a book (prefix "L_" for the

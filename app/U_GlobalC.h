@@ -88,6 +88,9 @@ public:
     // Set once the first scroll of a document form's list has given it the focus; every document
     // form clears it when it is created and whenever it is resized.
     bool GrillaEnfocada = false;
+    // Raised once a document header has been stored by a statement of its own: the next attempt to
+    // put that header in edit is dropped silently, and clears it.
+    bool OmitirEdicion = false;
     QString RutaUsuario;
     QString ProgramaTexto;
     QString UsuarioCorreo;

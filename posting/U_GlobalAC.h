@@ -22,6 +22,7 @@ class Transaction;
 }
 class TAsiento;
 struct TContextoAsiento;
+class TDatosAc;
 enum class TResultadoAsiento;
 
 // An asset of a month's depreciation and its exclusion flag.
@@ -301,6 +302,17 @@ public:
     // when the entry's kind has none. False after its message.
     bool GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                    bool interactivo) const;
+
+    // Physical counts (posting/U_AsentarInvFisico): posting stamps the workstation's date as the
+    // count's posting date (`asentar`), reversal clears it; nothing else is written, a count with
+    // no lines included, and the audit row ("Asentar Inv. Físico No. " with "507", "Reversar Inv.
+    // Físico No. " with "518") follows the commit. The stamp is taken only from a count still in
+    // the other state: one posted or reversed meanwhile by another user is reported ("Inv. Físico
+    // Asentado por otro Usuario", "Inv. Físico Reversado por otro Usuario") and left alone (false).
+    // `interactivo` changes nothing.
+    bool AsentarInvFisico(const QString& fisicoId, bool asentar, bool interactivo) const;
+    // Whether the current count of TDatosAc.TInvFisico has a posting date.
+    bool InvFisicoAsentado(const TDatosAc& datos) const;
 
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working

@@ -1,0 +1,22 @@
+#include "operations/U_RegistroOperaciones.h"
+
+#include "operations/U_InvFisico.h"
+#include "operations/U_ReglasInvFisico.h"
+#include "operations/U_RepInvFaltantes.h"
+#include "operations/U_RepInvFisico.h"
+#include "operations/U_RepInvFisico2.h"
+
+#include "app/U_PrincipalAc.h"
+#include "app/U_RegistroAplicacion.h"
+
+TRegistroOperaciones::TRegistroOperaciones(TGlobalC& global, TDatosAc& datosAc, TGLobalAC& motor)
+    : m_motor(motor), m_reglasInvFisico(std::make_unique<TReglasInvFisico>(datosAc, global)) {}
+
+TRegistroOperaciones::~TRegistroOperaciones() = default;
+
+void TRegistroOperaciones::Registrar(const TPrograma& programa) {
+    RegistrarInvFisico(programa.principal.Ventanas(), programa.global, programa.datosAc, m_motor, *m_reglasInvFisico);
+    RegistrarRepInvFisico(programa.ventanas, programa.global);
+    RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
+    RegistrarRepInvFaltantes(programa.ventanas, programa.global);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class TDatosAc;
+class TGLobalAC;
+class TGlobalC;
+class TReglasInvFisico;
+struct TPrograma;
+
+// The physical inventory in the program: the record rules of the physical counts over the asset
+// data module, created before the count window and kept until the windows are gone.
+class TRegistroOperaciones {
+public:
+    TRegistroOperaciones(TGlobalC& global, TDatosAc& datosAc, TGLobalAC& motor);
+    ~TRegistroOperaciones();
+    TRegistroOperaciones(const TRegistroOperaciones&) = delete;
+    TRegistroOperaciones& operator=(const TRegistroOperaciones&) = delete;
+
+    // Registers the count window among the main window's free windows and the count reports'
+    // dialogs.
+    void Registrar(const TPrograma& programa);
+
+private:
+    TGLobalAC& m_motor;
+    std::unique_ptr<TReglasInvFisico> m_reglasInvFisico;
+};
