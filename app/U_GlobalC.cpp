@@ -309,6 +309,21 @@ bool TGlobalC::EjecutarEvento(const QString& nombre) {
     return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
 }
 
+bool TGlobalC::EjecutarEvento(db::Transaction& transaccion, const QString& nombre) {
+    if (!transaccion.covers(m_datos.BDActual))
+        throw std::logic_error("event transaction not on the company database");
+    struct Areas {
+        TDatosC& datos;
+        db::Transaction& transaccion;
+        db::Transaction* anterior;
+        ~Areas() {
+            datos.CerrarAreasDe(&transaccion);
+            datos.UsarTransaccionAreas(anterior);
+        }
+    } areas{m_datos, transaccion, m_datos.UsarTransaccionAreas(&transaccion)};
+    return EjecutarEvento(nombre);
+}
+
 namespace {
 
 // A voucher posting of the state module, which the program must have set.

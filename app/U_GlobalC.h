@@ -109,6 +109,10 @@ public:
     // Runs the custom event of that name (found without regard to case): true when it ran to its
     // end; false when there is none or it did not compile. The program gives the script host.
     bool EjecutarEvento(const QString& nombre);
+    // The same inside the caller's open transaction on the company database: while the event runs,
+    // the statements of work areas 1 to 5 run in it and are committed or rolled back with it; the
+    // areas that read rows in it are closed when the event ends.
+    bool EjecutarEvento(db::Transaction& transaccion, const QString& nombre);
     using EjecutorEventos = std::function<bool(const QString& nombre)>;
     void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 

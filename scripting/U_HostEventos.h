@@ -2,6 +2,7 @@
 
 #include "scripting/U_DialogosScript.h"
 #include "scripting/U_EventosScript.h"
+#include "scripting/U_FuncionesDatos.h"
 #include "scripting/U_FuncionesScript.h"
 
 class TGlobalC;
@@ -21,6 +22,7 @@ public:
 private:
     TGlobalC& m_global;
     TFuncionesScript m_funciones;
+    TFuncionesDatos m_funcionesDatos;
     TDialogosScript m_dialogos;
     TEventosScript m_eventos;
 };
