@@ -211,6 +211,27 @@ public:
     void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 
+    // The label command file FteRep.txt of the work folder (U_FteRep), on a handle of its own, so
+    // that a batch's open warnings file is never closed by a label or script print: re-created
+    // empty at each opening (false after its message), one line at a time in the Windows code
+    // page ended by CR LF, closed before it is delivered.
+    QString ArchivoFteRep() const;
+    bool AbrirFteRep();
+    void EscribirFteRep(const QString& linea);
+    void CerrarFteRep();
+    // One raw job "Documento Corvana" of the text (see UFteRep::BytesCrudos) to the printer that
+    // the text-printer setting `impresora` chooses; true only when the whole text was read and the
+    // spooler accepted the job. No message.
+    bool ImprimirCrudo(const QString& impresora, const QString& texto) const;
+    // The two deliveries of a written command file, with the text-printer setting. Raw: closed,
+    // read back (false, the run stopping, after "No se pudo Abrir el Archivo FteRep.txt"), its
+    // lines each followed by the separator, one raw job; a job the printer did not take whole is
+    // reported naming it. Copy: closed and copied to the port, device or printer share the setting
+    // names, a failure reported and the run going on, then half a second with the windows
+    // repainted before the next job.
+    bool EntregarFteRepCrudo();
+    void EntregarFteRepCopia();
+
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
     bool TienePermiso(const QString& codigo) const override;
     bool ValidaPermiso(const QString& codigo, bool mostrarMensaje) const;
@@ -287,6 +308,7 @@ private:
 
     TDatosC& m_datos;
     std::unique_ptr<QFile> m_advertencias;
+    std::unique_ptr<QFile> m_fteRep;
     EjecutorEventos m_ejecutorEventos;
 };
 
