@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/U_AsientosContables.h"
+#include "app/U_CanalPlano.h"
 #include "app/U_ContextoReglas.h"
 #include "app/U_Empresas.h"
 #include "app/U_Escrituras.h"
 #include "app/U_Lib.h"
+#include "app/U_PuertoSerie.h"
 #include "app/U_Rutas.h"
 #include "app/U_Varios.h"
 
@@ -106,6 +108,13 @@ public:
     QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
     QString Retorno;
     QString EventoActual;
+    // The two text-file channels and the serial port of the custom events.
+    TCanalPlano CanalPlano1, CanalPlano2;
+    TPuertoSerie VaCom;
+    // Field n of a line split at each occurrence of the one-character separator (a longer
+    // separator never matches): the whole line for n of 0 or less; "Número de Campo No Existe" and
+    // an empty text when the line has fewer than n-1 separators.
+    QString CampoPlano(const QString& linea, qint64 campo, const QString& separador) const;
     // Runs the custom event of that name (found without regard to case): true when it ran to its
     // end; false when there is none or it did not compile. The program gives the script host.
     bool EjecutarEvento(const QString& nombre);

@@ -3,6 +3,7 @@
 #include "scripting/U_DialogosScript.h"
 #include "scripting/U_EventosScript.h"
 #include "scripting/U_FuncionesDatos.h"
+#include "scripting/U_FuncionesGenerales.h"
 #include "scripting/U_FuncionesScript.h"
 
 class TGlobalC;
@@ -23,6 +24,7 @@ private:
     TGlobalC& m_global;
     TFuncionesScript m_funciones;
     TFuncionesDatos m_funcionesDatos;
+    TFuncionesGenerales m_funcionesGenerales;
     TDialogosScript m_dialogos;
     TEventosScript m_eventos;
 };

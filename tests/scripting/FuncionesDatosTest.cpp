@@ -1,5 +1,4 @@
-#include "scripting/U_HostEventos.h"
-#include "tests/support/EmpresaPrueba.h"
+#include "tests/support/EventoPrueba.h"
 #include "tests/support/FuenteOdbc.h"
 #include "tests/support/TablaDbf.h"
 
@@ -14,36 +13,19 @@ const QString kPrior = QStringLiteral("No se puede ejecutar PRIOR en esta area")
 const QString kEscritura =
     QStringLiteral("No se puede ejecutar UPDATE, DELETE o INSERT en esta area de trabajo. Utilice las areas del 1 a 5");
 
-// Events run through the state module on a company database with three zones; each event leaves
-// what it read in Retorno.
-class FuncionesDatos : public EmpresaPrueba {
+// Events on a company database with three zones.
+class FuncionesDatos : public EventoPrueba {
 protected:
     void SetUp() override {
-        EmpresaPrueba::SetUp();
+        EventoPrueba::SetUp();
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM ZONAS"));
         for (const char* fila : {"(1, 'Z1', 'NORTE')", "(2, 'Z2', 'SUR')", "(3, 'Z3', 'ORIENTE')"})
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO ZONAS (ZONAID, CODIGO, NOMBRE) VALUES ") +
                                      QLatin1String(fila));
-        m_global.Rutas = TRutas(m_folder.path());
-    }
-    void evento(const QString& nombre, const QString& texto) {
-        m_datos.BDActual.execute(QStringLiteral("DELETE FROM SCRIPTS WHERE NOMSCRIPT = ?"), {nombre});
-        m_datos.BDActual.execute(QStringLiteral("INSERT INTO SCRIPTS (NOMSCRIPT, CONSCRIPT) VALUES (?, ?)"),
-                                 {nombre, texto});
-    }
-    // Runs the script as the event PRUEBA and gives what it left in Retorno.
-    QString correr(const QString& cuerpo) {
-        evento(QStringLiteral("PRUEBA"), QStringLiteral("var s: String;\nbegin\n  s := '';\n") + cuerpo +
-                                             QStringLiteral("\n  Zarn_GE_Retorna(s);\nend."));
-        m_global.Retorno.clear();
-        EXPECT_TRUE(m_global.EjecutarEvento(QStringLiteral("PRUEBA")));
-        return m_global.Retorno;
     }
     QStringList zonas() {
         return PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT TRIM(NOMBRE) FROM ZONAS ORDER BY ZONAID"));
     }
-
-    THostEventos m_host{m_global};
 };
 
 TEST_F(FuncionesDatos, ScriptsOnTheWorkAreasGiveTheirOutputAndMessages) {
