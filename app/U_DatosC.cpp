@@ -21,6 +21,41 @@ const db::Credentials kCredencialesPredeterminadas{QStringLiteral("vrcvhx"), QSt
 TDatosC::TDatosC() {
     AsignarCredenciales(kCredencialesPredeterminadas);
     TEmpresas.setTableName(QStringLiteral("EMPRESAS"));
+    for (int area = 6; area <= 10; ++area)
+        for (bool segunda : {false, true})
+            TablaArea(area, segunda)->setWriteBack(false);
+}
+
+data::Query* TDatosC::ConsultaArea(int area, bool segunda) noexcept {
+    const std::array<data::Query*, 5> actual{&FsConsulta1, &FsConsulta2, &FsConsulta3, &FsConsulta4, &FsConsulta5};
+    const std::array<data::Query*, 5> anterior{&FsAntConsulta1, &FsAntConsulta2, &FsAntConsulta3, &FsAntConsulta4,
+                                               &FsAntConsulta5};
+    if (area < 1 || area > 5)
+        return nullptr;
+    return (segunda ? anterior : actual)[static_cast<std::size_t>(area - 1)];
+}
+
+data::ClientDataSet* TDatosC::TablaArea(int area, bool segunda) noexcept {
+    const std::array<data::ClientDataSet*, 5> actual{&FsTabla1, &FsTabla2, &FsTabla3, &FsTabla4, &FsTabla5};
+    const std::array<data::ClientDataSet*, 5> anterior{&FsAntTabla1, &FsAntTabla2, &FsAntTabla3, &FsAntTabla4,
+                                                       &FsAntTabla5};
+    if (area < 6 || area > 10)
+        return nullptr;
+    return (segunda ? anterior : actual)[static_cast<std::size_t>(area - 6)];
+}
+
+db::Transaction* TDatosC::UsarTransaccionAreas(db::Transaction* transaccion) noexcept {
+    db::Transaction* anterior = m_transaccionAreas;
+    m_transaccionAreas = transaccion;
+    for (int area = 1; area <= 5; ++area)
+        ConsultaArea(area, false)->setTransaction(transaccion);
+    return anterior;
+}
+
+void TDatosC::CerrarAreasDe(const db::Transaction* transaccion) noexcept {
+    for (int area = 1; area <= 5; ++area)
+        if (data::Query* q = ConsultaArea(area, false); q->runsIn(transaccion))
+            q->close();
 }
 
 QString TDatosC::ArchivoCredenciales(const QString& carpetaInstalacion) {

@@ -5,6 +5,7 @@
 #include "app/U_VentanaEmpresas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Credentials.h"
 
@@ -112,6 +113,28 @@ public:
     data::ClientDataSet QContable1{BDContable};
     data::DataSource DContable1{&QContable1};
 
+    // The work areas of the custom events, shared by every script while the program runs and kept
+    // open between events: 1 to 5 forward-only queries that also run statements changing data, 6
+    // to 10 client datasets whose rows and changes stay in memory (nothing is written back); the
+    // FsAnt twins on the second connection.
+    data::Query FsConsulta1{BDActual}, FsConsulta2{BDActual}, FsConsulta3{BDActual}, FsConsulta4{BDActual},
+        FsConsulta5{BDActual};
+    data::ClientDataSet FsTabla1{BDActual}, FsTabla2{BDActual}, FsTabla3{BDActual}, FsTabla4{BDActual},
+        FsTabla5{BDActual};
+    data::Query FsAntConsulta1{BDAnterior}, FsAntConsulta2{BDAnterior}, FsAntConsulta3{BDAnterior},
+        FsAntConsulta4{BDAnterior}, FsAntConsulta5{BDAnterior};
+    data::ClientDataSet FsAntTabla1{BDAnterior}, FsAntTabla2{BDAnterior}, FsAntTabla3{BDAnterior},
+        FsAntTabla4{BDAnterior}, FsAntTabla5{BDAnterior};
+    // The query of area 1 to 5 and the dataset of area 6 to 10, of the company database or of the
+    // second one; null for any other number.
+    data::Query* ConsultaArea(int area, bool segunda) noexcept;
+    data::ClientDataSet* TablaArea(int area, bool segunda) noexcept;
+    // While a caller's transaction on the company database is given, the statements of areas 1 to
+    // 5 run in it; the previous one is returned. Closing the areas whose rows were read in a
+    // transaction lets go of them before it ends.
+    db::Transaction* UsarTransaccionAreas(db::Transaction* transaccion) noexcept;
+    void CerrarAreasDe(const db::Transaction* transaccion) noexcept;
+
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters
     // (CtaMayor) or its last one (CtaMayor1).
@@ -135,6 +158,7 @@ public:
     TReglasInstaladas ReglasInstaladas;
 
 private:
+    db::Transaction* m_transaccionAreas = nullptr;
     db::Credentials m_credenciales;
     std::unique_ptr<TReglasPermitidos> m_reglasGrupMat, m_reglasServicios;
 };

@@ -333,6 +333,33 @@ bool TGlobalC::EjecutarEvento(const QString& nombre) {
     return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
 }
 
+QString TGlobalC::CampoPlano(const QString& linea, qint64 campo, const QString& separador) const {
+    if (campo <= 0)
+        return linea;
+    const QStringList partes =
+        separador.size() == 1 ? linea.split(separador.at(0)) : QStringList{linea}; // a longer one never matches
+    if (campo > partes.size()) {
+        interaction::service().message(QStringLiteral("Número de Campo No Existe"));
+        return {};
+    }
+    return partes.at(static_cast<qsizetype>(campo - 1));
+}
+
+bool TGlobalC::EjecutarEvento(db::Transaction& transaccion, const QString& nombre) {
+    if (!transaccion.covers(m_datos.BDActual))
+        throw std::logic_error("event transaction not on the company database");
+    struct Areas {
+        TDatosC& datos;
+        db::Transaction& transaccion;
+        db::Transaction* anterior;
+        ~Areas() {
+            datos.CerrarAreasDe(&transaccion);
+            datos.UsarTransaccionAreas(anterior);
+        }
+    } areas{m_datos, transaccion, m_datos.UsarTransaccionAreas(&transaccion)};
+    return EjecutarEvento(nombre);
+}
+
 namespace {
 
 // A voucher posting of the state module, which the program must have set.

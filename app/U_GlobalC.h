@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/U_AsientosContables.h"
+#include "app/U_CanalPlano.h"
 #include "app/U_ContextoReglas.h"
 #include "app/U_Empresas.h"
 #include "app/U_Escrituras.h"
 #include "app/U_Lib.h"
+#include "app/U_PuertoSerie.h"
 #include "app/U_Rutas.h"
 #include "app/U_Varios.h"
 
@@ -123,9 +125,20 @@ public:
     QString ParametroReporte(int numero) const {
         return numero >= 0 && numero < ParRep.size() ? ParRep.at(numero) : QString();
     }
+    // The two text-file channels and the serial port of the custom events.
+    TCanalPlano CanalPlano1, CanalPlano2;
+    TPuertoSerie VaCom;
+    // Field n of a line split at each occurrence of the one-character separator (a longer
+    // separator never matches): the whole line for n of 0 or less; "Número de Campo No Existe" and
+    // an empty text when the line has fewer than n-1 separators.
+    QString CampoPlano(const QString& linea, qint64 campo, const QString& separador) const;
     // Runs the custom event of that name (found without regard to case): true when it ran to its
     // end; false when there is none or it did not compile. The program gives the script host.
     bool EjecutarEvento(const QString& nombre);
+    // The same inside the caller's open transaction on the company database: while the event runs,
+    // the statements of work areas 1 to 5 run in it and are committed or rolled back with it; the
+    // areas that read rows in it are closed when the event ends.
+    bool EjecutarEvento(db::Transaction& transaccion, const QString& nombre);
     using EjecutorEventos = std::function<bool(const QString& nombre)>;
     void AsignarEjecutorEventos(EjecutorEventos ejecutor) { m_ejecutorEventos = std::move(ejecutor); }
 
@@ -239,6 +252,27 @@ public:
     void MostrarArchivoAdvertencias();
     QString ArchivoAdvertencias() const;
 
+    // The label command file FteRep.txt of the work folder (U_FteRep), on a handle of its own, so
+    // that a batch's open warnings file is never closed by a label or script print: re-created
+    // empty at each opening (false after its message), one line at a time in the Windows code
+    // page ended by CR LF, closed before it is delivered.
+    QString ArchivoFteRep() const;
+    bool AbrirFteRep();
+    void EscribirFteRep(const QString& linea);
+    void CerrarFteRep();
+    // One raw job "Documento Corvana" of the text (see UFteRep::BytesCrudos) to the printer that
+    // the text-printer setting `impresora` chooses; true only when the whole text was read and the
+    // spooler accepted the job. No message.
+    bool ImprimirCrudo(const QString& impresora, const QString& texto) const;
+    // The two deliveries of a written command file, with the text-printer setting. Raw: closed,
+    // read back (false, the run stopping, after "No se pudo Abrir el Archivo FteRep.txt"), its
+    // lines each followed by the separator, one raw job; a job the printer did not take whole is
+    // reported naming it. Copy: closed and copied to the port, device or printer share the setting
+    // names, a failure reported and the run going on, then half a second with the windows
+    // repainted before the next job.
+    bool EntregarFteRepCrudo();
+    void EntregarFteRepCopia();
+
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
     bool TienePermiso(const QString& codigo) const override;
     bool ValidaPermiso(const QString& codigo, bool mostrarMensaje) const;
@@ -315,6 +349,7 @@ private:
 
     TDatosC& m_datos;
     std::unique_ptr<QFile> m_advertencias;
+    std::unique_ptr<QFile> m_fteRep;
     EjecutorEventos m_ejecutorEventos;
 };
 

@@ -6,7 +6,10 @@
 #include "platform/interaction/Service.h"
 #include "platform/text/NumberFormat.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -405,6 +408,16 @@ QString TLib::BodegasPermitidas(db::Attachment& base, const QString& usuarioId, 
         ids = base.scalar(QStringLiteral("SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodegaPrincipal})
                   .toString();
     return ids;
+}
+
+void TLib::Esperar(int milisegundos) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < milisegundos) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
+                                        static_cast<int>(std::max<qint64>(1, milisegundos - reloj.elapsed())));
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(milisegundos - reloj.elapsed(), 0, 10)));
+    }
 }
 
 void TLib::Ejecutar(const QString& programa, const QStringList& parametros) {

@@ -148,6 +148,8 @@ public:
     // Starts a program, or opens a document with its associated program, through the interaction
     // service; nothing is reported when it cannot.
     static void Ejecutar(const QString& programa, const QStringList& parametros = {});
+    // Waits that many milliseconds while the windows keep repainting (the user's input waits).
+    static void Esperar(int milisegundos);
     static void AbrirArchivo(const QString& archivo);
     // Closes a shared query and clears its statement before it is reused.
     static void LimpiarConsulta(data::ClientDataSet& consulta);

@@ -164,9 +164,13 @@ void TFuncionesScript::Registrar(script::Unit& unidad) const {
 }
 
 script::Value TFuncionesScript::Ejecutar(const QString& nombre, script::Args& args) const {
+    // The engine passes the name upper-cased already; other callers may not.
+    auto cuerpo = m_cuerpos.constFind(nombre);
+    if (cuerpo != m_cuerpos.cend())
+        return (*cuerpo)(args);
     const QString clave = nombre.toUpper();
-    auto cuerpo = m_cuerpos.find(clave);
-    if (cuerpo != m_cuerpos.end())
+    cuerpo = m_cuerpos.constFind(clave);
+    if (cuerpo != m_cuerpos.cend())
         return (*cuerpo)(args);
     throw script::RuntimeError(QStringLiteral("La función %1 no está disponible").arg(m_nombres.value(clave, nombre)));
 }

@@ -26,8 +26,9 @@ QString* Parametro(TGlobalC& g, qint64 n) {
 } // namespace
 
 THostEventos::THostEventos(TGlobalC& global)
-    : m_global(global), m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
-                                  [](const QString& texto) { interaction::service().message(texto); }) {
+    : m_global(global), m_funcionesDatos(global), m_funcionesGenerales(global),
+      m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
+                [](const QString& texto) { interaction::service().message(texto); }) {
     // The parameters passed between the program and its events.
     m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_LeeParam"), [this](script::Args& a) -> script::Value {
         const qint64 n = a[0].toInt();
@@ -48,6 +49,8 @@ THostEventos::THostEventos(TGlobalC& global)
     m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_EjecutarEvento"), [this](script::Args& a) {
         return script::Value(m_global.EjecutarEvento(a[0].toString()));
     });
+    m_funcionesDatos.Definir(m_funciones);
+    m_funcionesGenerales.Definir(m_funciones);
     m_global.AsignarEjecutorEventos([this](const QString& nombre) { return m_eventos.EjecutarEvento(nombre); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "scripting/U_DialogosScript.h"
 #include "scripting/U_EventosScript.h"
+#include "scripting/U_FuncionesDatos.h"
+#include "scripting/U_FuncionesGenerales.h"
 #include "scripting/U_FuncionesScript.h"
 
 class TGlobalC;
@@ -21,6 +23,8 @@ public:
 private:
     TGlobalC& m_global;
     TFuncionesScript m_funciones;
+    TFuncionesDatos m_funcionesDatos;
+    TFuncionesGenerales m_funcionesGenerales;
     TDialogosScript m_dialogos;
     TEventosScript m_eventos;
 };

@@ -970,9 +970,9 @@ void ClientDataSet::post() {
         return; // the rule stored the record itself and cancelled
     if (m_applied)
         m_applied = false;
-    else if (m_state == State::Insert)
+    else if (m_writeBack && m_state == State::Insert)
         applyInsert();
-    else
+    else if (m_writeBack)
         applyUpdate();
     const int row = m_pos;
     const std::size_t record = m_view[static_cast<std::size_t>(row)];
@@ -1027,7 +1027,8 @@ void ClientDataSet::remove() {
         on.beforeDelete(*this);
     if (on.beforeScroll)
         on.beforeScroll(*this);
-    applyDelete();
+    if (m_writeBack)
+        applyDelete();
     discardPending();
     Record& r = m_records[m_view[static_cast<std::size_t>(m_pos)]];
     r.deleted = true;

@@ -134,6 +134,10 @@ public:
     void setRefreshOnRefusal(bool refresh) noexcept { m_refreshOnRefusal = refresh; }
     bool refreshOnRefusal() const noexcept { return m_refreshOnRefusal; }
     void setReadOnly(bool readOnly) noexcept { m_readOnly = readOnly; }
+    // Without write-back, posted and deleted rows change only the rows held here: nothing is
+    // written to the database (a scratch set filled or adjusted before it is printed or exported).
+    void setWriteBack(bool writeBack) noexcept { m_writeBack = writeBack; }
+    bool writesBack() const noexcept { return m_writeBack; }
     bool isReadOnly() const noexcept { return m_readOnly; }
 
     // A line dataset over a table follows the current row of `master`: it holds only the rows
@@ -282,6 +286,7 @@ private:
     int m_packetRecords = 0;
     bool m_refreshOnRefusal = true;
     bool m_readOnly = false;
+    bool m_writeBack = true;
 
     ClientDataSet* m_master = nullptr;
     QString m_masterField, m_detailField;

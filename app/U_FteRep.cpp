@@ -1,0 +1,157 @@
+#include "app/U_FteRep.h"
+
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "platform/interaction/Service.h"
+#include "platform/print/Ports.h"
+#include "platform/print/Spooler.h"
+#include "platform/text/Win1252.h"
+
+#include <QFile>
+
+namespace UFteRep {
+
+namespace {
+
+int digito(QChar c, int base) {
+    const QChar m = c.toUpper();
+    if (m >= u'0' && m <= u'9')
+        return m.unicode() - u'0';
+    if (base == 16 && m >= u'A' && m <= u'F')
+        return m.unicode() - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool BytesCrudos(const QString& texto, QByteArray& bytes) {
+    bytes.clear();
+    bytes.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        if (texto.at(i) != u'\\') {
+            qsizetype j = i;
+            while (j < texto.size() && texto.at(j) != u'\\')
+                ++j;
+            bytes += text::toWin1252(texto.mid(i, j - i));
+            i = j;
+            continue;
+        }
+        const bool hexadecimal = i + 1 < texto.size() && (texto.at(i + 1) == u'x' || texto.at(i + 1) == u'X');
+        const QString cifras = texto.mid(i + (hexadecimal ? 2 : 1), hexadecimal ? 2 : 3);
+        if (cifras.isEmpty())
+            return false;
+        int valor = 0;
+        for (QChar c : cifras) {
+            const int d = digito(c, hexadecimal ? 16 : 10);
+            if (d < 0)
+                return false;
+            valor = valor * (hexadecimal ? 16 : 10) + d;
+        }
+        bytes += static_cast<char>(valor & 0xFF);
+        i += 4;
+    }
+    return true;
+}
+
+QString EscaparCrudo(const QString& dato) {
+    return QString(dato).replace(u'\\', QStringLiteral("\\x5C"));
+}
+
+QString ElegirImpresora(const QString& ajuste) {
+    if (ajuste.isEmpty())
+        return print::defaultPrinter();
+    const QString buscado = ajuste.toUpper();
+    for (const QString& impresora : print::printers())
+        if (impresora.toUpper().contains(buscado))
+            return impresora;
+    return ajuste;
+}
+
+QString TextoCrudo(const QByteArray& contenido) {
+    QString texto = text::fromWin1252(contenido);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lineas = texto.split(u'\n');
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast(); // what follows the last line's end is no line
+    QString crudo;
+    for (const QString& linea : lineas)
+        crudo += linea + QStringView(kSeparador);
+    return crudo;
+}
+
+} // namespace UFteRep
+
+QString TGlobalC::ArchivoFteRep() const {
+    return RutaUsuario + QStringLiteral("FteRep.txt");
+}
+
+bool TGlobalC::AbrirFteRep() {
+    CerrarFteRep();
+    const QString ruta = ArchivoFteRep();
+    if (QFile::exists(ruta) && !QFile::remove(ruta)) {
+        interaction::service().warning(QStringLiteral("No se puede Borrar el Archivo FteRep.txt\n"
+                                                      "Posiblemente se está procesando un Reporte Anterior\n"
+                                                      "Por Favor espere un momento y vuelva a Intentarlo"));
+        return false;
+    }
+    auto archivo = std::make_unique<QFile>(ruta);
+    if (!archivo->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        interaction::service().warning(QStringLiteral("No se puedo Crear el Archivo FteRep.txt"));
+        return false;
+    }
+    m_fteRep = std::move(archivo);
+    return true;
+}
+
+void TGlobalC::EscribirFteRep(const QString& linea) {
+    if (!m_fteRep)
+        throw std::logic_error("FteRep.txt is not open");
+    const QByteArray bytes = text::toWin1252(linea) + "\r\n";
+    if (m_fteRep->write(bytes) != bytes.size())
+        throw std::runtime_error("FteRep.txt could not be written");
+}
+
+void TGlobalC::CerrarFteRep() {
+    if (m_fteRep) {
+        m_fteRep->close();
+        m_fteRep.reset();
+    }
+}
+
+bool TGlobalC::ImprimirCrudo(const QString& impresora, const QString& texto) const {
+    QByteArray bytes;
+    const bool completo = UFteRep::BytesCrudos(texto, bytes);
+    const bool enviado =
+        print::rawJob(UFteRep::ElegirImpresora(impresora), QString::fromUtf16(UFteRep::kTituloTrabajo), bytes);
+    return completo && enviado;
+}
+
+bool TGlobalC::EntregarFteRepCrudo() {
+    CerrarFteRep();
+    QFile archivo(ArchivoFteRep());
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        interaction::service().warning(QStringLiteral("No se pudo Abrir el Archivo FteRep.txt"));
+        return false;
+    }
+    const QString texto = UFteRep::TextoCrudo(archivo.readAll());
+    archivo.close();
+    if (!ImprimirCrudo(ProgramaTexto, texto))
+        interaction::service().warning(QStringLiteral("La impresora ") + UFteRep::ElegirImpresora(ProgramaTexto) +
+                                       QStringLiteral(" no recibió completa la impresión de etiquetas"));
+    return true;
+}
+
+void TGlobalC::EntregarFteRepCopia() {
+    CerrarFteRep();
+    const QString ruta = ArchivoFteRep();
+    QFile archivo(ruta);
+    const bool leido = archivo.open(QIODevice::ReadOnly);
+    const QByteArray contenido = leido ? archivo.readAll() : QByteArray();
+    archivo.close();
+    if (!leido || !print::copyTo(ProgramaTexto, contenido, QString::fromUtf16(UFteRep::kTituloTrabajo)))
+        interaction::service().error(QStringLiteral("Advertencia de Impresión. CopyFile(") + ruta +
+                                     QStringLiteral(")\n\nVerifique Conexión con la Impresora ya sea Puerto Local o "
+                                                    "Recurso Compartido"));
+    TLib::Esperar(500);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data/Rows.h"
+#include "platform/dbf/Table.h"
+#include "platform/odbc/Connection.h"
+
+#include <QString>
+
+class TFuncionesScript;
+class TGlobalC;
+
+// The data functions of the script library: the work areas on the company database and on the
+// second connection, the ODBC source, queries over dBase tables and the one dBase table a script
+// reads and appends to. The areas belong to the connections module; the ODBC connection, the
+// dBase query and the dBase table live here, shared by every script while the host lives.
+class TFuncionesDatos {
+public:
+    explicit TFuncionesDatos(TGlobalC& global);
+    TFuncionesDatos(const TFuncionesDatos&) = delete;
+    TFuncionesDatos& operator=(const TFuncionesDatos&) = delete;
+
+    // Gives the library the bodies of the Zarn_BD_ and Zarn_DBF_ families.
+    void Definir(TFuncionesScript& funciones);
+
+    // Points the second connection at a database given the Windows way ("server:path" or a bare
+    // path), with the installation's credentials; false when the path is empty (no message) or
+    // after "No se pudo conectar con " and the path.
+    bool Conectar2(const QString& ruta);
+    // "server:path" with the path mapped to this machine; a bare path mapped.
+    static QString Ubicacion(const TGlobalC& global, const QString& ruta);
+
+private:
+    void Sql(int area, const QString& sentencia, bool segunda);
+    data::Rows& AreaOdbc(qint64 area);
+
+    TGlobalC& m_global;
+    odbc::Connection m_odbc;
+    data::Rows m_odbcAreas[2];
+    data::Rows m_consultaDbf;
+    dbf::Table m_tabla;
+};
