@@ -24,3 +24,8 @@ QString TDatos::IdAdmin() {
         return {};
     return TUsuarios.value(u"USUID").toString();
 }
+
+void TDatos::InstalarReglasUsuarios(TGlobalC& global) {
+    if (!m_reglasUsuarios)
+        m_reglasUsuarios = std::make_unique<TReglasUsuarios>(global, TUsuarios, VentanaUsuarios);
+}
