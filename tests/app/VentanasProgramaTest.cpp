@@ -106,17 +106,7 @@ TEST_F(VentanasProgramaTest, EveryRegisteredWindowShowsEveryControlWhole) {
 }
 
 TEST_F(VentanasProgramaTest, EveryRegisteredDialogShowsEveryControlWhole) {
-    QStringList faltas;
-    int revisados = 0;
-    for (const QString& nombre : m_ventanas.names()) {
-        SCOPED_TRACE(nombre.toStdString());
-        QDialog* dialogo = m_ventanas.dialog(nombre);
-        if (!dialogo)
-            continue;
-        ++revisados;
-        faltas << revisar(*dialogo, nombre);
-        dialogo->reject();
-    }
+    const auto [revisados, faltas] = revision::Registrados(m_ventanas);
     EXPECT_GT(revisados, 0);
     EXPECT_EQ(faltas, QStringList());
 }

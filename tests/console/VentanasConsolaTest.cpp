@@ -75,17 +75,7 @@ TEST_F(VentanasConsolaTest, EveryWindowTheConsoleCreatesShowsEveryControlWhole) 
 }
 
 TEST_F(VentanasConsolaTest, EveryRegisteredDialogShowsEveryControlWhole) {
-    QStringList faltas;
-    int revisados = 0;
-    for (const QString& nombre : m_ventanas.names()) {
-        SCOPED_TRACE(nombre.toStdString());
-        QDialog* dialogo = m_ventanas.dialog(nombre);
-        if (!dialogo)
-            continue;
-        ++revisados;
-        faltas << revision::Ventana(*dialogo, nombre);
-        dialogo->reject();
-    }
+    const auto [revisados, faltas] = revision::Registrados(m_ventanas);
     EXPECT_GT(revisados, 0);
     EXPECT_EQ(faltas, QStringList());
 }

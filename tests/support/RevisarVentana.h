@@ -2,10 +2,14 @@
 
 #include "app/U_Maestra.h"
 #include "app/U_MaestraMD.h"
+#include "platform/interaction/qt/ModalWindows.h"
 #include "tests/support/Disposicion.h"
 #include "tests/support/VentanaPrueba.h"
 
+#include <QDialog>
 #include <QTabWidget>
+
+#include <utility>
 
 // What a user would see wrong in a window shown at its default size, each fault after the window's
 // name and the panel it was seen on: the list, then the record panel of a base form (both parts of
@@ -54,6 +58,22 @@ inline QStringList Ventana(QWidget& ventana, const QString& nombre) {
     }
     faltas.removeDuplicates();
     return faltas;
+}
+
+// Every dialog of the registry that it keeps (registered through addDialog), shown and closed in
+// turn: how many were checked and their faults.
+inline std::pair<int, QStringList> Registrados(const interaction::ModalWindows& ventanas) {
+    QStringList faltas;
+    int revisados = 0;
+    for (const QString& nombre : ventanas.names()) {
+        QDialog* dialogo = ventanas.dialog(nombre);
+        if (!dialogo)
+            continue;
+        ++revisados;
+        faltas << Ventana(*dialogo, nombre);
+        dialogo->reject();
+    }
+    return {revisados, faltas};
 }
 
 } // namespace revision
