@@ -29,6 +29,9 @@ public:
 
     // Opens the dataset, or reads it again when it is open.
     static void Abrir(data::ClientDataSet& dataset);
+    // The codes of the user whose rights are edited (DEUSUARIOS of the company database).
+    data::ClientDataSet QGeneral;
+
     // The users window's part that the rules of TUsuarios read.
     TVentanaUsuarios VentanaUsuarios;
     // Installs the record rules of TUsuarios once; the console calls it at start-up.

@@ -6,6 +6,7 @@
 #include "app/U_PasswordVentana.h"
 #include "app/U_SelEmpresaSig.h"
 #include "app/U_VistaPrevia.h"
+#include "catalogs/U_Prefijo.h"
 #include "console/U_BackupRestore.h"
 #include "console/U_CambiarClave.h"
 #include "console/U_CambiarClaveUsu.h"
@@ -13,6 +14,7 @@
 #include "console/U_Consola.h"
 #include "console/U_CopiarUsuario.h"
 #include "console/U_Datos.h"
+#include "console/U_Permisos.h"
 
 void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDatos& datos, TConsola& consola) {
     datos.InstalarReglasUsuarios(global);
@@ -27,4 +29,6 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarPassword(ventanas, global);
     RegistrarCambiarClaveUsu(ventanas, global, datos);
     RegistrarCopiarUsuario(ventanas);
+    RegistrarPermisos(ventanas, global, datos);
+    RegistrarCatalogo<TPrefijo>(ventanas, QStringLiteral("TPrefijo"), global);
 }

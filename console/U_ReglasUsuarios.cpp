@@ -56,6 +56,13 @@ std::optional<bool> TReglasUsuarios::Inactivo(const QVariant& usuid) const {
     }
 }
 
+bool TReglasUsuarios::PermisosEditables() const {
+    if (!EsAdmin(m_usuarios.value(u"NOMBRE").toString()))
+        return true;
+    interaction::service().warning(QStringLiteral("No se pueden modificar los permisos del Usuario ADMIN"));
+    return false;
+}
+
 void TReglasUsuarios::AntesDeGrabar() {
     interaction::Service& ui = interaction::service();
     const QString nombre = m_usuarios.value(u"NOMBRE").toString().trimmed();

@@ -34,6 +34,9 @@ public:
     // Whether the user is inactive, as stored; empty when it cannot be read.
     std::optional<bool> Inactivo(const QVariant& usuid) const;
 
+    // Whether the current user's rights may be edited: not ADMIN's, which gets its warning.
+    bool PermisosEditables() const;
+
     // A new user named `nombre` (trimmed texts) with the rights of user `fuente` and, when
     // `clave` is not empty, that password. The mark of a user created here is stored even when
     // the user could not be created. True when it was.

@@ -39,10 +39,12 @@ TUsuario::TUsuario(TGlobalC& global, TDatos& datos, QWidget* parent) : TfrmMaest
     AgregarCampo(QString(), ChkInactivo);
 
     auto* botones = new QHBoxLayout;
+    btnPermisos = BotonDialogo(this, botones, "btnPermisos", QStringLiteral("P&ermisos..."));
     btnCopiar = BotonDialogo(this, botones, "btnCopiar", QStringLiteral("C&opiar Usuario como..."));
     BitBtn1 = BotonDialogo(this, botones, "BitBtn1", QStringLiteral("Ca&mbiar Contraseña"));
     botones->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(botones);
+    connect(btnPermisos, &QPushButton::clicked, this, [this] { btnPermisosClick(); });
     connect(btnCopiar, &QPushButton::clicked, this, [this] { btnCopiarClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
@@ -114,6 +116,13 @@ void TUsuario::Retomar(bool alaVentana) {
         setFocus();
     else
         EdBuscar->setFocus();
+}
+
+void TUsuario::btnPermisosClick() {
+    const TReglasUsuarios* reglas = m_datos.ReglasUsuarios();
+    if (reglas && m_datos.TUsuarios.isActive() && !m_datos.TUsuarios.isEmpty() && reglas->PermisosEditables())
+        interaction::service().showModal(QStringLiteral("TPermisos"));
+    Retomar(false);
 }
 
 void TUsuario::btnCopiarClick() {

@@ -10,7 +10,8 @@ class TDatos;
 // the box "Inactivo", read for the current user after every navigator action and enabled only while
 // a user is inserted or edited. Its rules are those of TDatos (TReglasUsuarios); the window hands
 // them its boxes. "C&opiar Usuario como..." copies the current user with its rights under a new
-// name ("TCopiarUsuario"); "Ca&mbiar Contraseña" sets the current user's password
+// name ("TCopiarUsuario"); "P&ermisos..." shows the rights of any user but ADMIN ("TPermisos"); "Ca&mbiar Contraseña"
+// sets the current user's password
 // ("TCambiarClaveUsu"). Created for each use.
 class TUsuario : public TfrmMaestra {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     ui::DBEdit* EdDescripcion;
     QCheckBox* ChkInactivo;
+    QPushButton* btnPermisos;
     QPushButton* btnCopiar;
     QPushButton* BitBtn1;
 
@@ -35,6 +37,7 @@ protected:
 
 private:
     void LeerInactivo();
+    void btnPermisosClick();
     void btnCopiarClick();
     void BitBtn1Click();
 
