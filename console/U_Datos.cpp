@@ -3,7 +3,8 @@
 #include "app/U_DatosC.h"
 
 TDatos::TDatos(TDatosC& datos)
-    : TUsuarios(datos.BDActual), TVarios(datos.BDAdmin), TOperacion(datos.BDActual), QGeneral(datos.BDActual) {
+    : TUsuarios(datos.BDActual), TVarios(datos.BDAdmin), TOperacion(datos.BDActual), QGeneral(datos.BDActual),
+      QSeleccion(datos.BDActual) {
     TUsuarios.setTableName(QStringLiteral("USUARIOS"));
     TUsuarios.setKeyFields(QStringLiteral("USUID"));
     TVarios.setTableName(QStringLiteral("VARIOS"));

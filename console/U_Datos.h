@@ -31,6 +31,8 @@ public:
     static void Abrir(data::ClientDataSet& dataset);
     // The codes of the user whose rights are edited (DEUSUARIOS of the company database).
     data::ClientDataSet QGeneral;
+    // The lists the console's pickers offer.
+    data::ClientDataSet QSeleccion;
 
     // The users window's part that the rules of TUsuarios read.
     TVentanaUsuarios VentanaUsuarios;

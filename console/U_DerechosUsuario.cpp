@@ -68,16 +68,6 @@ const TEspecifico kEspecificos[] = {
 
 const QString kPrefijo = QStringLiteral("GAF_PREF_");
 
-// Runs one statement on the user's code and reads the codes again; a refusal shows its text.
-void Escribir(TDatos& datos, int usuid, const QString& sql, const QString& codigo) {
-    try {
-        datos.QGeneral.attachment().execute(sql, {usuid, codigo});
-    } catch (const db::Error& e) {
-        interaction::service().error(e.message());
-    }
-    Cargar(datos, usuid);
-}
-
 } // namespace
 
 std::span<const TEntrada> Entradas() {
@@ -114,15 +104,30 @@ bool Tiene(const TDatos& datos, const QString& codigo) {
     return false;
 }
 
-void Otorgar(TDatos& datos, int usuid, const QString& codigo) {
-    if (!Tiene(datos, codigo))
-        Escribir(datos, usuid, QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (?, ?)"), codigo);
+bool Escribir(TDatos& datos, int usuid, const QString& codigo, bool otorgar) {
+    const bool tiene = Tiene(datos, codigo);
+    if (otorgar == tiene)
+        return false;
+    db::Attachment& empresa = datos.QGeneral.attachment();
+    if (otorgar)
+        empresa.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (?, ?)"), {usuid, codigo});
+    else
+        empresa.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE USUID = ? AND UPPER(CODIGO) = UPPER(?)"),
+                        {usuid, codigo});
+    return true;
 }
 
-void Retirar(TDatos& datos, int usuid, const QString& codigo) {
-    if (Tiene(datos, codigo))
-        Escribir(datos, usuid, QStringLiteral("DELETE FROM DEUSUARIOS WHERE USUID = ? AND UPPER(CODIGO) = UPPER(?)"),
-                 codigo);
+void Cambiar(TDatos& datos, int usuid, const QString& codigo, bool otorgar) {
+    try {
+        Escribir(datos, usuid, codigo, otorgar);
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+    }
+    try {
+        Cargar(datos, usuid);
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+    }
 }
 
 QString Prefijo(const TGlobalC& global, const QString& login) {

@@ -43,10 +43,11 @@ std::span<const TEspecifico> Especificos();
 void Cargar(TDatos& datos, int usuid);
 // Whether the user holds the code (compared without regard to case), as last read.
 bool Tiene(const TDatos& datos, const QString& codigo);
-// Grants the code when the user lacks it, or withdraws it when held: one bound statement, then the
-// codes are read again. A refused statement shows the database's text.
-void Otorgar(TDatos& datos, int usuid, const QString& codigo);
-void Retirar(TDatos& datos, int usuid, const QString& codigo);
+// Grants the code (otorgar) when the user lacks it, or withdraws it when held: one bound statement,
+// nothing when the user already stands so; whether it wrote. A refusal is thrown as db::Error.
+bool Escribir(TDatos& datos, int usuid, const QString& codigo, bool otorgar);
+// Escribir, then the codes are read again; a refused statement shows the database's text.
+void Cambiar(TDatos& datos, int usuid, const QString& codigo, bool otorgar);
 
 // The setting GAF_PREF_ + login.
 QString Prefijo(const TGlobalC& global, const QString& login);

@@ -56,7 +56,17 @@ TPermisos::TPermisos(TGlobalC& global, TDatos& datos, QWidget* parent)
     btntodo->setAutoDefault(false);
     capaPermisos->addWidget(btntodo);
     capaPermisos->addStretch(1);
-    filaTablas->addWidget(grupoPermisos);
+    auto* columna = new QVBoxLayout;
+    columna->addWidget(grupoPermisos);
+    auto* grupoMenus = new QGroupBox(QStringLiteral("Menus"), tablas);
+    grupoMenus->setObjectName(QStringLiteral("GroupBoxMenus"));
+    auto* capaMenus = new QVBoxLayout(grupoMenus);
+    btnMenus = new QPushButton(QStringLiteral("Acceso a Dozaviv Izuvi..."), grupoMenus);
+    btnMenus->setObjectName(QStringLiteral("btnMenus"));
+    btnMenus->setAutoDefault(false);
+    capaMenus->addWidget(btnMenus);
+    columna->addWidget(grupoMenus);
+    filaTablas->addLayout(columna);
     PageControl1->addTab(tablas, QStringLiteral("Menus y Tablas"));
 
     auto* especificos = new QWidget;
@@ -70,6 +80,18 @@ TPermisos::TPermisos(TGlobalC& global, TDatos& datos, QWidget* parent)
         connect(caja, &QCheckBox::clicked, this, [this, codigo](bool marcada) { Cambiar(codigo, marcada); });
         Especificos.push_back(caja);
     }
+    const auto grupoBoton = [this, especificos, capaEspecificos](const QString& titulo, const char* nombre) {
+        auto* grupo = new QGroupBox(titulo, especificos);
+        auto* capa = new QHBoxLayout(grupo);
+        auto* boton = new QToolButton(grupo);
+        boton->setObjectName(QString::fromLatin1(nombre));
+        boton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        capa->addWidget(boton);
+        capa->addStretch(1);
+        capaEspecificos->addWidget(grupo);
+        return boton;
+    };
+    btnservcio = grupoBoton(QStringLiteral("Bodega Asignada al Usuario"), "btnservcio");
     auto* grupoPrefijo = new QGroupBox(QStringLiteral("Prefijo Asignado al Usuario"), especificos);
     grupoPrefijo->setObjectName(QStringLiteral("GroupBoxPrefijo"));
     auto* filaPrefijo = new QHBoxLayout(grupoPrefijo);
@@ -84,12 +106,25 @@ TPermisos::TPermisos(TGlobalC& global, TDatos& datos, QWidget* parent)
     filaPrefijo->addWidget(Btnprefijo);
     filaPrefijo->addStretch(1);
     capaEspecificos->addWidget(grupoPrefijo);
+    BtnGrupmat = grupoBoton(QStringLiteral("Grupos de Bienes Asignados"), "BtnGrupmat");
     capaEspecificos->addStretch(1);
     PageControl1->addTab(especificos, QStringLiteral(" Especifícos "));
 
     connect(lstTablas, &QListWidget::currentRowChanged, this, [this] { lstTablasClick(); });
     connect(btntodo, &QPushButton::clicked, this, [this] { btntodoClick(); });
     connect(Btnprefijo, &QToolButton::clicked, this, [this] { BtnprefijoClick(); });
+    connect(btnMenus, &QPushButton::clicked, this, [this] {
+        interaction::service().showModal(QStringLiteral("TMenus"));
+        btnMenus->setFocus();
+    });
+    const auto permitidos = [this](QToolButton* boton, const QString& ventana) {
+        connect(boton, &QToolButton::clicked, this, [this, boton, ventana] {
+            interaction::service().showModal(ventana, {{QStringLiteral("usuid"), Usuario()}});
+            boton->setFocus();
+        });
+    };
+    permitidos(btnservcio, QStringLiteral("TServiciosPermitidos"));
+    permitidos(BtnGrupmat, QStringLiteral("TGrupmatPermitidos"));
     setMinimumSize(640, 420);
 }
 
@@ -148,14 +183,7 @@ void TPermisos::AccionClick(std::size_t accion, bool marcada) {
 }
 
 void TPermisos::Cambiar(const QString& codigo, bool otorgar) {
-    try {
-        if (otorgar)
-            D::Otorgar(m_datos, Usuario(), codigo);
-        else
-            D::Retirar(m_datos, Usuario(), codigo);
-    } catch (const db::Error& e) {
-        interaction::service().error(e.message());
-    }
+    D::Cambiar(m_datos, Usuario(), codigo, otorgar);
 }
 
 void TPermisos::btntodoClick() {

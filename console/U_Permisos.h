@@ -32,10 +32,15 @@ public:
     // The action boxes, in the order of UDerechosUsuario::Acciones().
     std::vector<QCheckBox*> Acciones;
     QPushButton* btntodo;
+    // The menu window "TMenus" of the user.
+    QPushButton* btnMenus;
     // The specific boxes, in the order of UDerechosUsuario::Especificos().
     std::vector<QCheckBox*> Especificos;
     QLineEdit* Edprefijo;
     QToolButton* Btnprefijo;
+    // The user's permitted warehouses and asset groups ("TServiciosPermitidos", "TGrupmatPermitidos").
+    QToolButton* btnservcio;
+    QToolButton* BtnGrupmat;
 
 protected:
     void showEvent(QShowEvent* event) override;

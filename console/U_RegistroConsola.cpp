@@ -1,5 +1,7 @@
 #include "console/U_RegistroConsola.h"
 
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
 #include "app/U_ListEmpresas.h"
 #include "app/U_LogBackupRestoreVentana.h"
 #include "app/U_MaestraSel.h"
@@ -14,10 +16,13 @@
 #include "console/U_Consola.h"
 #include "console/U_CopiarUsuario.h"
 #include "console/U_Datos.h"
+#include "console/U_GrupmatPermitidos.h"
+#include "console/U_Menus.h"
 #include "console/U_Permisos.h"
 
 void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDatos& datos, TConsola& consola) {
     datos.InstalarReglasUsuarios(global);
+    global.Datos().InstalarReglasPermitidos(global);
     RegistrarMaestraSel(ventanas, global);
     RegistrarSelEmpresa(ventanas, global);
     RegistrarListEmpresas(ventanas, global);
@@ -30,5 +35,7 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarCambiarClaveUsu(ventanas, global, datos);
     RegistrarCopiarUsuario(ventanas);
     RegistrarPermisos(ventanas, global, datos);
+    RegistrarMenus(ventanas, datos);
+    RegistrarPermitidos(ventanas, global, datos);
     RegistrarCatalogo<TPrefijo>(ventanas, QStringLiteral("TPrefijo"), global);
 }
