@@ -1,19 +1,10 @@
 // The administration console.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "app/U_ListEmpresas.h"
-#include "app/U_LogBackupRestoreVentana.h"
-#include "app/U_MaestraSel.h"
-#include "app/U_PasswordVentana.h"
-#include "app/U_SelEmpresaSig.h"
-#include "app/U_VistaPrevia.h"
-#include "console/U_BackupRestore.h"
-#include "console/U_CambiarClave.h"
-#include "console/U_CambiarClaveUsu.h"
-#include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
 #include "console/U_Datos.h"
 #include "console/U_Principal.h"
+#include "console/U_RegistroConsola.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
@@ -36,16 +27,7 @@ int main(int argc, char* argv[]) {
     TPrincipal principal(global, consola);
     interaction::WidgetService ui;
     interaction::setService(&ui);
-    RegistrarMaestraSel(ui.windows(), global);
-    RegistrarSelEmpresa(ui.windows(), global);
-    RegistrarListEmpresas(ui.windows(), global);
-    RegistrarVistaPrevia(ui.windows());
-    RegistrarLogBackupRestore(ui.windows(), global);
-    RegistrarClaveSv(ui.windows(), global, consola.Supervisor);
-    RegistrarCambiarClave(ui.windows(), global);
-    RegistrarBackupRestore(ui.windows(), global);
-    RegistrarPassword(ui.windows(), global);
-    RegistrarCambiarClaveUsu(ui.windows(), global, datos);
+    RegistrarConsola(ui.windows(), global, datos, consola);
 
     try {
         if (!consola.Arrancar())

@@ -35,6 +35,8 @@ public:
     // current user.
     bool AccesoAdmin();
 
+    TDatos& Datos() const noexcept { return m_datos; }
+
     // Salir: the audit row of leaving the console.
     void Salir();
 

@@ -2,7 +2,9 @@
 
 #include "app/U_DatosC.h"
 
-TDatos::TDatos(TDatosC& datos) : TUsuarios(datos.BDActual), TVarios(datos.BDAdmin), TOperacion(datos.BDActual) {
+TDatos::TDatos(TDatosC& datos)
+    : TUsuarios(datos.BDActual), TVarios(datos.BDAdmin), TOperacion(datos.BDActual), QGeneral(datos.BDActual),
+      QSeleccion(datos.BDActual) {
     TUsuarios.setTableName(QStringLiteral("USUARIOS"));
     TUsuarios.setKeyFields(QStringLiteral("USUID"));
     TVarios.setTableName(QStringLiteral("VARIOS"));
@@ -23,4 +25,9 @@ QString TDatos::IdAdmin() {
     if (!TUsuarios.locate(QStringLiteral("NOMBRE"), {QStringLiteral("ADMIN")}, data::CaseInsensitive))
         return {};
     return TUsuarios.value(u"USUID").toString();
+}
+
+void TDatos::InstalarReglasUsuarios(TGlobalC& global) {
+    if (!m_reglasUsuarios)
+        m_reglasUsuarios = std::make_unique<TReglasUsuarios>(global, TUsuarios, VentanaUsuarios);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "console/U_ReglasUsuarios.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <memory>
+
 class TDatosC;
+class TGlobalC;
 
 // The console's data module: the users and operations of the open company and the settings of
 // the administration database, over the connections of TDatosC.
@@ -25,7 +29,21 @@ public:
 
     // Opens the dataset, or reads it again when it is open.
     static void Abrir(data::ClientDataSet& dataset);
+    // The codes of the user whose rights are edited (DEUSUARIOS of the company database).
+    data::ClientDataSet QGeneral;
+    // The lists the console's pickers offer.
+    data::ClientDataSet QSeleccion;
+
+    // The users window's part that the rules of TUsuarios read.
+    TVentanaUsuarios VentanaUsuarios;
+    // Installs the record rules of TUsuarios once; the console calls it at start-up.
+    void InstalarReglasUsuarios(TGlobalC& global);
+    TReglasUsuarios* ReglasUsuarios() const noexcept { return m_reglasUsuarios.get(); }
+
     // The USUID of the user named ADMIN (without regard to case) in TUsuarios, empty when there is
     // none.
     QString IdAdmin();
+
+private:
+    std::unique_ptr<TReglasUsuarios> m_reglasUsuarios;
 };

@@ -5,6 +5,7 @@
 #include "console/U_BotonConsola.h"
 #include "console/U_Consola.h"
 #include "console/U_MenuAuditoria.h"
+#include "console/U_Usuario.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 
@@ -39,11 +40,13 @@ TPrincipal::TPrincipal(TGlobalC& global, TConsola& consola, QWidget* parent)
     m_botones = new QVBoxLayout;
     raiz->addLayout(m_botones, 1);
     BtnBaseDatos = Boton("BtnBaseDatos", QStringLiteral("&Base de Datos"), QStyle::SP_DriveHDIcon);
+    BtnUsuarios = Boton("BtnUsuarios", QStringLiteral("&Usuarios"), QStyle::SP_FileDialogContentsView);
     btnAuditoria = Boton("btnAuditoria", QStringLiteral("&LOG y Configuración"), QStyle::SP_FileDialogDetailedView);
     btnEmpresa = Boton("btnEmpresa", QStringLiteral("S&eleccionar Empresa"), QStyle::SP_DirOpenIcon);
     BtnSalir = Boton("BtnSalir", QStringLiteral("&Salir"), QStyle::SP_DialogCloseButton);
     m_botones->addStretch(1);
     connect(BtnBaseDatos, &QToolButton::clicked, this, [this] { BtnBaseDatosClick(); });
+    connect(BtnUsuarios, &QToolButton::clicked, this, [this] { BtnUsuariosClick(); });
     connect(btnAuditoria, &QToolButton::clicked, this, [this] { btnAuditoriaClick(); });
     connect(btnEmpresa, &QToolButton::clicked, this, [this] { btnEmpresaClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, [this] { BtnSalirClick(); });
@@ -94,6 +97,18 @@ void TPrincipal::BtnBaseDatosClick() {
         TBaseDatos ventana(m_global, this);
         ventana.move(pos() + QPoint(61, 30));
         ventana.exec();
+    }
+    Retomar();
+}
+
+void TPrincipal::BtnUsuariosClick() {
+    try {
+        if (m_consola.AccesoAdmin()) {
+            TUsuario ventana(m_global, m_consola.Datos(), this);
+            ventana.exec();
+        }
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
     }
     Retomar();
 }

@@ -20,6 +20,7 @@ public:
 
     QLabel* lblAdministracion;
     QToolButton* BtnBaseDatos;
+    QToolButton* BtnUsuarios;
     QToolButton* btnAuditoria;
     QToolButton* btnEmpresa;
     QToolButton* BtnSalir;
@@ -34,6 +35,7 @@ protected:
 private:
     QToolButton* Boton(const char* nombre, const QString& texto, QStyle::StandardPixmap icono);
     void BtnBaseDatosClick();
+    void BtnUsuariosClick();
     void btnAuditoriaClick();
     void btnEmpresaClick();
     void BtnSalirClick();

@@ -373,7 +373,7 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOn
     // A company made before the codes were unique, already holding repeated accounts and zones.
     abrirSoloBase();
     db::Attachment& e = m_datos.BDActual;
-    for (const char* indice : {"UNQ_PLANCUENTAS_CODIGO", "UNQ_ZONAS_CODIGO", "UNQ_CARGO_CODIGO"})
+    for (const char* indice : {"UNQ_PLANCUENTAS_CODIGO", "UNQ_ZONAS_CODIGO", "UNQ_CARGO_CODIGO", "UNQ_USUARIOS_NOMBRE"})
         e.execute(QStringLiteral("DROP INDEX ") + QString::fromLatin1(indice));
     for (const char* nombre : {"CAJA", "CAJA GENERAL"})
         e.execute(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('1105', ?)"),
@@ -400,6 +400,7 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOn
     EXPECT_FALSE(indice("UNQ_PLANCUENTAS_CODIGO"));
     EXPECT_FALSE(indice("UNQ_ZONAS_CODIGO"));
     EXPECT_TRUE(indice("UNQ_CARGO_CODIGO")) << "a table without repetitions gets its index";
+    EXPECT_TRUE(indice("UNQ_USUARIOS_NOMBRE")) << "and so do the users' names";
 
     // Once the zones are mended, the next opening adds their index.
     e.execute(QStringLiteral("DELETE FROM ZONAS WHERE CODIGO = 'N1' AND ZONAID <> (SELECT MIN(ZONAID) FROM ZONAS "

@@ -17,12 +17,11 @@
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
 #include "tests/support/DemoPrueba.h"
-#include "tests/support/Disposicion.h"
+#include "tests/support/RevisarVentana.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
 
 #include <QDialog>
-#include <QTabWidget>
 
 #include <memory>
 
@@ -65,50 +64,7 @@ protected:
         qunsetenv(TInstalacionDemo::VariableClave);
     }
 
-    // Shows the window at its default size and gives what a user would see wrong in it, each
-    // fault after the window's name and the panel it was seen on: the list, then the record panel
-    // of a base form (both parts of a document), each page of every tab. With BIENOR_CAPTURAS set,
-    // each panel is also saved there as a PNG picture.
-    QStringList revisar(QWidget& ventana, const QString& nombre) {
-        if (!ventana.isVisible())
-            MostrarActiva(ventana);
-        QStringList faltas = revisarPaginas(ventana, nombre);
-        if (auto* maestra = qobject_cast<TfrmMaestra*>(&ventana); maestra && maestra->ModoLista()) {
-            maestra->btnLista->click();
-            faltas << revisarPaginas(ventana, nombre + QStringLiteral(" registro"));
-        }
-        if (auto* md = qobject_cast<TfrmMaestraMD*>(&ventana)) {
-            if (md->ModoLista())
-                md->btnLista->click();
-            if (md->ModoListaDe())
-                md->btnListaDe->click();
-            faltas << revisarPaginas(ventana, nombre + QStringLiteral(" registro"));
-        }
-        faltas.removeDuplicates();
-        return faltas;
-    }
-    QStringList revisarPaginas(QWidget& ventana, const QString& nombre) {
-        QStringList faltas = revisarUna(ventana, nombre);
-        for (QTabWidget* pestanas : ventana.findChildren<QTabWidget*>()) {
-            if (!pestanas->isVisible())
-                continue;
-            const int actual = pestanas->currentIndex();
-            for (int i = 0; i < pestanas->count(); ++i) {
-                if (i == actual || !pestanas->isTabEnabled(i) || !pestanas->isTabVisible(i))
-                    continue;
-                pestanas->setCurrentIndex(i);
-                faltas << revisarUna(ventana, nombre + u' ' + pestanas->tabText(i).remove(u'&'));
-            }
-            pestanas->setCurrentIndex(actual);
-        }
-        return faltas;
-    }
-    QStringList revisarUna(QWidget& ventana, const QString& nombre) {
-        QStringList faltas;
-        for (const QString& f : disposicion::Revisar(ventana, nombre))
-            faltas << nombre + QStringLiteral(": ") + f;
-        return faltas;
-    }
+    QStringList revisar(QWidget& ventana, const QString& nombre) { return revision::Ventana(ventana, nombre); }
 
     testsupport::TempFolder m_folder;
     QString m_inst = m_folder.file(QStringLiteral("Bienor"));
@@ -152,17 +108,7 @@ TEST_F(VentanasProgramaTest, EveryRegisteredWindowShowsEveryControlWhole) {
 }
 
 TEST_F(VentanasProgramaTest, EveryRegisteredDialogShowsEveryControlWhole) {
-    QStringList faltas;
-    int revisados = 0;
-    for (const QString& nombre : m_ventanas.names()) {
-        SCOPED_TRACE(nombre.toStdString());
-        QDialog* dialogo = m_ventanas.dialog(nombre);
-        if (!dialogo)
-            continue;
-        ++revisados;
-        faltas << revisar(*dialogo, nombre);
-        dialogo->reject();
-    }
+    const auto [revisados, faltas] = revision::Registrados(m_ventanas);
     EXPECT_GT(revisados, 0);
     EXPECT_EQ(faltas, QStringList());
 }

@@ -4,17 +4,20 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_ListEmpresas.h"
+#include "app/U_PasswordVentana.h"
 #include "console/U_CambiarClave.h"
 #include "console/U_ClaveSupervisor.h"
 #include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
 #include "console/U_Datos.h"
 #include "console/U_Principal.h"
+#include "console/U_Usuario.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
+#include "tests/support/EmpresaPrueba.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
@@ -401,6 +404,56 @@ TEST_F(ConsolaTest, TheDatabaseButtonOpensTheDatabaseWindow) {
     QTest::mouseClick(principal.BtnBaseDatos, Qt::LeftButton);
     EXPECT_TRUE(visto);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&principal)) << "the focus comes back";
+}
+
+TEST_F(ConsolaTest, TheUsersWindowFollowsTheAdminPromptOfTheOpenCompany) {
+    arrancar();
+    RegistrarPassword(m_ui.ventanas, m_global);
+    m_datos.InstalarReglasUsuarios(m_global);
+    // ADMIN's password and one user of the open company.
+    const auto preparar = [&](const char* usuario) {
+        ASSERT_TRUE(TClave::AsignarClaveAdmin(m_datosC.BDActual, QStringLiteral("Admin2024")));
+        m_datosC.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (NOMBRE, DESCRIPCION) VALUES (?, 'USUARIO')"),
+                                  {QString::fromLatin1(usuario)});
+    };
+    preparar("EMPRESA1");
+    TPrincipal principal(m_global, m_consola);
+    MostrarActiva(principal);
+    // The prompt's close box: no current user and no window.
+    m_ui.pedidas.clear();
+    AlMostrarModal([](QWidget& v) { v.close(); });
+    QTest::mouseClick(principal.BtnUsuarios, Qt::LeftButton);
+    EXPECT_EQ(m_ui.pedidas, QStringList{QStringLiteral("TPassword")});
+    EXPECT_EQ(m_global.UsuarioId, QString());
+    AlMostrarModal([](QWidget& v) { v.close(); });
+    QTest::mouseClick(principal.btnAuditoria, Qt::LeftButton);
+    EXPECT_EQ(m_global.UsuarioId, QString());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    const auto usuarios = [&] {
+        QStringList vistos;
+        AlMostrarModal([&vistos](QWidget& v) {
+            auto& p = static_cast<TPasswordVentana&>(v);
+            QTest::keyClicks(p.EdPassWord, QStringLiteral("Admin2024"));
+            AlMostrarModal([&vistos](QWidget& u) {
+                auto* ventana = qobject_cast<TUsuario*>(&u);
+                EXPECT_NE(ventana, nullptr);
+                if (ventana)
+                    vistos = Columna(*ventana->DataSet(), "NOMBRE");
+                QTest::keyClick(&u, Qt::Key_Escape);
+            });
+            QTest::keyClick(p.EdPassWord, Qt::Key_Return);
+        });
+        QTest::mouseClick(principal.BtnUsuarios, Qt::LeftButton);
+        return vistos;
+    };
+    EXPECT_EQ(usuarios(), (QStringList{"ADMIN", "EMPRESA1"}));
+    EXPECT_EQ(m_global.UsuarioId, idAdmin());
+    m_ui.answerModal(QStringLiteral("TfrmSelEmpresa"), {true, {{QStringLiteral("codigo"), QStringLiteral("02")}}});
+    QTest::mouseClick(principal.btnEmpresa, Qt::LeftButton);
+    preparar("EMPRESA2");
+    EXPECT_EQ(usuarios(), (QStringList{"ADMIN", "EMPRESA2"})) << "the new company's users";
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
 }
 
 TEST_F(ConsolaTest, SalirWritesItsAuditRowAndTheCloseBoxDoesNot) {

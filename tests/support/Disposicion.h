@@ -103,7 +103,11 @@ inline int AnchoNecesario(const QWidget* w) {
             return 0;
         QString texto = l->text();
         texto.remove(u'&');
-        return l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin() + 2 * l->indent();
+        // A text of several lines needs the width of its widest line.
+        int ancho = 0;
+        for (const QString& linea : texto.split(u'\n'))
+            ancho = std::max(ancho, l->fontMetrics().horizontalAdvance(linea));
+        return ancho + 2 * l->margin() + 2 * l->indent();
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
         return w->sizeHint().width();
