@@ -111,11 +111,17 @@ TSentenciasFaltantes SentenciasFaltantes(TGlobalC& global, const TFiltroFaltante
         tenidos.y(QStringLiteral("serv.SERVICIOID = ?"), {servicioId});
     else if (!terId.isNull())
         tenidos.y(QStringLiteral("t.TERID = ?"), {terId});
-    // The month's posted count lines, in the order read.
-    r.contados =
-        TSentencia{QStringLiteral("SELECT m.CODIGO, m.MATID, m.DESMAT, m.SERIAL, m.PLACACODBARRAS, df.ESTADO FROM "
-                                  "DEFISICO df INNER JOIN FISICO f ON f.FISICOID = df.FISICOID INNER JOIN "
-                                  "MATERIAL m ON m.MATID = df.MATID WHERE 1 = 1")};
+    // The month's posted count lines, in the order read, each with its asset's place in the books of
+    // the month read under the shared conditions alone (empty where the books do not hold it).
+    r.contados = TSentencia{
+        QStringLiteral("SELECT m.CODIGO, m.MATID, m.DESMAT, m.SERIAL, m.PLACACODBARRAS, df.ESTADO, serv.CODSERVI, "
+                       "serv.NOMSERVI, t.NIT, t.NOMBRE FROM DEFISICO df INNER JOIN FISICO f ON f.FISICOID = "
+                       "df.FISICOID INNER JOIN MATERIAL m ON m.MATID = df.MATID LEFT JOIN SALAJUSTES s ON (s.MATID = "
+                       "m.MATID AND s.MES = ? AND s.ANO = ?"),
+        {QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), m.ano}};
+    CondicionesLibros(r.contados, m);
+    r.contados.agregar(QStringLiteral(") LEFT JOIN SERVICIO serv ON serv.SERVICIOID = s.SERVICIOID LEFT JOIN "
+                                      "TERCEROS t ON t.TERID = s.RESPONSABLE WHERE 1 = 1"));
     CondicionesConteos(r.contados, m, servicioId, terId);
     r.contados.agregar(QStringLiteral(" ORDER BY f.FECHA, f.FISICOID, df.DEFISICOID"));
     return r;
@@ -189,11 +195,15 @@ TResultadoFaltantes FilasFaltantes(TGlobalC& global, const TFiltroFaltantes& fil
                                 .serial = Texto(q, 3),
                                 .placa = Texto(q, 4),
                                 .estado = Texto(q, 5),
-                                .observacion = QStringLiteral("SOBRANTE")});
+                                .observacion = QStringLiteral("SOBRANTE"),
+                                .servicio = Texto(q, 6),
+                                .nomServicio = Texto(q, 7),
+                                .respon = Texto(q, 8),
+                                .nomRespon = Texto(q, 9)});
         q.close();
     }
 
-    // The tenidos assets counted take the condition of their last line; the others counted are surplus,
+    // The held assets counted take the condition of their last line; the others counted are surplus,
     // each once.
     std::vector<std::size_t> sobrantes;
     for (const TFilaFaltante& c : contados) {
@@ -210,37 +220,8 @@ TResultadoFaltantes FilasFaltantes(TGlobalC& global, const TFiltroFaltantes& fil
         r.filas.push_back(c);
     }
 
-    // The books' places of the surplus assets, read by one statement over the month's counted assets.
-    if (!sobrantes.empty()) {
-        TSentencia lugares{
-            QStringLiteral(
-                "SELECT m.MATID, serv.CODSERVI, serv.NOMSERVI, t.NIT, t.NOMBRE FROM MATERIAL m INNER JOIN "
-                "SALAJUSTES s ON (s.MATID = m.MATID AND s.MES = ? AND s.ANO = ?) LEFT JOIN SERVICIO serv ON "
-                "serv.SERVICIOID = s.SERVICIOID LEFT JOIN TERCEROS t ON t.TERID = s.RESPONSABLE WHERE 1 = 1"),
-            {QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), m.ano}};
-        CondicionesLibros(lugares, m);
-        TSentencia contadosSub{QStringLiteral(" AND m.MATID IN (SELECT df.MATID FROM DEFISICO df INNER JOIN FISICO f "
-                                              "ON f.FISICOID = df.FISICOID WHERE 1 = 1")};
-        CondicionesConteos(contadosSub, m, servicioId, terId);
-        contadosSub.agregar(QStringLiteral(")"));
-        lugares.agregar(contadosSub);
-        db::Statement q(base, lugares.texto);
-        for (int i = 0; i < lugares.valores.size(); ++i)
-            q.set(i, lugares.valores.at(i));
-        q.execute(t);
-        while (q.next()) {
-            const auto it = filaDe.constFind(q.asInt(0));
-            if (it == filaDe.constEnd())
-                continue;
-            TFilaFaltante& f = r.filas[*it];
-            if (f.observacion != u"SOBRANTE")
-                continue;
-            f.servicio = Texto(q, 1);
-            f.nomServicio = Texto(q, 2);
-            f.respon = Texto(q, 3);
-            f.nomRespon = Texto(q, 4);
-        }
-        q.close();
+    // The columns of the place found, as the filter in force says.
+    {
         for (std::size_t i : sobrantes) {
             TFilaFaltante& f = r.filas[i];
             if (!terId.isNull()) {

@@ -11,10 +11,13 @@ namespace {
 
 constexpr int kTenidos = 50000;
 constexpr int kSinLibros = 5000;
+// Past the system's own asset.
+constexpr int kPrimerId = 1000;
 
 void Llenar(db::Attachment& base) {
     base.execute(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, DESCRIP) VALUES (21, 'G1', 'MUEBLES')"));
-    base.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NOMBRE) VALUES (31, '100', 'ANA PEREZ')"));
+    base.execute(
+        QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (31, '100', '100', 'ANA PEREZ')"));
     base.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI, TERID) VALUES (41, 'S1', "
                                 "'SISTEMAS', 31)"));
     db::Transaction tr(base);
@@ -27,15 +30,15 @@ void Llenar(db::Attachment& base) {
     base.execute(QStringLiteral("INSERT INTO FISICO (FISICOID, NUMERO, FECHA, SERVICIOID, RESPONS, FECASENTAD) "
                                 "VALUES (1, '001', '2024-03-15', 41, 31, '2024-03-16')"));
     for (int i = 1; i <= kTenidos + kSinLibros; ++i) {
-        activo.bind(i, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ACTIVO %1").arg(i),
-                    QStringLiteral("SER%1").arg(i));
+        activo.bind(kPrimerId + i, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("ACTIVO %1").arg(i), QStringLiteral("SER%1").arg(i));
         activo.execute(tr);
         if (i <= kTenidos) {
-            saldo.bind(i);
+            saldo.bind(kPrimerId + i);
             saldo.execute(tr);
         }
         if (i > kTenidos / 10) {
-            linea.bind(i);
+            linea.bind(kPrimerId + i);
             linea.execute(tr);
         }
     }
