@@ -125,22 +125,8 @@ TEST_P(DosBasesTest, AThirdConnectionIsNotPartOfIt) {
 // A program killed between the two phases leaves both halves in limbo, their rows locked; the
 // recovery commits both, as the program had decided.
 TEST_P(DosBasesTest, KilledBetweenThePhasesTheRecoveryCommitsBoth) {
-    const QString empresa = m_empresa->location();
     const QString conta = m_conta->location();
-    m_empresa->close();
-    m_conta->close();
-    QProcess hijo;
-    const QString insertar = QStringLiteral("INSERT INTO HECHO (ID) VALUES (7)");
-    QStringList args{empresa, conta, insertar, insertar};
-    if (GetParam() == Engine::Server)
-        args << QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"));
-    hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO), args);
-    ASSERT_TRUE(hijo.waitForFinished(60000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
-    ASSERT_TRUE(hijo.readAllStandardOutput().contains("preparada"));
-
-    m_empresa->open();
-    m_conta->open();
+    ASSERT_NO_FATAL_FAILURE(interrumpida(7));
     const auto enLimbo = db::Services::listLimbo(*m_empresa);
     ASSERT_EQ(enLimbo.size(), 1u);
     ASSERT_EQ(enLimbo.front().halves.size(), 2u);
