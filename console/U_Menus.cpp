@@ -48,12 +48,12 @@ TMenus::TMenus(TDatos& datos, QWidget* parent) : QDialog(parent), m_datos(datos)
 
     raiz->addStretch(1);
     auto* botones = new QHBoxLayout;
-    btnTodo = BotonDialogo(this, botones, "btnTodo", QStringLiteral("Seleccionar todo"));
+    btnMarcarTodas = BotonDialogo(this, botones, "btnMarcarTodas", QStringLiteral("Seleccionar todo"));
     botones->addStretch(1);
     btnAceptar = BotonDialogo(this, botones, "btnAceptar", QStringLiteral("Guardar"));
     btnCancelar = BotonDialogo(this, botones, "btnCancelar", QStringLiteral("Cancelar"));
     raiz->addLayout(botones);
-    connect(btnTodo, &QPushButton::clicked, this, [this] { btnTodoClick(); });
+    connect(btnMarcarTodas, &QPushButton::clicked, this, [this] { btnMarcarTodasClick(); });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumSize(560, 200);
@@ -70,7 +70,7 @@ void TMenus::ActivarMenus() {
         a->setChecked(UDerechosUsuario::Tiene(m_datos, a->data().toString()));
 }
 
-void TMenus::btnTodoClick() {
+void TMenus::btnMarcarTodasClick() {
     for (QAction* a : Items)
         a->setChecked(true);
 }

@@ -16,7 +16,7 @@ class ModalWindows;
 // The menu access of the current user of TDatos.TUsuarios "Acceso a Menu Dozaviv Izuvi": the main
 // program's menu as this window's menu bar, each item with an access code a check mark, set at each
 // showing from the user's codes that the rights window read. A click turns a coded item's mark
-// over; "Seleccionar todo" marks them all and writes nothing; "Guardar" stores the marks and
+// over; the select-all button marks them all and writes nothing; "Guardar" stores the marks and
 // closes; "Cancelar" closes writing nothing. Created on first use and kept.
 class TMenus : public QDialog {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     QMenuBar* MainMenu1;
     // The items that carry a code, in menu order (the code is the action's data).
     std::vector<QAction*> Items;
-    QPushButton* btnTodo;
+    QPushButton* btnMarcarTodas;
     QPushButton* btnAceptar;
     QPushButton* btnCancelar;
 
@@ -35,7 +35,7 @@ protected:
 
 private:
     void ActivarMenus();
-    void btnTodoClick();
+    void btnMarcarTodasClick();
     void btnAceptarClick();
 
     TDatos& m_datos;

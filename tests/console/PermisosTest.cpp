@@ -247,13 +247,13 @@ TEST_F(MenusTest, SelectAllThenCancelWritesNothingAndThenSaveInsertsTheMissingCo
     UDerechosUsuario::Cargar(m_consolaDatos, 8);
     MostrarActiva(m_menus);
     EXPECT_EQ(marcadas(), (QStringList{"A01", "B09"})) << "codes compared without regard to case";
-    m_menus.btnTodo->click();
+    m_menus.btnMarcarTodas->click();
     EXPECT_EQ(marcadas().size(), static_cast<qsizetype>(m_menus.Items.size()));
     m_menus.btnCancelar->click();
     EXPECT_EQ(codigos(), (QStringList{"131", "B09", "a01"}));
     MostrarActiva(m_menus);
     EXPECT_EQ(marcadas(), (QStringList{"A01", "B09"})) << "the marks are read again";
-    m_menus.btnTodo->click();
+    m_menus.btnMarcarTodas->click();
     m_menus.btnAceptar->click();
     QStringList esperados = codigosArbol();
     esperados << QStringLiteral("131");

@@ -41,18 +41,18 @@ public:
     int esclavo() const noexcept { return m_esclavo; }
     // What the device's side wrote, waiting up to `espera` ms for the first bytes.
     QByteArray leer(int espera = 2000) {
-        QByteArray todo;
+        QByteArray leido;
         char buffer[4096];
         for (;;) {
             pollfd p{m_maestro, POLLIN, 0};
-            if (::poll(&p, 1, todo.isEmpty() ? espera : 100) <= 0)
+            if (::poll(&p, 1, leido.isEmpty() ? espera : 100) <= 0)
                 break;
             const ssize_t n = ::read(m_maestro, buffer, sizeof buffer);
             if (n <= 0)
                 break;
-            todo.append(buffer, n);
+            leido.append(buffer, n);
         }
-        return todo;
+        return leido;
     }
     // Sends bytes to the device's side.
     void escribir(const QByteArray& bytes) {
