@@ -81,10 +81,12 @@ set(BIENOR_PCH_VENTANAS
     <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter>
     <QPlainTextEdit> <QPointer> <QPushButton> <QRadioButton> <QShowEvent> <QStyle> <QTabWidget>
     <QTableView> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
+# The tests' header holds no header of this tree that includes another of it: a precompiled header
+# fetched from the compiler cache would otherwise carry an earlier copy of a class that the test's
+# own include then defines again.
 set(BIENOR_PCH_PRUEBAS
     ${BIENOR_PCH_VENTANAS}
-    <QProcess> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> "tests/support/QtPrinters.h"
-    "tests/support/TestDatabase.h")
+    <QProcess> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> "tests/support/QtPrinters.h")
 
 # The targets of this tree in `carpeta` and below.
 function(bienor_objetivos carpeta salida)
