@@ -104,19 +104,14 @@ int main(int argc, char** argv) {
         QFile::remove(copia);
         return s;
     };
-    double mejorPiso = 1e9, mejorActualizacion = 1e9;
-    for (int r = 1; r <= 3; ++r) {
-        const double p = enCopia("PISO.GDB", [&] { piso(global, script); });
-        const double a = enCopia("ACTUALIZA.GDB", [&] {
-            if (!ActualizarBaseDatos(global, true))
-                throw std::runtime_error("the update did not finish: " +
-                                         entorno.ui.messageTexts().join(u'\n').toStdString());
+    benchsupport::RondasContra(
+        3, "update", 1.5, [&] { return enCopia("PISO.GDB", [&] { piso(global, script); }); },
+        [&] {
+            return enCopia("ACTUALIZA.GDB", [&] {
+                if (!ActualizarBaseDatos(global, true))
+                    throw std::runtime_error("the update did not finish: " +
+                                             entorno.ui.messageTexts().join(u'\n').toStdString());
+            });
         });
-        mejorPiso = std::min(mejorPiso, p);
-        mejorActualizacion = std::min(mejorActualizacion, a);
-        std::cout << "round " << r << ": floor " << p << " s, update " << a << " s\n";
-    }
-    std::cout << "best floor " << mejorPiso << " s, best update " << mejorActualizacion << " s, ratio "
-              << mejorActualizacion / mejorPiso << " (at most 1.5 expected)\n";
     return 0;
 }

@@ -53,25 +53,26 @@ int main(int argc, char** argv) {
     const QString base = datos.BDActual.location();
     const QString log = datos.BDLog.location();
 
-    double mejorPiso = 1e9, mejorCopia = 1e9;
-    for (int r = 1; r <= 3; ++r) {
-        const QString archivoPiso = dir.filePath(QStringLiteral("piso.zip"));
-        datos.BDActual.close();
-        const double p = benchsupport::Segundos([&] { piso(archivoPiso, base, log); });
-        datos.BDActual.open();
-        QFile::remove(archivoPiso);
-        const QString archivoCopia = dir.filePath(QStringLiteral("copia%1.zip").arg(r));
-        const double c = benchsupport::Segundos([&] {
-            if (!UCopias::HacerCopia(global, archivoCopia))
-                throw std::runtime_error("the copy was not made: " +
-                                         entorno.ui.messageTexts().join(u'\n').toStdString());
+    int ronda = 0;
+    benchsupport::RondasContra(
+        3, "copy", 1.3,
+        [&] {
+            const QString archivoPiso = dir.filePath(QStringLiteral("piso.zip"));
+            datos.BDActual.close();
+            const double p = benchsupport::Segundos([&] { piso(archivoPiso, base, log); });
+            datos.BDActual.open();
+            QFile::remove(archivoPiso);
+            return p;
+        },
+        [&] {
+            const QString archivoCopia = dir.filePath(QStringLiteral("copia%1.zip").arg(++ronda));
+            const double c = benchsupport::Segundos([&] {
+                if (!UCopias::HacerCopia(global, archivoCopia))
+                    throw std::runtime_error("the copy was not made: " +
+                                             entorno.ui.messageTexts().join(u'\n').toStdString());
+            });
+            QFile::remove(archivoCopia);
+            return c;
         });
-        QFile::remove(archivoCopia);
-        mejorPiso = std::min(mejorPiso, p);
-        mejorCopia = std::min(mejorCopia, c);
-        std::cout << "round " << r << ": floor " << p << " s, copy " << c << " s\n";
-    }
-    std::cout << "best floor " << mejorPiso << " s, best copy " << mejorCopia << " s, ratio " << mejorCopia / mejorPiso
-              << " (at most 1.3 expected)\n";
     return 0;
 }

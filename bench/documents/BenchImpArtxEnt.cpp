@@ -74,22 +74,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kBienes; ++i)
         marcados.push_back(
             {matid(i), QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("BIEN"), 100.0});
-    double piso = 1e9, lista = 1e9;
-    for (int r = 0; r < kRondas; ++r) {
-        const double p = benchsupport::Segundos([&] { Piso(empresa); });
-        empresa.vaciar();
-        int noEscritos = 0;
-        const double l = benchsupport::Segundos([&] { noEscritos = bienes.Insertar(marcados); });
-        empresa.vaciar();
-        if (noEscritos != 0) {
-            std::cout << "lines not written: " << noEscritos << '\n';
-            return 1;
-        }
-        std::cout << "round " << r + 1 << ": floor " << p << " s, checklist " << l << " s\n";
-        piso = std::min(piso, p);
-        lista = std::min(lista, l);
-    }
-    std::cout << "best: floor " << piso << " s, checklist " << lista << " s\n";
-    std::cout << "time ratio checklist/floor: " << lista / piso << " (goal <= 2)\n";
+    benchsupport::RondasContra(
+        kRondas, "checklist", 2,
+        [&] {
+            const double p = benchsupport::Segundos([&] { Piso(empresa); });
+            empresa.vaciar();
+            return p;
+        },
+        [&] {
+            int noEscritos = 0;
+            const double l = benchsupport::Segundos([&] { noEscritos = bienes.Insertar(marcados); });
+            empresa.vaciar();
+            if (noEscritos != 0)
+                throw std::runtime_error("lines not written: " + std::to_string(noEscritos));
+            return l;
+        });
     return 0;
 }

@@ -130,16 +130,8 @@ double Piso(Empresa& e, const QString& sql, const QStringList& campos, const QSt
 
 bool Medir(const char* nombre, const std::function<double()>& piso, const std::function<double()>& ventana,
            const VistaPdf& vista) {
-    double p = 1e9, v = 1e9;
-    for (int r = 0; r < kRondas; ++r) {
-        const double a = piso();
-        const double b = ventana();
-        std::cout << nombre << " round " << r + 1 << ": floor " << a << " s, window " << b << " s\n";
-        p = std::min(p, a);
-        v = std::min(v, b);
-    }
+    benchsupport::RondasContra(kRondas, "window", 1.5, piso, ventana, false, nombre);
     std::cout << nombre << " pages: floor " << paginasPiso << ", window " << vista.paginas << "\n";
-    std::cout << nombre << " time ratio window/floor: " << v / p << " (goal <= 1.5)\n";
     return paginasPiso == vista.paginas;
 }
 

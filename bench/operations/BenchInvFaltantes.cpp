@@ -73,25 +73,23 @@ int main(int argc, char** argv) {
     global.UsuarioNombre = QStringLiteral("ADMIN");
     Llenar(datos.BDActual);
     const TFiltroFaltantes filtro{.articuloFin = QStringLiteral("ZZ"), .mes = 3};
-    double mejorPiso = 1e9, mejorReporte = 1e9;
-    for (int ronda = 1; ronda <= 3; ++ronda) {
-        int filasPiso = 0;
-        const double piso = benchsupport::Segundos([&] {
-            const TSentenciasFaltantes s = SentenciasFaltantes(global, filtro, {}, {});
-            db::Transaction tr(datos.BDActual, db::Isolation::RepeatableRead, true);
-            filasPiso = Leer(datos.BDActual, tr, s.tenidos) + Leer(datos.BDActual, tr, s.contados);
-            tr.commit();
+    benchsupport::RondasContra(
+        3, "report", 1.5,
+        [&] {
+            return benchsupport::Segundos([&] {
+                const TSentenciasFaltantes s = SentenciasFaltantes(global, filtro, {}, {});
+                db::Transaction tr(datos.BDActual, db::Isolation::RepeatableRead, true);
+                Leer(datos.BDActual, tr, s.tenidos);
+                Leer(datos.BDActual, tr, s.contados);
+                tr.commit();
+            });
+        },
+        [&] {
+            std::size_t filas = 0;
+            const double t = benchsupport::Segundos([&] { filas = FilasFaltantes(global, filtro).filas.size(); });
+            if (filas != kTenidos + kSinLibros)
+                throw std::runtime_error("unexpected rows: " + std::to_string(filas));
+            return t;
         });
-        std::size_t filas = 0;
-        const double reporte = benchsupport::Segundos([&] { filas = FilasFaltantes(global, filtro).filas.size(); });
-        if (filas != kTenidos + kSinLibros)
-            throw std::runtime_error("unexpected rows: " + std::to_string(filas));
-        mejorPiso = std::min(mejorPiso, piso);
-        mejorReporte = std::min(mejorReporte, reporte);
-        std::cout << "round " << ronda << ": floor " << piso << " s (" << filasPiso << " rows), report " << reporte
-                  << " s (" << filas << " rows)\n";
-    }
-    std::cout << "best floor " << mejorPiso << " s, best report " << mejorReporte << " s, ratio "
-              << mejorReporte / mejorPiso << " (at most 1.5 expected)\n";
     return 0;
 }

@@ -154,12 +154,9 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    double piso = std::numeric_limits<double>::max(), voucher = piso;
-    for (int r = 0; r < kRondas; ++r) {
-        piso = std::min(piso, empresa.Piso());
-        voucher = std::min(voucher, empresa.Voucher());
-    }
-    std::cout << "private company's depreciation voucher of " << kActivos << " assets: " << voucher
-              << " s; its grouped selections alone: " << piso << " s; ratio " << voucher / piso << "\n";
+    const benchsupport::Mejores m = benchsupport::RondasContra(
+        kRondas, "voucher", 0, [&] { return empresa.Piso(); }, [&] { return empresa.Voucher(); });
+    std::cout << "private company's depreciation voucher of " << kActivos << " assets: " << m.trabajo
+              << " s; its grouped selections alone: " << m.piso << " s; ratio " << m.Razon() << "\n";
     return 0;
 }

@@ -120,20 +120,19 @@ int main(int argc, char** argv) {
     // The machine is shared: each case is measured twice, floor then run, and the best of each
     // is kept.
     for (const auto& c : corridas) {
-        double piso = 0, corrida = 0;
         QStringList mensajes;
-        for (int vez = 0; vez < 2; ++vez) {
-            const double p = benchsupport::Segundos([&] { empresa.piso(c.mes); });
-            empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
-            entorno.ui.clearCalls();
-            entorno.ui.answer(interaction::Result::Yes);
-            const double r = benchsupport::Segundos([&] { DepreciacionLineal(empresa.global, empresa.motor); });
-            mensajes = entorno.ui.messageTexts();
-            piso = vez == 0 ? p : std::min(piso, p);
-            corrida = vez == 0 ? r : std::min(corrida, r);
-        }
-        std::cout << c.caso << ": floor " << piso << " s, run " << corrida << " s, ratio " << corrida / piso
-                  << " (goal <= 3); month totals " << empresa.totales().toStdString()
+        benchsupport::RondasContra(
+            2, "run", 3, [&] { return benchsupport::Segundos([&] { empresa.piso(c.mes); }); },
+            [&] {
+                empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
+                entorno.ui.clearCalls();
+                entorno.ui.answer(interaction::Result::Yes);
+                const double r = benchsupport::Segundos([&] { DepreciacionLineal(empresa.global, empresa.motor); });
+                mensajes = entorno.ui.messageTexts();
+                return r;
+            },
+            false, c.caso);
+        std::cout << c.caso << ": month totals " << empresa.totales().toStdString()
                   << "; last message: " << (mensajes.isEmpty() ? std::string() : mensajes.back().toStdString())
                   << std::endl;
     }

@@ -107,29 +107,29 @@ int main(int argc, char** argv) {
     benchsupport::Entorno entorno;
     TGLobalAC ac;
     const QString transaid = QString::number(kTransaId);
-    double piso = 1e9, asiento = 1e9;
     // Each measure on a company of its own, fresh from its building, so that neither runs on the
     // row versions the other left.
-    for (int r = 0; r < kRondas; ++r) {
-        QTemporaryDir dirPiso, dirAsiento;
-        std::cout << "round " << r + 1 << ": building the companies ..." << std::endl;
-        Empresa paraPiso(dirPiso), paraAsiento(dirAsiento);
-        const double p = benchsupport::Segundos([&] { Piso(paraPiso); });
-        GlobalC = &paraAsiento.global;
-        bool fallo = false;
-        const double a = benchsupport::Segundos([&] { fallo = ac.AsentarTraslado(transaid, true, false); });
-        const double c = benchsupport::Segundos([&] { ac.ValidarTraslado(transaid, true, false); });
-        GlobalC = nullptr;
-        if (fallo) {
-            std::cout << "the posting failed: " << entorno.ui.transcript().join(u'\n').toStdString() << '\n';
-            return 1;
-        }
-        std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s (its checks about " << c
-                  << " s)\n";
-        piso = std::min(piso, p);
-        asiento = std::min(asiento, a);
-    }
-    std::cout << "best: floor " << piso << " s, posting " << asiento << " s\n";
-    std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 2)\n";
+    benchsupport::RondasContra(
+        kRondas, "posting", 2,
+        [&] {
+            QTemporaryDir dirPiso;
+            std::cout << "building the floor's company ..." << std::endl;
+            Empresa paraPiso(dirPiso);
+            return benchsupport::Segundos([&] { Piso(paraPiso); });
+        },
+        [&] {
+            QTemporaryDir dirAsiento;
+            std::cout << "building the posting's company ..." << std::endl;
+            Empresa paraAsiento(dirAsiento);
+            GlobalC = &paraAsiento.global;
+            bool fallo = false;
+            const double a = benchsupport::Segundos([&] { fallo = ac.AsentarTraslado(transaid, true, false); });
+            const double c = benchsupport::Segundos([&] { ac.ValidarTraslado(transaid, true, false); });
+            GlobalC = nullptr;
+            if (fallo)
+                throw std::runtime_error("the posting failed: " + entorno.ui.transcript().join(u'\n').toStdString());
+            std::cout << "its checks alone: " << c << " s\n";
+            return a;
+        });
     return 0;
 }

@@ -53,30 +53,30 @@ int main(int argc, char** argv) {
     const TConsultaArticulo todos = ConsultaArticulo(TBusquedaArticulo::Codigo, QStringLiteral("*"));
     const QString sql = ConfigArticulo().consulta + QStringLiteral(" ORDER BY ") + todos.orden;
 
-    double mejorPiso = 1e9, mejorLista = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        int filas = 0;
-        const double piso = benchsupport::Segundos([&] {
-            db::Transaction tr(b);
-            db::Statement q(b, sql);
-            q.execute(tr);
-            const int columnas = q.columnCount();
-            while (q.next()) {
-                for (int c = 0; c < columnas; ++c)
-                    static_cast<void>(q.value(c));
-                ++filas;
-            }
+    benchsupport::RondasContra(
+        kRondas, "list", 1.5,
+        [&] {
+            int filas = 0;
+            const double t = benchsupport::Segundos([&] {
+                db::Transaction tr(b);
+                db::Statement q(b, sql);
+                q.execute(tr);
+                const int columnas = q.columnCount();
+                while (q.next()) {
+                    for (int c = 0; c < columnas; ++c)
+                        static_cast<void>(q.value(c));
+                    ++filas;
+                }
+            });
+            if (filas == 0)
+                throw std::runtime_error("the floor found nothing");
+            return t;
+        },
+        [&] {
+            return benchsupport::Segundos([&] {
+                if (!reglas.Buscar(TBusquedaArticulo::Codigo, QStringLiteral("*")))
+                    throw std::runtime_error("the list found nothing");
+            });
         });
-        const double lista = benchsupport::Segundos([&] {
-            if (!reglas.Buscar(TBusquedaArticulo::Codigo, QStringLiteral("*")))
-                throw std::runtime_error("the list found nothing");
-        });
-        mejorPiso = std::min(mejorPiso, piso);
-        mejorLista = std::min(mejorLista, lista);
-        std::cout << "round " << r << ": bare fetch " << piso << " s (" << filas << " rows), list " << lista << " s ("
-                  << datosAc.TMaterialCom.recordCount() << " rows)\n";
-    }
-    std::cout << "best bare fetch " << mejorPiso << " s, best list " << mejorLista << " s, ratio "
-              << mejorLista / mejorPiso << " (goal <= 1.5)\n";
     return 0;
 }

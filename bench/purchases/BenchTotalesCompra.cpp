@@ -71,43 +71,44 @@ int main(int argc, char** argv) {
         tr.commit();
     }
     const TTasasCompra tasas{.retIca = 9.66, .retIva = 15, .retFte = 2.5};
-    double mejorPiso = 1e9, mejorTotales = 1e9;
-    for (int r = 1; r <= kRondas; ++r) {
-        const double piso = benchsupport::Segundos([&] {
-            db::Transaction tr(b);
-            double suma = 0;
-            // The same sums: the header with its payment forms by kind and its concepts, and the lines
-            // with a value-only line counted once.
-            for (const char* sql :
-                 {"SELECT k.FECASENTAD, (SELECT SUM(IIF(f.TIPO = '2', df.VALOR, NULL)) FROM DEKARDEXFP df JOIN "
-                  "FORMAPAGO f ON f.FORMAPAGOID = df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), (SELECT "
-                  "SUM(IIF(f.TIPO <> '2', df.VALOR, NULL)) FROM DEKARDEXFP df JOIN FORMAPAGO f ON f.FORMAPAGOID = "
-                  "df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), (SELECT SUM(d.VALORDTO) FROM DEKARDEXDTO d JOIN "
-                  "CONCEPTO c ON c.CONCID = d.CONCID WHERE d.KARDEXID = k.KARDEXID) FROM KARDEX k WHERE k.KARDEXID = ?",
-                  "SELECT SUM((PRECIOBASE + COALESCE(DAJUSTEBASE, 0)) * IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, "
-                  "CANLISTA)), SUM(PRECIOIVA * IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, CANLISTA)), SUM(PRECIOICO * "
-                  "IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, CANLISTA)) FROM DEKARDEX WHERE KARDEXID = ?"}) {
-                db::Statement q(b, QString::fromLatin1(sql));
-                q.bind(kardexId);
-                q.execute(tr);
-                if (q.next())
-                    suma += q.asDouble(1);
-            }
-            db::Statement u(b, QStringLiteral("UPDATE KARDEX SET VRBASE = ?, VRIVA = ?, VRICONSUMO = ?, VRRFTE = ?, "
-                                              "VRRIVA = ?, VRRICA = ?, TOTAL = ?, AJUSTEIVA = 0, AJUSTENETO = ?, "
-                                              "FPCONTADO = ?, FPCREDITO = ?, AJUSTEBASE = 0 WHERE KARDEXID = ?"));
-            u.bind(suma, suma, 0.0, 0.0, 0.0, 0.0, suma, 0.0, suma, 0.0, kardexId).execute(tr);
-            tr.commit();
+    benchsupport::RondasContra(
+        kRondas, "totals", 1.5,
+        [&] {
+            return benchsupport::Segundos([&] {
+                db::Transaction tr(b);
+                double suma = 0;
+                // The same sums: the header with its payment forms by kind and its concepts, and the lines
+                // with a value-only line counted once.
+                for (const char* sql :
+                     {"SELECT k.FECASENTAD, (SELECT SUM(IIF(f.TIPO = '2', df.VALOR, NULL)) FROM DEKARDEXFP df JOIN "
+                      "FORMAPAGO f ON f.FORMAPAGOID = df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), (SELECT "
+                      "SUM(IIF(f.TIPO <> '2', df.VALOR, NULL)) FROM DEKARDEXFP df JOIN FORMAPAGO f ON f.FORMAPAGOID = "
+                      "df.FORMAPAGOID WHERE df.KARDEXID = k.KARDEXID), (SELECT SUM(d.VALORDTO) FROM DEKARDEXDTO d JOIN "
+                      "CONCEPTO c ON c.CONCID = d.CONCID WHERE d.KARDEXID = k.KARDEXID) FROM KARDEX k WHERE k.KARDEXID "
+                      "= ?",
+                      "SELECT SUM((PRECIOBASE + COALESCE(DAJUSTEBASE, 0)) * IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, "
+                      "CANLISTA)), SUM(PRECIOIVA * IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, CANLISTA)), SUM(PRECIOICO "
+                      "* "
+                      "IIF(CANLISTA = 0 AND PRECIOLISTA = 0, 1, CANLISTA)) FROM DEKARDEX WHERE KARDEXID = ?"}) {
+                    db::Statement q(b, QString::fromLatin1(sql));
+                    q.bind(kardexId);
+                    q.execute(tr);
+                    if (q.next())
+                        suma += q.asDouble(1);
+                }
+                db::Statement u(b,
+                                QStringLiteral("UPDATE KARDEX SET VRBASE = ?, VRIVA = ?, VRICONSUMO = ?, VRRFTE = ?, "
+                                               "VRRIVA = ?, VRRICA = ?, TOTAL = ?, AJUSTEIVA = 0, AJUSTENETO = ?, "
+                                               "FPCONTADO = ?, FPCREDITO = ?, AJUSTEBASE = 0 WHERE KARDEXID = ?"));
+                u.bind(suma, suma, 0.0, 0.0, 0.0, 0.0, suma, 0.0, suma, 0.0, kardexId).execute(tr);
+                tr.commit();
+            });
+        },
+        [&] {
+            return benchsupport::Segundos([&] {
+                if (!RecalcularTotalesCompra(b, kardexId, QStringLiteral("FC"), tasas, false))
+                    throw std::runtime_error("the totals were not stored");
+            });
         });
-        const double totales = benchsupport::Segundos([&] {
-            if (!RecalcularTotalesCompra(b, kardexId, QStringLiteral("FC"), tasas, false))
-                throw std::runtime_error("the totals were not stored");
-        });
-        mejorPiso = std::min(mejorPiso, piso);
-        mejorTotales = std::min(mejorTotales, totales);
-        std::cout << "round " << r << ": bare reads and update " << piso << " s, totals " << totales << " s\n";
-    }
-    std::cout << "best bare " << mejorPiso << " s, best totals " << mejorTotales << " s, ratio "
-              << mejorTotales / mejorPiso << " (goal <= 1.5)\n";
     return 0;
 }

@@ -83,15 +83,11 @@ int main(int argc, char** argv) {
     TGlobalC global(datos);
     TDatosAc datosAc(datos);
     TReglasHojaVidaPC reglas(global, datosAc);
-    double lista = std::numeric_limits<double>::max();
-    double piso = std::numeric_limits<double>::max();
-    for (int vuelta = 0; vuelta < 5; ++vuelta) {
-        lista = std::min(lista, Lista(datosAc, reglas));
-        piso = std::min(piso, Piso(datos));
-    }
+    const benchsupport::Mejores m = benchsupport::RondasContra(
+        5, "list", 0, [&] { return Piso(datos); }, [&] { return Lista(datosAc, reglas); }, true);
     std::cout << "items read: " << benchsupport::Segundos([&] { (void)UHojaVida::LeerAtributos(datos.BDActual, {}); })
               << " s\n";
-    std::cout << "life-sheet list of " << kActivos << " assets: " << lista << " s; two plain reads: " << piso
-              << " s; ratio " << lista / piso << "\n";
+    std::cout << "life-sheet list of " << kActivos << " assets: " << m.trabajo << " s; two plain reads: " << m.piso
+              << " s; ratio " << m.Razon() << "\n";
     return 0;
 }

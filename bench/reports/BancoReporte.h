@@ -146,21 +146,23 @@ inline double Piso(Empresa& e, const TSentencia& s, const QString& layout) {
 // program's exit code.
 inline int Rondas(Empresa& e, int vueltas, double meta, const std::function<bool()>& reporte,
                   const std::function<double()>& piso) {
-    double mejorReporte = std::numeric_limits<double>::max();
-    double mejorPiso = std::numeric_limits<double>::max();
-    for (int v = 0; v < vueltas; ++v) {
-        bool bien = true;
-        const double t = benchsupport::Segundos([&] { bien = reporte(); });
-        if (!bien) {
-            std::cerr << "the report failed: " << e.entorno.ui.transcript().join(u'\n').toStdString() << "\n";
-            return 1;
-        }
-        mejorReporte = std::min(mejorReporte, t);
-        mejorPiso = std::min(mejorPiso, piso());
+    try {
+        benchsupport::RondasContra(
+            vueltas, "report to PDF", meta, piso,
+            [&] {
+                bool bien = true;
+                const double t = benchsupport::Segundos([&] { bien = reporte(); });
+                if (!bien)
+                    throw std::runtime_error("the report failed: " +
+                                             e.entorno.ui.transcript().join(u'\n').toStdString());
+                return t;
+            },
+            true);
+    } catch (const std::runtime_error& fallo) {
+        std::cerr << fallo.what() << "\n";
+        return 1;
     }
     std::cout << "rows listed: " << e.datos.QGeneral.recordCount() << "\n";
-    std::cout << "best report to PDF: " << mejorReporte << " s, fetch and render floor: " << mejorPiso << " s\n";
-    std::cout << "time ratio report/floor: " << mejorReporte / mejorPiso << " (goal <= " << meta << ")\n";
     return 0;
 }
 

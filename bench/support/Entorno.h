@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -143,22 +144,52 @@ inline double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The best seconds of a benchmark's floor and of its work over its rounds.
+struct Mejores {
+    double piso = std::numeric_limits<double>::max();
+    double trabajo = std::numeric_limits<double>::max();
+    double Razon() const { return trabajo / piso; }
+};
+
+// The rounds of a benchmark against its floor, the machine being shared: each round times the
+// floor and then the work (the work first with `trabajoPrimero`), each answering its seconds, and
+// prints them as "round r: floor … s, <que> … s"; then the best of each and their ratio, against
+// `limite` unless it is 0, "<nombre> " heading every line when a name is given. The best times are the answer.
+inline Mejores RondasContra(int rondas, const std::string& que, double limite, const std::function<double()>& piso,
+                            const std::function<double()>& trabajo, bool trabajoPrimero = false,
+                            const std::string& nombre = {}) {
+    const std::string cabeza = nombre.empty() ? std::string() : nombre + ' ';
+    Mejores m;
+    for (int r = 1; r <= rondas; ++r) {
+        double p = 0, t = 0;
+        if (trabajoPrimero) {
+            t = trabajo();
+            p = piso();
+        } else {
+            p = piso();
+            t = trabajo();
+        }
+        m.piso = std::min(m.piso, p);
+        m.trabajo = std::min(m.trabajo, t);
+        std::cout << cabeza << "round " << r << ": floor " << p << " s, " << que << ' ' << t << " s\n";
+    }
+    std::cout << cabeza << "best floor " << m.piso << " s, best " << que << ' ' << m.trabajo << " s, ratio "
+              << m.Razon();
+    if (limite > 0)
+        std::cout << " (at most " << limite << " expected)";
+    std::cout << std::endl;
+    return m;
+}
+
 // The rounds of a posting benchmark: each runs the floor, then the posting, then the reversal
-// that puts the data back (not timed); the best time of each over the rounds is printed with
-// their ratio, the machine being shared.
+// that puts the data back (not timed).
 inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
                              const std::function<double(bool)>& asentar) {
-    double mejorPiso = 1e9, mejorAsiento = 1e9;
-    for (int r = 1; r <= rondas; ++r) {
-        const double p = piso();
+    RondasContra(rondas, "posting", 2, piso, [&] {
         const double a = asentar(true);
         asentar(false);
-        mejorPiso = std::min(mejorPiso, p);
-        mejorAsiento = std::min(mejorAsiento, a);
-        std::cout << "round " << r << ": floor " << p << " s, posting " << a << " s\n";
-    }
-    std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
-              << mejorAsiento / mejorPiso << " (at most 2 expected)\n";
+        return a;
+    });
 }
 
 // The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.
