@@ -78,10 +78,8 @@ void piso(TGlobalC& global, const QString& script) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    TDatosC datos;
-    TGlobalC global(datos);
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    benchsupport::EmpresaProceso empresa;
+    auto& [dir, datos, global] = empresa;
     const QString script = schema::builtInScript(schema::Database::Company);
     benchconsola::EscribirArchivo(dir.filePath(QStringLiteral("SCRIPTBIENOR.inf")), script.toUtf8());
     benchconsola::EscribirArchivo(dir.filePath(QStringLiteral("STOREPROCZARNACT.INF")), QByteArray());

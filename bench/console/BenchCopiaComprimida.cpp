@@ -41,10 +41,8 @@ void piso(const QString& archivo, const QString& base, const QString& log) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    TDatosC datos;
-    TGlobalC global(datos);
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    benchsupport::EmpresaProceso empresa;
+    auto& [dir, datos, global] = empresa;
     global.Rutas = TRutas(dir.path());
     global.RutaUsuario = dir.path() + u'/';
     QDir().mkpath(dir.filePath(QStringLiteral("Especificos")));

@@ -66,10 +66,8 @@ int Leer(db::Attachment& base, db::Transaction& tr, const TSentencia& s) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    TDatosC datos;
-    TGlobalC global(datos);
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    benchsupport::EmpresaProceso empresa;
+    auto& [dir, datos, global] = empresa;
     global.UsuarioNombre = QStringLiteral("ADMIN");
     Llenar(datos.BDActual);
     const TFiltroFaltantes filtro{.articuloFin = QStringLiteral("ZZ"), .mes = 3};

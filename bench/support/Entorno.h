@@ -67,6 +67,15 @@ inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporary
     global.MesTrabajo = mes;
 }
 
+// The company of a process benchmark in a temporary folder of its own, its writes not waiting for
+// the disk, working month March 2024: `auto& [dir, datos, global] = empresa;` names its parts.
+struct EmpresaProceso {
+    QTemporaryDir dir;
+    TDatosC datos;
+    TGlobalC global{datos};
+    EmpresaProceso() { CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true); }
+};
+
 // The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and
 // left open on the connections without waiting for the disk; they live as long as the run. The
 // working month is March of `ano`, the accounting database connected.
