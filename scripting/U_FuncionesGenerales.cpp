@@ -46,13 +46,6 @@ template <class F> auto Rutina(F&& f) {
     }
 }
 
-QStringList Textos(const Args& a, std::size_t desde, std::size_t cuantos) {
-    QStringList t;
-    for (std::size_t i = desde; i < desde + cuantos; ++i)
-        t << a[i].toString();
-    return t;
-}
-
 } // namespace
 
 void TFuncionesGenerales::Definir(TFuncionesScript& f) {
