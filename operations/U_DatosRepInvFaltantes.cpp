@@ -152,7 +152,6 @@ TResultadoFaltantes FilasFaltantes(TGlobalC& global, const TFiltroFaltantes& fil
             return r;
         }
     }
-    const TMes m = Mes(filtro.mes, global.AnoTrabajo.toInt());
     db::Transaction t(base, db::Isolation::RepeatableRead, true);
     const TSentenciasFaltantes sentencias = SentenciasFaltantes(global, filtro, servicioId, terId);
     const TSentencia& tenidos = sentencias.tenidos;

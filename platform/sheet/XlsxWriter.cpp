@@ -25,7 +25,7 @@ QString styleKey(const CellStyle& s) {
 
 // The library reads colour 0 as no colour at all: black has its own value.
 lxw_color_t color(unsigned rgb) {
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
 }
 
 QString cannotCreate(const QString& path) {
