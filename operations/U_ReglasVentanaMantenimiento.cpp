@@ -27,6 +27,7 @@ const TTipoVentanaMantenimiento kVentanaProgramacion{
     .yaReversado = "ProgMnto YA REVERSADA!!!",
     .auditoriaAsentar = "Asentar Programación de Mantenimiento No. ",
     .auditoriaReversar = "Reversar Programación de Mantenimiento No. ",
+    .imprimirSinAsentar = "Debe Asentar la Programación de Mantenimiento ",
 };
 
 namespace {
@@ -58,7 +59,7 @@ QVariant Dia(const QDate& d) {
 
 TReglasVentanaMantenimiento::TReglasVentanaMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
                                                          const TTipoVentanaMantenimiento& tipo)
-    : m_global(global), m_datos(datos), m_motor(motor), m_tipo(tipo) {}
+    : m_global(global), m_datos(datos), m_motor(motor), m_tipo(tipo), m_impresion(global.Datos().BDActual) {}
 
 data::ClientDataSet& TReglasVentanaMantenimiento::Cabecera() const {
     return m_datos.*m_tipo.cabecera;
@@ -359,4 +360,21 @@ bool TReglasVentanaMantenimiento::Asentar(bool asentar) {
                            QString::fromUtf8(asentar ? m_tipo.auditoriaAsentar : m_tipo.auditoriaReversar) + numero);
     ds.refresh();
     return hecho;
+}
+
+bool TReglasVentanaMantenimiento::PuedeImprimir() const {
+    return Asentado() || Avisar(m_tipo.imprimirSinAsentar);
+}
+
+data::ClientDataSet& TReglasVentanaMantenimiento::AbrirImpresion() {
+    m_impresion.close();
+    m_impresion.setCommandText(
+        QStringLiteral("SELECT t.NIT, t.NOMBRE, m.CODIGO, m.DESMAT, d.FECHAMNTO, c.CODPREFIJO || c.NUMERO AS numero, "
+                       "c.FECHA, c.OBSERVACION FROM DEMANTENIMIENTO d INNER JOIN MANTENIMIENTO c ON "
+                       "c.MANTENIMIENTOID = d.MANTENIMIENTOID INNER JOIN MATERIAL m ON m.MATID = d.MATID LEFT JOIN "
+                       "TERCEROS t ON t.TERID = c.RESPONSABLE WHERE c.MANTENIMIENTOID = ? AND c.TIPOMOV = ? AND "
+                       "c.FECHASENTAD IS NOT NULL ORDER BY t.NIT, d.DEMANTENIMIENTOID"),
+        {HayCabecera() ? Cabecera().value(u"MANTENIMIENTOID") : QVariant(-1), QString::fromLatin1(m_tipo.tipoMov)});
+    m_impresion.open();
+    return m_impresion;
 }

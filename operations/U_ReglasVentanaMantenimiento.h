@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/ClientDataSet.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -9,10 +11,6 @@
 class TDatosAc;
 class TGLobalAC;
 class TGlobalC;
-
-namespace data {
-class ClientDataSet;
-}
 
 // The navigator actions the maintenance forms guard.
 enum class TAccionMantenimiento { Insertar, Editar, Borrar, Otra };
@@ -32,6 +30,7 @@ struct TTipoVentanaMantenimiento {
     const char* yaReversado;
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
+    const char* imprimirSinAsentar;
 };
 extern const TTipoVentanaMantenimiento kVentanaProgramacion;
 
@@ -92,6 +91,12 @@ public:
     // and the list refreshed. True when completed.
     bool Asentar(bool asentar);
 
+    // The print: only of a posted document (else its warning); its rows, one per line ordered by
+    // the responsible's NIT: NIT, NOMBRE, CODIGO, DESMAT, FECHAMNTO, numero (prefix and number
+    // joined), FECHA and OBSERVACION.
+    bool PuedeImprimir() const;
+    data::ClientDataSet& AbrirImpresion();
+
 private:
     data::ClientDataSet& Cabecera() const;
     data::ClientDataSet& Lineas() const;
@@ -109,4 +114,5 @@ private:
     bool m_mesActual = true;
     QVariantList m_periodo; // the first and the last day of the month shown; empty for every month
     QString m_filtro;       // the description of the last header filter
+    data::ClientDataSet m_impresion;
 };

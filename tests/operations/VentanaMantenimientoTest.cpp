@@ -303,3 +303,17 @@ TEST_F(VentanaProgramacion, PostAndReverseReadTheStoredStateAgainAndAuditOnlyACo
               QStringList{QStringLiteral("La Fecha no Corresponde al Periodo y Año Seleccionados")});
     EXPECT_EQ(auditoria().size(), 2);
 }
+
+TEST_F(VentanaProgramacion, OnlyAPostedProgrammePrintsItsLinesByResponsible) {
+    linea(m_programa, m_mesa, dia(20, 3));
+    prog().refresh();
+    EXPECT_FALSE(m_ventana.PuedeImprimir());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Debe Asentar la Programación de Mantenimiento ")});
+    ASSERT_TRUE(m_ventana.Asentar(true));
+    EXPECT_TRUE(m_ventana.PuedeImprimir());
+    data::ClientDataSet& filas = m_ventana.AbrirImpresion();
+    EXPECT_EQ(Columna(filas, "CODIGO"), (QStringList{"A001", "A002"}));
+    EXPECT_EQ(Columna(filas, "numero"), (QStringList{"000001", "000001"}));
+    EXPECT_EQ(Columna(filas, "NOMBRE"), (QStringList{"ANA PEREZ", "ANA PEREZ"}));
+    EXPECT_EQ(Columna(filas, "DESMAT"), (QStringList{"SILLA", "MESA"}));
+}
