@@ -290,7 +290,8 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
 void ActualizarTablasOperaciones(TGlobalC& global) {
     try {
         schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
-                              {QStringLiteral("FISICO"), QStringLiteral("DEFISICO")});
+                              {QStringLiteral("FISICO"), QStringLiteral("DEFISICO"), QStringLiteral("MANTENIMIENTO"),
+                               QStringLiteral("DEMANTENIMIENTO")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }

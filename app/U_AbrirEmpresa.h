@@ -64,9 +64,9 @@ void AgregarCodigosUnicos(TGlobalC& global);
 // documents it generated, and the index of the document lists. A step the database refuses now
 // (a table in use by another connection) is tried again at the next opening.
 void ActualizarTablasDocumentos(TGlobalC& global);
-// Brings the physical count tables of an older company to the present structure: the columns they
-// lack and the deletion of a count that carries its lines. A refusal is tried again at the next
-// opening.
+// Brings the physical count and maintenance tables of an older company to the present structure:
+// the columns they lack (a maintenance line's novelty), their keys, and the deletion of a count or
+// a maintenance document that carries its lines. A refusal is tried again at the next opening.
 void ActualizarTablasOperaciones(TGlobalC& global);
 // The purchase tables of an older company brought up to the program's structure (the branches
 // table made when missing; the purchase documents' columns, and the deletions that carry a

@@ -171,16 +171,19 @@ bool TReservaAdjunto::NombreUsado(db::Transaction& transaccion, const QString& n
 }
 
 bool TReservaAdjunto::NombreUsado(db::Transaction& transaccion, const QString& nombre, const QVariant& salvoDocumento,
-                                  const QVariant& salvoNovedad) {
+                                  const QVariant& salvoNovedad, const QVariant& salvoMantenimiento) {
     db::Statement q(transaccion.attachment(),
                     QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
                                    "EXISTS (SELECT 1 FROM IMAGEN WHERE UPPER(NOMBREARCHIVO) = ?) OR "
                                    "EXISTS (SELECT 1 FROM TRANSA WHERE UPPER(ARCHIVO) = ? AND TRANSAID <> ?) OR "
-                                   "EXISTS (SELECT 1 FROM NOVEDAD WHERE UPPER(IMAGEN) = ? AND NOVEDADID <> ?)"));
+                                   "EXISTS (SELECT 1 FROM NOVEDAD WHERE UPPER(IMAGEN) = ? AND NOVEDADID <> ?) OR "
+                                   "EXISTS (SELECT 1 FROM MANTENIMIENTO WHERE UPPER(IMAGEN) = ? AND "
+                                   "MANTENIMIENTOID <> ?)"));
     const QString mayusculas = nombre.toUpper();
     // Ids are never negative: -1 leaves no row out.
-    q.bind(mayusculas, mayusculas, salvoDocumento.isNull() ? -1 : salvoDocumento.toInt(), mayusculas,
-           salvoNovedad.isNull() ? -1 : salvoNovedad.toInt());
+    const auto salvo = [](const QVariant& id) { return id.isNull() ? -1 : id.toInt(); };
+    q.bind(mayusculas, mayusculas, salvo(salvoDocumento), mayusculas, salvo(salvoNovedad), mayusculas,
+           salvo(salvoMantenimiento));
     q.execute(transaccion);
     const bool usado = q.next();
     q.close();

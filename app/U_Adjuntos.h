@@ -97,12 +97,14 @@ public:
     const QString& Nombre() const noexcept { return m_nombre; }
     void Conservar() noexcept { m_conservar = true; }
 
-    // Whether a stored row names an attachment so, without regard to case.
+    // Whether a stored row names an attachment so, without regard to case: an asset's picture, a
+    // document's or a novelty's attachment, a maintenance execution's image.
     static bool NombreUsado(db::Transaction& transaccion, const QString& nombre);
-    // The same leaving out the document of that TRANSAID and the novelty of that NOVEDADID (null
-    // for none), the rows that may keep their own name.
+    // The same leaving out the document of that TRANSAID, the novelty of that NOVEDADID and the
+    // maintenance document of that MANTENIMIENTOID (null for none), the rows that may keep their
+    // own name.
     static bool NombreUsado(db::Transaction& transaccion, const QString& nombre, const QVariant& salvoDocumento,
-                            const QVariant& salvoNovedad);
+                            const QVariant& salvoNovedad, const QVariant& salvoMantenimiento = QVariant());
 
 private:
     const TAdjuntos m_carpeta;

@@ -114,6 +114,42 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
     for (data::ClientDataSet* saldos : {&QSalajustes, &QSalajustesNIIF})
         DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
     DeclararInvFisico();
+    DeclararMantenimiento();
+}
+
+void TDatosAc::DeclararMantenimiento() {
+    using K = data::FieldKind;
+    const QString fecha = QStringLiteral("!99/99/9999;1;_");
+    for (data::ClientDataSet* ds : {&TProgMnto, &TEjecMnto}) {
+        const bool ejecucion = ds == &TEjecMnto;
+        Declarar(*ds, {{"MANTENIMIENTOID", K::Integer, 0},
+                       {"CODPREFIJO", K::Text, 2},
+                       {"NUMERO", K::Text, 8},
+                       {"TIPOMOV", K::Text, 2}});
+        ds->addField({.name = QStringLiteral("FECHA"), .kind = K::Timestamp, .editMask = fecha});
+        ds->addField({.name = QStringLiteral("FECHASENTAD"), .kind = K::Timestamp, .editMask = fecha});
+        Declarar(*ds, {{"RESPONSABLE", K::Integer, 0}, {"OBSERVACION", K::Text, ejecucion ? 5000 : 240}});
+        if (!ejecucion)
+            continue;
+        ds->addField({.name = QStringLiteral("FECHAINI"), .kind = K::Timestamp, .editMask = fecha});
+        ds->addField({.name = QStringLiteral("FECHAFIN"), .kind = K::Timestamp, .editMask = fecha});
+        Declarar(*ds, {{"TIPONOVEDADID", K::Integer, 0}, {"IMAGEN", K::Text, 100}, {"REVISADO", K::Integer, 0}});
+    }
+    for (data::ClientDataSet* ds : {&TDprogMnto, &TDejecMnto}) {
+        Declarar(*ds,
+                 {{"DEMANTENIMIENTOID", K::Integer, 0}, {"MANTENIMIENTOID", K::Integer, 0}, {"MATID", K::Integer, 0}});
+        for (const auto& [nombre, tamano] : {std::pair{"codmat", 25}, {"desmat", 40}})
+            ds->addField({.name = QString::fromLatin1(nombre),
+                          .kind = K::Text,
+                          .size = tamano,
+                          .role = data::FieldRole::Calculated});
+        ds->addField({.name = QStringLiteral("FECHAMNTO"), .kind = K::Timestamp, .editMask = fecha});
+        if (ds == &TDejecMnto)
+            Declarar(*ds, {{"VALOR", K::Float, 0}, {"OBSERVACION", K::Text, 5000}, {"PROGRAMACIONID", K::Integer, 0}});
+        ds->setTableName(QStringLiteral("DEMANTENIMIENTO"));
+    }
+    TDprogMnto.setMaster(&TProgMnto, QStringLiteral("MANTENIMIENTOID"));
+    TDejecMnto.setMaster(&TEjecMnto, QStringLiteral("MANTENIMIENTOID"));
 }
 
 void TDatosAc::DeclararInvFisico() {

@@ -24,6 +24,7 @@ public:
 private:
     void DeclararMaterial();
     void DeclararInvFisico();
+    void DeclararMantenimiento();
     static void DeclararSaldos(data::ClientDataSet& dataset, const char* costo);
 
     db::Attachment& m_bdActual;
@@ -160,6 +161,20 @@ public:
     data::ClientDataSet TDInvFisico{m_bdActual};
     data::DataSource DDInvFisico{&TDInvFisico};
     // --- end of the physical counts ---
+
+    // --- Maintenance documents (MANTENIMIENTO, DEMANTENIMIENTO): the programme headers ("PR") and
+    // the execution headers ("EJ"), whose statements their forms set, and the lines of the current
+    // header of each (over the table), with the asset's code `codmat` and name `desmat` calculated
+    // while the form shows one document. Their record rules are installed from operations/ ---
+    data::ClientDataSet TProgMnto{m_bdActual};
+    data::DataSource DProgMnto{&TProgMnto};
+    data::ClientDataSet TDprogMnto{m_bdActual};
+    data::DataSource DDProgMnto{&TDprogMnto};
+    data::ClientDataSet TEjecMnto{m_bdActual};
+    data::DataSource DEjecMnto{&TEjecMnto};
+    data::ClientDataSet TDejecMnto{m_bdActual};
+    data::DataSource DDEjecMnto{&TDejecMnto};
+    // --- end of the maintenance documents ---
 };
 
 // The hidden amounts of the asset statement: for the month's row of a book (prefix "L_" for the

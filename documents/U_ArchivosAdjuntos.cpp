@@ -114,7 +114,8 @@ void TCambioArchivo::Aplicar() {
 
 TCambioArchivo TArchivoAdjunto::Preparar(const TGlobalC& global, interaction::View* vista, const TTextosArchivo& textos,
                                          const QString& nombreRegistro, const QString& almacenadoRegistro,
-                                         const QString& elegido, const QVariant& documento, const QVariant& novedad) {
+                                         const QString& elegido, const QVariant& documento, const QVariant& novedad,
+                                         const QVariant& mantenimiento) {
     const QString nombre = nombreRegistro.trimmed().toUpper();
     const QString almacenado = almacenadoRegistro.trimmed().toUpper();
     TCambioArchivo cambio;
@@ -127,7 +128,7 @@ TCambioArchivo TArchivoAdjunto::Preparar(const TGlobalC& global, interaction::Vi
             RechazarEn(vista, QStringLiteral("El Nombre del Archivo Seleccionado no es Valido."), kCajaArchivo);
         {
             db::Transaction t(global.Datos().BDActual);
-            if (TReservaAdjunto::NombreUsado(t, nombre, documento, novedad))
+            if (TReservaAdjunto::NombreUsado(t, nombre, documento, novedad, mantenimiento))
                 RechazarEn(vista, QString::fromUtf8(textos.usado), kCajaArchivo);
         }
         // Only the folder's last level is made.

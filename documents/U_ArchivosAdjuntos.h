@@ -52,10 +52,10 @@ struct TTextosArchivo {
 extern const TTextosArchivo kTextosArchivoDocumento;
 extern const TTextosArchivo kTextosArchivoNovedad;
 
-// The attached file of a document (TRANSA.ARCHIVO) or of a novelty (NOVEDAD.IMAGEN), kept in the
-// attachments folder under the name the row holds. One folder serves documents, novelties and
-// asset images, so a name any other row holds (without regard to case) is refused, and only bare
-// names are accepted.
+// The attached file of a document (TRANSA.ARCHIVO), of a novelty (NOVEDAD.IMAGEN) or of a
+// maintenance execution (MANTENIMIENTO.IMAGEN), kept in the attachments folder under the name the
+// row holds. One folder serves documents, novelties, maintenance executions and asset images, so a name any other row
+// holds (without regard to case) is refused, and only bare names are accepted.
 class TArchivoAdjunto {
 public:
     // Before the save of the row, after its other checks. `nombre`: the name the record holds;
@@ -65,7 +65,8 @@ public:
     // The picked file is copied in now; everything else waits for the change's Aplicar.
     static TCambioArchivo Preparar(const TGlobalC& global, interaction::View* vista, const TTextosArchivo& textos,
                                    const QString& nombre, const QString& almacenado, const QString& elegido,
-                                   const QVariant& documento, const QVariant& novedad);
+                                   const QVariant& documento, const QVariant& novedad,
+                                   const QVariant& mantenimiento = QVariant());
 };
 
 // How a kind of record opens a file by its final extension ("X.XLS.PDF" is a PDF): the program of

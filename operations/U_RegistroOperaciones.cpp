@@ -2,6 +2,7 @@
 
 #include "operations/U_InvFisico.h"
 #include "operations/U_ReglasInvFisico.h"
+#include "operations/U_ReglasMantenimiento.h"
 #include "operations/U_RepInvFaltantes.h"
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
@@ -10,7 +11,8 @@
 #include "app/U_RegistroAplicacion.h"
 
 TRegistroOperaciones::TRegistroOperaciones(TGlobalC& global, TDatosAc& datosAc, TGLobalAC& motor)
-    : m_motor(motor), m_reglasInvFisico(std::make_unique<TReglasInvFisico>(datosAc, global)) {}
+    : m_motor(motor), m_reglasInvFisico(std::make_unique<TReglasInvFisico>(datosAc, global)),
+      m_reglasMantenimiento(std::make_unique<TReglasMantenimiento>(datosAc, global)) {}
 
 TRegistroOperaciones::~TRegistroOperaciones() = default;
 

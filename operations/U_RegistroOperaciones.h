@@ -6,10 +6,12 @@ class TDatosAc;
 class TGLobalAC;
 class TGlobalC;
 class TReglasInvFisico;
+class TReglasMantenimiento;
 struct TPrograma;
 
-// The physical inventory in the program: the record rules of the physical counts over the asset
-// data module, created before the count window and kept until the windows are gone.
+// The physical inventory in the program: the record rules of the physical counts and of the
+// maintenance documents over the asset data module, created before their windows and kept until
+// the windows are gone.
 class TRegistroOperaciones {
 public:
     TRegistroOperaciones(TGlobalC& global, TDatosAc& datosAc, TGLobalAC& motor);
@@ -24,4 +26,5 @@ public:
 private:
     TGLobalAC& m_motor;
     std::unique_ptr<TReglasInvFisico> m_reglasInvFisico;
+    std::unique_ptr<TReglasMantenimiento> m_reglasMantenimiento;
 };

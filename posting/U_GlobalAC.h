@@ -314,6 +314,24 @@ public:
     // Whether the current count of TDatosAc.TInvFisico has a posting date.
     bool InvFisicoAsentado(const TDatosAc& datos) const;
 
+    // Maintenance documents (posting/U_AsentarMantenimiento), by MANTENIMIENTOID. Each posting or
+    // reversal runs in one transaction of the company database that first reads the header again
+    // with a lock: a document posted or reversed meanwhile by another user is reported and left
+    // alone. An inactive responsible is refused with TGlobalC::TerceroActivo's message. True when
+    // the posting or reversal was completed; false, with nothing written, after its message. The
+    // callers write the audit row.
+    // A programme: posting stamps the workstation's date, reversal clears it, refused while a
+    // posted execution carries out one of its lines.
+    bool AsentarProgramacionMantenimiento(const QString& mantenimientoId, bool asentar) const;
+    // An execution: posting creates one posted novelty per line (numbers of the "NV" counter of the
+    // execution's prefix, IMPORTADO "S"), links each line to its novelty and stamps the date;
+    // reversal unlinks and deletes them and clears the stamp. The counter is never stepped back.
+    bool AsentarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const;
+    // True when the execution must not be posted (only posting is checked).
+    bool ValidarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const;
+    // True, after its error message, when the asset of a line starts after the working period.
+    bool VerificarFechaCreacionMantenimiento(const QString& mantenimientoId, const QString& accion) const;
+
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"

@@ -1,0 +1,380 @@
+#include "operations/U_ReglasVentanaMantenimiento.h"
+
+#include "app/U_DatosAc.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "documents/U_ReglasVentana.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_GlobalAC.h"
+
+#include <QDateTime>
+
+const TTipoVentanaMantenimiento kVentanaProgramacion{
+    .tipoMov = "PR",
+    .cabecera = &TDatosAc::TProgMnto,
+    .lineas = &TDatosAc::TDprogMnto,
+    .asentar = &TGLobalAC::AsentarProgramacionMantenimiento,
+    .lineaEjecutada = true,
+    .yaAsentado = "Programación de Mantenimiento YA ASENTADO!!!",
+    .asentadoOtro = "Programación de Mantenimiento Asentado por otro Usuario",
+    .reversadoOtro = "ProgMnto Reversado por otro Usuario",
+    .yaReversado = "ProgMnto YA REVERSADA!!!",
+    .auditoriaAsentar = "Asentar Programación de Mantenimiento No. ",
+    .auditoriaReversar = "Reversar Programación de Mantenimiento No. ",
+    .imprimirSinAsentar = "Debe Asentar la Programación de Mantenimiento ",
+};
+
+namespace {
+
+// The search fields' conditions, their names in the filter description and their orders.
+struct TCampoMnto {
+    const char* condicion;
+    const char* nombre;
+    const char* orden;
+};
+const TCampoMnto kCampos[] = {
+    {" AND CODPREFIJO||NUMERO LIKE ?", "PREF+NUMERO", "CODPREFIJO,NUMERO"},
+    {" AND NUMERO LIKE ?", "NUMERO", "NUMERO"},
+    {" AND FECHA = ?", "FECHA", "FECHA"},
+};
+
+const QString kFueraDePeriodo = QStringLiteral("La Fecha no Corresponde al Periodo y Año Seleccionados");
+
+bool Avisar(const char* texto) {
+    interaction::service().warning(QString::fromUtf8(texto));
+    return false;
+}
+
+QVariant Dia(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+} // namespace
+
+TReglasVentanaMantenimiento::TReglasVentanaMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                                         const TTipoVentanaMantenimiento& tipo)
+    : m_global(global), m_datos(datos), m_motor(motor), m_tipo(tipo), m_impresion(global.Datos().BDActual) {}
+
+data::ClientDataSet& TReglasVentanaMantenimiento::Cabecera() const {
+    return m_datos.*m_tipo.cabecera;
+}
+
+data::ClientDataSet& TReglasVentanaMantenimiento::Lineas() const {
+    return m_datos.*m_tipo.lineas;
+}
+
+bool TReglasVentanaMantenimiento::HayCabecera() const {
+    const data::ClientDataSet& ds = Cabecera();
+    return ds.isActive() && !ds.isEmpty() && !ds.value(u"MANTENIMIENTOID").isNull();
+}
+
+bool TReglasVentanaMantenimiento::Asentado() const {
+    return HayCabecera() && !Cabecera().value(u"FECHASENTAD").isNull();
+}
+
+bool TReglasVentanaMantenimiento::FueraDePeriodo() const {
+    return FueraDelPeriodo(m_global, Cabecera().value(u"FECHA"));
+}
+
+void TReglasVentanaMantenimiento::ConstruirFiltroPeriodo() {
+    // The opening and closing months show January and December.
+    const QDate primero(m_global.AnoDeTrabajo(), m_global.PeriodoActual().toInt(), 1);
+    m_periodo = {Dia(primero), Dia(QDate(primero.year(), primero.month(), primero.daysInMonth()))};
+}
+
+void TReglasVentanaMantenimiento::Consultar(const QString& condicion, const QVariantList& valores, int campo) {
+    QString sql = QStringLiteral("SELECT * FROM MANTENIMIENTO WHERE TIPOMOV = ?");
+    QVariantList todos{QString::fromLatin1(m_tipo.tipoMov)};
+    if (!m_periodo.isEmpty()) {
+        sql += QStringLiteral(" AND FECHA BETWEEN ? AND ?");
+        todos += m_periodo;
+    }
+    if (!m_prefijo.isEmpty()) {
+        sql += QStringLiteral(" AND CODPREFIJO = ?");
+        todos << m_prefijo;
+    }
+    data::ClientDataSet& ds = Cabecera();
+    ds.close();
+    ds.setCommandText(sql + condicion + QStringLiteral(" ORDER BY ") + QString::fromLatin1(kCampos[campo].orden),
+                      todos + valores);
+    ds.open();
+}
+
+void TReglasVentanaMantenimiento::Abrir() {
+    m_global.GrillaEnfocada = false;
+    m_prefijo = m_global.LeeVariable(TLib::ClavePrefijoUsuario(m_global.UsuarioNombre)).trimmed();
+    m_mesActual = true;
+    ConstruirFiltroPeriodo();
+    m_filtro.clear();
+    try {
+        Consultar({}, {}, Numero);
+        if (!Lineas().isActive())
+            Lineas().open();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+    }
+}
+
+void TReglasVentanaMantenimiento::AlternarPeriodo() {
+    m_mesActual = !m_mesActual;
+    if (m_mesActual)
+        ConstruirFiltroPeriodo();
+    else
+        m_periodo.clear();
+    Buscar(PrefijoNumero, QStringLiteral("*"));
+}
+
+bool TReglasVentanaMantenimiento::Buscar(int campo, const QString& texto) {
+    if (campo < PrefijoNumero || campo > Fecha)
+        campo = PrefijoNumero;
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return true;
+    data::ClientDataSet& ds = Cabecera();
+    const QString anterior = ds.commandText();
+    const QVariantList valoresAnteriores = ds.params();
+    if (t == u"*") {
+        Consultar({}, {}, campo);
+    } else {
+        QVariant valor = QString(t + u'%');
+        if (campo == Fecha) {
+            const QDate fecha = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            if (!fecha.isValid()) {
+                interaction::service().error(u'\'' + t + QStringLiteral("' no es una fecha válida"));
+                return false;
+            }
+            valor = Dia(fecha);
+        }
+        Consultar(QString::fromLatin1(kCampos[campo].condicion), {valor}, campo);
+        if (ds.isEmpty()) {
+            interaction::service().warning(QStringLiteral("Programación de Mantenimiento no Encontrada!!!"));
+            ds.close();
+            ds.setCommandText(anterior, valoresAnteriores);
+            ds.open();
+            return false;
+        }
+    }
+    m_filtro = QString::fromLatin1(kCampos[campo].nombre) + QStringLiteral("='") + texto + u'\'';
+    return true;
+}
+
+QString TReglasVentanaMantenimiento::Titulo() const {
+    return QStringLiteral("Modo Filtrado: ") + m_filtro +
+           (m_mesActual ? QStringLiteral(".  MES ACTUAL") : QStringLiteral(".  TODOS LOS MESES"));
+}
+
+std::vector<int> TReglasVentanaMantenimiento::BuscarLineas(bool nombre, const QString& texto) const {
+    std::vector<int> ids;
+    if (!HayCabecera())
+        return ids;
+    db::Statement q(m_global.Datos().BDActual,
+                    QStringLiteral("SELECT d.DEMANTENIMIENTOID FROM DEMANTENIMIENTO d INNER JOIN MATERIAL m ON "
+                                   "m.MATID = d.MATID WHERE d.MANTENIMIENTOID = ? AND ") +
+                        (nombre ? QStringLiteral("m.DESCRIP LIKE ?") : QStringLiteral("m.CODIGO LIKE ?")) +
+                        QStringLiteral(" ORDER BY d.DEMANTENIMIENTOID"));
+    q.bind(Cabecera().value(u"MANTENIMIENTOID"), nombre ? QString(u'%' + texto + u'%') : QString(texto + u'%'));
+    q.execute();
+    while (q.next())
+        ids.push_back(q.asInt(0));
+    q.close();
+    return ids;
+}
+
+bool TReglasVentanaMantenimiento::PermiteCabecera(TAccionMantenimiento accion) const {
+    using A = TAccionMantenimiento;
+    if (accion == A::Otra)
+        return true;
+    if (m_global.PeriodoCerrado())
+        return false;
+    if (accion != A::Insertar && FueraDePeriodo()) {
+        interaction::service().warning(kFueraDePeriodo);
+        return false;
+    }
+    switch (accion) {
+    case A::Insertar:
+        if (!m_global.TienePermiso(QStringLiteral("431")))
+            return false;
+        if (m_global.MesTrabajo == u"00" || m_global.MesTrabajo == u"13") {
+            interaction::service().information(
+                QStringLiteral("No puede Insertar Programación de Mantenimiento en este periodo."));
+            return false;
+        }
+        return true;
+    case A::Borrar:
+        if (!m_global.TienePermiso(QStringLiteral("434")))
+            return false;
+        return !Asentado() || Avisar("Programación de Mantenimiento de bienes No se puede Borrar");
+    case A::Editar:
+        if (!m_global.TienePermiso(QStringLiteral("432")))
+            return false;
+        return !Asentado() || Avisar("Programación de Mantenimiento Asentado. No se puede Modificar");
+    case A::Otra:
+        break;
+    }
+    return true;
+}
+
+bool TReglasVentanaMantenimiento::PermiteLinea(TAccionMantenimiento accion) const {
+    using A = TAccionMantenimiento;
+    if (accion == A::Otra)
+        return true;
+    if (m_global.PeriodoCerrado() || !m_global.TienePermiso(QStringLiteral("432")))
+        return false;
+    if (Asentado())
+        return Avisar(accion == A::Insertar ? "Programación de Mantenimiento Asentado. No se pueden insertar artículos"
+                      : accion == A::Borrar
+                          ? "Programación de Mantenimiento Asentado. No puede eliminar el artículo."
+                          : "Programación de Mantenimiento Asentado. No puede modificar el artículo.");
+    if (accion == A::Borrar && m_tipo.lineaEjecutada) {
+        const QVariant linea = Lineas().value(u"DEMANTENIMIENTOID");
+        const bool ejecutada = !linea.isNull() && !m_global.Datos()
+                                                       .BDActual
+                                                       .scalar(QStringLiteral("SELECT FIRST 1 1 FROM DEMANTENIMIENTO "
+                                                                              "WHERE PROGRAMACIONID = ?"),
+                                                               {linea})
+                                                       .isNull();
+        if (ejecutada)
+            return Avisar("Programación Tiene Ejecución de Mantenimiento. No puede eliminar el artículo.");
+    }
+    return true;
+}
+
+bool TReglasVentanaMantenimiento::PermiteMenu() const {
+    return m_global.TienePermiso(QStringLiteral("436"));
+}
+
+QDate TReglasVentanaMantenimiento::FechaNueva(const QDate& hoy) const {
+    return FechaEnMesDeTrabajo(m_global, hoy);
+}
+
+QString TReglasVentanaMantenimiento::NumeroNuevo(const QString& prefijo) const {
+    return m_global.SiguienteConsecutivo(QString::fromLatin1(m_tipo.tipoMov), prefijo).trimmed();
+}
+
+QString TReglasVentanaMantenimiento::NombreArticuloMes(const QVariant& matId) const {
+    if (matId.isNull())
+        return {};
+    return m_global.Datos()
+        .BDActual
+        .scalar(QStringLiteral("SELECT FIRST 1 m.DESMAT FROM MATERIAL m INNER JOIN SALAJUSTES s ON s.MATID = m.MATID "
+                               "WHERE m.MATID = ? AND s.MES = ? AND s.ANO = ?"),
+                {matId, m_global.PeriodoActual(), m_global.AnoDeTrabajo()})
+        .toString()
+        .trimmed();
+}
+
+int TReglasVentanaMantenimiento::GenerarAno() {
+    const int ano = m_global.AnoDeTrabajo();
+    if (!interaction::service().confirm(QStringLiteral("Desea Insertar Programación del Año ") + m_global.AnoTrabajo,
+                                        interaction::Button::No))
+        return 0;
+    data::ClientDataSet& lineas = Lineas();
+    if (!HayCabecera() || !lineas.isActive() || lineas.isEmpty())
+        return 0;
+    const QVariant matId = lineas.value(u"MATID");
+    const QDate desde = lineas.value(u"FECHAMNTO").toDateTime().date();
+    db::Attachment& base = m_global.Datos().BDActual;
+    db::Statement a(base, QStringLiteral("SELECT CODIGO, PERIODICIDAD FROM MATERIAL WHERE MATID = ?"));
+    a.bind(matId);
+    a.execute();
+    const bool hay = a.next();
+    const QString codigo = hay ? a.asString(0).trimmed() : QString();
+    const int periodicidad = hay && !a.isNull(1) ? a.asInt(1) : 0;
+    a.close();
+    if (periodicidad <= 0) {
+        interaction::service().warning(QStringLiteral("Articulo ") + codigo +
+                                       QStringLiteral(" no tiene Periodicidad!! "));
+        return 0;
+    }
+    int escritas = 0;
+    if (desde.isValid()) {
+        // Every line of the run goes in together: a failure leaves none of them.
+        try {
+            db::Transaction t(base, m_global.Transaccion);
+            db::Statement q(base,
+                            QStringLiteral("INSERT INTO DEMANTENIMIENTO (MANTENIMIENTOID, FECHAMNTO, MATID) VALUES "
+                                           "(?, ?, ?)"));
+            const QVariant documento = Cabecera().value(u"MANTENIMIENTOID");
+            for (QDate d = desde.addDays(periodicidad); d.year() <= ano; d = d.addDays(periodicidad)) {
+                q.bind(documento, Dia(d), matId);
+                q.execute(t);
+                ++escritas;
+            }
+            t.commit();
+        } catch (const db::Error& e) {
+            interaction::service().error(e.message());
+            escritas = 0;
+        }
+    }
+    lineas.refresh();
+    return escritas;
+}
+
+bool TReglasVentanaMantenimiento::Asentar(bool asentar) {
+    if (m_global.PeriodoCerrado())
+        return false;
+    if (!m_global.TienePermiso(asentar ? QStringLiteral("437") : QStringLiteral("438")))
+        return false;
+    if (!HayCabecera())
+        return false;
+    data::ClientDataSet& ds = Cabecera();
+    const QVariant id = ds.value(u"MANTENIMIENTOID");
+    const bool visto = Asentado();
+    db::Statement q(m_global.Datos().BDActual,
+                    QStringLiteral("SELECT FECHASENTAD, FECHA FROM MANTENIMIENTO WHERE MANTENIMIENTOID = ?"));
+    q.bind(id);
+    q.execute();
+    const bool existe = q.next();
+    const bool guardado = existe && !q.isNull(0);
+    const QVariant fecha = existe ? q.value(1) : QVariant();
+    q.close();
+    if (asentar && guardado) {
+        if (!visto)
+            ds.refresh();
+        return Avisar(visto ? m_tipo.yaAsentado : m_tipo.asentadoOtro);
+    }
+    if (!asentar && !guardado) {
+        if (visto)
+            ds.refresh();
+        return Avisar(visto ? m_tipo.reversadoOtro : m_tipo.yaReversado);
+    }
+    if (asentar &&
+        m_global.Datos()
+            .BDActual.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DEMANTENIMIENTO WHERE MANTENIMIENTOID = ?"), {id})
+            .isNull())
+        return Avisar("Programación de Mantenimiento no tiene detalles. No se puede asentar");
+    if (FueraDelPeriodo(m_global, fecha)) {
+        interaction::service().warning(kFueraDePeriodo);
+        return false;
+    }
+    const QString numero = ds.value(u"NUMERO").toString().trimmed();
+    const bool hecho = (m_motor.*m_tipo.asentar)(id.toString(), asentar);
+    if (hecho)
+        m_global.GrabarLog(asentar ? QStringLiteral("437") : QStringLiteral("438"),
+                           QString::fromUtf8(asentar ? m_tipo.auditoriaAsentar : m_tipo.auditoriaReversar) + numero);
+    ds.refresh();
+    return hecho;
+}
+
+bool TReglasVentanaMantenimiento::PuedeImprimir() const {
+    return Asentado() || Avisar(m_tipo.imprimirSinAsentar);
+}
+
+data::ClientDataSet& TReglasVentanaMantenimiento::AbrirImpresion() {
+    m_impresion.close();
+    m_impresion.setCommandText(
+        QStringLiteral("SELECT t.NIT, t.NOMBRE, m.CODIGO, m.DESMAT, d.FECHAMNTO, c.CODPREFIJO || c.NUMERO AS numero, "
+                       "c.FECHA, c.OBSERVACION FROM DEMANTENIMIENTO d INNER JOIN MANTENIMIENTO c ON "
+                       "c.MANTENIMIENTOID = d.MANTENIMIENTOID INNER JOIN MATERIAL m ON m.MATID = d.MATID LEFT JOIN "
+                       "TERCEROS t ON t.TERID = c.RESPONSABLE WHERE c.MANTENIMIENTOID = ? AND c.TIPOMOV = ? AND "
+                       "c.FECHASENTAD IS NOT NULL ORDER BY t.NIT, d.DEMANTENIMIENTOID"),
+        {HayCabecera() ? Cabecera().value(u"MANTENIMIENTOID") : QVariant(-1), QString::fromLatin1(m_tipo.tipoMov)});
+    m_impresion.open();
+    return m_impresion;
+}

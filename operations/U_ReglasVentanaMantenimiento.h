@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/data/ClientDataSet.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class TDatosAc;
+class TGLobalAC;
+class TGlobalC;
+
+// The navigator actions the maintenance forms guard.
+enum class TAccionMantenimiento { Insertar, Editar, Borrar, Otra };
+
+// What a maintenance form's decisions take from its kind: the document code, the datasets, the
+// posting routine and the texts that differ between programme and execution.
+struct TTipoVentanaMantenimiento {
+    const char* tipoMov;
+    data::ClientDataSet TDatosAc::*cabecera;
+    data::ClientDataSet TDatosAc::*lineas;
+    bool (TGLobalAC::*asentar)(const QString& mantenimientoId, bool asentar) const;
+    // Whether the delete of a line that an execution line carries out is refused.
+    bool lineaEjecutada;
+    const char* yaAsentado;
+    const char* asentadoOtro;
+    const char* reversadoOtro;
+    const char* yaReversado;
+    const char* auditoriaAsentar;
+    const char* auditoriaReversar;
+    const char* imprimirSinAsentar;
+};
+extern const TTipoVentanaMantenimiento kVentanaProgramacion;
+
+// The decisions of a maintenance form without widgets: the list of the kind's documents of the
+// working month (or of every month) and of the user's fixed prefix, its searches, the guards of
+// its navigators, a new header's date and number, the year generation of a programme line and
+// posting and reversal with the stored state read again first. Each refusal shows its message
+// through the interaction service (or lets the called service show its own) and answers false.
+class TReglasVentanaMantenimiento {
+public:
+    // The header search fields: "Prefijo+Número", "Número", "Fecha".
+    enum Campo { PrefijoNumero = 0, Numero = 1, Fecha = 2 };
+
+    TReglasVentanaMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                const TTipoVentanaMantenimiento& tipo);
+
+    // The form's creation: the fixed prefix read, the period clause of the working month, the
+    // headers of the kind opened (a database error shown with its text) and the lines.
+    void Abrir();
+    // The user's fixed prefix (GAF_PREF_ + login); empty when he has none.
+    const QString& Prefijo() const noexcept { return m_prefijo; }
+    // Whether the working month is shown (else every month).
+    bool MesActual() const noexcept { return m_mesActual; }
+    // The period view toggled: the working month of this moment, or every month; then "*" searched.
+    void AlternarPeriodo();
+    // The header search of the text in the field; "*" lists the documents of the view. False when
+    // another text finds none (its message, the previous list back) or is no date.
+    bool Buscar(int campo, const QString& texto);
+    // The list's title while it is filtered.
+    QString Titulo() const;
+    // The ids of the current document's lines whose asset code begins with the text, or (`nombre`)
+    // whose asset's description holds it, in the lines' order.
+    std::vector<int> BuscarLineas(bool nombre, const QString& texto) const;
+
+    // The guards before the navigators' actions, in order: the locked period, a date outside the
+    // working period, the right, the opening and closing months, a posted document, a programme
+    // line an execution carries out.
+    bool PermiteCabecera(TAccionMantenimiento accion) const;
+    bool PermiteLinea(TAccionMantenimiento accion) const;
+    // The right "436" of the pop-up menus.
+    bool PermiteMenu() const;
+    // A new header's date, and the number its prefix proposes.
+    QDate FechaNueva(const QDate& hoy) const;
+    QString NumeroNuevo(const QString& prefijo) const;
+    // The name the line label shows: the asset's DESMAT when it has a balance row of the working
+    // period; empty otherwise.
+    QString NombreArticuloMes(const QVariant& matId) const;
+
+    // "Insertar Programación del Año": after its question, the dates of the current line's asset
+    // from the line's date forward by its periodicity within the working year, written in one
+    // transaction with no line rule and no audit row. The number of lines written; 0 on No, without
+    // periodicity (its message) or when the first date falls past the year.
+    int GenerarAno();
+
+    // "Asentar (F2)" and "Reversar (F3)": the locked period, the right "437" or "438", the stored
+    // posting date read again, a document without lines (posting only) and a date outside the
+    // working period refused with their messages; then the engine, its audit row when completed
+    // and the list refreshed. True when completed.
+    bool Asentar(bool asentar);
+
+    // The print: only of a posted document (else its warning); its rows, one per line ordered by
+    // the responsible's NIT: NIT, NOMBRE, CODIGO, DESMAT, FECHAMNTO, numero (prefix and number
+    // joined), FECHA and OBSERVACION.
+    bool PuedeImprimir() const;
+    data::ClientDataSet& AbrirImpresion();
+
+private:
+    data::ClientDataSet& Cabecera() const;
+    data::ClientDataSet& Lineas() const;
+    bool HayCabecera() const;
+    bool Asentado() const;
+    bool FueraDePeriodo() const;
+    void ConstruirFiltroPeriodo();
+    void Consultar(const QString& condicion, const QVariantList& valores, int campo);
+
+    TGlobalC& m_global;
+    TDatosAc& m_datos;
+    TGLobalAC& m_motor;
+    const TTipoVentanaMantenimiento& m_tipo;
+    QString m_prefijo;
+    bool m_mesActual = true;
+    QVariantList m_periodo; // the first and the last day of the month shown; empty for every month
+    QString m_filtro;       // the description of the last header filter
+    data::ClientDataSet m_impresion;
+};
