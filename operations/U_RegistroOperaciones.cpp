@@ -2,6 +2,7 @@
 
 #include "operations/U_InvFisico.h"
 #include "operations/U_ReglasInvFisico.h"
+#include "operations/U_RepBarras2.h"
 #include "operations/U_RepInvFaltantes.h"
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
@@ -19,4 +20,5 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     RegistrarRepInvFisico(programa.ventanas, programa.global);
     RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
     RegistrarRepInvFaltantes(programa.ventanas, programa.global);
+    RegistrarRepBarras2(programa.ventanas, programa.global);
 }
