@@ -421,6 +421,7 @@ std::vector<TArticuloEtiqueta> SeleccionBarras2(TGlobalC& global, const QString&
         sql += QStringLiteral(" WHERE M.CODIGO BETWEEN ? AND ?");
         parametros << codIni << codFin;
     }
+    sql += QStringLiteral(" ORDER BY M.CODIGO");
     db::Attachment& base = global.Datos().BDActual;
     db::Transaction tr(base, db::Isolation::ReadCommitted, true);
     db::Statement q(base, sql);
@@ -442,7 +443,7 @@ std::vector<TTrabajoEtiquetas> TrabajosGK420t(const TValoresBarras2& v,
                                               const std::vector<TArticuloEtiqueta>& articulos) {
     std::vector<TTrabajoEtiquetas> trabajos;
     const QString empresa = UFteRep::EscaparCrudo(v.empresa.trimmed().left(35));
-    const auto linea = [](int x, int y, const QString& dato) {
+    const auto linea = [](int x, int y, const QString& dato) -> QString {
         return u'A' + QString::number(x) + u',' + QString::number(y) + QStringLiteral(",0,1,1,2,N,") +
                Comillas(UFteRep::EscaparCrudo(dato));
     };

@@ -130,7 +130,7 @@ std::optional<TValoresBarras2> ValoresBarras2(const TEdicionesBarras2& ediciones
                                               const QString& nit);
 
 // The assets of the code range with a balance row in the working month (month "00" read as "01",
-// "13" as "12") and a service, with the location of that row when it has one.
+// "13" as "12") and a service, with the location of that row when it has one, by code.
 std::vector<TArticuloEtiqueta> SeleccionBarras2(TGlobalC& global, const QString& codIni, const QString& codFin,
                                                 bool codigoBarras);
 
