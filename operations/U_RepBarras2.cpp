@@ -33,6 +33,7 @@ QLineEdit* Edicion(QWidget* padre, QFormLayout& campos, const char* nombre, cons
                    int largo = 32767) {
     auto* e = Nombrado(new QLineEdit(padre), nombre);
     e->setMaxLength(largo);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     campos.addRow(etiqueta, e);
     return e;
 }
@@ -165,7 +166,7 @@ TRepBarras2::TRepBarras2(TGlobalC& global, QWidget* parent) : QDialog(parent), m
                               QStringLiteral("Recuperar Configuracion Etiqueta"));
     Btnguardar = BotonAjustes(*this, *botones, "Btnguardar", QStyle::SP_DialogSaveButton,
                               QStringLiteral("Guardar configuración etiquetas"));
-    BtnAyuda = BotonAjustes(*this, *botones, "BtnAyuda", QStyle::SP_DialogHelpButton,
+    BtnAyuda = BotonAjustes(*this, *botones, "BtnAyuda", QStyle::SP_MessageBoxQuestion,
                             QStringLiteral("Ayuda configuración etiquetas"));
     botones->addStretch();
     Btnimprimir = BotonReporte(this, "Btnimprimir", QStringLiteral("&Imprimir"));
@@ -389,7 +390,12 @@ TEdicionesBarras2 TRepBarras2::Ediciones() const {
 void TRepBarras2::BtnimprimirClick() {
     TEdicionesBarras2 e = Ediciones();
     const TDialogoBarras2 dialogo{// QWidget's own: QDialog's would end the dialog's modal loop.
-                                  .mostrar = [this](bool visible) { QWidget::setVisible(visible); },
+                                  .mostrar =
+                                      [this](bool visible) {
+                                          QWidget::setVisible(visible);
+                                          if (visible)
+                                              activateWindow();
+                                      },
                                   .enfocarImprimir = [this] { Btnimprimir->setFocus(); }};
     m_enImpresion = true;
     ImprimirBarras2(m_global, e, dialogo);
