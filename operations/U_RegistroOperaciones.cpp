@@ -3,6 +3,7 @@
 #include "operations/U_InvFisico.h"
 #include "operations/U_ReglasInvFisico.h"
 #include "operations/U_ReglasMantenimiento.h"
+#include "operations/U_RepBarras2.h"
 #include "operations/U_RepInvFaltantes.h"
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
@@ -21,4 +22,5 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     RegistrarRepInvFisico(programa.ventanas, programa.global);
     RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
     RegistrarRepInvFaltantes(programa.ventanas, programa.global);
+    RegistrarRepBarras2(programa.ventanas, programa.global);
 }

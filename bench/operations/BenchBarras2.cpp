@@ -1,0 +1,75 @@
+// The command text of the configurable EPL layout of the thermal labels for 10,000 assets held in
+// March 2024 (5 labels each, 2 a row, long names, company, service and NIT lines), built by the job
+// builder alone, against reading the asset selection's rows through platform/db, in the same run.
+#include "bench/support/Entorno.h"
+#include "operations/U_ImpresionBarras2.h"
+
+namespace {
+
+constexpr int kActivos = 10000;
+// Past the system's own asset.
+constexpr int kPrimerId = 1000;
+
+void Llenar(db::Attachment& base) {
+    base.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, NOMSERVI) VALUES (41, 'S1', 'SISTEMAS')"));
+    base.execute(
+        QStringLiteral("INSERT INTO UBICACION (UBICACIONID, CODUBICA, NOMUBICA) VALUES (51, 'U1', 'BODEGA CENTRAL')"));
+    db::Transaction tr(base);
+    db::Statement activo(base, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT, CODBARRAS, GRUPMATID) "
+                                              "VALUES (?, ?, ?, ?, (SELECT MIN(GRUPMATID) FROM GRUPMAT))"));
+    db::Statement saldo(base, QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, SERVICIOID, UBICACIONID) "
+                                             "VALUES (?, 2024, '03', 41, 51)"));
+    for (int i = 1; i <= kActivos; ++i) {
+        activo.bind(kPrimerId + i, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("ESCRITORIO METALICO DE OFICINA NUMERO %1").arg(i),
+                    QStringLiteral("770%1").arg(i, 10, 10, QLatin1Char('0')));
+        activo.execute(tr);
+        saldo.bind(kPrimerId + i);
+        saldo.execute(tr);
+    }
+    tr.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::Entorno entorno;
+    QTemporaryDir dir;
+    TDatosC datos;
+    TGlobalC global(datos);
+    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    Llenar(datos.BDActual);
+    TEdicionesBarras2 e;
+    e.codFin = QStringLiteral("ZZ");
+    e.modelo = static_cast<int>(TModeloZebra::Z2844);
+    e.cantidad = QStringLiteral("5");
+    for (QString* v : {&e.ancho, &e.alto, &e.margenIzq, &e.entretiq, &e.margenInf, &e.fuente, &e.etiqLinea})
+        *v = QStringLiteral("2");
+    e.descripcion = e.nomEmp = e.nomServ = e.nitEmp = true;
+    e.fecha = QStringLiteral("15/03/2024");
+    const std::optional<TValoresBarras2> v =
+        ValoresBarras2(e, QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("890123456-1"));
+    if (!v)
+        throw std::runtime_error("the run's values were refused");
+    double mejorPiso = 1e9, mejorTrabajos = 1e9;
+    for (int ronda = 1; ronda <= 3; ++ronda) {
+        std::vector<TArticuloEtiqueta> articulos;
+        const double piso =
+            benchsupport::Segundos([&] { articulos = SeleccionBarras2(global, e.codIni, e.codFin, e.codigoBarras); });
+        if (articulos.size() != kActivos)
+            throw std::runtime_error("unexpected rows: " + std::to_string(articulos.size()));
+        std::size_t lineas = 0;
+        const double trabajos = benchsupport::Segundos([&] {
+            for (const TTrabajoEtiquetas& t : TrabajosConfigurables(*v, articulos))
+                lineas += static_cast<std::size_t>(t.size());
+        });
+        mejorPiso = std::min(mejorPiso, piso);
+        mejorTrabajos = std::min(mejorTrabajos, trabajos);
+        std::cout << "round " << ronda << ": selection " << piso << " s (" << articulos.size() << " rows), jobs "
+                  << trabajos << " s (" << lineas << " lines)\n";
+    }
+    std::cout << "best selection " << mejorPiso << " s, best jobs " << mejorTrabajos << " s, ratio "
+              << mejorTrabajos / mejorPiso << " (at most 1.5 expected)\n";
+    return 0;
+}
