@@ -7,6 +7,7 @@
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepHistBien.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -23,6 +24,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepContraloria(ventanas, global);
     RegistrarInforme05AAGR(ventanas, global);
     RegistrarRepSIGA(ventanas, global);
+    RegistrarRepHistBien(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
