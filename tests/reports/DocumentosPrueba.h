@@ -90,6 +90,15 @@ protected:
         Hijo<QPushButton>(dialogo, boton)->click();
         return m_vista.m_textos.isEmpty() ? QString() : m_vista.m_textos.last();
     }
+    // The controls Return goes through, from the focused one to `ultimo`.
+    static QStringList recorridoHasta(const char* ultimo) {
+        QStringList orden{foco()};
+        while (orden.last() != QLatin1String(ultimo) && orden.size() < 20) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            orden << foco();
+        }
+        return orden;
+    }
     static void fechas(QWidget& dialogo, const char* inicial, const char* final_, const QString& desde,
                        const QString& hasta) {
         Hijo<QLineEdit>(dialogo, inicial)->setText(desde);

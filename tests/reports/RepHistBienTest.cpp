@@ -129,13 +129,8 @@ TEST_F(RepHistBienTest, TheDialogProposesTheFiscalYearRefusesBadDatesAndPrintsWi
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Kardex Detallado por Artículo"));
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "edFecInicial")->text(), QStringLiteral("01/01/2024"));
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "edFecFinal")->text(), QStringLiteral("31/12/2024"));
-    QStringList orden{foco()};
-    while (orden.last() != u"BtnImprimir" && orden.size() < 12) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        orden << foco();
-    }
-    EXPECT_EQ(orden, QStringList({"edFecInicial", "edFecFinal", "EdArtInicial", "EdArtFinal", "EdGrupoIni",
-                                  "EdGrupoFin", "cmbtipo", "BtnImprimir"}));
+    EXPECT_EQ(recorridoHasta("BtnImprimir"), QStringList({"edFecInicial", "edFecFinal", "EdArtInicial", "EdArtFinal",
+                                                          "EdGrupoIni", "EdGrupoFin", "cmbtipo", "BtnImprimir"}));
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdArtFinal")->text(), QStringLiteral("ZZ")) << "an empty start copies nothing";
 
     const struct {
