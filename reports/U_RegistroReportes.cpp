@@ -15,6 +15,7 @@
 #include "reports/U_RepSIGA.h"
 #include "reports/U_RepSalidas.h"
 #include "reports/U_RepTraslados.h"
+#include "reports/U_RepValorizacionDete.h"
 
 void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepre(ventanas, global);
@@ -31,6 +32,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepSalidas(ventanas, global);
     RegistrarRepExclusiones(ventanas, global);
     RegistrarRepTraslados(ventanas, global);
+    RegistrarRepValorizacionDete(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
