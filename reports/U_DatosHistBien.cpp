@@ -177,10 +177,8 @@ bool Imprimir(TGlobalC& global, const TOpcionesReporte& o, const TDestinoReporte
                     return fila.value(QStringLiteral("TIPOMOV")).toString() == u"VD"
                                ? fila.value(QStringLiteral("COSTOU")).toString()
                                : QString();
-                if (n == u"vnomemp")
-                    return global.EmpresaNombre;
-                if (n == u"vnitemp")
-                    return global.EmpresaNit;
+                if (std::optional<QVariant> v = VariableEmpresa(global, n))
+                    return v;
                 return std::nullopt;
             };
         },

@@ -112,10 +112,8 @@ bool Imprimir(TGlobalC& global, TRelacion relacion, const QString& fechaInicial,
         [&global, relacion, filtro, titulo](const report::DataSource& fila) -> report::VariableHandler {
             return [&global, &fila, relacion, filtro, titulo](const QString& nombre) -> std::optional<QVariant> {
                 const QString n = nombre.toLower();
-                if (n == u"vnomemp")
-                    return global.EmpresaNombre;
-                if (n == u"vnitemp")
-                    return global.EmpresaNit;
+                if (std::optional<QVariant> v = VariableEmpresa(global, n))
+                    return v;
                 if (n == u"vfiltro")
                     return filtro;
                 if (n == u"vtitulo" && !titulo.isEmpty())

@@ -36,10 +36,8 @@ bool Imprimir(TGlobalC& global, const QString& fechaInicial, const QString& fech
         [&global, filtro](const report::DataSource&) -> report::VariableHandler {
             return [&global, filtro](const QString& nombre) -> std::optional<QVariant> {
                 const QString n = nombre.toLower();
-                if (n == u"vnomemp")
-                    return global.EmpresaNombre;
-                if (n == u"vnitemp")
-                    return global.EmpresaNit;
+                if (std::optional<QVariant> v = VariableEmpresa(global, n))
+                    return v;
                 if (n == u"vfiltro")
                     return filtro;
                 return std::nullopt;

@@ -285,6 +285,14 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
     };
 }
 
+std::optional<QVariant> VariableEmpresa(const TGlobalC& global, const QString& nombre) {
+    if (nombre == u"vnomemp")
+        return global.EmpresaNombre;
+    if (nombre == u"vnitemp")
+        return global.EmpresaNit;
+    return std::nullopt;
+}
+
 bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QString& orden) {
     try {
         q.close();

@@ -184,6 +184,10 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
                                          const TVariablesReporte& reporte, const report::DataSource& fila,
                                          report::VariableHandler propias = {});
 
+// vnomemp and vnitemp, the open company's name and tax number, for a variable name already
+// lower-cased; nothing for any other name.
+std::optional<QVariant> VariableEmpresa(const TGlobalC& global, const QString& nombre);
+
 // Opens the statement in `q`: closed, given the statement and its values, opened, every row
 // fetched, sorted on the client by `orden` (field names split by ";") and put on its first row.
 // A database error is shown with the database's text and the answer is false.

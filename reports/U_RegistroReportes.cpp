@@ -7,6 +7,7 @@
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepEntradas.h"
 #include "reports/U_RepExclusiones.h"
 #include "reports/U_RepHistBien.h"
 #include "reports/U_RepResumenDepre.h"
@@ -33,6 +34,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepExclusiones(ventanas, global);
     RegistrarRepTraslados(ventanas, global);
     RegistrarRepValorizacionDete(ventanas, global);
+    RegistrarRepEntradas(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
