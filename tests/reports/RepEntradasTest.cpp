@@ -45,11 +45,16 @@ protected:
         movimiento(entrada(54, QDate(2024, 4, 1), "FC"), {{.id = 541, .activo = 101, .costo = 2}});
         movimiento(entrada(55, QDate(2024, 3, 7), "FC"), {{.id = 551, .activo = 111, .costo = 3}});
     }
-    static TOpcionesEntradas marzo() {
+    static TOpcionesEntradas marzo(const char* grupoIni = "", const char* grupoFin = "ZZ", const char* cuentaIni = "",
+                                   const char* cuentaFin = "ZZ") {
         return {.fechaInicial = QStringLiteral("01/03/2024"),
                 .fechaFinal = QStringLiteral("31/03/2024"),
                 .desde = QDate(2024, 3, 1),
                 .hasta = QDate(2024, 3, 31),
+                .grupoIni = QString::fromLatin1(grupoIni),
+                .grupoFin = QString::fromLatin1(grupoFin),
+                .cuentaIni = QString::fromLatin1(cuentaIni),
+                .cuentaFin = QString::fromLatin1(cuentaFin),
                 .detallado = false};
     }
     QStringList abrir(const TOpcionesEntradas& o,
@@ -119,11 +124,7 @@ TEST_F(RepEntradasTest, GroupsAccountsKindsAndSupplierChooseTheLinesSummedPerEnt
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        TOpcionesEntradas o = marzo();
-        o.grupoIni = QString::fromLatin1(c.grupoIni);
-        o.grupoFin = QString::fromLatin1(c.grupoFin);
-        o.cuentaIni = QString::fromLatin1(c.cuentaIni);
-        o.cuentaFin = QString::fromLatin1(c.cuentaFin);
+        TOpcionesEntradas o = marzo(c.grupoIni, c.grupoFin, c.cuentaIni, c.cuentaFin);
         o.tipoSal = UDatosEntradas::TipoSalDe(QString::fromLatin1(c.tipo));
         o.proveedor = QString::fromLatin1(c.proveedor);
         ASSERT_FALSE(UDatosEntradas::Revisar(o));
@@ -155,11 +156,7 @@ TEST_F(RepEntradasTest, TheGroupAndAccountEndsAreRequiredAsTheirRulesSay) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
-        TOpcionesEntradas o = marzo();
-        o.grupoIni = QString::fromLatin1(c.grupoIni);
-        o.grupoFin = QString::fromLatin1(c.grupoFin);
-        o.cuentaIni = QString::fromLatin1(c.cuentaIni);
-        o.cuentaFin = QString::fromLatin1(c.cuentaFin);
+        TOpcionesEntradas o = marzo(c.grupoIni, c.grupoFin, c.cuentaIni, c.cuentaFin);
         const auto rechazo = UDatosEntradas::Revisar(o);
         ASSERT_TRUE(rechazo);
         EXPECT_EQ(rechazo->mensaje, QString::fromUtf8(c.mensaje));
