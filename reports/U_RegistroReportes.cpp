@@ -10,6 +10,7 @@
 #include "reports/U_RepEntradas.h"
 #include "reports/U_RepExclusiones.h"
 #include "reports/U_RepHistBien.h"
+#include "reports/U_RepNovedades.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -35,6 +36,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepTraslados(ventanas, global);
     RegistrarRepValorizacionDete(ventanas, global);
     RegistrarRepEntradas(ventanas, global);
+    RegistrarRepNovedades(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
