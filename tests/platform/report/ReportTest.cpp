@@ -307,18 +307,18 @@ TEST(ReportGroups, ATotalNamingAGroupHeaderCountsEachGroupOnceWhateverItsRows) {
         QStringLiteral("<master name=\"Filas\" dataset=\"Data\" height=\"6\"><group key=\"Data.DOC\">") +
         band(QStringLiteral("header"), line(QStringLiteral("Doc [Data.DOC] [Data.SALDO]")),
              QStringLiteral(" name=\"Doc\" visible=\"Data.DOC &lt;&gt; 'E3'\"")) +
-        QStringLiteral("</group>") + line(QStringLiteral("- [Data.VALOR]")) + QStringLiteral("</master>") +
+        QStringLiteral("</group>") + line(QStringLiteral("Valor [Data.VALOR]")) + QStringLiteral("</master>") +
         band(QStringLiteral("summary"),
-             line(QStringLiteral("Total [SUM(Data.SALDO, 'Doc')] filas [SUM(Data.VALOR)] grupos [COUNT('Doc')]"))));
+             line(QStringLiteral("Total [SUM(Data.SALDO, 'Doc')] valores [SUM(Data.VALOR)] grupos [COUNT('Doc')]"))));
     r.bind(QStringLiteral("Data"), rows);
     EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "Doc E1 100\n"
-                                                           "- 60\n"
-                                                           "- 40\n"
-                                                           "- 0\n"
+                                                           "Valor 60\n"
+                                                           "Valor 40\n"
+                                                           "Valor 0\n"
                                                            "Doc E2 7\n"
-                                                           "- 7\n"
-                                                           "- 1\n"
-                                                           "Total 107 filas 108 grupos 2");
+                                                           "Valor 7\n"
+                                                           "Valor 1\n"
+                                                           "Total 107 valores 108 grupos 2");
 }
 
 TEST(ReportData, UnboundDatasetIsAnError) {
