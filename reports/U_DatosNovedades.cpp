@@ -81,22 +81,12 @@ bool Abrir(TGlobalC& global, const TOpcionesNovedades& opciones) {
 }
 
 bool Imprimir(TGlobalC& global, const TOpcionesNovedades& o, const TDestinoReporte& destino) {
-    const QString filtros = Filtros(o);
+    const TOpcionesReporte marco;
+    const TVariablesReporte reporte{.filtros = Filtros(o), .conAgrupacion = false};
     return ImprimirReporte(
         global, global.Datos().QGeneral, {.archivo = kLayout},
-        [&global, filtros](const report::DataSource&) -> report::VariableHandler {
-            return [&global, filtros](const QString& nombre) -> std::optional<QVariant> {
-                const QString n = nombre.toLower();
-                if (n == u"vfiltros")
-                    return filtros;
-                for (int i = 1; i <= 3; ++i) {
-                    if (n == QStringLiteral("vfirma%1").arg(i))
-                        return global.LeeVariable(QStringLiteral("GAF_FIRMA%1INF").arg(i));
-                    if (n == QStringLiteral("vcargo%1").arg(i))
-                        return global.LeeVariable(QStringLiteral("GAF_CARGO%1INF").arg(i));
-                }
-                return std::nullopt;
-            };
+        [&global, &marco, &reporte](const report::DataSource& fila) {
+            return VariablesComunes(global, marco, reporte, fila);
         },
         QStringLiteral("Data"), destino);
 }
