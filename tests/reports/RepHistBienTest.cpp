@@ -132,6 +132,12 @@ TEST_F(RepHistBienTest, TheDialogProposesTheFiscalYearRefusesBadDatesAndPrintsWi
     EXPECT_EQ(recorridoHasta("BtnImprimir"), QStringList({"edFecInicial", "edFecFinal", "EdArtInicial", "EdArtFinal",
                                                           "EdGrupoIni", "EdGrupoFin", "cmbtipo", "BtnImprimir"}));
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdArtFinal")->text(), QStringLiteral("ZZ")) << "an empty start copies nothing";
+    Hijo<QLineEdit>(dialogo, "EdGrupoIni")->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gm01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdGrupoFin")->text(), QStringLiteral("GM01")) << "a start copied on leaving";
+    Hijo<QLineEdit>(dialogo, "EdGrupoIni")->clear();
+    Hijo<QLineEdit>(dialogo, "EdGrupoFin")->setText(QStringLiteral("ZZ"));
 
     const struct {
         const char *desde, *hasta, *mensaje, *foco;
