@@ -209,7 +209,7 @@ void TDialogoReporte::CrearFechas(const char* inicial, const char* final_) {
     m_fechaFinal = caja(final_, QDate(ano, mes, 1).addMonths(1).addDays(-1));
 }
 
-bool TDialogoReporte::FechasValidas() {
+bool TDialogoReporte::FechasValidas(const QString& invalida) {
     const struct {
         QLineEdit* caja;
         const char* vacia;
@@ -222,7 +222,9 @@ bool TDialogoReporte::FechasValidas() {
             return false;
         }
         if (!FechaDe(texto).isValid()) {
-            interaction::service().message(QStringLiteral("'") + texto + QStringLiteral("' no es una fecha válida"));
+            interaction::service().message(invalida.isEmpty() ? QStringLiteral("'") + texto +
+                                                                    QStringLiteral("' no es una fecha válida")
+                                                              : invalida);
             f.caja->setFocus();
             return false;
         }
@@ -317,9 +319,34 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
 }
 
 void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
+    ElegirCodigo(rango.catalogo, {}, caja);
+}
+
+TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
+                                                    std::function<QVariantMap()> argumentos, bool espacio) {
+    TCampo campo;
+    campo.caja = new QLineEdit(this);
+    campo.caja->setObjectName(QString::fromLatin1(nombre));
+    campo.caja->installEventFilter(this);
+    campo.boton = new QToolButton(this);
+    campo.boton->setObjectName(QString::fromLatin1(boton));
+    campo.boton->setText(QStringLiteral("..."));
+    campo.boton->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* caja = campo.caja;
+    const auto elegir = [this, catalogo, argumentos = std::move(argumentos), caja] {
+        ElegirCodigo(catalogo, argumentos ? argumentos() : QVariantMap(), caja);
+    };
+    connect(campo.boton, &QToolButton::clicked, this, elegir);
+    if (espacio)
+        EspacioAccion(caja, elegir);
+    return campo;
+}
+
+void TDialogoReporte::ElegirCodigo(const QString& catalogo, const QVariantMap& argumentos, QLineEdit* caja) {
     m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r =
-        interaction::service().showModal(rango.catalogo, {{QStringLiteral("seleccion"), true}});
+    QVariantMap todos = argumentos;
+    todos.insert(QStringLiteral("seleccion"), true);
+    const interaction::ModalResult r = interaction::service().showModal(catalogo, todos);
     caja->setFocus();
     QString codigo = r.values.value(QStringLiteral("codigo")).toString();
     if (codigo.isEmpty())
@@ -331,6 +358,8 @@ void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
 
 void TDialogoReporte::SalirInicio(const TRango& rango) {
     const QString inicio = rango.inicio->text();
+    if (rango.vacioDejaFin && inicio.trimmed().isEmpty())
+        return;
     rango.fin->setText(inicio.trimmed().isEmpty() ? QStringLiteral("ZZ") : inicio);
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <deque>
 #include <functional>
@@ -39,8 +40,10 @@ public:
         QToolButton* botonInicio = nullptr;
         QToolButton* botonFin = nullptr;
         QString catalogo;
-        // Leaving the start entry copies it into the end entry ("ZZ" when it is empty).
+        // Leaving the start entry copies it into the end entry ("ZZ" when it is empty, or, with
+        // `vacioDejaFin`, nothing).
         bool copiarAlSalir = true;
+        bool vacioDejaFin = false;
     };
 
     TDialogoReporte(TGlobalC& global, const QString& clase, const QString& titulo, QWidget* parent = nullptr);
@@ -88,8 +91,8 @@ protected:
     // first and last day of the working month ("00" January, "13" December) of the fiscal year.
     void CrearFechas(const char* inicial = "EdFecini", const char* final_ = "edfecfin");
     // The dates refused, each with its message and the focus on its entry: empty ("Debe Digitar la
-    // Fecha Inicial" / "Final") or no date; true when both hold a date.
-    bool FechasValidas();
+    // Fecha Inicial" / "Final") or no date (`invalida` when given); true when both hold a date.
+    bool FechasValidas(const QString& invalida = {});
     // Space in `control` opens the picker of `caja`'s range for it.
     void EspacioElige(QWidget* control, QLineEdit* caja) { m_espacios.insert(control, caja); }
     // Space in `control` runs `accion` instead of typing a blank.
@@ -110,6 +113,16 @@ protected:
     // was); the dialog is hidden, without ending its modal run, while `producir` makes the preview
     // or the workbook (a failure's text shown), then shown and focused again.
     void Ejecutar(const std::function<bool()>& abrir, const std::function<void()>& producir);
+
+    // A code entry of its own with its picker button (not a tab stop): the button, and Space in the
+    // entry when `espacio`, show `catalogo` with {"seleccion": true} and what `argumentos` adds at
+    // that moment, and write the chosen code into the entry.
+    struct TCampo {
+        QLineEdit* caja = nullptr;
+        QToolButton* boton = nullptr;
+    };
+    TCampo CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
+                      std::function<QVariantMap()> argumentos = {}, bool espacio = true);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +148,7 @@ protected:
 
 private:
     void Elegir(const TRango& rango, QLineEdit* caja);
+    void ElegirCodigo(const QString& catalogo, const QVariantMap& argumentos, QLineEdit* caja);
     void SalirInicio(const TRango& rango);
     const TRango* RangoDe(QObject* caja) const;
 

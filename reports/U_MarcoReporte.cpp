@@ -81,6 +81,14 @@ void TCondicionesReporte::Rango(TSentencia& s, const QString& columna, const QSt
         s.y(columna + QStringLiteral(" <= ?"), {fn});
 }
 
+void TCondicionesReporte::RangoExacto(TSentencia& s, const QString& columna, const QString& inicio,
+                                      const QString& fin) {
+    if (inicio == fin)
+        s.y(columna + QStringLiteral(" = ?"), {inicio});
+    else if (!(inicio.isEmpty() && fin == u"ZZ"))
+        s.y(columna + QStringLiteral(" >= ? AND ") + columna + QStringLiteral(" <= ?"), {inicio, fin});
+}
+
 void TCondicionesReporte::Articulos(TSentencia& s, const QString& columna) const {
     Rango(s, columna, m_opciones.articuloIni, m_opciones.articuloFin);
 }
@@ -275,6 +283,14 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
             return mayores(Columna(fila, "codigo"));
         return std::nullopt;
     };
+}
+
+std::optional<QVariant> VariableEmpresa(const TGlobalC& global, const QString& nombre) {
+    if (nombre == u"vnomemp")
+        return global.EmpresaNombre;
+    if (nombre == u"vnitemp")
+        return global.EmpresaNit;
+    return std::nullopt;
 }
 
 bool AbrirReporte(data::ClientDataSet& q, const TSentencia& sentencia, const QString& orden) {

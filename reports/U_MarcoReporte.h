@@ -111,6 +111,9 @@ public:
     // when not blank, or, with `finSiempre` (asset groups and services), whenever it is not "ZZ".
     static void Rango(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin,
                       bool finSiempre = false);
+    // A range compared as typed: equal entries as one equality (two empty ones select the empty code
+    // alone), otherwise from start to end, unless the start is empty and the end "ZZ" (every code).
+    static void RangoExacto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin);
     void Articulos(TSentencia& s, const QString& columna = QStringLiteral("m.CODIGO")) const;
     void Grupos(TSentencia& s, const QString& columna = QStringLiteral("gm.CODIGO")) const;
     void Cuentas(TSentencia& s, const QString& columna = QStringLiteral("p.CODIGO")) const;
@@ -180,6 +183,10 @@ struct TVariablesReporte {
 report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReporte& opciones,
                                          const TVariablesReporte& reporte, const report::DataSource& fila,
                                          report::VariableHandler propias = {});
+
+// vnomemp and vnitemp, the open company's name and tax number, for a variable name already
+// lower-cased; nothing for any other name.
+std::optional<QVariant> VariableEmpresa(const TGlobalC& global, const QString& nombre);
 
 // Opens the statement in `q`: closed, given the statement and its values, opened, every row
 // fetched, sorted on the client by `orden` (field names split by ";") and put on its first row.

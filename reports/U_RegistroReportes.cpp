@@ -7,10 +7,17 @@
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepEntradas.h"
+#include "reports/U_RepExclusiones.h"
+#include "reports/U_RepHistBien.h"
+#include "reports/U_RepNovedades.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
 #include "reports/U_RepSIGA.h"
+#include "reports/U_RepSalidas.h"
+#include "reports/U_RepTraslados.h"
+#include "reports/U_RepValorizacionDete.h"
 
 void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepre(ventanas, global);
@@ -23,6 +30,13 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepContraloria(ventanas, global);
     RegistrarInforme05AAGR(ventanas, global);
     RegistrarRepSIGA(ventanas, global);
+    RegistrarRepHistBien(ventanas, global);
+    RegistrarRepSalidas(ventanas, global);
+    RegistrarRepExclusiones(ventanas, global);
+    RegistrarRepTraslados(ventanas, global);
+    RegistrarRepValorizacionDete(ventanas, global);
+    RegistrarRepEntradas(ventanas, global);
+    RegistrarRepNovedades(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

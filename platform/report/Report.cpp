@@ -203,11 +203,15 @@ private:
             for (CompiledBand& detail : master.details)
                 if (detail.source->name.compare(name, Qt::CaseInsensitive) == 0)
                     return &detail;
+            for (CompiledGroup& group : master.groups)
+                if (group.header && group.header->source->name.compare(name, Qt::CaseInsensitive) == 0)
+                    return &*group.header;
         }
         return nullptr;
     }
 
-    // Every total counts the rows of the band it names, or of the master band it belongs to.
+    // Every total counts the rows of the band it names, or of the master band it belongs to; a
+    // total naming a group header counts that header once for each group it opens.
     void connectTotals() {
         for (const auto& [state, master] : m_pendingTargets) {
             m_allTotals.push_back(state);
@@ -287,8 +291,11 @@ private:
                 if (band)
                     for (Aggregate* state : band->held)
                         state->reset();
-            if (group.header)
+            if (group.header) {
+                if (shown(*group.header))
+                    feed(*group.header);
                 place(*group.header);
+            }
         }
     }
 

@@ -299,6 +299,28 @@ TEST(ReportDetail, DetailRowsFollowTheirMasterRow) {
                                                            "Lineas 3 suman 60");
 }
 
+TEST(ReportGroups, ATotalNamingAGroupHeaderCountsEachGroupOnceWhateverItsRows) {
+    // The header shows the document's own total; the report adds those, not the rows' values.
+    MemoryDataSource rows({QStringLiteral("DOC"), QStringLiteral("SALDO"), QStringLiteral("VALOR")},
+                          {{"E1", 100, 60}, {"E1", 100, 40}, {"E1", 100, 0}, {"E2", 7, 7}, {"E3", 50, 1}});
+    report::Report r = reportFrom(
+        QStringLiteral("<master name=\"Filas\" dataset=\"Data\" height=\"6\"><group key=\"Data.DOC\">") +
+        band(QStringLiteral("header"), line(QStringLiteral("Doc [Data.DOC] [Data.SALDO]")),
+             QStringLiteral(" name=\"Doc\" visible=\"Data.DOC &lt;&gt; 'E3'\"")) +
+        QStringLiteral("</group>") + line(QStringLiteral("Valor [Data.VALOR]")) + QStringLiteral("</master>") +
+        band(QStringLiteral("summary"),
+             line(QStringLiteral("Total [SUM(Data.SALDO, 'Doc')] valores [SUM(Data.VALOR)] grupos [COUNT('Doc')]"))));
+    r.bind(QStringLiteral("Data"), rows);
+    EXPECT_EQ(joined(pdfPages(r.prepare())).toStdString(), "Doc E1 100\n"
+                                                           "Valor 60\n"
+                                                           "Valor 40\n"
+                                                           "Valor 0\n"
+                                                           "Doc E2 7\n"
+                                                           "Valor 7\n"
+                                                           "Valor 1\n"
+                                                           "Total 107 valores 108 grupos 2");
+}
+
 TEST(ReportData, UnboundDatasetIsAnError) {
     report::Report r = reportFrom(QStringLiteral("<master dataset=\"DataHV\" height=\"6\"/>"));
     try {

@@ -1,0 +1,5 @@
+#include "reports/U_RepExclusiones.h"
+
+void RegistrarRepExclusiones(interaction::ModalWindows& ventanas, TGlobalC& global) {
+    RegistrarReporte<TRepExclusiones>(ventanas, QStringLiteral("TRepExclusiones"), global);
+}
