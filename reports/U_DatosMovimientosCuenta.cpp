@@ -142,6 +142,19 @@ private:
 
 } // namespace
 
+TSentencia SentenciaLineas(TGlobalC& global, const TOpcionesMovimiento& o, TInformeMovimientos informe) {
+    QStringList cuentas;
+    for (const char* c : kCuentas)
+        cuentas << QStringLiteral("g.") + QString::fromLatin1(c);
+    TSentencia lineas{QStringLiteral("SELECT t.TIPOMOV, t.TIPOSAL, t.CODPREFIJO, t.NUMERO, t.DETALLE,"
+                                     " t.IMPLEMENTACION, d.COSTOU, d.LEASING, d.ORIGEN, d.REINTEGRADO, d.MEJORA,"
+                                     " m.REINTEGRADO, m.CODIGO, m.DESMAT, se.BODEGA, ") +
+                      cuentas.join(QStringLiteral(", "))};
+    lineas.agregar(Desde(global, o, informe, true));
+    lineas.agregar(QStringLiteral(" ORDER BY t.FECHA, t.TRANSAID, d.DETRANSAID"));
+    return lineas;
+}
+
 std::optional<QList<TFilaMovimiento>> Filas(TGlobalC& global, const TOpcionesMovimiento& o,
                                             TInformeMovimientos informe) {
     const QString bodegaCodigo = global.LeeVariable(QStringLiteral("GAF_SERBODEGA"));
@@ -163,15 +176,7 @@ std::optional<QList<TFilaMovimiento>> Filas(TGlobalC& global, const TOpcionesMov
                   [&plan](const QVariantList& v) {
                       plan.insert(v.at(0).toInt(), {v.at(1).toString(), v.at(2).toString()});
                   });
-        QStringList cuentas;
-        for (const char* c : kCuentas)
-            cuentas << QStringLiteral("g.") + QString::fromLatin1(c);
-        TSentencia lineas{QStringLiteral("SELECT t.TIPOMOV, t.TIPOSAL, t.CODPREFIJO, t.NUMERO, t.DETALLE,"
-                                         " t.IMPLEMENTACION, d.COSTOU, d.LEASING, d.ORIGEN, d.REINTEGRADO, d.MEJORA,"
-                                         " m.REINTEGRADO, m.CODIGO, m.DESMAT, se.BODEGA, ") +
-                          cuentas.join(QStringLiteral(", "))};
-        lineas.agregar(Desde(global, o, informe, true));
-        lineas.agregar(QStringLiteral(" ORDER BY t.FECHA, t.TRANSAID, d.DETRANSAID"));
+        const TSentencia lineas = SentenciaLineas(global, o, informe);
         const int bodegaId = bodega.isEmpty() ? -1 : bodega.toInt();
         int leidas = 0;
         LeerFilas(global, lineas, [&](const QVariantList& v) {

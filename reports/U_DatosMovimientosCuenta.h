@@ -25,6 +25,9 @@ struct TFilaMovimiento {
     std::optional<double> ingreso{}, egreso{};
 };
 
+// The statement of the month's lines with their group's accounts, in date order.
+TSentencia SentenciaLineas(TGlobalC& global, const TOpcionesMovimiento& opciones, TInformeMovimientos informe);
+
 // The rows of the month, under the progress "Recalculando Movimientos" (closed on every path): per
 // account by movement; per account and document by account code, or one per line and account with
 // `opciones.detallar`. A database error stops the run: its text shown, no rows.

@@ -21,7 +21,10 @@ TRepACIngresosEgresosMov::TRepACIngresosEgresosMov(TGlobalC& global, QWidget* pa
         rejilla->addWidget(casilla, int(m_tipos.size() / 2), int(m_tipos.size() % 2));
         m_tipos.append({casilla, t.tipo});
     }
-    DisponerMovimiento({movimientos}, {});
+    QList<QWidget*> casillas;
+    for (const TTipo& t : m_tipos)
+        casillas << t.casilla;
+    DisponerMovimiento({movimientos}, {}, casillas);
     connect(m_imprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
 }
 

@@ -9,7 +9,7 @@
 
 TRepACMovMensual::TRepACMovMensual(TGlobalC& global, QWidget* parent)
     : TRepACMovMensual(global, QStringLiteral("TRepACMovMensual"), QStringLiteral("Movimiento Mensual"), parent) {
-    DisponerMovimiento({}, {});
+    DisponerMovimiento({}, {}, {});
     connect(m_imprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
 }
 
@@ -32,7 +32,8 @@ TRepACMovMensual::TRepACMovMensual(TGlobalC& global, const QString& clase, const
     OcultarAlImprimir(false);
 }
 
-void TRepACMovMensual::DisponerMovimiento(const QList<QWidget*>& cajas, const QList<QWidget*>& siguientes) {
+void TRepACMovMensual::DisponerMovimiento(const QList<QWidget*>& cajas, const QList<QWidget*>& siguientes,
+                                          const QList<QWidget*>& tabulados) {
     QGroupBox* rango =
         CajaCampos(QStringLiteral("Movimiento Mensual"),
                    {{QString::fromUtf8("Còdigo Contable Inicial"), ConBoton(m_cuentas->inicio, m_cuentas->botonInicio)},
@@ -40,6 +41,10 @@ void TRepACMovMensual::DisponerMovimiento(const QList<QWidget*>& cajas, const QL
                     {QStringLiteral("Periodo"), m_periodo}});
     Disponer(QList<QWidget*>{rango} + cajas);
     OrdenRetorno(QList<QWidget*>{m_cuentas->inicio, m_cuentas->fin, m_periodo} + siguientes);
+    const QList<QWidget*> tabulacion = QList<QWidget*>{m_cuentas->inicio, m_cuentas->fin, m_periodo} + tabulados +
+                                       QList<QWidget*>{m_imprimir, m_cancelar};
+    for (qsizetype i = 1; i < tabulacion.size(); ++i)
+        setTabOrder(tabulacion[i - 1], tabulacion[i]);
 }
 
 TOpcionesMovimiento TRepACMovMensual::OpcionesMovimiento() const {

@@ -19,8 +19,9 @@ public:
 protected:
     TRepACMovMensual(TGlobalC& global, const QString& clase, const QString& titulo, QWidget* parent);
     // Lays the month box out with the boxes given under it; Return goes through the range, the
-    // month and then `siguientes`.
-    void DisponerMovimiento(const QList<QWidget*>& cajas, const QList<QWidget*>& siguientes);
+    // month and then `siguientes`, Tab through the range, the month, `tabulados` and the buttons.
+    void DisponerMovimiento(const QList<QWidget*>& cajas, const QList<QWidget*>& siguientes,
+                            const QList<QWidget*>& tabulados);
 
     // Builds the rows of a movement report and prints them.
     void ImprimirMovimientos(TInformeMovimientos informe, const TOpcionesMovimiento& opciones);

@@ -8,7 +8,7 @@ TRepEntraSalidaxCodContable::TRepEntraSalidaxCodContable(TGlobalC& global, QWidg
                        QStringLiteral("Entradas/Salidas Por Codigo Contable"), parent) {
     m_detallar = CrearCasilla("chkDetallarActivos", QStringLiteral("Detallar Activos"), false);
     EspacioElige(m_detallar, m_cuentas->fin);
-    DisponerMovimiento({CajaOpciones({m_detallar})}, {m_detallar});
+    DisponerMovimiento({CajaOpciones({m_detallar})}, {m_detallar}, {m_detallar});
     connect(m_imprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
 }
 

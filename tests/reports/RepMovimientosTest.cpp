@@ -4,6 +4,7 @@
 #include "reports/U_RepACMovMensual.h"
 #include "reports/U_RepEntraSalidaxCodContable.h"
 #include "tests/reports/DialogoInformePrueba.h"
+#include "tests/support/Disposicion.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -231,6 +232,13 @@ TEST_F(RepMovimientosTest, TheIncreasesAndDecreasesByMovementFollowTheCheckedKin
     TRepACIngresosEgresosMov dialogo(m_global);
     MostrarActiva(dialogo);
     Hijo<QComboBox>(dialogo, "cmbperiodo")->setCurrentIndex(2);
+    Hijo<QComboBox>(dialogo, "cmbperiodo")->setFocus();
+    QStringList tabulacion;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabulacion << foco();
+    }
+    EXPECT_EQ(tabulacion, QStringList({"Chkentrada", "ChkSalida", "chkExclu", "chkreintegro", "BtnImprimir"}));
     Hijo<QCheckBox>(dialogo, "ChkSalida")->setChecked(true);
     m_vista.clearCalls();
     const QString texto = imprimir(dialogo);
@@ -315,6 +323,17 @@ TEST_F(RepMovimientosTest, ADatabaseFailurePartWayShowsItsTextClosesTheProgressA
     ASSERT_FALSE(progreso.isEmpty());
     EXPECT_TRUE(progreso.back().contains(QStringLiteral("hidden"))) << progreso.join(u'\n').toStdString();
     EXPECT_TRUE(dialogo.isVisible());
+}
+
+TEST_F(RepMovimientosTest, TheThreeDialogsShowEveryControlWholeAtTheirDefaultSize) {
+    TRepACMovMensual mensual(m_global);
+    TRepACIngresosEgresosMov porMovimiento(m_global);
+    TRepEntraSalidaxCodContable porCodigo(m_global);
+    for (QDialog* d : std::initializer_list<QDialog*>{&mensual, &porMovimiento, &porCodigo}) {
+        MostrarActiva(*d);
+        EXPECT_EQ(disposicion::Revisar(*d, d->objectName()), QStringList());
+        d->hide();
+    }
 }
 
 TEST_F(RepMovimientosTest, TheirMenuItemsAreEnabledOnceRegistered) {
