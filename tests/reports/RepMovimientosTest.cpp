@@ -308,6 +308,24 @@ TEST_F(RepMovimientosTest, TheEntriesAndExitsByAccountCodeSumADocumentsLinesOrLi
     EXPECT_TRUE(texto.contains(QStringLiteral("A008")));
 }
 
+TEST_F(RepMovimientosTest, AReturnInComodatoMovesItsAccountUnlessTheSettingKeepsItInMemorandumAccounts) {
+    movimiento(30, "RE", QDate(2024, 3, 5), {{.activo = 103, .costo = 80, .leasing = "EC", .reintegrado = "S"}});
+    const struct {
+        const char* valor;
+        QStringList esperado;
+    } casos[] = {{"N", {"163502:80/ RE0030", "167003:/80 RE0030"}}, {"S", {"163502:80/ RE0030"}}};
+    for (const auto& c : casos) {
+        m_global.GrabaVariable(QStringLiteral("GENTREGACOMOCTAORD"), QString::fromLatin1(c.valor));
+        TOpcionesMovimiento o;
+        o.mes = 3;
+        EXPECT_EQ(filas(o, TInformeMovimientos::PorCodigoContable), c.esperado) << c.valor;
+    }
+    TOpcionesMovimiento o;
+    o.mes = 3;
+    EXPECT_EQ(filas(o, TInformeMovimientos::PorMovimiento), QStringList({"163501:80/", "167001:/80"}))
+        << "by movement: the asset's own flag and the in-service account";
+}
+
 TEST_F(RepMovimientosTest, ADatabaseFailurePartWayShowsItsTextClosesTheProgressAndPrintsNothing) {
     movimientosDelMes();
     m_datos.BDActual.execute(QStringLiteral("ALTER TABLE GCMAT DROP CTA_ORDSINIESCR"));
@@ -323,6 +341,25 @@ TEST_F(RepMovimientosTest, ADatabaseFailurePartWayShowsItsTextClosesTheProgressA
     ASSERT_FALSE(progreso.isEmpty());
     EXPECT_TRUE(progreso.back().contains(QStringLiteral("hidden"))) << progreso.join(u'\n').toStdString();
     EXPECT_TRUE(dialogo.isVisible());
+}
+
+TEST_F(RepMovimientosTest, TheVariablesAnswerTheMonthTheStartsLengthAndTheRowsMajorAccount) {
+    report::MemoryDataSource filas({QStringLiteral("codigo")}, {{QStringLiteral("167001")}, {QStringLiteral("167")}});
+    TOpcionesMovimiento o;
+    o.cuentaIni = QStringLiteral("16 ");
+    o.mes = 12;
+    const report::VariableHandler v = VariablesMovimiento(m_global, o, QStringLiteral("TITULO "), filas);
+    filas.first();
+    EXPECT_EQ(v(QStringLiteral("vlong")), QVariant(3));
+    EXPECT_EQ(v(QStringLiteral("vperiod"))->toString(), QStringLiteral("Diciembre"));
+    EXPECT_EQ(v(QStringLiteral("vanio"))->toString(), QStringLiteral("2024"));
+    EXPECT_EQ(v(QStringLiteral("vtitulo"))->toString(), QStringLiteral("TITULO "));
+    EXPECT_EQ(v(QStringLiteral("vnitemp"))->toString(), QStringLiteral("890123456"));
+    EXPECT_EQ(v(QStringLiteral("groupcode"))->toString(), QStringLiteral("EQUIPOS DE COMPUTO"));
+    filas.next();
+    EXPECT_EQ(v(QStringLiteral("groupcode"))->toString(), QStringLiteral("PROPIEDADES"));
+    filas.next();
+    EXPECT_EQ(v(QStringLiteral("groupcode"))->toString(), QString());
 }
 
 TEST_F(RepMovimientosTest, TheThreeDialogsShowEveryControlWholeAtTheirDefaultSize) {
