@@ -64,8 +64,8 @@ TSentencia Desde(TGlobalC& global, const TOpcionesMovimiento& o, TInformeMovimie
         s.agregar(QStringLiteral(" LEFT JOIN SALAJUSTES s ON s.MATID = d.MATID AND s.ANO = ? AND s.MES = ?"
                                  " LEFT JOIN GCMAT g ON g.GCMATID = s.GCMATID"),
                   {ano, QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'))});
-    s.agregar(QStringLiteral(" WHERE t.FECHA >= ? AND t.FECHA <= ? AND t.FECHASENTAD IS NOT NULL"),
-              {QDateTime(primero, QTime(0, 0)), QDateTime(primero.addMonths(1).addDays(-1), QTime(0, 0))});
+    s.agregar(QStringLiteral(" WHERE t.FECHA >= ? AND t.FECHA < ? AND t.FECHASENTAD IS NOT NULL"),
+              {QDateTime(primero, QTime(0, 0)), QDateTime(primero.addMonths(1), QTime(0, 0))});
     s.y(porCodigo ? QStringLiteral("(d.CONTABILIZADO = 'S' OR t.TIPOMOV = 'CS')")
                   : QStringLiteral("d.CONTABILIZADO = 'S'"));
     if (!o.tipos.isEmpty()) {

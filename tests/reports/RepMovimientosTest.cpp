@@ -75,6 +75,8 @@ protected:
         movimiento(8, "EN", marzo.addDays(22), {{.activo = 101, .costo = 900}}, nullptr, nullptr, false);
         movimiento(9, "EN", QDate(2024, 2, 20), {{.activo = 101, .costo = 900}});
         movimiento(10, "EN", marzo.addDays(23), {{.activo = 101, .costo = QVariant()}});
+        movimiento(11, "EN", QDate(2024, 3, 31), {{.activo = 101, .costo = 1}});
+        movimiento(12, "EN", QDate(2024, 4, 1), {{.activo = 101, .costo = 1000}});
     }
 
     static QString Resumen(const TFilaMovimiento& f) {
@@ -208,12 +210,12 @@ TEST_F(RepMovimientosTest, TheIncreasesAndDecreasesByMovementFollowTheCheckedKin
         QStringList tipos;
         QStringList esperado;
     } casos[] = {
-        {{}, {"150501:/-40", "163501:100/", "163502:70/", "1655:25/", "1670:50/", "167001:/320", "167003:/300"}},
-        {{"EN"}, {"163501:100/"}},
+        {{}, {"150501:/-40", "163501:101/", "163502:70/", "1655:25/", "1670:50/", "167001:/320", "167003:/300"}},
+        {{"EN"}, {"163501:101/"}},
         {{"SA"}, {"167001:/200", "167003:/300"}},
         {{"EX"}, {"1670:50/", "167001:/50"}},
         {{"RE"}, {"163502:70/", "167001:/70"}},
-        {{"EN", "RE"}, {"163501:100/", "163502:70/", "167001:/70"}},
+        {{"EN", "RE"}, {"163501:101/", "163502:70/", "167001:/70"}},
     };
     for (const auto& c : casos) {
         TOpcionesMovimiento o;
