@@ -2,6 +2,8 @@
 
 #include "app/U_RegistroAplicacion.h"
 #include "reports/U_Informe05AAGR.h"
+#include "reports/U_RepACIngresosEgresosMov.h"
+#include "reports/U_RepACMovMensual.h"
 #include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
@@ -11,6 +13,7 @@
 #include "reports/U_RepExclusiones.h"
 #include "reports/U_RepHistBien.h"
 #include "reports/U_RepNovedades.h"
+#include "reports/U_RepEntraSalidaxCodContable.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -37,6 +40,9 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepValorizacionDete(ventanas, global);
     RegistrarRepEntradas(ventanas, global);
     RegistrarRepNovedades(ventanas, global);
+    RegistrarRepACMovMensual(ventanas, global);
+    RegistrarRepACIngresosEgresosMov(ventanas, global);
+    RegistrarRepEntraSalidaxCodContable(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
