@@ -26,7 +26,7 @@ namespace {
 // The net book value of the assets `activos` picks (a source of MATERIAL M with one marker, bound
 // first), one row each with the asset's id last; `fila` gets each id and value.
 void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QString& mes, const QString& activos,
-                 const QVariant& valor, const std::function<void(int, double)>& fila) {
+                 const QVariantList& valores, const std::function<void(int, double)>& fila) {
     const int ano = global.AnoTrabajo.toInt();
     const int m = mes.toInt();
     if (m < 1 || m > 12)
@@ -47,8 +47,12 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
                                              "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
                                              "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
                                              "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
-    q.bind(valor, ano, global.MesTrabajo, limite.year(), limite.year(),
-           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')));
+    const QVariantList resto{ano, global.MesTrabajo, limite.year(), limite.year(),
+                             QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0'))};
+    int i = 0;
+    for (const QVariantList& lista : {valores, resto})
+        for (const QVariant& v : lista)
+            q.set(i++, v);
     q.execute(transaccion);
     while (q.next()) {
         const double neto =
@@ -64,7 +68,7 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
 
 double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid,
+    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), {matid},
                 [&](int, double neto) { valor = neto; });
     return valor;
 }
@@ -76,7 +80,16 @@ std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& tran
         Estado(), transaccion, mes,
         QStringLiteral(
             "(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
-        transaid, [&](int matid, double neto) { valores[matid] = neto; });
+        {transaid}, [&](int matid, double neto) { valores[matid] = neto; });
+    return valores;
+}
+
+std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+    std::map<int, double> valores;
+    CostosNetos(Estado(), transaccion, mes,
+                QStringLiteral("(SELECT X.MATID FROM SALAJUSTES X WHERE X.ANO = ? AND X.MES = ?) X"
+                               " JOIN MATERIAL M ON M.MATID = X.MATID"),
+                {Estado().AnoTrabajo.toInt(), mes}, [&](int matid, double neto) { valores[matid] = neto; });
     return valores;
 }
 

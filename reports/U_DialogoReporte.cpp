@@ -317,9 +317,14 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
 }
 
 void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
+    ElegirCodigo(caja, rango.catalogo);
+}
+
+void TDialogoReporte::ElegirCodigo(QLineEdit* caja, const QString& catalogo, const QVariantMap& argumentos) {
     m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r =
-        interaction::service().showModal(rango.catalogo, {{QStringLiteral("seleccion"), true}});
+    QVariantMap todos = argumentos;
+    todos.insert(QStringLiteral("seleccion"), true);
+    const interaction::ModalResult r = interaction::service().showModal(catalogo, todos);
     caja->setFocus();
     QString codigo = r.values.value(QStringLiteral("codigo")).toString();
     if (codigo.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/U_RegistroAplicacion.h"
 #include "reports/U_Informe05AAGR.h"
+#include "reports/U_RepBasArticulos.h"
 #include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
@@ -23,6 +24,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepContraloria(ventanas, global);
     RegistrarInforme05AAGR(ventanas, global);
     RegistrarRepSIGA(ventanas, global);
+    RegistrarRepBasArticulos(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
