@@ -320,13 +320,15 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
                                  " LEFT JOIN GCMAT gc ON gc.GCMATID = sa.GCMATID"),
               {});
     if (parte == TParte::Propia) {
-        s.agregar(QStringLiteral(" LEFT JOIN (SELECT y.MATID, y.TIPOSAL, y.IMPLEMENTACION FROM (SELECT d.MATID,"
-                                 " t.TIPOSAL, COALESCE(NULLIF(t.IMPLEMENTACION, ''), 'N') IMPLEMENTACION, ROW_NUMBER()"
-                                 " OVER (PARTITION BY d.MATID ORDER BY t.FECHASENTAD DESC, t.TRANSAID DESC) ORDEN"
-                                 " FROM DETRANSA d INNER JOIN TRANSA t ON t.TRANSAID = d.TRANSAID WHERE t.TIPOMOV ="
-                                 " 'SA' AND t.FECHASENTAD IS NOT NULL AND t.TIPOSAL IN ") +
+        // The latest exit of the asset through its own lines, so that no pass reads every exit
+        // for every asset.
+        s.agregar(QStringLiteral(" LEFT JOIN DETRANSA sd ON sd.MATID = m.MATID AND sd.DETRANSAID = (SELECT FIRST 1"
+                                 " d.DETRANSAID FROM DETRANSA d INNER JOIN TRANSA t ON t.TRANSAID = d.TRANSAID WHERE"
+                                 " d.MATID = m.MATID AND t.TIPOMOV = 'SA' AND t.FECHASENTAD IS NOT NULL AND t.TIPOSAL"
+                                 " IN ") +
                   QString::fromLatin1(kSalidas) +
-                  QStringLiteral(") y WHERE y.ORDEN = 1) sal ON sal.MATID = m.MATID"
+                  QStringLiteral(" ORDER BY t.FECHASENTAD DESC, t.TRANSAID DESC, d.DETRANSAID DESC)"
+                                 " LEFT JOIN TRANSA sal ON sal.TRANSAID = sd.TRANSAID"
                                  " LEFT JOIN PLANCUENTAS pc ON pc.PUCID = ") +
                   QString::fromLatin1(kCuentaPropia));
     } else {
@@ -351,7 +353,8 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
     }
     TCondicionesReporte::EnElMes(s, p.ano, p.mes, {.compra = true, .baja = !o.soloBajas, .inicio = true});
     if (parte == TParte::Propia && o.excluirConfImpl && o.soloBajas && !o.todos)
-        s.y(QStringLiteral("COALESCE(m.CONFIRMABAJA, '') IN ('', 'N') AND sal.IMPLEMENTACION = 'N'"));
+        s.y(QStringLiteral("COALESCE(m.CONFIRMABAJA, '') IN ('', 'N') AND sal.TRANSAID IS NOT NULL AND"
+                           " COALESCE(sal.IMPLEMENTACION, '') IN ('', 'N')"));
     if (o.soloValorizados)
         s.y(QStringLiteral("(COALESCE(sa.SAAUMENTO, 0) + COALESCE(sa.AUMENTO, 0) > 0 OR COALESCE(sa.SADISMINUCION, 0)"
                            " + COALESCE(sa.DISMINUCION, 0) > 0)"));

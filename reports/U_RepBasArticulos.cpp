@@ -280,8 +280,8 @@ std::optional<UDatosBasArticulos::TOpcionesBas> TRepBasArticulos::OpcionesBas() 
     o.detallarComponentes = m_detComp->isChecked();
     o.soloValorizados = m_soloValorizados->isChecked();
     o.extendido = m_extendido->isChecked();
-    o.soloConEscritura = m_soloNumero->isEnabled() && m_soloNumero->isChecked();
-    o.sinEscritura = m_sinNumero->isEnabled() && m_sinNumero->isChecked();
+    o.soloConEscritura = m_soloNumero->isChecked();
+    o.sinEscritura = m_sinNumero->isChecked();
     o.inmuebles = m_zavo->isEnabled() && m_zavo->isChecked();
     return o;
 }

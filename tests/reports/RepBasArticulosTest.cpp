@@ -520,6 +520,32 @@ TEST_F(RepBasArticulosTest, TheDialogsRulesOfTypeRealEstateWriteOffsAndTenure) {
     EXPECT_FALSE(Hijo<QCheckBox>(dialogo, "chkExcluirConfImpl")->isEnabled());
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdPUCfin")->text(), QString());
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "Edgrupofin")->text(), QStringLiteral("ZZ"));
+    // Codes in capitals but the group and the equipment type; the asset, account and group starts
+    // copy themselves into their ends ("ZZ" when empty), the service start does not.
+    const struct {
+        const char *inicio, *fin, *tecleado, *queda, *alSalir;
+    } campos[] = {{"EdArticuloini", "EdArticulofin", "a1", "A1", "A1"},
+                  {"EdPUCini", "EdPUCfin", "", "", "ZZ"},
+                  {"Edservini", "Edservfin", "s1", "S1", ""},
+                  {"EdGrupoini", "Edgrupofin", "g1", "g1", "g1"},
+                  {"edTipoEquipo", "edTipoEquipo", "te1", "te1", "te1"}};
+    for (const auto& c : campos) {
+        SCOPED_TRACE(c.inicio);
+        auto* inicio = Hijo<QLineEdit>(dialogo, c.inicio);
+        inicio->setFocus();
+        QTest::keyClicks(inicio, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(inicio->text(), QString::fromLatin1(c.queda));
+        QTest::keyClick(inicio, Qt::Key_Return);
+        EXPECT_EQ(Hijo<QLineEdit>(dialogo, c.fin)->text(), QString::fromLatin1(c.alSalir));
+        inicio->clear();
+    }
+    m_vista.answerModal(QStringLiteral("TTipoEquipo"), {true, {{QStringLiteral("codigo"), QStringLiteral("te1")}}});
+    auto* tipoEquipo = Hijo<QLineEdit>(dialogo, "edTipoEquipo");
+    tipoEquipo->clear();
+    tipoEquipo->setFocus();
+    QTest::keyClick(tipoEquipo, Qt::Key_Space);
+    EXPECT_EQ(tipoEquipo->text(), QStringLiteral("te1"));
+    tipoEquipo->clear();
     soloNumero->click();
     sinNumero->click();
     EXPECT_FALSE(soloNumero->isChecked()) << "each deed box clears the other";
