@@ -176,7 +176,10 @@ TRepBasArticulos::TRepBasArticulos(TGlobalC& global, QWidget* parent)
         if (marcada)
             m_soloNumero->setChecked(false);
     });
-    connect(m_tipo, &QComboBox::currentIndexChanged, this, [this] { cmbtipoClick(); });
+    connect(m_tipo, &QComboBox::currentIndexChanged, this, [this] {
+        m_tipoElegido = true;
+        cmbtipoClick();
+    });
     connect(m_imprimir, &QPushButton::clicked, this, [this] { BtnimprimirClick(false); });
     connect(m_excel, &QPushButton::clicked, this, [this] { BtnimprimirClick(true); });
     cmbtipoClick();
@@ -218,8 +221,8 @@ void TRepBasArticulos::Habilitar() {
                   {m_detComp, true},
                   {m_soloValorizados, true},
                   {m_extendido, true},
-                  {m_soloNumero, tipo != TTipoBien::Mueble},
-                  {m_sinNumero, tipo != TTipoBien::Mueble}};
+                  {m_soloNumero, m_tipoElegido && tipo != TTipoBien::Mueble},
+                  {m_sinNumero, m_tipoElegido && tipo != TTipoBien::Mueble}};
     for (const auto& r : reglas)
         r.caja->setEnabled(!zavo && r.habilitada);
     m_excluirConfImpl->setEnabled(m_bajas->isChecked());

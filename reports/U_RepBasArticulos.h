@@ -49,6 +49,8 @@ private:
     QCheckBox* m_sinNumero = nullptr;
     QCheckBox* m_zavo = nullptr;
     QCheckBox* m_excluirConfImpl = nullptr;
+    // The deed boxes start disabled until a type is chosen.
+    bool m_tipoElegido = false;
 };
 
 void RegistrarRepBasArticulos(interaction::ModalWindows& ventanas, TGlobalC& global);

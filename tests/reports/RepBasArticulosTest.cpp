@@ -225,6 +225,11 @@ TEST_F(RepBasArticulosTest, TheBalanceColumnAddsTheMovementsAndOpeningValuesAsCo
         SCOPED_TRACE(c.codigo);
         EXPECT_DOUBLE_EQ(valor(c.codigo, "SALDOS").toDouble(), c.saldo);
     }
+    // The second books: their purchase value, their rows, the asset's own value in them.
+    o.base.niif = true;
+    codigos(o);
+    EXPECT_DOUBLE_EQ(valor("A001", "VALORCOMP").toDouble(), 1320);
+    EXPECT_DOUBLE_EQ(valor("A001", "SALDOS").toDouble(), 1320 - 20 * 3);
 }
 
 TEST_F(RepBasArticulosTest, TheClientOrderAndTheLayoutFollowTheOptions) {
@@ -546,6 +551,12 @@ TEST_F(RepBasArticulosTest, TheDialogsRulesOfTypeRealEstateWriteOffsAndTenure) {
     QTest::keyClick(tipoEquipo, Qt::Key_Space);
     EXPECT_EQ(tipoEquipo->text(), QStringLiteral("te1"));
     tipoEquipo->clear();
+    EXPECT_FALSE(soloNumero->isEnabled()) << "disabled at creation";
+    EXPECT_FALSE(sinNumero->isEnabled());
+    tipo->setCurrentIndex(2);
+    tipo->setCurrentIndex(0);
+    EXPECT_TRUE(soloNumero->isEnabled());
+    EXPECT_FALSE(zavo->isEnabled());
     soloNumero->click();
     sinNumero->click();
     EXPECT_FALSE(soloNumero->isChecked()) << "each deed box clears the other";
@@ -689,17 +700,22 @@ TEST_F(RepBasArticulosTest, TheRealEstateBoxWritesTheWorkbookFromTheListsRowsAnd
     EXPECT_EQ(primera.cell(QStringLiteral("A4")).kind, sheet::CellValue::Kind::Empty);
     EXPECT_FALSE(dialogo.isVisible()) << "closed once the workbook is written";
     // The built-area unit as stored but "FAN", wherever the real-estate dialog writes it.
-    bool fanegadas = false, mt2 = false;
+    bool fanegadas = false, mt2 = false, cedula = false, chip = false;
     for (int h = 0; h < 8; ++h) {
         const sheet::XlsxReader hoja(libro, h);
         for (int r = 1; r < hoja.rowCount(); ++r)
             for (int c = 0; c < hoja.columnCount(); ++c) {
                 fanegadas = fanegadas || hoja.cell(r, c).text == u"FANEGADAS";
                 mt2 = mt2 || hoja.cell(r, c).text == u"MT2";
+                const sheet::CellValue v = hoja.cell(r, c);
+                cedula = cedula || (v.text == u"00123" && v.style.numberFormat == u"@");
+                chip = chip || (v.text == u"0099" && v.style.numberFormat == u"@");
             }
     }
     EXPECT_TRUE(fanegadas);
     EXPECT_TRUE(mt2) << "MT2 kept as stored";
+    EXPECT_TRUE(cedula) << "codes keep their leading zeros as text";
+    EXPECT_TRUE(chip);
 }
 
 TEST_F(RepBasArticulosTest, TheDialogShowsEveryControlWholeAndItsMenuItemIsEnabled) {
