@@ -358,8 +358,7 @@ private:
             attribute("height", setup.height);
         }
         attribute("orientation", choiceName(int(setup.orientation), orientations));
-        if (!setup.landscapeWhen.isEmpty())
-            m_xml.writeAttribute(QStringLiteral("landscape-when"), setup.landscapeWhen);
+        attribute("landscape-when", setup.landscapeWhen);
         attribute("left", setup.marginLeft);
         attribute("top", setup.marginTop);
         attribute("right", setup.marginRight);
