@@ -15,7 +15,6 @@
 #include "reports/U_LibroReporte.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <map>
 #include <memory>
