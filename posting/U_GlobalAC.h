@@ -348,6 +348,9 @@ public:
     // The same value of every asset of the document's lines by MATID, read at once.
     std::map<int, double> CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
                                                     const QString& transaid) const;
+    // The same value of every asset with a balance row of month `mes` of the working year, read at
+    // once.
+    std::map<int, double> CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const;
     // The document's COSTOT becomes the sum of its lines' COSTOU (null without lines); a
     // failure leaves it as it was. The second form writes inside the caller's transaction.
     void ActualizarCostoTotal(const QString& transaid) const;

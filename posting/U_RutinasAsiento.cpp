@@ -23,10 +23,10 @@ double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) cons
 
 namespace {
 
-// The net book value of the assets `activos` picks (a source of MATERIAL M with one marker, bound
-// first), one row each with the asset's id last; `fila` gets each id and value.
+// The net book value of the assets `activos` picks (a source of MATERIAL M whose markers take
+// `valores`), one row each with the asset's id last; `fila` gets each id and value.
 void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QString& mes, const QString& activos,
-                 const QVariant& valor, const std::function<void(int, double)>& fila) {
+                 const QVariantList& valores, const std::function<void(int, double)>& fila) {
     const int ano = global.AnoTrabajo.toInt();
     const int m = mes.toInt();
     if (m < 1 || m > 12)
@@ -34,29 +34,32 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
     // Rows before the first day of the next month, every earlier year included.
     const QDate limite = QDate(ano, m, 1).addMonths(1);
     db::Attachment& base = transaccion.attachment();
-    db::Statement q(base, QStringLiteral("SELECT COALESCE(M.AJUSTEXINF, 0) + COALESCE(SUM(S.AJUSTEXINF), 0), "
-                                         "COALESCE(M.AUMENTO, 0) + COALESCE(SUM(S.AUMENTO), 0), "
-                                         "COALESCE(M.DISMINUCION, 0) + COALESCE(SUM(S.DISMINUCION), 0), "
-                                         "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(S.AJUSTEADEP), 0), "
-                                         "COALESCE(M.DETERIORO, 0) + COALESCE(SUM(S.DETERIORO), 0), "
-                                         "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(S.DEPRECIACION), 0), "
-                                         "V.VALORCOMP, M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID FROM ") +
-                              activos +
-                              QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = M.MATID AND V.ANO = ? AND V.MES = ? "
-                                             "LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.MES <> '00' AND "
-                                             "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) "
-                                             "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
-                                             "M.DETERIORO, M.DEPRECIACION, M.FEC_BAJA, M.BAJA_VAL, V.VALORCOMP"));
-    q.bind(valor, ano, global.MesTrabajo, limite.year(), limite.year(),
-           QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')));
+    // The rows of each asset are summed through its own index range, so that no pass sorts the
+    // balance rows of every asset.
+    db::Statement q(
+        base,
+        QStringLiteral("SELECT COALESCE(M.AJUSTEXINF, 0) + COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - "
+                       "COALESCE(M.AJUSTEADEP, 0) - COALESCE(M.DETERIORO, 0) - COALESCE(M.DEPRECIACION, 0), "
+                       "(SELECT SUM(COALESCE(S.AJUSTEXINF, 0) + COALESCE(S.AUMENTO, 0) - COALESCE(S.DISMINUCION, 0) - "
+                       "COALESCE(S.AJUSTEADEP, 0) - COALESCE(S.DETERIORO, 0) - COALESCE(S.DEPRECIACION, 0)) "
+                       "FROM SALAJUSTES S WHERE S.MATID = M.MATID AND S.MES <> '00' AND "
+                       "(S.ANO < ? OR (S.ANO = ? AND S.MES < ?))), "
+                       "(SELECT V.VALORCOMP FROM SALAJUSTES V WHERE V.MATID = M.MATID AND V.ANO = ? AND V.MES = ?), "
+                       "M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), M.MATID FROM ") +
+            activos);
+    const QVariantList antes{limite.year(), limite.year(),
+                             QStringLiteral("%1").arg(limite.month(), 2, 10, QLatin1Char('0')), ano, global.MesTrabajo};
+    int i = 0;
+    for (const QVariantList& lista : {antes, valores})
+        for (const QVariant& v : lista)
+            q.set(i++, v);
     q.execute(transaccion);
     while (q.next()) {
-        const double neto =
-            TLib::Redondear(QStringLiteral("2"), (q.isNull(6) ? 0.0 : q.asDouble(6)) + q.asDouble(0) + q.asDouble(1) -
-                                                     q.asDouble(2) - q.asDouble(3) - q.asDouble(4) - q.asDouble(5));
-        const QDate baja = q.isNull(7) ? QDate() : q.asDateTime(7).date();
+        const double neto = TLib::Redondear(QStringLiteral("2"), (q.isNull(2) ? 0.0 : q.asDouble(2)) + q.asDouble(0) +
+                                                                     (q.isNull(1) ? 0.0 : q.asDouble(1)));
+        const QDate baja = q.isNull(3) ? QDate() : q.asDateTime(3).date();
         const bool bajaDelMes = baja.isValid() && baja >= QDate(ano, m, 1) && baja <= TLib::UltimoDiaMes(m, ano);
-        fila(q.asInt(9), bajaDelMes ? neto - q.asDouble(8) : neto);
+        fila(q.asInt(5), bajaDelMes ? neto - q.asDouble(4) : neto);
     }
 }
 
@@ -64,7 +67,7 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
 
 double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), matid,
+    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), {matid},
                 [&](int, double neto) { valor = neto; });
     return valor;
 }
@@ -76,7 +79,16 @@ std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& tran
         Estado(), transaccion, mes,
         QStringLiteral(
             "(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
-        transaid, [&](int matid, double neto) { valores[matid] = neto; });
+        {transaid}, [&](int matid, double neto) { valores[matid] = neto; });
+    return valores;
+}
+
+std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+    std::map<int, double> valores;
+    CostosNetos(Estado(), transaccion, mes,
+                QStringLiteral("(SELECT X.MATID FROM SALAJUSTES X WHERE X.ANO = ? AND X.MES = ?) X"
+                               " JOIN MATERIAL M ON M.MATID = X.MATID"),
+                {Estado().AnoTrabajo.toInt(), mes}, [&](int matid, double neto) { valores[matid] = neto; });
     return valores;
 }
 

@@ -504,9 +504,13 @@ bool Generar(TGlobalC& global, const QString& inicio, const QString& fin) {
     if (!AbrirReporte(q, Sentencia(global, inicio, fin), {}))
         return false;
     TDatasetReporte filas(q);
+    return Exportar(global, filas, UnidadConstruida);
+}
+
+bool Exportar(TGlobalC& global, report::DataSource& filas, const TReglaUnidad& unidadConstruida) {
     QString copia;
     try {
-        copia = CreaExcel(global, filas, UnidadConstruida);
+        copia = CreaExcel(global, filas, unidadConstruida);
     } catch (const sheet::Error& e) {
         interaction::service().error(e.message());
         return false;

@@ -57,6 +57,10 @@ QString NombreCopia(const QString& carpeta, const QDateTime& momento);
 QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnidad& unidadConstruida,
                   const QDateTime& momento = QDateTime::currentDateTime());
 
+// The workbook written from `filas` as CreaExcel does; at its end "Proceso Finalizado con Exito!!!"
+// and the file opened in the spreadsheet program. False, with the cause shown, when it failed.
+bool Exportar(TGlobalC& global, report::DataSource& filas, const TReglaUnidad& unidadConstruida);
+
 // The dialog's run: the rows opened in QGeneral and the workbook written; at its end "Proceso
 // Finalizado con Exito!!!" and the file opened in the spreadsheet program. False, with the cause
 // shown, when the rows or the workbook failed.

@@ -319,7 +319,7 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
 }
 
 void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
-    ElegirCodigo(rango.catalogo, {}, caja);
+    ElegirCodigo(caja, rango.catalogo);
 }
 
 TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
@@ -334,7 +334,7 @@ TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const ch
     campo.boton->setFocusPolicy(Qt::NoFocus);
     QLineEdit* caja = campo.caja;
     const auto elegir = [this, catalogo, argumentos = std::move(argumentos), caja] {
-        ElegirCodigo(catalogo, argumentos ? argumentos() : QVariantMap(), caja);
+        ElegirCodigo(caja, catalogo, argumentos ? argumentos() : QVariantMap());
     };
     connect(campo.boton, &QToolButton::clicked, this, elegir);
     if (espacio)
@@ -342,7 +342,7 @@ TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const ch
     return campo;
 }
 
-void TDialogoReporte::ElegirCodigo(const QString& catalogo, const QVariantMap& argumentos, QLineEdit* caja) {
+void TDialogoReporte::ElegirCodigo(QLineEdit* caja, const QString& catalogo, const QVariantMap& argumentos) {
     m_global.CodigoSeleccionado.clear();
     QVariantMap todos = argumentos;
     todos.insert(QStringLiteral("seleccion"), true);

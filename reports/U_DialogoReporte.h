@@ -99,6 +99,9 @@ protected:
     void EspacioAccion(QWidget* control, std::function<void()> accion) {
         m_accionesEspacio.insert(control, std::move(accion));
     }
+    // The picker of a single code field: the catalogue `catalogo` shown modally with `argumentos`
+    // besides {"seleccion": true}; the focus back in `caja`, which gets the code chosen.
+    void ElegirCodigo(QLineEdit* caja, const QString& catalogo, const QVariantMap& argumentos = {});
     // Whether the dialog hides while its preview or workbook is made (true) or stays visible.
     void OcultarAlImprimir(bool ocultar) { m_ocultar = ocultar; }
 
@@ -148,7 +151,6 @@ protected:
 
 private:
     void Elegir(const TRango& rango, QLineEdit* caja);
-    void ElegirCodigo(const QString& catalogo, const QVariantMap& argumentos, QLineEdit* caja);
     void SalirInicio(const TRango& rango);
     const TRango* RangoDe(QObject* caja) const;
 

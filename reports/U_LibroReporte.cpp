@@ -101,6 +101,10 @@ void TLibroReporte::Ancho(const QString& columna, double ancho) {
     m_libro->setColumnWidth(c, c, ancho);
 }
 
+void TLibroReporte::Alto(int fila, double alto) {
+    m_libro->setRowHeight(fila - 1, alto);
+}
+
 QString TLibroReporte::Escribir(const std::function<void(TLibroReporte&)>& escribir) {
     return TExcel::EscribirYAbrir([&] { escribir(*this); },
                                   [this] {

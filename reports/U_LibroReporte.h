@@ -54,6 +54,8 @@ public:
     void Combinar(const QString& rango, const QString& texto, const sheet::CellStyle& estilo = {});
     // The width of a column ("A") in characters.
     void Ancho(const QString& columna, double ancho);
+    // The height of a row (from 1) in points.
+    void Alto(int fila, double alto);
 
     // Runs `escribir` over the workbook, then closes it and opens it in the spreadsheet program;
     // answers the file written. A failure while writing keeps and opens what was written before it

@@ -4,6 +4,7 @@
 #include "reports/U_Informe05AAGR.h"
 #include "reports/U_RepACIngresosEgresosMov.h"
 #include "reports/U_RepACMovMensual.h"
+#include "reports/U_RepBasArticulos.h"
 #include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
@@ -43,6 +44,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepACMovMensual(ventanas, global);
     RegistrarRepACIngresosEgresosMov(ventanas, global);
     RegistrarRepEntraSalidaxCodContable(ventanas, global);
+    RegistrarRepBasArticulos(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

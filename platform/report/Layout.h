@@ -19,6 +19,9 @@ struct PageSetup {
     double width = 210; // custom paper, as written
     double height = 297;
     Orientation orientation = Orientation::Portrait;
+    // An expression (attribute landscape-when): when given, the page is landscape while it is true
+    // as the report is prepared and portrait otherwise, whatever `orientation` says.
+    QString landscapeWhen;
     double marginLeft = 10;
     double marginTop = 10;
     double marginRight = 10;

@@ -182,6 +182,7 @@ private:
         setup.width = number(QLatin1String("width"), setup.width);
         setup.height = number(QLatin1String("height"), setup.height);
         setup.orientation = choice(QLatin1String("orientation"), orientations, setup.orientation);
+        setup.landscapeWhen = expression(QLatin1String("landscape-when"));
         setup.marginLeft = number(QLatin1String("left"), setup.marginLeft);
         setup.marginTop = number(QLatin1String("top"), setup.marginTop);
         setup.marginRight = number(QLatin1String("right"), setup.marginRight);
@@ -357,6 +358,7 @@ private:
             attribute("height", setup.height);
         }
         attribute("orientation", choiceName(int(setup.orientation), orientations));
+        attribute("landscape-when", setup.landscapeWhen);
         attribute("left", setup.marginLeft);
         attribute("top", setup.marginTop);
         attribute("right", setup.marginRight);

@@ -444,8 +444,34 @@ void Report::bind(const QString& name, DataSource& source) {
     m_datasets.emplace_back(name, &source);
 }
 
+namespace {
+
+// What the page's orientation expression reads: the report's variables, no fields or pages.
+class PageScope : public Scope {
+public:
+    explicit PageScope(const VariableHandler& variables) : m_variables(variables) {}
+    QVariant variable(const QString& name) override {
+        return m_variables ? m_variables(name).value_or(QVariant()) : QVariant();
+    }
+    int page() const override { return 0; }
+    int pageCount() const override { return 0; }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+
+private:
+    const VariableHandler& m_variables;
+};
+
+} // namespace
+
 PreparedReport Report::prepare() {
-    return Engine(m_layout, m_folder, m_name, m_datasets, m_variables).run();
+    if (m_layout.page.landscapeWhen.isEmpty())
+        return Engine(m_layout, m_folder, m_name, m_datasets, m_variables).run();
+    Layout layout = m_layout;
+    Expression when = Expression::parse(layout.page.landscapeWhen);
+    when.bind([](const QString&) -> DataSource* { return nullptr; });
+    PageScope scope(m_variables);
+    layout.page.orientation = isTrue(when.evaluate(scope)) ? Orientation::Landscape : Orientation::Portrait;
+    return Engine(layout, m_folder, m_name, m_datasets, m_variables).run();
 }
 
 } // namespace report

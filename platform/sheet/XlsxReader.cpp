@@ -188,6 +188,9 @@ XlsxReader::XlsxReader(const QString& path, int sheet) {
     for (const pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
         m_merges << str(m.attribute("ref").value());
     for (const pugi::xml_node row : ws.child("sheetData").children("row"))
+        if (row.attribute("ht") && row.attribute("r").as_int() > 0)
+            m_heights.insert(row.attribute("r").as_int() - 1, row.attribute("ht").as_double());
+    for (const pugi::xml_node row : ws.child("sheetData").children("row"))
         for (const pugi::xml_node c : row.children("c")) {
             Cell at;
             try {
@@ -232,6 +235,11 @@ CellValue XlsxReader::cell(int row, int column) const {
 std::optional<double> XlsxReader::columnWidth(int column) const {
     const auto it = m_widths.constFind(column);
     return it == m_widths.cend() ? std::nullopt : std::optional<double>(*it);
+}
+
+std::optional<double> XlsxReader::rowHeight(int row) const {
+    const auto it = m_heights.constFind(row);
+    return it == m_heights.cend() ? std::nullopt : std::optional<double>(*it);
 }
 
 } // namespace sheet

@@ -42,6 +42,8 @@ public:
     const QStringList& merges() const noexcept { return m_merges; }
     // The width the file gives the column, in characters.
     std::optional<double> columnWidth(int column) const;
+    // The height the file gives the row (from 0), in points.
+    std::optional<double> rowHeight(int row) const;
 
 private:
     static quint64 key(int row, int column) {
@@ -52,6 +54,7 @@ private:
     int m_activeSheet = 0;
     QHash<quint64, CellValue> m_cells;
     QHash<int, double> m_widths;
+    QHash<int, double> m_heights;
     QStringList m_merges;
     int m_rows = 0;
     int m_columns = 0;

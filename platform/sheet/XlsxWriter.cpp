@@ -142,6 +142,10 @@ void XlsxWriter::setColumnWidth(int first, int last, double width) {
           first);
 }
 
+void XlsxWriter::setRowHeight(int row, double height) {
+    check(worksheet_set_row(m_sheet, static_cast<lxw_row_t>(row), height, nullptr), row, 0);
+}
+
 void XlsxWriter::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
                        const CellStyle& style) {
     if (firstRow == lastRow && firstColumn == lastColumn) {

@@ -59,6 +59,8 @@ public:
     void writeNumber(const QString& address, double value, const CellStyle& style = {});
     // Width of columns first..last in characters of the default font.
     void setColumnWidth(int first, int last, double width);
+    // Height of a row in points.
+    void setRowHeight(int row, double height);
     // One cell over the range, holding the text; a range of one cell is written as that cell.
     void merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
                const CellStyle& style = {});

@@ -24,6 +24,7 @@ public:
         if (m_alMostrar)
             m_alMostrar();
         m_nombres << reporte->name();
+        m_paginas << reporte->pageSize();
         report::exportPdf(*reporte, m_pdf);
         QProcess texto;
         texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
@@ -34,8 +35,9 @@ public:
     QStringList m_textos;
     // Run as each preview comes up, before it is written.
     std::function<void()> m_alMostrar;
-    // The names of the reports previewed.
+    // The names of the reports previewed, and their page sizes in millimetres.
     QStringList m_nombres;
+    QList<QSizeF> m_paginas;
 
 private:
     QString m_pdf;

@@ -159,6 +159,25 @@ TEST(ReportVariables, AnsweredPerRowAndUnknownBlank) {
     EXPECT_EQ(asked.count(QStringLiteral("vdesconocida")), 2);
 }
 
+TEST(ReportOutput, ThePageTurnsLandscapeWhileItsExpressionIsTrue) {
+    MemoryDataSource rows({QStringLiteral("N")}, {{1}});
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal);
+        report::Report r =
+            reportFrom(QStringLiteral("<master dataset=\"Data\" height=\"6\">") + line(QStringLiteral("x")) +
+                           QStringLiteral("</master>"),
+                       QStringLiteral("<page paper=\"A4\" orientation=\"portrait\" landscape-when=\"Vhoriz\"/>"));
+        r.bind(QStringLiteral("Data"), rows);
+        r.setVariables([horizontal](const QString& name) -> std::optional<QVariant> {
+            if (name == u"Vhoriz")
+                return horizontal;
+            return std::nullopt;
+        });
+        const report::PreparedReport prepared = r.prepare();
+        EXPECT_EQ(prepared.pageSize().width() > prepared.pageSize().height(), horizontal);
+    }
+}
+
 TEST(ReportOutput, ReportNameIsTheDocumentTitleAndPageSizeFollowsTheLayout) {
     MemoryDataSource rows({QStringLiteral("N")}, {{1}});
     struct Case {

@@ -50,6 +50,7 @@ TEST(XlsxTest, CellsStylesWidthsAndMergesReadBackAsWritten) {
         libro.writeBlank(3, 1, numero);
         libro.writeText(4, 0, QString(40000, u'x'));
         libro.setColumnWidth(1, 1, 20);
+        libro.setRowHeight(2, 102);
         libro.close();
     }
     const sheet::XlsxReader hoja(path);
@@ -80,6 +81,8 @@ TEST(XlsxTest, CellsStylesWidthsAndMergesReadBackAsWritten) {
     EXPECT_GE(*hoja.columnWidth(1), 20.0);
     EXPECT_LT(*hoja.columnWidth(1), 21.0);
     EXPECT_FALSE(hoja.columnWidth(0).has_value());
+    EXPECT_EQ(hoja.rowHeight(2), std::optional<double>(102));
+    EXPECT_FALSE(hoja.rowHeight(0).has_value());
 }
 
 TEST(XlsxTest, AlignmentFontSizeBorderColourAndMediumBottomReadBack) {
