@@ -9,25 +9,6 @@ namespace UDatosContraloria {
 
 namespace {
 
-// The master's current row seen as a dataset of one row: the band under each row that shows it
-// again (the make, model and serial line) prints once per master row.
-class TFilaActual : public report::DataSource {
-public:
-    explicit TFilaActual(const report::DataSource& maestro) : m_maestro(maestro) {}
-    void first() override { m_fin = false; }
-    void next() override { m_fin = true; }
-    bool eof() const override { return m_fin || m_maestro.eof(); }
-    int row() const override { return 0; }
-    void seek(int) override {}
-    int fieldIndex(const QString& name) const override { return m_maestro.fieldIndex(name); }
-    QVariant value(int field) const override { return m_maestro.value(field); }
-    using report::DataSource::value;
-
-private:
-    const report::DataSource& m_maestro;
-    bool m_fin = false;
-};
-
 double Numero(const report::DataSource& fila, const char* campo) {
     const int f = fila.fieldIndex(QString::fromLatin1(campo));
     return f < 0 ? 0 : fila.value(f).toDouble();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <deque>
 #include <functional>
@@ -41,6 +42,9 @@ public:
         QString catalogo;
         // Leaving the start entry copies it into the end entry ("ZZ" when it is empty).
         bool copiarAlSalir = true;
+        // What the picker is also given; with `abrirEnCodigo` it opens on the code typed.
+        QVariantMap argumentos{};
+        bool abrirEnCodigo = false;
     };
 
     TDialogoReporte(TGlobalC& global, const QString& clase, const QString& titulo, QWidget* parent = nullptr);
@@ -54,6 +58,9 @@ protected:
     // The asset and account ranges with their captions ("Articulo Inicial" … or, with accents,
     // "Artículo Inicial" …), ready for CajaCampos.
     QList<std::pair<QString, QWidget*>> RangosArticuloCuenta(bool conAcentos = false);
+    // A single code entry with its picker (a range without end, not copied on leaving), opening
+    // its catalogue on the code typed.
+    TRango& CrearCampo(const char* caja, const char* boton, const QString& catalogo, bool mayusculas);
     // The entries of every range made, start and end of each in order.
     QList<QWidget*> CajasRangos() const;
     // What is typed in the entry goes in capitals.
@@ -112,6 +119,9 @@ protected:
     void Ejecutar(const std::function<bool()>& abrir, const std::function<void()>& producir);
 
     void showEvent(QShowEvent* event) override;
+    // What a dialog does at each opening (not when it comes back from its preview), before the
+    // first control of its order takes the focus.
+    virtual void AlMostrar() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TGlobalC& m_global;

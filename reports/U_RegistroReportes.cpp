@@ -2,11 +2,14 @@
 
 #include "app/U_RegistroAplicacion.h"
 #include "reports/U_Informe05AAGR.h"
+#include "reports/U_RepArtxRespons.h"
+#include "reports/U_RepArtxServic.h"
 #include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepDevUbicacion.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -23,6 +26,9 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepContraloria(ventanas, global);
     RegistrarInforme05AAGR(ventanas, global);
     RegistrarRepSIGA(ventanas, global);
+    RegistrarRepArtxServic(ventanas, global);
+    RegistrarRepDevxUbica(ventanas, global);
+    RegistrarRepArtxRespons(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
