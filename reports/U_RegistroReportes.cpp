@@ -10,6 +10,7 @@
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
 #include "reports/U_RepDevUbicacion.h"
+#include "reports/U_RepPazSalvo.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -29,6 +30,7 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepArtxServic(ventanas, global);
     RegistrarRepDevxUbica(ventanas, global);
     RegistrarRepArtxRespons(ventanas, global);
+    RegistrarRepPazSalvo(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
