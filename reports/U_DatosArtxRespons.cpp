@@ -175,7 +175,7 @@ bool Abrir(TGlobalC& global, const TOpciones& o) {
     return AbrirReporte(global.Datos().QGeneral, Sentencia(global, o), OrdenCliente(o));
 }
 
-bool Imprimir(TGlobalC& global, const TOpciones& o, bool vista, const TDestinoReporte& destino) {
+report::VariableHandler Variables(TGlobalC& global, const TOpciones& o, const report::DataSource& filas) {
     const bool niif = TCondicionesReporte(global, o.comunes).Tabla() != u"SALAJUSTES";
     auto fichas = std::make_shared<TFichasInventario>(global);
     const TVariablesReporte reporte =
@@ -183,15 +183,12 @@ bool Imprimir(TGlobalC& global, const TOpciones& o, bool vista, const TDestinoRe
                             niif ? QStringLiteral("INVENTARIO NIIF DE BIENES POR RESPONSABLE ")
                                  : QStringLiteral("INVENTARIO DE BIENES POR RESPONSABLE "),
                             Filtros(global, o), o.caracteristicas, {.serial2 = true, .saltoUbicacion = false}, fichas);
-    data::ClientDataSet& q = global.Datos().QGeneral;
-    TDatasetReporte filas(q);
-    TFilaActual detalle(filas);
+    const int filasListado = global.Datos().QGeneral.recordCount();
     const QString inicio = o.responsableIni.trimmed();
     const QString nombreResponsable =
         global.BuscarCampo(inicio, QStringLiteral("TERCEROS"), QStringLiteral("NOMBRE"), QStringLiteral("NIT"));
     const QString nitResponsable =
         global.BuscarCampo(inicio, QStringLiteral("TERCEROS"), QStringLiteral("NIT"), QStringLiteral("NIT"));
-    const int filasListado = q.recordCount();
     report::VariableHandler propias = [&global, o, fichas, &filas, nombreResponsable, nitResponsable,
                                        filasListado](const QString& nombre) -> std::optional<QVariant> {
         const QString n = nombre.toLower();
@@ -221,13 +218,19 @@ bool Imprimir(TGlobalC& global, const TOpciones& o, bool vista, const TDestinoRe
             return nitResponsable.isEmpty() ? QString() : QStringLiteral("Cédula:  ") + nitResponsable;
         return std::nullopt;
     };
+    return VariablesComunes(global, o.comunes, reporte, filas, std::move(propias));
+}
+
+bool Imprimir(TGlobalC& global, const TOpciones& o, bool vista, const TDestinoReporte& destino) {
+    TDatasetReporte filas(global.Datos().QGeneral);
+    TFilaActual detalle(filas);
     const TDestinoReporte sinVista = [&destino](const report::PreparedReport& preparado) {
         return destino ? destino(preparado) : true;
     };
     return ImprimirArchivoReporte(
         global, {.archivo = kLayout, .nombre = QStringLiteral("Resumen de Bienes por Responsable ") + kLayout},
-        {{QStringLiteral("Data"), &filas}, {QStringLiteral("Detalle"), &detalle}},
-        VariablesComunes(global, o.comunes, reporte, filas, std::move(propias)), vista ? TDestinoReporte() : sinVista);
+        {{QStringLiteral("Data"), &filas}, {QStringLiteral("Detalle"), &detalle}}, Variables(global, o, filas),
+        vista ? TDestinoReporte() : sinVista);
 }
 
 } // namespace UDatosArtxRespons

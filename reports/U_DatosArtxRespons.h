@@ -50,6 +50,8 @@ QString OrdenCliente(const TOpciones& opciones);
 QString Filtros(TGlobalC& global, const TOpciones& opciones);
 
 bool Abrir(TGlobalC& global, const TOpciones& opciones);
+// The variables of the listing's layouts over the rows `filas` being printed.
+report::VariableHandler Variables(TGlobalC& global, const TOpciones& opciones, const report::DataSource& filas);
 // Prints the open rows with the layout named "Resumen de Bienes por Responsable " and the file:
 // previewed with `vista`, else prepared and handed to `destino` when one is given.
 bool Imprimir(TGlobalC& global, const TOpciones& opciones, bool vista, const TDestinoReporte& destino = {});

@@ -1,7 +1,9 @@
 #include "reports/U_RegistroReportes.h"
 
 #include "app/U_RegistroAplicacion.h"
+#include "reports/U_ImpInvxResponsable.h"
 #include "reports/U_Informe05AAGR.h"
+#include "reports/U_OpcFiltroInvResp.h"
 #include "reports/U_RepArtxRespons.h"
 #include "reports/U_RepArtxServic.h"
 #include "reports/U_RepContraloria.h"
@@ -31,6 +33,8 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepDevxUbica(ventanas, global);
     RegistrarRepArtxRespons(ventanas, global);
     RegistrarRepPazSalvo(ventanas, global);
+    RegistrarImpInvxResponsable(ventanas);
+    RegistrarOpcFiltroInvResp(ventanas);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

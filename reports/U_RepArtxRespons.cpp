@@ -1,9 +1,15 @@
 #include "reports/U_RepArtxRespons.h"
 
+#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/interaction/Service.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -81,13 +88,43 @@ TRepArtxRespons::TRepArtxRespons(TGlobalC& global, QWidget* parent)
     m_conFecha = CrearCasilla("ChkFecha", QStringLiteral("Incluir Fecha de Corte"), false);
     m_valorNeto = CrearCasilla("ChkValorNeto", QStringLiteral("Imprimir Con Valor Neto"), false);
     m_soloEmpleados = CrearCasilla("chkSoloEmpleados", QStringLiteral("Imprimir solo Inventario de Empleados"), false);
+    m_reenviar = CrearCasilla("chkReenviarCorreo", QStringLiteral("Reenviar correos de fecha actual"), false);
     m_descrip = CrearCasilla("chkDescrip", QStringLiteral("Imprimir Descripción"), false);
     QGroupBox* caja = CajaOpciones({m_hoja, m_caract, m_ordenarCodigo, m_ordenarServicio, m_valDesval, m_todos,
                                     m_mostrarBajas, m_bajaConf, m_soloExc, m_artBod, m_niif, m_detComp, m_conFecha,
-                                    m_valorNeto, m_soloEmpleados, m_descrip});
+                                    m_valorNeto, m_soloEmpleados, m_reenviar, m_descrip});
+    // The mailing: the template, the send-date limit and the two picture buttons.
+    TRango& plantilla = CrearCampo("Edplantilla", "Btnplantilla", QStringLiteral("TPlantilla"), true);
+    plantilla.abrirEnCodigo = false;
+    m_plantilla = plantilla.inicio;
+    m_plantilla->setMaxLength(6);
+    m_plantilla->setText(m_global.LeeVariable(QStringLiteral("GPLANTILLAE") + m_global.UsuarioNombre));
+    m_fechaEnvio = new QLineEdit(this);
+    m_fechaEnvio->setObjectName(QStringLiteral("edFechaEnvio"));
+    m_fechaEnvio->setInputMask(QStringLiteral("00/00/9999;_"));
+    m_fechaEnvio->clear();
+    m_fechaEnvio->installEventFilter(this);
+    auto* correo = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
+    correo->setObjectName(QStringLiteral("BtnCorreo"));
+    correo->setToolTip(QStringLiteral("Enviar Correos"));
+    correo->setAutoDefault(false);
+    auto* fechas = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    fechas->setObjectName(QStringLiteral("BitBtn1"));
+    fechas->setToolTip(QString::fromUtf8("Fechas de Envío"));
+    fechas->setAutoDefault(false);
+    auto* botonesCorreo = new QWidget(this);
+    auto* filaBotones = new QHBoxLayout(botonesCorreo);
+    filaBotones->setContentsMargins(0, 0, 0, 0);
+    filaBotones->addWidget(correo);
+    filaBotones->addWidget(fechas);
+    filaBotones->addStretch();
+    QGroupBox* cajaCorreo = CajaCampos(
+        QStringLiteral("Correo"), {{QStringLiteral("Plantilla Correo"), ConBoton(m_plantilla, plantilla.botonInicio)},
+                                   {QString::fromUtf8("Enviar Correo Con Fecha Envío Menor a"), m_fechaEnvio},
+                                   {QString(), botonesCorreo}});
     CrearImprimir();
     CrearCancelar();
-    Disponer({rango, caja});
+    Disponer({rango, caja, cajaCorreo});
     OrdenRetorno({responsables.inicio,
                   responsables.fin,
                   articulos.inicio,
@@ -112,8 +149,13 @@ TRepArtxRespons::TRepArtxRespons(TGlobalC& global, QWidget* parent)
                   m_detComp,
                   m_conFecha,
                   m_soloEmpleados,
+                  m_reenviar,
                   m_descrip});
     SiguienteRetorno(m_valorNeto, m_soloEmpleados);
+    SiguienteRetorno(m_plantilla, m_fechaEnvio);
+    SiguienteRetorno(m_fechaEnvio, m_hoja);
+    connect(correo, &QPushButton::clicked, this, [this] { BtnCorreoClick(); });
+    connect(fechas, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     SiguienteRetorno(m_descrip, m_imprimir);
 
     m_mostrarBajas->setEnabled(false);
@@ -228,6 +270,67 @@ bool TRepArtxRespons::imprimirInven(const QString& nitDesde, const QString& nitH
     o.conFecha = false;
     o.descripcion = true;
     return UDatosArtxRespons::Abrir(m_global, o) && UDatosArtxRespons::Imprimir(m_global, o, m_mostrarVista, destino);
+}
+
+UDatosEnvioInvResp::TParametros TRepArtxRespons::ParametrosCorreo() const {
+    return {.responsableIni = m_responsables->inicio->text(),
+            .responsableFin = m_responsables->fin->text(),
+            .plantilla = m_plantilla->text(),
+            .fechaEnvio = m_fechaEnvio->text(),
+            .reenviar = m_reenviar->isChecked(),
+            .soloEmpleados = m_soloEmpleados->isChecked()};
+}
+
+UDatosEnvioInvResp::TImpresion TRepArtxRespons::ImprimirCorreo(const QString& nit, const QString& pdf) {
+    using UDatosEnvioInvResp::TImpresion;
+    m_mostrarVista = false;
+    QFile::remove(pdf);
+    const data::ClientDataSet& filas = m_global.Datos().QGeneral;
+    bool preparado = false, exportado = false;
+    imprimirInven(nit, nit, [&](const report::PreparedReport& reporte) {
+        preparado = true;
+        if (filas.recordCount() == 0)
+            return true;
+        try {
+            report::exportPdf(reporte, pdf);
+        } catch (const std::exception&) {
+            return false;
+        }
+        exportado = QFileInfo::exists(pdf);
+        return exportado;
+    });
+    if (!preparado)
+        return TImpresion::Detener;
+    if (filas.recordCount() == 0)
+        return TImpresion::SinFilas;
+    return exportado ? TImpresion::Exportado : TImpresion::FalloExportacion;
+}
+
+void TRepArtxRespons::BtnCorreoClick() {
+    const UDatosEnvioInvResp::TParametros p = ParametrosCorreo();
+    bool completo = false;
+    Ejecutar([] { return true; },
+             [&] {
+                 completo = UDatosEnvioInvResp::Enviar(
+                     m_global, p, [this](const QString& nit, const QString& pdf) { return ImprimirCorreo(nit, pdf); },
+                     [this] { m_reenviar->setChecked(false); });
+             });
+    m_mostrarVista = true;
+    if (completo)
+        interaction::service().message(QStringLiteral("Proceso Finalizado"));
+}
+
+void TRepArtxRespons::BitBtn1Click() {
+    const interaction::ModalResult r = interaction::service().showModal(UDatosEnvioInvResp::kFiltro);
+    const int opcion = r.values.value(QStringLiteral("opcion")).toInt();
+    const UDatosEnvioInvResp::TParametros p = ParametrosCorreo();
+    const UDatosArtxRespons::TOpciones o = OpcionesResponsable();
+    Ejecutar([] { return true; },
+             [&] {
+                 UDatosEnvioInvResp::ImprimirFechas(m_global, p, opcion, [this, &o](const report::DataSource& filas) {
+                     return UDatosArtxRespons::Variables(m_global, o, filas);
+                 });
+             });
 }
 
 void RegistrarRepArtxRespons(interaction::ModalWindows& ventanas, TGlobalC& global) {

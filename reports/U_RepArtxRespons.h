@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/U_DatosArtxRespons.h"
+#include "reports/U_DatosEnvioInvResp.h"
 #include "reports/U_DialogoReporte.h"
 
 class QLabel;
@@ -28,7 +29,13 @@ protected:
 
 private:
     void BtnimprimirClick();
+    // The mailing of each ticked responsible's inventory, and the list of when each was mailed.
+    void BtnCorreoClick();
+    void BitBtn1Click();
     void ActualizarSaltos();
+    // The copy of one responsible for the mailing, written to `pdf`.
+    UDatosEnvioInvResp::TImpresion ImprimirCorreo(const QString& nit, const QString& pdf);
+    UDatosEnvioInvResp::TParametros ParametrosCorreo() const;
 
     const TRango* m_responsables = nullptr;
     QLineEdit* m_fecha = nullptr;
@@ -36,6 +43,9 @@ private:
     QLineEdit* m_zona = nullptr;
     QLabel* m_nomCiudad = nullptr;
     QLabel* m_nomZona = nullptr;
+    QLineEdit* m_plantilla = nullptr;
+    QLineEdit* m_fechaEnvio = nullptr;
+    QCheckBox* m_reenviar = nullptr;
     QCheckBox *m_hoja = nullptr, *m_caract = nullptr, *m_mostrarBajas = nullptr, *m_soloExc = nullptr,
               *m_ordenarCodigo = nullptr, *m_ordenarServicio = nullptr, *m_todos = nullptr, *m_valDesval = nullptr,
               *m_artBod = nullptr, *m_detComp = nullptr, *m_conFecha = nullptr, *m_valorNeto = nullptr,

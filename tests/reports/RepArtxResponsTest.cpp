@@ -198,11 +198,11 @@ TEST_F(RepArtxResponsTest, TheDialogsKeysOptionsAndCutOffDate) {
     TRepArtxRespons dialogo(m_global);
     MostrarActiva(dialogo);
     EXPECT_EQ(recorrido(),
-              QStringList({"Edresponsableini", "Edresponsablefin", "EdArticuloini",     "EdArticulofin", "EdGrupoini",
-                           "Edgrupofin",       "Edtitulo",         "EdCiudad",          "EdZona",        "chkhoja",
-                           "chkcaract",        "chkOrdenarCodMat", "chkOrdenarServMat", "chkValdesval",  "chktodos",
-                           "ChkSoloArtExc",    "chkArtBod",        "chkNIIF",           "chkDetComp",    "ChkFecha",
-                           "chkSoloEmpleados", "chkDescrip",       "Btnimprimir"}));
+              QStringList({"Edresponsableini", "Edresponsablefin",  "EdArticuloini",     "EdArticulofin", "EdGrupoini",
+                           "Edgrupofin",       "Edtitulo",          "EdCiudad",          "EdZona",        "chkhoja",
+                           "chkcaract",        "chkOrdenarCodMat",  "chkOrdenarServMat", "chkValdesval",  "chktodos",
+                           "ChkSoloArtExc",    "chkArtBod",         "chkNIIF",           "chkDetComp",    "ChkFecha",
+                           "chkSoloEmpleados", "chkReenviarCorreo", "chkDescrip",        "Btnimprimir"}));
     const auto casilla = [&dialogo](const char* nombre) { return Hijo<QCheckBox>(dialogo, nombre); };
     EXPECT_FALSE(casilla("ChkMostrarBajas")->isEnabled());
     casilla("chktodos")->click();
