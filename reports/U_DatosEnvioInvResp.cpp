@@ -115,6 +115,11 @@ bool Enviar(TGlobalC& global, const TParametros& p, const TImprimir& imprimir, c
     bool terceraAdvirtio = false;
     bool completo = true;
     db::Attachment& base = global.Datos().BDActual;
+    // A database error ends the run with the progress window closed.
+    struct TCierreProgreso {
+        interaction::Service& ui;
+        ~TCierreProgreso() { ui.hideProgress(); }
+    } cierre{ui};
     for (int n = 1; n <= 3 && completo; ++n) {
         QList<TCandidato> candidatos;
         QHash<QString, qsizetype> porNit;
