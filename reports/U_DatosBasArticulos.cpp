@@ -637,7 +637,7 @@ bool Abrir(TGlobalC& global, const TOpcionesBas& o) {
 
 bool Imprimir(TGlobalC& global, const TOpcionesBas& o, const TDestinoReporte& destino) {
     TDatasetReporte filas(global.Datos().QGeneral);
-    TFilaActualReporte caracteristicas(filas);
+    TFilaActual caracteristicas(filas);
     const QString archivo = Layout(o);
     return ImprimirArchivoReporte(global,
                                   {.archivo = archivo, .nombre = QStringLiteral("Listado de Bienes - ") + archivo},

@@ -75,7 +75,7 @@ bool Imprimir(TGlobalC& global, const TOpcionesReporte& o, const TDestinoReporte
     opciones.agrupacion = TAgrupacion::Cuenta;
     const TVariablesReporte reporte{.tituloPropio = Titulo(global, o), .filtros = Filtros(o)};
     TDatasetReporte filas(global.Datos().QGeneral);
-    TFilaActualReporte detalle(filas);
+    TFilaActual detalle(filas);
     const bool conDetalle = o.detalle;
     report::VariableHandler propias = [&filas, conDetalle](const QString& nombre) -> std::optional<QVariant> {
         if (nombre == u"vdetalle")

@@ -63,13 +63,23 @@ TDialogoReporte::TRango& TDialogoReporte::CrearRango(const char* inicio, const c
         return b;
     };
     r.inicio = caja(inicio, QString());
-    r.fin = caja(fin, QStringLiteral("ZZ"));
     r.botonInicio = boton(botonInicio);
-    r.botonFin = boton(botonFin);
     const TRango* rango = &r;
     connect(r.botonInicio, &QToolButton::clicked, this, [this, rango] { Elegir(*rango, rango->inicio); });
+    if (!fin) {
+        r.copiarAlSalir = false;
+        r.abrirEnCodigo = true;
+        return r;
+    }
+    r.fin = caja(fin, QStringLiteral("ZZ"));
+    r.botonFin = boton(botonFin);
     connect(r.botonFin, &QToolButton::clicked, this, [this, rango] { Elegir(*rango, rango->fin); });
     return r;
+}
+
+TDialogoReporte::TRango& TDialogoReporte::CrearCampo(const char* caja, const char* boton, const QString& catalogo,
+                                                     bool mayusculas) {
+    return CrearRango(caja, nullptr, boton, nullptr, catalogo, mayusculas);
 }
 
 QList<std::pair<QString, QWidget*>> TDialogoReporte::RangosArticuloCuenta(bool conAcentos) {
@@ -89,8 +99,11 @@ QList<std::pair<QString, QWidget*>> TDialogoReporte::RangosArticuloCuenta(bool c
 
 QList<QWidget*> TDialogoReporte::CajasRangos() const {
     QList<QWidget*> cajas;
-    for (const TRango& r : m_rangos)
-        cajas << r.inicio << r.fin;
+    for (const TRango& r : m_rangos) {
+        cajas << r.inicio;
+        if (r.fin)
+            cajas << r.fin;
+    }
     return cajas;
 }
 
@@ -283,7 +296,7 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
             inicio = &o.cuentaIni, fin = &o.cuentaFin;
         else if (r.catalogo == u"TServicio")
             inicio = &o.servicioIni, fin = &o.servicioFin;
-        if (inicio) {
+        if (inicio && r.fin) {
             *inicio = r.inicio->text();
             *fin = r.fin->text();
         }
@@ -319,7 +332,10 @@ TOpcionesReporte TDialogoReporte::Opciones() const {
 }
 
 void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
-    ElegirCodigo(caja, rango.catalogo);
+    QVariantMap argumentos = rango.argumentos;
+    if (rango.abrirEnCodigo)
+        argumentos.insert(QStringLiteral("codigo"), caja->text().trimmed());
+    ElegirCodigo(caja, rango.catalogo, argumentos);
 }
 
 TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
@@ -408,6 +424,7 @@ void TDialogoReporte::showEvent(QShowEvent* event) {
             if (mes)
                 mes->setCurrentIndex(PosicionMesTrabajo(m_global.MesTrabajo));
     m_mostrado = true;
+    AlMostrar();
     if (!m_orden.isEmpty())
         m_orden.first()->setFocus();
 }

@@ -44,6 +44,9 @@ public:
         // `vacioDejaFin`, nothing).
         bool copiarAlSalir = true;
         bool vacioDejaFin = false;
+        // What the picker is also given; with `abrirEnCodigo` it opens on the code typed.
+        QVariantMap argumentos{};
+        bool abrirEnCodigo = false;
     };
 
     TDialogoReporte(TGlobalC& global, const QString& clase, const QString& titulo, QWidget* parent = nullptr);
@@ -57,6 +60,9 @@ protected:
     // The asset and account ranges with their captions ("Articulo Inicial" … or, with accents,
     // "Artículo Inicial" …), ready for CajaCampos.
     QList<std::pair<QString, QWidget*>> RangosArticuloCuenta(bool conAcentos = false);
+    // A single code entry with its picker (a range without end, not copied on leaving), opening
+    // its catalogue on the code typed.
+    TRango& CrearCampo(const char* caja, const char* boton, const QString& catalogo, bool mayusculas);
     // The entries of every range made, start and end of each in order.
     QList<QWidget*> CajasRangos() const;
     // What is typed in the entry goes in capitals.
@@ -128,6 +134,9 @@ protected:
                       std::function<QVariantMap()> argumentos = {}, bool espacio = true);
 
     void showEvent(QShowEvent* event) override;
+    // What a dialog does at each opening (not when it comes back from its preview), before the
+    // first control of its order takes the focus.
+    virtual void AlMostrar() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TGlobalC& m_global;

@@ -165,13 +165,7 @@ QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien>
     QString texto;
     for (qsizetype i = 0; i < rangos.size(); ++i) {
         const TRangoFiltro& r = rangos[i];
-        if (r.inicio.isEmpty() && r.fin == u"ZZ")
-            texto += r.etiqueta + QStringLiteral("Todos");
-        else if (r.inicio.compare(r.fin, Qt::CaseInsensitive) != 0)
-            texto += r.etiqueta + r.inicio + QStringLiteral(" - ") + r.fin;
-        else
-            texto += r.etiqueta + r.inicio;
-        texto += QString(i + 1 == rangos.size() ? 8 : 7, u' ');
+        texto += r.etiqueta + TextoRango(r.inicio, r.fin) + QString(i + 1 == rangos.size() ? 8 : 7, u' ');
     }
     if (!tipo)
         return texto;
@@ -184,6 +178,14 @@ QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien>
         return texto + QStringLiteral("Tipo Bien: InMuebles ");
     }
     return texto;
+}
+
+QString TextoRango(const QString& inicio, const QString& fin, const QString& todos) {
+    if (inicio.isEmpty() && fin == u"ZZ")
+        return todos;
+    if (inicio.compare(fin, Qt::CaseInsensitive) != 0)
+        return inicio + QStringLiteral(" - ") + fin;
+    return inicio;
 }
 
 namespace {

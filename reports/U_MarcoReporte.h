@@ -158,6 +158,28 @@ struct TRangoFiltro {
     QString fin;
 };
 QString TextoFiltros(const QList<TRangoFiltro>& rangos, std::optional<TTipoBien> tipo);
+// One range of a filter line after its label: `todos` for an empty start and the end "ZZ", the
+// start alone when both are equal without regard to case, else "start - end".
+QString TextoRango(const QString& inicio, const QString& fin, const QString& todos = QStringLiteral("Todos"));
+
+// The current row of a master dataset seen as a dataset of one row: a band under each row that
+// shows it again prints once per master row.
+class TFilaActual : public report::DataSource {
+public:
+    explicit TFilaActual(const report::DataSource& maestro) : m_maestro(maestro) {}
+    void first() override { m_fin = false; }
+    void next() override { m_fin = true; }
+    bool eof() const override { return m_fin || m_maestro.eof(); }
+    int row() const override { return 0; }
+    void seek(int) override {}
+    int fieldIndex(const QString& name) const override { return m_maestro.fieldIndex(name); }
+    QVariant value(int field) const override { return m_maestro.value(field); }
+    using report::DataSource::value;
+
+private:
+    const report::DataSource& m_maestro;
+    bool m_fin = false;
+};
 
 // The name of the chart-of-accounts account whose code is the first four characters of a code
 // (empty when there is none), each looked up once for the life of the function.
@@ -188,25 +210,6 @@ report::VariableHandler VariablesComunes(TGlobalC& global, const TOpcionesReport
 // vnomemp and vnitemp, the open company's name and tax number, for a variable name already
 // lower-cased; nothing for any other name.
 std::optional<QVariant> VariableEmpresa(const TGlobalC& global, const QString& nombre);
-
-// The master's current row seen as a dataset of one row: a band under each row that shows it again
-// (a line of details, the characteristics) prints once per master row.
-class TFilaActualReporte : public report::DataSource {
-public:
-    explicit TFilaActualReporte(const report::DataSource& maestro) : m_maestro(maestro) {}
-    void first() override { m_fin = false; }
-    void next() override { m_fin = true; }
-    bool eof() const override { return m_fin || m_maestro.eof(); }
-    int row() const override { return 0; }
-    void seek(int) override {}
-    int fieldIndex(const QString& name) const override { return m_maestro.fieldIndex(name); }
-    QVariant value(int field) const override { return m_maestro.value(field); }
-    using report::DataSource::value;
-
-private:
-    const report::DataSource& m_maestro;
-    bool m_fin = false;
-};
 
 // Opens the statement in `q`: closed, given the statement and its values, opened, every row
 // fetched, sorted on the client by `orden` (field names split by ";") and put on its first row.

@@ -1,20 +1,26 @@
 #include "reports/U_RegistroReportes.h"
 
 #include "app/U_RegistroAplicacion.h"
+#include "reports/U_ImpInvxResponsable.h"
 #include "reports/U_Informe05AAGR.h"
+#include "reports/U_OpcFiltroInvResp.h"
 #include "reports/U_RepACIngresosEgresosMov.h"
 #include "reports/U_RepACMovMensual.h"
+#include "reports/U_RepArtxRespons.h"
+#include "reports/U_RepArtxServic.h"
 #include "reports/U_RepBasArticulos.h"
 #include "reports/U_RepContraloria.h"
 #include "reports/U_RepCostoAcumXCC.h"
 #include "reports/U_RepDepreciaciones.h"
 #include "reports/U_RepDepreciadosTotalmente.h"
 #include "reports/U_RepDeterioroXcc.h"
+#include "reports/U_RepDevUbicacion.h"
+#include "reports/U_RepEntraSalidaxCodContable.h"
 #include "reports/U_RepEntradas.h"
 #include "reports/U_RepExclusiones.h"
 #include "reports/U_RepHistBien.h"
 #include "reports/U_RepNovedades.h"
-#include "reports/U_RepEntraSalidaxCodContable.h"
+#include "reports/U_RepPazSalvo.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
@@ -45,6 +51,12 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepACIngresosEgresosMov(ventanas, global);
     RegistrarRepEntraSalidaxCodContable(ventanas, global);
     RegistrarRepBasArticulos(ventanas, global);
+    RegistrarRepArtxServic(ventanas, global);
+    RegistrarRepDevxUbica(ventanas, global);
+    RegistrarRepArtxRespons(ventanas, global);
+    RegistrarRepPazSalvo(ventanas, global);
+    RegistrarImpInvxResponsable(ventanas);
+    RegistrarOpcFiltroInvResp(ventanas);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {

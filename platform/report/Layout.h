@@ -100,6 +100,7 @@ struct Band {
 // A group of the master rows, keyed by an expression; groups nest from outer to inner.
 struct Group {
     QString key;
+    QString newPage; // expression; when true, each group after the first starts on a new page
     std::optional<Band> header;
     std::optional<Band> footer;
 };

@@ -248,6 +248,7 @@ private:
         groups[at].key = expression(QLatin1String("key"));
         if (groups[at].key.trimmed().isEmpty())
             fail(QStringLiteral("el grupo necesita el atributo key"));
+        groups[at].newPage = expression(QLatin1String("new-page"));
         bool nested = false;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
@@ -419,6 +420,7 @@ private:
     void group(const std::vector<Group>& groups, std::size_t at, const FontSpec& base) {
         m_xml.writeStartElement(QStringLiteral("group"));
         attribute("key", groups[at].key);
+        attribute("new-page", groups[at].newPage);
         if (groups[at].header)
             band(QLatin1String("header"), *groups[at].header, base);
         if (at + 1 < groups.size())

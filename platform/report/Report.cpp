@@ -39,6 +39,7 @@ struct CompiledBand {
 
 struct CompiledGroup {
     Expression key;
+    Expression newPage;
     std::optional<CompiledBand> header;
     std::optional<CompiledBand> footer;
 };
@@ -185,6 +186,10 @@ private:
                 CompiledGroup g;
                 g.key = Expression::parse(group.key);
                 bindExpression(g.key);
+                if (!group.newPage.trimmed().isEmpty()) {
+                    g.newPage = Expression::parse(group.newPage);
+                    bindExpression(g.newPage);
+                }
                 g.header = compileOptional(group.header, index);
                 g.footer = compileOptional(group.footer, index);
                 master.groups.push_back(std::move(g));
@@ -291,6 +296,10 @@ private:
                 if (band)
                     for (Aggregate* state : band->held)
                         state->reset();
+            if (!group.newPage.isEmpty() && m_y > m_bodyTop + 1e-6 && isTrue(group.newPage.evaluate(*this))) {
+                endPage();
+                startPage();
+            }
             if (group.header) {
                 if (shown(*group.header))
                     feed(*group.header);

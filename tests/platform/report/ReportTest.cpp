@@ -113,6 +113,39 @@ TEST(ReportGroups, EmptyDatasetPrintsHeadingsAndZeroTotals) {
                                                            "Total general: 0.00 registros 0");
 }
 
+TEST(ReportGroups, AGroupStartsANewPageWhileItsExpressionIsTrue) {
+    const QString diseno = QStringLiteral("<master dataset=\"Data\" height=\"6\"><group key=\"Data.GRUPO\" "
+                                          "new-page=\"vnewpage\">") +
+                           band(QStringLiteral("header"), line(QStringLiteral("Grupo [Data.GRUPO]"))) +
+                           QStringLiteral("</group>") + line(QStringLiteral("Fila [Data.CODIGO]")) +
+                           QStringLiteral("</master>");
+    const struct {
+        bool nueva;
+        QStringList paginas;
+    } casos[] = {{true, {"Grupo A Fila 001 Fila 002 Fila 003", "Grupo B Fila 004"}},
+                 {false, {"Grupo A Fila 001 Fila 002 Fila 003 Grupo B Fila 004"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nueva);
+        MemoryDataSource rows = groupedRows();
+        report::Report r = reportFrom(diseno);
+        r.bind(QStringLiteral("Data"), rows);
+        r.setVariables([&c](const QString& nombre) -> std::optional<QVariant> {
+            if (nombre == u"vnewpage")
+                return c.nueva;
+            return std::nullopt;
+        });
+        QStringList paginas;
+        for (const QString& pagina : pdfPages(r.prepare()))
+            paginas << pagina.simplified();
+        EXPECT_EQ(paginas, c.paginas);
+    }
+    // The attribute survives writing the layout back.
+    const report::Layout leido =
+        report::parseLayout(reporttest::layoutXml(diseno).toUtf8(), QStringLiteral("grupos.fr3"));
+    const report::Layout releido = report::parseLayout(report::writeLayout(leido), QStringLiteral("grupos.fr3"));
+    EXPECT_EQ(releido.masters.at(0).groups.at(0).newPage, QStringLiteral("vnewpage"));
+}
+
 TEST(ReportPages, PageNumberOfPageCountOnEveryPage) {
     MemoryDataSource rows({QStringLiteral("N")});
     for (int i = 1; i <= 100; ++i)
