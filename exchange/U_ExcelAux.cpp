@@ -68,6 +68,16 @@ const sheet::XlsxReader& TExcelAux::Lectura() const {
     return *m_lectura;
 }
 
+int TExcelAux::FilaActiva() const {
+    Lectura();
+    return m_filaActiva;
+}
+
+int TExcelAux::ColumnaActiva() const {
+    Lectura();
+    return m_columnaActiva;
+}
+
 void TExcelAux::AbrirHoja(int numero, TDatosExcel& datos) {
     Lectura();
     auto lectura = std::make_unique<sheet::XlsxReader>(m_ruta, numero - 1);
@@ -123,8 +133,7 @@ void TExcelAux::AsignarValor(const QString& primera, const QString& ultima, cons
 void TExcelAux::Combinar(const QString& primera, const QString& ultima) {
     const int hoja = IndiceHoja();
     Rango(primera, ultima);
-    m_cambios.push_back(
-        [hoja, primera, ultima](sheet::XlsxFiller& libro) { libro.merge(hoja, primera, ultima); });
+    m_cambios.push_back([hoja, primera, ultima](sheet::XlsxFiller& libro) { libro.merge(hoja, primera, ultima); });
 }
 
 void TExcelAux::CambiarFormato(const QString& primera, const QString& ultima, const sheet::StyleChange& cambio) {

@@ -52,9 +52,10 @@ public:
     // active cell, `UltimaFila` and `UltimaColumna` that cell's row and column, `Datos` the values
     // from A1 to it, and `datos` a copy of them. sheet::Error without a workbook or such a sheet.
     void AbrirHoja(int numero, TDatosExcel& datos);
-    // The row and column of the active cell (A1 until a sheet is opened).
-    int FilaActiva() const noexcept { return m_filaActiva; }
-    int ColumnaActiva() const noexcept { return m_columnaActiva; }
+    // The row and column of the active cell (A1 until a sheet is opened); sheet::Error without a
+    // workbook.
+    int FilaActiva() const;
+    int ColumnaActiva() const;
     // The values from A1 to the cell at that row and column of the active sheet into `Datos`,
     // and a copy in `datos`.
     void LeerRango(int filas, int columnas, TDatosExcel& datos);

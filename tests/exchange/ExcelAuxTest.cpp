@@ -98,6 +98,7 @@ TEST(ExcelAuxTest, AWorkbookThatCannotBeOpenedIsFalseWithoutMessage) {
         EXPECT_FALSE(excel.AbrirLibro(ruta));
         TDatosExcel datos;
         EXPECT_THROW(excel.AbrirHoja(1, datos), sheet::Error) << "no workbook is open";
+        EXPECT_THROW(excel.FilaActiva(), sheet::Error);
     }
 }
 
