@@ -1,5 +1,6 @@
 #include "exchange/U_ExcelAux.h"
 #include "platform/sheet/Error.h"
+#include "platform/sheet/XlsxFiller.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "tests/support/TestDatabase.h"
@@ -79,6 +80,26 @@ TEST(ExcelAuxTest, TheUsualCallingOrderReadsTheSheetUpToItsLastCell) {
     EXPECT_EQ(TExcelAux::ValorCelda(1, 1, datos), QStringLiteral("segunda"));
     EXPECT_THROW(excel.AbrirHoja(3, datos), sheet::Error) << "a sheet the workbook lacks";
     EXPECT_EQ(Contenido(ruta), antes) << "nothing is written to the workbook";
+}
+
+TEST(ExcelAuxTest, BeforeASheetIsOpenedTheWorkbooksActiveSheetIsRead) {
+    TempFolder carpeta;
+    const QString ruta = Libro(carpeta);
+    {
+        sheet::XlsxFiller libro(ruta);
+        libro.setActiveSheet(1);
+        libro.close();
+    }
+    TExcelAux excel;
+    ASSERT_TRUE(excel.AbrirLibro(ruta));
+    EXPECT_EQ(excel.Hoja, 0);
+    EXPECT_EQ(excel.FilaActiva(), 1);
+    EXPECT_EQ(excel.ColumnaActiva(), 1);
+    TDatosExcel datos;
+    excel.LeerRango(1, 2, datos);
+    EXPECT_EQ(TExcelAux::ValorCelda(1, 1, datos), QStringLiteral("segunda"));
+    EXPECT_EQ(TExcelAux::ValorCelda(1, 2, datos), QString());
+    EXPECT_THROW(excel.LeerRango(0, 2, datos), sheet::Error);
 }
 
 TEST(ExcelAuxTest, AWorkbookThatCannotBeOpenedIsFalseWithoutMessage) {

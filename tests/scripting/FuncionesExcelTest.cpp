@@ -99,6 +99,15 @@ TEST_F(FuncionesExcel, ASecondWorkbookBecomesTheCurrentOne) {
                                     "  if not Zarn_GE_ExcelAbrir('%3') then s := s + ' falso';")
                          .arg(uno, dos, m_folder.file(QStringLiteral("no-hay.xlsx")))),
               QStringLiteral("del uno del dos falso"));
+    EXPECT_TRUE(abiertos().isEmpty());
+    correr(QStringLiteral("Zarn_GE_ExcelAbrir('%1'); Zarn_GE_SeleccionarHoja(1);\n"
+                          "  Zarn_GE_ExcelEditaCelda('A1', 'A1', 'cambiado');\n"
+                          "  Zarn_GE_ExcelAbrir('%2');")
+               .arg(uno, dos));
+    const QStringList rutas = abiertos();
+    ASSERT_EQ(rutas.size(), 1) << "the changed workbook replaced by another is handed to the user";
+    EXPECT_EQ(sheet::XlsxReader(rutas.front()).text(0, 0), QStringLiteral("cambiado"));
+    EXPECT_EQ(sheet::XlsxReader(uno).text(0, 0), QStringLiteral("del uno"));
 }
 
 TEST_F(FuncionesExcel, ColumnLettersGoFromOneTo702) {
