@@ -24,8 +24,7 @@ const QString kPrior = QStringLiteral("No se puede ejecutar PRIOR en esta area")
 const QString kEscrituraArea =
     QStringLiteral("No se puede ejecutar UPDATE, DELETE o INSERT en esta area de trabajo. Utilice las areas del 1 a 5");
 
-// A field's value as the scripts read it: dates dd/mm/yyyy (with the time when it has one),
-// numbers in their plain text form, an empty field as "".
+// The text of a field value the scripts read (see TFuncionesDatos::TextoCampo).
 QString Texto(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return {};
@@ -125,6 +124,17 @@ void MovimientosDe(TFuncionesScript& f, const QString& sufijo, std::function<dat
 } // namespace
 
 TFuncionesDatos::TFuncionesDatos(TGlobalC& global) : m_global(global) {}
+
+QString TFuncionesDatos::TextoCampo(const QVariant& valor) {
+    return Texto(valor);
+}
+
+data::ClientDataSet& TFuncionesDatos::TablaDe(TDatosC& datos, qint64 area) {
+    const Area a = AreaDe(datos, area, false);
+    if (a.consulta)
+        SoloLectura();
+    return *a.tabla;
+}
 
 QString TFuncionesDatos::Ubicacion(const TGlobalC& global, const QString& ruta) {
     // A server name is more than one character before the first colon (a drive letter is one).

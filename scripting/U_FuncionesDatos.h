@@ -6,8 +6,12 @@
 
 #include <QString>
 
+class TDatosC;
 class TFuncionesScript;
 class TGlobalC;
+namespace data {
+class ClientDataSet;
+}
 
 // The data functions of the script library: the work areas on the company database and on the
 // second connection, the ODBC source, queries over dBase tables and the one dBase table a script
@@ -28,6 +32,12 @@ public:
     bool Conectar2(const QString& ruta);
     // "server:path" with the path mapped to this machine; a bare path mapped.
     static QString Ubicacion(const TGlobalC& global, const QString& ruta);
+    // A field's value as the scripts read it: dates dd/mm/yyyy (with the time when it has one),
+    // numbers in their plain text form, an empty field as "".
+    static QString TextoCampo(const QVariant& valor);
+    // The client dataset of work area 6 to 10 of the company database; a run-time error for an
+    // area that does not exist, the forward-only query's refusal for areas 1 to 5.
+    static data::ClientDataSet& TablaDe(TDatosC& datos, qint64 area);
 
 private:
     void Sql(int area, const QString& sentencia, bool segunda);

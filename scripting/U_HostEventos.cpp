@@ -26,7 +26,7 @@ QString* Parametro(TGlobalC& g, qint64 n) {
 } // namespace
 
 THostEventos::THostEventos(TGlobalC& global)
-    : m_global(global), m_funcionesDatos(global), m_funcionesGenerales(global),
+    : m_global(global), m_funcionesDatos(global), m_funcionesGenerales(global), m_funcionesExcel(global),
       m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
                 [](const QString& texto) { interaction::service().message(texto); }) {
     // The parameters passed between the program and its events.
@@ -51,6 +51,7 @@ THostEventos::THostEventos(TGlobalC& global)
     });
     m_funcionesDatos.Definir(m_funciones);
     m_funcionesGenerales.Definir(m_funciones);
+    m_funcionesExcel.Definir(m_funciones);
     m_global.AsignarEjecutorEventos([this](const QString& nombre) { return m_eventos.EjecutarEvento(nombre); });
 }
 

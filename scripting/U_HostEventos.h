@@ -3,6 +3,7 @@
 #include "scripting/U_DialogosScript.h"
 #include "scripting/U_EventosScript.h"
 #include "scripting/U_FuncionesDatos.h"
+#include "scripting/U_FuncionesExcel.h"
 #include "scripting/U_FuncionesGenerales.h"
 #include "scripting/U_FuncionesScript.h"
 
@@ -25,6 +26,7 @@ private:
     TFuncionesScript m_funciones;
     TFuncionesDatos m_funcionesDatos;
     TFuncionesGenerales m_funcionesGenerales;
+    TFuncionesExcel m_funcionesExcel;
     TDialogosScript m_dialogos;
     TEventosScript m_eventos;
 };

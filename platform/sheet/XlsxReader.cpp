@@ -3,13 +3,16 @@
 #include "platform/sheet/Error.h"
 #include "platform/sheet/XlsxPackage.h"
 
+#include <QDate>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTime>
 
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -62,9 +65,17 @@ QString runs(const pugi::xml_node& node) {
 }
 
 QString builtInFormat(int id) {
-    static const QMap<int, QString> formats{{1, QStringLiteral("0")},     {2, QStringLiteral("0.00")},
-                                            {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")},
-                                            {9, QStringLiteral("0%")},    {10, QStringLiteral("0.00%")},
+    static const QMap<int, QString> formats{{1, QStringLiteral("0")},
+                                            {2, QStringLiteral("0.00")},
+                                            {3, QStringLiteral("#,##0")},
+                                            {4, QStringLiteral("#,##0.00")},
+                                            {9, QStringLiteral("0%")},
+                                            {10, QStringLiteral("0.00%")},
+                                            {14, QStringLiteral("dd/mm/yyyy")},
+                                            {15, QStringLiteral("d-mmm-yy")},
+                                            {16, QStringLiteral("d-mmm")},
+                                            {17, QStringLiteral("mmm-yy")},
+                                            {22, QStringLiteral("dd/mm/yyyy h:mm")},
                                             {49, QStringLiteral("@")}};
     return formats.value(id);
 }
@@ -148,14 +159,51 @@ std::vector<CellStyle> readStyles(const pugi::xml_document& doc) {
     return styles;
 }
 
+// Whether a number format shows a date: a day, month or year code outside quoted texts, escapes
+// and bracketed parts (colours, conditions, elapsed times).
+bool isDateFormat(const QString& format) {
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (quoted) {
+            quoted = c != u'"';
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            ++bracket;
+        } else if (c == u']') {
+            bracket = qMax(bracket - 1, 0);
+        } else if (bracket == 0) {
+            const QChar l = c.toLower();
+            if (l == u'd' || l == u'y' || l == u'm')
+                return true;
+        }
+    }
+    return false;
+}
+
+// The file begins as a compound document: a workbook of the old binary kind.
+bool isOldWorkbook(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
 } // namespace
 
 XlsxReader::XlsxReader(const QString& path, int sheet) {
     int zipError = 0;
     std::unique_ptr<zip_t, package::ZipDiscard> archive(
         zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError));
-    if (!archive)
+    if (!archive) {
+        if (isOldWorkbook(path))
+            throw Error(QStringLiteral("El archivo ") + path +
+                        QStringLiteral(" es un libro de Excel del formato anterior (.xls), que no se puede leer; "
+                                       "guárdelo como libro .xlsx"));
         throw Error(cannotRead(path));
+    }
     auto parse = [&](const QString& name, pugi::xml_document& doc, bool required) {
         return package::parse(archive.get(), name, doc, required, cannotRead(path));
     };
@@ -165,8 +213,9 @@ XlsxReader::XlsxReader(const QString& path, int sheet) {
     if (pugi::xml_document workbook; parse(QStringLiteral("xl/workbook.xml"), workbook, false))
         m_activeSheet =
             workbook.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
+    m_sheetCount = static_cast<int>(sheets.size());
     if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size())
-        throw Error(cannotRead(path));
+        throw Error(QStringLiteral("El libro ") + path + QStringLiteral(" no tiene la hoja %1").arg(sheet + 1));
     m_sheetName = sheets[static_cast<std::size_t>(sheet)].name;
     const QString target = sheets[static_cast<std::size_t>(sheet)].member;
 
@@ -230,6 +279,49 @@ XlsxReader::XlsxReader(const QString& path, int sheet) {
 
 CellValue XlsxReader::cell(int row, int column) const {
     return m_cells.value(key(row, column));
+}
+
+std::optional<Cell> XlsxReader::currentRegionEnd() const {
+    std::optional<Cell> end;
+    for (int row = 0; row < m_rows; ++row) {
+        int last = -1;
+        for (int column = 0; column < m_columns; ++column)
+            if (cell(row, column).kind != CellValue::Kind::Empty)
+                last = column;
+        if (last < 0)
+            break;
+        end = Cell{row, qMax(end ? end->column : 0, last)};
+    }
+    return end;
+}
+
+QString XlsxReader::text(int row, int column) const {
+    const CellValue v = cell(row, column);
+    switch (v.kind) {
+    case CellValue::Kind::Empty:
+        return {};
+    case CellValue::Kind::Text:
+        return v.text;
+    case CellValue::Kind::Boolean:
+        return v.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case CellValue::Kind::Number:
+        break;
+    }
+    if (isDateFormat(v.style.numberFormat)) {
+        // Serial days from 30/12/1899, the time as the day's fraction, to the nearest second.
+        const qint64 seconds = std::llround(v.number * 86400.0);
+        qint64 days = seconds / 86400;
+        qint64 rest = seconds % 86400;
+        if (rest < 0) {
+            rest += 86400;
+            --days;
+        }
+        const QString day = QDate(1899, 12, 30).addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+        return rest == 0
+                   ? day
+                   : day + u' ' + QTime(0, 0).addSecs(static_cast<int>(rest)).toString(QStringLiteral("HH:mm:ss"));
+    }
+    return QString::number(v.number, 'g', 15);
 }
 
 std::optional<double> XlsxReader::columnWidth(int column) const {

@@ -24,7 +24,8 @@ struct CellValue {
 // A sheet of a .xlsx file, the first unless another position (from 0) is given: cells with their values and styles
 // (number format, with the common built-in formats given by their text, bold, font and fill colours, a border on any
 // side), merged ranges and column widths. A file that is not a readable workbook, or has no sheet at that position,
-// throws sheet::Error.
+// throws sheet::Error with a text for the user; a workbook of the old binary kind (.xls) is not read, and its
+// text says so.
 class XlsxReader {
 public:
     explicit XlsxReader(const QString& path, int sheet = 0);
@@ -32,12 +33,24 @@ public:
     const QString& sheetName() const noexcept { return m_sheetName; }
     // The position of the sheet the workbook opens on.
     int activeSheet() const noexcept { return m_activeSheet; }
+    int sheetCount() const noexcept { return m_sheetCount; }
     CellValue cell(int row, int column) const;
     CellValue cell(const QString& address) const { return cell(parseAddress(address)); }
     CellValue cell(const Cell& c) const { return cell(c.row, c.column); }
     // One past the last row (column) holding a cell; 0 for an empty sheet.
     int rowCount() const noexcept { return m_rows; }
     int columnCount() const noexcept { return m_columns; }
+    // The last used cell: the last row and the last column holding a cell; A1 for an empty sheet.
+    Cell lastCell() const noexcept { return {qMax(m_rows - 1, 0), qMax(m_columns - 1, 0)}; }
+    // The last cell of the current region of A1: the rows from the first down to the first one
+    // without any value, and the columns up to the last value of those rows; empty when A1's row
+    // holds no value.
+    std::optional<Cell> currentRegionEnd() const;
+    // The cell's value as text: a number whose format shows a date as dd/mm/yyyy (with the time
+    // when it has one), another number in plain form with "." for decimals, a Boolean as "True" or
+    // "False", an empty cell as "".
+    QString text(int row, int column) const;
+
     // The merged ranges as the file lists them ("A1:B2").
     const QStringList& merges() const noexcept { return m_merges; }
     // The width the file gives the column, in characters.
@@ -52,6 +65,7 @@ private:
 
     QString m_sheetName;
     int m_activeSheet = 0;
+    int m_sheetCount = 0;
     QHash<quint64, CellValue> m_cells;
     QHash<int, double> m_widths;
     QHash<int, double> m_heights;

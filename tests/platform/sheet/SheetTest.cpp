@@ -209,6 +209,138 @@ TEST(XlsxFillerTest, AWorkbookNeverClosedStaysAsItWasAndAFileThatIsNoWorkbookIsA
     EXPECT_THROW(sheet::XlsxFiller{folder.file(QStringLiteral("no-hay.xlsx"))}, sheet::Error);
 }
 
+TEST(XlsxReaderTest, LastCellRegionOfA1AndCellsAsText) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("leer.xlsx"));
+    {
+        sheet::XlsxWriter w(path, QStringLiteral("Primera"));
+        w.writeText(0, 0, QStringLiteral("CODIGO"));
+        w.writeText(0, 1, QStringLiteral("FECHA"));
+        w.writeText(1, 0, QStringLiteral("001"));
+        w.writeNumber(1, 1, 45000, {QStringLiteral("dd/mm/yyyy")});
+        w.writeNumber(1, 2, 1234.5, {QStringLiteral("###,###,##0.00")});
+        w.writeNumber(2, 1, 45000.5, {QStringLiteral("d/m/yy h:mm")});
+        w.writeNumber(2, 2, 0.1 + 0.2);
+        w.writeNumber(2, 3, -7);
+        w.writeNumber(2, 4, 45000, {QStringLiteral("[Red]#,##0.00")});
+        w.writeNumber(2, 5, 2.5, {QStringLiteral("0.00\"m\"")});
+        // Row 4 is empty: the region of A1 ends above it, the last cell is beyond it.
+        w.writeText(19, 3, QStringLiteral("fin"));
+        w.addSheet(QStringLiteral("Segunda"));
+        w.writeText(0, 0, QStringLiteral("otra hoja"));
+        w.addSheet(QStringLiteral("Vacia"));
+        w.close();
+    }
+    const sheet::XlsxReader hoja(path);
+    EXPECT_EQ(hoja.sheetCount(), 3);
+    EXPECT_EQ(hoja.activeSheet(), 0);
+    EXPECT_EQ(hoja.lastCell(), (sheet::Cell{19, 5}));
+    EXPECT_EQ(hoja.currentRegionEnd(), (sheet::Cell{2, 5}));
+    const struct {
+        const char *celda, *texto;
+    } celdas[] = {
+        {"A1", "CODIGO"}, {"A2", "001"}, {"B2", "15/03/2023"}, {"C2", "1234.5"}, {"B3", "15/03/2023 12:00:00"},
+        {"C3", "0.3"},    {"D3", "-7"},  {"E3", "45000"},      {"F3", "2.5"},    {"A3", ""},
+        {"Z99", ""}};
+    for (const auto& c : celdas) {
+        SCOPED_TRACE(c.celda);
+        const sheet::Cell at = sheet::parseAddress(QString::fromLatin1(c.celda));
+        EXPECT_EQ(hoja.text(at.row, at.column), QString::fromLatin1(c.texto));
+    }
+    const sheet::XlsxReader segunda(path, 1);
+    EXPECT_EQ(segunda.sheetName(), QStringLiteral("Segunda"));
+    EXPECT_EQ(segunda.text(0, 0), QStringLiteral("otra hoja"));
+    const sheet::XlsxReader vacia(path, 2);
+    EXPECT_EQ(vacia.lastCell(), (sheet::Cell{0, 0})) << "an empty sheet's last cell is A1";
+    EXPECT_FALSE(vacia.currentRegionEnd().has_value());
+    try {
+        sheet::XlsxReader(path, 3);
+        ADD_FAILURE() << "a sheet the workbook lacks was read";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(" no tiene la hoja 4"))) << e.message().toStdString();
+    }
+}
+
+TEST(XlsxReaderTest, AFileThatIsNoWorkbookOrOfTheOldKindGivesItsText) {
+    TempFolder folder;
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+        const char* texto;
+    } casos[] = {{"viejo.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'),
+                  "formato anterior (.xls)"},
+                 {"texto.xlsx", QByteArray("no es un libro"), "No se puede leer el archivo"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString path = folder.file(QString::fromLatin1(c.nombre));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenido);
+        f.close();
+        try {
+            sheet::XlsxReader{path};
+            ADD_FAILURE() << "the file was read";
+        } catch (const sheet::Error& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.texto))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(XlsxFillerTest, CellsOfAnySheetChangeValueMergeLookAndWidthAndReadBack) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("varias.xlsx"));
+    {
+        sheet::XlsxWriter w(path, QStringLiteral("Uno"));
+        w.writeText(0, 0, QStringLiteral("primera"), sheet::CellStyle{{}, true});
+        w.addSheet(QStringLiteral("Dos"));
+        w.writeText(0, 0, QStringLiteral("titulo"), sheet::CellStyle{QStringLiteral("@"), false, 0x112233u});
+        w.setColumnWidth(0, 3, 12);
+        w.close();
+    }
+    {
+        sheet::XlsxFiller f(path);
+        f.writeNumber(1, QStringLiteral("B2"), 1234.5);
+        f.writeText(1, QStringLiteral("C2"), QStringLiteral("texto"));
+        f.changeStyle(1, QStringLiteral("A1"), {.bold = true, .fontColor = 0xFFFFFFu});
+        f.changeStyle(1, QStringLiteral("B2"), {.numberFormat = QStringLiteral("###,###,###,##0.00")});
+        f.changeStyle(1, QStringLiteral("C2"), {.fill = 0x008080u, .borderColor = 0u});
+        f.changeStyle(1, QStringLiteral("D3"), {.numberFormat = QStringLiteral("0.00")});
+        f.merge(1, QStringLiteral("D1"), QStringLiteral("B1"));
+        f.setColumnWidth(1, 1, 2, 25);
+        EXPECT_THROW(f.merge(1, QStringLiteral("A"), QStringLiteral("B1")), sheet::Error);
+        f.close();
+    }
+    const sheet::XlsxReader uno(path, 0);
+    EXPECT_EQ(uno.cell(QStringLiteral("A1")).text, QStringLiteral("primera"));
+    EXPECT_TRUE(uno.cell(QStringLiteral("A1")).style.bold) << "the other sheet is kept";
+    const sheet::XlsxReader dos(path, 1);
+    const sheet::CellValue a1 = dos.cell(QStringLiteral("A1"));
+    EXPECT_EQ(a1.text, QStringLiteral("titulo"));
+    EXPECT_TRUE(a1.style.bold);
+    EXPECT_EQ(a1.style.fontColor, 0xFFFFFFu);
+    EXPECT_EQ(a1.style.numberFormat, QStringLiteral("@")) << "what the change leaves alone is kept";
+    const sheet::CellValue b2 = dos.cell(QStringLiteral("B2"));
+    EXPECT_EQ(b2.kind, sheet::CellValue::Kind::Number);
+    EXPECT_EQ(b2.number, 1234.5);
+    EXPECT_EQ(b2.style.numberFormat, QStringLiteral("###,###,###,##0.00"));
+    const sheet::CellValue c2 = dos.cell(QStringLiteral("C2"));
+    EXPECT_EQ(c2.text, QStringLiteral("texto"));
+    EXPECT_EQ(c2.style.fill, 0x008080u);
+    EXPECT_TRUE(c2.style.border);
+    EXPECT_EQ(c2.style.borderColor, 0u);
+    EXPECT_EQ(dos.cell(QStringLiteral("D3")).style.numberFormat, QStringLiteral("0.00"));
+    EXPECT_EQ(dos.merges(), QStringList{QStringLiteral("B1:D1")});
+    const struct {
+        int columna;
+        double ancho;
+    } anchos[] = {{0, 12}, {1, 25}, {2, 25}, {3, 12}};
+    for (const auto& a : anchos) {
+        SCOPED_TRACE(a.columna);
+        ASSERT_TRUE(dos.columnWidth(a.columna).has_value());
+        EXPECT_NEAR(*dos.columnWidth(a.columna), a.ancho, 1);
+    }
+}
+
 TEST(BiffWriterTest, RecordsAreWrittenByteForByte) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
