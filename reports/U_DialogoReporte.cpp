@@ -338,8 +338,10 @@ void TDialogoReporte::Elegir(const TRango& rango, QLineEdit* caja) {
     ElegirCodigo(caja, rango.catalogo, argumentos);
 }
 
-TDialogoReporte::TCampo TDialogoReporte::CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
-                                                    std::function<QVariantMap()> argumentos, bool espacio) {
+TDialogoReporte::TCampo TDialogoReporte::CrearCampoConArgumentos(const char* nombre, const char* boton,
+                                                                 const QString& catalogo,
+                                                                 std::function<QVariantMap()> argumentos,
+                                                                 bool espacio) {
     TCampo campo;
     campo.caja = new QLineEdit(this);
     campo.caja->setObjectName(QString::fromLatin1(nombre));

@@ -130,8 +130,8 @@ protected:
         QLineEdit* caja = nullptr;
         QToolButton* boton = nullptr;
     };
-    TCampo CrearCampo(const char* nombre, const char* boton, const QString& catalogo,
-                      std::function<QVariantMap()> argumentos = {}, bool espacio = true);
+    TCampo CrearCampoConArgumentos(const char* nombre, const char* boton, const QString& catalogo,
+                                   std::function<QVariantMap()> argumentos = {}, bool espacio = true);
 
     void showEvent(QShowEvent* event) override;
     // What a dialog does at each opening (not when it comes back from its preview), before the

@@ -12,7 +12,7 @@
 TRepEntradas::TRepEntradas(TGlobalC& global, QWidget* parent)
     : TDialogoReporte(global, QStringLiteral("TRepEntradas"), QStringLiteral("Entradas Devolutivos"), parent) {
     CrearFechas();
-    const TCampo proveedor = CrearCampo("Edproveedor", "btnProveedor", QStringLiteral("TTerceros"), [] {
+    const TCampo proveedor = CrearCampoConArgumentos("Edproveedor", "btnProveedor", QStringLiteral("TTerceros"), [] {
         return QVariantMap{{QStringLiteral("terceros"), QStringLiteral("otros")}};
     });
     m_proveedor = proveedor.caja;
@@ -30,9 +30,9 @@ TRepEntradas::TRepEntradas(TGlobalC& global, QWidget* parent)
         };
     };
     const TCampo cuentaIni =
-        CrearCampo("Edctainicial", "Btnctaini", QStringLiteral("TCodcontable"), enCuenta(&m_cuentaIni));
+        CrearCampoConArgumentos("Edctainicial", "Btnctaini", QStringLiteral("TCodcontable"), enCuenta(&m_cuentaIni));
     const TCampo cuentaFin =
-        CrearCampo("Edctafinal", "Btnctafin", QStringLiteral("TCodcontable"), enCuenta(&m_cuentaFin));
+        CrearCampoConArgumentos("Edctafinal", "Btnctafin", QStringLiteral("TCodcontable"), enCuenta(&m_cuentaFin));
     m_cuentaIni = cuentaIni.caja;
     m_cuentaFin = cuentaFin.caja;
     m_cuentaFin->setText(QStringLiteral("ZZ"));

@@ -14,14 +14,14 @@ TRepNovedades::TRepNovedades(TGlobalC& global, QWidget* parent)
                                    QStringLiteral("TMaterial"), true);
     articulos.copiarAlSalir = false;
     const auto todos = [] { return QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}}; };
-    const TCampo tercero = CrearCampo("Edtercero", "Btntercero", QStringLiteral("TTerceros"), todos);
-    const TCampo revisado = CrearCampo("Edrevisa", "Btnrevisa", QStringLiteral("TTerceros"), todos);
+    const TCampo tercero = CrearCampoConArgumentos("Edtercero", "Btntercero", QStringLiteral("TTerceros"), todos);
+    const TCampo revisado = CrearCampoConArgumentos("Edrevisa", "Btnrevisa", QStringLiteral("TTerceros"), todos);
     m_tercero = tercero.caja;
     m_revisado = revisado.caja;
     EnMayusculas(m_tercero);
     EnMayusculas(m_revisado);
     // The type picker opens on the code typed.
-    const TCampo tipo = CrearCampo("edtiponovedad", "btiponov", QStringLiteral("TTipoNovedades"), [this] {
+    const TCampo tipo = CrearCampoConArgumentos("edtiponovedad", "btiponov", QStringLiteral("TTipoNovedades"), [this] {
         const QString codigo = m_tipoNovedad->text().trimmed();
         return codigo.isEmpty() ? QVariantMap() : QVariantMap{{QStringLiteral("codigo"), codigo}};
     });

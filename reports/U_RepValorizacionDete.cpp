@@ -11,7 +11,7 @@ TRepValorizacionDete::TRepValorizacionDete(TGlobalC& global, QWidget* parent)
                       QStringLiteral("Reporte Valorizaciones/Deterioros"), parent) {
     CrearFechas();
     // Space is typed like any other key; only the button opens the picker.
-    const TCampo tercero = CrearCampo(
+    const TCampo tercero = CrearCampoConArgumentos(
         "Edproveedor", "btnProveedor", QStringLiteral("TTerceros"),
         [] {
             return QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}};
