@@ -81,28 +81,27 @@ void Deshacer(db::Attachment& base) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    TDatosC datos;
-    TGlobalC global(datos);
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    benchsupport::EmpresaProceso empresa;
+    auto& [dir, datos, global] = empresa;
     Llenar(datos.BDActual);
     const QString id = QString::number(kEjecucion);
-    double mejorPiso = 1e9, mejorAsiento = 1e9;
-    for (int ronda = 1; ronda <= 3; ++ronda) {
-        const double piso = benchsupport::Segundos([&] { Piso(datos.BDActual); });
-        Deshacer(datos.BDActual);
-        bool hecho = false;
-        const double asiento =
-            benchsupport::Segundos([&] { hecho = AsentarEjecucionMantenimientoEn(global, id, true); });
-        const int novedades = datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM NOVEDAD")).toInt();
-        if (!hecho || novedades != kLineas)
-            throw std::runtime_error("posting not completed: " + entorno.ui.messageTexts().join(u'\n').toStdString());
-        Deshacer(datos.BDActual);
-        mejorPiso = std::min(mejorPiso, piso);
-        mejorAsiento = std::min(mejorAsiento, asiento);
-        std::cout << "round " << ronda << ": floor " << piso << " s, posting " << asiento << " s\n";
-    }
-    std::cout << "best floor " << mejorPiso << " s, best posting " << mejorAsiento << " s, ratio "
-              << mejorAsiento / mejorPiso << " (at most 2 expected)\n";
+    benchsupport::RondasContra(
+        3, "posting", 2,
+        [&] {
+            const double piso = benchsupport::Segundos([&] { Piso(datos.BDActual); });
+            Deshacer(datos.BDActual);
+            return piso;
+        },
+        [&] {
+            bool hecho = false;
+            const double asiento =
+                benchsupport::Segundos([&] { hecho = AsentarEjecucionMantenimientoEn(global, id, true); });
+            const int novedades = datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM NOVEDAD")).toInt();
+            if (!hecho || novedades != kLineas)
+                throw std::runtime_error("posting not completed: " +
+                                         entorno.ui.messageTexts().join(u'\n').toStdString());
+            Deshacer(datos.BDActual);
+            return asiento;
+        });
     return 0;
 }

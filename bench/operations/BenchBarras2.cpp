@@ -35,10 +35,8 @@ void Llenar(db::Attachment& base) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    QTemporaryDir dir;
-    TDatosC datos;
-    TGlobalC global(datos);
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+    benchsupport::EmpresaProceso empresa;
+    auto& [dir, datos, global] = empresa;
     Llenar(datos.BDActual);
     TEdicionesBarras2 e;
     e.codFin = QStringLiteral("ZZ");
@@ -52,24 +50,25 @@ int main(int argc, char** argv) {
         ValoresBarras2(e, QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("890123456-1"));
     if (!v)
         throw std::runtime_error("the run's values were refused");
-    double mejorPiso = 1e9, mejorTrabajos = 1e9;
-    for (int ronda = 1; ronda <= 3; ++ronda) {
-        std::vector<TArticuloEtiqueta> articulos;
-        const double piso =
-            benchsupport::Segundos([&] { articulos = SeleccionBarras2(global, e.codIni, e.codFin, e.codigoBarras); });
-        if (articulos.size() != kActivos)
-            throw std::runtime_error("unexpected rows: " + std::to_string(articulos.size()));
-        std::size_t lineas = 0;
-        const double trabajos = benchsupport::Segundos([&] {
-            for (const TTrabajoEtiquetas& t : TrabajosConfigurables(*v, articulos))
-                lineas += static_cast<std::size_t>(t.size());
+    std::vector<TArticuloEtiqueta> articulos;
+    benchsupport::RondasContra(
+        3, "jobs", 1.5,
+        [&] {
+            const double piso = benchsupport::Segundos(
+                [&] { articulos = SeleccionBarras2(global, e.codIni, e.codFin, e.codigoBarras); });
+            if (articulos.size() != kActivos)
+                throw std::runtime_error("unexpected rows: " + std::to_string(articulos.size()));
+            return piso;
+        },
+        [&] {
+            std::size_t lineas = 0;
+            const double trabajos = benchsupport::Segundos([&] {
+                for (const TTrabajoEtiquetas& t : TrabajosConfigurables(*v, articulos))
+                    lineas += static_cast<std::size_t>(t.size());
+            });
+            if (lineas == 0)
+                throw std::runtime_error("no job lines");
+            return trabajos;
         });
-        mejorPiso = std::min(mejorPiso, piso);
-        mejorTrabajos = std::min(mejorTrabajos, trabajos);
-        std::cout << "round " << ronda << ": selection " << piso << " s (" << articulos.size() << " rows), jobs "
-                  << trabajos << " s (" << lineas << " lines)\n";
-    }
-    std::cout << "best selection " << mejorPiso << " s, best jobs " << mejorTrabajos << " s, ratio "
-              << mejorTrabajos / mejorPiso << " (at most 1.5 expected)\n";
     return 0;
 }
