@@ -1,5 +1,6 @@
 #include "operations/U_InvFisico.h"
 
+#include "operations/U_CamposOperaciones.h"
 #include "operations/U_ReglasInvFisico.h"
 
 #include "app/U_DatosAc.h"
@@ -40,21 +41,6 @@ TAccionInvFisico Accion(ui::NavigateButton boton) {
     default:
         return TAccionInvFisico::Otra;
     }
-}
-
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
-
-// A box with its button and label side by side, the row as high as the box.
-QWidget* Fila(QWidget* padre, std::initializer_list<QWidget*> widgets) {
-    auto* fila = new QWidget(padre);
-    auto* capa = new QHBoxLayout(fila);
-    capa->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets)
-        capa->addWidget(w, qobject_cast<QLabel*>(w) ? 1 : 0);
-    fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return fila;
 }
 
 } // namespace
@@ -109,7 +95,7 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     BtnArticulo->setFocusPolicy(Qt::NoFocus);
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
-    AgregarCampoDe(QStringLiteral("Artículo"), Fila(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
+    AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
     cmbEstado = new QComboBox(pnCamposDe);
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->addItems({QStringLiteral("Bueno"), QStringLiteral("Regular"), QStringLiteral("Malo")});
