@@ -250,23 +250,17 @@ bool TfrmInvFisico::AplicarFiltro(const QString& texto) {
 }
 
 bool TfrmInvFisico::AplicarFiltroDe(const QString& texto) {
-    m_coincidencias = m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto);
-    m_coincidencia = -1;
-    if (m_coincidencias.empty())
+    if (!m_coincidencias.Poner(m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto)))
         return false;
-    m_coincidencia = 0;
-    m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {m_coincidencias.front()});
-    ActualizaLookupDe();
+    Coincidencia(0);
     return true;
 }
 
 void TfrmInvFisico::Coincidencia(int paso) {
-    const int nueva = m_coincidencia + paso;
-    if (m_coincidencia < 0 || nueva < 0 || nueva >= static_cast<int>(m_coincidencias.size()))
-        return;
-    m_coincidencia = nueva;
-    m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {m_coincidencias.at(static_cast<std::size_t>(nueva))});
-    ActualizaLookupDe();
+    if (const std::optional<int> id = m_coincidencias.Paso(paso)) {
+        m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {*id});
+        ActualizaLookupDe();
+    }
 }
 
 void TfrmInvFisico::DBNavigatorBeforeAction(ui::NavigateButton boton) {

@@ -281,22 +281,17 @@ bool TProgMantenimiento::AplicarFiltro(const QString& texto) {
 }
 
 bool TProgMantenimiento::AplicarFiltroDe(const QString& texto) {
-    m_coincidencias = m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto);
-    m_coincidencia = m_coincidencias.empty() ? -1 : 0;
-    if (m_coincidencias.empty())
+    if (!m_coincidencias.Poner(m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto)))
         return false;
     Coincidencia(0);
     return true;
 }
 
 void TProgMantenimiento::Coincidencia(int paso) {
-    const int nueva = m_coincidencia + paso;
-    if (m_coincidencia < 0 || nueva < 0 || nueva >= static_cast<int>(m_coincidencias.size()))
-        return;
-    m_coincidencia = nueva;
-    m_datos.TDprogMnto.locate(QStringLiteral("DEMANTENIMIENTOID"),
-                              {m_coincidencias.at(static_cast<std::size_t>(nueva))});
-    ActualizaLookupDe();
+    if (const std::optional<int> id = m_coincidencias.Paso(paso)) {
+        m_datos.TDprogMnto.locate(QStringLiteral("DEMANTENIMIENTOID"), {*id});
+        ActualizaLookupDe();
+    }
 }
 
 void TProgMantenimiento::VerClick() {

@@ -2,6 +2,8 @@
 
 #include "operations/U_ReglasVentanaMantenimiento.h"
 
+#include "operations/U_CamposOperaciones.h"
+
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 
@@ -101,8 +103,7 @@ private:
     TVentanaMantenimiento& m_vista;
     TReglasVentanaMantenimiento m_ventana;
     QList<QWidget*> m_ordenCabecera;
-    std::vector<int> m_coincidencias;
-    int m_coincidencia = -1;
+    TCoincidencias m_coincidencias;
 };
 
 // Registers TProgMantenimiento, created on first use, maximised and non-modal.

@@ -206,6 +206,23 @@ TEST_F(ProgMantenimientoVentana, ALineTakesACodeOrABarcodeAndItsDateThenTheYearI
     EXPECT_EQ(auditoria().filter(QStringLiteral("A001")).size(), 1) << "only the typed line is audited";
 }
 
+TEST_F(ProgMantenimientoVentana, TheLineSearchStepsThroughItsMatchesWithThePreviousAndNextButtons) {
+    linea(m_programa, m_pc, dia(16, 3));
+    const int segunda = linea(m_programa, m_silla, dia(17, 3));
+    TProgMantenimiento& v = documentoMostrado();
+    v.EdBuscarDe->setFocus();
+    QTest::keyClicks(v.EdBuscarDe, QStringLiteral("A0"));
+    QTest::keyClick(v.EdBuscarDe, Qt::Key_Return);
+    EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A001"));
+    v.btnSigBusqueda->click();
+    EXPECT_EQ(dprog().value(u"DEMANTENIMIENTOID").toInt(), segunda);
+    v.btnSigBusqueda->click();
+    EXPECT_EQ(dprog().value(u"DEMANTENIMIENTOID").toInt(), segunda) << "no match past the last";
+    v.btnAntBusqueda->click();
+    EXPECT_EQ(dprog().value(u"FECHAMNTO").toDateTime().date(), QDate(2024, 3, 15));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
 TEST_F(ProgMantenimientoVentana, PopUpsNeedTheirRightAndAnExecutedLineIsNotDeleted) {
     TProgMantenimiento& v = documentoMostrado();
     ASSERT_TRUE(v.DBGdDatos->beforePopup);
