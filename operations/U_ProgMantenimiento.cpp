@@ -54,27 +54,33 @@ QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
 
 TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
                                        TReglasMantenimiento& reglas, QWidget* parent)
+    : TProgMantenimiento(global, datos, motor,
+                         {kVentanaProgramacion, reglas.VentanaProg, datos.DProgMnto, datos.DDProgMnto,
+                          QStringLiteral("Programación de Mantenimiento")},
+                         parent) {}
+
+TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                       const TFormaMantenimiento& forma, QWidget* parent)
     : TfrmMaestraMD(global, parent),
       Responsable(pnCampos, "Edresponsable", "Btnresponsable", "lblresponsable", 13, CajaTercero("RESPONSABLE")),
-      m_global(global), m_datos(datos), m_vista(reglas.VentanaProg),
-      m_ventana(global, datos, motor, kVentanaProgramacion) {
+      m_global(global), m_vista(forma.vista), m_ventana(global, datos, motor, forma.tipo) {
     setObjectName(QStringLiteral("TProgMantenimiento"));
-    setWindowTitle(QStringLiteral("Programación de Mantenimiento"));
-    setTitulo(QStringLiteral("Programación de Mantenimiento"));
+    setWindowTitle(forma.titulo);
+    setTitulo(forma.titulo);
     m_ventana.Abrir();
-    Enlazar(&m_datos.DProgMnto, QStringLiteral("NUMERO"));
-    EnlazarDe(&m_datos.DDProgMnto, QStringLiteral("DEMANTENIMIENTOID"));
+    Enlazar(&forma.cabecera, QStringLiteral("NUMERO"));
+    EnlazarDe(&forma.lineas, QStringLiteral("DEMANTENIMIENTOID"));
     MensajeNoEncontrado = QStringLiteral("Programación de Mantenimiento no Encontrada!!!");
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 
     // The header.
-    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &m_datos.DProgMnto, "CODPREFIJO");
+    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &forma.cabecera, "CODPREFIJO");
     ui::makeUpperCase(EdCodPrefijo);
     btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
     AgregarCampo(QStringLiteral("Prefijo"), FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
     EdCampo1->setMaxLength(8);
     EdCampo1->setUpperCase(true);
-    DBFecha = EditorCampo(pnCampos, "DBFecha", &m_datos.DProgMnto, "FECHA");
+    DBFecha = EditorCampo(pnCampos, "DBFecha", &forma.cabecera, "FECHA");
     DBFecha->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AgregarCampo(QStringLiteral("Fecha"), DBFecha);
     ui::makeUpperCase(Responsable.Caja);
@@ -82,10 +88,10 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     AgregarCampo(QStringLiteral("Responsable"), Responsable.Fila(pnCampos));
     DBObservacion = new ui::DBMemo(pnCampos);
     DBObservacion->setObjectName(QStringLiteral("DBObservacion"));
-    DBObservacion->setField(&m_datos.DProgMnto, QStringLiteral("OBSERVACION"));
+    DBObservacion->setField(&forma.cabecera, QStringLiteral("OBSERVACION"));
     DBObservacion->setFixedHeight(DBFecha->sizeHint().height() * 3);
     AgregarCampo(QStringLiteral("Observaciones"), DBObservacion);
-    DBFechasentad = EditorCampo(pnCampos, "DBFechasentad", &m_datos.DProgMnto, "FECHASENTAD");
+    DBFechasentad = EditorCampo(pnCampos, "DBFechasentad", &forma.cabecera, "FECHASENTAD");
     DBFechasentad->setReadOnly(true);
     DBFechasentad->setFocusPolicy(Qt::NoFocus);
     DBFechasentad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -106,7 +112,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
     AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
-    DBFechaMnto = EditorCampo(pnCamposDe, "DBFechaMnto", &m_datos.DDProgMnto, "FECHAMNTO");
+    DBFechaMnto = EditorCampo(pnCamposDe, "DBFechaMnto", &forma.lineas, "FECHAMNTO");
     DBFechaMnto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AgregarCampoDe(QStringLiteral("Fecha"), DBFechaMnto);
 
@@ -185,13 +191,21 @@ TProgMantenimiento::~TProgMantenimiento() {
     m_vista = TVentanaMantenimiento{};
 }
 
+data::ClientDataSet& TProgMantenimiento::Cabecera() const {
+    return *DataSet();
+}
+
+data::ClientDataSet& TProgMantenimiento::Lineas() const {
+    return *DataSetDe();
+}
+
 bool TProgMantenimiento::Editando() const {
-    const data::ClientDataSet& ds = m_datos.TProgMnto;
+    const data::ClientDataSet& ds = Cabecera();
     return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
 }
 
 bool TProgMantenimiento::EditandoDe() const {
-    const data::ClientDataSet& ds = m_datos.TDprogMnto;
+    const data::ClientDataSet& ds = Lineas();
     return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
 }
 
@@ -218,7 +232,7 @@ void TProgMantenimiento::Limpiarcampos() {
 
 void TProgMantenimiento::ActualizaLookup() {
     Limpiarcampos();
-    const data::ClientDataSet& ds = m_datos.TProgMnto;
+    const data::ClientDataSet& ds = Cabecera();
     if (!ds.isActive() || ds.isEmpty() || ds.value(u"MANTENIMIENTOID").isNull())
         return;
     const bool fijo = !m_ventana.Prefijo().isEmpty();
@@ -232,7 +246,7 @@ void TProgMantenimiento::ActualizaLookup() {
 void TProgMantenimiento::ActualizaLookupDe() {
     EdArticulo->clear();
     LbNomArticulo->clear();
-    const data::ClientDataSet& ds = m_datos.TDprogMnto;
+    const data::ClientDataSet& ds = Lineas();
     if (!ds.isActive() || ds.isEmpty() || ds.value(u"MATID").isNull())
         return;
     EdArticulo->setText(m_ventana.CodigoArticulo(ds.value(u"MATID")));
@@ -253,11 +267,11 @@ void TProgMantenimiento::btnListaClick() {
     const bool aDocumento = ModoLista();
     TfrmMaestraMD::btnListaClick();
     if (!Editando())
-        m_datos.TProgMnto.refresh();
+        Cabecera().refresh();
     if (aDocumento) {
         ActualizaLookup();
-        if (m_datos.TDprogMnto.isActive())
-            m_datos.TDprogMnto.first();
+        if (Lineas().isActive())
+            Lineas().first();
         ActualizaLookupDe();
     }
 }
@@ -289,7 +303,7 @@ bool TProgMantenimiento::AplicarFiltroDe(const QString& texto) {
 
 void TProgMantenimiento::Coincidencia(int paso) {
     if (const std::optional<int> id = m_coincidencias.Paso(paso)) {
-        m_datos.TDprogMnto.locate(QStringLiteral("DEMANTENIMIENTOID"), {*id});
+        Lineas().locate(QStringLiteral("DEMANTENIMIENTOID"), {*id});
         ActualizaLookupDe();
     }
 }
@@ -322,7 +336,7 @@ void TProgMantenimiento::DBNavigatorClick(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorClick(boton);
     using B = ui::NavigateButton;
     if (boton == B::Insert) {
-        data::ClientDataSet& ds = m_datos.TProgMnto;
+        data::ClientDataSet& ds = Cabecera();
         ds.setValue(u"FECHA", QDateTime(m_ventana.FechaNueva(QDate::currentDate()), QTime(0, 0)));
         Limpiarcampos();
         EdCodPrefijo->setEnabled(true);
@@ -344,7 +358,7 @@ void TProgMantenimiento::DBNavigatorClick(ui::NavigateButton boton) {
 }
 
 void TProgMantenimiento::PrefijoSalida() {
-    data::ClientDataSet& ds = m_datos.TProgMnto;
+    data::ClientDataSet& ds = Cabecera();
     if (ds.state() != data::State::Insert)
         return;
     const QString prefijo = ds.value(u"CODPREFIJO").toString().trimmed();
