@@ -124,6 +124,43 @@ TEST_F(ProgMantenimientoVentana, ANewProgrammeIsTypedWithTheKeysItsNumberPropose
     EXPECT_EQ(contador("PR"), QStringLiteral("0010"));
 }
 
+TEST_F(ProgMantenimientoVentana, SpaceOpensThePrefixResponsibleAndAssetPickersOnlyWhileEditing) {
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'NORTE')"));
+    fijarContador("PR", "0041", "01");
+    m_ui.answerModal(QStringLiteral("TPrefijo"), {true, {{QStringLiteral("codigo"), QStringLiteral("01")}}});
+    m_ui.answerModal(QStringLiteral("TTerceros"), {true, {{QStringLiteral("codigo"), QStringLiteral("200")}}});
+    TProgMantenimiento& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Insert);
+    QTest::keyClick(v.EdCodPrefijo, Qt::Key_Space);
+    EXPECT_EQ(prog().value(u"CODPREFIJO").toString().trimmed(), QStringLiteral("01"));
+    EXPECT_EQ(v.EdCampo1->text().trimmed(), QStringLiteral("0042")) << "the chosen prefix's next number";
+    v.Responsable.Caja->setFocus();
+    QTest::keyClick(v.Responsable.Caja, Qt::Key_Space);
+    EXPECT_EQ(v.Responsable.Caja->text(), QStringLiteral("200"));
+    EXPECT_EQ(v.Responsable.Etiqueta->text(), QStringLiteral("LUIS GOMEZ"));
+    QTest::keyClick(v.Responsable.Caja, Qt::Key_F11);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(prog().state(), data::State::Browse);
+    EXPECT_EQ(m_datos.BDActual
+                  .scalar(QStringLiteral("SELECT RESPONSABLE FROM MANTENIMIENTO WHERE CODPREFIJO = '01' AND "
+                                         "NUMERO = '0042'"))
+                  .toInt(),
+              tercero("200"));
+    m_ui.answerModal(QStringLiteral("TMaterial"), {true, {{QStringLiteral("codigo"), QStringLiteral("B001")}}});
+    v.DBNavigatorDe->btnClick(B::Insert);
+    QTest::keyClick(v.EdArticulo, Qt::Key_Space);
+    EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("B001"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Escape);
+    EXPECT_EQ(dprog().state(), data::State::Browse);
+    // Outside an edit the buttons open nothing.
+    v.BtnArticulo->click();
+    v.Responsable.Boton->click();
+    int modales = 0;
+    for (const interaction::Call& c : m_ui.calls())
+        modales += c.kind == interaction::Call::Kind::Modal ? 1 : 0;
+    EXPECT_EQ(modales, 3);
+}
+
 TEST_F(ProgMantenimientoVentana, AUserBoundToAPrefixSeesOnlyItAndCannotChangeIt) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('01', 'NORTE')"));
     documento({.numero = "0004", .fecha = dia(9, 3), .prefijo = "01"});
