@@ -1,5 +1,6 @@
 #include "operations/U_InvFisico.h"
 
+#include "operations/U_CamposOperaciones.h"
 #include "operations/U_ReglasInvFisico.h"
 
 #include "app/U_DatosAc.h"
@@ -40,21 +41,6 @@ TAccionInvFisico Accion(ui::NavigateButton boton) {
     default:
         return TAccionInvFisico::Otra;
     }
-}
-
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
-
-// A box with its button and label side by side, the row as high as the box.
-QWidget* Fila(QWidget* padre, std::initializer_list<QWidget*> widgets) {
-    auto* fila = new QWidget(padre);
-    auto* capa = new QHBoxLayout(fila);
-    capa->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets)
-        capa->addWidget(w, qobject_cast<QLabel*>(w) ? 1 : 0);
-    fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return fila;
 }
 
 } // namespace
@@ -109,7 +95,7 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     BtnArticulo->setFocusPolicy(Qt::NoFocus);
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
-    AgregarCampoDe(QStringLiteral("Artículo"), Fila(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
+    AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
     cmbEstado = new QComboBox(pnCamposDe);
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->addItems({QStringLiteral("Bueno"), QStringLiteral("Regular"), QStringLiteral("Malo")});
@@ -264,23 +250,17 @@ bool TfrmInvFisico::AplicarFiltro(const QString& texto) {
 }
 
 bool TfrmInvFisico::AplicarFiltroDe(const QString& texto) {
-    m_coincidencias = m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto);
-    m_coincidencia = -1;
-    if (m_coincidencias.empty())
+    if (!m_coincidencias.Poner(m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto)))
         return false;
-    m_coincidencia = 0;
-    m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {m_coincidencias.front()});
-    ActualizaLookupDe();
+    Coincidencia(0);
     return true;
 }
 
 void TfrmInvFisico::Coincidencia(int paso) {
-    const int nueva = m_coincidencia + paso;
-    if (m_coincidencia < 0 || nueva < 0 || nueva >= static_cast<int>(m_coincidencias.size()))
-        return;
-    m_coincidencia = nueva;
-    m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {m_coincidencias.at(static_cast<std::size_t>(nueva))});
-    ActualizaLookupDe();
+    if (const std::optional<int> id = m_coincidencias.Paso(paso)) {
+        m_datos.TDInvFisico.locate(QStringLiteral("DEFISICOID"), {*id});
+        ActualizaLookupDe();
+    }
 }
 
 void TfrmInvFisico::DBNavigatorBeforeAction(ui::NavigateButton boton) {

@@ -2,6 +2,8 @@
 
 #include "operations/U_ReglasVentanaInvFisico.h"
 
+#include "operations/U_CamposOperaciones.h"
+
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
 
@@ -95,8 +97,7 @@ private:
     TReglasInvFisico& m_reglasDatos;
     TReglasVentanaInvFisico m_ventana;
     QList<QWidget*> m_ordenCabecera;
-    std::vector<int> m_coincidencias;
-    int m_coincidencia = -1;
+    TCoincidencias m_coincidencias;
 };
 
 // Registers TfrmInvFisico, created on first use, maximised and non-modal.

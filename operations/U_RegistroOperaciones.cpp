@@ -1,6 +1,7 @@
 #include "operations/U_RegistroOperaciones.h"
 
 #include "operations/U_InvFisico.h"
+#include "operations/U_ProgMantenimiento.h"
 #include "operations/U_ReglasInvFisico.h"
 #include "operations/U_ReglasMantenimiento.h"
 #include "operations/U_RepBarras2.h"
@@ -19,6 +20,8 @@ TRegistroOperaciones::~TRegistroOperaciones() = default;
 
 void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     RegistrarInvFisico(programa.principal.Ventanas(), programa.global, programa.datosAc, m_motor, *m_reglasInvFisico);
+    RegistrarProgMantenimiento(programa.principal.Ventanas(), programa.global, programa.datosAc, m_motor,
+                               *m_reglasMantenimiento);
     RegistrarRepInvFisico(programa.ventanas, programa.global);
     RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
     RegistrarRepInvFaltantes(programa.ventanas, programa.global);

@@ -269,6 +269,15 @@ QString TReglasVentanaMantenimiento::NombreArticuloMes(const QVariant& matId) co
         .trimmed();
 }
 
+QString TReglasVentanaMantenimiento::CodigoArticulo(const QVariant& matId) const {
+    if (matId.isNull())
+        return {};
+    return m_global.Datos()
+        .BDActual.scalar(QStringLiteral("SELECT CODIGO FROM MATERIAL WHERE MATID = ?"), {matId})
+        .toString()
+        .trimmed();
+}
+
 int TReglasVentanaMantenimiento::GenerarAno() {
     const int ano = m_global.AnoDeTrabajo();
     if (!interaction::service().confirm(QStringLiteral("Desea Insertar Programación del Año ") + m_global.AnoTrabajo,

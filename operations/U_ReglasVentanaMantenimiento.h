@@ -78,6 +78,8 @@ public:
     // The name the line label shows: the asset's DESMAT when it has a balance row of the working
     // period; empty otherwise.
     QString NombreArticuloMes(const QVariant& matId) const;
+    // The asset's CODIGO; empty for none.
+    QString CodigoArticulo(const QVariant& matId) const;
 
     // "Insertar Programación del Año": after its question, the dates of the current line's asset
     // from the line's date forward by its periodicity within the working year, written in one

@@ -164,10 +164,11 @@ TEST_F(InvFisicoVentana, CtrlIOpensTheCountSheetAndTheSearchByStarListsEveryCoun
     EXPECT_EQ(Columna(cabecera(), "NUMERO"), (QStringList{"001", "002"}));
 }
 
-TEST_F(InvFisicoVentana, BothMenuItemsAreEnabledOnceTheWindowAndTheReportAreRegistered) {
-    const auto [antes, despues] = menuHabilitado({QStringLiteral("TfrmInvFisico"), QStringLiteral("TRepInvFisico")});
-    EXPECT_EQ(antes, (QList<bool>{false, false}));
-    EXPECT_EQ(despues, (QList<bool>{true, true}));
+TEST_F(InvFisicoVentana, TheMenuItemsAreEnabledOnceTheWindowsAndTheReportAreRegistered) {
+    const auto [antes, despues] = menuHabilitado(
+        {QStringLiteral("TfrmInvFisico"), QStringLiteral("TRepInvFisico"), QStringLiteral("TProgMantenimiento")});
+    EXPECT_EQ(antes, (QList<bool>{false, false, false}));
+    EXPECT_EQ(despues, (QList<bool>{true, true, true}));
 }
 
 } // namespace

@@ -77,6 +77,16 @@ protected:
                                   grupo, periodicidad ? QVariant(periodicidad) : QVariant()});
         return id("SELECT MATID FROM MATERIAL WHERE CODIGO = ?", codigo);
     }
+    // Every right of the programme form granted to ANA.
+    void derechosProgramacion() {
+        for (const char* codigo : {"431", "432", "434", "436", "437", "438"}) {
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
+                                     {QString::fromLatin1(codigo)});
+            m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO OPERACION (CODIGO, DESCRIPCION) VALUES "
+                                                    "(?, 'PRUEBA') MATCHING (CODIGO)"),
+                                     {QString::fromLatin1(codigo)});
+        }
+    }
     int tercero(const char* nit) { return id("SELECT TERID FROM TERCEROS WHERE NIT = ?", nit); }
     int id(const char* consulta, const char* codigo) {
         return m_datos.BDActual.scalar(QString::fromLatin1(consulta), {QString::fromLatin1(codigo)}).toInt();

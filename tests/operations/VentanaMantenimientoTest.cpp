@@ -13,13 +13,7 @@ class VentanaProgramacion : public MantenimientoPrueba {
 protected:
     void SetUp() override {
         MantenimientoPrueba::SetUp();
-        for (const char* codigo : {"431", "432", "434", "436", "437", "438"}) {
-            m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
-                                     {QString::fromLatin1(codigo)});
-            m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO OPERACION (CODIGO, DESCRIPCION) VALUES "
-                                                    "(?, 'PRUEBA') MATCHING (CODIGO)"),
-                                     {QString::fromLatin1(codigo)});
-        }
+        derechosProgramacion();
         m_programa = documento({.numero = "0001", .fecha = dia(5, 3)}, {{m_silla, dia(15, 3)}});
         documento({.numero = "0002", .fecha = dia(6, 3)}, {{m_mesa, dia(16, 3)}});
         documento({.numero = "0003", .fecha = dia(7, 2)}, {{m_pc, dia(17, 2)}});

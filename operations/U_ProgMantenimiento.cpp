@@ -1,0 +1,514 @@
+#include "operations/U_ProgMantenimiento.h"
+
+#include "operations/U_CamposOperaciones.h"
+#include "operations/U_ReglasMantenimiento.h"
+
+#include "app/U_DatosAc.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Reporte.h"
+#include "app/U_Ventanas.h"
+#include "documents/U_VentanaDocumento.h"
+#include "platform/data/Errors.h"
+#include "platform/interaction/Service.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kArchivoReporte = QStringLiteral("RepAF_ProgramacionMnto.fr3");
+
+TAccionMantenimiento AccionMnto(ui::NavigateButton boton) {
+    using B = ui::NavigateButton;
+    switch (boton) {
+    case B::Insert:
+        return TAccionMantenimiento::Insertar;
+    case B::Delete:
+        return TAccionMantenimiento::Borrar;
+    case B::Edit:
+        return TAccionMantenimiento::Editar;
+    default:
+        return TAccionMantenimiento::Otra;
+    }
+}
+
+QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                       TReglasMantenimiento& reglas, QWidget* parent)
+    : TProgMantenimiento(global, datos, motor,
+                         {kVentanaProgramacion, reglas.VentanaProg, datos.DProgMnto, datos.DDProgMnto,
+                          QStringLiteral("Programación de Mantenimiento")},
+                         parent) {}
+
+TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                       const TFormaMantenimiento& forma, QWidget* parent)
+    : TfrmMaestraMD(global, parent),
+      Responsable(pnCampos, "Edresponsable", "Btnresponsable", "lblresponsable", 13, CajaTercero("RESPONSABLE")),
+      m_global(global), m_vista(forma.vista), m_ventana(global, datos, motor, forma.tipo) {
+    setObjectName(QStringLiteral("TProgMantenimiento"));
+    setWindowTitle(forma.titulo);
+    setTitulo(forma.titulo);
+    m_ventana.Abrir();
+    Enlazar(&forma.cabecera, QStringLiteral("NUMERO"));
+    EnlazarDe(&forma.lineas, QStringLiteral("DEMANTENIMIENTOID"));
+    MensajeNoEncontrado = QStringLiteral("Programación de Mantenimiento no Encontrada!!!");
+    paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
+
+    // The header.
+    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &forma.cabecera, "CODPREFIJO");
+    ui::makeUpperCase(EdCodPrefijo);
+    btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
+    AgregarCampo(QStringLiteral("Prefijo"), FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
+    EdCampo1->setMaxLength(8);
+    EdCampo1->setUpperCase(true);
+    DBFecha = EditorCampo(pnCampos, "DBFecha", &forma.cabecera, "FECHA");
+    DBFecha->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    AgregarCampo(QStringLiteral("Fecha"), DBFecha);
+    ui::makeUpperCase(Responsable.Caja);
+    Responsable.Caja->setToolTip(QStringLiteral("Código de Tercero"));
+    AgregarCampo(QStringLiteral("Responsable"), Responsable.Fila(pnCampos));
+    DBObservacion = new ui::DBMemo(pnCampos);
+    DBObservacion->setObjectName(QStringLiteral("DBObservacion"));
+    DBObservacion->setField(&forma.cabecera, QStringLiteral("OBSERVACION"));
+    DBObservacion->setFixedHeight(DBFecha->sizeHint().height() * 3);
+    AgregarCampo(QStringLiteral("Observaciones"), DBObservacion);
+    DBFechasentad = EditorCampo(pnCampos, "DBFechasentad", &forma.cabecera, "FECHASENTAD");
+    DBFechasentad->setReadOnly(true);
+    DBFechasentad->setFocusPolicy(Qt::NoFocus);
+    DBFechasentad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
+    m_ordenCabecera = {EdCodPrefijo, EdCampo1, DBFecha, Responsable.Caja, DBObservacion};
+    if (!m_ventana.Prefijo().isEmpty()) {
+        EdCodPrefijo->setEnabled(false);
+        btnPrefijo->setEnabled(false);
+    }
+
+    // The line.
+    EdCampo1De->setReadOnly(true);
+    EdArticulo = new QLineEdit(pnCamposDe);
+    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
+    EdArticulo->setMaxLength(25);
+    ui::makeUpperCase(EdArticulo);
+    BtnArticulo = BotonCaja(pnCamposDe, "BtnArticulo");
+    LbNomArticulo = new QLabel(pnCamposDe);
+    LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
+    AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
+    DBFechaMnto = EditorCampo(pnCamposDe, "DBFechaMnto", &forma.lineas, "FECHAMNTO");
+    DBFechaMnto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    AgregarCampoDe(QStringLiteral("Fecha"), DBFechaMnto);
+
+    // The lists.
+    DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
+                           {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                           {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
+                           {QStringLiteral("FECHASENTAD"), QStringLiteral("Asentada")}});
+    DBGdDatosDe->setColumns({{QStringLiteral("codmat"), QStringLiteral("Codigo")},
+                             {QStringLiteral("desmat"), QStringLiteral("Artículo")},
+                             {QStringLiteral("FECHAMNTO"), QStringLiteral("Fecha")}});
+    ColumnasBusqueda({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo+Número")},
+                      {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                      {QStringLiteral("FECHA"), QStringLiteral("Fecha")}});
+    ColumnasBusquedaDe(
+        {{QStringLiteral("codmat"), QStringLiteral("Código")}, {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
+
+    // The commands.
+    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
+    btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    btnVer = BotonComando(pnOpciones, "btnVer", QStringLiteral("Ver Todos los Periodos"));
+    btnVer->setToolTip(btnVer->text());
+    btnVer->setProperty("tag", 1);
+    btnUno = BotonComando(pnOpciones, "btnUno", QStringLiteral("Ver el Periodo Actual"));
+    btnUno->setToolTip(btnUno->text());
+    btnUno->setProperty("tag", 0);
+    btnUno->hide();
+    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
+    Asentar1->setObjectName(QStringLiteral("Asentar1"));
+    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
+    Reversar1->setObjectName(QStringLiteral("Reversar1"));
+    PopMenuDe = new QMenu(this);
+    PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
+    MenuItem1 = PopMenuDe->addAction(QStringLiteral("Insertar Programación del Año"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    DBGdDatosDe->setPopupMenu(PopMenuDe);
+    DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+    DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { VerClick(); });
+    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
+    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
+    connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
+    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
+        if (!Editando() || !EdCodPrefijo->isEnabled())
+            return;
+        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, EdCodPrefijo)) {
+            DataSet()->setValue(u"CODPREFIJO", *codigo);
+            PrefijoSalida();
+        }
+    });
+    connect(Responsable.Boton, &QToolButton::clicked, this, [this] {
+        if (Editando())
+            Responsable.AbrirSelector(m_global, {});
+    });
+    connect(BtnArticulo, &QToolButton::clicked, this, [this] {
+        if (EditandoDe())
+            SelectorArticulo();
+    });
+    connect(btnAntBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(-1); });
+    connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
+
+    m_vista.Vista = this;
+    m_vista.ListaVisible = [this] { return isVisible() && ModoLista(); };
+    m_vista.Visible = [this](const QString& caja) {
+        return caja != TVentanaMantenimiento::GrillaLineas || ModoListaDe();
+    };
+    m_vista.ActualizaLookup = [this] { ActualizaLookup(); };
+    m_vista.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+}
+
+TProgMantenimiento::~TProgMantenimiento() {
+    m_vista = TVentanaMantenimiento{};
+}
+
+data::ClientDataSet& TProgMantenimiento::Cabecera() const {
+    return *DataSet();
+}
+
+data::ClientDataSet& TProgMantenimiento::Lineas() const {
+    return *DataSetDe();
+}
+
+bool TProgMantenimiento::Editando() const {
+    const data::ClientDataSet& ds = Cabecera();
+    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
+}
+
+bool TProgMantenimiento::EditandoDe() const {
+    const data::ClientDataSet& ds = Lineas();
+    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
+}
+
+void TProgMantenimiento::Enfocar() {
+    if (ModoLista()) {
+        EdBuscar->setFocus();
+        DBGdDatos->setFocus();
+    } else {
+        bbtnBuscar->setFocus();
+        EdBuscar->setFocus();
+    }
+}
+
+void TProgMantenimiento::EnfocarLineas() {
+    if (ModoListaDe())
+        DBGdDatosDe->setFocus();
+    else
+        EdBuscarDe->setFocus();
+}
+
+void TProgMantenimiento::Limpiarcampos() {
+    Responsable.Limpiar();
+}
+
+void TProgMantenimiento::ActualizaLookup() {
+    Limpiarcampos();
+    const data::ClientDataSet& ds = Cabecera();
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"MANTENIMIENTOID").isNull())
+        return;
+    const bool fijo = !m_ventana.Prefijo().isEmpty();
+    EdCodPrefijo->setEnabled(!fijo);
+    btnPrefijo->setEnabled(!fijo);
+    if (Editando())
+        (fijo ? static_cast<QWidget*>(EdCampo1) : EdCodPrefijo)->setFocus();
+    Responsable.MostrarId(m_global, ds.value(u"RESPONSABLE").toString());
+}
+
+void TProgMantenimiento::ActualizaLookupDe() {
+    EdArticulo->clear();
+    LbNomArticulo->clear();
+    const data::ClientDataSet& ds = Lineas();
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"MATID").isNull())
+        return;
+    EdArticulo->setText(m_ventana.CodigoArticulo(ds.value(u"MATID")));
+    LbNomArticulo->setText(m_ventana.NombreArticuloMes(ds.value(u"MATID")));
+}
+
+void TProgMantenimiento::FormShow() {
+    TfrmMaestraMD::FormShow();
+    cboxBuscar->setCurrentIndex(0);
+    cboxBuscarClick();
+    CboxBuscarDe->setCurrentIndex(0);
+    CboxBuscarDeClick();
+    EdBuscar->setFocus();
+    DBGdDatos->setFocus();
+}
+
+void TProgMantenimiento::btnListaClick() {
+    const bool aDocumento = ModoLista();
+    TfrmMaestraMD::btnListaClick();
+    if (!Editando())
+        Cabecera().refresh();
+    if (aDocumento) {
+        ActualizaLookup();
+        if (Lineas().isActive())
+            Lineas().first();
+        ActualizaLookupDe();
+    }
+}
+
+void TProgMantenimiento::btnListaDeClick() {
+    TfrmMaestraMD::btnListaDeClick();
+    ActualizaLookupDe();
+}
+
+void TProgMantenimiento::bbtnBuscarClick() {
+    TfrmMaestraMD::bbtnBuscarClick();
+    ActualizaLookup();
+}
+
+bool TProgMantenimiento::AplicarFiltro(const QString& texto) {
+    if (!m_ventana.Buscar(ColumnaBusqueda(), texto))
+        return false;
+    if (ModoLista())
+        lbltitulo->setText(m_ventana.Titulo());
+    return true;
+}
+
+bool TProgMantenimiento::AplicarFiltroDe(const QString& texto) {
+    if (!m_coincidencias.Poner(m_ventana.BuscarLineas(ColumnaBusquedaDe() == 1, texto)))
+        return false;
+    Coincidencia(0);
+    return true;
+}
+
+void TProgMantenimiento::Coincidencia(int paso) {
+    if (const std::optional<int> id = m_coincidencias.Paso(paso)) {
+        Lineas().locate(QStringLiteral("DEMANTENIMIENTOID"), {*id});
+        ActualizaLookupDe();
+    }
+}
+
+void TProgMantenimiento::VerClick() {
+    // The button takes its alternate's text, hint and tag, and the alternate the button's.
+    const QString texto = btnVer->text();
+    const QVariant tag = btnVer->property("tag");
+    btnVer->setText(btnUno->text());
+    btnVer->setToolTip(btnUno->text());
+    btnVer->setProperty("tag", btnUno->property("tag"));
+    btnUno->setText(texto);
+    btnUno->setToolTip(texto);
+    btnUno->setProperty("tag", tag);
+    m_ventana.AlternarPeriodo();
+    EdBuscar->setText(QStringLiteral("*"));
+    bbtnBuscarClick();
+    Enfocar();
+}
+
+void TProgMantenimiento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorBeforeAction(boton);
+    if (!m_ventana.PermiteCabecera(AccionMnto(boton))) {
+        Enfocar();
+        throw data::Abort();
+    }
+}
+
+void TProgMantenimiento::DBNavigatorClick(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorClick(boton);
+    using B = ui::NavigateButton;
+    if (boton == B::Insert) {
+        data::ClientDataSet& ds = Cabecera();
+        ds.setValue(u"FECHA", QDateTime(m_ventana.FechaNueva(QDate::currentDate()), QTime(0, 0)));
+        Limpiarcampos();
+        EdCodPrefijo->setEnabled(true);
+        btnPrefijo->setEnabled(true);
+        if (!m_ventana.Prefijo().isEmpty()) {
+            EdCodPrefijo->setEnabled(false);
+            btnPrefijo->setEnabled(false);
+            ds.setValue(u"CODPREFIJO", m_ventana.Prefijo());
+            PrefijoSalida();
+            EdCampo1->setFocus();
+        } else {
+            EdCodPrefijo->setFocus();
+        }
+    } else if (boton == B::Post) {
+        DBFecha->update();
+    } else {
+        ActualizaLookup();
+    }
+}
+
+void TProgMantenimiento::PrefijoSalida() {
+    data::ClientDataSet& ds = Cabecera();
+    if (ds.state() != data::State::Insert)
+        return;
+    const QString prefijo = ds.value(u"CODPREFIJO").toString().trimmed();
+    if (!prefijo.isEmpty())
+        ds.setValue(u"NUMERO", m_ventana.NumeroNuevo(prefijo));
+}
+
+void TProgMantenimiento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
+    if (!m_ventana.PermiteLinea(AccionMnto(boton))) {
+        EnfocarLineas();
+        throw data::Abort();
+    }
+}
+
+void TProgMantenimiento::DBNavigatorDeClick(ui::NavigateButton boton) {
+    TfrmMaestraMD::DBNavigatorDeClick(boton);
+    using B = ui::NavigateButton;
+    if (boton == B::Insert) {
+        EdArticulo->clear();
+        LbNomArticulo->clear();
+        EdArticulo->setFocus();
+    } else if (boton == B::Edit) {
+        EdArticulo->setFocus();
+    } else if (boton == B::Post) {
+        LbNomArticulo->update();
+    } else if (!ModoListaDe()) {
+        ActualizaLookupDe();
+    }
+}
+
+void TProgMantenimiento::ArticuloSalida() {
+    if (EdArticulo->text().trimmed().isEmpty())
+        return;
+    const std::optional<TArticuloLinea> a = ArticuloDeTexto(m_global, EdArticulo->text(), EditandoDe());
+    if (a && EdArticulo->text().trimmed() != a->Codigo)
+        EdArticulo->setText(a->Codigo);
+    LbNomArticulo->setText(a ? m_ventana.NombreArticuloMes(a->MatId) : QString());
+}
+
+void TProgMantenimiento::SelectorArticulo() {
+    m_global.CodigoSeleccionado.clear();
+    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
+    EdArticulo->setFocus();
+    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
+        EdArticulo->setText(codigo);
+        ArticuloSalida();
+    }
+    m_global.CodigoSeleccionado.clear();
+}
+
+void TProgMantenimiento::GenerarAno() {
+    m_ventana.GenerarAno();
+    DBNavigatorDe->update();
+    EnfocarLineas();
+}
+
+void TProgMantenimiento::AsentarClick(bool asentar) {
+    m_ventana.Asentar(asentar);
+    if (!ModoLista())
+        ActualizaLookup();
+    Enfocar();
+}
+
+void TProgMantenimiento::Imprimir() {
+    if (m_ventana.PuedeImprimir()) {
+        data::ClientDataSet& datos = m_ventana.AbrirImpresion();
+        const report::VariableHandler variables = [this](const QString& v) -> std::optional<QVariant> {
+            if (v == u"vnomemp")
+                return m_global.EmpresaNombre;
+            if (v == u"vnitemp")
+                return m_global.EmpresaNit;
+            return std::nullopt;
+        };
+        MostrarReporteDocumento(m_global, kArchivoReporte,
+                                QStringLiteral("Programación de Mantenimiento - ") + kArchivoReporte,
+                                {{QStringLiteral("DataProgramacion"), &datos}}, variables);
+    }
+    Enfocar();
+}
+
+bool TProgMantenimiento::EdBuscarKeyDown(QKeyEvent* tecla) {
+    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::EdBuscarKeyDown(tecla);
+}
+
+bool TProgMantenimiento::DBGdDatosKeyDown(QKeyEvent* tecla) {
+    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::DBGdDatosKeyDown(tecla);
+}
+
+bool TProgMantenimiento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (!Editando())
+        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+    const TTeclasCabecera teclas{DBObservacion,
+                                 DBNavigator,
+                                 [this](QWidget* w) { return w == Responsable.Caja ? &Responsable : nullptr; },
+                                 [this](TCajaCodigo& c) { c.AbrirSelector(m_global, {}); },
+                                 {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
+                                 &m_ordenCabecera,
+                                 this};
+    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
+        return *tomada;
+    return TfrmMaestraMD::CampoKeyDown(campo, tecla);
+}
+
+bool TProgMantenimiento::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (!EditandoDe())
+        return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
+    if (campo == EdArticulo) {
+        if (tecla->key() == Qt::Key_Space) {
+            SelectorArticulo();
+            return true;
+        }
+        if (EsRetorno(tecla)) {
+            ArticuloSalida();
+            DBFechaMnto->setFocus();
+            return true;
+        }
+    }
+    if (campo == DBFechaMnto && EsRetorno(tecla)) {
+        DBNavigatorDe->btnClick(ui::NavigateButton::Post);
+        return true;
+    }
+    return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
+}
+
+bool TProgMantenimiento::eventFilter(QObject* watched, QEvent* event) {
+    // Every widget's events come through the base form's filter of the application.
+    if (isVisible()) {
+        if (event->type() == QEvent::FocusOut) {
+            if (watched == EdCodPrefijo)
+                PrefijoSalida();
+            else if (watched == Responsable.Caja)
+                Responsable.ActualizarEtiqueta(m_global);
+            else if (watched == EdArticulo)
+                ArticuloSalida();
+        } else if (event->type() == QEvent::FocusIn && watched == DBFechaMnto) {
+            DBFechaMnto->setOwnEditMask(QStringLiteral("!99/99/9999;1; "));
+        }
+    }
+    return TfrmMaestraMD::eventFilter(watched, event);
+}
+
+void TProgMantenimiento::resizeEvent(QResizeEvent* event) {
+    m_global.GrillaEnfocada = false;
+    TfrmMaestraMD::resizeEvent(event);
+}
+
+void RegistrarProgMantenimiento(TVentanas& ventanas, TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
+                                TReglasMantenimiento& reglas) {
+    ventanas.Registrar(QStringLiteral("TProgMantenimiento"), [&global, &datos, &motor, &reglas](QWidget* padre) {
+        return new TProgMantenimiento(global, datos, motor, reglas, padre);
+    });
+}
