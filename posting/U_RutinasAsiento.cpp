@@ -7,6 +7,7 @@
 #include "posting/U_GlobalAC.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <functional>
 #include <stdexcept>
@@ -101,7 +102,8 @@ std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccio
     const int m = MesNeto(mes);
     // The month's row carries the opening values and the movements of every earlier month (the
     // opening and closing rows aside) in its SA columns, so that its own columns complete the sum
-    // without reading the earlier rows; the purchase value is that of the working month's row.
+    // without reading the earlier rows; the purchase value is that of the working month's row. The
+    // write-offs are subtracted afterwards.
     const auto acumulado = [](const char* columna) {
         return QStringLiteral("COALESCE(P.SA%1, 0) + COALESCE(P.%1, 0)").arg(QLatin1String(columna));
     };
@@ -112,8 +114,7 @@ std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccio
                         acumulado("AJUSTEADEP") + QStringLiteral(") - (") + acumulado("DETERIORO") +
                         QStringLiteral(") - (") + acumulado("DEPRECIACION") + QStringLiteral("), 0, ") +
                         (mismoMes ? QStringLiteral("P.VALORCOMP") : QStringLiteral("V.VALORCOMP")) +
-                        QStringLiteral(", M.FEC_BAJA, COALESCE(M.BAJA_VAL, 0), P.MATID FROM SALAJUSTES P"
-                                       " JOIN MATERIAL M ON M.MATID = P.MATID") +
+                        QStringLiteral(", CAST(NULL AS DATE), 0, P.MATID FROM SALAJUSTES P") +
                         (mismoMes ? QString()
                                   : QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = P.MATID AND V.ANO = P.ANO"
                                                    " AND V.MES = ?")) +
@@ -127,6 +128,17 @@ std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccio
     std::map<int, double> valores;
     while (q.next())
         valores.emplace_hint(valores.end(), q.asInt(5), NetoDelMes(ano, m, q));
+    q.close();
+    // The assets written off within the month, read in one pass over the assets rather than once
+    // per row.
+    const QDate primero(ano, m, 1);
+    db::Statement bajas(transaccion.attachment(),
+                        QStringLiteral("SELECT MATID, COALESCE(BAJA_VAL, 0) FROM MATERIAL WHERE FEC_BAJA >= ? AND"
+                                       " FEC_BAJA < ?"));
+    bajas.bind(QDateTime(primero, QTime(0, 0)), QDateTime(primero.addMonths(1), QTime(0, 0))).execute(transaccion);
+    while (bajas.next())
+        if (const auto it = valores.find(bajas.asInt(0)); it != valores.end())
+            it->second -= bajas.asDouble(1);
     return valores;
 }
 
