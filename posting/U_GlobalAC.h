@@ -349,7 +349,8 @@ public:
     std::map<int, double> CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
                                                     const QString& transaid) const;
     // The same value of every asset with a balance row of month `mes` of the working year, read at
-    // once.
+    // once from those rows alone: each carries the opening values and the earlier months'
+    // movements in its SA columns as the balance recalculation keeps them.
     std::map<int, double> CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const;
     // The document's COSTOT becomes the sum of its lines' COSTOU (null without lines); a
     // failure leaves it as it was. The second form writes inside the caller's transaction.

@@ -7,6 +7,7 @@
 #include "posting/U_GlobalAC.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <functional>
 #include <stdexcept>
@@ -23,14 +24,31 @@ double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) cons
 
 namespace {
 
+// The month `mes` ("01".."12") of the working year; std::invalid_argument for any other.
+int MesNeto(const QString& mes) {
+    const int m = mes.toInt();
+    if (m < 1 || m > 12)
+        throw std::invalid_argument(QString(QStringLiteral("Mes no válido: ") + mes).toStdString());
+    return m;
+}
+
+// The net value of the row `q` holds: its movements (column 0) and the movements before (1) added
+// to the purchase value (2), rounded to two decimals; less the write-off value (4) when the
+// write-off date (3) falls within the month.
+double NetoDelMes(int ano, int m, const db::Statement& q) {
+    const double neto = TLib::Redondear(QStringLiteral("2"), (q.isNull(2) ? 0.0 : q.asDouble(2)) + q.asDouble(0) +
+                                                                 (q.isNull(1) ? 0.0 : q.asDouble(1)));
+    const QDate baja = q.isNull(3) ? QDate() : q.asDateTime(3).date();
+    const bool bajaDelMes = baja.isValid() && baja >= QDate(ano, m, 1) && baja <= TLib::UltimoDiaMes(m, ano);
+    return bajaDelMes ? neto - q.asDouble(4) : neto;
+}
+
 // The net book value of the assets `activos` picks (a source of MATERIAL M whose markers take
 // `valores`), one row each with the asset's id last; `fila` gets each id and value.
 void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QString& mes, const QString& activos,
                  const QVariantList& valores, const std::function<void(int, double)>& fila) {
     const int ano = global.AnoTrabajo.toInt();
-    const int m = mes.toInt();
-    if (m < 1 || m > 12)
-        throw std::invalid_argument(QString(QStringLiteral("Mes no válido: ") + mes).toStdString());
+    const int m = MesNeto(mes);
     // Rows before the first day of the next month, every earlier year included.
     const QDate limite = QDate(ano, m, 1).addMonths(1);
     db::Attachment& base = transaccion.attachment();
@@ -54,13 +72,8 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
         for (const QVariant& v : lista)
             q.set(i++, v);
     q.execute(transaccion);
-    while (q.next()) {
-        const double neto = TLib::Redondear(QStringLiteral("2"), (q.isNull(2) ? 0.0 : q.asDouble(2)) + q.asDouble(0) +
-                                                                     (q.isNull(1) ? 0.0 : q.asDouble(1)));
-        const QDate baja = q.isNull(3) ? QDate() : q.asDateTime(3).date();
-        const bool bajaDelMes = baja.isValid() && baja >= QDate(ano, m, 1) && baja <= TLib::UltimoDiaMes(m, ano);
-        fila(q.asInt(5), bajaDelMes ? neto - q.asDouble(4) : neto);
-    }
+    while (q.next())
+        fila(q.asInt(5), NetoDelMes(ano, m, q));
 }
 
 } // namespace
@@ -84,11 +97,48 @@ std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& tran
 }
 
 std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+    const TGlobalC& global = Estado();
+    const int ano = global.AnoTrabajo.toInt();
+    const int m = MesNeto(mes);
+    // The month's row carries the opening values and the movements of every earlier month (the
+    // opening and closing rows aside) in its SA columns, so that its own columns complete the sum
+    // without reading the earlier rows; the purchase value is that of the working month's row. The
+    // write-offs are subtracted afterwards.
+    const auto acumulado = [](const char* columna) {
+        return QStringLiteral("COALESCE(P.SA%1, 0) + COALESCE(P.%1, 0)").arg(QLatin1String(columna));
+    };
+    const bool mismoMes = global.MesTrabajo == mes;
+    db::Statement q(transaccion.attachment(),
+                    QStringLiteral("SELECT ") + acumulado("AJUSTEXINF") + QStringLiteral(" + ") + acumulado("AUMENTO") +
+                        QStringLiteral(" - (") + acumulado("DISMINUCION") + QStringLiteral(") - (") +
+                        acumulado("AJUSTEADEP") + QStringLiteral(") - (") + acumulado("DETERIORO") +
+                        QStringLiteral(") - (") + acumulado("DEPRECIACION") + QStringLiteral("), 0, ") +
+                        (mismoMes ? QStringLiteral("P.VALORCOMP") : QStringLiteral("V.VALORCOMP")) +
+                        QStringLiteral(", CAST(NULL AS DATE), 0, P.MATID FROM SALAJUSTES P") +
+                        (mismoMes ? QString()
+                                  : QStringLiteral(" LEFT JOIN SALAJUSTES V ON V.MATID = P.MATID AND V.ANO = P.ANO"
+                                                   " AND V.MES = ?")) +
+                        QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?"));
+    int i = 0;
+    if (!mismoMes)
+        q.set(i++, global.MesTrabajo);
+    q.set(i++, ano);
+    q.set(i, mes);
+    q.execute(transaccion);
     std::map<int, double> valores;
-    CostosNetos(Estado(), transaccion, mes,
-                QStringLiteral("(SELECT X.MATID FROM SALAJUSTES X WHERE X.ANO = ? AND X.MES = ?) X"
-                               " JOIN MATERIAL M ON M.MATID = X.MATID"),
-                {Estado().AnoTrabajo.toInt(), mes}, [&](int matid, double neto) { valores[matid] = neto; });
+    while (q.next())
+        valores.emplace_hint(valores.end(), q.asInt(5), NetoDelMes(ano, m, q));
+    q.close();
+    // The assets written off within the month, read in one pass over the assets rather than once
+    // per row.
+    const QDate primero(ano, m, 1);
+    db::Statement bajas(transaccion.attachment(),
+                        QStringLiteral("SELECT MATID, COALESCE(BAJA_VAL, 0) FROM MATERIAL WHERE FEC_BAJA >= ? AND"
+                                       " FEC_BAJA < ?"));
+    bajas.bind(QDateTime(primero, QTime(0, 0)), QDateTime(primero.addMonths(1), QTime(0, 0))).execute(transaccion);
+    while (bajas.next())
+        if (const auto it = valores.find(bajas.asInt(0)); it != valores.end())
+            it->second -= bajas.asDouble(1);
     return valores;
 }
 

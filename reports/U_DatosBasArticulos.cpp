@@ -209,7 +209,26 @@ constexpr const char* kCuentaPropia =
     " THEN gc.CTA_BNPERDDB WHEN sal.TIPOSAL = 'DO' THEN gc.CTA_ORDENDONADB WHEN sal.TIPOSAL = 'RE'"
     " THEN gc.CTA_ORDSINIESDB ELSE gc.CTA_BNINSDB END) END";
 
-enum class TParte { Propia, Comodato, Leasing };
+// The parts of the list by the balance row's tenure; `Todas` reads the three in one pass over the
+// month's rows, each row taking its part's account and conditions.
+enum class TParte { Propia, Comodato, Leasing, Todas };
+
+// Whether the balance row is of an own asset.
+constexpr const char* kEsPropia = "COALESCE(sa.LEASING, '') IN ('', 'RC')";
+
+// A condition of the own part alone: in the three parts read together it holds for the others.
+QString SoloPropia(TParte parte, const QString& condicion) {
+    if (parte == TParte::Todas)
+        return QStringLiteral("(NOT ") + QLatin1String(kEsPropia) + QStringLiteral(" OR ") + condicion + u')';
+    return condicion;
+}
+
+// A condition of the parts on loan and in leasing alone.
+QString SoloAjenas(TParte parte, const QString& condicion) {
+    if (parte == TParte::Todas)
+        return u'(' + QLatin1String(kEsPropia) + QStringLiteral(" OR ") + condicion + u')';
+    return condicion;
+}
 
 QDateTime Dia(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
@@ -287,13 +306,17 @@ TSentencia Saldos(const QString& tabla, const QString& columnaValor, TParte part
                   QStringLiteral(" x WHERE x.MATID = m.MATID AND x.MES <> '00' AND (x.ANO < ? OR (x.ANO = ? AND"
                                  " x.MES < ?))"),
               {p.siguiente.year(), p.siguiente.year(), TLib::CerosIzq(p.siguiente.month(), 2)});
-    if (parte == TParte::Propia) {
+    if (parte == TParte::Propia || parte == TParte::Todas) {
         const QVariant nunca = Dia(QDate(1000, 1, 1));
-        s.agregar(QStringLiteral(" AND COALESCE(x.FECHABIEN_VTA, ?) = COALESCE(sa.FECHABIEN_VTA, ?)), 0)"
-                                 " + CASE WHEN sa.FECHABIEN_VTA IS NULL THEN COALESCE(m.AJUSTEXINF, 0) +"
-                                 " COALESCE(m.AUMENTO, 0) - COALESCE(m.DISMINUCION, 0) - COALESCE(m.AJUSTEADEP, 0) -"
-                                 " COALESCE(m.DEPRECIACION, 0) ELSE 0 END, 2) SALDOS"),
-                  {nunca, nunca});
+        const QString propia = parte == TParte::Todas ? QLatin1String(kEsPropia) + QStringLiteral(" AND ") : QString();
+        s.agregar(
+            QStringLiteral(" AND ") +
+                SoloPropia(parte, QStringLiteral("COALESCE(x.FECHABIEN_VTA, ?) = COALESCE(sa.FECHABIEN_VTA, ?)")) +
+                QStringLiteral("), 0) + CASE WHEN ") + propia +
+                QStringLiteral("sa.FECHABIEN_VTA IS NULL THEN COALESCE(m.AJUSTEXINF, 0) +"
+                               " COALESCE(m.AUMENTO, 0) - COALESCE(m.DISMINUCION, 0) - COALESCE(m.AJUSTEADEP, 0) -"
+                               " COALESCE(m.DEPRECIACION, 0) ELSE 0 END, 2) SALDOS"),
+            {nunca, nunca});
     } else {
         s.agregar(QStringLiteral("), 0), 2) SALDOS"));
     }
@@ -318,7 +341,7 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
                                  " LEFT JOIN GRUPMAT g ON g.GRUPMATID = m.GRUPMATID"
                                  " LEFT JOIN GCMAT gc ON gc.GCMATID = sa.GCMATID"),
               {});
-    if (parte == TParte::Propia) {
+    if (parte == TParte::Propia || parte == TParte::Todas) {
         // The latest exit of the asset through its own lines, so that no pass reads every exit
         // for every asset.
         s.agregar(QStringLiteral(" LEFT JOIN DETRANSA sd ON sd.MATID = m.MATID AND sd.DETRANSAID = (SELECT FIRST 1"
@@ -329,7 +352,10 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
                   QStringLiteral(" ORDER BY t.FECHASENTAD DESC, t.TRANSAID DESC, d.DETRANSAID DESC)"
                                  " LEFT JOIN TRANSA sal ON sal.TRANSAID = sd.TRANSAID"
                                  " LEFT JOIN PLANCUENTAS pc ON pc.PUCID = ") +
-                  QString::fromLatin1(kCuentaPropia));
+                  (parte == TParte::Todas ? QStringLiteral("CASE WHEN sa.LEASING IN ('C', 'EC') THEN gc.CTA_INV_CO"
+                                                           " WHEN sa.LEASING IN ('L', 'EL') THEN gc.CTA_INV_LE ELSE ") +
+                                                QString::fromLatin1(kCuentaPropia) + QStringLiteral(" END")
+                                          : QString::fromLatin1(kCuentaPropia)));
     } else {
         s.agregar(QStringLiteral(" LEFT JOIN PLANCUENTAS pc ON pc.PUCID = ") +
                   (parte == TParte::Comodato ? QStringLiteral("gc.CTA_INV_CO") : QStringLiteral("gc.CTA_INV_LE")));
@@ -341,7 +367,10 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
     c.Permitidos(s);
     switch (parte) {
     case TParte::Propia:
-        s.y(QStringLiteral("COALESCE(sa.LEASING, '') IN ('', 'RC')"));
+        s.y(QString::fromLatin1(kEsPropia));
+        break;
+    case TParte::Todas:
+        s.y(QStringLiteral("COALESCE(sa.LEASING, '') IN ('', 'RC', 'C', 'EC', 'L', 'EL')"));
         break;
     case TParte::Comodato:
         s.y(QStringLiteral("sa.LEASING IN ('C', 'EC')"));
@@ -351,14 +380,14 @@ TSentencia Parte(const TOpcionesBas& o, TParte parte, const TPeriodo& p, const T
         break;
     }
     TCondicionesReporte::EnElMes(s, p.ano, p.mes, {.compra = true, .baja = !o.soloBajas, .inicio = true});
-    if (parte == TParte::Propia && o.excluirConfImpl && o.soloBajas && !o.todos)
-        s.y(QStringLiteral("COALESCE(m.CONFIRMABAJA, '') IN ('', 'N') AND sal.TRANSAID IS NOT NULL AND"
-                           " COALESCE(sal.IMPLEMENTACION, '') IN ('', 'N')"));
+    if ((parte == TParte::Propia || parte == TParte::Todas) && o.excluirConfImpl && o.soloBajas && !o.todos)
+        s.y(SoloPropia(parte, QStringLiteral("(COALESCE(m.CONFIRMABAJA, '') IN ('', 'N') AND sal.TRANSAID IS NOT NULL"
+                                             " AND COALESCE(sal.IMPLEMENTACION, '') IN ('', 'N'))")));
     if (o.soloValorizados)
         s.y(QStringLiteral("(COALESCE(sa.SAAUMENTO, 0) + COALESCE(sa.AUMENTO, 0) > 0 OR COALESCE(sa.SADISMINUCION, 0)"
                            " + COALESCE(sa.DISMINUCION, 0) > 0)"));
     if (parte != TParte::Propia && o.inmuebles)
-        s.y(QStringLiteral("m.TIPOBIEN = 'I'"));
+        s.y(SoloAjenas(parte, QStringLiteral("m.TIPOBIEN = 'I'")));
 
     // The filters every part shares.
     TCondicionesReporte::Rango(s, QStringLiteral("m.CODIGO"), o.base.articuloIni, o.base.articuloFin);
@@ -438,12 +467,7 @@ TSentencia Sentencia(TGlobalC& global, const TOpcionesBas& o) {
         return Parte(o, TParte::Leasing, p, c);
     if (o.soloComodato)
         return Parte(o, TParte::Comodato, p, c);
-    TSentencia s = Parte(o, TParte::Propia, p, c);
-    s.agregar(QStringLiteral(" UNION ALL "));
-    s.agregar(Parte(o, TParte::Comodato, p, c));
-    s.agregar(QStringLiteral(" UNION ALL "));
-    s.agregar(Parte(o, TParte::Leasing, p, c));
-    return s;
+    return Parte(o, TParte::Todas, p, c);
 }
 
 QString Orden(const TOpcionesBas& o) {

@@ -492,6 +492,70 @@ TEST_F(RutinasAsientoTest, CostoNetoActivoForDecemberAndWithAWriteOffInTheMonth)
     EXPECT_DOUBLE_EQ(m_ac.CostoNetoActivo(QStringLiteral("11"), activo1), 1000 + 11 - 5 - 100 - 110.0);
 }
 
+// Two assets with rows from July 2023 to December 2024 (the opening row "00" of 2024 too), each
+// month with its own movements, the carried-forward columns written by the balance recalculation
+// month by month: the month's values read from its rows alone equal those summed over the
+// earlier rows, a write-off in the month included, for every month and for the working months
+// "00" and "13".
+TEST_F(RutinasAsientoTest, TheMonthsNetValuesFromTheCarriedColumnsEqualTheSummedOnes) {
+    activo({.matid = 1, .baja = QDate(2024, 5, 20)});
+    activo({.matid = 2, .valor = 2500});
+    sql(QStringLiteral("UPDATE MATERIAL SET DEPRECIACION = 100, AJUSTEXINF = 0.25, DETERIORO = 7, BAJA_VAL = 40.5"
+                       " WHERE MATID = ?"),
+        {matid(1)});
+    std::vector<std::pair<int, QString>> meses;
+    for (int m = 7; m <= 12; ++m)
+        meses.emplace_back(2023, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    meses.emplace_back(2024, QStringLiteral("00"));
+    for (int m = 1; m <= 12; ++m)
+        meses.emplace_back(2024, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    int n = 0;
+    for (const auto& [ano, mes] : meses)
+        for (const int a : {1, 2}) {
+            ++n;
+            sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, VALORCOMP, ENSERVICIO, AUMENTO,"
+                               " DISMINUCION, AJUSTEXINF, AJUSTEADEP, DETERIORO, DEPRECIACION) VALUES (?, ?, ?, ?, ?,"
+                               " 'S', ?, ?, ?, ?, ?, ?)"),
+                {matid(a), ano, mes, grupo(1), a == 1 ? 1000.0 : 2500.0 + n, n % 3, n % 5 == 0 ? 2.5 : 0.0,
+                 n % 4 * 0.25, n % 7 == 0 ? 1.0 : 0.0, n % 6 == 0 ? 3.0 : QVariant(), 10.0 * a + n % 2});
+        }
+    for (const auto& [ano, mes] : meses) {
+        m_global.AnoTrabajo = QString::number(ano);
+        m_global.MesTrabajo = mes;
+        db::Transaction tr(m_datos.BDActual);
+        m_ac.RecalcularAcumuladosTodos(tr, QStringLiteral("0"));
+        tr.commit();
+    }
+    m_global.AnoTrabajo = QStringLiteral("2024");
+    const auto comparar = [this](const QString& mes) {
+        db::Transaction tr(m_datos.BDActual, db::Isolation::ReadCommitted, true);
+        const std::map<int, double> netos = m_ac.CostoNetoActivosMes(tr, mes);
+        ASSERT_EQ(netos.size(), 2u);
+        for (const int a : {1, 2}) {
+            SCOPED_TRACE(a);
+            ASSERT_TRUE(netos.count(matid(a)));
+            EXPECT_NEAR(netos.at(matid(a)), m_ac.CostoNetoActivo(tr, mes, QString::number(matid(a))), 1e-9);
+        }
+    };
+    for (int m = 1; m <= 12; ++m) {
+        const QString mes = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(mes.toStdString());
+        m_global.MesTrabajo = mes;
+        comparar(mes);
+    }
+    const struct {
+        const char* trabajo;
+        const char* mes;
+    } extremos[] = {{"00", "01"}, {"13", "12"}};
+    for (const auto& e : extremos) {
+        SCOPED_TRACE(e.trabajo);
+        m_global.MesTrabajo = QString::fromLatin1(e.trabajo);
+        comparar(QString::fromLatin1(e.mes));
+    }
+    db::Transaction tr(m_datos.BDActual, db::Isolation::ReadCommitted, true);
+    EXPECT_THROW(m_ac.CostoNetoActivosMes(tr, QStringLiteral("13")), std::invalid_argument);
+}
+
 TEST_F(RutinasAsientoTest, ActualizarCostoTotalSumsTheLinesAndLeavesNullWithoutLines) {
     activo({.matid = 1});
     activo({.matid = 2});

@@ -339,11 +339,12 @@ TEST_F(RepBasArticulosTest, TheRowVariablesCharacteristicsStateLocationAndNetVal
         const char* trabajo;
         const char* mes;
     } meses[] = {{"03", "03"}, {"00", "01"}, {"13", "12"}, {"12", "12"}};
-    // December's rows of the desk and the excluded computer.
+    // December's rows of the desk and the excluded computer, carrying March's movements forward.
     m_datos.BDActual.execute(QStringLiteral(
-        "INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, DEPRECIACION, SADEPRECIACION, GCMATID, SERVICIOID,"
-        " ENSERVICIO) SELECT MATID, 2024, '12', VALORCOMP, 10, 100, GCMATID, SERVICIOID, 'S' FROM SALAJUSTES WHERE"
-        " MES = '03' AND MATID IN (101, 107)"));
+        "INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, DEPRECIACION, SADEPRECIACION, SAAUMENTO, GCMATID,"
+        " SERVICIOID, ENSERVICIO) SELECT MATID, 2024, '12', VALORCOMP, 10, COALESCE(SADEPRECIACION, 0) +"
+        " COALESCE(DEPRECIACION, 0), COALESCE(SAAUMENTO, 0) + COALESCE(AUMENTO, 0), GCMATID, SERVICIOID, 'S' FROM"
+        " SALAJUSTES WHERE MES = '03' AND MATID IN (101, 107)"));
     for (const auto& m : meses) {
         SCOPED_TRACE(m.trabajo);
         m_global.MesTrabajo = QString::fromLatin1(m.trabajo);
