@@ -28,22 +28,22 @@ TImpInvxResponsable::TImpInvxResponsable(QWidget* parent) : QDialog(parent) {
     auto* interior = new QVBoxLayout(caja);
     interior->addLayout(columnas);
     interior->addWidget(m_lista);
-    m_todo = new QCheckBox(QStringLiteral("Seleccionar Todo"), this);
-    m_todo->setObjectName(QStringLiteral("chkseleccionartodo"));
-    m_todo->installEventFilter(this);
+    m_marcarTodos = new QCheckBox(QStringLiteral("Seleccionar Todo"), this);
+    m_marcarTodos->setObjectName(QStringLiteral("chkseleccionartodo"));
+    m_marcarTodos->installEventFilter(this);
     m_aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     m_aceptar->setObjectName(QStringLiteral("Btnaceptar"));
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_cancelar->setObjectName(QStringLiteral("Btncancelar"));
     auto* botones = new QHBoxLayout;
-    botones->addWidget(m_todo);
+    botones->addWidget(m_marcarTodos);
     botones->addStretch();
     botones->addWidget(m_aceptar);
     botones->addWidget(m_cancelar);
     auto* marco = new QVBoxLayout(this);
     marco->addWidget(caja);
     marco->addLayout(botones);
-    connect(m_todo, &QCheckBox::toggled, this, [this](bool marcada) {
+    connect(m_marcarTodos, &QCheckBox::toggled, this, [this](bool marcada) {
         for (int i = 0; i < m_lista->count(); ++i)
             m_lista->item(i)->setCheckState(marcada ? Qt::Checked : Qt::Unchecked);
     });
@@ -70,7 +70,7 @@ QStringList TImpInvxResponsable::Marcadas() const {
 }
 
 bool TImpInvxResponsable::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_todo && event->type() == QEvent::KeyPress) {
+    if (watched == m_marcarTodos && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             m_aceptar->setFocus();

@@ -25,7 +25,7 @@ protected:
 
 private:
     QListWidget* m_lista = nullptr;
-    QCheckBox* m_todo = nullptr;
+    QCheckBox* m_marcarTodos = nullptr;
     QPushButton* m_aceptar = nullptr;
     QPushButton* m_cancelar = nullptr;
 };

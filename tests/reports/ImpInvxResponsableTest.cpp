@@ -38,9 +38,9 @@ TEST_F(DialogosCorreoTest, TheCheckListStartsUntickedKeepsSelectAllAndAnswersOnl
             EXPECT_EQ(lista->count(), 2);
             EXPECT_EQ(lista->item(0)->checkState(), Qt::Unchecked);
             lista->item(1)->setCheckState(Qt::Checked);
-            auto* todo = Hijo<QCheckBox>(w, "chkseleccionartodo");
-            todo->setFocus();
-            QTest::keyClick(todo, Qt::Key_Return);
+            auto* marcarTodos = Hijo<QCheckBox>(w, "chkseleccionartodo");
+            marcarTodos->setFocus();
+            QTest::keyClick(marcarTodos, Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Btnaceptar"));
             Hijo<QPushButton>(w, "Btnaceptar")->click();
         });
