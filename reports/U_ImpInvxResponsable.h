@@ -9,7 +9,7 @@ class QListWidget;
 class QPushButton;
 
 // "Terceros Inventario por Responsable": the check list of the responsibles a mailing goes to,
-// rebuilt at each showing with every entry unticked; "Seleccionar Todo" keeps its last state.
+// rebuilt at each showing with every entry unticked; the select-all box keeps its last state.
 class TImpInvxResponsable : public QDialog {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ QByteArray Contenido(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A workbook of two sheets: the first's last used cell is C40, with a code, a date and an
+// A workbook of two sheets: the first's last used cell is in column C, row 40, with a code, a date and an
 // amount on row 2; the second holds one text.
 QString Libro(const TempFolder& carpeta) {
     const QString ruta = carpeta.file(QStringLiteral("cuentas.xlsx"));
