@@ -17,6 +17,8 @@ QList<std::pair<QString, QWidget*>> TDialogoActivos::RangosActivos(bool grupos) 
                            const char* etiquetaIni, const char* etiquetaFin, bool mayusculas) {
         TRango& r = CrearRango(ini, fin, bIni, bFin, QString::fromLatin1(catalogo), mayusculas);
         r.copiarAlSalir = false;
+        AnchoCodigo(r.inicio);
+        AnchoCodigo(r.fin);
         campos << std::pair{QString::fromUtf8(etiquetaIni), ConBoton(r.inicio, r.botonInicio)}
                << std::pair{QString::fromUtf8(etiquetaFin), ConBoton(r.fin, r.botonFin)};
         return &r;
@@ -51,7 +53,12 @@ TDialogoReporte::TCampo TDialogoActivos::CrearTercero(const char* nombre, const 
         return QVariantMap{{QStringLiteral("terceros"), QStringLiteral("todos")}};
     });
     EnMayusculas(campo.caja);
+    AnchoCodigo(campo.caja);
     return campo;
+}
+
+void TDialogoActivos::AnchoCodigo(QLineEdit* caja) {
+    caja->setMinimumWidth(caja->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 10);
 }
 
 UDatosVencimientos::TOpcionesActivos TDialogoActivos::OpcionesActivos() const {

@@ -23,6 +23,8 @@ protected:
     TCampo CrearTercero(const char* nombre, const char* boton);
     // What the ranges and the dates hold.
     UDatosVencimientos::TOpcionesActivos OpcionesActivos() const;
+    // Code entries wide enough for their codes, beside their picker buttons.
+    static void AnchoCodigo(QLineEdit* caja);
     // Opens the report's rows and previews them.
     void ImprimirActivos(const UDatosVencimientos::TOpcionesActivos& opciones);
 

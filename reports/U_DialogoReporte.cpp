@@ -219,6 +219,7 @@ QLineEdit* TDialogoReporte::CrearFecha(const char* nombre, const QDate& fecha) {
     // Day and month may be left short, the year is four digits.
     c->setInputMask(QStringLiteral("00/00/9999;_"));
     c->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    c->setMinimumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     c->installEventFilter(this);
     return c;
 }

@@ -25,6 +25,8 @@ TRepVencimArmamento::TRepVencimArmamento(TGlobalC& global, QWidget* parent)
     for (const auto& r : rangos) {
         TRango& rango = CrearRango(r.ini, r.fin, r.botonIni, r.botonFin, QString::fromLatin1(r.catalogo), true);
         rango.copiarAlSalir = false;
+        AnchoCodigo(rango.inicio);
+        AnchoCodigo(rango.fin);
         if (QString::fromLatin1(r.tabla) == u"GRUPMAT") {
             rango.inicio->setMaxLength(15);
             rango.fin->setMaxLength(15);

@@ -5,7 +5,7 @@
 #include <QFile>
 
 // The report company of the document lists with what the expiry and write-off reports read: the
-// balance rows of every asset in the charge of ANA ENTREGA (201), the policy type "TODO RIESGO",
+// balance rows of every asset in the charge of ANA ENTREGA (201), the policy type "RIESGO TOTAL",
 // the insurer SEGUROS (205, NIT 860) and the layouts of the reports, copied in.
 class ActivosPrueba : public DocumentosPrueba {
 protected:
@@ -16,7 +16,7 @@ protected:
             b.execute(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
                       QStringLiteral(" SET RESPONSABLE = 201"));
         b.execute(QStringLiteral("INSERT INTO TIPOPOLIZA (TIPOPOLIZAID, CODIGO, DESCRIPCION) VALUES (901, 'TR', "
-                                 "'TODO RIESGO')"));
+                                 "'RIESGO TOTAL')"));
         b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (205, '860', '860', "
                                  "'SEGUROS')"));
         for (const char* layout : {"RepAF_ActAseg.fr3", "RepAF_GarantiaAct.fr3", "RepAF_GarantiaActAgr.fr3",

@@ -103,6 +103,15 @@ TEST_F(RepActivosMesTest, InsuredAssetsKeepTheMonthsHeldAssetsWithAnInsurer) {
               {DiaHoy(5)});
     b.execute(QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 0 WHERE MATID = 104"));
     b.execute(QStringLiteral("UPDATE MATERIAL SET ANOINI = 2024, MESINI = '04' WHERE MATID = 108"));
+    // The system's asset "00", held and insured like the others.
+    const int sistema = b.scalar(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = '00'")).toInt();
+    b.execute(QStringLiteral("UPDATE MATERIAL SET GRUPMATID = 101, EXISTENCIA = 1, ANOINI = 2023, MESINI = '01',"
+                             " PRINCIPAL = 'N' WHERE MATID = ?"),
+              {sistema});
+    b.execute(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, GCMATID, SERVICIOID, ENSERVICIO)"
+                             " VALUES (?, 2024, '03', 1, 101, 101, 'S')"),
+              {sistema});
+    ficha(sistema, "COMPANIAID", 205);
     const QStringList todos = codigosDe(TReporteActivo::ActAseg);
     EXPECT_EQ(todos, (QStringList{"A001", "A002", "A003", "A005", "A010-C1", "A012"}));
     EXPECT_FALSE(m_datos.QGeneral.fieldIndex(QStringLiteral("FECVENRTM")) < 0);
@@ -159,11 +168,11 @@ TEST_F(RepActivosMesTest, InsuredAssetsPrintTheirPolicyAndTheDaysLeft) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Articulos: Todos")));
     EXPECT_TRUE(texto.contains(QStringLiteral("GM01 MUEBLES")));
     EXPECT_TRUE(texto.contains(QStringLiteral("A001 ESCRITORIO 01/06/2023 1,200.00 ") + Hoy() +
-                               QStringLiteral(" TODO RIESGO SEGUROS 0")))
+                               QStringLiteral(" RIESGO TOTAL SEGUROS 0")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("TODO RIESGO SEGUROS -1")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("TODO RIESGO SEGUROS 10")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("A012 NEVERA 01/06/2023 1,200.00 TODO RIESGO SEGUROS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RIESGO TOTAL SEGUROS -1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RIESGO TOTAL SEGUROS 10")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("A012 NEVERA 01/06/2023 1,200.00 RIESGO TOTAL SEGUROS")));
     EXPECT_LT(texto.indexOf(QStringLiteral("A003")), texto.indexOf(QStringLiteral("GM02")));
 
     // The filter line of the asset range, as the report words it.
