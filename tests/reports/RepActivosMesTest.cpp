@@ -221,6 +221,13 @@ TEST_F(RepActivosMesTest, WarrantiesKeepAssetsBoughtInTheDatesWithAWarrantyOfThe
     EXPECT_EQ(recorrido(),
               (QStringList{"EdFecini", "edfecfin", "EdcodArtIni", "EdCodArtFin", "EdGrupoini", "Edgrupofin",
                            "Edservini", "Edservfin", "EdProveedor", "ChkProveedor", "Btnimprimir"}));
+    // Space in the supplier opens the third parties, every party by NIT.
+    m_vista.answerModal(QStringLiteral("TTerceros"), {true, {{QStringLiteral("codigo"), QStringLiteral("800100")}}});
+    m_vista.clearCalls();
+    QTest::keyClick(Hijo<QLineEdit>(dialogo, "EdProveedor"), Qt::Key_Space);
+    EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdProveedor")->text(), QStringLiteral("800100"));
+    ASSERT_EQ(m_vista.calls().size(), 1u);
+    EXPECT_EQ(m_vista.calls()[0].arguments.value(QStringLiteral("terceros")), QStringLiteral("todos"));
     fechas(dialogo, "EdFecini", "edfecfin", QStringLiteral("  /  /    "), QStringLiteral("31/12/2023"));
     EXPECT_TRUE(imprimir(dialogo, "Btnimprimir").isEmpty());
     EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Debe Digitar la Fecha Inicial")});
