@@ -78,8 +78,8 @@ report::MemoryDataSource Programadas(db::Attachment& base, const TSentencia& s) 
         if (linea != anterior) {
             cerrar();
             anterior = linea;
-            fila = {Celda(q, 0), Celda(q, 1), Celda(q, 2), Celda(q, 3), q.value(4), Celda(q, 5),
-                    QStringLiteral("N"), QVariant(), QString()};
+            fila = {Celda(q, 0), Celda(q, 1),         Celda(q, 2), Celda(q, 3), q.value(4),
+                    Celda(q, 5), QStringLiteral("N"), QVariant(),  QString()};
             ultima = QDate();
             ultimaLinea = -1;
         }
@@ -220,9 +220,8 @@ bool ImprimirMantenimiento(TGlobalC& global, TReporteMantenimiento reporte, cons
             return global.EmpresaNit;
         return std::nullopt;
     };
-    return ImprimirArchivoReporte(global, Impresion(d.archivo, d.nombre),
-                                  {{QString::fromLatin1(d.conjunto), &*filas}}, std::move(variables),
-                                  Vista(antes, despues, destino));
+    return ImprimirArchivoReporte(global, Impresion(d.archivo, d.nombre), {{QString::fromLatin1(d.conjunto), &*filas}},
+                                  std::move(variables), Vista(antes, despues, destino));
 }
 
 bool ImprimirRecordatorio(TGlobalC& global, const QDate& hoy, const TDestinoReporte& destino) {

@@ -105,7 +105,7 @@ TEjecMantenimiento::TEjecMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     BtnArchivoAbrir->setToolTip(QStringLiteral("Ver la Imagen"));
     encabezado.insertRow(fila++, QStringLiteral("Archivo"),
                          FilaCampos(pnCampos, {DBArchivo, BtnArchivo, BtnArchivoAbrir, new QLabel(pnCampos)}));
-    m_ordenCabecera = {EdCodPrefijo, EdCampo1,   DBFecha,    Responsable.Caja, Revisa.Caja,
+    m_ordenCabecera = {EdCodPrefijo,  EdCampo1,   DBFecha,    Responsable.Caja, Revisa.Caja,
                        DBObservacion, DBFechaIni, DBFechaFin, TipoNovedad.Caja, DBArchivo};
 
     // The line: the programme number before the asset, the value and the observations after the date.

@@ -157,7 +157,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
         MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
         DBGdDatosDe->setPopupMenu(PopMenuDe);
         DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
-        }
+    }
     DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
     connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
     connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });

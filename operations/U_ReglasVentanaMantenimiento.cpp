@@ -422,9 +422,10 @@ QString TReglasVentanaMantenimiento::NumeroProgramacion(const QVariant& programa
         return {};
     return m_global.Datos()
         .BDActual
-        .scalar(QStringLiteral("SELECT TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) FROM DEMANTENIMIENTO d INNER JOIN "
-                               "MANTENIMIENTO m ON m.MANTENIMIENTOID = d.MANTENIMIENTOID WHERE d.DEMANTENIMIENTOID = ?"),
-                {programacionId})
+        .scalar(
+            QStringLiteral("SELECT TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) FROM DEMANTENIMIENTO d INNER JOIN "
+                           "MANTENIMIENTO m ON m.MANTENIMIENTOID = d.MANTENIMIENTOID WHERE d.DEMANTENIMIENTOID = ?"),
+            {programacionId})
         .toString();
 }
 
@@ -542,7 +543,12 @@ void TReglasVentanaMantenimiento::VerImagen(const TVentanaMantenimiento& vista, 
                                        QStringLiteral(" No ha Sido Encontrado en la Ruta ") + imagenes.Carpeta());
         return;
     }
-    const QString origen = TRutas::Unir(vista.CarpetaOrigen, archivo);
+    // The file chosen in this edit under the name the box holds, else that name in its folder.
+    const QFileInfo elegido(vista.ArchivoOrigen);
+    const QString origen = !vista.ArchivoOrigen.isEmpty() && elegido.isFile() &&
+                                   elegido.fileName().compare(archivo, Qt::CaseInsensitive) == 0
+                               ? vista.ArchivoOrigen
+                               : TRutas::Unir(vista.CarpetaOrigen, archivo);
     if (!vista.CarpetaOrigen.isEmpty() && QFileInfo(origen).isFile())
         mostrar(origen);
     else

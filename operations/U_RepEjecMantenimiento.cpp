@@ -8,6 +8,6 @@ TRepEjecMantenimiento::TRepEjecMantenimiento(TGlobalC& global, QWidget* parent)
 
 void RegistrarRepEjecMantenimiento(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TRepEjecMantenimiento>(QStringLiteral("TRepEjecMantenimiento"),
-                                              [&global] { return std::make_unique<TRepEjecMantenimiento>(global); },
-                                              {}, {});
+                                              [&global] { return std::make_unique<TRepEjecMantenimiento>(global); }, {},
+                                              {});
 }

@@ -6,7 +6,8 @@ namespace interaction {
 class ModalWindows;
 }
 
-// "Ejecución de Mantenimiento": the executed maintenance: the lines of the posted executions done between the dates, with their value and reviewer.
+// "Ejecución de Mantenimiento": the executed maintenance: the lines of the posted executions done between the dates,
+// with their value and reviewer.
 class TRepEjecMantenimiento : public TRepMantenimiento {
     Q_OBJECT
 public:

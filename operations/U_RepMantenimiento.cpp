@@ -40,7 +40,8 @@ TRepMantenimiento::TRepMantenimiento(TGlobalC& global, TReporteMantenimiento rep
         CajaReporte(filtro, *campos, QStringLiteral("Responsable"), "Edresponsable", "btnresponsable");
     Edresponsable = responsable.Caja;
     btnresponsable = responsable.Boton;
-    const TCajaReporte activo = CajaReporte(filtro, *campos, QStringLiteral("Artículo Inicial"), "EdActivo", "BtnActivo");
+    const TCajaReporte activo =
+        CajaReporte(filtro, *campos, QStringLiteral("Artículo Inicial"), "EdActivo", "BtnActivo");
     EdActivo = activo.Caja;
     BtnActivo = activo.Boton;
     const int ano = m_global.AnoDeTrabajo();

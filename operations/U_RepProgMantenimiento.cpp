@@ -8,6 +8,6 @@ TRepProgMantenimiento::TRepProgMantenimiento(TGlobalC& global, QWidget* parent)
 
 void RegistrarRepProgMantenimiento(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TRepProgMantenimiento>(QStringLiteral("TRepProgMantenimiento"),
-                                              [&global] { return std::make_unique<TRepProgMantenimiento>(global); },
-                                              {}, {});
+                                              [&global] { return std::make_unique<TRepProgMantenimiento>(global); }, {},
+                                              {});
 }

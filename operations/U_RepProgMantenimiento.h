@@ -6,7 +6,8 @@ namespace interaction {
 class ModalWindows;
 }
 
-// "Programación de Mantenimiento": the programmed maintenance: the lines of the posted programmes due between the dates, with whether an execution carries each out.
+// "Programación de Mantenimiento": the programmed maintenance: the lines of the posted programmes due between the
+// dates, with whether an execution carries each out.
 class TRepProgMantenimiento : public TRepMantenimiento {
     Q_OBJECT
 public:
