@@ -38,6 +38,11 @@ QString Celda(const db::Statement& q, int i) {
     return q.isNull(i) ? QString() : q.asString(i).trimmed();
 }
 
+void Ligar(db::Statement& q, const QVariantList& valores) {
+    for (int i = 0; i < valores.size(); ++i)
+        q.set(i, valores.at(i));
+}
+
 // The date of a box; none, after its error, when it holds no date.
 std::optional<QDate> Fecha(const QString& caja) {
     const QDate d = FechaDe(caja);
@@ -50,9 +55,9 @@ std::optional<QDate> Fecha(const QString& caja) {
 
 void Filtros(TSentencia& s, const TFiltroMantenimiento& f) {
     if (const QString r = f.responsable.trimmed(); !r.isEmpty())
-        s.y(QStringLiteral("t.NIT >= ?"), {r});
+        s.y(QStringLiteral("t.NIT >= CAST(? AS VARCHAR(100))"), {r});
     if (const QString a = f.activo.trimmed(); !a.isEmpty())
-        s.y(QStringLiteral("m.CODIGO = ?"), {a});
+        s.y(QStringLiteral("m.CODIGO = CAST(? AS VARCHAR(100))"), {a});
 }
 
 report::MemoryDataSource Programadas(db::Attachment& base, const TSentencia& s) {
@@ -61,7 +66,7 @@ report::MemoryDataSource Programadas(db::Attachment& base, const TSentencia& s) 
                                     QStringLiteral("ejecutado"), QStringLiteral("fechaejec"),
                                     QStringLiteral("reviso")});
     db::Statement q(base, s.texto);
-    q.bind(s.valores);
+    Ligar(q, s.valores);
     q.execute();
     // One row per programme line and execution line naming it, the lines' rows together: the
     // line's row keeps the latest posted execution's date and reviewer.
@@ -108,7 +113,7 @@ report::MemoryDataSource Ejecutadas(db::Attachment& base, const TSentencia& s) {
                                     QStringLiteral("desmat"), QStringLiteral("fechamnto"), QStringLiteral("numero"),
                                     QStringLiteral("valor"), QStringLiteral("nomreviso"), QStringLiteral("reviso")});
     db::Statement q(base, s.texto);
-    q.bind(s.valores);
+    Ligar(q, s.valores);
     q.execute();
     while (q.next())
         filas.append({Celda(q, 0), Celda(q, 1), Celda(q, 2), Celda(q, 3), q.value(4), Celda(q, 5), q.value(6),
