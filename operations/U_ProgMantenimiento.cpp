@@ -157,6 +157,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
         MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
         DBGdDatosDe->setPopupMenu(PopMenuDe);
         DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+        connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
     }
     DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
     connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
