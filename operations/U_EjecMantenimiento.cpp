@@ -134,7 +134,7 @@ TEjecMantenimiento::TEjecMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     // The commands.
     BtnImportar = BotonComando(pnOpciones, "BtnImportar", QStringLiteral("Importar"));
     BtnImportar->setToolTip(QStringLiteral("Importar Activos Programación de Mantenimiento"));
-    VerTodosLosPeriodos1 = Popmenu->addAction(btnVer->toolTip());
+    VerTodosLosPeriodos1 = Popmenu->addAction(QStringLiteral("Ver Todos Los Periodos"));
     VerTodosLosPeriodos1->setObjectName(QStringLiteral("VerTodosLosPeriodos1"));
     // Connected after the form's own toggle, so the caption follows the button's new hint.
     connect(btnVer, &QPushButton::clicked, this, [this] { VerTodosLosPeriodos1->setText(btnVer->toolTip()); });

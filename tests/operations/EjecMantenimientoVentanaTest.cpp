@@ -112,6 +112,7 @@ TEST_F(EjecMantenimientoVentana, ItOpensOnTheWorkingMonthAndNoControlIsCutOrOver
     TEjecMantenimiento& v = ventana();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Ejecución de Mantenimiento"));
     EXPECT_EQ(v.objectName(), QStringLiteral("TEjecMantenimiento"));
+    EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(lista(), (QStringList{"0001", "0002"}));
     EXPECT_EQ(v.PopMenuDe, nullptr) << "no lines pop-up and no year generation";
     EXPECT_EQ(v.DBGdDatosDe->popupMenu(), nullptr);
@@ -168,6 +169,29 @@ TEST_F(EjecMantenimientoVentana, ANewExecutionKeepsTheReviewerClearsTheNoveltyTy
                                             "MANTENIMIENTO WHERE TIPOMOV = 'EJ' AND NUMERO = '0010'")),
               QStringList{QStringLiteral("%1 %2 %3 1/31").arg(tercero("100")).arg(tercero("200")).arg(m_tipoNovedad)});
     EXPECT_EQ(contador("EJ"), QStringLiteral("0010"));
+}
+
+TEST_F(EjecMantenimientoVentana, TabSavesFromTheObservationsOnAndF11AndEscFromAnyBox) {
+    TEjecMantenimiento& v = documentoMostrado();
+    const QList<std::pair<QWidget*, Qt::Key>> casos{{v.DBObservacion, Qt::Key_Tab}, {v.DBFechaIni, Qt::Key_Tab},
+                                                    {v.DBFechaFin, Qt::Key_Tab},    {v.TipoNovedad.Caja, Qt::Key_Tab},
+                                                    {v.DBArchivo, Qt::Key_Tab},     {v.Revisa.Caja, Qt::Key_F11},
+                                                    {v.EdCampo1, Qt::Key_F11}};
+    for (const auto& [caja, tecla] : casos) {
+        v.DBNavigator->btnClick(B::Edit);
+        ASSERT_EQ(ejec().state(), data::State::Edit) << caja->objectName().toStdString();
+        caja->setFocus();
+        QTest::keyClick(caja, tecla);
+        EXPECT_EQ(ejec().state(), data::State::Browse) << caja->objectName().toStdString();
+    }
+    v.DBNavigator->btnClick(B::Edit);
+    v.Revisa.Caja->setFocus();
+    QTest::keyClick(v.Revisa.Caja, Qt::Key_Tab);
+    EXPECT_EQ(ejec().state(), data::State::Edit) << "Tab before the observations only moves on";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(ejec().state(), data::State::Browse);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(auditoria().size(), 7);
 }
 
 TEST_F(EjecMantenimientoVentana, TheReviewerPickerListsEveryThirdPartyAndTheTypePickerReopensOnTheTypedCode) {
@@ -407,6 +431,8 @@ TEST_F(EjecMantenimientoVentana, TheImportTakesOnlyTheResponsiblesPostedLinesWit
     linea(m_ejecucion, m_mesa, dia(20, 3));
     TEjecMantenimiento& v = documentoMostrado();
     const QStringList antes = auditoria();
+    // The import asks for no right.
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS"));
     m_ui.answer(interaction::Result::No);
     v.BtnImportar->click();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Desea Importar Activos ")});
@@ -469,7 +495,7 @@ TEST_F(EjecMantenimientoVentana, F2PostsF3ReversesWithTheExecutionsMessagesAndAu
 
 TEST_F(EjecMantenimientoVentana, ThePopUpItemAndTheViewButtonToggleThePeriodViewWithOneCaption) {
     TEjecMantenimiento& v = ventana();
-    EXPECT_EQ(v.VerTodosLosPeriodos1->text(), QStringLiteral("Ver Todos los Periodos"));
+    EXPECT_EQ(v.VerTodosLosPeriodos1->text(), QStringLiteral("Ver Todos Los Periodos"));
     v.VerTodosLosPeriodos1->trigger();
     EXPECT_EQ(lista(), (QStringList{"0001", "0002", "0003"}));
     EXPECT_EQ(v.VerTodosLosPeriodos1->text(), v.btnVer->toolTip());
@@ -550,6 +576,13 @@ TEST_F(MenuMantenimiento, TheExecutionWindowTheTwoReportsAndTheReminderAreEnable
         recordatorio->trigger();
         EXPECT_EQ(registradas.messageTexts(),
                   QStringList{QStringLiteral("No se encuentra el archivo RepAF_RecordatorioMnto.fr3")});
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/RepAF_RecordatorioMnto.fr3"),
+                                m_folder.file(QStringLiteral("RepAF_RecordatorioMnto.fr3"))));
+        registradas.answerModal(kVistaPrevia, {true, {}});
+        registradas.clearCalls();
+        recordatorio->trigger();
+        ASSERT_EQ(registradas.calls().size(), 1);
+        EXPECT_EQ(registradas.calls().front().name, kVistaPrevia) << "previewed at once, with no dialog";
         principal.hide();
     }
     GlobalC = nullptr;
