@@ -19,7 +19,7 @@ class MemoryDataSource;
 // The maintenance printouts over the maintenance documents: the programmed maintenance
 // ("RepAF_ProgMantenimiento.fr3" over "DataRepProgMnto"), the executed maintenance
 // ("RepAF_EjecMantenimiento.fr3" over "DataRepEjecMnto") and the reminder of the programmed lines
-// due and not yet carried out ("RepAF_RecordatorioMnto.fr3" over "DBDataset"). They only read.
+// due that no execution carries out ("RepAF_RecordatorioMnto.fr3" over "DBDataset"). They only read.
 // A programme line counts as executed once a line of any execution, pending or posted, names it;
 // the date and reviewer shown for it are those of its latest posted execution.
 

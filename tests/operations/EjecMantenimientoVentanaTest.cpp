@@ -256,7 +256,7 @@ TEST_F(EjecMantenimientoVentana, AnImageNameAnotherDocumentHoldsIsRefusedWhenCho
     EXPECT_EQ(m_reglas.VentanaEjec.ArchivoOrigen, nueva);
     EXPECT_EQ(m_reglas.VentanaEjec.CarpetaOrigen, m_folder.file(QStringLiteral("ORIGEN/")));
     v.BtnArchivoAbrir->click();
-    EXPECT_EQ(programas(), QStringList{QStringLiteral("visor ") + nueva}) << "the chosen file, not yet stored";
+    EXPECT_EQ(programas(), QStringList{QStringLiteral("visor ") + nueva}) << "the chosen file, before its save";
     QTest::keyClick(v.DBArchivo, Qt::Key_F11);
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
     EXPECT_EQ(imagenDe(m_ejecucion), QStringLiteral("NUEVA.PNG"));
