@@ -175,11 +175,13 @@ void Services::restore(const QString& backupFile, const QString& database, int p
     setForcedWrites(database, true);
 }
 
-void Services::validate(const QString& database, const LineSink& sink) const {
+void Services::validate(const QString& database, const LineSink& sink, unsigned options) const {
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_repair);
     spb.text(isc_spb_dbname, database);
-    spb.number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    spb.number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full |
+                                    engineFlags(options, {{ValidateIgnoreChecksums, isc_spb_rpr_ignore_checksum},
+                                                          {Mend, isc_spb_rpr_mend_db}}));
     run(m_server, m_credentials, spb, sink);
 }
 
