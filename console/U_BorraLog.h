@@ -10,8 +10,9 @@ class ModalWindows;
 }
 
 // The purge dialog of the audit log, "Actualizar Base de Datos", created for each use: the
-// caller's text, "Mantener todo el Log" (selected at first), "Dejar solo el último mes" and "Borrar
-// Todo el Log"; "Aceptar" purges the company's log database as chosen and closes.
+// caller's text and three options, keeping the whole log (selected at first), keeping only the
+// last month, or deleting every row; "Aceptar" purges the company's log database as chosen and
+// closes.
 class TBorraLog : public TDialogoOpciones {
     Q_OBJECT
 public:
