@@ -1,5 +1,6 @@
 #include "operations/U_RegistroOperaciones.h"
 
+#include "operations/U_DisenoEtiquetas.h"
 #include "operations/U_InvFisico.h"
 #include "operations/U_ProgMantenimiento.h"
 #include "operations/U_ReglasInvFisico.h"
@@ -8,6 +9,7 @@
 #include "operations/U_RepInvFaltantes.h"
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
+#include "operations/U_RepLisArtBarras.h"
 
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
@@ -26,4 +28,6 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
     RegistrarRepInvFaltantes(programa.ventanas, programa.global);
     RegistrarRepBarras2(programa.ventanas, programa.global);
+    RegistrarDisenoEtiquetas(programa.ventanas, programa.global);
+    RegistrarRepLisArtBarras(programa.ventanas, programa.global);
 }
