@@ -10,6 +10,8 @@
 #include "platform/report/PreparedReport.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -50,39 +52,63 @@ std::vector<TArticuloLaser> ArticulosLaser(TGlobalC& global, const TFiltroLisArt
         }
         articulos.push_back({.codigo = std::move(codigo),
                              .descrip = q.asString(2),
-                             .precio = q.isNull(3) ? QVariant() : QVariant(q.asDouble(3))});
+                             .precio = q.isNull(3) ? std::nullopt : std::optional<double>(q.asDouble(3))});
     });
     return articulos;
 }
 
-report::MemoryDataSource FilasLaser(const std::vector<TArticuloLaser>& articulos, int porLinea, int porArticulo) {
-    QStringList campos;
-    for (int i = 1; i <= porLinea; ++i)
-        campos << QStringLiteral("codigo") + QString::number(i) << QStringLiteral("descrip") + QString::number(i)
-               << QStringLiteral("precio1") + QString::number(i);
-    const int veces = std::max(porArticulo, 1);
-    QList<QVariantList> filas;
-    filas.reserve(static_cast<qsizetype>(articulos.size()) * veces / porLinea + 1);
-    QVariantList fila;
-    fila.reserve(campos.size());
-    for (const TArticuloLaser& a : articulos)
-        for (int v = 0; v < veces; ++v) {
-            fila << a.codigo << a.descrip << a.precio;
-            if (fila.size() == campos.size()) {
-                filas.append(std::move(fila));
-                fila = QVariantList();
-                fila.reserve(campos.size());
-            }
-        }
-    if (!fila.isEmpty()) {
-        while (fila.size() < campos.size())
-            fila << QString() << QString() << QVariant();
-        filas.append(std::move(fila));
+TFilasLaser::TFilasLaser(std::vector<TArticuloLaser> articulos, int porLinea, int porArticulo)
+    : m_articulos(std::move(articulos)), m_porLinea(std::max(porLinea, 1)), m_veces(std::max(porArticulo, 1)) {
+    const qint64 etiquetas = static_cast<qint64>(m_articulos.size()) * m_veces;
+    m_filas = static_cast<int>((etiquetas + m_porLinea - 1) / m_porLinea);
+    const auto clave = [this](int fila) -> const QString& {
+        return articulo(static_cast<qint64>(fila) * m_porLinea)->codigo;
+    };
+    bool ordenadas = true;
+    for (int f = 1; f < m_filas && ordenadas; ++f)
+        ordenadas = !(clave(f) < clave(f - 1));
+    if (!ordenadas) {
+        m_orden.resize(m_filas);
+        std::iota(m_orden.begin(), m_orden.end(), 0);
+        std::stable_sort(m_orden.begin(), m_orden.end(), [&clave](int x, int y) { return clave(x) < clave(y); });
     }
-    std::stable_sort(filas.begin(), filas.end(), [](const QVariantList& a, const QVariantList& b) {
-        return a.first().toString() < b.first().toString();
-    });
-    return report::MemoryDataSource(campos, std::move(filas));
+}
+
+void TFilasLaser::next() {
+    if (m_fila < m_filas)
+        ++m_fila;
+}
+
+const TArticuloLaser* TFilasLaser::articulo(qint64 etiqueta) const {
+    const qint64 i = etiqueta / m_veces;
+    return i < static_cast<qint64>(m_articulos.size()) ? &m_articulos[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int TFilasLaser::fieldIndex(const QString& name) const {
+    static const QString prefijos[] = {QStringLiteral("codigo"), QStringLiteral("descrip"), QStringLiteral("precio1")};
+    for (int k = 0; k < 3; ++k)
+        if (name.startsWith(prefijos[k], Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int i = name.mid(prefijos[k].size()).toInt(&ok);
+            if (ok && i >= 1 && i <= m_porLinea)
+                return (i - 1) * 3 + k;
+        }
+    return -1;
+}
+
+QVariant TFilasLaser::value(int field) const {
+    if (m_fila < 0 || m_fila >= m_filas || field < 0 || field >= m_porLinea * 3)
+        return {};
+    const int fila = m_orden.empty() ? m_fila : m_orden[static_cast<std::size_t>(m_fila)];
+    const TArticuloLaser* a = articulo(static_cast<qint64>(fila) * m_porLinea + field / 3);
+    switch (field % 3) {
+    case 0:
+        return a ? a->codigo : QString();
+    case 1:
+        return a ? a->descrip : QString();
+    default:
+        return a && a->precio ? QVariant(*a->precio) : QVariant();
+    }
 }
 
 report::VariableHandler VariablesLaser(const TFiltroLisArtBarras& filtro, int porLinea) {
@@ -120,7 +146,7 @@ bool ImprimirLisArtBarras(TGlobalC& global, const TFiltroLisArtBarras& filtro, c
         interaction::service().error(QStringLiteral("Las Etiquetas x Linea deben estar entre 1 y 4"));
         return false;
     }
-    report::MemoryDataSource fuente = FilasLaser(ArticulosLaser(global, filtro), *porLinea, *porArticulo);
+    TFilasLaser fuente(ArticulosLaser(global, filtro), *porLinea, *porArticulo);
     const TImpresionReporte impresion{.archivo = kLayoutLisArtBarras,
                                       .nombre = QStringLiteral("Listado de Articulos con Códigos de Barras"),
                                       .faltante = QStringLiteral("No Existe el Reporte ")};

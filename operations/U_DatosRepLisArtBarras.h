@@ -36,15 +36,42 @@ struct TFiltroLisArtBarras {
 struct TArticuloLaser {
     QString codigo; // the code the barcode carries: CODIGO, or CODBARRAS ("0" when empty)
     QString descrip;
-    QVariant precio; // the working month's value of the book chosen; null without a balance row
+    std::optional<double> precio; // the working month's value of the book chosen; none without a balance row
 };
 
 // The assets of the code range, bound, with the working month's VALORCOMP (SALAJUSTES) or
 // VALORCOMPNIIF (SALAJUSTESNIIF), by code.
 std::vector<TArticuloLaser> ArticulosLaser(TGlobalC& global, const TFiltroLisArtBarras& filtro);
 // The label rows: every asset `porArticulo` times (once when 1 or less) in code order, N to a row
-// (`codigo`i, `descrip`i, `precio1`i), the last row partly empty; the rows ordered by codigo1.
-report::MemoryDataSource FilasLaser(const std::vector<TArticuloLaser>& articulos, int porLinea, int porArticulo);
+// (`codigo`i, `descrip`i, `precio1`i for i from 1 to N), the last row partly empty; the rows
+// ordered by codigo1, those of one code in their order. Each value is answered from the assets as
+// it is read: nothing is copied per row.
+class TFilasLaser : public report::DataSource {
+public:
+    TFilasLaser(std::vector<TArticuloLaser> articulos, int porLinea, int porArticulo);
+
+    int rowCount() const { return m_filas; }
+    void first() override { m_fila = 0; }
+    void next() override;
+    bool eof() const override { return m_fila >= m_filas; }
+    int row() const override { return m_fila; }
+    void seek(int row) override { m_fila = row; }
+    int fieldIndex(const QString& name) const override;
+    QVariant value(int field) const override;
+    using report::DataSource::value;
+
+private:
+    // The asset of label `etiqueta` (from 0) counted along the rows as built; null past the last.
+    const TArticuloLaser* articulo(qint64 etiqueta) const;
+
+    std::vector<TArticuloLaser> m_articulos;
+    int m_porLinea;
+    int m_veces;
+    int m_filas;
+    std::vector<int> m_orden; // the rows as built, in the order they are read; empty when already so
+    int m_fila = 0;
+};
+
 // The layout's variables: vopcion, vprecio, cod1 to cod4, NIIF.
 report::VariableHandler VariablesLaser(const TFiltroLisArtBarras& filtro, int porLinea);
 

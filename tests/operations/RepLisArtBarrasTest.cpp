@@ -31,7 +31,7 @@ protected:
                                  {m_silla});
     }
     // The label rows as texts: each row's fields joined by "|".
-    static QStringList Filas(report::MemoryDataSource& f, int campos) {
+    static QStringList Filas(report::DataSource& f, int campos) {
         QStringList filas;
         for (f.first(); !f.eof(); f.next()) {
             QStringList v;
@@ -54,28 +54,29 @@ protected:
 TEST_F(RepLisArtBarras, TheRowsHoldNLabelsInCodeOrderTheLastPartlyEmpty) {
     std::vector<TArticuloLaser> nueve;
     for (int i = 1; i <= 9; ++i)
-        nueve.push_back({.codigo = QStringLiteral("A%1").arg(i), .descrip = QStringLiteral("D%1").arg(i), .precio = i});
-    report::MemoryDataSource f = FilasLaser(nueve, 4, 1);
+        nueve.push_back(
+            {.codigo = QStringLiteral("A%1").arg(i), .descrip = QStringLiteral("D%1").arg(i), .precio = double(i)});
+    TFilasLaser f(nueve, 4, 1);
     EXPECT_EQ(f.fieldIndex(QStringLiteral("codigo1")), 0);
     EXPECT_EQ(f.fieldIndex(QStringLiteral("descrip4")), 10);
     EXPECT_EQ(f.fieldIndex(QStringLiteral("precio14")), 11);
     EXPECT_EQ(Filas(f, 12),
               (QStringList{"A1|D1|1|A2|D2|2|A3|D3|3|A4|D4|4", "A5|D5|5|A6|D6|6|A7|D7|7|A8|D8|8", "A9|D9|9|||||||||"}));
     // Three labels an asset, next to each other; two a row leave no third column.
-    report::MemoryDataSource tres = FilasLaser({nueve[1], nueve[0]}, 2, 3);
+    TFilasLaser tres({nueve[1], nueve[0]}, 2, 3);
     EXPECT_EQ(tres.fieldIndex(QStringLiteral("codigo3")), -1);
     EXPECT_EQ(Filas(tres, 6), (QStringList{"A1|D1|1|A1|D1|1", "A2|D2|2|A2|D2|2", "A2|D2|2|A1|D1|1"}))
         << "the rows ordered by codigo1, kept in their order on a tie";
-    EXPECT_EQ(Filas(*std::make_unique<report::MemoryDataSource>(FilasLaser({nueve[0]}, 3, 0)), 9),
-              QStringList{"A1|D1|1||||||"})
-        << "one label an asset below 1";
+    TFilasLaser una({nueve[0]}, 3, 0);
+    EXPECT_EQ(una.rowCount(), 1);
+    EXPECT_EQ(Filas(una, 9), QStringList{"A1|D1|1||||||"}) << "one label an asset below 1";
 }
 
 TEST_F(RepLisArtBarras, TheAssetsOfTheRangeComeWithTheirCodeOrBarcodeAndTheBooksValue) {
     const auto leer = [&](TFiltroLisArtBarras f) {
         QStringList r;
         for (const TArticuloLaser& a : ArticulosLaser(m_global, f))
-            r << a.codigo + u'|' + a.descrip + u'|' + a.precio.toString();
+            r << a.codigo + u'|' + a.descrip + u'|' + (a.precio ? QString::number(*a.precio, 'g', 12) : QString());
         return r;
     };
     EXPECT_EQ(leer({.codIni = QStringLiteral("A001"), .codFin = QStringLiteral("B001")}),
