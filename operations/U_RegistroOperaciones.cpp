@@ -2,6 +2,7 @@
 
 #include "operations/U_DatosRepMantenimiento.h"
 #include "operations/U_EjecMantenimiento.h"
+#include "operations/U_DisenoEtiquetas.h"
 #include "operations/U_InvFisico.h"
 #include "operations/U_ProgMantenimiento.h"
 #include "operations/U_ReglasInvFisico.h"
@@ -12,6 +13,7 @@
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
 #include "operations/U_RepProgMantenimiento.h"
+#include "operations/U_RepLisArtBarras.h"
 
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
@@ -40,4 +42,6 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     programa.principal.Ventanas().RegistrarProceso(
         QStringLiteral("RecordatorioMantenimiento"),
         [&global = programa.global] { ImprimirRecordatorio(global, QDate::currentDate()); });
+    RegistrarDisenoEtiquetas(programa.ventanas, programa.global);
+    RegistrarRepLisArtBarras(programa.ventanas, programa.global);
 }
