@@ -17,7 +17,8 @@
 namespace migracion {
 
 // Look-ups of an id by code, each statement prepared once per step. An empty code, or one no row
-// has, gives null.
+// has, gives null. Codes are compared as wide texts (CAST(? AS VARCHAR(254))), so that an old code
+// longer than the column finds nothing instead of failing.
 class Busquedas {
 public:
     explicit Busquedas(db::Attachment& base) : m_base(base) {}
@@ -174,7 +175,7 @@ void TDataMigraAct::MigrarCentros() {
                     .progreso = QStringLiteral("Migrando Centros de Costo"),
                     .entidad = QStringLiteral("Centros"),
                     .campoCodigo = QStringLiteral("CODCEN"),
-                    .existe = QStringLiteral("SELECT 1 FROM CENTROS WHERE CODCEN = ?"),
+                    .existe = QStringLiteral("SELECT 1 FROM CENTROS WHERE CODCEN = CAST(? AS VARCHAR(254))"),
                     .insercion = QStringLiteral("INSERT INTO CENTROS (CODCEN, DESCEN) VALUES (?, ?)"),
                     .valores = [](const dbf::Table& t, Busquedas&) -> QVariantList {
                         return {t.text(u"CODCEN"), t.text(u"DESCEN")};
@@ -186,7 +187,7 @@ void TDataMigraAct::MigrarGrupos() {
                     .progreso = QStringLiteral("Migrando Grupos de Articulos"),
                     .entidad = QStringLiteral("Grupo"),
                     .campoCodigo = QStringLiteral("CODGRU"),
-                    .existe = QStringLiteral("SELECT 1 FROM GRUPMAT WHERE CODIGO = ?"),
+                    .existe = QStringLiteral("SELECT 1 FROM GRUPMAT WHERE CODIGO = CAST(? AS VARCHAR(254))"),
                     .insercion = QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES (?, ?)"),
                     .valores = [](const dbf::Table& t, Busquedas&) -> QVariantList {
                         return {t.text(u"CODGRU"), t.text(u"DESGRU")};
@@ -198,7 +199,7 @@ void TDataMigraAct::MigrarUnidades() {
                     .progreso = QStringLiteral("Migrando Unidades "),
                     .entidad = QStringLiteral("Unidad"),
                     .campoCodigo = QStringLiteral("CODUNIDAD"),
-                    .existe = QStringLiteral("SELECT 1 FROM UNIDADF WHERE CODIGO = ?"),
+                    .existe = QStringLiteral("SELECT 1 FROM UNIDADF WHERE CODIGO = CAST(? AS VARCHAR(254))"),
                     .insercion = QStringLiteral("INSERT INTO UNIDADF (CODIGO, NOMBRE) VALUES (?, ?)"),
                     .valores = [](const dbf::Table& t, Busquedas&) -> QVariantList {
                         return {t.text(u"CODUNIDAD"), t.text(u"NOMUNIDAD")};
@@ -210,7 +211,7 @@ void TDataMigraAct::MigrarUbicaciones() {
                     .progreso = QStringLiteral("Migrando Ubicacion"),
                     .entidad = QStringLiteral("Ubicacion"),
                     .campoCodigo = QStringLiteral("CODUBICA"),
-                    .existe = QStringLiteral("SELECT 1 FROM UBICACION WHERE CODUBICA = ?"),
+                    .existe = QStringLiteral("SELECT 1 FROM UBICACION WHERE CODUBICA = CAST(? AS VARCHAR(254))"),
                     .insercion = QStringLiteral("INSERT INTO UBICACION (CODUBICA, NOMUBICA) VALUES (?, ?)"),
                     .valores = [](const dbf::Table& t, Busquedas&) -> QVariantList {
                         return {t.text(u"CODUBICA"), t.text(u"NOMBRE")};
@@ -223,12 +224,14 @@ void TDataMigraAct::MigrarServicios() {
          .progreso = QStringLiteral("Migrando Servicio"),
          .entidad = QStringLiteral("Servicio"),
          .campoCodigo = QStringLiteral("CODSERVI"),
-         .existe = QStringLiteral("SELECT 1 FROM SERVICIO WHERE CODSERVI = ?"),
+         .existe = QStringLiteral("SELECT 1 FROM SERVICIO WHERE CODSERVI = CAST(? AS VARCHAR(254))"),
          .insercion = QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, UNIDADFID, TERID) VALUES (?, ?, ?, ?)"),
          .valores = [](const dbf::Table& t, Busquedas& b) -> QVariantList {
              return {t.text(u"CODSERVI"), t.text(u"NOMSERVI"),
-                     b.Id(QStringLiteral("SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = ?"), t.text(u"CODUNIDAD")),
-                     b.Id(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"), t.text(u"CEDSERVI"))};
+                     b.Id(QStringLiteral("SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = CAST(? AS VARCHAR(254))"),
+                          t.text(u"CODUNIDAD")),
+                     b.Id(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = CAST(? AS VARCHAR(254))"),
+                          t.text(u"CEDSERVI"))};
          }});
 }
 
@@ -237,12 +240,14 @@ void TDataMigraAct::MigrarGruposContables() {
                     .progreso = QStringLiteral("Migrando GCMAT"),
                     .entidad = QStringLiteral("GCMAT"),
                     .campoCodigo = QStringLiteral("CODGRU"),
-                    .existe = QStringLiteral("SELECT 1 FROM GCMAT WHERE CODIGO = ?"),
+                    .existe = QStringLiteral("SELECT 1 FROM GCMAT WHERE CODIGO = CAST(? AS VARCHAR(254))"),
                     .insercion = insercionGCMAT(),
                     .valores = [](const dbf::Table& t, Busquedas& b) -> QVariantList {
                         QVariantList v{t.text(u"CODGRU"), t.text(u"DESGRU")};
                         for (const QString& cuenta : TDataMigraAct::CuentasGCMAT())
-                            v << b.Id(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"), t.text(cuenta));
+                            v << b.Id(
+                                QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = CAST(? AS VARCHAR(254))"),
+                                t.text(cuenta));
                         return v;
                     }});
 }
@@ -308,13 +313,14 @@ const QString kInsercionSaldo = QStringLiteral(
 
 // The six ids of an asset record, through the "00" third party: a code that is empty or that no
 // row has gives null, which the step turns into 1.
-const QString kBusquedaMaterial = QStringLiteral("SELECT (SELECT TERID FROM TERCEROS WHERE NIT = ?) AS RESPONID, "
-                                                 "(SELECT TERID FROM TERCEROS WHERE NIT = ?) AS PROVEID, "
-                                                 "(SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = ?) AS SERVIID, "
-                                                 "(SELECT GRUPMATID FROM GRUPMAT WHERE CODIGO = ?) AS GRUPID, "
-                                                 "(SELECT GCMATID FROM GCMAT WHERE CODIGO = ?) AS GCMATID, "
-                                                 "(SELECT UBICACIONID FROM UBICACION WHERE CODUBICA = ?) AS UBICAID "
-                                                 "FROM TERCEROS WHERE NIT = '00'");
+const QString kBusquedaMaterial =
+    QStringLiteral("SELECT (SELECT TERID FROM TERCEROS WHERE NIT = CAST(? AS VARCHAR(254))) AS RESPONID, "
+                   "(SELECT TERID FROM TERCEROS WHERE NIT = CAST(? AS VARCHAR(254))) AS PROVEID, "
+                   "(SELECT SERVICIOID FROM SERVICIO WHERE CODSERVI = CAST(? AS VARCHAR(254))) AS SERVIID, "
+                   "(SELECT GRUPMATID FROM GRUPMAT WHERE CODIGO = CAST(? AS VARCHAR(254))) AS GRUPID, "
+                   "(SELECT GCMATID FROM GCMAT WHERE CODIGO = CAST(? AS VARCHAR(254))) AS GCMATID, "
+                   "(SELECT UBICACIONID FROM UBICACION WHERE CODUBICA = CAST(? AS VARCHAR(254))) AS UBICAID "
+                   "FROM TERCEROS WHERE NIT = '00'");
 
 // The amounts of MATERIAL shared out over the assets of a record, in the insert's order.
 const char* const kMontos[] = {"COSTO",    "SVA_NDEP", "BAJA_VAL",   "AJUS_VA_AC",
@@ -333,7 +339,7 @@ void TDataMigraAct::MigrarMateriales() {
     const int anoSig = mes >= 12 ? ano + 1 : ano;
 
     db::Statement busqueda(BDActivos, kBusquedaMaterial);
-    db::Statement tercero(BDActivos, QStringLiteral("SELECT 1 FROM TERCEROS WHERE NIT = ?"));
+    db::Statement tercero(BDActivos, QStringLiteral("SELECT 1 FROM TERCEROS WHERE NIT = CAST(? AS VARCHAR(254))"));
     db::Statement nuevoTercero(BDActivos,
                                QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?)"));
     db::Statement material(BDActivos, kInsercionMaterial);

@@ -121,3 +121,25 @@ TEST_F(Catalogos, EachStepShowsItsProgressOverItsRecords) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Catalogos, CodesLongerThanTheirColumnsFindNothingAndAreLoggedWhenRefused) {
+    EscribirDbf(dos(QStringLiteral("SERVICIO.DBF")), "LDID/87",
+                {{"CODSERVI", FTString, 6},
+                 {"NOMSERVI", FTString, 40},
+                 {"CODUNIDAD", FTString, 12},
+                 {"CEDSERVI", FTString, 20}},
+                {{"301", "LARGOS", "U1234567890", "80010012345678901"}});
+    EscribirDbf(dos(QStringLiteral("GRUPO.DBF")), "LDID/87", {{"CODGRU", FTString, 14}, {"DESGRU", FTString, 40}},
+                {{"G123456789012", "CODIGO LARGO"}, {"G3", "OTRO"}});
+    TEntradaMigracion e = entrada();
+    e.Grupos = e.Unidades = e.Servicios = true;
+    m_datos.Ejecutar(e);
+    EXPECT_EQ(log(), QStringList{"Error al Insertar Grupo !!!G123456789012"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM GRUPMAT WHERE CODIGO <> '00'")), QStringList{"G3"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODSERVI, UNIDADFID, TERID FROM SERVICIO WHERE CODSERVI = '301'")),
+              QStringList{"301|-|-"});
+}
+
+} // namespace
