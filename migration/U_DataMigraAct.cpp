@@ -344,6 +344,9 @@ void TDataMigraAct::MigrarMateriales() {
                                QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?)"));
     db::Statement material(BDActivos, kInsercionMaterial);
     db::Statement saldo(BDActivos, kInsercionSaldo);
+    // The look-ups of the whole step read in one read-only transaction: read committed, it sees the
+    // third parties each record inserts as soon as they are committed.
+    db::Transaction consultas(BDActivos, db::Isolation::ReadCommitted, true);
 
     interaction::ProgressRun progreso(QStringLiteral("Migrando Articulos"), {}, tabla.recordCount());
     for (tabla.first(); !tabla.eof(); tabla.next()) {
@@ -373,7 +376,7 @@ void TDataMigraAct::MigrarMateriales() {
         const QString nombre = tabla.text(u"ACARGO_N");
         if (!cedula.isEmpty() && !nombre.isEmpty()) {
             tercero.set(0, cedula);
-            tercero.execute();
+            tercero.execute(consultas);
             const bool existe = tercero.next();
             tercero.close();
             if (!existe) {
@@ -399,7 +402,7 @@ void TDataMigraAct::MigrarMateriales() {
             alguno = alguno || !codigos[i].isEmpty();
         }
         if (alguno) {
-            busqueda.execute();
+            busqueda.execute(consultas);
             if (busqueda.next())
                 for (int i = 0; i < 6; ++i)
                     if (!busqueda.isNull(i))

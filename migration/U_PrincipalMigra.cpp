@@ -69,6 +69,10 @@ TPrincipalMigra::TPrincipalMigra(TDataMigraAct& datos, const TRutas& rutas, QWid
     auto* pn = new QVBoxLayout(m_pnDOS);
     pn->addWidget(info);
 
+    m_almacen = new QRadioButton(QStringLiteral("Almacen D.O.S."), this);
+    m_almacen->setObjectName(QStringLiteral("RbtnAlmacen"));
+    m_almacen->setAutoExclusive(false);
+
     auto* tablas = new QGroupBox(QStringLiteral("Tablas"), this);
     tablas->setObjectName(QStringLiteral("GbTablas"));
     m_centros = casilla(tablas, "ChkCentros", QStringLiteral("Centros"));
@@ -82,10 +86,6 @@ TPrincipalMigra::TPrincipalMigra(TDataMigraAct& datos, const TRutas& rutas, QWid
     const QCheckBox* orden[] = {m_centros, m_grupos, m_unidades, m_ubicacion, m_servicio, m_grucon, m_material};
     for (int i = 0; i < 7; ++i)
         rejilla->addWidget(const_cast<QCheckBox*>(orden[i]), i % 4, i / 4);
-
-    m_almacen = new QRadioButton(QStringLiteral("Almacen D.O.S."), this);
-    m_almacen->setObjectName(QStringLiteral("RbtnAlmacen"));
-    m_almacen->setAutoExclusive(false);
 
     auto* grupoLog = new QGroupBox(QStringLiteral("LOG"), this);
     grupoLog->setObjectName(QStringLiteral("GbLog"));

@@ -191,6 +191,17 @@ TEST_F(Materiales, TextsMarksDatesAndIdsOfTheRecord) {
               (QStringList{QStringLiteral("05|%1|S|1").arg(servicio), QStringLiteral("06|%1|S|1").arg(servicio)}));
 }
 
+TEST_F(Materiales, AResponsiblePersonInsertedForOneRecordIsFoundByTheNext) {
+    escribir({{{"CODMAT", "H1"}, {"EXISTEN", "1"}, {"SVA_NDEP", "1"}, {"ACARGO_C", "5005"}, {"ACARGO_N", "EVA"}},
+              {{"CODMAT", "H2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "1"}, {"ACARGO_C", "5005"}, {"ACARGO_N", "EVA"}}});
+    migrar();
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE NIT = '5005'")), QStringList{"1"});
+    const QString responsable = QString::number(id(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = '5005'")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.RESPONSABLE FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = "
+                                   "S.MATID WHERE S.MES = '05' ORDER BY 1")),
+              (QStringList{"H1|" + responsable, "H2|" + responsable}));
+}
+
 QByteArray Huella(const QString& ruta) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
