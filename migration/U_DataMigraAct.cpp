@@ -57,7 +57,7 @@ QString insercionGCMAT() {
            TDataMigraAct::CuentasGCMAT().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas + u')';
 }
 
-void bindTodos(db::Statement& q, const QVariantList& valores) {
+void asignarValores(db::Statement& q, const QVariantList& valores) {
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores[i]);
 }
@@ -162,7 +162,7 @@ void TDataMigraAct::migrarCatalogo(const Catalogo& paso) {
             continue;
         }
         try {
-            bindTodos(insercion, valores);
+            asignarValores(insercion, valores);
             insercion.execute();
         } catch (const db::Error&) {
             m_lib.Escribir(error);

@@ -44,7 +44,7 @@ protected:
         EscribirDbf(dos(QStringLiteral("GRUCON.DBF")), "LDID/87", campos, {registro});
     }
 
-    TEntradaMigracion todos() const {
+    TEntradaMigracion conTodosLosPasos() const {
         TEntradaMigracion e = entrada();
         e.Centros = e.Grupos = e.Unidades = e.Ubicaciones = e.Servicios = e.GruposContables = true;
         return e;
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(Catalogos, RowsTakeTheirCodesAndTheLookedUpIds) {
-    m_datos.Ejecutar(todos());
+    m_datos.Ejecutar(conTodosLosPasos());
     EXPECT_EQ(m_ui.messageTexts(), QStringList{});
     EXPECT_EQ(log(), QStringList{});
     EXPECT_EQ(filas(QStringLiteral("SELECT CODCEN, DESCEN FROM CENTROS ORDER BY CODCEN")),
@@ -77,14 +77,14 @@ TEST_F(Catalogos, RowsTakeTheirCodesAndTheLookedUpIds) {
 }
 
 TEST_F(Catalogos, ASecondRunAddsNoRowAndLogsOneLinePerRecord) {
-    m_datos.Ejecutar(todos());
+    m_datos.Ejecutar(conTodosLosPasos());
     const QString cuenta =
         QStringLiteral("SELECT (SELECT COUNT(*) FROM CENTROS) || '/' || (SELECT COUNT(*) FROM GRUPMAT) || '/' || "
                        "(SELECT COUNT(*) FROM UNIDADF) || '/' || (SELECT COUNT(*) FROM UBICACION) || '/' || "
                        "(SELECT COUNT(*) FROM SERVICIO) || '/' || (SELECT COUNT(*) FROM GCMAT) FROM RDB$DATABASE");
     const QStringList antes = filas(cuenta);
     m_ui.clearCalls();
-    m_datos.Ejecutar(todos());
+    m_datos.Ejecutar(conTodosLosPasos());
     EXPECT_EQ(filas(cuenta), antes);
     EXPECT_EQ(log(), (QStringList{"Error al Insertar Centros !!!01", "Error al Insertar Centros !!!02",
                                   "Error al Insertar Grupo !!!G1", "Error al Insertar Grupo !!!G2",
@@ -99,7 +99,7 @@ TEST_F(Catalogos, ASecondRunAddsNoRowAndLogsOneLinePerRecord) {
 
 TEST_F(Catalogos, AMissingFileIsWarnedOfWhileTheOtherStepsRun) {
     ASSERT_TRUE(QFile::remove(dos(QStringLiteral("UBICACIO.DBF"))));
-    TEntradaMigracion e = todos();
+    TEntradaMigracion e = conTodosLosPasos();
     e.RutaDOS += u'/'; // the folder typed with its separator
     m_datos.Ejecutar(e);
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("No existe Archivo UBICACIO.DBF !!!")});
@@ -110,7 +110,7 @@ TEST_F(Catalogos, AMissingFileIsWarnedOfWhileTheOtherStepsRun) {
 }
 
 TEST_F(Catalogos, EachStepShowsItsProgressOverItsRecords) {
-    m_datos.Ejecutar(todos());
+    m_datos.Ejecutar(conTodosLosPasos());
     QStringList mensajes;
     for (const auto& c : m_ui.calls())
         if (c.kind == interaction::Call::Kind::Progress && c.name == u"show")

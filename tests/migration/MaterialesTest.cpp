@@ -13,7 +13,7 @@ const std::vector<CampoDbf> kCampos = {
     {"CODMAT", FTString, 10},        {"DESCRIP", FTString, 40},       {"DESMAT", FTString, 40},
     {"OBSMAT", FTString, 40},        {"ENTRADA", FTString, 10},       {"UNIMAT", FTString, 6},
     {"RECURSO", FTString, 10},       {"MODELO", FTString, 10},        {"SERIAL", FTString, 10},
-    {"MARCA", FTString, 10},         {"TIPOADQUI", FTString, 10},     {"ESTADO", FTString, 1},
+    {"MARCA", FTString, 10},         {"TIPOADQUI", FTString, 10},     {"ESTADO", FTString, 2},
     {"LEASING", FTString, 2},        {"FECMAT", FTDate, 8},           {"FECCOM", FTDate, 8},
     {"BAJA_FEC", FTDate, 8},         {"EXCL_FEC", FTDate, 8},         {"FEC_DEPRE", FTDate, 8},
     {"EXISTEN", FTDouble, 8, 2},     {"COSTO", FTDouble, 12, 2},      {"SVA_NDEP", FTDouble, 12, 2},
@@ -231,6 +231,21 @@ TEST_F(Materiales, ARefusedAssetIsLoggedWhileTheNextIsWrittenAndTheSourceStaysUn
               (QStringList{"F2|05", "F2|06"}));
     EXPECT_EQ(Huella(dos(QStringLiteral("MATERIAL.DBF"))), antes);
     EXPECT_EQ(Huella(dos(QStringLiteral("MATERIAL.MDX"))), antesIndice);
+}
+
+TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndBothLeftOut) {
+    // ESTADO holds one letter in the new database.
+    escribir({{{"CODMAT", "K1"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}, {"ESTADO", "BU"}},
+              {{"CODMAT", "K2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}, {"ESTADO", "B"}}});
+    migrar();
+    const QStringList lineas = log();
+    ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar SalAjustes !!! "))) << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[0].contains(QStringLiteral(" K1 INSERT INTO SALAJUSTES"))) << lineas[0].toStdString();
+    EXPECT_EQ(material(QStringLiteral("CODIGO")), (QStringList{"K1", "K2"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.MES FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
+                                   "ORDER BY 1, 2")),
+              (QStringList{"K2|05", "K2|06"}));
 }
 
 TEST_F(Materiales, AMissingAssetFileIsWarnedOf) {
