@@ -16,15 +16,17 @@ int main(int argc, char* argv[]) {
     db::Client::setDefaultRoot();
     const TRutas rutas(QDir::currentPath());
 
-    // The objects that live for the whole run: the routine library first, since the data module
-    // writes its log through it; then the window, the data module and the service that holds the
-    // progress and pause windows.
-    migracion::TLib lib;
-    TDataMigraAct datos(lib);
-    datos.BDActivos.setCredentials(TDatosC::CredencialesInstalacion(rutas.Instalacion()));
+    // The objects that live for the whole run, in this order: the window, the data module, the
+    // service that holds the progress and pause windows, the routine library; then each is handed
+    // what it works with.
+    TPrincipalMigra principal(rutas);
+    TDataMigraAct datos;
     interaction::WidgetService ui;
+    migracion::TLib lib;
+    datos.AsignarLib(lib);
+    datos.BDActivos.setCredentials(TDatosC::CredencialesInstalacion(rutas.Instalacion()));
     interaction::setService(&ui);
-    TPrincipalMigra principal(datos, rutas);
+    principal.AsignarDatos(datos);
     principal.show();
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace migracion {
 
@@ -85,7 +86,11 @@ struct TDataMigraAct::Catalogo {
     std::function<QVariantList(const dbf::Table&, migracion::Busquedas&)> valores;
 };
 
-TDataMigraAct::TDataMigraAct(migracion::TLib& lib) : m_lib(lib) {}
+migracion::TLib& TDataMigraAct::lib() const {
+    if (!m_lib)
+        throw std::logic_error("the migration's routine library has not been handed over");
+    return *m_lib;
+}
 
 const QStringList& TDataMigraAct::CuentasGCMAT() {
     static const QStringList cuentas = {
@@ -158,14 +163,14 @@ void TDataMigraAct::migrarCatalogo(const Catalogo& paso) {
         const bool repetido = existe.next();
         existe.close();
         if (repetido) {
-            m_lib.Escribir(error);
+            lib().Escribir(error);
             continue;
         }
         try {
             asignarValores(insercion, valores);
             insercion.execute();
         } catch (const db::Error&) {
-            m_lib.Escribir(error);
+            lib().Escribir(error);
         }
     }
 }
@@ -355,7 +360,7 @@ void TDataMigraAct::MigrarMateriales() {
         const double valor = tabla.value(u"SVA_NDEP").toDouble();
         const TCantidadMaterial cantidad = Cantidad(codmat, tabla.value(u"EXISTEN").toDouble(), valor);
         for (const QString& aviso : cantidad.Avisos)
-            m_lib.Escribir(aviso);
+            lib().Escribir(aviso);
         const int n = cantidad.Articulos;
 
         QString observacion;
@@ -437,7 +442,7 @@ void TDataMigraAct::MigrarMateriales() {
                     tr.commit();
                 } catch (const db::Error& e) {
                     tr.rollback();
-                    m_lib.Escribir(QStringLiteral("Error al Insertar Material !!! ") + e.message() + u' ' + codigo +
+                    lib().Escribir(QStringLiteral("Error al Insertar Material !!! ") + e.message() + u' ' + codigo +
                                    u' ' + material.sql());
                     continue;
                 }
@@ -452,7 +457,7 @@ void TDataMigraAct::MigrarMateriales() {
                 tr.commit();
             } catch (const db::Error& e) {
                 tr.rollback();
-                m_lib.Escribir(QStringLiteral("Error al Insertar SalAjustes !!! ") + e.message() + u' ' + codigo +
+                lib().Escribir(QStringLiteral("Error al Insertar SalAjustes !!! ") + e.message() + u' ' + codigo +
                                u' ' + saldo.sql());
             }
         }
@@ -460,14 +465,14 @@ void TDataMigraAct::MigrarMateriales() {
 }
 
 void TDataMigraAct::Ejecutar(const TEntradaMigracion& e) {
-    m_lib.CarpetaLog = e.CarpetaLog;
-    if (!m_lib.AbrirLogErrores())
+    lib().CarpetaLog = e.CarpetaLog;
+    if (!lib().AbrirLogErrores())
         return;
-    m_lib.Advertencias = false;
+    lib().Advertencias = false;
     try {
         if (e.AlmacenDOS) {
             if (!ConectarDestino(e.RutaGDB, e.RutaDOS, e.BodegaDOS, e.BodegaGDB, e.AnoIni, e.MesIni)) {
-                m_lib.CerrarLogErrores();
+                lib().CerrarLogErrores();
                 return;
             }
             const std::pair<bool, void (TDataMigraAct::*)()> pasos[] = {
@@ -484,17 +489,17 @@ void TDataMigraAct::Ejecutar(const TEntradaMigracion& e) {
                     (this->*paso)();
         }
     } catch (const db::Error& error) {
-        m_lib.CerrarLogErrores();
+        lib().CerrarLogErrores();
         interaction::service().error(error.message());
         return;
     } catch (const dbf::Error& error) {
-        m_lib.CerrarLogErrores();
+        lib().CerrarLogErrores();
         interaction::service().error(error.message());
         return;
     }
-    m_lib.CerrarLogErrores();
-    if (m_lib.Advertencias) {
+    lib().CerrarLogErrores();
+    if (lib().Advertencias) {
         interaction::service().warning(QStringLiteral("Se Produjeron Advertencias o Errores al Migrar."));
-        interaction::service().open(interaction::ProgramRole::TextEditor, m_lib.RutaLog());
+        interaction::service().open(interaction::ProgramRole::TextEditor, lib().RutaLog());
     }
 }

@@ -41,7 +41,11 @@ struct TCantidadMaterial {
 // table of the old system's folder.
 class TDataMigraAct {
 public:
-    explicit TDataMigraAct(migracion::TLib& lib);
+    // The program makes the data module before the routine library and then hands it over
+    // (AsignarLib); a step run without one raises std::logic_error.
+    TDataMigraAct() = default;
+    explicit TDataMigraAct(migracion::TLib& lib) : m_lib(&lib) {}
+    void AsignarLib(migracion::TLib& lib) noexcept { m_lib = &lib; }
 
     db::Attachment BDActivos;
 
@@ -84,7 +88,9 @@ private:
     void migrarCatalogo(const Catalogo& paso);
     bool abrirAntigua(const QString& archivo, const QString& aviso, dbf::Table& tabla);
 
-    migracion::TLib& m_lib;
+    migracion::TLib& lib() const;
+
+    migracion::TLib* m_lib = nullptr;
     QString m_rutaDOS;
     QString m_ano, m_mes;
     QString m_bodegaGDB, m_bodegaDOS;

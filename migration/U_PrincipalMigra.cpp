@@ -16,6 +16,8 @@
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 QLineEdit* campo(QWidget* padre, const char* nombre, const QString& hint, const QString& valor) {
@@ -34,7 +36,11 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto) {
 } // namespace
 
 TPrincipalMigra::TPrincipalMigra(TDataMigraAct& datos, const TRutas& rutas, QWidget* parent)
-    : QWidget(parent), m_datos(datos) {
+    : TPrincipalMigra(rutas, parent) {
+    m_datos = &datos;
+}
+
+TPrincipalMigra::TPrincipalMigra(const TRutas& rutas, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PrincipalMigra"));
     setWindowTitle(QStringLiteral("Migrador de Dozaviv Izuvi"));
 
@@ -153,5 +159,7 @@ TEntradaMigracion TPrincipalMigra::Entrada() const {
 }
 
 void TPrincipalMigra::aceptar() {
-    m_datos.Ejecutar(Entrada());
+    if (!m_datos)
+        throw std::logic_error("the migration window has no data module");
+    m_datos->Ejecutar(Entrada());
 }

@@ -17,7 +17,10 @@ struct TEntradaMigracion;
 class TPrincipalMigra : public QWidget {
     Q_OBJECT
 public:
+    // The program makes the window first and hands it the data module once that is made.
+    explicit TPrincipalMigra(const TRutas& rutas, QWidget* parent = nullptr);
     TPrincipalMigra(TDataMigraAct& datos, const TRutas& rutas, QWidget* parent = nullptr);
+    void AsignarDatos(TDataMigraAct& datos) noexcept { m_datos = &datos; }
 
     TEntradaMigracion Entrada() const;
 
@@ -26,7 +29,7 @@ private:
     void buscarGDB();
     void aceptar();
 
-    TDataMigraAct& m_datos;
+    TDataMigraAct* m_datos = nullptr;
     QGroupBox* m_pnDOS;
     QLineEdit *m_rutaDOS, *m_rutaGDB, *m_anoIni, *m_mesIni, *m_bodGDB, *m_bodDOS, *m_log;
     QCheckBox *m_centros, *m_grupos, *m_unidades, *m_ubicacion, *m_servicio, *m_grucon, *m_material;
