@@ -248,6 +248,21 @@ TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndBothLeftOut) {
               (QStringList{"K2|05", "K2|06"}));
 }
 
+TEST_F(Materiales, AFailedLookupEndsTheRunWithTheDatabaseText) {
+    // Two services under one code: the look-up of the asset's service has two answers.
+    m_base.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI) VALUES ('X1', 'UNO')"));
+    m_base.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI) VALUES ('X1', 'DOS')"));
+    escribir({{{"CODMAT", "L1"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}, {"CENTRO", "X1"}},
+              {{"CODMAT", "L2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}}});
+    migrar();
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
+    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("multiple rows in singleton select")))
+        << m_ui.messages()[0].text.toStdString();
+    EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
+    EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{});
+}
+
 TEST_F(Materiales, AMissingAssetFileIsWarnedOf) {
     migrar();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{"No existe Archivo Material.DBF !!!"});
