@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,10 +29,12 @@ namespace UHojaVida {
 
 // Which assets the sheet's list shows.
 struct TFiltro {
-    enum class Tipo { Todos, Activo, Prefijo };
+    enum class Tipo { Todos, Activo, Prefijo, Consulta };
     Tipo tipo = Tipo::Todos;
-    QVariant matId{}; // Activo: the asset
-    QString texto{};  // Prefijo: the assets whose code begins with it
+    QVariant matId{};          // Activo: the asset
+    QString texto{};           // Prefijo: the assets whose code begins with it; Consulta: a statement
+                               // giving the MATID of each asset once, in its first column
+    QVariantList parametros{}; // Consulta: the statement's values
 };
 
 // The list's statement: MATID, CODIGO, DESMAT of the assets, ordered by code.
@@ -49,6 +52,14 @@ struct TSoftware {
     QString version;
     bool operator==(const TSoftware&) const = default;
 };
+
+// The software items of the assets the filter shows, read in one pass: for each asset its names
+// (items "30"+nn) and versions (items "31"+nn) by program number nn.
+struct TProgramas {
+    QMap<int, QString> nombres;
+    QMap<int, QString> versiones;
+};
+QHash<qint64, TProgramas> LeerProgramas(db::Attachment& base, const TFiltro& filtro);
 
 // The code of software row `fila` (from 1): "30" or "31" followed by the row number with two
 // digits at least ("3001", "31100").

@@ -28,6 +28,10 @@
 #include "reports/U_RepSalidas.h"
 #include "reports/U_RepTraslados.h"
 #include "reports/U_RepValorizacionDete.h"
+#include "reports/U_RepHojaVida.h"
+#include "reports/U_RepHojaVidaClase.h"
+#include "reports/U_RepHojaVidaRecTec2.h"
+#include "reports/U_RepInvSoftware.h"
 
 void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepResumenDepre(ventanas, global);
@@ -57,6 +61,10 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepPazSalvo(ventanas, global);
     RegistrarImpInvxResponsable(ventanas);
     RegistrarOpcFiltroInvResp(ventanas);
+    RegistrarRepHojaVida(ventanas, global);
+    RegistrarRepHojaVidaClase(ventanas, global);
+    RegistrarRepHojaVidaRecTec2(ventanas, global);
+    RegistrarRepInvSoftware(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
