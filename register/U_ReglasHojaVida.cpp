@@ -99,7 +99,22 @@ QVariantList Parametros(const TFiltro& filtro) {
     return {};
 }
 
-TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
+namespace {
+
+// A software item of an asset (code "30"+nn or "31"+nn) into its programs.
+void AgregarPrograma(QHash<qint64, TProgramas>& programas, qint64 matId, const QString& codigo,
+                     const QString& descripcion) {
+    bool numero = false;
+    const int n = codigo.mid(2).toInt(&numero);
+    if (!numero || !(codigo.startsWith(u"30") || codigo.startsWith(u"31")))
+        return;
+    TProgramas& p = programas[matId];
+    (codigo.startsWith(u"30") ? p.nombres : p.versiones).insert(n, descripcion);
+}
+
+} // namespace
+
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro, QHash<qint64, TProgramas>* programas) {
     static const QHash<QString, int> posicion = [] {
         QHash<QString, int> p;
         for (int i = 0; i < CodigosHojaVidaPC().size(); ++i)
@@ -107,32 +122,22 @@ TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
         return p;
     }();
     TAtributos items;
-    // Software items (codes from "30" on) are left out by the engine.
-    LeerItems(base, filtro, QStringLiteral("H.CODIGO < '30'"), [&items](db::Statement& leer) {
-        const auto p = posicion.constFind(leer.asString(1));
-        if (p == posicion.constEnd())
-            return;
-        QStringList& valores = items[leer.asInt64(0)];
-        if (valores.isEmpty())
-            valores.resize(CodigosHojaVidaPC().size());
-        valores[p.value()] = leer.asString(2);
-    });
-    return items;
-}
-
-QHash<qint64, TProgramas> LeerProgramas(db::Attachment& base, const TFiltro& filtro) {
-    QHash<qint64, TProgramas> programas;
-    LeerItems(base, filtro, QStringLiteral("(H.CODIGO LIKE '30%' OR H.CODIGO LIKE '31%')"),
-              [&programas](db::Statement& leer) {
+    // Without programs the software items (codes from "30" on) are left out by the engine.
+    LeerItems(base, filtro, programas ? QStringLiteral("1 = 1") : QStringLiteral("H.CODIGO < '30'"),
+              [&items, programas](db::Statement& leer) {
                   const QString codigo = leer.asString(1);
-                  bool numero = false;
-                  const int n = codigo.mid(2).toInt(&numero);
-                  if (!numero)
+                  const auto p = posicion.constFind(codigo);
+                  if (p == posicion.constEnd()) {
+                      if (programas)
+                          AgregarPrograma(*programas, leer.asInt64(0), codigo, leer.asString(2));
                       return;
-                  TProgramas& p = programas[leer.asInt64(0)];
-                  (codigo.startsWith(u"30") ? p.nombres : p.versiones).insert(n, leer.asString(2));
+                  }
+                  QStringList& valores = items[leer.asInt64(0)];
+                  if (valores.isEmpty())
+                      valores.resize(CodigosHojaVidaPC().size());
+                  valores[p.value()] = leer.asString(2);
               });
-    return programas;
+    return items;
 }
 
 QString CodigoSoftware(bool version, int fila) {

@@ -44,7 +44,9 @@ QVariantList Parametros(const TFiltro& filtro);
 // The attributes of the assets the filter shows, read in one pass: for each asset the value of
 // each attribute in the order of CodigosHojaVidaPC (empty when it has no item).
 using TAtributos = QHash<qint64, QStringList>;
-TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro);
+struct TProgramas;
+// With `programas`, the same pass also reads the assets' software items into it.
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro, QHash<qint64, TProgramas>* programas = nullptr);
 
 // One row of the software list.
 struct TSoftware {
@@ -53,13 +55,12 @@ struct TSoftware {
     bool operator==(const TSoftware&) const = default;
 };
 
-// The software items of the assets the filter shows, read in one pass: for each asset its names
-// (items "30"+nn) and versions (items "31"+nn) by program number nn.
+// The software items of an asset: its names (items "30"+nn) and versions (items "31"+nn) by program
+// number nn.
 struct TProgramas {
     QMap<int, QString> nombres;
     QMap<int, QString> versiones;
 };
-QHash<qint64, TProgramas> LeerProgramas(db::Attachment& base, const TFiltro& filtro);
 
 // The code of software row `fila` (from 1): "30" or "31" followed by the row number with two
 // digits at least ("3001", "31100").

@@ -5,8 +5,6 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/db/Error.h"
-#include "platform/interaction/Service.h"
 
 namespace UDatosHojaVida {
 
@@ -138,23 +136,18 @@ void LeerItems(TGlobalC& global, const TSentencia& desde, TItemsListados& items,
     UHojaVida::TFiltro filtro{.tipo = UHojaVida::TFiltro::Tipo::Consulta,
                               .texto = QStringLiteral("SELECT m.MATID") + desde.texto,
                               .parametros = desde.valores};
-    db::Attachment& base = global.Datos().BDActual;
-    items.atributos = UHojaVida::LeerAtributos(base, filtro);
-    items.programas = programas ? UHojaVida::LeerProgramas(base, filtro) : QHash<qint64, UHojaVida::TProgramas>{};
+    items.programas.clear();
+    items.atributos = UHojaVida::LeerAtributos(global.Datos().BDActual, filtro, programas ? &items.programas : nullptr);
 }
 
 bool AbrirConItems(TGlobalC& global, const TSentencia& sentencia, const TSentencia& desde, const QString& orden,
                    TItemsListados& items) {
     if (!AbrirReporte(global.Datos().QGeneral, sentencia, orden))
         return false;
-    try {
-        LeerItems(global, desde, items, true);
-    } catch (const db::Error& e) {
-        global.Datos().QGeneral.close();
-        interaction::service().error(e.message());
-        return false;
-    }
-    return true;
+    if (LeerMostrandoError([&] { LeerItems(global, desde, items, true); }))
+        return true;
+    global.Datos().QGeneral.close();
+    return false;
 }
 
 TImpresionReporte ImpresionA(const QString& archivo, const QString& nombre = {}) {

@@ -228,3 +228,6 @@ using TFabricaVariables = std::function<report::VariableHandler(const report::Da
 bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,
                      const TFabricaVariables& variables, const QString& alias = QStringLiteral("Data"),
                      const TDestinoReporte& destino = {});
+
+// Runs `leer`; a database error is shown with the database's text and the answer is false.
+bool LeerMostrandoError(const std::function<void()>& leer);
