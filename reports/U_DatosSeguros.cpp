@@ -11,16 +11,17 @@
 
 namespace UDatosSeguros {
 
-TSentencia Sentencia(TGlobalC& global, const TOpciones& o, bool comodatos) {
+TSentencia Sentencia(TGlobalC& global, const TOpciones& o) {
     const int ano = global.AnoTrabajo.toInt();
     const QDate corte = QDate(ano, o.mes, 1).addMonths(1).addDays(-1);
     const QDate siguiente = corte.addDays(1);
+    const QString mes = QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
     TSentencia s;
     s.agregar(QStringLiteral(
-                  "SELECT se.CODSERVI, se.NOMSERVI, SUBSTRING(pc.CODIGO FROM 1 FOR 4) CTA,"
-                  " (SELECT FIRST 1 p4.NOMBRE FROM PLANCUENTAS p4 WHERE p4.CODIGO = SUBSTRING(pc.CODIGO FROM 1 FOR 4)),"
-                  " m.CODIGO, m.DESMAT, s.VALORCOMP, s.MES, s.ANO, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO,"
-                  " m.DEPRECIACION, m.AJUSTEADEP, t.AUM, t.DIS, t.DET, t.DEP, t.ADEP"
+                  "SELECT se.CODSERVI, se.NOMSERVI, SUBSTRING(pc.CODIGO FROM 1 FOR 4) CTA, m.CODIGO, m.DESMAT, "
+                  "s.VALORCOMP, s.MES, s.ANO, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO,"
+                  " m.DEPRECIACION, m.AJUSTEADEP, t.AUM, t.DIS, t.DET, t.DEP, t.ADEP,"
+                  " CASE WHEN COALESCE(s.LEASING, '') IN ('C', 'EC') THEN 1 ELSE 0 END COMODATO"
                   " FROM MATERIAL m INNER JOIN SALAJUSTES s ON s.MATID = m.MATID AND s.ANO = ? AND s.MES = ?"
                   " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"
                   " LEFT JOIN SERVICIO se ON se.SERVICIOID = s.SERVICIOID LEFT JOIN GCMAT g ON g.GCMATID = s.GCMATID"
@@ -29,19 +30,17 @@ TSentencia Sentencia(TGlobalC& global, const TOpciones& o, bool comodatos) {
                   " WHEN s.LEASING = 'C' THEN g.CTA_INV_CO ELSE g.CTA_INV_LE END"
                   " LEFT JOIN (SELECT a.MATID, SUM(a.AUMENTO) AUM, SUM(a.DISMINUCION) DIS, SUM(a.DETERIORO) DET,"
                   " SUM(a.DEPRECIACION) DEP, SUM(a.AJUSTEADEP) ADEP FROM SALAJUSTES a WHERE a.MES <> '00'"
-                  " AND a.ANO * 100 + CASE WHEN a.MES = '13' THEN 12 ELSE CAST(a.MES AS INTEGER) END <= ?"
+                  " AND (a.ANO < ? OR (a.ANO = ? AND (a.MES <= ? OR (a.MES = '13' AND ? = 12))))"
                   " GROUP BY a.MATID) t ON t.MATID = m.MATID"
                   " WHERE m.CODIGO <> '00' AND s.VALORCOMP > 0"),
-              {ano, QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0')), ano * 100 + o.mes});
-    s.y(comodatos ? QStringLiteral("COALESCE(s.LEASING, '') IN ('C', 'EC')")
-                  : QStringLiteral("COALESCE(s.LEASING, '') NOT IN ('C', 'EC')"));
+              {ano, mes, ano, ano, mes, o.mes});
     const QDateTime hasta(corte, QTime(0, 0)), despues(siguiente, QTime(0, 0));
     s.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) >= ?"),
         {despues, hasta, despues, hasta});
     TCondicionesReporte::Rango(s, QStringLiteral("m.CODIGO"), o.articuloIni, o.articuloFin, true);
     TCondicionesReporte::Rango(s, QStringLiteral("gm.CODIGO"), o.grupoIni, o.grupoFin, true);
     TCondicionesReporte(global, TOpcionesReporte{}).Permitidos(s);
-    s.agregar(QStringLiteral(" ORDER BY 1, 3, 5"));
+    s.agregar(QStringLiteral(" ORDER BY 1, 3, 4"));
     return s;
 }
 
@@ -62,37 +61,36 @@ QString Vacio(const QVariant& v, const QString& siNulo) {
     return v.isNull() || v.toString().isEmpty() ? siNulo : v.toString();
 }
 
-QList<TLinea> LeerBloque(TGlobalC& global, const TOpciones& o, bool comodatos) {
-    QList<TLinea> lineas;
-    LeerFilas(global, Sentencia(global, o, comodatos), [&lineas, comodatos](const QVariantList& v) {
-        TLinea l{.codServicio = v.at(0).toString(),
-                 .nomServi = v.at(1).toString(),
-                 .codCta = Vacio(v.at(2), QStringLiteral("0000")),
-                 .nomCta = Vacio(v.at(3), QStringLiteral("SIN CUENTA")),
-                 .codigo = v.at(4).toString(),
-                 .desmat = v.at(5).toString(),
-                 .valorComp = v.at(6).toDouble(),
-                 .mes = v.at(7).toString(),
-                 .ano = v.at(8).toInt(),
-                 .fecCompra = v.at(9).toDate()};
-        l.aumento = Acumulado(v, {{10, 15}});
-        l.disminucion = Acumulado(v, {{11, 16}});
-        const double deterioro = Acumulado(v, {{12, 17}});
-        l.depreciacion = comodatos ? Acumulado(v, {{13, 18}}) : Acumulado(v, {{13, 18}, {14, 19}});
-        l.ajustado = l.valorComp + l.aumento - l.disminucion - deterioro;
-        l.neto = l.valorComp + l.aumento - l.disminucion - l.depreciacion - deterioro;
-        if (!comodatos)
-            for (double* cifra : {&l.depreciacion, &l.ajustado, &l.neto, &l.aumento, &l.disminucion})
-                *cifra = TLib::Redondear(QStringLiteral("2"), *cifra);
-        lineas.append(l);
-    });
-    return lineas;
-}
-
 } // namespace
 
 TBloques Leer(TGlobalC& global, const TOpciones& o) {
-    return {.principal = LeerBloque(global, o, false), .comodatos = LeerBloque(global, o, true)};
+    TBloques bloques;
+    const auto mayores = NombresMayores(global);
+    LeerFilas(global, Sentencia(global, o), [&bloques, &mayores](const QVariantList& v) {
+        const bool comodato = v.at(19).toInt() == 1;
+        TLinea l{.codServicio = v.at(0).toString(),
+                 .nomServi = v.at(1).toString(),
+                 .codCta = Vacio(v.at(2), QStringLiteral("0000")),
+                 .nomCta =
+                     Vacio(v.at(2).isNull() ? QVariant() : mayores(v.at(2).toString()), QStringLiteral("SIN CUENTA")),
+                 .codigo = v.at(3).toString(),
+                 .desmat = v.at(4).toString(),
+                 .valorComp = v.at(5).toDouble(),
+                 .mes = v.at(6).toString(),
+                 .ano = v.at(7).toInt(),
+                 .fecCompra = v.at(8).toDate()};
+        l.aumento = Acumulado(v, {{9, 14}});
+        l.disminucion = Acumulado(v, {{10, 15}});
+        const double deterioro = Acumulado(v, {{11, 16}});
+        l.depreciacion = comodato ? Acumulado(v, {{12, 17}}) : Acumulado(v, {{12, 17}, {13, 18}});
+        l.ajustado = l.valorComp + l.aumento - l.disminucion - deterioro;
+        l.neto = l.valorComp + l.aumento - l.disminucion - l.depreciacion - deterioro;
+        if (!comodato)
+            for (double* cifra : {&l.depreciacion, &l.ajustado, &l.neto, &l.aumento, &l.disminucion})
+                *cifra = TLib::Redondear(QStringLiteral("2"), *cifra);
+        (comodato ? bloques.comodatos : bloques.principal).append(l);
+    });
+    return bloques;
 }
 
 report::MemoryDataSource Filas(const QList<TLinea>& lineas) {

@@ -39,10 +39,11 @@ struct TBloques {
     QList<TLinea> comodatos;
 };
 
-// The statement of a block: the loan-for-use block reads the rows whose tenure is "C" or "EC".
-TSentencia Sentencia(TGlobalC& global, const TOpciones& opciones, bool comodatos);
-// Both blocks read, their figures cumulated (the main block's rounded to 2 decimals); a database
-// error is thrown.
+// The statement of both blocks, in their order; its last column is 1 for a row of the loan-for-use
+// block (tenure "C" or "EC").
+TSentencia Sentencia(TGlobalC& global, const TOpciones& opciones);
+// Both blocks read in one pass, their figures cumulated (the main block's rounded to 2 decimals); a
+// database error is thrown.
 TBloques Leer(TGlobalC& global, const TOpciones& opciones);
 // The lines as the report's rows, with the columns of its datasets.
 report::MemoryDataSource Filas(const QList<TLinea>& lineas);

@@ -435,6 +435,17 @@ TEST_F(RepHojaVidaTest, TheComputersInventoryAndItsRangeRule) {
     EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("No se encuentra el archivo RepAF_InvSoftware.fr3")});
 }
 
+TEST_F(RepHojaVidaTest, ThePermittedGroupsRestrictTheLifeSheets) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET GRUPMATID = 102 WHERE MATID IN (102, 103)"));
+    restringir();
+    UDatosHojaVida::TItemsListados items;
+    ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, TOpciones{}, items));
+    EXPECT_EQ(codigos(), QStringList({"A001", "A005", "A007"}));
+    ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, UDatosHojaVida::Miembro(QStringLiteral("TRepHojaVidaArm")),
+                                             TOpciones{}));
+    EXPECT_TRUE(codigos().isEmpty());
+}
+
 TEST_F(RepHojaVidaTest, TheTechnologyItemOpensTheDialogOfTheSettingAndTheItemsAreEnabled) {
     interaction::ModalWindows ventanas;
     RegistrarReportes(ventanas, m_global);

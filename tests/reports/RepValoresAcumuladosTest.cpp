@@ -378,6 +378,22 @@ TEST_F(ValoresAcumuladosTest, AnUnknownGroupIsRefusedWithItsFocusAndNoSheet) {
     EXPECT_EQ(libro().rowCount(), 3) << "the title and headers only";
 }
 
+TEST_F(ValoresAcumuladosTest, ThePermittedGroupsRestrictTheThreeReports) {
+    documento(901, "EN", QDate(2023, 6, 1), {{101}, {112}});
+    restringir();
+    const UDatosSeguros::TBloques b = UDatosSeguros::Leer(m_global, UDatosSeguros::TOpciones{.mes = 3});
+    EXPECT_TRUE(Linea(b.principal, "A001"));
+    EXPECT_FALSE(Linea(b.principal, "A012")) << "GM02";
+    bool nevera = false;
+    for (const UDatosReclaBienes::TLinea& l : UDatosReclaBienes::Leer(m_global, UDatosReclaBienes::TOpciones{}))
+        nevera = nevera || l.codigo == u"A012";
+    EXPECT_FALSE(nevera);
+    const QList<QVariantList> filas =
+        UDatosListadoPersonalizado::Leer(m_global, UDatosListadoPersonalizado::TOpciones{});
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas.first().at(UDatosListadoPersonalizado::kCodigo).toString(), QStringLiteral("A001"));
+}
+
 TEST_F(ValoresAcumuladosTest, TheThreeMenuItemsAreEnabledOnceRegistered) {
     interaction::ModalWindows ventanas;
     RegistrarReportes(ventanas, m_global);
