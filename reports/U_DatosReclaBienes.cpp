@@ -21,8 +21,8 @@ TSentencia Sentencia(TGlobalC& global, const TOpciones& o) {
                   " LEFT JOIN SALAJUSTES sm ON sm.MATID = m.MATID AND sm.ANO = ? AND sm.MES = ?"
                   " LEFT JOIN GCMAT g ON g.GCMATID = sm.GCMATID WHERE 1 = 1"),
               {global.AnoTrabajo.toInt(), QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'))});
-    TCondicionesReporte::Rango(s, QStringLiteral("m.CODIGO"), o.articuloIni, o.articuloFin, true);
-    TCondicionesReporte::Rango(s, QStringLiteral("gm.CODIGO"), o.grupoIni, o.grupoFin, true);
+    RangoAbierto(s, QStringLiteral("m.CODIGO"), o.articuloIni, o.articuloFin);
+    RangoAbierto(s, QStringLiteral("gm.CODIGO"), o.grupoIni, o.grupoFin);
     if (o.noIncluirBajas)
         s.y(QStringLiteral("m.FEC_BAJA IS NULL"));
     TCondicionesReporte(global, TOpcionesReporte{}).Permitidos(s);

@@ -6,41 +6,63 @@
 #include "reports/U_LibroReporte.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <array>
 
 namespace UDatosSeguros {
 
+namespace {
+
+// The asset and group ranges and the permitted groups, over the asset `m` and its group `gm`.
+void Rangos(TGlobalC& global, TSentencia& s, const TOpciones& o) {
+    RangoAbierto(s, QStringLiteral("m.CODIGO"), o.articuloIni, o.articuloFin);
+    RangoAbierto(s, QStringLiteral("gm.CODIGO"), o.grupoIni, o.grupoFin);
+    TCondicionesReporte(global, TOpcionesReporte{}).Permitidos(s);
+}
+
+} // namespace
+
 TSentencia Sentencia(TGlobalC& global, const TOpciones& o) {
     const int ano = global.AnoTrabajo.toInt();
     const QDate corte = QDate(ano, o.mes, 1).addMonths(1).addDays(-1);
-    const QDate siguiente = corte.addDays(1);
-    const QString mes = QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
+    const QDateTime hasta(corte, QTime(0, 0)), despues(corte.addDays(1), QTime(0, 0));
     TSentencia s;
     s.agregar(QStringLiteral(
-                  "SELECT se.CODSERVI, se.NOMSERVI, SUBSTRING(pc.CODIGO FROM 1 FOR 4) CTA, m.CODIGO, m.DESMAT, "
-                  "s.VALORCOMP, s.MES, s.ANO, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO,"
-                  " m.DEPRECIACION, m.AJUSTEADEP, t.AUM, t.DIS, t.DET, t.DEP, t.ADEP,"
-                  " CASE WHEN COALESCE(s.LEASING, '') IN ('C', 'EC') THEN 1 ELSE 0 END COMODATO"
+                  "SELECT se.CODSERVI, se.NOMSERVI, SUBSTRING(pc.CODIGO FROM 1 FOR 4) CTA, m.CODIGO, m.DESMAT,"
+                  " s.VALORCOMP, s.MES, s.ANO, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO, m.DEPRECIACION,"
+                  " m.AJUSTEADEP, CASE WHEN COALESCE(s.LEASING, '') IN ('C', 'EC') THEN 1 ELSE 0 END COMODATO, m.MATID"
                   " FROM MATERIAL m INNER JOIN SALAJUSTES s ON s.MATID = m.MATID AND s.ANO = ? AND s.MES = ?"
                   " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"
                   " LEFT JOIN SERVICIO se ON se.SERVICIOID = s.SERVICIOID LEFT JOIN GCMAT g ON g.GCMATID = s.GCMATID"
                   " LEFT JOIN PLANCUENTAS pc ON pc.PUCID = CASE WHEN COALESCE(s.LEASING, '') = ''"
                   " THEN (CASE WHEN s.ENSERVICIO = 'S' THEN g.CTA_INV ELSE g.CTA_INV_BO END)"
                   " WHEN s.LEASING = 'C' THEN g.CTA_INV_CO ELSE g.CTA_INV_LE END"
-                  " LEFT JOIN (SELECT a.MATID, SUM(a.AUMENTO) AUM, SUM(a.DISMINUCION) DIS, SUM(a.DETERIORO) DET,"
-                  " SUM(a.DEPRECIACION) DEP, SUM(a.AJUSTEADEP) ADEP FROM SALAJUSTES a WHERE a.MES <> '00'"
-                  " AND (a.ANO < ? OR (a.ANO = ? AND (a.MES <= ? OR (a.MES = '13' AND ? = 12))))"
-                  " GROUP BY a.MATID) t ON t.MATID = m.MATID"
-                  " WHERE m.CODIGO <> '00' AND s.VALORCOMP > 0"),
-              {ano, mes, ano, ano, mes, o.mes});
-    const QDateTime hasta(corte, QTime(0, 0)), despues(siguiente, QTime(0, 0));
-    s.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) >= ?"),
-        {despues, hasta, despues, hasta});
-    TCondicionesReporte::Rango(s, QStringLiteral("m.CODIGO"), o.articuloIni, o.articuloFin, true);
-    TCondicionesReporte::Rango(s, QStringLiteral("gm.CODIGO"), o.grupoIni, o.grupoFin, true);
-    TCondicionesReporte(global, TOpcionesReporte{}).Permitidos(s);
+                  " WHERE m.CODIGO <> '00' AND s.VALORCOMP > 0"
+                  " AND COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) >= ?"),
+              {ano, QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0')), despues, hasta, despues, hasta});
+    Rangos(global, s, o);
     s.agregar(QStringLiteral(" ORDER BY 1, 3, 4"));
+    return s;
+}
+
+TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& o) {
+    const int ano = global.AnoTrabajo.toInt();
+    const QString mes = QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
+    TSentencia condiciones;
+    Rangos(global, condiciones, o);
+    TSentencia s;
+    s.agregar(QStringLiteral("SELECT a.MATID, SUM(a.AUMENTO), SUM(a.DISMINUCION), SUM(a.DETERIORO),"
+                             " SUM(a.DEPRECIACION), SUM(a.AJUSTEADEP) FROM SALAJUSTES a"));
+    // Without ranges nor permitted groups every asset's rows are summed, with no join.
+    if (!condiciones.texto.isEmpty())
+        s.agregar(QStringLiteral(" INNER JOIN MATERIAL m ON m.MATID = a.MATID"
+                                 " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"));
+    s.agregar(QStringLiteral(" WHERE a.MES <> '00' AND (a.ANO < ? OR (a.ANO = ? AND (a.MES <= ? OR (a.MES = '13'"
+                             " AND ? = 12))))"),
+              {ano, ano, mes, o.mes});
+    s.agregar(condiciones);
+    s.agregar(QStringLiteral(" GROUP BY a.MATID"));
     return s;
 }
 
@@ -64,10 +86,16 @@ QString Vacio(const QVariant& v, const QString& siNulo) {
 } // namespace
 
 TBloques Leer(TGlobalC& global, const TOpciones& o) {
+    QHash<qint64, QVariantList> sumas;
+    LeerFilas(global, SentenciaSumas(global, o),
+              [&sumas](const QVariantList& v) { sumas.insert(v.at(0).toLongLong(), v.mid(1)); });
     TBloques bloques;
     const auto mayores = NombresMayores(global);
-    LeerFilas(global, Sentencia(global, o), [&bloques, &mayores](const QVariantList& v) {
-        const bool comodato = v.at(19).toInt() == 1;
+    const QVariantList sinFilas(5);
+    LeerFilas(global, Sentencia(global, o), [&](const QVariantList& fila) {
+        const bool comodato = fila.at(14).toInt() == 1;
+        // The month's row followed by the sums of the asset's rows up to the month.
+        const QVariantList v = fila.mid(0, 14) + sumas.value(fila.at(15).toLongLong(), sinFilas);
         TLinea l{.codServicio = v.at(0).toString(),
                  .nomServi = v.at(1).toString(),
                  .codCta = Vacio(v.at(2), QStringLiteral("0000")),

@@ -39,9 +39,12 @@ struct TBloques {
     QList<TLinea> comodatos;
 };
 
-// The statement of both blocks, in their order; its last column is 1 for a row of the loan-for-use
-// block (tenure "C" or "EC").
+// The month's rows of both blocks, in their order, with the card's figures, then 1 for a row of the
+// loan-for-use block (tenure "C" or "EC") and the asset's MATID.
 TSentencia Sentencia(TGlobalC& global, const TOpciones& opciones);
+// For each asset the sums of its rows up to the month (a month "13" read as December): MATID,
+// increases, decreases, impairment, depreciation and its adjustment.
+TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& opciones);
 // Both blocks read in one pass, their figures cumulated (the main block's rounded to 2 decimals); a
 // database error is thrown.
 TBloques Leer(TGlobalC& global, const TOpciones& opciones);

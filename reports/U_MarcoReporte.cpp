@@ -346,3 +346,7 @@ bool LeerMostrandoError(const std::function<void()>& leer) {
     }
     return true;
 }
+
+void RangoAbierto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin) {
+    TCondicionesReporte::Rango(s, columna, inicio, fin.trimmed() == u"ZZ" ? QString() : fin);
+}

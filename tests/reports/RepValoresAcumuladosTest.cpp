@@ -100,6 +100,13 @@ TEST_F(ValoresAcumuladosTest, TheInsurersFiguresAgainstSumsMadeByHand) {
     EXPECT_EQ(a011->nomCta, QStringLiteral("SIN CUENTA"));
     for (const char* ausente : {"A005", "A006", "A007", "A012", "A013"})
         EXPECT_FALSE(Linea(b.principal, ausente)) << ausente;
+    // A range from A002 with an emptied end: from that code on, its sums the same.
+    o.articuloIni = QStringLiteral("A002");
+    o.articuloFin.clear();
+    const UDatosSeguros::TBloques desde = UDatosSeguros::Leer(m_global, o);
+    EXPECT_FALSE(Linea(desde.principal, "A001"));
+    ASSERT_TRUE(Linea(desde.principal, "A011"));
+    EXPECT_DOUBLE_EQ(Linea(desde.principal, "A002")->neto, 5850);
 }
 
 TEST_F(ValoresAcumuladosTest, AWriteOffOrExclusionOnTheCutOffDayIsListedTheDayBeforeIsNot) {
