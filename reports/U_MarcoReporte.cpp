@@ -364,3 +364,17 @@ bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpr
     TDatasetReporte filas(q);
     return ImprimirArchivoReporte(global, impresion, {{alias, &filas}}, variables(filas), destino);
 }
+
+bool LeerMostrandoError(const std::function<void()>& leer) {
+    try {
+        leer();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return false;
+    }
+    return true;
+}
+
+void RangoAbierto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin) {
+    TCondicionesReporte::Rango(s, columna, inicio, fin.trimmed() == u"ZZ" ? QString() : fin);
+}

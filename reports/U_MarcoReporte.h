@@ -243,3 +243,10 @@ using TFabricaVariables = std::function<report::VariableHandler(const report::Da
 bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,
                      const TFabricaVariables& variables, const QString& alias = QStringLiteral("Data"),
                      const TDestinoReporte& destino = {});
+
+// Runs `leer`; a database error is shown with the database's text and the answer is false.
+bool LeerMostrandoError(const std::function<void()>& leer);
+
+// A range whose end is open both when empty and when "ZZ": the start, trimmed, bounds when not
+// empty, the end when neither empty nor "ZZ".
+void RangoAbierto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin);

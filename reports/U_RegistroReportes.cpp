@@ -23,15 +23,22 @@
 #include "reports/U_RepExclusiones.h"
 #include "reports/U_RepGarantiaAct.h"
 #include "reports/U_RepHistBien.h"
+#include "reports/U_RepHojaVida.h"
+#include "reports/U_RepHojaVidaClase.h"
+#include "reports/U_RepHojaVidaRecTec2.h"
+#include "reports/U_RepInvSoftware.h"
+#include "reports/U_RepListadoPersonalizado.h"
 #include "reports/U_RepNovedades.h"
 #include "reports/U_RepPazSalvo.h"
 #include "reports/U_RepRelBajas.h"
 #include "reports/U_RepRelBajasFechas.h"
+#include "reports/U_RepReclaBienes.h"
 #include "reports/U_RepResumenDepre.h"
 #include "reports/U_RepResumenDepreGasto.h"
 #include "reports/U_RepResumenDepreRango.h"
 #include "reports/U_RepSIGA.h"
 #include "reports/U_RepSalidas.h"
+#include "reports/U_RepSeguros.h"
 #include "reports/U_RepTraslados.h"
 #include "reports/U_RepValorizacionDete.h"
 #include "reports/U_RepVencimArmamento.h"
@@ -73,6 +80,13 @@ void RegistrarReportes(interaction::ModalWindows& ventanas, TGlobalC& global) {
     RegistrarRepRelBajas(ventanas, global);
     RegistrarRepComodato(ventanas, global);
     RegistrarRepRelBajasFechas(ventanas, global);
+    RegistrarRepHojaVida(ventanas, global);
+    RegistrarRepHojaVidaClase(ventanas, global);
+    RegistrarRepHojaVidaRecTec2(ventanas, global);
+    RegistrarRepInvSoftware(ventanas, global);
+    RegistrarRepSeguros(ventanas, global);
+    RegistrarRepReclaBienes(ventanas, global);
+    RegistrarRepListadoPersonalizado(ventanas, global);
 }
 
 void TRegistroReportes::Registrar(const TPrograma& programa) {
