@@ -1,5 +1,6 @@
 #include "operations/U_RegistroOperaciones.h"
 
+#include "operations/U_InsertaInvFisicoExcel.h"
 #include "operations/U_InvFisico.h"
 #include "operations/U_ProgMantenimiento.h"
 #include "operations/U_ReglasInvFisico.h"
@@ -26,4 +27,5 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
     RegistrarRepInvFisico2(programa.ventanas, programa.global, programa.datosAc);
     RegistrarRepInvFaltantes(programa.ventanas, programa.global);
     RegistrarRepBarras2(programa.ventanas, programa.global);
+    RegistrarInsertaInvFisicoExcel(programa.ventanas, programa.global);
 }
