@@ -184,6 +184,7 @@ static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa) {
     ActualizarTablasDocumentos(global);
     ActualizarTablasOperaciones(global);
     ActualizarTablasCompras(global);
+    ActualizarTablasIntercambio(global);
     AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
     global.EmpresaNoAbierta = false;
@@ -282,6 +283,16 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
                               {QStringLiteral("TRANSA"), QStringLiteral("DETRANSA"), QStringLiteral("DEENTRADAACTCOMP"),
                                QStringLiteral("TRANSASELF"), QStringLiteral("HOJAVIDA"),
                                QStringLiteral("DETRANSASALDOS")});
+    } catch (const db::Error&) {
+        // Refused for now (a table in use by another connection): tried again at the next opening.
+    }
+}
+
+void ActualizarTablasIntercambio(TGlobalC& global) {
+    try {
+        schema::upgradeTables(
+            global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+            {QStringLiteral("PLANCUENTAS"), QStringLiteral("PLANCUENTASSELF"), QStringLiteral("TERCEROSSELF")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
     }
