@@ -47,14 +47,7 @@ protected:
         return ActualizarCodigosContables(m_global,
                                           EscribirLibro(m_folder.file(QStringLiteral("cuentas.xlsx")), filas));
     }
-    QStringList advertencias() {
-        QFile f(m_global.ArchivoAdvertencias());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lineas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lineas.removeAll(QString());
-        return lineas;
-    }
+    QStringList advertencias() { return LineasAdvertencias(m_global); }
     const QStringList kAntes{"1105:CAJA:-", "1110:BANCOS:-", "1120:OTROS:-", "2205:PROVEEDORES:-", "9999:SIN HOJA:-"};
 };
 

@@ -61,14 +61,7 @@ protected:
         m_ui.clearCalls();
         ImportarMovimientos(m_global, EscribirLibro(m_folder.file(QStringLiteral("movimientos.xlsx")), filas), tipo);
     }
-    QStringList advertencias() {
-        QFile f(m_global.ArchivoAdvertencias());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lineas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lineas.removeAll(QString());
-        return lineas;
-    }
+    QStringList advertencias() { return LineasAdvertencias(m_global); }
     QString contador(const char* tipo, const char* prefijo = "00") {
         return m_datos.BDActual
             .scalar(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = ? AND CODPREFIJO = ?"),

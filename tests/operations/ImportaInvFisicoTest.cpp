@@ -14,14 +14,7 @@ protected:
         m_ui.clearCalls();
         ImportarInvFisico(m_global, EscribirLibro(m_folder.file(QStringLiteral("conteos.xlsx")), filas));
     }
-    QStringList advertencias() {
-        QFile f(m_global.ArchivoAdvertencias());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lineas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lineas.removeAll(QString());
-        return lineas;
-    }
+    QStringList advertencias() { return LineasAdvertencias(m_global); }
     QStringList conteos() {
         return PrimeraColumna(
             m_datos.BDActual,

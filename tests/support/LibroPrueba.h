@@ -3,7 +3,10 @@
 // its first character, a number ("#1500.5") or a date cell shown as dd/mm/yyyy ("%15/03/2024").
 // An empty text leaves the cell empty.
 
+#include "app/U_GlobalC.h"
 #include "platform/sheet/XlsxWriter.h"
+
+#include <QFile>
 
 #include <QDate>
 #include <QString>
@@ -33,4 +36,14 @@ inline QString EscribirLibro(const QString& ruta, const TFilasLibro& filas) {
     }
     libro.close();
     return ruta;
+}
+
+// The lines of the warnings file an import left, without empty ones.
+inline QStringList LineasAdvertencias(const TGlobalC& global) {
+    QFile f(global.ArchivoAdvertencias());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lineas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    lineas.removeAll(QString());
+    return lineas;
 }
