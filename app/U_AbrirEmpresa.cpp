@@ -294,7 +294,7 @@ void ActualizarTablasIntercambio(TGlobalC& global) {
             global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
             {QStringLiteral("PLANCUENTAS"), QStringLiteral("PLANCUENTASSELF"), QStringLiteral("TERCEROSSELF")});
     } catch (const db::Error&) {
-        // Refused for now (a table in use by another connection): tried again at the next opening.
+        // Refused while a table is in use by another connection: tried again at the next opening.
     }
 }
 
