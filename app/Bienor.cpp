@@ -8,6 +8,7 @@
 #include "app/U_RegistroAplicacion.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "documents/U_RegistroDocumentos.h"
+#include "exchange/U_RegistroIntercambio.h"
 #include "operations/U_RegistroOperaciones.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[]) {
     compras.Registrar(programa);
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
+    RegistrarIntercambio(programa);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

@@ -3,6 +3,7 @@
 #include "operations/U_DatosRepMantenimiento.h"
 #include "operations/U_EjecMantenimiento.h"
 #include "operations/U_DisenoEtiquetas.h"
+#include "operations/U_InsertaInvFisicoExcel.h"
 #include "operations/U_InvFisico.h"
 #include "operations/U_ProgMantenimiento.h"
 #include "operations/U_ReglasInvFisico.h"
@@ -44,4 +45,5 @@ void TRegistroOperaciones::Registrar(const TPrograma& programa) {
         [&global = programa.global] { ImprimirRecordatorio(global, QDate::currentDate()); });
     RegistrarDisenoEtiquetas(programa.ventanas, programa.global);
     RegistrarRepLisArtBarras(programa.ventanas, programa.global);
+    RegistrarInsertaInvFisicoExcel(programa.ventanas, programa.global);
 }
