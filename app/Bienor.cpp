@@ -18,6 +18,7 @@
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
 #include "scripting/U_HostEventos.h"
+#include "scripting/U_RegistroScripting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +61,7 @@ int main(int argc, char* argv[]) {
     compras.Registrar(programa);
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
+    RegistrarScripting(ui.windows(), global, eventos);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/U_DialogosScript.h"
+#include "scripting/U_EditorTablaScript.h"
 #include "scripting/U_EventosScript.h"
 #include "scripting/U_FuncionesDatos.h"
 #include "scripting/U_FuncionesExcel.h"
@@ -20,6 +21,9 @@ public:
     THostEventos& operator=(const THostEventos&) = delete;
 
     TFuncionesScript& Funciones() noexcept { return m_funciones; }
+    // The record rules of the table editor that the editor functions open.
+    TEditorTablaScript& EditorTabla() noexcept { return m_editorTabla; }
+    script::Host& Dialogos() noexcept { return m_dialogos; }
 
 private:
     TGlobalC& m_global;
@@ -28,5 +32,6 @@ private:
     TFuncionesGenerales m_funcionesGenerales;
     TFuncionesExcel m_funcionesExcel;
     TDialogosScript m_dialogos;
+    TEditorTablaScript m_editorTabla;
     TEventosScript m_eventos;
 };
