@@ -39,6 +39,7 @@ bool TEventosScript::EjecutarEvento(const QString& nombre) {
     programa.clear();
     m_funciones.Registrar(programa);
     programa.setHost(m_dialogos);
+    programa.setParent(m_unidadGlobal);
     programa.setSource(texto);
     try {
         programa.compile();

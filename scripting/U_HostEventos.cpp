@@ -3,6 +3,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
+#include "platform/script/Script.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ QString* Parametro(TGlobalC& g, qint64 n) {
 } // namespace
 
 THostEventos::THostEventos(TGlobalC& global)
-    : m_global(global), m_funcionesDatos(global), m_funcionesGenerales(global), m_funcionesExcel(global),
-      m_editorTabla(global), m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
-                                       [](const QString& texto) { interaction::service().message(texto); }) {
+    : m_global(global), m_unidadGlobal(std::make_shared<script::Unit>()), m_funcionesDatos(global),
+      m_funcionesGenerales(global), m_funcionesExcel(global), m_editorTabla(global),
+      m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
+                [](const QString& texto) { interaction::service().message(texto); }) {
     // The parameters passed between the program and its events.
     m_funciones.DefinirCuerpo(QStringLiteral("Zarn_GE_LeeParam"), [this](script::Args& a) -> script::Value {
         const qint64 n = a[0].toInt();
@@ -70,6 +72,7 @@ THostEventos::THostEventos(TGlobalC& global)
                                        a[14].toString());
         return script::Value(m_global.CodigoSeleccionado);
     });
+    m_eventos.AsignarUnidadGlobal(m_unidadGlobal);
     m_funcionesDatos.Definir(m_funciones);
     m_funcionesGenerales.Definir(m_funciones);
     m_funcionesExcel.Definir(m_funciones);

@@ -8,6 +8,8 @@
 #include "scripting/U_FuncionesGenerales.h"
 #include "scripting/U_FuncionesScript.h"
 
+#include <memory>
+
 class TGlobalC;
 
 // The script host of the program: the function library with the bodies built so far, the
@@ -24,9 +26,13 @@ public:
     // The record rules of the table editor that the editor functions open.
     TEditorTablaScript& EditorTabla() noexcept { return m_editorTabla; }
     script::Host& Dialogos() noexcept { return m_dialogos; }
+    // The unit every script reads after its own, where windows register the objects they give
+    // scripts.
+    const std::shared_ptr<script::Unit>& UnidadGlobal() const noexcept { return m_unidadGlobal; }
 
 private:
     TGlobalC& m_global;
+    std::shared_ptr<script::Unit> m_unidadGlobal;
     TFuncionesScript m_funciones;
     TFuncionesDatos m_funcionesDatos;
     TFuncionesGenerales m_funcionesGenerales;
