@@ -19,6 +19,7 @@
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
 #include "scripting/U_HostEventos.h"
+#include "scripting/U_RegistroScripting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
     RegistrarIntercambio(programa);
+    RegistrarScripting(ui.windows(), global, eventos);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())
