@@ -60,8 +60,8 @@ struct TDefComprobante {
 // and `QString Grupo() const` (the group's code, for the refusal texts).
 
 // The side of a voucher line; by sign: a debit for an amount of zero or more, written as its
-// absolute value.
-enum class TLado { Debito, Credito, PorSigno };
+// absolute value; against the sign: the other side of that.
+enum class TLado { Debito, Credito, PorSigno, ContraSigno };
 // The book a line's amount goes to: the local books (VALORTRA) or the NIIF books (VALORTRANIIF).
 enum class TLibro { Local, Niif };
 // When a refusal text ends with two line breaks: never, always, only in the dialog, only in batch.
@@ -265,8 +265,9 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
         if (l->escribir && !l->escribir(fila))
             continue;
         const double importe = l->importe(fila);
-        const bool debito = l->lado == TLado::PorSigno ? importe >= 0 : l->lado == TLado::Debito;
-        const double valor = l->lado == TLado::PorSigno ? std::fabs(importe) : importe;
+        const bool porSigno = l->lado == TLado::PorSigno || l->lado == TLado::ContraSigno;
+        const bool debito = porSigno ? (importe >= 0) == (l->lado == TLado::PorSigno) : l->lado == TLado::Debito;
+        const double valor = porSigno ? std::fabs(importe) : importe;
         if (l->libro == TLibro::Local)
             Linea(pucId, valor, debito, destino->terId, destino->obs, destino->cenId);
         else

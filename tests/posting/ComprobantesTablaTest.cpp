@@ -11,12 +11,16 @@ class ComprobantesTablaTest : public SalidaPrueba {
 protected:
     void SetUp() override {
         SalidaPrueba::SetUp();
-        // The exclusion's own accounts, each in both charts under the column's name.
+        // The accounts of the other kinds, each in both charts under the column's name.
         int pucId = 2000;
-        for (const char* columna : {"CTA_EXCR", "CTA_DEPEDB", "CTA_EXORDDB", "CTA_EXORDCR"}) {
+        for (const char* columna :
+             {"CTA_EXCR", "CTA_DEPEDB", "CTA_EXORDDB", "CTA_EXORDCR", "CTA_INGRESOVTA", "CTA_ENTRADADONACR"}) {
             sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {pucId, codigo(columna)});
             cuenta(codigo(columna));
-            sql(QStringLiteral("UPDATE GCMAT SET ") + QString::fromLatin1(columna) + QStringLiteral(" = ?"), {pucId});
+            // The donation entry's column has no "CTA_" of its own.
+            const QString enGrupo =
+                QString::fromLatin1(columna).replace(QStringLiteral("CTA_ENTRADA"), QStringLiteral("ENTRADA"));
+            sql(QStringLiteral("UPDATE GCMAT SET ") + enGrupo + QStringLiteral(" = ?"), {pucId});
             ++pucId;
         }
     }
@@ -48,6 +52,7 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
         TConstructor constructor;
         QStringList lineas; // code, side, local amount, NIIF amount
         QVariantList totales;
+        const char* preparar = nullptr; // what the kind's line needs besides the asset
     } casos[] = {
         {"write-off",
          "BJ",
@@ -86,12 +91,42 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
          {"INV_BO C 1000 0", "EXCR D 1000 0", "DEPECR D 300 0", "DEPEDB C 300 0", "EXORDDB D 1000 0",
           "EXORDCR C 1000 0"},
          {2300.0, 2300.0, 0.0, 0.0}},
+        {"sale",
+         "PV",
+         &TGLobalAC::GenerarComprobanteSalidaVenta,
+         {"BAJDB D 1000 0", "INGRESOVTA C 1000 0"},
+         {1000.0, 1000.0, 0.0, 0.0},
+         "UPDATE DETRANSA SET CTADB = 1008"},
+        {"into service from the warehouse",
+         "ES",
+         &TGLobalAC::GenerarComprobanteSalidaServicio,
+         {"INV_BO C 1000 0", "INV D 1000 0"},
+         {1000.0, 1000.0, 0.0, 0.0}},
+        // The group keeps the warehouse account of the assets not exploited: the return goes there.
+        {"return of an own asset",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteReintegro,
+         {"INV_BONE D 1000 0", "INV C 1000 0"},
+         {1000.0, 1000.0, 0.0, 0.0}},
+        {"donation entry",
+         "DO",
+         &TGLobalAC::GenerarComprobanteEntrada,
+         {"INV_BO D 1000 0", "ENTRADADONACR C 1000 0"},
+         {1000.0, 1000.0, 0.0, 0.0}},
+        {"impairment",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteDeterioro,
+         {"DETECR C 25 0", "DETEDB D 25 0"},
+         {25.0, 25.0, 0.0, 0.0},
+         "UPDATE DETRANSA SET VALDETE = 25"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         sinSalida();
         tipo(c.tipo);
         activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        if (c.preparar)
+            sql(QString::fromLatin1(c.preparar));
         ASSERT_TRUE(generar(c.constructor)) << m_ui.messageTexts().join(u'|').toStdString();
         QStringList esperadas;
         for (const QString& l : c.lineas)
