@@ -109,6 +109,11 @@ struct TDestinoLinea {
 
 // The account columns of one accounting group (its GCMAT row), by column name.
 using TColumnasGrupo = std::map<QString, QVariant>;
+// The company chart id in a column of the group; null when blank or not a column of it.
+inline QVariant CuentaDeGrupo(const TColumnasGrupo& cuentas, const char* columna) {
+    const auto c = cuentas.find(QLatin1String(columna));
+    return c == cuentas.end() ? QVariant() : c->second;
+}
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
 // DEMOVI in the accounting database. It works in the posting's one transaction over the company

@@ -47,10 +47,7 @@ struct TFilaEntrada {
     QString grupo;
     double costo = 0;
 
-    QVariant Cuenta(const char* columna) const {
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
-    }
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
     QString Grupo() const { return grupo; }
 };
 

@@ -146,10 +146,7 @@ struct TFilaSalida {
     bool escribirMemorando = false;   // the kind's memorandum pair is written for the line
     const char* inventario = nullptr; // the inventory account of the asset's tenure and place
 
-    QVariant Cuenta(const char* columna) const {
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
-    }
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
     QString Grupo() const { return l->grupo; }
 };
 using TTablaSalida = TTablaComprobante<TFilaSalida>;

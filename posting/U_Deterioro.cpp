@@ -74,10 +74,7 @@ struct TFilaDeterioro {
     QString grupo;
     double valor = 0;
 
-    QVariant Cuenta(const char* columna) const {
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
-    }
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
     QString Grupo() const { return grupo; }
 };
 

@@ -65,8 +65,7 @@ struct TFilaExclusion {
             if (qstrcmp(columna, "CTA_EXORDCR") == 0)
                 return ordenCrServicio;
         }
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
+        return CuentaDeGrupo(*cuentas, columna);
     }
     QString Grupo() const { return grupo; }
 };

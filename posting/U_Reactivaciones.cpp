@@ -96,9 +96,7 @@ TCuentasGrupo::TCuentasGrupo(TGlobalC&, db::Transaction&, TComprobante& comproba
 TCuentasGrupo::~TCuentasGrupo() = default;
 
 QString TCuentasGrupo::Codigo(int grupoId, const char* columna) {
-    const TColumnasGrupo& cuentas = m_comprobante.CuentasGrupo(grupoId);
-    const auto cuenta = cuentas.find(QString::fromLatin1(columna));
-    return cuenta == cuentas.end() ? QString() : m_comprobante.CodigoEmpresa(cuenta->second);
+    return m_comprobante.CodigoEmpresa(CuentaDeGrupo(m_comprobante.CuentasGrupo(grupoId), columna));
 }
 
 QString TCuentasGrupo::PucId(int grupoId, const char* columna) {

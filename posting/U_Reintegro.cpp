@@ -188,10 +188,7 @@ struct TFilaReintegro {
     double valorComp = 0;      // absolute, to cents
     bool noExplotados = false; // the group has the warehouse account of the assets not exploited
 
-    QVariant Cuenta(const char* columna) const {
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
-    }
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
     QString Grupo() const { return grupo; }
 };
 using TLineaVale = TLineaTabla<TFilaReintegro>;

@@ -46,8 +46,7 @@ struct TFilaTraslado {
     QVariant Cuenta(const char* columna) const {
         if (qstrcmp(columna, "CTADB") == 0)
             return ctaDb;
-        const auto c = cuentas->find(QLatin1String(columna));
-        return c == cuentas->end() ? QVariant() : c->second;
+        return CuentaDeGrupo(*cuentas, columna);
     }
     QString Grupo() const { return grupo; }
 };
