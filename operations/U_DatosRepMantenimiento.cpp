@@ -122,24 +122,6 @@ report::MemoryDataSource Ejecutadas(db::Attachment& base, const TSentencia& s) {
     return filas;
 }
 
-// The preview, or the destination, with `antes` and `despues` around it.
-TDestinoReporte Vista(const std::function<void()>& antes, const std::function<void()>& despues,
-                      const TDestinoReporte& destino) {
-    return [antes, despues, destino](const report::PreparedReport& preparado) {
-        if (antes)
-            antes();
-        bool hecho = true;
-        if (destino)
-            hecho = destino(preparado);
-        else
-            interaction::service().showModal(
-                kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
-        if (despues)
-            despues();
-        return hecho;
-    };
-}
-
 TImpresionReporte Impresion(const char* archivo, const char* nombre) {
     return {.archivo = QString::fromLatin1(archivo),
             .nombre = QString::fromUtf8(nombre),
@@ -226,12 +208,12 @@ bool ImprimirMantenimiento(TGlobalC& global, TReporteMantenimiento reporte, cons
         return std::nullopt;
     };
     return ImprimirArchivoReporte(global, Impresion(d.archivo, d.nombre), {{QString::fromLatin1(d.conjunto), &*filas}},
-                                  std::move(variables), Vista(antes, despues, destino));
+                                  std::move(variables), DestinoEntre(antes, despues, destino));
 }
 
 bool ImprimirRecordatorio(TGlobalC& global, const QDate& hoy, const TDestinoReporte& destino) {
     report::MemoryDataSource filas = FilasRecordatorio(global, hoy);
     return ImprimirArchivoReporte(global,
                                   Impresion("RepAF_RecordatorioMnto.fr3", "Recordatorio de Mantenimientos Pendientes"),
-                                  {{QStringLiteral("DBDataset"), &filas}}, {}, Vista({}, {}, destino));
+                                  {{QStringLiteral("DBDataset"), &filas}}, {}, DestinoEntre({}, {}, destino));
 }

@@ -1,8 +1,8 @@
 #include "operations/U_RegistroOperaciones.h"
 
 #include "operations/U_DatosRepMantenimiento.h"
-#include "operations/U_EjecMantenimiento.h"
 #include "operations/U_DisenoEtiquetas.h"
+#include "operations/U_EjecMantenimiento.h"
 #include "operations/U_InsertaInvFisicoExcel.h"
 #include "operations/U_InvFisico.h"
 #include "operations/U_ProgMantenimiento.h"
@@ -13,8 +13,8 @@
 #include "operations/U_RepInvFaltantes.h"
 #include "operations/U_RepInvFisico.h"
 #include "operations/U_RepInvFisico2.h"
-#include "operations/U_RepProgMantenimiento.h"
 #include "operations/U_RepLisArtBarras.h"
+#include "operations/U_RepProgMantenimiento.h"
 
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
