@@ -19,9 +19,9 @@ TBorraLog::TBorraLog(TGlobalC& global, const QString& texto, QWidget* parent)
 
 void TBorraLog::btnAceptarClick() {
     using UOptimizacion::TDepuracion;
-    const TDepuracion opcion = rbBorrar->isChecked()      ? TDepuracion::BorrarTodo
+    const TDepuracion opcion = rbBorrar->isChecked()      ? TDepuracion::Vaciar
                                : rbUltimoMes->isChecked() ? TDepuracion::UltimoMes
-                                                          : TDepuracion::MantenerTodo;
+                                                          : TDepuracion::Conservar;
     UOptimizacion::DepurarLog(m_global.Datos().BDLog, opcion);
     accept();
 }

@@ -255,11 +255,11 @@ qint64 RegistrosLog(db::Attachment& log) {
 }
 
 bool DepurarLog(db::Attachment& log, TDepuracion opcion) {
-    if (opcion == TDepuracion::MantenerTodo)
+    if (opcion == TDepuracion::Conservar)
         return true;
     try {
         db::Transaction transaccion(log);
-        if (opcion == TDepuracion::BorrarTodo) {
+        if (opcion == TDepuracion::Vaciar) {
             db::Statement borrar(log, QStringLiteral("DELETE FROM LOGAUDI"));
             borrar.execute(transaccion);
         } else {

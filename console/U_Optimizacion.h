@@ -20,7 +20,7 @@ class Attachment;
 namespace UOptimizacion {
 
 // What the purge of the audit log keeps.
-enum class TDepuracion { MantenerTodo, UltimoMes, BorrarTodo };
+enum class TDepuracion { Conservar, UltimoMes, Vaciar };
 // The rows of the company's audit log (LogAudi of its log database).
 qint64 RegistrosLog(db::Attachment& log);
 // The purge, in one transaction: "Dejar solo el último mes" keeps the rows dated in the month of

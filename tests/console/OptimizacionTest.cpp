@@ -260,7 +260,7 @@ TEST_F(OptimizacionTest, ThePurgesThreeOptionsActOnTheLogDatabase) {
     const struct {
         TDepuracion opcion;
         qint64 quedan;
-    } casos[] = {{TDepuracion::MantenerTodo, 4}, {TDepuracion::UltimoMes, 2}, {TDepuracion::BorrarTodo, 0}};
+    } casos[] = {{TDepuracion::Conservar, 4}, {TDepuracion::UltimoMes, 2}, {TDepuracion::Vaciar, 0}};
     for (const auto& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.opcion));
         m_datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI"));
