@@ -74,14 +74,14 @@ CodigoPartido partirCodigo(const QString& codigo, qsizetype maxDigitos) {
     return {codigo.left(i), codigo.mid(i)};
 }
 
-struct NumeroCodigo {
+struct CodigoNumerado {
     QString prefijo;
     qint64 numero;
     qsizetype ancho;
 };
 
 // The number of a code: an empty run, or one that does not fit a 32-bit integer, is 0 of width 3.
-NumeroCodigo numeroDeCodigo(const QString& codigo) {
+CodigoNumerado numeroDeCodigo(const QString& codigo) {
     const CodigoPartido partes = partirCodigo(codigo, std::numeric_limits<qsizetype>::max());
     bool ok = false;
     const int numero = partes.digitos.toInt(&ok);
@@ -345,7 +345,7 @@ int TLib::UltimaPosicion(QChar caracter, const QString& texto) {
 // --- Code arithmetic ----------------------------------------------------------------------------------
 
 QString TLib::SiguienteCodigo(const QString& codigo) {
-    const NumeroCodigo n = numeroDeCodigo(codigo);
+    const CodigoNumerado n = numeroDeCodigo(codigo);
     return escribirCodigo(n.prefijo, n.numero + 1, n.ancho);
 }
 
@@ -357,7 +357,7 @@ QString TLib::SiguienteCodigoLargo(const QString& codigo) {
 }
 
 QString TLib::AnteriorCodigo(const QString& codigo) {
-    const NumeroCodigo n = numeroDeCodigo(codigo);
+    const CodigoNumerado n = numeroDeCodigo(codigo);
     return escribirCodigo(n.prefijo, std::max<qint64>(n.numero - 1, 0), n.ancho);
 }
 

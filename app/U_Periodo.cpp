@@ -15,7 +15,7 @@ std::optional<int> entero(const QString& texto) {
     return ok ? std::optional<int>(valor) : std::nullopt;
 }
 
-QString dosDigitos(int mes) {
+QString dosDigitosMes(int mes) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
 }
 
@@ -60,7 +60,7 @@ std::optional<TPeriodo> TPeriodo::Leer(const QString& mes, const QString& ano) {
 }
 
 QString TPeriodo::MesTexto() const {
-    return dosDigitos(Mes);
+    return dosDigitosMes(Mes);
 }
 
 TPeriodo TPeriodo::Anterior() const {
@@ -163,7 +163,7 @@ bool ConfigurarPeriodoActualizacion(TGlobalC& global) {
         global.LeeVariable(QStringLiteral("GAF_ANOACTUALIZA")).isEmpty()) {
         db::Attachment& empresa = global.Datos().BDActual;
         const QDate hoy = global.FechaHoraServidor().date();
-        QString mes = dosDigitos(hoy.month());
+        QString mes = dosDigitosMes(hoy.month());
         QString ano = QString::number(hoy.year());
         bool encontrado = false;
         db::Statement mayor(empresa,

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+bool EsRetorno(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
+
 TTeclasDialogo::TTeclasDialogo(QDialog& dialogo) : QObject(&dialogo), m_dialogo(dialogo) {}
 
 void TTeclasDialogo::Campo(QWidget* campo, QWidget* siguiente, std::function<void()> espacio) {

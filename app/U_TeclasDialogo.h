@@ -7,8 +7,12 @@
 
 class QBoxLayout;
 class QDialog;
+class QKeyEvent;
 class QPushButton;
 class QWidget;
+
+// Return or the keypad's Enter.
+bool EsRetorno(const QKeyEvent* tecla);
 
 // The keys of a dialog's fields: Esc closes the dialog, Return or Enter moves the focus to the
 // field's next widget, Space opens the field's picker when it has one.

@@ -26,7 +26,7 @@ namespace {
 const char* const kInventarios[] = {"CTA_INV", "CTA_INV_BO", "CTA_INV_BONE"};
 const char* const kSegundosLibros[] = {"CTA_DEPLNIIFCR", "CTA_DEPCNIIFCR"};
 
-TFormaCatalogo Forma() {
+TFormaCatalogo FormaGcmat() {
     TFormaCatalogo f;
     f.clase = QStringLiteral("TGcmat");
     f.titulo = QStringLiteral("Grupos Contables de Bienes");
@@ -88,7 +88,7 @@ QWidget* Panel(QWidget* padre, const char* nombre, QVBoxLayout* destino) {
 } // namespace
 
 TGcmat::TGcmat(TGlobalC& global, TReglasGcmat& reglas, TDatosAc& datos, const TMotorContable& motor, QWidget* parent)
-    : TfrmCatalogo(global, reglas, datos.DGcmat, Forma(), parent), m_global(global), m_reglas(reglas),
+    : TfrmCatalogo(global, reglas, datos.DGcmat, FormaGcmat(), parent), m_global(global), m_reglas(reglas),
       m_ajuste(motor.AjustexInflacion) {
     setFixedSize(900, 640);
     Centrar();

@@ -4,7 +4,7 @@
 
 namespace {
 
-TFormaCatalogo Forma() {
+TFormaCatalogo FormaGrupoServicio() {
     TFormaCatalogo f;
     f.clase = QStringLiteral("TGrupoServicio");
     f.titulo = QStringLiteral("Grupo Servicio");
@@ -22,7 +22,7 @@ TFormaCatalogo Forma() {
 } // namespace
 
 TGrupoServicio::TGrupoServicio(TGlobalC& global, TReglasCatalogo& reglas, TDatosAc& datos, QWidget* parent)
-    : TfrmCatalogo(global, reglas, datos.DGrupoSer, Forma(), parent) {
+    : TfrmCatalogo(global, reglas, datos.DGrupoSer, FormaGrupoServicio(), parent) {
     EdCampo1->setMaxLength(15);
     EdCampo1->setToolTip(QStringLiteral(" Código del Servicio"));
     Nombre()->setMaxLength(100);

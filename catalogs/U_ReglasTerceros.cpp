@@ -18,13 +18,13 @@
 
 namespace {
 
-const QString kCodigo = QStringLiteral("EdCampo1");
+const QString kCampoCodigo = QStringLiteral("EdCampo1");
 const QString kNombre = QStringLiteral("DBNombre");
 const QString kGenerales = QStringLiteral("Pagina1");
 const QString kAdicionales = QStringLiteral("Pagina2");
 const QString kNit = QStringLiteral("NIT");
 const QString kCompras = QStringLiteral("pagina3");
-const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
+const QString kOtroUsuarioTerceros = data::kOtroUsuarioEditando.toString();
 
 struct TipoDoc {
     const char* codigo;
@@ -252,12 +252,12 @@ void TReglasTerceros::TTercerosBeforePost(data::ClientDataSet& ds) {
     const TContextoReglas& contexto = *m_contextoTerceros;
     const QString nit = ds.value(u"NIT").toString();
     if (nit.trimmed().isEmpty())
-        RechazarTercero(QStringLiteral("Debe asignar un Código al Tercero"), kCodigo);
+        RechazarTercero(QStringLiteral("Debe asignar un Código al Tercero"), kCampoCodigo);
 
     if (ds.state() == data::State::Edit && ds.value(u"INACTIVO").toString() == u"S") {
         const QVariant terId = ds.value(u"TERID");
         if (TerceroConInventario(terId))
-            RechazarTercero(QStringLiteral("El tercero tiene inventario a cargo, no se puede inactivar"), kCodigo);
+            RechazarTercero(QStringLiteral("El tercero tiene inventario a cargo, no se puede inactivar"), kCampoCodigo);
         const QVariant salidas = m_datos.BDActual.scalar(
             QStringLiteral("SELECT COUNT(*) FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
                            "JOIN MATERIAL M ON M.MATID = D.MATID "
@@ -268,16 +268,17 @@ void TReglasTerceros::TTercerosBeforePost(data::ClientDataSet& ds) {
             {contexto.PeriodoActual(), contexto.AnoDeTrabajo(), terId});
         if (salidas.toInt() > 0)
             RechazarTercero(
-                QStringLiteral("El tercero tiene salida por responsabilidad a cargo, no se puede inactivar"), kCodigo);
+                QStringLiteral("El tercero tiene salida por responsabilidad a cargo, no se puede inactivar"),
+                kCampoCodigo);
     }
 
     const QString tipo = ds.value(u"TIPODOCIDEN").toString().trimmed();
     if (tipo == u"N" || tipo == u"C") {
         if (TLib::ContarCaracter(u'-', nit) > 1)
-            RechazarTercero(QStringLiteral("Debe asignar un Nro. de Identificación válido !!"), kCodigo);
+            RechazarTercero(QStringLiteral("Debe asignar un Nro. de Identificación válido !!"), kCampoCodigo);
         if (nit.contains(u'.'))
-            RechazarTercero(QStringLiteral("El Nro. de Identificación debe ser sin puntos y numérico !!"), kCodigo, {},
-                            true);
+            RechazarTercero(QStringLiteral("El Nro. de Identificación debe ser sin puntos y numérico !!"), kCampoCodigo,
+                            {}, true);
     }
 
     if (ds.value(u"NOMBRE").toString().trimmed().isEmpty())
@@ -326,9 +327,9 @@ void TReglasTerceros::TTercerosUpdateError(data::ClientDataSet&, data::UpdateErr
     // A duplicate, and of the tax number's index.
     const bool nitRepetido =
         e.refusal == data::Refusal::Duplicate && e.message.contains(QStringLiteral("IDX_TER_NITTRI"));
-    ui.warning(nitRepetido ? QStringLiteral("Nit Ya EXISTE!!!") : kOtroUsuario);
+    ui.warning(nitRepetido ? QStringLiteral("Nit Ya EXISTE!!!") : kOtroUsuarioTerceros);
     // The apply of the edit says it too.
-    ui.warning(kOtroUsuario);
+    ui.warning(kOtroUsuarioTerceros);
 }
 
 void TReglasTerceros::TTercerosBeforeDelete(data::ClientDataSet& ds) {

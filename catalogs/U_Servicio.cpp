@@ -18,7 +18,7 @@ const QStringList kTiposBodega{QStringLiteral("Disponible"), QStringLiteral("Res
                                QStringLiteral("Traslado"),   QStringLiteral("Mantenimiento"),
                                QStringLiteral("Garantia"),   QStringLiteral("Revision")};
 
-TFormaCatalogo Forma() {
+TFormaCatalogo FormaServicio() {
     TFormaCatalogo f;
     f.clase = QStringLiteral("TServicio");
     f.titulo = QStringLiteral("Servicios");
@@ -51,7 +51,7 @@ TCajaCodigo::Tabla Cuentas(const char* columna) {
 } // namespace
 
 TServicio::TServicio(TGlobalC& global, TReglasServicio& reglas, TDatosAc& datos, QWidget* parent)
-    : TfrmCatalogo(global, reglas, datos.DServicio, Forma(), parent), m_global(global),
+    : TfrmCatalogo(global, reglas, datos.DServicio, FormaServicio(), parent), m_global(global),
       m_responsable(pnCampos, "Edcedservi", "Btnrespons", "lblnomrespon", 13, Terceros("TERID")),
       m_grupo(pnCampos, "EdGrupoSer", "BtnGrupoSer", "LbGrupoSer", 15,
               {QStringLiteral("TGrupoServicio"), QStringLiteral("GRUPOSER"), QStringLiteral("GRUPOSERID"),

@@ -14,7 +14,7 @@
 
 namespace {
 
-TFormaCatalogo Forma() {
+TFormaCatalogo FormaDeprexcc() {
     TFormaCatalogo f;
     f.clase = QStringLiteral("Tdeprexcc");
     f.titulo = QStringLiteral("Cuentas por Centro de Costos");
@@ -31,7 +31,7 @@ TFormaCatalogo Forma() {
 } // namespace
 
 Tdeprexcc::Tdeprexcc(TGlobalC& global, TReglasCtaxcc& reglas, TDatosAc& datos, QWidget* parent)
-    : TfrmCatalogo(global, reglas, datos.DCtaxcc, Forma(), parent), m_global(global), m_reglasCtaxcc(reglas),
+    : TfrmCatalogo(global, reglas, datos.DCtaxcc, FormaDeprexcc(), parent), m_global(global), m_reglasCtaxcc(reglas),
       m_unidad(pnCampos, "Edunidadf", "Btnunidadf", "Lblblunidadf", 6,
                {QStringLiteral("TUnidadF"), QStringLiteral("UNIDADF"), QStringLiteral("UNIDADFID"),
                 QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("UNIDADFID")}),

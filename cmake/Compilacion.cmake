@@ -17,53 +17,13 @@
 # that each file includes what it uses.
 
 option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
-set(BIENOR_UNITY_LOTE 4 CACHE STRING "sources per batch of a unity build")
+# Sources per batch: each batch loads its precompiled header once, which costs about as much as
+# compiling a small unit, so fewer batches build faster; a change still rebuilds only its batch.
+set(BIENOR_UNITY_LOTE 8)
 # Units compiled on their own: each keeps a file-local helper (in an anonymous namespace) under a
 # name that another unit of its target keeps too. A unit added to a target must not reuse a name
-# that another unit of the target keeps file-local, or is listed here.
-set(BIENOR_UNITY_APARTE
-    platform/script/Format.cpp
-    app/U_Lib.cpp
-    platform/script/Library.cpp
-    catalogs/U_Construcciones.cpp
-    catalogs/U_Gcmat.cpp
-    catalogs/U_ListasHojaVida.cpp
-    catalogs/U_ReglasCtaxcc.cpp
-    catalogs/U_ReglasGcmat.cpp
-    catalogs/U_ReglasTerceros.cpp
-    catalogs/U_Servicio.cpp
-    catalogs/U_deprexcc.cpp
-    documents/U_DatosDocumentos.cpp
-    documents/U_DeEntradaActComp.cpp
-    documents/U_Entradas.cpp
-    documents/U_Novedad.cpp
-    documents/U_Novedades.cpp
-    documents/U_ReglasEntradas.cpp
-    documents/U_ReglasExclusiones.cpp
-    documents/U_ReglasSalidas.cpp
-    documents/U_ReglasVentana.cpp
-    posting/U_AjusteInflacion.cpp
-    posting/U_ArticulosNegativos.cpp
-    posting/U_AsentarTrasladoComponentes.cpp
-    posting/U_AumentoDisminucion.cpp
-    posting/U_CierrePeriodo.cpp
-    posting/U_Componentes.cpp
-    posting/U_ComprobanteDepreciacion.cpp
-    posting/U_ComprobanteEntrada.cpp
-    posting/U_ComprobantePresupuesto.cpp
-    posting/U_ComprobanteSalida.cpp
-    posting/U_ConfirmacionSalida.cpp
-    posting/U_Deterioro.cpp
-    posting/U_Entrada.cpp
-    posting/U_Exclusion.cpp
-    posting/U_Imputacion.cpp
-    posting/U_MontosSalida.cpp
-    posting/U_ReactivacionSalida.cpp
-    posting/U_RecalcularSaldos.cpp
-    posting/U_Reclasificacion.cpp
-    posting/U_ReglasComprobante.cpp
-    posting/U_Reintegro.cpp
-    posting/U_Salida.cpp)
+# that another unit of the target keeps file-local; none is kept apart at present.
+set(BIENOR_UNITY_APARTE)
 
 # Debug information: line tables and function names, no variables or types.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)

@@ -1,4 +1,5 @@
 #include "documents/U_DeEntradaActComp.h"
+#include "app/U_TeclasDialogo.h"
 
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_ReglasEntradas.h"
@@ -23,10 +24,6 @@ const QString kTitulo = QStringLiteral("Distribuir por Componentes");
 const QStringList kEstados{QStringLiteral("B"), QStringLiteral("R"), QStringLiteral("M")};
 const QStringList kMetodos{QStringLiteral("Por Linea Recta"), QStringLiteral("Por Horas de Trabajo"),
                            QString::fromUtf8("Por Unidades de Producción")};
-
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
 
 } // namespace
 

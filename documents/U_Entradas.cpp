@@ -1,4 +1,5 @@
 #include "documents/U_Entradas.h"
+#include "app/U_TeclasDialogo.h"
 
 #include "documents/U_ImpresionDocumento.h"
 #include "documents/U_ReglasEntradas.h"
@@ -37,10 +38,6 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& texto) {
     b->setText(texto);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 
 const QString kVerTodos = QStringLiteral("Ver Todos los Periodos");
 const QString kVerActual = QStringLiteral("Ver el Periodo Actual");
-const QString kTitulo = QStringLiteral("Novedades");
+const QString kTituloNovedad = QStringLiteral("Novedades");
 
 QToolButton* BotonCampo(QWidget* padre, const char* nombre, const QString& texto) {
     auto* b = new QToolButton(padre);
@@ -49,14 +49,14 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
                 QStringLiteral("CODIGO"), QStringLiteral("DESMAT"), QStringLiteral("MATID")}),
       m_global(global), m_novedades(novedades), m_reglas(global, novedades) {
     setObjectName(QStringLiteral("TNovedad"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloNovedad);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(1024, 700);
     m_reglas.Abrir();
     data::DataSource* fuente = &novedades.DNovedad;
     Enlazar(fuente, QStringLiteral("NUMERO"));
-    setTitulo(kTitulo);
+    setTitulo(kTituloNovedad);
     MensajeNoEncontrado = QStringLiteral("Novedad no Encontrado!!!");
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
@@ -319,7 +319,7 @@ bool TNovedad::AplicarFiltro(const QString& texto) {
         return false;
     const bool hallado = m_reglas.Buscar(ColumnaBusqueda(), texto);
     if (ModoLista())
-        lbltitulo->setText(m_reglas.Filtro().isEmpty() ? kTitulo
+        lbltitulo->setText(m_reglas.Filtro().isEmpty() ? kTituloNovedad
                                                        : QStringLiteral("Modo Filtrado: ") + m_reglas.Filtro());
     return hallado;
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString Texto(const char* texto) {
-    return QString::fromUtf8(texto);
-}
-
 void Llamar(const interaction::View* vista, const std::function<void()>& llamada) {
     if (vista && llamada)
         llamada();
@@ -70,14 +66,14 @@ void TReglasNovedades::Instalar(TNovedades& n) const {
 void TReglasNovedades::TNovedadBeforePost(TNovedades& n, data::ClientDataSet& ds) const {
     interaction::View* v = n.Vista;
     if (ds.value(u"NUMERO").toString().trimmed().isEmpty())
-        RechazarEn(v, Texto("Debe asignar un número a la Novedad  "), QStringLiteral("EdCampo1"));
+        RechazarEn(v, QString::fromUtf8("Debe asignar un número a la Novedad  "), QStringLiteral("EdCampo1"));
     const QVariant fecha = ds.value(u"FECHA");
     if (fecha.isNull())
-        RechazarEn(v, Texto("Debe asignar la fecha al documento"), QStringLiteral("DBFecha"));
+        RechazarEn(v, QString::fromUtf8("Debe asignar la fecha al documento"), QStringLiteral("DBFecha"));
     const QDate dia = fecha.toDateTime().date();
     const QString mes = QStringLiteral("%1").arg(dia.month(), 2, 10, QLatin1Char('0'));
     if (mes != m_global.PeriodoActual() || dia.year() != m_global.AnoDeTrabajo())
-        RechazarEn(v, Texto("La fecha asignada al documento no corresponde al año y periodo seleccionados"),
+        RechazarEn(v, QString::fromUtf8("La fecha asignada al documento no corresponde al año y periodo seleccionados"),
                    QStringLiteral("DBFecha"));
     ds.setValue(u"MES", mes);
     // An inactive third party is refused by its own message alone, the focus left where it is.
@@ -92,14 +88,17 @@ void TReglasNovedades::TNovedadBeforePost(TNovedades& n, data::ClientDataSet& ds
     const QString matId = IdDeCaja(m_global, v, articulo, "MATERIAL", "MATID", "CODIGO",
                                    "Debe digitar el código del Bien ", "El Bien no existe!! ");
     if (!EnGruposPermitidos(m_global, matId))
-        RechazarEn(v, Texto("El Bien Pertenece a Grupo de Artículo no Permitido Para el Usuario!! "), articulo);
+        RechazarEn(v, QString::fromUtf8("El Bien Pertenece a Grupo de Artículo no Permitido Para el Usuario!! "),
+                   articulo);
     ds.setValue(u"MATID", matId.toInt());
     ds.setValue(u"TIPONOVEDADID",
                 IdDeCaja(m_global, v, QStringLiteral("edtiponovedad"), "TIPONOVEDAD", "TIPONOVEDADID", "CODIGO",
                          "Debe digitar el código del Tipo de Novedad !", "Tipo de Novedad No existe!")
                     .toInt());
     if (m_global.LeeVariable(TAdjuntos::Ajuste).trimmed().isEmpty())
-        RechazarEn(v, Texto("Debe Configurar la Ruta de la Carpeta Imagenes de Novedades en Configuraciones Generales"),
+        RechazarEn(v,
+                   QString::fromUtf8(
+                       "Debe Configurar la Ruta de la Carpeta Imagenes de Novedades en Configuraciones Generales"),
                    QStringLiteral("DBArchivo"));
     CopiarImagenNovedad(n, ds);
     // An edit is applied by the dataset, its image's file work after it.
@@ -158,9 +157,11 @@ void TReglasNovedades::TNovedadAfterDelete(TNovedades& n, data::ClientDataSet&) 
 void TReglasNovedades::TTiponovedadBeforePost(TNovedades& n, data::ClientDataSet& ds) const {
     const QString codigo = ds.value(u"CODIGO").toString();
     if (codigo.trimmed().isEmpty())
-        RechazarEn(n.VistaTipos, Texto("Debe asignar un código al Tipo de Novedad  "), QStringLiteral("EdCampo1"));
+        RechazarEn(n.VistaTipos, QString::fromUtf8("Debe asignar un código al Tipo de Novedad  "),
+                   QStringLiteral("EdCampo1"));
     if (ds.value(u"DESCRIPCION").toString().trimmed().isEmpty())
-        RechazarEn(n.VistaTipos, Texto("Debe asignar un nombre al Tipo de Novedad  "), QStringLiteral("DBdescripcion"));
+        RechazarEn(n.VistaTipos, QString::fromUtf8("Debe asignar un nombre al Tipo de Novedad  "),
+                   QStringLiteral("DBdescripcion"));
     if (ds.state() != data::State::Insert)
         return;
     if (InsertarDesdeDatasetEn(m_global.Datos().BDActual, ds, 1))

@@ -29,10 +29,6 @@ const QString kConMovimiento = QStringLiteral("El documento tiene movimiento. No
 // TIPOBAJA holds at most this many characters; a longer reason is stored cut.
 constexpr int kLargoTipoBaja = 20;
 
-QString Texto(const char* texto) {
-    return QString::fromUtf8(texto);
-}
-
 // The attachment's file work once the header is stored; the form's pick is then used up.
 void ArchivoGuardado(TDocumento& d) {
     d.CambioArchivo.Aplicar();
@@ -73,7 +69,7 @@ QString Numero(const data::ClientDataSet& ds) {
 // What a refused apply says: the other-user message for a row changed or deleted by another user
 // first, the database's own text for anything else.
 QString MotivoRechazo(const data::UpdateError& e, const char* modificados) {
-    return e.refusal == data::Refusal::Conflict ? Texto(modificados) : e.message;
+    return e.refusal == data::Refusal::Conflict ? QString::fromUtf8(modificados) : e.message;
 }
 
 } // namespace
@@ -160,7 +156,7 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
         InsertarNumerado(m_global, ds, d.Tipo.Codigo(), d.CambioArchivo, [&d] { d.Ventana.ArchivoElegido.clear(); });
     if (!numero)
         throw data::Abort();
-    GrabarLog(Texto(d.Tipo.insertaCabecera) + *numero);
+    GrabarLog(QString::fromUtf8(d.Tipo.insertaCabecera) + *numero);
     if (d.Tipo.tiene(CabeceraTrasInsertar))
         d.Cabecera.refresh();
     else if (d.Lineas.isActive())
@@ -173,7 +169,7 @@ void TReglasDocumentos::InsertarCabecera(TDocumento& d, data::ClientDataSet& ds)
 
 void TReglasDocumentos::CabeceraAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
     ArchivoGuardado(d);
-    GrabarLog(Texto(d.Tipo.editaCabecera) + Numero(ds));
+    GrabarLog(QString::fromUtf8(d.Tipo.editaCabecera) + Numero(ds));
     if (d.Tipo.tiene(LookupTrasEditar))
         Llamar(d, d.Ventana.ActualizaLookup);
 }
@@ -200,7 +196,7 @@ void TReglasDocumentos::CabeceraUpdateError(TDocumento& d, data::ClientDataSet&,
 }
 
 void TReglasDocumentos::CabeceraBeforeDelete(TDocumento& d, data::ClientDataSet& ds) const {
-    if (!interaction::service().confirm(Texto(d.Tipo.pregunta), interaction::Button::No)) {
+    if (!interaction::service().confirm(QString::fromUtf8(d.Tipo.pregunta), interaction::Button::No)) {
         Enfocar(d);
         throw data::Abort();
     }
@@ -232,17 +228,17 @@ void TReglasDocumentos::BorrarEnTransaccion(TDocumento& d, data::ClientDataSet& 
         borrado = true;
     } catch (const db::Error&) {
         ds.cancel();
-        interaction::service().warning(Texto(d.Tipo.rechazo));
+        interaction::service().warning(QString::fromUtf8(d.Tipo.rechazo));
     }
     if (borrado)
-        GrabarLog(Texto(d.Tipo.borraCabecera) + numero);
+        GrabarLog(QString::fromUtf8(d.Tipo.borraCabecera) + numero);
     ds.refresh();
     Enfocar(d);
     throw data::Abort();
 }
 
 void TReglasDocumentos::CabeceraAfterDelete(TDocumento& d, data::ClientDataSet&) const {
-    GrabarLog(Texto(d.Tipo.borraCabecera) + d.NumeroBorrado);
+    GrabarLog(QString::fromUtf8(d.Tipo.borraCabecera) + d.NumeroBorrado);
     Llamar(d, d.Ventana.ActualizaLookup);
 }
 
@@ -286,7 +282,7 @@ void TReglasDocumentos::LineaBeforePost(TDocumento& d, data::ClientDataSet& ds) 
 
 void TReglasDocumentos::InsertarLinea(TDocumento& d, data::ClientDataSet& ds, const QString& codigo) const {
     if (InsertarDesdeDatasetEn(m_global.Datos().BDActual, ds, 0)) {
-        GrabarLog(Texto(d.Tipo.insertaLinea) + codigo);
+        GrabarLog(QString::fromUtf8(d.Tipo.insertaLinea) + codigo);
         ActualizarTot(d);
     } else {
         ds.cancel();
@@ -296,7 +292,7 @@ void TReglasDocumentos::InsertarLinea(TDocumento& d, data::ClientDataSet& ds, co
 }
 
 void TReglasDocumentos::LineaAfterPost(TDocumento& d, data::ClientDataSet& ds) const {
-    GrabarLog(Texto(d.Tipo.editaLinea) + CodigoArticulo(ds.value(u"MATID")));
+    GrabarLog(QString::fromUtf8(d.Tipo.editaLinea) + CodigoArticulo(ds.value(u"MATID")));
     ActualizarTot(d);
 }
 
@@ -305,7 +301,7 @@ void TReglasDocumentos::LineaUpdateError(TDocumento& d, data::ClientDataSet&, da
 }
 
 void TReglasDocumentos::LineaBeforeDelete(TDocumento& d, data::ClientDataSet& ds) const {
-    if (!interaction::service().confirm(Texto(d.Tipo.textos->borrarLinea), interaction::Button::No)) {
+    if (!interaction::service().confirm(QString::fromUtf8(d.Tipo.textos->borrarLinea), interaction::Button::No)) {
         Enfocar(d);
         throw data::Abort();
     }
@@ -314,7 +310,7 @@ void TReglasDocumentos::LineaBeforeDelete(TDocumento& d, data::ClientDataSet& ds
 }
 
 void TReglasDocumentos::LineaAfterDelete(TDocumento& d, data::ClientDataSet& ds) const {
-    GrabarLog(Texto(d.Tipo.textos->lineaBorrada) + d.ArticuloBorrado);
+    GrabarLog(QString::fromUtf8(d.Tipo.textos->lineaBorrada) + d.ArticuloBorrado);
     ActualizarTot(d);
     if (!d.Tipo.tiene(RefrescaCabecera))
         ds.refresh();

@@ -19,10 +19,6 @@ constexpr int kLargoCodBarras = 13;
 // A typed pattern, bound whatever its length: a bare marker would take the tested column's.
 const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 
-QString Texto(const char* t) {
-    return QString::fromUtf8(t);
-}
-
 } // namespace
 
 bool FueraDelPeriodo(const TGlobalC& global, const QVariant& fecha) {
@@ -157,7 +153,7 @@ bool TReglasVentana::Buscar(int campo, const QString& texto) {
     m_datos.BuscarDocumentos(m_parametros.tipo, m_filtro);
     if (sinFiltro || !m_documento.Cabecera.isEmpty())
         return true;
-    interaction::service().warning(Texto(m_parametros.mensajes.noEncontrado));
+    interaction::service().warning(QString::fromUtf8(m_parametros.mensajes.noEncontrado));
     m_filtro = antes;
     m_descripcion = descripcionAntes;
     m_datos.BuscarDocumentos(m_parametros.tipo, m_filtro);
@@ -249,7 +245,7 @@ bool TReglasVentana::PermiteCabecera(TAccionDocumento accion) const {
         if (!Derecho(d.insertar))
             return false;
         if (m_global.MesTrabajo == u"00" || m_global.MesTrabajo == u"13") {
-            interaction::service().information(Texto(m.insertarPeriodo));
+            interaction::service().information(QString::fromUtf8(m.insertarPeriodo));
             return false;
         }
         return true;
@@ -408,7 +404,8 @@ TAsientoVentana TReglasVentana::Asentar(bool asentar) {
     if (!m_rutina(id, asentar, true))
         return TAsientoVentana::Rechazado;
     m_global.GrabarLog(QString::fromLatin1(asentar ? m_parametros.derechos.asentar : m_parametros.derechos.reversar),
-                       Texto(asentar ? m_parametros.auditoriaAsentar : m_parametros.auditoriaReversar) + numero);
+                       QString::fromUtf8(asentar ? m_parametros.auditoriaAsentar : m_parametros.auditoriaReversar) +
+                           numero);
     c.refresh();
     return TAsientoVentana::Hecho;
 }

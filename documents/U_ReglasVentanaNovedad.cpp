@@ -18,12 +18,8 @@ namespace {
 // A typed pattern, bound whatever its length: a bare marker would take the tested column's.
 const QString kPatron = QStringLiteral("CAST(? AS VARCHAR(250))");
 
-QString Texto(const char* t) {
-    return QString::fromUtf8(t);
-}
-
 bool Rehusar(const char* mensaje) {
-    interaction::service().warning(Texto(mensaje));
+    interaction::service().warning(QString::fromUtf8(mensaje));
     return false;
 }
 
@@ -97,7 +93,7 @@ bool TReglasVentanaNovedad::Buscar(int campo, const QString& texto) {
     } else if (campo == Fecha) {
         const QDate dia = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
         if (!dia.isValid()) {
-            interaction::service().error(u'\'' + texto + Texto("' no es una fecha válida"));
+            interaction::service().error(u'\'' + texto + QString::fromUtf8("' no es una fecha válida"));
             return false;
         }
         f.condicion = QStringLiteral("FECHA = ?");

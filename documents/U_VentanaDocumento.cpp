@@ -1,4 +1,5 @@
 #include "documents/U_VentanaDocumento.h"
+#include "app/U_TeclasDialogo.h"
 
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
@@ -39,10 +40,6 @@ TAccionDocumento Accion(ui::NavigateButton boton) {
     default:
         return TAccionDocumento::Otra;
     }
-}
-
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
 } // namespace

@@ -15,10 +15,6 @@ QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets) {
     return fila;
 }
 
-bool EsRetorno(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
-
 bool TCoincidencias::Poner(std::vector<int> ids) {
     m_ids = std::move(ids);
     m_actual = m_ids.empty() ? -1 : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/U_TeclasDialogo.h"
+
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -11,8 +13,6 @@ class QWidget;
 // A box with its button and label side by side, the row as high as the box; a label takes the
 // row's free width.
 QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets);
-// Return or the keypad's Enter.
-bool EsRetorno(const QKeyEvent* tecla);
 
 // The lines a line search found, in their order, and the one shown; the previous and next buttons
 // step through them.

@@ -20,7 +20,7 @@
 
 namespace {
 
-QDateTime Dia(const QDate& d) {
+QDateTime InicioDia(const QDate& d) {
     return QDateTime(d, QTime(0, 0));
 }
 
@@ -48,13 +48,13 @@ void CondicionesLibros(TSentencia& s, const TMes& m) {
                        "m.MESINI), ''), '0') AS INTEGER) <= ?))"),
         {m.ano, m.ano, m.mes});
     s.y(QStringLiteral("m.EXISTENCIA > 0"));
-    s.y(QStringLiteral("COALESCE(m.FECCOMPRA, ?) <= ?"), {Dia(m.primero), Dia(m.ultimo)});
+    s.y(QStringLiteral("COALESCE(m.FECCOMPRA, ?) <= ?"), {InicioDia(m.primero), InicioDia(m.ultimo)});
 }
 
 // The month's posted count lines, of the service's or the responsible's counts when one is given.
 void CondicionesConteos(TSentencia& s, const TMes& m, const QVariant& servicioId, const QVariant& terId) {
     s.y(QStringLiteral("f.FECASENTAD IS NOT NULL"));
-    s.y(QStringLiteral("f.FECHA >= ? AND f.FECHA < ?"), {Dia(m.primero), Dia(m.siguiente)});
+    s.y(QStringLiteral("f.FECHA >= ? AND f.FECHA < ?"), {InicioDia(m.primero), InicioDia(m.siguiente)});
     if (!servicioId.isNull())
         s.y(QStringLiteral("f.SERVICIOID = ?"), {servicioId});
     else if (!terId.isNull())
@@ -101,8 +101,8 @@ TSentenciasFaltantes SentenciasFaltantes(TGlobalC& global, const TFiltroFaltante
     if (!TLib::GruposPermitidos(base, global.UsuarioId, global.UsuarioNombre).isEmpty())
         tenidos.y(QStringLiteral("m.GRUPMATID IN (SELECT GRUPMATID FROM GRUPMATPERMITIDOS WHERE USUID = ?)"),
                   {global.UsuarioId.toInt()});
-    tenidos.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ?"), {Dia(m.porDefecto), Dia(m.primero)});
-    tenidos.y(QStringLiteral("COALESCE(m.FECEXCLUSION, ?) > ?"), {Dia(m.porDefecto), Dia(m.ultimo)});
+    tenidos.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ?"), {InicioDia(m.porDefecto), InicioDia(m.primero)});
+    tenidos.y(QStringLiteral("COALESCE(m.FECEXCLUSION, ?) > ?"), {InicioDia(m.porDefecto), InicioDia(m.ultimo)});
     if (!filtro.articuloIni.trimmed().isEmpty())
         tenidos.y(QStringLiteral("m.CODIGO >= ?"), {filtro.articuloIni.trimmed()});
     if (!filtro.articuloFin.trimmed().isEmpty())

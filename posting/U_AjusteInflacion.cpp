@@ -1,5 +1,6 @@
 // The month's inflation adjustment of the local book.
 #include "posting/U_AjusteInflacion.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
-
 // An asset to adjust: its purchase value of the month, the sums of its rows of the year before
 // the working month as held, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
 // DEPRECIACION, and the accumulated columns of its row of the calendar month as the balance
@@ -31,7 +28,7 @@ struct TActivoAjuste {
     QString codigo;
     double valorComp = 0;
     double sumas[5] = {};
-    std::optional<TMovimientos> acumulado;
+    std::optional<TMovimientosLibro> acumulado;
     // Rebuilt by RecalcularAcumuladosActivo after its row is written.
     bool recalcular = false;
 };
@@ -60,7 +57,7 @@ QHash<int, TSumas> sumas(db::Transaction& tr, const QString& condicion, std::ini
     while (q.next()) {
         TSumas& s = r[q.asInt(0)];
         for (int c = 0; c < 6; ++c)
-            s.valores[c] = numero(q, 1 + c);
+            s.valores[c] = ImporteColumna(q, 1 + c);
         s.clasificada = !q.isNull(7);
     }
     return r;
@@ -89,7 +86,7 @@ std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QSt
         TActivoAjuste a;
         a.matId = q.asInt(0);
         a.codigo = q.asString(1).trimmed();
-        a.valorComp = numero(q, 2);
+        a.valorComp = ImporteColumna(q, 2);
         const TSumas t = anteriores.value(a.matId);
         for (int c = 0; c < 5; ++c)
             a.sumas[c] = t.valores[c];
@@ -102,9 +99,9 @@ std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QSt
         if (!a.recalcular) {
             const auto r = [&](int c) {
                 return TLib::Redondear(QStringLiteral("2"),
-                                       numero(q, 3 + c) + t.valores[c] - cero.valores[c] + antes.valores[c]);
+                                       ImporteColumna(q, 3 + c) + t.valores[c] - cero.valores[c] + antes.valores[c]);
             };
-            a.acumulado = TMovimientos{r(0), r(1), r(2), r(3), r(5), r(4)};
+            a.acumulado = TMovimientosLibro{r(0), r(1), r(2), r(3), r(5), r(4)};
         }
         activos.push_back(a);
     }
@@ -167,7 +164,7 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
                 // The row takes its accumulated columns at once, or the sums until RecalcularAcumuladosActivo
                 // rebuilds it below.
                 if (mismaFila && a.acumulado) {
-                    const TMovimientos& m = *a.acumulado;
+                    const TMovimientosLibro& m = *a.acumulado;
                     escribir.bind(m.ajustexInf, m.aumento, m.disminucion, m.ajusteaDep, m.depreciacion, ajuste,
                                   ajusteDep, m.deterioro, a.matId, ano, mes);
                 } else if (mismaFila) {

@@ -1,5 +1,6 @@
 // The adjustment of the assets whose net value of the month fell below zero, with its voucher.
 #include "posting/U_ArticulosNegativos.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -18,10 +19,6 @@
 #include <map>
 
 namespace {
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // The depreciation columns of a group, in the order of TArticuloNegativo::cuentas.
 const char* const kColumnas[6] = {"CTA_DEPEDB", "CTA_DEPECR", "CTA_DEPLDB", "CTA_DEPLCR", "CTA_DEPCDB", "CTA_DEPCCR"};
@@ -138,15 +135,15 @@ std::vector<TArticuloNegativo> TArticulosNegativos::Seleccion(db::Transaction& t
     while (q.next()) {
         TArticuloNegativo a;
         a.matId = q.asInt(0);
-        a.codigo = texto(q, 1);
-        a.grupo = texto(q, 2);
-        a.grupoNombre = texto(q, 3);
-        a.cuenta = texto(q, 4);
-        a.cuentaNombre = texto(q, 5);
+        a.codigo = TextoColumna(q, 1);
+        a.grupo = TextoColumna(q, 2);
+        a.grupoNombre = TextoColumna(q, 3);
+        a.cuenta = TextoColumna(q, 4);
+        a.cuentaNombre = TextoColumna(q, 5);
         a.costo = q.asDouble(6);
-        a.leasing = texto(q, 7);
+        a.leasing = TextoColumna(q, 7);
         for (int i = 0; i < 6; ++i)
-            a.cuentas[i] = texto(q, 8 + i);
+            a.cuentas[i] = TextoColumna(q, 8 + i);
         activos.push_back(a);
     }
     return activos;

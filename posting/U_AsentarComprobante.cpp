@@ -31,7 +31,7 @@ const QString LlaveSaldo = QStringLiteral("SUCID = ? AND AREADID = ? AND CENID =
 
 // The lines of a voucher grouped by account, side, third party, centre, branch, area and month.
 // Columns: PUCID, TIPOCD, CENID, SUCID, AREADID, PERIODO, CODIGO, MANEJATERC, TERID, amount.
-const char* const LineasAgrupadas =
+const char* const SqlLineasAgrupadas =
     "SELECT D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, D.TERID, "
     "SUM(D.VALORTRA*100)/100 FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
     "WHERE D.MOVID = ? GROUP BY D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, "
@@ -164,7 +164,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         return false;
     }
     const std::vector<TFilaAgrupada> cuentas =
-        leerAgrupadas(Sentencia(QString::fromLatin1(LineasAgrupadas)), movId, m_transaccion);
+        leerAgrupadas(Sentencia(QString::fromLatin1(SqlLineasAgrupadas)), movId, m_transaccion);
     if (asentar) {
         std::vector<std::tuple<QString, bool, double>> montos;
         for (const TFilaAgrupada& f : cuentas)

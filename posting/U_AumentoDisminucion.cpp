@@ -73,16 +73,16 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
 }
 
 // The voucher's reading of a line, with the asset's group of its balance row of the posting month.
-enum ColumnaLinea {
-    cCostoU,
-    cCostoUNiif,
-    cMejora,
-    cCostoAdmin,
-    cCodigo,
-    cDesMat,
-    cGrupo,
-    cNitResponsable,
-    cCuentas, // the group's accounts, in the order of TCasoValor's columns, then the two administrative ones
+enum ColumnaLineaValor {
+    zCostoU,
+    zCostoUNiif,
+    zMejora,
+    zCostoAdmin,
+    zCodigo,
+    zDesMat,
+    zGrupo,
+    zNitResponsable,
+    zCuentas, // the group's accounts, in the order of TCasoValor's columns, then the two administrative ones
 };
 const char* const LineasValor =
     "SELECT D.COSTOU, D.COSTOUNIIF, D.MEJORA, D.COSTOADMIN, M.CODIGO, M.DESMAT, G.CODIGO, R.NIT, "
@@ -93,8 +93,8 @@ const char* const LineasValor =
     "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
-constexpr int cAdminDb = cCuentas + 12;
-constexpr int cAdminCr = cCuentas + 13;
+constexpr int cAdminDb = zCuentas + 12;
+constexpr int cAdminCr = zCuentas + 13;
 
 // The accounts and labels of a case: valuation, improvement, devaluation or decrease.
 struct TCasoValor {
@@ -106,19 +106,19 @@ struct TCasoValor {
 };
 TCasoValor casoValor(bool aumento, bool mejora) {
     if (aumento)
-        return mejora ? TCasoValor{.columna = cCuentas + 3,
+        return mejora ? TCasoValor{.columna = zCuentas + 3,
                                    .aumento = true,
                                    .corta = "Mejora",
                                    .larga = "Mejora o Disminucion"}
-                      : TCasoValor{.columna = cCuentas,
+                      : TCasoValor{.columna = zCuentas,
                                    .aumento = true,
                                    .corta = "Valorizacion",
                                    .larga = "Valorizacion o Desvalorizacion"};
-    return mejora ? TCasoValor{.columna = cCuentas + 9,
+    return mejora ? TCasoValor{.columna = zCuentas + 9,
                                .aumento = false,
                                .corta = "Disminucion",
                                .larga = "Mejora o Disminucion"}
-                  : TCasoValor{.columna = cCuentas + 6,
+                  : TCasoValor{.columna = zCuentas + 6,
                                .aumento = false,
                                .corta = "Desvalorizacion",
                                .larga = "Valorizacion o Desvalorizacion"};
@@ -158,18 +158,18 @@ bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccio
     lineas.execute(transaccion);
     QString creditoUltimo;
     while (lineas.next()) {
-        const QString grupo = texto(lineas, cGrupo);
-        const double costoU = importe(lineas, cCostoU);
-        const double costoNiif = importe(lineas, cCostoUNiif);
-        const double admin = importe(lineas, cCostoAdmin);
-        const bool mejora = texto(lineas, cMejora) == u"S";
+        const QString grupo = texto(lineas, zGrupo);
+        const double costoU = importe(lineas, zCostoU);
+        const double costoNiif = importe(lineas, zCostoUNiif);
+        const double admin = importe(lineas, zCostoAdmin);
+        const bool mejora = texto(lineas, zMejora) == u"S";
         // Each book takes the accounts of its own change's sign.
         const TCasoValor local = casoValor(costoU >= 0, mejora);
         const TCasoValor niif = casoValor(costoNiif >= 0, mejora);
         if (admin != 0 && !local.aumento)
             return comprobante.Fallo(
                 QStringLiteral("El Costo Administrativo solo se registra en un Aumento: Material ") +
-                texto(lineas, cCodigo));
+                texto(lineas, zCodigo));
         if (admin != 0) {
             if (comprobante.CodigoEmpresa(lineas.value(cAdminDb)).isEmpty())
                 return comprobante.Fallo(
@@ -250,9 +250,9 @@ bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccio
             if (adminCr.isEmpty())
                 return false;
         }
-        const QString obs = prefijoTexto + QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
-                            QStringLiteral(" descripcion ") + texto(lineas, cDesMat);
-        const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
+        const QString obs = prefijoTexto + QStringLiteral("Codigo del material ") + texto(lineas, zCodigo) +
+                            QStringLiteral(" descripcion ") + texto(lineas, zDesMat);
+        const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, zNitResponsable));
         if (!tercero)
             return false;
         const QString& terId = *tercero;

@@ -1,4 +1,5 @@
 #include "posting/U_CalculoDepreciacion.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_Lib.h"
 
@@ -37,27 +38,23 @@ bool UsaVidaRemanente(TCalculador calculador, bool costoNeto, bool produccion) {
 
 namespace {
 
-double redondear(double valor) {
-    return TLib::Redondear(QStringLiteral("2"), valor);
-}
-
 double dividir(double valor, double divisor) {
     return divisor == 0 ? 0 : valor / divisor;
 }
 
 // The totals up to the month: movements and openings always added together. The private
 // companies' local book leaves impairment out.
-struct TTotales {
+struct TTotalesCalculo {
     double ajustado = 0;
     double neto = 0;
     double depreciacion = 0;
 };
 
-TTotales totales(TCalculador calculador, const TDatosMes& datos) {
-    const TMovimientos& m = datos.movimientos;
-    const TMovimientos& a = datos.apertura;
+TTotalesCalculo totales(TCalculador calculador, const TDatosMes& datos) {
+    const TMovimientosLibro& m = datos.movimientos;
+    const TMovimientosLibro& a = datos.apertura;
     const double deterioro = calculador == TCalculador::ActivoP ? 0 : m.deterioro + a.deterioro;
-    TTotales t;
+    TTotalesCalculo t;
     t.depreciacion = m.depreciacion + a.depreciacion;
     t.ajustado = m.ajustexInf + a.ajustexInf + m.aumento + a.aumento - m.disminucion - a.disminucion - deterioro;
     t.neto = t.ajustado - (m.ajusteaDep + a.ajusteaDep) - t.depreciacion;
@@ -77,21 +74,21 @@ int diasDepreciados(const TDatosMes& datos) {
 // Public entities and state-owned companies, before the days of the month: the base rounded and
 // divided by the life, or with the net-cost mode after a change of life the base less what was
 // depreciated divided by the remaining life.
-double montoMensual(TCalculador calculador, const TDatosMes& datos, double base, const TTotales& t) {
+double montoMensual(TCalculador calculador, const TDatosMes& datos, double base, const TTotalesCalculo& t) {
     const double produccion = datos.produccion ? datos.produccionMes : 1.0;
     if (!datos.costoNeto)
-        return dividir(produccion * redondear(base), datos.vutil);
+        return dividir(produccion * ImporteRedondeado(base), datos.vutil);
     const TVidaRemanente& remanente = datos.remanente;
     if (remanente.vida == datos.vutil && !remanente.cambio)
         return dividir(produccion * base, datos.vutil);
     base -= EsLibroNIIF(calculador) ? t.depreciacion : datos.saDepreciacion;
     if (remanente.vida == 0)
         return 0;
-    return dividir(produccion * redondear(base), remanente.vida);
+    return dividir(produccion * ImporteRedondeado(base), remanente.vida);
 }
 
 // Private companies, from the base already rounded; the amount is rounded only at the end.
-double montoPrivada(TCalculador calculador, const TDatosMes& datos, double base, const TTotales& t, int dias) {
+double montoPrivada(TCalculador calculador, const TDatosMes& datos, double base, const TTotalesCalculo& t, int dias) {
     const TVidaRemanente& remanente = datos.remanente;
     if (datos.produccion)
         return dividir(datos.produccionMes * base, EsLibroNIIF(calculador) ? datos.vutil : remanente.vida);
@@ -103,13 +100,13 @@ double montoPrivada(TCalculador calculador, const TDatosMes& datos, double base,
 } // namespace
 
 TResultadoMes DepreciacionMes(TCalculador calculador, const TDatosMes& datos) {
-    const TTotales t = totales(calculador, datos);
+    const TTotalesCalculo t = totales(calculador, datos);
     const bool privada = EsEmpresaPrivada(calculador);
     TResultadoMes resultado;
     if (datos.excluido) {
         // An excluded asset takes its whole net value in the month.
         resultado.escribe = true;
-        resultado.monto = redondear(datos.valorCompra + t.neto);
+        resultado.monto = ImporteRedondeado(datos.valorCompra + t.neto);
         resultado.marca = true;
         resultado.auditoria = !privada;
         return resultado;
@@ -122,20 +119,20 @@ TResultadoMes DepreciacionMes(TCalculador calculador, const TDatosMes& datos) {
     base = base - datos.salvamento > 0 ? base - datos.salvamento : 0;
     double monto = 0;
     if (privada) {
-        monto = montoPrivada(calculador, datos, redondear(base), t, dias);
+        monto = montoPrivada(calculador, datos, ImporteRedondeado(base), t, dias);
     } else {
         monto = montoMensual(calculador, datos, base, t);
         if (!datos.produccion)
-            monto = redondear(monto * dias / 30.0);
+            monto = ImporteRedondeado(monto * dias / 30.0);
     }
     // End of the life: the month takes only what is left above the salvage value, never less
     // than nothing, and the asset is marked fully depreciated.
-    const double resto = redondear(t.neto + datos.valorCompra - datos.salvamento - monto);
+    const double resto = ImporteRedondeado(t.neto + datos.valorCompra - datos.salvamento - monto);
     if (resto <= 0) {
         monto = std::max(0.0, monto + resto);
         resultado.marca = true;
     }
     resultado.escribe = true;
-    resultado.monto = redondear(monto);
+    resultado.monto = ImporteRedondeado(monto);
     return resultado;
 }

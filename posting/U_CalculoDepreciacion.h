@@ -16,7 +16,7 @@ bool EsLibroNIIF(TCalculador calculador);
 bool EsEmpresaPrivada(TCalculador calculador);
 
 // The six accumulated quantities of an asset in one book.
-struct TMovimientos {
+struct TMovimientosLibro {
     double ajustexInf = 0;
     double aumento = 0;
     double disminucion = 0;
@@ -61,10 +61,10 @@ struct TDatosMes {
     double salvamento = 0;
     double saDepreciacion = 0; // SADEPRECIACION of the period row
     // Sums over the book's rows up to and including the month, after the month was cleared.
-    TMovimientos movimientos;
+    TMovimientosLibro movimientos;
     // The asset's opening values brought in at registration (the second book's depreciation is
     // DEPRECIACIONNIIF).
-    TMovimientos apertura;
+    TMovimientosLibro apertura;
     // The remaining useful life of the asset in the book the calculator asks for (see
     // UsaVidaRemanente); not read otherwise.
     TVidaRemanente remanente;

@@ -1,4 +1,5 @@
 #include "posting/U_Componentes.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -16,15 +17,9 @@ namespace {
 
 const QString Dos = QStringLiteral("2");
 
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 QVariant nuloSiVacio(const db::Statement& q, int i) {
-    const QString t = texto(q, i);
+    const QString t = TextoColumna(q, i);
     return t.isEmpty() ? QVariant() : QVariant(t);
-}
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
 }
 
 // The line with its asset (the principal) and the asset's balance rows of the working period.
@@ -63,22 +58,22 @@ const char* const Principal =
 
 // The line's component rows.
 enum ColumnaComponente {
-    cCodigoComp,
-    cPorcentaje,
-    cDesMat,
-    cTGarantia,
-    cTipoDepre,
-    cModelo,
-    cMarca,
-    cSerial,
-    cCodBarras,
-    cEstado,
-    cVUtil,
-    cVUtilNiif,
-    cSalvamento,
-    cSalvamentoNiif,
-    cCodIdentif, // the eight real-estate fields follow in the order of MATERIALSELF's insert
-    cId = cCodIdentif + 8,
+    kCodigoComp,
+    kPorcentaje,
+    kDesMat,
+    kTGarantia,
+    kTipoDepre,
+    kModelo,
+    kMarca,
+    kSerial,
+    kCodBarras,
+    kEstado,
+    kVUtil,
+    kVUtilNiif,
+    kSalvamento,
+    kSalvamentoNiif,
+    kCodIdentif, // the eight real-estate fields follow in the order of MATERIALSELF's insert
+    kId = kCodIdentif + 8,
 };
 const char* const Componentes =
     "SELECT CODIGOCOMP, PORCENTAJEVALOR, DESMAT, TGARANTIA, TIPODEPRE, MODELO, MARCA, SERIAL, CODBARRAS, ESTADO, "
@@ -193,7 +188,7 @@ bool TComponentes::Crear(const QVariant& detransaid) {
         return true;
     // The principal's values as the line left them.
     const QVariant matId = principal.value(pMatId);
-    const QString codigo = texto(principal, pCodigo);
+    const QString codigo = TextoColumna(principal, pCodigo);
     const bool conSaldos = !principal.isNull(pConSaldo) && !principal.isNull(pConSaldoNiif);
     const QVariant desMat = principal.value(pDesMat), obsMat = principal.value(pObsMat),
                    grupMatId = principal.value(pGrupMatId), tGarantia = principal.value(pTGarantia),
@@ -202,8 +197,9 @@ bool TComponentes::Crear(const QVariant& detransaid) {
                    gcMatId = principal.value(pGcMatId), servicioId = principal.value(pServicioId),
                    responsable = principal.value(pResponsable), ubicacionId = principal.value(pUbicacionId),
                    leasing = nuloSiVacio(principal, pLeasing), fecCompra = principal.value(pFecCompra);
-    const TValoresComponente total{numero(principal, pValorComp), numero(principal, pValorCompNiif),
-                                   numero(principal, pDepreciacion), numero(principal, pDepreciacionNiif)};
+    const TValoresComponente total{ImporteColumna(principal, pValorComp), ImporteColumna(principal, pValorCompNiif),
+                                   ImporteColumna(principal, pDepreciacion),
+                                   ImporteColumna(principal, pDepreciacionNiif)};
     const QDate fecha = principal.asDateTime(pFecha).date();
     principal.close();
     if (!conSaldos)
@@ -221,10 +217,10 @@ bool TComponentes::Crear(const QVariant& detransaid) {
         q.bind(detransaid);
         q.execute(m_transaccion);
         while (q.next()) {
-            Fila f{texto(q, cCodigoComp), q.isNull(cPorcentaje) ? 0 : q.asInt(cPorcentaje), {}, q.value(cId)};
-            for (int i = 0; i < cId; ++i)
-                f.valores.push_back(i == cVUtil || i == cVUtilNiif || i == cSalvamento || i == cSalvamentoNiif ||
-                                            i == cTGarantia
+            Fila f{TextoColumna(q, kCodigoComp), q.isNull(kPorcentaje) ? 0 : q.asInt(kPorcentaje), {}, q.value(kId)};
+            for (int i = 0; i < kId; ++i)
+                f.valores.push_back(i == kVUtil || i == kVUtilNiif || i == kSalvamento || i == kSalvamentoNiif ||
+                                            i == kTGarantia
                                         ? q.value(i)
                                         : nuloSiVacio(q, i));
             filas.push_back(std::move(f));
@@ -266,25 +262,25 @@ bool TComponentes::Crear(const QVariant& detransaid) {
             const auto propio = [&](int columna, const QVariant& delPrincipal) {
                 return f.valores[columna].isNull() ? delPrincipal : f.valores[columna];
             };
-            material.bind(nuevo, f.codigoComp, propio(cDesMat, desMat), matId, f.id, proveedor, obsMat, grupMatId,
-                          tipoBien, tipoHojaVida, propio(cTipoDepre, tipoDepre), propio(cTGarantia, tGarantia),
-                          f.valores[cModelo], f.valores[cMarca], f.valores[cSerial], f.valores[cCodBarras], fecha,
+            material.bind(nuevo, f.codigoComp, propio(kDesMat, desMat), matId, f.id, proveedor, obsMat, grupMatId,
+                          tipoBien, tipoHojaVida, propio(kTipoDepre, tipoDepre), propio(kTGarantia, tGarantia),
+                          f.valores[kModelo], f.valores[kMarca], f.valores[kSerial], f.valores[kCodBarras], fecha,
                           fecha, mesIni, fecha.year(), p.valor, p.valorNiif, p.depreciacion, p.depreciacionNiif,
                           fecCompra);
             material.execute(m_transaccion);
             const QVariant componente = material.value(0);
             companero.set(0, componente);
             for (int k = 0; k < 8; ++k)
-                companero.set(1 + k, f.valores[cCodIdentif + k]);
+                companero.set(1 + k, f.valores[kCodIdentif + k]);
             companero.set(9, matId);
             companero.execute(m_transaccion);
-            const QVariant estado = f.valores[cEstado].isNull() ? QVariant(QString()) : f.valores[cEstado];
+            const QVariant estado = f.valores[kEstado].isNull() ? QVariant(QString()) : f.valores[kEstado];
             for (const auto& [ano, mes] : periodos) {
                 saldo.bind(componente, ano, mes, gcMatId, servicioId, responsable, ubicacionId, leasing, estado,
-                           f.valores[cVUtil], f.valores[cSalvamento], matId, p.valor);
+                           f.valores[kVUtil], f.valores[kSalvamento], matId, p.valor);
                 saldo.execute(m_transaccion);
                 saldoNiif.bind(componente, ano, mes, gcMatId, servicioId, responsable, ubicacionId, leasing, estado,
-                               f.valores[cVUtilNiif], f.valores[cSalvamentoNiif], matId, p.valorNiif);
+                               f.valores[kVUtilNiif], f.valores[kSalvamentoNiif], matId, p.valorNiif);
                 saldoNiif.execute(m_transaccion);
             }
         } catch (const db::Error& e) {
@@ -320,7 +316,7 @@ bool TComponentes::Eliminar(const QVariant& detransaid) {
         q.bind(detransaid);
         q.execute(m_transaccion);
         while (q.next()) {
-            componentes.push_back({q.value(0), texto(q, 1), texto(q, 2)});
+            componentes.push_back({q.value(0), TextoColumna(q, 1), TextoColumna(q, 2)});
             principal = q.value(3);
         }
     }

@@ -5,6 +5,7 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 
 #include <cmath>
 
@@ -33,10 +34,6 @@ const TipoEntrada* tipoEntrada(const QString& tipoSal) {
         if (tipoSal == QLatin1String(t.tipo))
             return &t;
     return nullptr;
-}
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
 }
 
 enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupoId, lGrupo };
@@ -85,7 +82,7 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         q.bind(transaId);
         q.execute(transaccion);
         if (q.next())
-            tipoSal = texto(q, 0);
+            tipoSal = TextoColumna(q, 0);
     }
     const TipoEntrada* tipo = tipoEntrada(tipoSal);
     if (!tipo)
@@ -109,18 +106,18 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
     lineas.bind(rango.ano, rango.mes, transaId);
     lineas.execute(transaccion);
     while (lineas.next()) {
-        const QString codigo = texto(lineas, lCodigo);
+        const QString codigo = TextoColumna(lineas, lCodigo);
         // An asset without its balance row of the month would leave the voucher short of its value.
         if (lineas.isNull(lConSaldo))
             return comprobante.Fallo(QStringLiteral("Advertencia al Asentar, el Material ") + codigo +
                                      QStringLiteral(" no tiene saldo en el periodo"));
         const TFilaEntrada fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(lGrupoId)),
-                                .grupo = texto(lineas, lGrupo),
+                                .grupo = TextoColumna(lineas, lGrupo),
                                 .costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU)};
         if (!comprobante.Escribir(tabla, fila,
                                   {comprobante.Tercero(),
                                    QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") +
-                                       texto(lineas, lDesMat),
+                                       TextoColumna(lineas, lDesMat),
                                    QStringLiteral("1")}))
             return false;
     }

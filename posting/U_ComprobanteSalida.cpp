@@ -6,6 +6,7 @@
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_MontosSalida.h"
+#include "posting/U_PasosValor.h"
 #include "posting/U_ReglasSalida.h"
 
 #include <cmath>
@@ -17,10 +18,6 @@ namespace {
 
 const QString Salida = QStringLiteral("SC");
 const QString SaltoDoble = QStringLiteral("\n\n");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // The exit document as its vouchers need it before opening one.
 struct TDocumentoSalida {
@@ -38,7 +35,7 @@ std::optional<TDocumentoSalida> leerDocumento(TGlobalC& global, db::Transaction&
     q.execute(tr);
     if (!q.next())
         return std::nullopt;
-    return TDocumentoSalida{texto(q, 0), texto(q, 1) == u"S", texto(q, 2), texto(q, 3)};
+    return TDocumentoSalida{TextoColumna(q, 0), TextoColumna(q, 1) == u"S", TextoColumna(q, 2), TextoColumna(q, 3)};
 }
 
 // One asset line of the exit with its balance row of the working month, that row's service and
@@ -77,14 +74,15 @@ std::vector<TLineaSalida> leerLineas(TGlobalC& global, db::Transaction& tr, cons
         TLineaSalida l;
         l.matId = q.asInt(0);
         l.costo = q.isNull(1) ? 0.0 : std::fabs(q.asDouble(1));
-        l.deBodega = !bodega.isEmpty() && texto(q, 2) == bodega;
-        l.reintegrado = texto(q, 5) == u"S";
+        l.deBodega = !bodega.isEmpty() && TextoColumna(q, 2) == bodega;
+        l.reintegrado = TextoColumna(q, 5) == u"S";
         l.grupoId = q.isNull(6) ? 0 : q.asInt(6);
-        l.tenencia = TenenciaSalida(texto(q, 7));
-        l.bodegaFila = texto(q, 8) == u"S";
-        l.bodegaOrigen = texto(q, 9) == u"S";
-        l.grupo = texto(q, 10);
-        l.obs = QStringLiteral("Codigo del material ") + texto(q, 3) + QStringLiteral(" descripcion ") + texto(q, 4);
+        l.tenencia = TenenciaSalida(TextoColumna(q, 7));
+        l.bodegaFila = TextoColumna(q, 8) == u"S";
+        l.bodegaOrigen = TextoColumna(q, 9) == u"S";
+        l.grupo = TextoColumna(q, 10);
+        l.obs = QStringLiteral("Codigo del material ") + TextoColumna(q, 3) + QStringLiteral(" descripcion ") +
+                TextoColumna(q, 4);
         lineas.push_back(l);
     }
     return lineas;

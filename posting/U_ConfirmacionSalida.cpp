@@ -6,6 +6,7 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 #include "posting/U_Reactivaciones.h"
 
 #include <cmath>
@@ -14,10 +15,6 @@
 namespace {
 
 const QString Confirmacion = QStringLiteral("CC");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // The memorandum pair a confirmation closes for each kind: the account of the DB column (looked up
 // first) is credited, that of the CR column debited.
@@ -110,15 +107,15 @@ bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccio
     lineas.execute(transaccion);
     std::vector<TLineaPendiente> pendientes;
     while (lineas.next()) {
-        const QString codigo = texto(lineas, 0);
+        const QString codigo = TextoColumna(lineas, 0);
         const int grupoId = lineas.isNull(4) ? 0 : lineas.asInt(4);
-        const QString grupo = texto(lineas, 5);
+        const QString grupo = TextoColumna(lineas, 5);
         const double valorComp = lineas.isNull(3) ? 0.0 : lineas.asDouble(3);
         const double bajaVal = lineas.isNull(2) ? 0.0 : lineas.asDouble(2);
         const double depreciacion = lineas.asDouble(7);
         QString terId = QStringLiteral("1");
         if (terceroResponsable) {
-            const QString nit = texto(lineas, 6);
+            const QString nit = TextoColumna(lineas, 6);
             terId = tercero.Valor(nit);
             if (terId.isEmpty()) {
                 interaction::service().message(QStringLiteral("Tercero nit = ") + nit +

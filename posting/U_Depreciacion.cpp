@@ -2,6 +2,7 @@
 // few grouped statements, computed by the month's arithmetic and written by key.
 
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -41,29 +42,25 @@ QString mesTexto(int mes) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
 }
 
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
-
 QDate fecha(const db::Statement& q, int i) {
     return q.isNull(i) ? QDate() : q.asDateTime(i).date();
 }
 
-// Six quantities from the column given on, in the order of TMovimientos.
-TMovimientos movimientos(const db::Statement& q, int desde) {
-    return {numero(q, desde),     numero(q, desde + 1), numero(q, desde + 2),
-            numero(q, desde + 3), numero(q, desde + 4), numero(q, desde + 5)};
+// Six quantities from the column given on, in the order of TMovimientosLibro.
+TMovimientosLibro movimientos(const db::Statement& q, int desde) {
+    return {ImporteColumna(q, desde),     ImporteColumna(q, desde + 1), ImporteColumna(q, desde + 2),
+            ImporteColumna(q, desde + 3), ImporteColumna(q, desde + 4), ImporteColumna(q, desde + 5)};
 }
 
 // The period row's values and the asset's openings, read from the column given on: purchase
 // value, life, production of the month, salvage value, accumulated depreciation, then the six
 // openings.
 void leerPeriodo(const db::Statement& q, int desde, TDatosMes& d) {
-    d.valorCompra = numero(q, desde);
-    d.vutil = numero(q, desde + 1);
-    d.produccionMes = numero(q, desde + 2);
-    d.salvamento = numero(q, desde + 3);
-    d.saDepreciacion = numero(q, desde + 4);
+    d.valorCompra = ImporteColumna(q, desde);
+    d.vutil = ImporteColumna(q, desde + 1);
+    d.produccionMes = ImporteColumna(q, desde + 2);
+    d.salvamento = ImporteColumna(q, desde + 3);
+    d.saDepreciacion = ImporteColumna(q, desde + 4);
     d.apertura = movimientos(q, desde + 5);
 }
 
@@ -95,7 +92,7 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
     q.execute(transaccion);
     QHash<int, std::vector<TFilaVida>> filas;
     while (q.next())
-        filas[q.asInt(0)].push_back({numero(q, 1), numero(q, 2)});
+        filas[q.asInt(0)].push_back({ImporteColumna(q, 1), ImporteColumna(q, 2)});
     return filas;
 }
 
@@ -110,7 +107,7 @@ public:
     TEscrituraAcumulados(db::Transaction& transaccion, const QString& tabla, int ano, const QString& mes)
         : m_tr(transaccion), m_tabla(tabla), m_ano(ano), m_mes(mes) {}
 
-    void escribir(int matId, const TMovimientos& a, const std::optional<double>& depreciacion) {
+    void escribir(int matId, const TMovimientosLibro& a, const std::optional<double>& depreciacion) {
         std::unique_ptr<db::Statement>& q = depreciacion ? m_conDepreciacion : m_solo;
         if (!q)
             q = std::make_unique<db::Statement>(
@@ -131,13 +128,13 @@ public:
 
     // The accumulated columns the period rows hold, per asset; an empty column is left out of the
     // answer, so that it is always written.
-    QHash<int, TMovimientos> actuales() {
+    QHash<int, TMovimientosLibro> actuales() {
         db::Statement q(m_tr.attachment(), QStringLiteral("SELECT MATID, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, "
                                                           "SAAJUSTEADEP, SADETERIORO, SADEPRECIACION FROM ") +
                                                m_tabla + QStringLiteral(" WHERE ANO = ? AND MES = ?"));
         q.bind(m_ano, m_mes);
         q.execute(m_tr);
-        QHash<int, TMovimientos> actuales;
+        QHash<int, TMovimientosLibro> actuales;
         while (q.next()) {
             bool completa = true;
             for (int c = 1; c <= 6; ++c)
@@ -160,7 +157,7 @@ private:
 
 // The assets in the order of their key, so that the writes walk the book's rows in the order
 // they are stored.
-std::vector<int> enOrden(const QHash<int, TMovimientos>& acumulados) {
+std::vector<int> enOrden(const QHash<int, TMovimientosLibro>& acumulados) {
     std::vector<int> claves(acumulados.keyBegin(), acumulados.keyEnd());
     std::sort(claves.begin(), claves.end());
     return claves;
@@ -168,15 +165,15 @@ std::vector<int> enOrden(const QHash<int, TMovimientos>& acumulados) {
 
 // The accumulated columns of the assets not in `escritos`, in key order; a period row whose
 // columns already hold them is left as it is.
-void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientos>& acumulados,
+void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientosLibro>& acumulados,
                                  const QSet<int>& escritos) {
     if (acumulados.size() == escritos.size())
         return;
-    const QHash<int, TMovimientos> actuales = escritura.actuales();
+    const QHash<int, TMovimientosLibro> actuales = escritura.actuales();
     for (int matId : enOrden(acumulados)) {
         if (escritos.contains(matId))
             continue;
-        const TMovimientos& a = acumulados.value(matId);
+        const TMovimientosLibro& a = acumulados.value(matId);
         const auto actual = actuales.constFind(matId);
         if (actual != actuales.cend() && actual->ajustexInf == a.ajustexInf && actual->aumento == a.aumento &&
             actual->disminucion == a.disminucion && actual->ajusteaDep == a.ajusteaDep &&
@@ -289,7 +286,7 @@ public:
     }
 
     // The month's movements and those of the earlier months, per asset.
-    QHash<int, TMovimientos> sumas() {
+    QHash<int, TMovimientosLibro> sumas() {
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
                                        "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
@@ -311,7 +308,7 @@ public:
         }
         ligarActivo(q, siguiente);
         q.execute(m_tr);
-        QHash<int, TMovimientos> sumas;
+        QHash<int, TMovimientosLibro> sumas;
         while (q.next())
             sumas.insert(q.asInt(0), movimientos(q, 1));
         return sumas;
@@ -437,7 +434,7 @@ public:
             d.fechaCompra = fecha(q, 2);
             d.excluido = !q.isNull(3);
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
-            a.valorCompraActivo = numero(q, 5);
+            a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
             d.movimientos = movimientos(q, 17);
             activos.push_back(a);
@@ -540,7 +537,7 @@ bool TGLobalAC::BodegaConfigurada() const {
 bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
                                             QStringList& auditoria, const TOpcionesCalculo& opciones) const {
-    const QHash<int, TMovimientos>* acumulados = opciones.acumulados;
+    const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
     if (!BodegaConfigurada())
         return false;
     if (activos.empty() && (!acumulados || acumulados->isEmpty()))
@@ -551,7 +548,7 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
-    const QHash<int, TMovimientos> sumas = calculo.sumas();
+    const QHash<int, TMovimientosLibro> sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
@@ -575,7 +572,7 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
         const auto acumulado =
-            acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientos>::const_iterator();
+            acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientosLibro>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
             escrituraAcumulados.escribir(activo.matId, *acumulado,
                                          resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);
@@ -594,7 +591,7 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                   const QHash<int, TMovimientos>& acumulados) const {
+                                   const QHash<int, TMovimientosLibro>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
     escribirAcumuladosRestantes(escritura, acumulados, {});
 }

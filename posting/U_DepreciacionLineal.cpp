@@ -84,7 +84,7 @@ public:
     // One book's calculation of the list with its progress; the accumulated columns given are
     // written with it.
     void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
-                  const QHash<int, TMovimientos>& acumulados) {
+                  const QHash<int, TMovimientosLibro>& acumulados) {
         std::vector<TActivoDepreciable> activos;
         activos.reserve(lista.size());
         for (const TActivoSeleccionado& a : lista)
@@ -99,7 +99,7 @@ public:
                                             opciones);
     }
 
-    QHash<int, TMovimientos> acumulados(bool niif, const QSet<int>& activos) {
+    QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
         return m_motor.AcumuladosMes(m_tr, niif, m_mes.ano, m_mes.mes, activos);
     }
 
@@ -152,7 +152,7 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         // Each asset calculated in a book has the accumulated columns of both books refreshed.
         QSet<int> refrescados = claves(local);
         refrescados.unite(claves(niif));
-        const QHash<int, TMovimientos> acumuladosLocal = corrida.acumulados(false, refrescados);
+        const QHash<int, TMovimientosLibro> acumuladosLocal = corrida.acumulados(false, refrescados);
         if (privada)
             corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
         else

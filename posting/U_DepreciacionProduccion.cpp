@@ -195,14 +195,14 @@ bool TDepreciacionProduccion::Aceptar() {
             refrescados.insert(a.matId);
         for (const TActivoDepreciable& a : niif)
             refrescados.insert(a.matId);
-        const QHash<int, TMovimientos> acumuladosLocal =
+        const QHash<int, TMovimientosLibro> acumuladosLocal =
             m_motor.AcumuladosMes(transaccion, false, m_mes.ano, m_mes.mes, refrescados);
         TOpcionesCalculo opciones;
         opciones.acumulados = &acumuladosLocal;
         m_motor.CalcularDepreciacionActivos(transaccion, privada ? TCalculador::ActivoP : TCalculador::Activo,
                                             m_mes.ano, m_mes.mes, local, true, auditoria, opciones);
         if (conNIIF) {
-            const QHash<int, TMovimientos> acumuladosNIIF =
+            const QHash<int, TMovimientosLibro> acumuladosNIIF =
                 m_motor.AcumuladosMes(transaccion, true, m_mes.ano, m_mes.mes, refrescados);
             opciones.acumulados = &acumuladosNIIF;
             m_motor.CalcularDepreciacionActivos(transaccion,

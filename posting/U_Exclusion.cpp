@@ -7,16 +7,13 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 
 #include <cmath>
 
 namespace {
 
 const QString Exclusion = QStringLiteral("EX");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // One document line as the exclusion voucher reads it, with the asset's balance row of the posting
 // month, its group and its service's memorandum accounts (company chart ids).
@@ -73,11 +70,11 @@ struct TFilaExclusion {
 // The inventory account of the asset's place: loan for use, in service, returned to the warehouse
 // and not exploited, or in the warehouse.
 const char* columnaInventario(const db::Statement& q) {
-    if (texto(q, cLeasing) == u"EC")
+    if (TextoColumna(q, cLeasing) == u"EC")
         return "CTA_INV_CO";
-    if (texto(q, cEnServicio) == u"S")
+    if (TextoColumna(q, cEnServicio) == u"S")
         return "CTA_INV";
-    if (texto(q, cReintegrado) == u"S")
+    if (TextoColumna(q, cReintegrado) == u"S")
         return "CTA_INV_BONE";
     return "CTA_INV_BO";
 }
@@ -180,7 +177,7 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
         const TFilaExclusion fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(cGrupoId)),
                                   .ordenDbServicio = lineas.value(cOrdDbServicio),
                                   .ordenCrServicio = lineas.value(cOrdCrServicio),
-                                  .grupo = texto(lineas, cGrupo),
+                                  .grupo = TextoColumna(lineas, cGrupo),
                                   .inventario = columnaInventario(lineas),
                                   .costo = lineas.isNull(cCostoU) ? 0.0 : lineas.asDouble(cCostoU),
                                   .depreciacion = lineas.isNull(cDepreciacion) ? 0.0 : lineas.asDouble(cDepreciacion)};
@@ -188,16 +185,16 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
         const auto destino = [&]() -> std::optional<TDestinoLinea> {
             QString cenId = QStringLiteral("1");
             if (centros) {
-                const QString hallado = centro.Valor(texto(lineas, cUnidad));
+                const QString hallado = centro.Valor(TextoColumna(lineas, cUnidad));
                 if (!hallado.isEmpty())
                     cenId = hallado;
             }
-            const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
+            const std::optional<QString> tercero = comprobante.TerceroLinea(TextoColumna(lineas, cNitResponsable));
             if (!tercero)
                 return std::nullopt;
             return TDestinoLinea{*tercero,
-                                 QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
-                                     QStringLiteral(" descripcion ") + texto(lineas, cDesMat),
+                                 QStringLiteral("Codigo del material ") + TextoColumna(lineas, cCodigo) +
+                                     QStringLiteral(" descripcion ") + TextoColumna(lineas, cDesMat),
                                  cenId};
         };
         if (!comprobante.Escribir(tablaExclusion(), fila, destino))

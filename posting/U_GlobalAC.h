@@ -38,7 +38,7 @@ struct TActivoDepreciable {
 // cleared the month and the later months of the assets, which the calculation then does not
 // look for again.
 struct TOpcionesCalculo {
-    const QHash<int, TMovimientos>* acumulados = nullptr;
+    const QHash<int, TMovimientosLibro>* acumulados = nullptr;
     std::function<void(std::size_t)> avance;
     bool mesLimpio = false;
 };
@@ -102,11 +102,11 @@ public:
     // left out, plus the asset's opening values, each rounded. The local book counts only the rows
     // of the period row's sale classification. An asset whose local period row is held for sale
     // is left out in both books.
-    QHash<int, TMovimientos> AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                           const QSet<int>& activos) const;
+    QHash<int, TMovimientosLibro> AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                const QSet<int>& activos) const;
     // Writes them into the period rows by key.
     void EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
-                            const QHash<int, TMovimientos>& acumulados) const;
+                            const QHash<int, TMovimientosLibro>& acumulados) const;
     // Whether the warehouse service is configured; when not, its warning, and the progress window
     // is hidden.
     bool BodegaConfigurada() const;

@@ -1,4 +1,5 @@
 #include "posting/U_MontosSalida.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -11,10 +12,6 @@
 #include <cmath>
 
 namespace {
-
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
 
 QString dosDigitos(int mes) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
@@ -85,14 +82,14 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
     saldos.execute(transaccion);
     while (saldos.next()) {
         TMontosActivo& m = montos[saldos.asInt(0)];
-        m.ajustexInf = numero(saldos, 1);
-        m.aumento = numero(saldos, 2);
-        m.disminucion = numero(saldos, 3);
-        m.ajusteaDep = numero(saldos, 4);
-        m.depreciacion = numero(saldos, 5);
-        m.depreciacionAnterior = std::fabs(numero(saldos, 6));
-        m.ajustexInfApertura = numero(saldos, 7);
-        m.ajusteaDepApertura = numero(saldos, 8);
+        m.ajustexInf = ImporteColumna(saldos, 1);
+        m.aumento = ImporteColumna(saldos, 2);
+        m.disminucion = ImporteColumna(saldos, 3);
+        m.ajusteaDep = ImporteColumna(saldos, 4);
+        m.depreciacion = ImporteColumna(saldos, 5);
+        m.depreciacionAnterior = std::fabs(ImporteColumna(saldos, 6));
+        m.ajustexInfApertura = ImporteColumna(saldos, 7);
+        m.ajusteaDepApertura = ImporteColumna(saldos, 8);
     }
 
     // The asset's lines in posted valuations and impairments.
@@ -112,11 +109,11 @@ std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transactio
     valores.execute(transaccion);
     while (valores.next()) {
         TMontosActivo& m = montos[valores.asInt(0)];
-        m.mejoras = numero(valores, 1);
-        m.aumentosSinMejora = numero(valores, 2);
-        m.disminucionMejoras = numero(valores, 3);
-        m.disminucionSinMejora = numero(valores, 4);
-        m.deterioro = numero(valores, 5);
+        m.mejoras = ImporteColumna(valores, 1);
+        m.aumentosSinMejora = ImporteColumna(valores, 2);
+        m.disminucionMejoras = ImporteColumna(valores, 3);
+        m.disminucionSinMejora = ImporteColumna(valores, 4);
+        m.deterioro = ImporteColumna(valores, 5);
     }
     return montos;
 }

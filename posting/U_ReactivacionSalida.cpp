@@ -8,6 +8,7 @@
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_MontosSalida.h"
+#include "posting/U_PasosValor.h"
 #include "posting/U_Reactivaciones.h"
 
 #include <cmath>
@@ -17,10 +18,6 @@
 namespace {
 
 const QString Reactivacion = QStringLiteral("CC");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // The kinds whose exits a reactivation undoes in the register.
 const QStringList TiposActivos = {QStringLiteral("BJ"), QStringLiteral("HU"), QStringLiteral("PE"),
@@ -111,7 +108,7 @@ bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccio
         const double v = std::fabs(lineas.isNull(1) ? 0.0 : lineas.asDouble(1));
         const double valorComp = lineas.isNull(2) ? 0.0 : lineas.asDouble(2);
         const int grupoId = lineas.isNull(3) ? 0 : lineas.asInt(3);
-        const QString grupo = texto(lineas, 4);
+        const QString grupo = TextoColumna(lineas, 4);
         const double dep = Centavos(std::fabs(m.depreciacion));
         // The value left in the books is the cost less the depreciation in every mode: the
         // increases and decreases come back through their own pairs.

@@ -3,6 +3,7 @@
 // months and the asset's openings; and the main window's command "Recalcular Saldos".
 
 #include "posting/U_RecalcularSaldos.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -18,14 +19,6 @@
 #include <optional>
 
 namespace {
-
-double redondear(double valor) {
-    return TLib::Redondear(QStringLiteral("2"), valor);
-}
-
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
 
 // The working month as a calendar month of the year given.
 struct TMes {
@@ -70,7 +63,7 @@ qint64 actualizar(db::Transaction& transaccion, const QString& tabla, const QStr
                                                   QStringLiteral(" = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
     int i = 0;
     for (double valor : valores)
-        q.set(i++, redondear(valor));
+        q.set(i++, ImporteRedondeado(valor));
     q.set(i++, matId);
     q.set(i++, mes.ano);
     q.set(i, mes.mes);
@@ -128,11 +121,11 @@ std::vector<std::pair<int, TMovimientosMes>> movimientosMes(db::Transaction& tra
     while (q.next()) {
         TMovimientosMes m;
         m.codigo = q.asString(1);
-        m.aumento = numero(q, 2);
-        m.disminucion = numero(q, 3);
-        m.aumentoNiif = numero(q, 4);
-        m.disminucionNiif = numero(q, 5);
-        m.deterioro = numero(q, 6);
+        m.aumento = ImporteColumna(q, 2);
+        m.disminucion = ImporteColumna(q, 3);
+        m.aumentoNiif = ImporteColumna(q, 4);
+        m.disminucionNiif = ImporteColumna(q, 5);
+        m.deterioro = ImporteColumna(q, 6);
         m.lineasDeterioro = q.asInt(7);
         activos.emplace_back(q.asInt(0), m);
     }
@@ -198,7 +191,7 @@ public:
         : m_tr(transaccion), m_niif(niif), m_mes(mes),
           m_tabla(niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES")) {}
 
-    // The totals of the one asset or of every asset, rounded, in the order of TMovimientos. In the
+    // The totals of the one asset or of every asset, rounded, in the order of TMovimientosLibro. In the
     // local book only the rows classified for sale on the period row's date take part, and with
     // `sinFilasEnVenta` none held for sale.
     struct TTotal {
@@ -251,7 +244,7 @@ public:
         while (q.next()) {
             TTotal t{q.asInt(0), q.asString(1), {}};
             for (int c = 0; c < 6; ++c)
-                t.valores[c] = redondear(numero(q, 2 + c) + numero(q, 8 + c));
+                t.valores[c] = ImporteRedondeado(ImporteColumna(q, 2 + c) + ImporteColumna(q, 8 + c));
             totales.push_back(t);
         }
         return totales;
@@ -315,8 +308,8 @@ void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const Q
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
 }
 
-QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                                  const QSet<int>& activos) const {
+QHash<int, TMovimientosLibro> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                       const QSet<int>& activos) const {
     if (activos.isEmpty())
         return {};
     TMes m;
@@ -332,7 +325,7 @@ QHash<int, TMovimientos> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, 
     q.execute(transaccion);
     while (q.next())
         enVenta.insert(q.asInt(0));
-    QHash<int, TMovimientos> acumulados;
+    QHash<int, TMovimientosLibro> acumulados;
     for (const auto& t : TAcumulados(transaccion, niif, m).totales(std::nullopt, false))
         if (activos.contains(t.matId) && !enVenta.contains(t.matId))
             acumulados.insert(t.matId,

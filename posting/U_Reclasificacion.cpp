@@ -10,6 +10,7 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 #include "posting/U_ReglasReclasificacion.h"
 
 #include <array>
@@ -21,13 +22,6 @@ namespace {
 
 const QString Codigo = QStringLiteral("CC");
 const QString PrefijoNumero = QStringLiteral("RE");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
-double numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
 
 // A line of the warnings file, with the warnings flag set.
 void advertir(TGlobalC& global, const QString& linea) {
@@ -67,7 +61,7 @@ std::pair<QString, QString> prefijoNumero(const TGlobalC& global, db::Transactio
     q.execute(tr);
     if (!q.next())
         return {};
-    return {texto(q, 0), texto(q, 1)};
+    return {TextoColumna(q, 0), TextoColumna(q, 1)};
 }
 
 // The third party of an asset's lines: with GINCTERMOVCONTA "S" its responsible's, looked up in the
@@ -102,7 +96,7 @@ TGrupoReclasificacion leerGrupo(const TGlobalC& global, db::Transaction& tr, con
     for (int i = 0; i < q.columnCount(); ++i) {
         const QString columna = q.layout().column(i).name.toUpper();
         if (columna == u"CODIGO")
-            grupo.codigo = texto(q, i);
+            grupo.codigo = TextoColumna(q, i);
         else if (columna.startsWith(u"CTA_") && !q.isNull(i))
             grupo.cuentas[columna] = q.asInt(i);
     }
@@ -168,9 +162,9 @@ const char* const LineasVenta =
 // The group's inventory column for an asset of that service and returned mark: in service CTA_INV; in
 // a warehouse CTA_INV_BO, or CTA_INV_BONE for a returned asset where the group keeps one.
 QString columnaInventario(const TGrupoReclasificacion& grupo, const db::Statement& q) {
-    if (texto(q, vBodega) != u"S")
+    if (TextoColumna(q, vBodega) != u"S")
         return QStringLiteral("CTA_INV");
-    if (texto(q, vReintegrado) == u"S" && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0)
+    if (TextoColumna(q, vReintegrado) == u"S" && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0)
         return QStringLiteral("CTA_INV_BONE");
     return QStringLiteral("CTA_INV_BO");
 }
@@ -240,7 +234,7 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
     q.execute(transaccion);
     interaction::ProgressRun progreso(textoProgreso, QStringLiteral("Un momento por favor"), 0);
     while (q.next()) {
-        const QString codigo = texto(q, vCodigo);
+        const QString codigo = TextoColumna(q, vCodigo);
         if (q.isNull(vServicio)) {
             advertir(global, sinServicio(codigo));
             return false;
@@ -274,11 +268,11 @@ TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant
     if (!q.next())
         return s;
     const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
-    s.compra = r(numero(q, 0));
-    s.aumentos = r(numero(q, 1) + numero(q, 5));
-    s.disminuciones = r(numero(q, 2) + numero(q, 6));
-    s.depreciacion = r(numero(q, 3) + numero(q, 7));
-    s.deterioro = r(numero(q, 4) + numero(q, 8));
+    s.compra = r(ImporteColumna(q, 0));
+    s.aumentos = r(ImporteColumna(q, 1) + ImporteColumna(q, 5));
+    s.disminuciones = r(ImporteColumna(q, 2) + ImporteColumna(q, 6));
+    s.depreciacion = r(ImporteColumna(q, 3) + ImporteColumna(q, 7));
+    s.deterioro = r(ImporteColumna(q, 4) + ImporteColumna(q, 8));
     s.neto = r(s.compra + s.aumentos - s.disminuciones - s.depreciacion - s.deterioro);
     return s;
 }
@@ -312,7 +306,8 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
             v.bind(QDateTime(ultimoDia.addDays(1), QTime(0, 0)), transaId);
             v.execute(transaccion);
             while (v.next())
-                valorizaciones[v.asInt(0)] = {numero(v, 1), numero(v, 2), numero(v, 3), numero(v, 4)};
+                valorizaciones[v.asInt(0)] = {ImporteColumna(v, 1), ImporteColumna(v, 2), ImporteColumna(v, 3),
+                                              ImporteColumna(v, 4)};
         }
         db::Statement q(global.Datos().BDActual, QString::fromLatin1(ActivosGrupos));
         q.bind(ano, mes, transaId);
@@ -322,24 +317,24 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
         while (q.next()) {
             TActivoReclasificacion a;
             a.matId = q.asInt(gMatId);
-            a.codigo = texto(q, gCodigo);
+            a.codigo = TextoColumna(q, gCodigo);
             if (q.isNull(gServicio)) {
                 // Instead of a silent abort the posting ends not completed, the asset named.
                 advertir(global, sinServicio(a.codigo));
                 return false;
             }
-            a.bodegaPrincipal = !bodega.isEmpty() && texto(q, gCodServi) == bodega;
+            a.bodegaPrincipal = !bodega.isEmpty() && TextoColumna(q, gCodServi) == bodega;
             const auto antesDelCierre = [&](int columna) {
                 return !q.isNull(columna) && q.asDateTime(columna).date() < ultimoDia;
             };
             a.fueraDeServicio = antesDelCierre(gExclusion) || antesDelCierre(gBaja);
-            a.leasing = texto(q, gLeasing);
-            a.iniciaEnAnoTrabajo = q.isNull(gAnoIni) || texto(q, gAnoIni).toInt() == ano;
-            a.terId = tercero.Tercero(texto(q, gNit));
-            a.valorComp = numero(q, gValorComp);
-            a.depreciacion = numero(q, gDepreciacion);
-            a.aumentoInicial = numero(q, gAumentoInicial);
-            a.disminucionInicial = numero(q, gDisminucionInicial);
+            a.leasing = TextoColumna(q, gLeasing);
+            a.iniciaEnAnoTrabajo = q.isNull(gAnoIni) || TextoColumna(q, gAnoIni).toInt() == ano;
+            a.terId = tercero.Tercero(TextoColumna(q, gNit));
+            a.valorComp = ImporteColumna(q, gValorComp);
+            a.depreciacion = ImporteColumna(q, gDepreciacion);
+            a.aumentoInicial = ImporteColumna(q, gAumentoInicial);
+            a.disminucionInicial = ImporteColumna(q, gDisminucionInicial);
             if (const auto v = valorizaciones.find(a.matId); v != valorizaciones.end()) {
                 a.valorizaciones = v->second[0];
                 a.desvalorizaciones = v->second[1];
@@ -412,7 +407,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
         // The purchase value is that of the same balance rows as the net value, so the
         // asset's lines balance.
         const TSaldosVenta s = SaldosVenta(transaccion, q.value(vMatId));
-        const QString terId = tercero.Tercero(texto(q, vNit));
+        const QString terId = tercero.Tercero(TextoColumna(q, vNit));
         const QString obs = QStringLiteral("Reclasificacion Bienes para la venta del Activo: ") + codigo;
         const auto linea = [&](const QString& pucId, double valor, bool debito) {
             if (valor != 0)
@@ -425,7 +420,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
         linea(*detecr, s.deterioro, true);
         linea(*ingreso, s.neto, true);
 
-        const double delMes = numero(q, vDepreciacion);
+        const double delMes = ImporteColumna(q, vDepreciacion);
         if (delMes != 0) {
             const QString prefijoMes = QStringLiteral("Debe Configurar la cuenta ");
             const auto depedb =
@@ -459,9 +454,9 @@ bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& trans
                                          deLaCuenta("Ingreso para la venta"));
         if (!ingreso)
             return false;
-        const double compra = numero(q, vValorComp);
+        const double compra = ImporteColumna(q, vValorComp);
         if (compra != 0) {
-            const QString terId = tercero.Tercero(texto(q, vNit));
+            const QString terId = tercero.Tercero(TextoColumna(q, vNit));
             const QString obs = QStringLiteral("Reclasificacion Bienes para Servicio del Activo: ") + codigo;
             comprobante.Linea(*invDestino, std::abs(compra), true, terId, obs, QStringLiteral("1"));
             comprobante.Linea(*ingreso, std::abs(compra), false, terId, obs, QStringLiteral("1"));
@@ -534,8 +529,8 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             q.bind(transaid);
             q.execute(tr);
             while (q.next())
-                lineas.push_back({q.value(0), q.value(1), texto(q, 2),
-                                  q.isNull(3) || texto(q, 3).isEmpty() ? QVariant() : q.value(3), q.value(4)});
+                lineas.push_back({q.value(0), q.value(1), TextoColumna(q, 2),
+                                  q.isNull(3) || TextoColumna(q, 3).isEmpty() ? QVariant() : q.value(3), q.value(4)});
         }
 
         if (tipo == u"B" && asentar) {
@@ -568,7 +563,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                 leasing.set(0, l.matId);
                 rango.Enlazar(leasing, 1);
                 leasing.execute(tr);
-                const QString marca = leasing.next() ? texto(leasing, 0) : QString();
+                const QString marca = leasing.next() ? TextoColumna(leasing, 0) : QString();
                 leasing.close();
                 if (!marca.isEmpty()) {
                     const QString aviso = QStringLiteral("Advertencia el Activo : ") + l.codigo +

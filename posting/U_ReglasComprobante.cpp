@@ -1,4 +1,5 @@
 #include "posting/U_ReglasComprobante.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_Lib.h"
 
@@ -8,15 +9,11 @@
 
 namespace {
 
-const QString Uno = QStringLiteral("1");
-
-double redondear(double valor) {
-    return TLib::Redondear(QStringLiteral("2"), valor);
-}
+const QString kUno = QStringLiteral("1");
 
 // An amount in whole cents, so that sums of many lines compare exactly.
 qint64 centavos(double valor) {
-    return std::llround(redondear(valor) * 100.0);
+    return std::llround(ImporteRedondeado(valor) * 100.0);
 }
 
 } // namespace
@@ -55,7 +52,7 @@ TTerceroElegido TerceroComprobante(const TReglasTercero& reglas, const TDatosTer
         elegido.terId = porNit(datos.nitEntrega.trimmed());
     }
     if (elegido.terId.isEmpty())
-        elegido.terId = Uno;
+        elegido.terId = kUno;
     return elegido;
 }
 
@@ -88,7 +85,7 @@ std::vector<qint64> LineasNeteadas(const std::vector<TLineaNeteo>& lineas) {
 }
 
 TLineaConsolidada LineaConsolidada(double neto) {
-    const double r = redondear(neto);
+    const double r = ImporteRedondeado(neto);
     return {r > 0 ? QStringLiteral("D") : QStringLiteral("C"), QString::number(std::fabs(r), 'f', 2)};
 }
 
@@ -97,7 +94,7 @@ std::array<double, 13> SaldosIniciales(const TMesesSaldo& debitos, const TMesesS
     double acumulado = 0;
     for (std::size_t mes = 0; mes < 13; ++mes) {
         acumulado += debitos[mes] - creditos[mes];
-        saldos[mes] = redondear(acumulado);
+        saldos[mes] = ImporteRedondeado(acumulado);
     }
     return saldos;
 }
@@ -105,7 +102,7 @@ std::array<double, 13> SaldosIniciales(const TMesesSaldo& debitos, const TMesesS
 QString CentroSaldo(const QString& codigoCuenta, const QString& cenId, bool balancePorCentro) {
     const QChar clase = codigoCuenta.isEmpty() ? QChar() : codigoCuenta.at(0);
     if (!balancePorCentro && (clase == u'1' || clase == u'2' || clase == u'3'))
-        return Uno;
+        return kUno;
     return cenId;
 }
 

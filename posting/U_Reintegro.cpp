@@ -3,6 +3,7 @@
 // were delivered under; the voucher "CC" moves their value and, for a delivered asset, its
 // accumulated depreciation to the accounts of owned assets in the warehouse.
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const QString Reintegro = QStringLiteral("CC");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 bool DelLeasing(const QString& t) {
     return t == u"L" || t == u"EL";
@@ -61,12 +58,12 @@ std::vector<TLineaReintegro> LineasReintegro(TAsiento& a) {
         TLineaReintegro l;
         l.detransaId = q.value(0);
         l.matId = q.value(1);
-        l.codigo = texto(q, 2);
+        l.codigo = TextoColumna(q, 2);
         l.costoU = q.value(3);
         l.origen = q.value(4);
         l.respons = q.value(5);
-        l.marcaLinea = texto(q, 6);
-        l.marcaSaldo = texto(q, 7);
+        l.marcaLinea = TextoColumna(q, 6);
+        l.marcaSaldo = TextoColumna(q, 7);
         l.vutil = q.value(8);
         l.vutilAnt = q.value(9);
         l.costoUAnt = q.value(10);
@@ -206,7 +203,7 @@ double ajuste(const TFilaReintegro& f) {
 double valorComp(const TFilaReintegro& f) {
     return f.valorComp;
 }
-bool nunca(const TFilaReintegro&) {
+bool nuncaReintegro(const TFilaReintegro&) {
     return false;
 }
 // The warehouse the asset returns to: the one of the assets not exploited when the group has it.
@@ -220,7 +217,7 @@ TLineaVale linea(const char* columna, TLado lado, double (*importe)(const TFilaR
         .columna = columna, .lado = lado, .importe = importe, .falta = QString::fromUtf8(falta), .noExiste = noExiste};
 }
 TLineaVale requerida(TLineaVale l) {
-    l.escribir = nunca;
+    l.escribir = nuncaReintegro;
     return l;
 }
 
@@ -358,7 +355,7 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
     lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
     lineas.execute(transaccion);
     while (lineas.next()) {
-        const QString t = texto(lineas, vMarca);
+        const QString t = TextoColumna(lineas, vMarca);
         auto tabla = tablas.find(t);
         if (tabla == tablas.end())
             tabla = tablas.emplace(t, tablaReintegro(t)).first;
@@ -366,7 +363,7 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
         const auto noExplotados = cuentas.find(QStringLiteral("CTA_INV_BONE"));
         const TFilaReintegro fila{
             .cuentas = &cuentas,
-            .grupo = texto(lineas, vGrupo),
+            .grupo = TextoColumna(lineas, vGrupo),
             .costo = std::fabs(lineas.isNull(vCostoU) ? 0.0 : lineas.asDouble(vCostoU)),
             .depreciacion = std::fabs(lineas.asDouble(vDepreciacion)),
             .ajuste = std::fabs(lineas.asDouble(vAjuste)),
@@ -375,8 +372,8 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
             .noExplotados =
                 noExplotados != cuentas.end() && !comprobante.CodigoEmpresa(noExplotados->second).isEmpty()};
         const TDestinoLinea destino{comprobante.Tercero(),
-                                    QStringLiteral("Codigo del material ") + texto(lineas, vCodigo) +
-                                        QStringLiteral(" descripcion ") + texto(lineas, vDesMat),
+                                    QStringLiteral("Codigo del material ") + TextoColumna(lineas, vCodigo) +
+                                        QStringLiteral(" descripcion ") + TextoColumna(lineas, vDesMat),
                                     QStringLiteral("1")};
         if (!comprobante.Escribir(tabla->second.tabla, fila, destino) || !tabla->second.conocida)
             return false;

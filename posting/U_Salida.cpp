@@ -8,6 +8,7 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_Comprobante.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_PasosValor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,6 @@
 namespace {
 
 const QString Salida = QStringLiteral("SC");
-
-QString texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
 
 // --- Vouchers of an exit for sale and into service ---
 
@@ -129,14 +126,14 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         const auto bone = cuentas.find(QStringLiteral("CTA_INV_BONE"));
         const TFilaTraslado fila{.cuentas = &cuentas,
                                  .ctaDb = lineas.value(tCtaDb),
-                                 .grupo = texto(lineas, tGrupo),
+                                 .grupo = TextoColumna(lineas, tGrupo),
                                  .costo = std::fabs(lineas.isNull(tCostoU) ? 0.0 : lineas.asDouble(tCostoU)),
-                                 .devuelto = texto(lineas, tReintegrado) == u"S" && bone != cuentas.end() &&
+                                 .devuelto = TextoColumna(lineas, tReintegrado) == u"S" && bone != cuentas.end() &&
                                              !bone->second.isNull()};
         if (!comprobante.Escribir(tabla, fila,
                                   {comprobante.Tercero(),
-                                   QStringLiteral("Codigo del material ") + texto(lineas, tCodigo) +
-                                       QStringLiteral(" descripcion ") + texto(lineas, tDesMat),
+                                   QStringLiteral("Codigo del material ") + TextoColumna(lineas, tCodigo) +
+                                       QStringLiteral(" descripcion ") + TextoColumna(lineas, tDesMat),
                                    QStringLiteral("1")}))
             return false;
     }
@@ -307,7 +304,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         q.execute(tr);
         while (q.next())
             lista.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(7),
-                             q.isNull(6) ? 0.0 : q.asDouble(6), texto(q, 8) == u"S", !q.isNull(9)});
+                             q.isNull(6) ? 0.0 : q.asDouble(6), TextoColumna(q, 8) == u"S", !q.isNull(9)});
     }
     const QString asentando = QStringLiteral("Asentando Salida");
     a.Progreso(asentando, asentando, static_cast<int>(lista.size()) + 2);

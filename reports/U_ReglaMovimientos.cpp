@@ -4,9 +4,9 @@
 
 namespace {
 
-class TMovimientos {
+class TMontoMovimientos {
 public:
-    explicit TMovimientos(double monto) : m_monto(monto) {}
+    explicit TMontoMovimientos(double monto) : m_monto(monto) {}
     void Ingreso(const TCuenta& cuenta) { Agregar(cuenta, true); }
     void Egreso(const TCuenta& cuenta) { Agregar(cuenta, false); }
     std::vector<TMovimientoCuenta> Lista() && { return std::move(m_lista); }
@@ -44,7 +44,7 @@ std::vector<TMovimientoCuenta> MovimientosLinea(const TLineaMovimiento& l, TInfo
     const bool reintegrado = porCodigo && l.ReintegradoLinea ? *l.ReintegradoLinea : l.ReintegradoActivo;
     const TCuenta bodega = reintegrado && g.CTA_INV_BONE ? g.CTA_INV_BONE : g.CTA_INV_BO;
     const TCuenta origen = l.OrigenBodegaPrincipal ? bodega : g.CTA_INV;
-    TMovimientos m(l.Monto);
+    TMontoMovimientos m(l.Monto);
     const auto orden = [&](bool debitoIngreso) {
         if (const auto par = CuentasOrden(tipoSal, l.Grupo)) {
             if (debitoIngreso) {

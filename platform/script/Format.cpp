@@ -10,8 +10,6 @@ namespace script {
 
 namespace {
 
-constexpr qint64 kDateDelta = 2415019;
-
 QString groupThousands(const QString& digits) {
     QString out;
     int n = int(digits.size());

@@ -15,8 +15,6 @@ namespace script {
 
 namespace {
 
-constexpr qint64 kDateDelta = 2415019;
-
 Value& out(Value& arg) {
     return *arg.p;
 }

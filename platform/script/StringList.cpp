@@ -20,7 +20,7 @@ const QStringList kMembers = {
     QStringLiteral("QUOTECHAR"),
 };
 
-bool isBlank(QChar c) {
+bool isListBlank(QChar c) {
     return c.unicode() <= ' ' && c.unicode() != 0;
 }
 
@@ -84,7 +84,7 @@ void StringList::setDelimitedText(const QString& text) {
     items.clear();
     qsizetype p = 0;
     const qsizetype n = text.size();
-    while (p < n && isBlank(text[p]))
+    while (p < n && isListBlank(text[p]))
         ++p;
     while (p < n) {
         QString item;
@@ -109,14 +109,14 @@ void StringList::setDelimitedText(const QString& text) {
             item = text.mid(start, p - start);
         }
         items.append(item);
-        while (p < n && isBlank(text[p]))
+        while (p < n && isListBlank(text[p]))
             ++p;
         if (p < n && text[p] == delimiter) {
             if (p + 1 == n)
                 items.append(QString());
             do
                 ++p;
-            while (p < n && isBlank(text[p]));
+            while (p < n && isListBlank(text[p]));
         }
     }
 }

@@ -38,8 +38,6 @@ const char* kindName(Value::Kind k) {
                            .arg(shown, QLatin1String(kindName(v.k)), QLatin1String(to)));
 }
 
-constexpr qint64 kDateDelta = 2415019; // Julian day of 30/12/1899, day zero of TDateTime
-
 } // namespace
 
 Object::~Object() = default;

@@ -8,6 +8,9 @@
 
 namespace script {
 
+// The Julian day of 30/12/1899, day zero of a script date.
+inline constexpr qint64 kDateDelta = 2415019;
+
 class Object;
 struct Value;
 using Args = std::vector<Value>;

@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace R = UDatosDepreciaciones;
+namespace RDep = UDatosDepreciaciones;
 
 class DepreciacionesTest : public InformePrueba {
 protected:
@@ -26,7 +26,7 @@ protected:
         return o;
     }
     QStringList abrir(const TOpcionesReporte& o, const char* campo = "codigo") {
-        EXPECT_TRUE(R::Abrir(m_global, o)) << m_ui.transcript().join(u'\n').toStdString();
+        EXPECT_TRUE(RDep::Abrir(m_global, o)) << m_ui.transcript().join(u'\n').toStdString();
         return Columna(m_datos.QGeneral, campo);
     }
     static QString Ordenados(QStringList l) {
@@ -37,8 +37,8 @@ protected:
     QVariant variable(const TOpcionesReporte& o, const char* codigo, const char* nombre, const char* edocta = "AC") {
         data::ClientDataSet& q = m_datos.QGeneral;
         TDatasetReporte fila(q);
-        const auto busquedas = std::make_shared<const R::TBusquedas>(m_global, o);
-        const report::VariableHandler v = R::Variables(m_global, o, busquedas, fila);
+        const auto busquedas = std::make_shared<const RDep::TBusquedas>(m_global, o);
+        const report::VariableHandler v = RDep::Variables(m_global, o, busquedas, fila);
         for (fila.first(); !fila.eof(); fila.next())
             if (fila.value(QStringLiteral("codigo")).toString() == QString::fromLatin1(codigo) &&
                 (!o.detalle || fila.value(QStringLiteral("EDOCTA")).toString() == QString::fromLatin1(edocta)))
@@ -290,8 +290,8 @@ TEST_F(DepreciacionesTest, ThePrintShowsBothFormsWithTheirTitlesFiltersAndLookup
         SCOPED_TRACE(detalle);
         const TOpcionesReporte o = Marzo(detalle);
         vista.m_textos.clear();
-        ASSERT_TRUE(R::Abrir(m_global, o));
-        ASSERT_TRUE(R::Imprimir(m_global, o)) << vista.transcript().join(u'\n').toStdString();
+        ASSERT_TRUE(RDep::Abrir(m_global, o));
+        ASSERT_TRUE(RDep::Imprimir(m_global, o)) << vista.transcript().join(u'\n').toStdString();
         ASSERT_EQ(vista.m_textos.size(), 1);
         const QString& t = vista.m_textos[0];
         for (const char* esperado :
@@ -310,8 +310,8 @@ TEST_F(DepreciacionesTest, ThePrintShowsBothFormsWithTheirTitlesFiltersAndLookup
 class LibroDepreciacionesTest : public DepreciacionesTest {
 protected:
     sheet::XlsxReader libro(const TOpcionesReporte& o) {
-        EXPECT_TRUE(R::Abrir(m_global, o));
-        return sheet::XlsxReader(R::CreaExcel(m_global, o));
+        EXPECT_TRUE(RDep::Abrir(m_global, o));
+        return sheet::XlsxReader(RDep::CreaExcel(m_global, o));
     }
     static QString texto(const sheet::XlsxReader& h, const QString& celda) { return h.cell(celda).text; }
     static double numero(const sheet::XlsxReader& h, const QString& celda) { return h.cell(celda).number; }

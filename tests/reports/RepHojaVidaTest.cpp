@@ -20,8 +20,6 @@
 
 namespace {
 
-using UDatosHojaVida::TOpciones;
-
 // The report company with life sheets: the desk A001 and the pickup A002 are technology assets
 // (A001 with processor, network and three programs, one without version; A002 without items), the
 // building A003 is a weapon, the chair A004 a vest and the impressor A008 a vehicle; A014 is a
@@ -80,7 +78,7 @@ protected:
 
 TEST_F(RepHojaVidaTest, TheTechnologyListCarriesEachAssetsItemsAndOnlyAssetsWithABalanceRow) {
     UDatosHojaVida::TItemsListados items;
-    ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, TOpciones{}, items));
+    ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, UDatosHojaVida::TOpciones{}, items));
     EXPECT_EQ(codigos(), QStringList({"A001", "A002", "A005", "A007"})) << "RT only, with a row in March";
     TDatasetReporte filas(m_datos.QGeneral);
     UDatosHojaVida::TColumnasAgregadas hv(
@@ -107,7 +105,7 @@ TEST_F(RepHojaVidaTest, TheTechnologyListCarriesEachAssetsItemsAndOnlyAssetsWith
     for (const auto& m : meses) {
         SCOPED_TRACE(m.mes);
         m_global.MesTrabajo = QString::fromLatin1(m.mes);
-        ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, TOpciones{}, items));
+        ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, UDatosHojaVida::TOpciones{}, items));
         EXPECT_EQ(codigos(), m.codigos);
     }
 }
@@ -150,7 +148,7 @@ TEST_F(RepHojaVidaTest, TheRangesOfTheLifeSheets) {
     UDatosHojaVida::TItemsListados items;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ini + std::string("-") + c.fin);
-        TOpciones o;
+        UDatosHojaVida::TOpciones o;
         o.articuloIni = QString::fromLatin1(c.ini), o.articuloFin = QString::fromLatin1(c.fin);
         ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, o, items));
         EXPECT_EQ(codigos(), c.codigos);
@@ -187,7 +185,7 @@ TEST_F(RepHojaVidaTest, TheFourMembersOfTheFamily) {
         const UDatosHojaVida::TMiembroHojaVida& miembro = UDatosHojaVida::Miembro(QString::fromLatin1(c.clase));
         ASSERT_EQ(miembro.clase, QString::fromLatin1(c.clase));
         EXPECT_EQ(miembro.layout, QString::fromLatin1(c.layout));
-        ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, miembro, TOpciones{}));
+        ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, miembro, UDatosHojaVida::TOpciones{}));
         const QStringList lista = codigos();
         EXPECT_TRUE(lista.contains(QString::fromLatin1(c.codigo))) << lista.join(u',').toStdString();
         for (const QString& otro : especiales)
@@ -208,7 +206,7 @@ TEST_F(RepHojaVidaTest, ANoveltyPerRowTheVariablesAndTheEqualRange) {
     novedad(3, 103, QDate(2024, 2, 2), "REVISION");
     m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIALSELF SET ESTADO = 'R' WHERE MATID = 103"));
     const UDatosHojaVida::TMiembroHojaVida& armas = UDatosHojaVida::Miembro(QStringLiteral("TRepHojaVidaArm"));
-    TOpciones o;
+    UDatosHojaVida::TOpciones o;
     o.articuloIni = o.articuloFin = QStringLiteral("A003");
     ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, armas, o));
     data::ClientDataSet& q = m_datos.QGeneral;
@@ -231,7 +229,7 @@ TEST_F(RepHojaVidaTest, ANoveltyPerRowTheVariablesAndTheEqualRange) {
 
     // An asset without novelties nor companion row: one row, an empty date, "BUENO".
     const UDatosHojaVida::TMiembroHojaVida& chalecos = UDatosHojaVida::Miembro(QStringLiteral("TRepHojaVidaCha"));
-    ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, chalecos, TOpciones{}));
+    ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, chalecos, UDatosHojaVida::TOpciones{}));
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.valueAt(0, q.fieldIndex(u"FECHANOV")).toString(), QString());
     filas.first();
@@ -261,7 +259,7 @@ TEST_F(RepHojaVidaTest, TheVehicleTextsByTheirCodes) {
         m_datos.BDActual.execute(
             QStringLiteral("UPDATE MATERIALSELF SET TIPOBLIN = ?, TIPOCOMBU = ? WHERE MATID = 108"),
             {c.codigo, c.codigo});
-        ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, vehiculos, TOpciones{}));
+        ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, vehiculos, UDatosHojaVida::TOpciones{}));
         EXPECT_EQ(valor("A008", "TIPOBLIN").toString(), QString::fromLatin1(c.blindaje));
         EXPECT_EQ(valor("A008", "TIPOCOMB").toString(), QString::fromLatin1(c.combustible));
     }
@@ -339,7 +337,7 @@ TEST_F(RepHojaVidaTest, TheSixteenKindsAndTheirLines) {
         const QString tipo = QString::fromUtf8(c.tipo);
         SCOPED_TRACE(c.tipo);
         b.execute(QStringLiteral("UPDATE TIPOEQUIPO SET TIPO = ? WHERE TIPOEQUIPOID = 901"), {tipo});
-        TOpciones o;
+        UDatosHojaVida::TOpciones o;
         ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, o));
         ASSERT_EQ(codigos(), QStringList{QStringLiteral("A009")}) << "listed under Todos";
         filas.first();
@@ -355,17 +353,17 @@ TEST_F(RepHojaVidaTest, TheSixteenKindsAndTheirLines) {
     }
     // The two-valued columns with their companion values missing or foreign.
     b.execute(QStringLiteral("UPDATE MATERIALSELF SET CDDVD = NULL, AUDIOVIDEORT = 'X' WHERE MATID = 109"));
-    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, TOpciones{}));
+    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, UDatosHojaVida::TOpciones{}));
     EXPECT_EQ(valor("A009", "CDDVD2").toString(), QStringLiteral("NO"));
     EXPECT_EQ(valor("A009", "AUDIOVIDEORT2").toString(), QString());
     EXPECT_EQ(valor("A009", "MATID").toInt(), 109) << "the asset's id comes first";
     // No type, or a type with an empty kind: never listed.
     b.execute(QStringLiteral("UPDATE TIPOEQUIPO SET TIPO = '' WHERE TIPOEQUIPOID = 901"));
-    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, TOpciones{}));
+    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, UDatosHojaVida::TOpciones{}));
     EXPECT_TRUE(codigos().isEmpty());
     b.execute(QStringLiteral("UPDATE TIPOEQUIPO SET TIPO = 'CPU' WHERE TIPOEQUIPOID = 901"));
     b.execute(QStringLiteral("UPDATE MATERIAL SET TIPOEQUIPOID = NULL WHERE MATID = 109"));
-    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, TOpciones{}));
+    ASSERT_TRUE(UDatosHojaVida::AbrirRecTec2(m_global, UDatosHojaVida::TOpciones{}));
     EXPECT_TRUE(codigos().isEmpty());
 
     b.execute(QStringLiteral("UPDATE MATERIAL SET TIPOEQUIPOID = 901 WHERE MATID = 109"));
@@ -399,7 +397,7 @@ TEST_F(RepHojaVidaTest, TheComputersInventoryAndItsRangeRule) {
     UDatosHojaVida::TItemsListados items;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ini + std::string("-") + c.fin);
-        TOpciones o;
+        UDatosHojaVida::TOpciones o;
         o.articuloIni = QString::fromLatin1(c.ini), o.articuloFin = QString::fromLatin1(c.fin);
         ASSERT_TRUE(UDatosHojaVida::AbrirInventario(m_global, o, items));
         QStringList lista = codigos();
@@ -439,10 +437,10 @@ TEST_F(RepHojaVidaTest, ThePermittedGroupsRestrictTheLifeSheets) {
     m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET GRUPMATID = 102 WHERE MATID IN (102, 103)"));
     restringir();
     UDatosHojaVida::TItemsListados items;
-    ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, TOpciones{}, items));
+    ASSERT_TRUE(UDatosHojaVida::AbrirLista(m_global, UDatosHojaVida::TOpciones{}, items));
     EXPECT_EQ(codigos(), QStringList({"A001", "A005", "A007"}));
     ASSERT_TRUE(UDatosHojaVida::AbrirMiembro(m_global, UDatosHojaVida::Miembro(QStringLiteral("TRepHojaVidaArm")),
-                                             TOpciones{}));
+                                             UDatosHojaVida::TOpciones{}));
     EXPECT_TRUE(codigos().isEmpty());
 }
 
