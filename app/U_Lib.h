@@ -166,3 +166,8 @@ public:
     static QString ExportarExcelTitulo(TExportadorDataset& exportador, data::ClientDataSet& dataset,
                                        const QString& titulo, const QString& archivo);
 };
+
+// An amount rounded to cents by the cascading rounding.
+inline double RedondearCentavos(double valor) {
+    return TLib::Redondear(QStringLiteral("2"), valor);
+}

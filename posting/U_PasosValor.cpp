@@ -16,10 +16,6 @@ double ImporteColumna(const db::Statement& q, int i) {
     return q.isNull(i) ? 0.0 : q.asDouble(i);
 }
 
-double ImporteRedondeado(double valor) {
-    return TLib::Redondear(QStringLiteral("2"), valor);
-}
-
 void MarcarContabilizado(TAsiento& a) {
     db::Statement q(
         a.Empresa(),

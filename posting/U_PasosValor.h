@@ -16,8 +16,6 @@ enum class TResultadoAsiento;
 // A column read as trimmed text, empty when null; as an amount, 0 when null.
 QString TextoColumna(const db::Statement& q, int i);
 double ImporteColumna(const db::Statement& q, int i);
-// An amount rounded to cents.
-double ImporteRedondeado(double valor);
 
 // The lines' accounted mark: "N" for an asset with an exclusion date, "S" otherwise, null for an
 // asset without a balance row in the posting month.
