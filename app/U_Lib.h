@@ -168,6 +168,6 @@ public:
 };
 
 // An amount rounded to cents by the cascading rounding.
-inline double RedondearCentavos(double valor) {
+inline double RedondearDosDecimales(double valor) {
     return TLib::Redondear(QStringLiteral("2"), valor);
 }

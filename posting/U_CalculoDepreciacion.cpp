@@ -76,14 +76,14 @@ int diasDepreciados(const TDatosMes& datos) {
 double montoMensual(TCalculador calculador, const TDatosMes& datos, double base, const TTotalesCalculo& t) {
     const double produccion = datos.produccion ? datos.produccionMes : 1.0;
     if (!datos.costoNeto)
-        return dividir(produccion * RedondearCentavos(base), datos.vutil);
+        return dividir(produccion * RedondearDosDecimales(base), datos.vutil);
     const TVidaRemanente& remanente = datos.remanente;
     if (remanente.vida == datos.vutil && !remanente.cambio)
         return dividir(produccion * base, datos.vutil);
     base -= EsLibroNIIF(calculador) ? t.depreciacion : datos.saDepreciacion;
     if (remanente.vida == 0)
         return 0;
-    return dividir(produccion * RedondearCentavos(base), remanente.vida);
+    return dividir(produccion * RedondearDosDecimales(base), remanente.vida);
 }
 
 // Private companies, from the base already rounded; the amount is rounded only at the end.
@@ -105,7 +105,7 @@ TResultadoMes DepreciacionMes(TCalculador calculador, const TDatosMes& datos) {
     if (datos.excluido) {
         // An excluded asset takes its whole net value in the month.
         resultado.escribe = true;
-        resultado.monto = RedondearCentavos(datos.valorCompra + t.neto);
+        resultado.monto = RedondearDosDecimales(datos.valorCompra + t.neto);
         resultado.marca = true;
         resultado.auditoria = !privada;
         return resultado;
@@ -118,20 +118,20 @@ TResultadoMes DepreciacionMes(TCalculador calculador, const TDatosMes& datos) {
     base = base - datos.salvamento > 0 ? base - datos.salvamento : 0;
     double monto = 0;
     if (privada) {
-        monto = montoPrivada(calculador, datos, RedondearCentavos(base), t, dias);
+        monto = montoPrivada(calculador, datos, RedondearDosDecimales(base), t, dias);
     } else {
         monto = montoMensual(calculador, datos, base, t);
         if (!datos.produccion)
-            monto = RedondearCentavos(monto * dias / 30.0);
+            monto = RedondearDosDecimales(monto * dias / 30.0);
     }
     // End of the life: the month takes only what is left above the salvage value, never less
     // than nothing, and the asset is marked fully depreciated.
-    const double resto = RedondearCentavos(t.neto + datos.valorCompra - datos.salvamento - monto);
+    const double resto = RedondearDosDecimales(t.neto + datos.valorCompra - datos.salvamento - monto);
     if (resto <= 0) {
         monto = std::max(0.0, monto + resto);
         resultado.marca = true;
     }
     resultado.escribe = true;
-    resultado.monto = RedondearCentavos(monto);
+    resultado.monto = RedondearDosDecimales(monto);
     return resultado;
 }

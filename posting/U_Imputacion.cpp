@@ -163,7 +163,7 @@ void TImputacion::SaldoInicial() {
         .execute(m_transaccion);
     std::vector<std::pair<int, double>> saldos;
     while (sumas.next())
-        saldos.emplace_back(sumas.asInt(0), RedondearCentavos(sumas.asDouble(1)));
+        saldos.emplace_back(sumas.asInt(0), RedondearDosDecimales(sumas.asDouble(1)));
     db::Statement insertar(base, QStringLiteral("INSERT INTO IMPUTACI (PUCID, MES, ANO, SALANTERIOR, INGRESOS, "
                                                 "EGRESOS, SALACTUAL) VALUES (?, ?, ?, 0, 0, 0, ?)"));
     for (const auto& [pucid, saldo] : saldos) {
@@ -273,7 +273,7 @@ void TImputacion::AplicarLineas(const QString& transaid, int signo) {
         for (int i = 0; i < kColumnasMovimiento; ++i) {
             const auto& v = columnas[static_cast<size_t>(i)];
             if (v)
-                fila.set(i, RedondearCentavos(*v));
+                fila.set(i, RedondearDosDecimales(*v));
             else
                 fila.setNull(i);
         }
@@ -303,7 +303,7 @@ void TImputacion::SumarCuenta(int cuenta, double entra, double sale) {
                 "WHEN NOT MATCHED THEN INSERT (PUCID, MES, ANO, SALANTERIOR, INGRESOS, EGRESOS, SALACTUAL) "
                 "VALUES (N.PUCID, N.MES, N.ANO, 0, N.ENTRA, N.SALE, N.ENTRA - N.SALE)"));
     }
-    m_suma->bind(cuenta, m_mes, m_ano, RedondearCentavos(entra), RedondearCentavos(sale));
+    m_suma->bind(cuenta, m_mes, m_ano, RedondearDosDecimales(entra), RedondearDosDecimales(sale));
     // Another posting may have created or changed the row meanwhile: once it has ended, the
     // statement runs again on what it left, so both amounts stay in one row.
     constexpr int kIntentos = 5;
@@ -360,8 +360,8 @@ void TImputacion::SembrarMejoras() {
     };
     std::vector<Siembra> siembras;
     while (q.next())
-        siembras.push_back({q.asInt(0), RedondearCentavos(q.asDouble(1)), RedondearCentavos(q.asDouble(2)),
-                            RedondearCentavos(q.asDouble(3))});
+        siembras.push_back({q.asInt(0), RedondearDosDecimales(q.asDouble(1)), RedondearDosDecimales(q.asDouble(2)),
+                            RedondearDosDecimales(q.asDouble(3))});
 
     db::Statement fila(base, QStringLiteral("SELECT SALACTUAL FROM IMPUTACI WHERE PUCID = ? AND ANO = ? AND MES = ?"));
     const auto saldo = [&](int cuenta, int ano, const QString& mes) -> std::optional<double> {
@@ -386,7 +386,7 @@ void TImputacion::SembrarMejoras() {
             const double inicial = anterior != 0 ? anterior : s.base;
             insertar
                 .bind(s.cuenta, m_mes, m_ano, inicial, s.aumentos, s.disminuciones,
-                      RedondearCentavos(inicial + s.aumentos - s.disminuciones))
+                      RedondearDosDecimales(inicial + s.aumentos - s.disminuciones))
                 .execute(m_transaccion);
         } catch (const db::Error&) {
             // The account is passed over; the next one follows.
@@ -411,7 +411,7 @@ void TImputacion::SembrarLeasingComodato(bool leasing) {
         .execute(m_transaccion);
     std::vector<std::pair<int, double>> siembras;
     while (q.next())
-        siembras.emplace_back(q.asInt(1), q.isNull(2) ? 0.0 : RedondearCentavos(q.asDouble(2)));
+        siembras.emplace_back(q.asInt(1), q.isNull(2) ? 0.0 : RedondearDosDecimales(q.asDouble(2)));
     for (const auto& [cuenta, valor] : siembras) {
         try {
             SumarCuenta(cuenta, valor, 0);

@@ -63,7 +63,7 @@ qint64 actualizar(db::Transaction& transaccion, const QString& tabla, const QStr
                                                   QStringLiteral(" = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
     int i = 0;
     for (double valor : valores)
-        q.set(i++, RedondearCentavos(valor));
+        q.set(i++, RedondearDosDecimales(valor));
     q.set(i++, matId);
     q.set(i++, mes.ano);
     q.set(i, mes.mes);
@@ -244,7 +244,7 @@ public:
         while (q.next()) {
             TTotal t{q.asInt(0), q.asString(1), {}};
             for (int c = 0; c < 6; ++c)
-                t.valores[c] = RedondearCentavos(ImporteColumna(q, 2 + c) + ImporteColumna(q, 8 + c));
+                t.valores[c] = RedondearDosDecimales(ImporteColumna(q, 2 + c) + ImporteColumna(q, 8 + c));
             totales.push_back(t);
         }
         return totales;

@@ -12,7 +12,7 @@ const QString kUno = QStringLiteral("1");
 
 // An amount in whole cents, so that sums of many lines compare exactly.
 qint64 centavos(double valor) {
-    return std::llround(RedondearCentavos(valor) * 100.0);
+    return std::llround(RedondearDosDecimales(valor) * 100.0);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ std::vector<qint64> LineasNeteadas(const std::vector<TLineaNeteo>& lineas) {
 }
 
 TLineaConsolidada LineaConsolidada(double neto) {
-    const double r = RedondearCentavos(neto);
+    const double r = RedondearDosDecimales(neto);
     return {r > 0 ? QStringLiteral("D") : QStringLiteral("C"), QString::number(std::fabs(r), 'f', 2)};
 }
 
@@ -93,7 +93,7 @@ std::array<double, 13> SaldosIniciales(const TMesesSaldo& debitos, const TMesesS
     double acumulado = 0;
     for (std::size_t mes = 0; mes < 13; ++mes) {
         acumulado += debitos[mes] - creditos[mes];
-        saldos[mes] = RedondearCentavos(acumulado);
+        saldos[mes] = RedondearDosDecimales(acumulado);
     }
     return saldos;
 }
