@@ -35,7 +35,7 @@ std::optional<QDate> Fecha(const QString& texto) {
     }
 }
 
-QString Todos(const QString& filtro) {
+QString FiltroImpreso(const QString& filtro) {
     return filtro.isEmpty() ? QStringLiteral("TODOS") : filtro;
 }
 
@@ -95,8 +95,8 @@ report::VariableHandler Variables(const TConsulta& consulta) {
     const QString final = consulta.final.trimmed();
     const QString periodo =
         QStringLiteral("DEL  ") + inicial + (inicial == final ? QString() : QStringLiteral("  AL  ") + final);
-    return [periodo, usuario = Todos(consulta.usuario),
-            documento = Todos(consulta.documento)](const QString& nombre) -> std::optional<QVariant> {
+    return [periodo, usuario = FiltroImpreso(consulta.usuario),
+            documento = FiltroImpreso(consulta.documento)](const QString& nombre) -> std::optional<QVariant> {
         if (nombre.compare(QLatin1String("FECHALOG"), Qt::CaseInsensitive) == 0)
             return periodo;
         if (nombre.compare(QLatin1String("USUARIOLOG"), Qt::CaseInsensitive) == 0)

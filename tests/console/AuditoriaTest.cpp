@@ -118,13 +118,13 @@ protected:
     }
     // The documents a preview lists, in its order.
     static QStringList documentos(const QStringList& textos) {
-        static const QStringList todos{QStringLiteral("Antes del dia"),       QStringLiteral("Primera del dia"),
-                                       QStringLiteral("Entrada O'Neil"),      QStringLiteral("Minusculas"),
-                                       QStringLiteral("Mayuscula inicial"),   QStringLiteral("Ultima del dia"),
-                                       QStringLiteral("Medianoche siguiente")};
+        static const QStringList conocidos{QStringLiteral("Antes del dia"),       QStringLiteral("Primera del dia"),
+                                           QStringLiteral("Entrada O'Neil"),      QStringLiteral("Minusculas"),
+                                           QStringLiteral("Mayuscula inicial"),   QStringLiteral("Ultima del dia"),
+                                           QStringLiteral("Medianoche siguiente")};
         QStringList vistos;
         for (const QString& t : textos)
-            if (todos.contains(t))
+            if (conocidos.contains(t))
                 vistos << t;
         return vistos;
     }
@@ -256,6 +256,16 @@ TEST_F(ConsultarLogTest, TheLayoutFileIsPrintedWhenThereAndTheMenuAndWindowComeB
     EXPECT_EQ(*vista, QStringList{QStringLiteral("FILA LUIS DEL  06/03/2024")});
     EXPECT_TRUE(ocultos) << "the menu and the window give way to the preview";
     EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(m_ventana.isVisible());
+}
+
+TEST_F(ConsultarLogTest, AFailingStatementShowsTheDatabaseTextAndTheWindowStays) {
+    m_datos.BDLog.execute(QStringLiteral("DROP TABLE LOGAUDI"));
+    EXPECT_EQ(consultar(QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024")), std::nullopt);
+    ASSERT_EQ(m_servicio.messages().size(), 1u);
+    EXPECT_EQ(m_servicio.messages().front().kind, interaction::MessageKind::Error);
+    EXPECT_TRUE(m_servicio.messages().front().text.contains(QStringLiteral("LOGAUDI")))
+        << m_servicio.messages().front().text.toStdString();
     EXPECT_TRUE(m_ventana.isVisible());
 }
 
@@ -426,6 +436,7 @@ TEST(HistorialSQLTest, AfterTheFortyNinthStatementLaterOnesReachOnlyTheFirstFort
 
 TEST_F(ConsultaSQLTest, TheExportWritesEachValueFollowedByATab) {
     ejecutar(QStringLiteral("select usuid, nombre, descripcion from usuarios order by usuid"));
+    m_consola.QGeneral.last();
     const QString archivo = m_folder.file(QStringLiteral("resultado.txt"));
     m_servicio.clearCalls();
     EXPECT_EQ(exportar(archivo), QByteArray("7\tANA\tA\xD1O NUEVO\t\r\n8\tLUIS\t\t\r\n"));
@@ -438,7 +449,7 @@ TEST_F(ConsultaSQLTest, TheExportWritesEachValueFollowedByATab) {
     EXPECT_TRUE(m_servicio.progress().contains(
         QStringLiteral("progress \"Exportando Resultado a Archivo plano\" \"Un momento por favor...\" 0/2")));
     EXPECT_EQ(m_servicio.messageTexts(), QStringList{QStringLiteral("Archivo generado con Exito")});
-    EXPECT_EQ(m_consola.QGeneral.row(), 0) << "the grid stays where it was";
+    EXPECT_EQ(m_consola.QGeneral.row(), 1) << "the grid stays where it was";
 
     ejecutar(QStringLiteral("select usuid, nombre from usuarios where usuid = 0"));
     EXPECT_EQ(exportar(archivo), QByteArray()) << "an empty result, an empty file";
