@@ -334,6 +334,7 @@ TEST_F(ConsultaSQLTest, AQueryByItsFirstThreeLettersFillsTheGridAndAnyOtherState
     } casos[] = {
         {"select * from usuarios", 2, true},
         {"   SELECT NOMBRE FROM USUARIOS WHERE USUID = 7  ", 1, true},
+        {"select count(*) as n, max(u.nombre) || '!' from usuarios u join usuarios v on v.usuid = u.usuid", 1, true},
         {"update usuarios set descripcion = 'CAMBIADA' where usuid = 8", -1, false},
         {"Sel"
          "ect usuid from usuarios where usuid = 9",
