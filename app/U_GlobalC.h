@@ -107,6 +107,10 @@ public:
     bool AreasMultinivel = false;
     bool ContaConectada = false;
     QString TipoBackup = QStringLiteral("G");
+    // The year and the period index (0 to 13, as text) up to which the asset module is locked, as
+    // the console's configuration stored them last (ganiobloqueado, gperbloqactfijo).
+    QString AnoBloqueado;
+    QString PeriodoBloqueado;
     QString OrigenCopia;
     QString DestinoCopia;
     bool CopiaAutomatica = false;

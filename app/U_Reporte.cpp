@@ -5,6 +5,7 @@
 #include "platform/interaction/Service.h"
 #include "platform/report/Error.h"
 #include "platform/report/LayoutLookup.h"
+#include "platform/report/LayoutXml.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportOutput.h"
 
@@ -26,6 +27,28 @@ QVariant TDatasetReporte::value(int field) const {
     return m_dataset.valueAt(m_row, field);
 }
 
+namespace {
+
+// The report bound to its sources and variables, prepared and shown in the preview or sent to
+// `destino`.
+bool Preparar(report::Report reporte, const TImpresionReporte& impresion,
+              const QList<std::pair<QString, report::DataSource*>>& fuentes, report::VariableHandler variables,
+              const TDestinoReporte& destino) {
+    if (!impresion.nombre.isEmpty())
+        reporte.setName(impresion.nombre);
+    for (const auto& [clave, fuente] : fuentes)
+        reporte.bind(clave, *fuente);
+    reporte.setVariables(std::move(variables));
+    const report::PreparedReport preparado = reporte.prepare();
+    if (destino)
+        return destino(preparado);
+    interaction::service().showModal(
+        kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+    return true;
+}
+
+} // namespace
+
 bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& impresion,
                             const QList<std::pair<QString, report::DataSource*>>& fuentes,
                             report::VariableHandler variables, const TDestinoReporte& destino) {
@@ -45,6 +68,11 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
     try {
         ruta = report::locateLayout(carpetas, impresion.archivo, impresion.faltante + impresion.archivo);
     } catch (const report::LayoutNotFound& e) {
+        if (!impresion.disenoPropio.isEmpty()) {
+            report::Report propio(report::parseLayout(impresion.disenoPropio, impresion.archivo), instalacion);
+            propio.setName(impresion.archivo);
+            return Preparar(std::move(propio), impresion, fuentes, std::move(variables), destino);
+        }
         switch (impresion.caja) {
         case TCajaFaltante::Error:
             interaction::service().error(e.message());
@@ -58,18 +86,7 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
         }
         return false;
     }
-    report::Report reporte = report::Report::load(ruta);
-    if (!impresion.nombre.isEmpty())
-        reporte.setName(impresion.nombre);
-    for (const auto& [clave, fuente] : fuentes)
-        reporte.bind(clave, *fuente);
-    reporte.setVariables(std::move(variables));
-    const report::PreparedReport preparado = reporte.prepare();
-    if (destino)
-        return destino(preparado);
-    interaction::service().showModal(
-        kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
-    return true;
+    return Preparar(report::Report::load(ruta), impresion, fuentes, std::move(variables), destino);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -56,6 +57,8 @@ struct TImpresionReporte {
     TCajaFaltante caja = TCajaFaltante::Error;
     bool especificos = true;
     bool carpetaParametro = false;
+    // The design printed, with nothing told, when the layout file is not found; none when empty.
+    QByteArray disenoPropio{};
 };
 
 // Where a prepared report goes instead of the preview; its answer is the print's.
@@ -64,7 +67,8 @@ using TDestinoReporte = std::function<bool(const report::PreparedReport&)>;
 // The one print entry every report of the program goes through: the layout looked up as
 // `impresion` says (case ignored), the sources bound under their names, the variables answered by
 // `variables`, then the preview shown modally through the interaction service, or `destino`.
-// Without the layout: its message in its box, and nothing is printed (false).
+// Without the layout: its message in its box, and nothing is printed (false); or the print's own
+// design when it holds one.
 bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& impresion,
                             const QList<std::pair<QString, report::DataSource*>>& fuentes,
                             report::VariableHandler variables, const TDestinoReporte& destino = {});

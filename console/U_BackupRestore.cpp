@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,11 +157,7 @@ void TBackupRestore::showEvent(QShowEvent* event) {
     Plegar(true);
     rbBackup->setChecked(true);
     ProponerNombre();
-    if (const QScreen* pantalla = screen()) {
-        QRect marco = frameGeometry();
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    CentrarEnPantalla(*this);
     rbBackup->setFocus();
 }
 

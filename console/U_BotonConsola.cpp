@@ -1,7 +1,9 @@
 #include "console/U_BotonConsola.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 QToolButton* BotonConsola(QWidget* padre, const char* nombre, const QString& texto, QStyle::StandardPixmap icono) {
@@ -21,4 +23,13 @@ QPushButton* BotonFila(QWidget* padre, QBoxLayout* fila, const char* nombre, con
     b->setAutoDefault(false);
     fila->addWidget(b);
     return b;
+}
+
+void CentrarEnPantalla(QWidget& ventana) {
+    const QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    QRect marco = ventana.frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana.move(marco.topLeft());
 }

@@ -13,3 +13,5 @@ QToolButton* BotonConsola(QWidget* padre, const char* nombre, const QString& tex
 // A text button of a console dialog's row of buttons, added to the row; Return does not press it
 // unless it has the focus.
 QPushButton* BotonFila(QWidget* padre, QBoxLayout* fila, const char* nombre, const QString& texto);
+// Moves the window to the centre of its screen (the primary screen when it has none yet).
+void CentrarEnPantalla(QWidget& ventana);

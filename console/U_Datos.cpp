@@ -4,7 +4,7 @@
 
 TDatos::TDatos(TDatosC& datos)
     : TUsuarios(datos.BDActual), TVarios(datos.BDAdmin), TOperacion(datos.BDActual), QGeneral(datos.BDActual),
-      QSeleccion(datos.BDActual) {
+      QConGen(datos.BDActual), QSeleccion(datos.BDActual) {
     TUsuarios.setTableName(QStringLiteral("USUARIOS"));
     TUsuarios.setKeyFields(QStringLiteral("USUID"));
     TVarios.setTableName(QStringLiteral("VARIOS"));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "console/U_ConsultasSQL.h"
 #include "console/U_ReglasUsuarios.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
 
 #include <memory>
 
@@ -29,8 +31,14 @@ public:
 
     // Opens the dataset, or reads it again when it is open.
     static void Abrir(data::ClientDataSet& dataset);
-    // The codes of the user whose rights are edited (DEUSUARIOS of the company database).
+    // The codes of the user whose rights are edited (DEUSUARIOS of the company database), and the
+    // rows of the SQL console's last query.
     data::ClientDataSet QGeneral;
+    data::DataSource DGeneral{&QGeneral};
+    // The SQL console's statements that are not queries.
+    data::Query QConGen;
+    // The statements the SQL console ran.
+    UConsultasSQL::THistorial HistorialSQL;
     // The lists the console's pickers offer.
     data::ClientDataSet QSeleccion;
 

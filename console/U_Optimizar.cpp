@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -86,11 +85,7 @@ void TOptimizar::showEvent(QShowEvent* event) {
     Plegar(true);
     for (QCheckBox* c : {chkValidar, chkOptimizar, chkActualizar})
         c->setChecked(true);
-    if (const QScreen* pantalla = screen()) {
-        QRect marco = frameGeometry();
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    CentrarEnPantalla(*this);
     btnSi->setFocus();
 }
 

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,12 +59,7 @@ QToolButton* TPrincipal::Boton(const char* nombre, const QString& texto, QStyle:
 }
 
 void TPrincipal::Centrar() {
-    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!pantalla)
-        return;
-    QRect marco = frameGeometry();
-    marco.moveCenter(pantalla->availableGeometry().center());
-    move(marco.topLeft());
+    CentrarEnPantalla(*this);
 }
 
 void TPrincipal::showEvent(QShowEvent* event) {

@@ -14,7 +14,10 @@
 #include "console/U_CambiarClave.h"
 #include "console/U_CambiarClaveUsu.h"
 #include "console/U_ClaveSv.h"
+#include "console/U_Configurar.h"
 #include "console/U_Consola.h"
+#include "console/U_ConsultaSQL.h"
+#include "console/U_ConsultarLog.h"
 #include "console/U_CopiarUsuario.h"
 #include "console/U_Datos.h"
 #include "console/U_Errores.h"
@@ -44,4 +47,7 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarOptimizar(ventanas, global);
     RegistrarErrores(ventanas, global);
     RegistrarBorraLog(ventanas, global);
+    RegistrarConsultarLog(ventanas, global);
+    RegistrarConsultaSQL(ventanas, global, datos);
+    RegistrarConfigurar(ventanas, global);
 }

@@ -102,13 +102,7 @@ QString Field::editText() const {
 }
 
 QString Field::asString() const {
-    const QVariant v = value();
-    if (def().isNumeric() || def().kind == FieldKind::Timestamp) {
-        FieldDef plain;
-        plain.kind = def().kind;
-        return data::displayText(v, plain);
-    }
-    return v.toString();
+    return data::plainText(value(), def());
 }
 
 ClientDataSet::ClientDataSet(db::Attachment& attachment)
@@ -255,6 +249,12 @@ QVariant ClientDataSet::valueAt(int row, int field) const {
     if (row == m_pos && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer[static_cast<std::size_t>(field)];
     return storedValue(m_view[static_cast<std::size_t>(row)], field);
+}
+
+QString ClientDataSet::stringAt(int row, int field) const {
+    if (field < 0 || field >= fieldCount())
+        return {};
+    return plainText(valueAt(row, field), fieldDef(field));
 }
 
 QString ClientDataSet::displayTextAt(int row, int field) const {

@@ -167,6 +167,8 @@ public:
     // Any row without moving to it (for views); the record being edited shows its edited values.
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
+    // The field's plain text (as Field::asString reads it) in any row, without moving to it.
+    QString stringAt(int row, int field) const;
 
     void open();
     void close();

@@ -151,6 +151,15 @@ QString editText(const QVariant& value, const FieldDef& def) {
     return text::formatNumber(value.toDouble(), def.editFormat);
 }
 
+QString plainText(const QVariant& value, const FieldDef& def) {
+    if (def.isNumeric() || def.kind == FieldKind::Timestamp) {
+        FieldDef plain;
+        plain.kind = def.kind;
+        return displayText(value, plain);
+    }
+    return value.toString();
+}
+
 QString displayText(const QVariant& value, const FieldDef& def) {
     if (value.isNull())
         return {};

@@ -18,6 +18,9 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs =
 // The text a view shows: numbers through the display format when there is one, dates as
 // dd/mm/yyyy (with the time when it is not midnight), nothing for null or binary blobs.
 QString displayText(const QVariant& value, const FieldDef& def);
+// The value as plain text, as a program reads a field's text: numbers and dates as a view with no
+// display format shows them, any other value as it is.
+QString plainText(const QVariant& value, const FieldDef& def);
 // The text of a value being edited: numbers through the edit format when there is one, else as shown.
 QString editText(const QVariant& value, const FieldDef& def);
 

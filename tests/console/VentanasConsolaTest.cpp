@@ -7,6 +7,7 @@
 #include "console/U_CambiarClave.h"
 #include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
+#include "console/U_ConsultaSQL.h"
 #include "console/U_CopiarUsuario.h"
 #include "console/U_Datos.h"
 #include "console/U_HacerCopia.h"
@@ -63,6 +64,7 @@ TEST_F(VentanasConsolaTest, EveryWindowTheConsoleCreatesShowsEveryControlWhole) 
          [&] { return std::make_unique<TClaveSv>(m_global, m_supervisor, QStringLiteral("A18"), QDate(2024, 3, 1)); }},
         {"TCambiarClave", [&] { return std::make_unique<TCambiarClave>(m_global); }},
         {"TCopiarUsuario", [] { return std::make_unique<TCopiarUsuario>(QStringLiteral("ADMINISTRA")); }},
+        {"TConsultaSQL", [&] { return std::make_unique<TConsultaSQL>(m_global, m_consolaDatos); }},
     };
     QStringList faltas;
     for (const auto& v : ventanas) {

@@ -1,0 +1,88 @@
+#include "console/U_ConsultasSQL.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/interaction/Service.h"
+#include "platform/text/Win1252.h"
+
+#include <QFile>
+
+namespace UConsultasSQL {
+
+void THistorial::Agregar(const QString& texto) {
+    m_textos[static_cast<std::size_t>(m_cuenta)] = texto;
+    if (m_cuenta < Capacidad - 1)
+        ++m_cuenta;
+    m_posicion = m_cuenta;
+}
+
+THistorial::TPaso THistorial::Anterior() {
+    if (m_posicion == 0)
+        return {.texto = m_textos[0], .anterior = false};
+    --m_posicion;
+    return {.texto = m_textos[static_cast<std::size_t>(m_posicion)], .anterior = true};
+}
+
+THistorial::TPaso THistorial::Siguiente() {
+    if (m_posicion + 1 < m_cuenta) {
+        ++m_posicion;
+        return {.texto = m_textos[static_cast<std::size_t>(m_posicion)], .anterior = true};
+    }
+    return {.texto = QString(), .anterior = true};
+}
+
+bool EsConsulta(const QString& texto) {
+    return texto.trimmed().left(3).toUpper() == QLatin1String("SEL");
+}
+
+void Cerrar(data::ClientDataSet& filas, data::Query& orden) {
+    filas.close();
+    filas.setCommandText(QString());
+    filas.setReadOnly(false);
+    orden.close();
+}
+
+bool Ejecutar(data::ClientDataSet& filas, data::Query& orden, const QString& texto) {
+    const QString sql = texto.trimmed();
+    Cerrar(filas, orden);
+    if (EsConsulta(sql)) {
+        filas.setReadOnly(true);
+        filas.setCommandText(sql);
+        try {
+            filas.open();
+        } catch (...) {
+            filas.close();
+            throw;
+        }
+        return true;
+    }
+    orden.run(sql);
+    orden.close();
+    return false;
+}
+
+bool Exportar(const data::ClientDataSet& filas, const QString& archivo) {
+    interaction::Service& ui = interaction::service();
+    QFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ui.error(QStringLiteral("No se puede Crear el Archivo de Salida ") + archivo);
+        return false;
+    }
+    {
+        interaction::ProgressRun progreso(QStringLiteral("Exportando Resultado a Archivo plano"),
+                                          QStringLiteral("Un momento por favor..."), filas.recordCount());
+        for (int fila = 0; fila < filas.recordCount(); ++fila) {
+            progreso.step();
+            QString linea;
+            for (int campo = 0; campo < filas.fieldCount(); ++campo)
+                linea += filas.stringAt(fila, campo) + u'\t';
+            linea += QStringLiteral("\r\n");
+            salida.write(text::toWin1252(linea));
+        }
+    }
+    salida.close();
+    ui.information(QStringLiteral("Archivo generado con Exito"));
+    return true;
+}
+
+} // namespace UConsultasSQL
