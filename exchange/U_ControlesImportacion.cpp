@@ -26,7 +26,8 @@ TRuta Ruta(QWidget* padre) {
         filas->addRow(QString::fromLatin1(titulo), l);
         return l;
     };
-    return {.caja = caja, .servidor = etiqueta("lservidor", "Servidor :"), .archivo = etiqueta("larchivo", "Archivo  :")};
+    return {
+        .caja = caja, .servidor = etiqueta("lservidor", "Servidor :"), .archivo = etiqueta("larchivo", "Archivo  :")};
 }
 
 void MostrarRuta(QLabel* servidor, QLabel* archivo, const TGlobalC& global, const QString& claveServidor,

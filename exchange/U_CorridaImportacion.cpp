@@ -77,8 +77,7 @@ void TCorridaImportacion::Advertir(const QString& linea) {
     m_global.EscribirAdvertencia(linea);
 }
 
-void TCorridaImportacion::AdvertirSentencia(const QString& sql, const QVariantList& valores,
-                                            const db::Error& error) {
+void TCorridaImportacion::AdvertirSentencia(const QString& sql, const QVariantList& valores, const db::Error& error) {
     Advertir(QStringLiteral("SQL  : ") + TextoConValores(sql, valores));
     Advertir(QStringLiteral("Advertencia: ") + error.message());
 }
@@ -166,21 +165,19 @@ TFilasOrigen TCorridaImportacion::Leer(db::Attachment& base, const QString& sql,
     return filas;
 }
 
-TBaseOrigen BaseOrigen(const TGlobalC& global, const QString& claveServidor, const QString& claveRuta) {
+QString NombreBaseOrigen(const TGlobalC& global, const QString& claveServidor, const QString& claveRuta) {
     const QString servidor = global.LeeVariable(claveServidor).trimmed();
-    const QString ruta = global.LeeVariable(claveRuta);
-    return {.nombre = (servidor.isEmpty() ? QString() : servidor + u':') + ruta,
-            .ubicacion = UbicacionContable(global, ruta, servidor)};
+    return (servidor.isEmpty() ? QString() : servidor + u':') + global.LeeVariable(claveRuta);
 }
 
-namespace {
-
-// The connection pointed at the database and opened; false when it cannot be.
-bool ConectarOrigen(TGlobalC& global, db::Attachment& origen, const TBaseOrigen& base) {
+bool ConectarAnterior(TGlobalC& global, const QString& claveServidor, const QString& claveRuta) {
+    db::Attachment& origen = global.Datos().BDAnterior;
+    const QString ubicacion =
+        UbicacionContable(global, global.LeeVariable(claveRuta), global.LeeVariable(claveServidor));
     origen.close();
-    origen.setLocation(base.ubicacion);
+    origen.setLocation(ubicacion);
     origen.setCredentials(global.Datos().Credenciales());
-    if (base.ubicacion.isEmpty())
+    if (ubicacion.isEmpty())
         return false;
     try {
         origen.open();
@@ -190,21 +187,18 @@ bool ConectarOrigen(TGlobalC& global, db::Attachment& origen, const TBaseOrigen&
     return true;
 }
 
-} // namespace
-
-void CorrerImportacion(TGlobalC& global, db::Attachment& origen, const QString& claveServidor,
-                       const QString& claveRuta, bool actualizar,
+void CorrerImportacion(TGlobalC& global, const QString& nombreBase, const TConexionOrigen& conectar, bool actualizar,
                        const std::function<void(TCorridaImportacion&, db::Attachment& origen)>& grupos) {
     interaction::Service& ui = interaction::service();
     if (global.PeriodoCerrado())
         return;
-    const TBaseOrigen base = BaseOrigen(global, claveServidor, claveRuta);
-    if (!ConectarOrigen(global, origen, base)) {
-        ui.warning(QStringLiteral("Base de Datos: ") + base.nombre + QStringLiteral(" NO EXISTE!!!"));
+    db::Attachment* origen = conectar();
+    if (!origen) {
+        ui.warning(QStringLiteral("Base de Datos: ") + nombreBase + QStringLiteral(" NO EXISTE!!!"));
         return;
     }
     try {
-        global.GrabarLog(QStringLiteral("956"), QStringLiteral("Importar Datos de ") + base.nombre);
+        global.GrabarLog(QStringLiteral("956"), QStringLiteral("Importar Datos de ") + nombreBase);
     } catch (const db::Error& e) {
         ui.error(e.message());
         return;
@@ -217,11 +211,10 @@ void CorrerImportacion(TGlobalC& global, db::Attachment& origen, const QString& 
         global.HayAdvertencias = false;
         if (!global.AbrirAdvertencias())
             return;
-        global.AnotarAdvertencia(
-            QStringLiteral("SUCEDIERON LAS SIGUIENTES ADVERTENCIAS AL IMPORTAR LA INFORMACION:"));
+        global.AnotarAdvertencia(QStringLiteral("SUCEDIERON LAS SIGUIENTES ADVERTENCIAS AL IMPORTAR LA INFORMACION:"));
         corrida.MensajeProgreso(QStringLiteral("Importando Datos..."));
         try {
-            grupos(corrida, origen);
+            grupos(corrida, *origen);
         } catch (const db::Error& e) {
             fallo = e.message();
         } catch (const std::invalid_argument& e) {

@@ -4,8 +4,8 @@
 
 #include <QHash>
 #include <QString>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -84,27 +84,26 @@ private:
     QHash<QString, std::shared_ptr<db::Statement>> m_sentencias;
 };
 
-// Where the second database of an import is, from its server and path settings.
-struct TBaseOrigen {
-    // As the messages and the audit row name it: the trimmed server followed by ":" when there is
-    // one, then the path as it is set.
-    QString nombre;
-    // Where it is opened from this machine; empty when no path is set.
-    QString ubicacion;
-};
-TBaseOrigen BaseOrigen(const TGlobalC& global, const QString& claveServidor, const QString& claveRuta);
+// The second database of an import as the messages and the audit row name it, from its server and
+// path settings: the trimmed server followed by ":" when there is one, then the path as it is set.
+QString NombreBaseOrigen(const TGlobalC& global, const QString& claveServidor, const QString& claveRuta);
+// The second connection BDAnterior pointed at the database of the two settings and opened; false
+// when no path is set or it cannot be opened.
+bool ConectarAnterior(TGlobalC& global, const QString& claveServidor, const QString& claveRuta);
+
+// The connection an import reads from, connected; null when it cannot be.
+using TConexionOrigen = std::function<db::Attachment*()>;
 
 // The run the master-data imports share. Nothing while the working period is locked (the lock's
-// own message); the connection pointed at the database of the two settings and opened ("Base de
-// Datos: " + its name + " NO EXISTE!!!" and nothing else when it cannot be); the audit row
-// "Importar Datos de " + its name; the progress window "Conectando a la Base de Datos" / "Un
-// momento por favor..."; the warnings file re-created with its first line (the run stops after
-// its own message when it cannot be); the progress message "Importando Datos..."; the groups; the
-// progress window closed and "Se Produjeron Advertencias al Importar Datos" with the warnings
-// file in the text editor, or "Importación Realizada". A database error or a date that does not
-// convert stops the groups with its own text; what was written stays.
-void CorrerImportacion(TGlobalC& global, db::Attachment& origen, const QString& claveServidor,
-                       const QString& claveRuta, bool actualizar,
+// own message); the source database connected ("Base de Datos: " + its name + " NO EXISTE!!!" and
+// nothing else when it cannot be); the audit row "Importar Datos de " + its name; the progress
+// window "Conectando a la Base de Datos" / "Un momento por favor..."; the warnings file re-created
+// with its first line (the run stops after its own message when it cannot be); the progress
+// message "Importando Datos..."; the groups; the progress window closed and "Se Produjeron
+// Advertencias al Importar Datos" with the warnings file in the text editor, or "Importación
+// Realizada". A database error or a date that does not convert stops the groups with its own text;
+// what was written stays.
+void CorrerImportacion(TGlobalC& global, const QString& nombreBase, const TConexionOrigen& conectar, bool actualizar,
                        const std::function<void(TCorridaImportacion&, db::Attachment& origen)>& grupos);
 
 // The pieces the imports build their statements and values from.

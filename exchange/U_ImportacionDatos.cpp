@@ -4,6 +4,7 @@
 
 using namespace UImportacion;
 
+#include "app/U_Contable.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -167,13 +168,14 @@ namespace {
 QVariant CuentaGrupo(TCorridaImportacion& corrida, const QString& grupo, const QString& codigo, const char* cual,
                      bool& advertido) {
     if (codigo.isEmpty()) {
-        corrida.Advertir(QStringLiteral("El grupo contable ") + grupo + QStringLiteral(" No tiene configurada la cuenta ") +
-                         S(cual) + QStringLiteral(" en la Base de Datos Oficial"));
+        corrida.Advertir(QStringLiteral("El grupo contable ") + grupo +
+                         QStringLiteral(" No tiene configurada la cuenta ") + S(cual) +
+                         QStringLiteral(" en la Base de Datos Oficial"));
         advertido = true;
         return {};
     }
-    const QVariant id = corrida.Buscar(codigo, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-                                       QStringLiteral("CODIGO"));
+    const QVariant id =
+        corrida.Buscar(codigo, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"), QStringLiteral("CODIGO"));
     if (id.isNull()) {
         corrida.Advertir(QStringLiteral("No existe la cuenta ") + codigo +
                          QStringLiteral(" en la base de datos de Dozaviv Izuvi"));
@@ -184,7 +186,7 @@ QVariant CuentaGrupo(TCorridaImportacion& corrida, const QString& grupo, const Q
 
 // The row's values by target column, or nothing when the row is skipped after its warnings.
 std::optional<QHash<QString, QVariant>> ValoresCatalogo(TCorridaImportacion& corrida, const TCatalogoContable& cat,
-                                                         const QVariantList& origen) {
+                                                        const QVariantList& origen) {
     QHash<QString, QVariant> fila;
     const QStringList columnas = Nombres(cat.columnas);
     for (int i = 0; i < columnas.size(); ++i)
@@ -213,10 +215,12 @@ std::optional<QHash<QString, QVariant>> ValoresCatalogo(TCorridaImportacion& cor
     }
     case TCatalogoEspecial::GrupoContable: {
         bool advertido = false;
-        fila.insert(QStringLiteral("CTA_INV_BO"), CuentaGrupo(corrida, codigo, fila.value(QStringLiteral("CTA_INV_BO")).toString(),
-                                                              "Inventario en Bodega", advertido));
-        fila.insert(QStringLiteral("CTA_INV"), CuentaGrupo(corrida, codigo, fila.value(QStringLiteral("CTA_INV")).toString(),
-                                                           "Inventario en Servicio", advertido));
+        fila.insert(QStringLiteral("CTA_INV_BO"),
+                    CuentaGrupo(corrida, codigo, fila.value(QStringLiteral("CTA_INV_BO")).toString(),
+                                "Inventario en Bodega", advertido));
+        fila.insert(QStringLiteral("CTA_INV"),
+                    CuentaGrupo(corrida, codigo, fila.value(QStringLiteral("CTA_INV")).toString(),
+                                "Inventario en Servicio", advertido));
         if (advertido)
             return std::nullopt;
         return fila;
@@ -242,9 +246,8 @@ void ImportarCatalogo(TCorridaImportacion& corrida, db::Attachment& contable, co
         const std::optional<QHash<QString, QVariant>> fila = ValoresCatalogo(corrida, cat, origen);
         if (!fila)
             continue;
-        const QVariantList valores = corrida.Actualizar()
-                                         ? Valores(actualiza + QStringList{columnas.first()}, *fila)
-                                         : Valores(columnas, *fila);
+        const QVariantList valores =
+            corrida.Actualizar() ? Valores(actualiza + QStringList{columnas.first()}, *fila) : Valores(columnas, *fila);
         const std::optional<db::Error> error = corrida.Escribir(sql, valores);
         if (error && !TCorridaImportacion::Duplicado(*error))
             corrida.Advertir(S(cat.mensaje) + fila->value(columnas.first()).toString() + S(cat.razon) +
@@ -279,7 +282,8 @@ void ImportarPlanCuentas(TCorridaImportacion& corrida, db::Attachment& zarn, con
     corrida.Progreso(QStringLiteral("Plan de Cuentas"), static_cast<int>(filas.size()));
     const QString sql =
         corrida.Actualizar()
-            ? (niif ? QStringLiteral("UPDATE PLANCUENTAS SET NOMBRE = ?, CODIGO2649 = ?, NOMBRENIIF = ? WHERE CODIGO = ?")
+            ? (niif ? QStringLiteral(
+                          "UPDATE PLANCUENTAS SET NOMBRE = ?, CODIGO2649 = ?, NOMBRENIIF = ? WHERE CODIGO = ?")
                     : QStringLiteral("UPDATE PLANCUENTAS SET NOMBRE = ? WHERE CODIGO = ?"))
             : (niif ? QStringLiteral(
                           "INSERT INTO PLANCUENTAS (CODIGO, NOMBRE, CODIGO2649, NOMBRENIIF) VALUES (?, ?, ?, ?)")
@@ -319,22 +323,22 @@ void ImportarTerceros(TCorridaImportacion& corrida, db::Attachment& zarn, const 
             condicion + QStringLiteral(" ORDER BY t.NIT"),
         parametros);
     corrida.Progreso(QStringLiteral("Terceros"), static_cast<int>(filas.size()));
-    const QStringList agregar{"NIT",        "TIPODOCIDEN", "NITTRI",    "NOMBRE",     "REPLEG",  "DIRECC1",    "TELEF1",
-                              "TELEF2",     "CIUDANEID",   "FECHACT",   "FECHCREAC",  "CIUDADREXP", "DIRECC2",  "OBSERV",
-                              "CELULAR",    "CLIENTE",     "PROVEED",   "EMPLEADO",   "REGSIMPLIF", "AUTORRETEN",
-                              "GRANCONTRI"};
-    const QStringList cambiar{"NITTRI",  "NOMBRE",     "REPLEG", "DIRECC1", "TELEF1",  "TELEF2",  "CIUDANEID", "FECHACT",
-                              "DIRECC2", "CIUDADREXP", "OBSERV", "CELULAR", "CLIENTE", "PROVEED", "EMPLEADO"};
+    const QStringList agregar{"NIT",        "TIPODOCIDEN", "NITTRI",    "NOMBRE",  "REPLEG",    "DIRECC1",
+                              "TELEF1",     "TELEF2",      "CIUDANEID", "FECHACT", "FECHCREAC", "CIUDADREXP",
+                              "DIRECC2",    "OBSERV",      "CELULAR",   "CLIENTE", "PROVEED",   "EMPLEADO",
+                              "REGSIMPLIF", "AUTORRETEN",  "GRANCONTRI"};
+    const QStringList cambiar{"NITTRI", "NOMBRE",    "REPLEG",  "DIRECC1", "TELEF1",
+                              "TELEF2", "CIUDANEID", "FECHACT", "DIRECC2", "CIUDADREXP",
+                              "OBSERV", "CELULAR",   "CLIENTE", "PROVEED", "EMPLEADO"};
     const QString sql = corrida.Actualizar() ? Actualizacion(QStringLiteral("TERCEROS"), cambiar, QStringLiteral("NIT"))
                                              : Insercion(QStringLiteral("TERCEROS"), agregar);
     for (const QVariantList& o : filas) {
         corrida.Paso();
         QHash<QString, QVariant> fila;
         // Texts as they are; four texts NULL when empty; the two dates; OBSERV without quotes.
-        const std::pair<int, const char*> textos[] = {{0, "NIT"},         {1, "TIPODOCIDEN"}, {2, "NITTRI"},
-                                                      {3, "NOMBRE"},      {10, "CIUDADREXP"}, {11, "DIRECC2"},
-                                                      {13, "CELULAR"},    {14, "CLIENTE"},    {15, "PROVEED"},
-                                                      {16, "EMPLEADO"}};
+        const std::pair<int, const char*> textos[] = {
+            {0, "NIT"},      {1, "TIPODOCIDEN"}, {2, "NITTRI"},   {3, "NOMBRE"},   {10, "CIUDADREXP"},
+            {11, "DIRECC2"}, {13, "CELULAR"},    {14, "CLIENTE"}, {15, "PROVEED"}, {16, "EMPLEADO"}};
         for (const auto& [i, columna] : textos)
             fila.insert(S(columna), Texto(o.value(i)));
         const std::pair<int, const char*> nulos[] = {{4, "REPLEG"}, {5, "DIRECC1"}, {6, "TELEF1"}, {7, "TELEF2"}};
@@ -367,13 +371,23 @@ void ImportarTerceros(TCorridaImportacion& corrida, db::Attachment& zarn, const 
     }
 }
 
-void ImportarDatos(TGlobalC& global, db::Attachment& zarn, const TOpcionesImportarDatos& opciones) {
-    CorrerImportacion(global, zarn, QStringLiteral("GAF_SERVIDORZARN"), QStringLiteral("GAF_RUTAZARN"),
-                      opciones.actualizar, [&](TCorridaImportacion& corrida, db::Attachment& origen) {
-                          if (opciones.plan)
-                              ImportarPlanCuentas(corrida, origen, opciones);
-                          if (opciones.terceros)
-                              ImportarTerceros(corrida, origen, opciones);
-                          ImportarCatalogosContables(corrida, global.Datos().BDContable, opciones);
-                      });
+void ImportarDatos(TGlobalC& global, const TOpcionesImportarDatos& opciones) {
+    CorrerImportacion(
+        global, NombreBaseOrigen(global, QStringLiteral("GAF_SERVIDORZARN"), QStringLiteral("GAF_RUTAZARN")),
+        [&]() -> db::Attachment* {
+            try {
+                AbrirZarn(global);
+            } catch (const db::Error&) {
+                return nullptr;
+            }
+            return &global.Datos().BDZarn;
+        },
+        opciones.actualizar,
+        [&](TCorridaImportacion& corrida, db::Attachment& origen) {
+            if (opciones.plan)
+                ImportarPlanCuentas(corrida, origen, opciones);
+            if (opciones.terceros)
+                ImportarTerceros(corrida, origen, opciones);
+            ImportarCatalogosContables(corrida, global.Datos().BDContable, opciones);
+        });
 }

@@ -63,9 +63,9 @@ struct TCatalogoContable {
 const std::vector<TCatalogoContable>& CatalogosContables();
 
 // The import's run (CorrerImportacion) on the sibling database of GAF_SERVIDORZARN and GAF_RUTAZARN,
-// opened on `zarn`: the chart of accounts and the third parties from it, then the catalogues of
-// the accounting database of the working year (the open BDContable).
-void ImportarDatos(TGlobalC& global, db::Attachment& zarn, const TOpcionesImportarDatos& opciones);
+// opened on its own connection BDZarn: the chart of accounts and the third parties from it, then
+// the catalogues of the accounting database of the working year (the open BDContable).
+void ImportarDatos(TGlobalC& global, const TOpcionesImportarDatos& opciones);
 
 // The groups alone, inside a run.
 void ImportarPlanCuentas(TCorridaImportacion& corrida, db::Attachment& zarn, const TOpcionesImportarDatos& opciones);

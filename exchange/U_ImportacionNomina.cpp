@@ -79,12 +79,14 @@ QVariant IdNombrado(TCorridaImportacion& corrida, const TTablaNombrada& t, const
     const QString nombre = Texto(empleado.value(t.columnaNombre));
     if (nombre.isEmpty())
         return {};
-    const QVariant id = corrida.Buscar(nombre, QString::fromLatin1(t.tabla), QString::fromLatin1(t.id), QString::fromLatin1(t.nombre));
+    const QVariant id =
+        corrida.Buscar(nombre, QString::fromLatin1(t.tabla), QString::fromLatin1(t.id), QString::fromLatin1(t.nombre));
     if (!id.isNull())
         return id;
-    return corrida.Insertar(Insercion(QString::fromLatin1(t.tabla), {QString::fromLatin1(t.codigo), QString::fromLatin1(t.nombre)}) + QStringLiteral(" RETURNING ") +
-                                QString::fromLatin1(t.id),
-                            {TextoONulo(empleado.value(t.columnaCodigo)), nombre});
+    return corrida.Insertar(
+        Insercion(QString::fromLatin1(t.tabla), {QString::fromLatin1(t.codigo), QString::fromLatin1(t.nombre)}) +
+            QStringLiteral(" RETURNING ") + QString::fromLatin1(t.id),
+        {TextoONulo(empleado.value(t.columnaCodigo)), nombre});
 }
 
 } // namespace
@@ -143,9 +145,16 @@ void ImportarPersonal(TCorridaImportacion& corrida, db::Attachment& nomina, cons
 }
 
 void ImportarDatosNomina(TGlobalC& global, const TOpcionesImportarNomina& opciones) {
-    CorrerImportacion(global, global.Datos().BDAnterior, QStringLiteral("GAF_SERVIDORNOMINA"), QStringLiteral("GAF_RUTANOMINA"),
-                      opciones.actualizar, [&](TCorridaImportacion& corrida, db::Attachment& origen) {
-                          if (opciones.terceros)
-                              ImportarPersonal(corrida, origen, opciones);
-                      });
+    const QString servidor = QStringLiteral("GAF_SERVIDORNOMINA");
+    const QString ruta = QStringLiteral("GAF_RUTANOMINA");
+    CorrerImportacion(
+        global, NombreBaseOrigen(global, servidor, ruta),
+        [&]() -> db::Attachment* {
+            return ConectarAnterior(global, servidor, ruta) ? &global.Datos().BDAnterior : nullptr;
+        },
+        opciones.actualizar,
+        [&](TCorridaImportacion& corrida, db::Attachment& origen) {
+            if (opciones.terceros)
+                ImportarPersonal(corrida, origen, opciones);
+        });
 }

@@ -26,8 +26,8 @@ const QString kServidor = QStringLiteral("GAF_SERVIDORZARN");
 const QString kRuta = QStringLiteral("GAF_RUTAZARN");
 
 // The catalogue boxes of a group in the order of their keys.
-const char* const kOtros[] = {"chkservicios", "Chkgrupart",  "chkcentros",   "ChkAreaAdm",    "chkgrupos",
-                              "ChkTiposIca",  "chkBancos",   "chkConceptos", "chkCentroCosto"};
+const char* const kOtros[] = {"chkservicios", "Chkgrupart", "chkcentros",   "ChkAreaAdm",    "chkgrupos",
+                              "ChkTiposIca",  "chkBancos",  "chkConceptos", "chkCentroCosto"};
 const char* const kHojaVida[] = {"chkCalibre",       "chkModeloArma", "chkMarcaArma", "chkMarcaVehiculo",
                                  "chkClaseVehiculo", "chkColor",      "chkZona",      "chkCiudad"};
 
@@ -50,8 +50,7 @@ QGroupBox* Caja(const char* nombre, QWidget* padre) {
 
 } // namespace
 
-TImportarDatos::TImportarDatos(TGlobalC& global, db::Attachment& zarn, QWidget* parent)
-    : QDialog(parent), m_global(global), m_zarn(zarn) {
+TImportarDatos::TImportarDatos(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("TImportarDatos"));
     setWindowTitle(QStringLiteral("Importar Datos"));
     auto* capa = new QVBoxLayout(this);
@@ -182,11 +181,10 @@ TOpcionesImportarDatos TImportarDatos::Opciones() const {
 }
 
 void TImportarDatos::btnImportarClick() {
-    ImportarDatos(m_global, m_zarn, Opciones());
+    ImportarDatos(m_global, Opciones());
 }
 
-void RegistrarImportarDatos(interaction::ModalWindows& ventanas, TGlobalC& global, db::Attachment& zarn) {
+void RegistrarImportarDatos(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.addDialog<TImportarDatos>(QStringLiteral("TImportarDatos"),
-                                       [&global, &zarn] { return std::make_unique<TImportarDatos>(global, zarn); }, {},
-                                       {});
+                                       [&global] { return std::make_unique<TImportarDatos>(global); }, {}, {});
 }

@@ -13,9 +13,6 @@ class QPushButton;
 class QRadioButton;
 class TGlobalC;
 
-namespace db {
-class Attachment;
-}
 namespace interaction {
 class ModalWindows;
 }
@@ -28,7 +25,7 @@ class ModalWindows;
 class TImportarDatos : public QDialog {
     Q_OBJECT
 public:
-    TImportarDatos(TGlobalC& global, db::Attachment& zarn, QWidget* parent = nullptr);
+    explicit TImportarDatos(TGlobalC& global, QWidget* parent = nullptr);
 
     QLabel* lservidor;
     QLabel* larchivo;
@@ -64,10 +61,8 @@ protected:
 
 private:
     TGlobalC& m_global;
-    db::Attachment& m_zarn;
     QHash<QString, QCheckBox*> m_casillas;
 };
 
-// Registers the dialog under "TImportarDatos", created on first use and kept, reading the sibling
-// database through `zarn`.
-void RegistrarImportarDatos(interaction::ModalWindows& ventanas, TGlobalC& global, db::Attachment& zarn);
+// Registers the dialog under "TImportarDatos", created on first use and kept.
+void RegistrarImportarDatos(interaction::ModalWindows& ventanas, TGlobalC& global);

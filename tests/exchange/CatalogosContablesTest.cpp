@@ -16,7 +16,7 @@ protected:
         m_datos.BDContable.setLocation(ruta);
         m_datos.BDContable.open();
         // The run connects the sibling database first; these groups read nothing of it.
-        m_global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), ruta);
+        m_rutaZarn = crearZarn();
         for (const char* sql : {
                  "INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (1, '1105', 'CAJA')",
                  "INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (2, '1110', 'BANCOS')",
@@ -70,17 +70,17 @@ protected:
     }
     void importar(bool otros, bool hojaVida, const QSet<QString>& catalogos, bool actualizar = false) {
         m_ui.clearCalls();
-        db::Attachment zarn;
-        ImportarDatos(m_global, zarn,
+        ImportarDatos(m_global,
                       {.actualizar = actualizar, .otros = otros, .hojaVida = hojaVida, .catalogos = catalogos});
     }
     QStringList filas(const QString& sql) { return PrimeraColumna(m_datos.BDActual, sql); }
     QString cuenta(const QVariant& pucId) {
-        return pucId.isNull() ? QStringLiteral("-")
-                              : m_datos.BDActual
-                                    .scalar(QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?"), {pucId})
-                                    .toString();
+        return pucId.isNull()
+                   ? QStringLiteral("-")
+                   : m_datos.BDActual.scalar(QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?"), {pucId})
+                         .toString();
     }
+    QString m_rutaZarn;
     QStringList advertencias() {
         QStringList a = LineasAdvertencias(m_global);
         if (!a.isEmpty())
@@ -97,7 +97,8 @@ TEST_F(ImportarCatalogos, EveryCatalogueAddsItsRowsWithTheirAccountsAndWarnings)
         QStringList filas;
     };
     const Caso casos[] = {
-        {"SELECT CODIGO || ':' || NOMBRE FROM UNIDADF WHERE CODIGO <> '00' ORDER BY CODIGO", {"1:GENERAL", "C2:CENTRO DOS"}},
+        {"SELECT CODIGO || ':' || NOMBRE FROM UNIDADF WHERE CODIGO <> '00' ORDER BY CODIGO",
+         {"1:GENERAL", "C2:CENTRO DOS"}},
         {"SELECT s.CODSERVI || ':' || s.NOMSERVI || ':' || COALESCE(t.NIT, '-') FROM SERVICIO s LEFT JOIN TERCEROS t "
          "ON t.TERID = s.TERID WHERE s.CODSERVI <> '00' ORDER BY s.CODSERVI",
          {"S1:SERVICIO UNO:800", "S4:CUATRO:-", "S5:CINCO:-"}},
@@ -198,7 +199,7 @@ TEST_F(ImportarCatalogos, AnUncheckedGroupRunsNothingOfItsCatalogues) {
         << "nor a box left cleared in a checked group";
     EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM CALIBRE")), QStringList{"C9"});
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Importación Realizada")});
-    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Importar Datos de ") + m_datos.BDContable.location()});
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Importar Datos de ") + m_rutaZarn});
 }
 
 TEST_F(ImportarCatalogos, WithoutTheAccountingDatabaseTheFirstReadingStopsTheRun) {

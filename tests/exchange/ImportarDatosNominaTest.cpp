@@ -38,10 +38,11 @@ protected:
         db::Attachment nomina(m_rutaNomina, m_datos.Credenciales());
         nomina.open();
         const auto nulo = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
-        db::Statement s(nomina, QStringLiteral("INSERT INTO PERSONAL (CODIGO, CEDULA, CEDULA_DE, TIPODOC, NOMBRE, "
-                                               "DIRECCION, TELEFONO, EMAIL, INACTIVO, FECINGRESO, CODCIUDAD, "
-                                               "NOMCIUDAD, CODCARGO, NOMCARGO, CODSECCION, NOMSECCION) VALUES (?, ?, "
-                                               "'BOGOTA', 'C', ?, 'CALLE 1', '555', 'a@b.co', 'N', ?, ?, ?, ?, ?, ?, ?)"));
+        db::Statement s(nomina,
+                        QStringLiteral("INSERT INTO PERSONAL (CODIGO, CEDULA, CEDULA_DE, TIPODOC, NOMBRE, "
+                                       "DIRECCION, TELEFONO, EMAIL, INACTIVO, FECINGRESO, CODCIUDAD, "
+                                       "NOMCIUDAD, CODCARGO, NOMCARGO, CODSECCION, NOMSECCION) VALUES (?, ?, "
+                                       "'BOGOTA', 'C', ?, 'CALLE 1', '555', 'a@b.co', 'N', ?, ?, ?, ?, ?, ?, ?)"));
         s.bind(nulo(v[0]), nulo(v[1]), nulo(v[2]),
                v[3].isEmpty() ? QVariant() : QVariant(QDateTime(QDate::fromString(v[3], Qt::ISODate), QTime(0, 0))),
                nulo(v[4]), nulo(v[5]), nulo(v[6]), nulo(v[7]), nulo(v[8]), nulo(v[9]));
@@ -49,8 +50,8 @@ protected:
     }
     void importar(bool terceros, bool actualizar, const QString& desde = {}, const QString& hasta = {}) {
         m_ui.clearCalls();
-        ImportarDatosNomina(m_global, {.actualizar = actualizar, .terceros = terceros, .fechaIni = desde,
-                                       .fechaFin = hasta});
+        ImportarDatosNomina(m_global,
+                            {.actualizar = actualizar, .terceros = terceros, .fechaIni = desde, .fechaFin = hasta});
     }
     // Every third party but the system's: tax number, second number, name, city, position, section.
     QStringList terceros() {
@@ -91,11 +92,12 @@ TEST_F(ImportarNomina, AddsEmployeesAsThirdPartiesWithTheirCitiesPositionsAndSec
     const QStringList avisos = LineasAdvertencias(m_global);
     ASSERT_EQ(avisos.size(), 3) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(avisos[0], QStringLiteral("SUCEDIERON LAS SIGUIENTES ADVERTENCIAS AL IMPORTAR LA INFORMACION:"));
-    EXPECT_EQ(avisos[1], QStringLiteral("SQL  : INSERT INTO TERCEROS (FECHCREAC, NIT, INACTIVO, FECHACT, NITTRI, "
-                                        "CIUDADREXP, NOMBRE, DIRECC1, TELEF1, EMAIL, TIPODOCIDEN) VALUES ('01/15/2024', "
-                                        "'E5', 'N', '") +
-                             TLib::FechaMDA(QDate::currentDate()) +
-                             QStringLiteral("', NULL, 'BOGOTA', 'SIN CEDULA', 'CALLE 1', '555', 'a@b.co', 'C')"))
+    EXPECT_EQ(avisos[1],
+              QStringLiteral("SQL  : INSERT INTO TERCEROS (FECHCREAC, NIT, INACTIVO, FECHACT, NITTRI, "
+                             "CIUDADREXP, NOMBRE, DIRECC1, TELEF1, EMAIL, TIPODOCIDEN) VALUES ('01/15/2024', "
+                             "'E5', 'N', '") +
+                  TLib::FechaMDA(QDate::currentDate()) +
+                  QStringLiteral("', NULL, 'BOGOTA', 'SIN CEDULA', 'CALLE 1', '555', 'a@b.co', 'C')"))
         << "the refused statement with the row's values";
     EXPECT_TRUE(avisos[2].startsWith(QStringLiteral("Advertencia: "))) << avisos[2].toStdString();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se Produjeron Advertencias al Importar Datos")});
@@ -155,9 +157,9 @@ TEST_F(ImportarNomina, AnUnreachableDatabaseOrALockedPeriodDoesNothing) {
     m_global.GrabaVariable(QStringLiteral("GAF_SERVIDORNOMINA"), QStringLiteral(" "));
     m_global.GrabaVariable(QStringLiteral("GAF_RUTANOMINA"), m_folder.file(QStringLiteral("NO.GDB")));
     importar(true, false);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Base de Datos: ") +
-                                               m_folder.file(QStringLiteral("NO.GDB")) +
-                                               QStringLiteral(" NO EXISTE!!!")});
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Base de Datos: ") + m_folder.file(QStringLiteral("NO.GDB")) +
+                          QStringLiteral(" NO EXISTE!!!")});
     EXPECT_TRUE(auditoria().isEmpty());
 
     m_global.GrabaVariable(QStringLiteral("GAF_RUTANOMINA"), m_rutaNomina);
@@ -190,8 +192,8 @@ TEST_F(ImportarNomina, TheDialogShowsTheSettingsAndWalksItsKeys) {
     d.ChkTerceros->setFocus();
     QTest::keyClick(d.ChkTerceros, Qt::Key_Space);
     EXPECT_TRUE(d.GroupBox5->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{d.ChkTerceros, d.Edfechaini, d.Edfechafin, d.optadicionar,
-                                                      d.optactualizar}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d.ChkTerceros, d.Edfechaini, d.Edfechafin, d.optadicionar, d.optactualizar}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(QApplication::focusWidget(), w);
         QTest::keyClick(w, Qt::Key_Enter);
