@@ -224,3 +224,14 @@ TEST_F(ImportarNomina, TheMenuItemOpensTheDialogThatImports) {
     ventanas.show(QStringLiteral("TImportarDatosNomina"), {});
     EXPECT_EQ(terceros(), QStringList{"E1|1000|ANA|-|-|-|BOGOTA|C"});
 }
+
+TEST_F(ImportarNomina, ANewPositionIsLinkedByItsOwnIdEvenWhenAnotherRowFollowsIt) {
+    // Another user's position stored right after the one the run creates, with a higher id.
+    m_datos.BDActual.execute(QStringLiteral(
+        "CREATE TRIGGER OTRO_USUARIO FOR CARGO ACTIVE AFTER INSERT POSITION 0 AS BEGIN IF (NEW.CODCARGO <> 'X') "
+        "THEN INSERT INTO CARGO (CODCARGO, NOMCARGO) VALUES ('X', 'DE OTRO USUARIO'); END"));
+    empleado({"E1", "1000", "ANA", "2024-01-10", "", "", "C1", "AUXILIAR", "", ""});
+    importar(true, false);
+    EXPECT_EQ(terceros(), QStringList{"E1|1000|ANA|-|AUXILIAR|-|BOGOTA|C"});
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM CARGO WHERE CODCARGO = 'X'")), QVariant(1));
+}
