@@ -106,6 +106,9 @@ TEST_F(ImportarCatalogos, EveryCatalogueAddsItsRowsWithTheirAccountsAndWarnings)
          "i.PUCID = g.CTA_INV JOIN PLANCUENTAS b ON b.PUCID = g.CTA_INV_BO ORDER BY g.CODIGO",
          {"G1:COMPLETO:1635:1105"}},
         {"SELECT CODIGO || ':' || DESCRIP FROM GRUPMAT ORDER BY CODIGO", {"00:SISTEMA", "01:MUEBLES"}},
+        // The source rows of code "00" are never read.
+        {"SELECT COUNT(*) FROM AREAD WHERE CODAREAD = '00'", {"1"}},
+        {"SELECT COUNT(*) FROM TIPOICA2 WHERE CODICA = '00'", {"0"}},
         {"SELECT TRIM(CODAREAD) || ':' || NOMAREAD FROM AREAD WHERE CODAREAD <> '00' ORDER BY CODAREAD",
          {"1:GENERAL", "A1:AREA UNO"}},
         {"SELECT i.CODICA || ':' || TRIM(i.ACTIVIDAD) || ':' || CAST(i.PORCICA * 100 AS INTEGER) || ':' || "
