@@ -16,7 +16,12 @@ bool EsRetorno(const QKeyEvent* tecla) {
 TTeclasDialogo::TTeclasDialogo(QDialog& dialogo) : QObject(&dialogo), m_dialogo(dialogo) {}
 
 void TTeclasDialogo::Campo(QWidget* campo, QWidget* siguiente, std::function<void()> espacio) {
-    m_campos.push_back({campo, siguiente, std::move(espacio)});
+    m_campos.push_back({campo, [siguiente] { return siguiente; }, std::move(espacio)});
+    campo->installEventFilter(this);
+}
+
+void TTeclasDialogo::Campo(QWidget* campo, std::function<QWidget*()> siguiente) {
+    m_campos.push_back({campo, std::move(siguiente), {}});
     campo->installEventFilter(this);
 }
 
@@ -38,7 +43,7 @@ bool TTeclasDialogo::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        c->siguiente->setFocus();
+        c->siguiente()->setFocus();
         return true;
     case Qt::Key_Space:
         if (!c->espacio)

@@ -20,6 +20,8 @@ class TTeclasDialogo : public QObject {
 public:
     explicit TTeclasDialogo(QDialog& dialogo);
     void Campo(QWidget* campo, QWidget* siguiente, std::function<void()> espacio = {});
+    // A field whose next widget depends on the dialog's state, asked at each key.
+    void Campo(QWidget* campo, std::function<QWidget*()> siguiente);
     // Each field of the chain passes the focus to the one after it, the last one to `final`.
     void Cadena(const std::vector<QWidget*>& campos, QWidget* final);
 
@@ -29,7 +31,7 @@ protected:
 private:
     struct TCampo {
         QWidget* campo;
-        QWidget* siguiente;
+        std::function<QWidget*()> siguiente;
         std::function<void()> espacio;
     };
     QDialog& m_dialogo;
