@@ -109,8 +109,8 @@ public:
     QString TipoBackup = QStringLiteral("G");
     // The year and the period index (0 to 13, as text) up to which the asset module is locked, as
     // the console's configuration stored them last (ganiobloqueado, gperbloqactfijo).
-    QString AnoBloqueado;
-    QString PeriodoBloqueado;
+    QString AnoBloqueoActFijo;
+    QString PeriodoBloqueoActFijo;
     QString OrigenCopia;
     QString DestinoCopia;
     bool CopiaAutomatica = false;

@@ -101,8 +101,8 @@ bool Guardar(TGlobalC& global, TConfiguracion c) {
     global.GrabaVariable(tr, QStringLiteral("GDIASADV"), c.diasAviso);
     global.GrabaVariable(tr, QStringLiteral("GDIASCOPAU"), c.diasCopia);
     tr.commit();
-    global.AnoBloqueado = c.anoBloqueado;
-    global.PeriodoBloqueado = periodo;
+    global.AnoBloqueoActFijo = c.anoBloqueado;
+    global.PeriodoBloqueoActFijo = periodo;
     global.TipoBackup = global.LeeVariable(QStringLiteral("GTIPOBACKUP"));
     return true;
 }

@@ -78,7 +78,7 @@ struct TLinea {
 QVariant Id(const QString& id) {
     return id.isEmpty() ? QVariant() : QVariant(id.toInt());
 }
-QVariant TextoONulo(const QString& texto) {
+QVariant NuloSiVacio(const QString& texto) {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
 }
 
@@ -301,7 +301,7 @@ private:
                       QStringLiteral("Se debe registrar destinacion origen en fila: "), r);
         cab.recibe = Requerido(h, c, Tercero(h, c), QStringLiteral("Codigo de tercero que recibe incorrecto en fila: "),
                                QStringLiteral("Se debe registrar tercero que recibe en fila: "), r);
-        cab.tipoSal = TextoONulo(d);
+        cab.tipoSal = NuloSiVacio(d);
         InsertarCabecera(h, r, cab);
     }
 
@@ -326,7 +326,7 @@ private:
             h.Advertir(QStringLiteral("Se debe registrar tipo reclasificacion en fila: ") + Fila(r));
         else
             h.Advertir(QStringLiteral("tipo reclasificacion incorrecto en fila: ") + Fila(r));
-        cab.detalle = TextoONulo(d);
+        cab.detalle = NuloSiVacio(d);
         InsertarCabecera(h, r, cab);
     }
 
@@ -335,7 +335,7 @@ private:
         cab.fecha =
             FechaRequerida(h, h.Celda(r, 'B'), QStringLiteral("Se debe registrar fecha de movimiento en fila: "), r);
         cab.tipoSal = QStringLiteral("00");
-        cab.detalle = TextoONulo(h.Celda(r, 'A'));
+        cab.detalle = NuloSiVacio(h.Celda(r, 'A'));
         InsertarCabecera(h, r, cab);
     }
 

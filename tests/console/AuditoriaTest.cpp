@@ -537,8 +537,8 @@ TEST_F(ConfigurarTest, TheStoredSettingsAreShownAndWrittenBack) {
     EXPECT_EQ(variable("GRUTACOPIAS"), QStringLiteral("F:\\X"));
     EXPECT_EQ(variable("ganiobloqueado"), QStringLiteral("2023"));
     EXPECT_EQ(variable("gperbloqactfijo"), QStringLiteral("13"));
-    EXPECT_EQ(m_global.AnoBloqueado, QStringLiteral("2023"));
-    EXPECT_EQ(m_global.PeriodoBloqueado, QStringLiteral("13"));
+    EXPECT_EQ(m_global.AnoBloqueoActFijo, QStringLiteral("2023"));
+    EXPECT_EQ(m_global.PeriodoBloqueoActFijo, QStringLiteral("13"));
     EXPECT_EQ(m_global.TipoBackup, QStringLiteral("G"));
 }
 
