@@ -23,6 +23,7 @@
 //   (2368.01); the concepts RF (2380.01), RI of kind "I" (2380.02) and NC (no account); the
 //   payment forms EF (cash, bank B1), CR1 (credit, third party 901), TC (credit card, bank B1);
 // - the centres 00 and C1, the areas 00, A1 and A2 (the sibling database knows 00 and A1 only);
+// - the parent accounts of the sibling chart (the code before the point);
 // - the purchase settings: supplier 2205.01, withholding 2365.01, VAT withholding 2367.01, VAT of
 //   the simplified regime 2408.09 and its withholding 2367.09.
 class ComprobanteCompraPrueba : public EmpresaPrueba {
@@ -34,6 +35,9 @@ protected:
         ASSERT_TRUE(m_global.ConectarContable());
         AbrirZarn(m_global);
         ConectarAsientos(m_global);
+        // The third party the posting services give the balances of accounts without third parties.
+        m_global.TerceroSistema = QStringLiteral("1");
+        m_global.AnoFiscal = 2024;
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
         db::Attachment& b = m_datos.BDActual;
         db::Attachment& z = m_datos.BDZarn;
@@ -49,6 +53,10 @@ protected:
                 z.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (?, ?, ?)"),
                           {++zarnId, c, c});
         }
+        // The parent accounts the posting services carry the balances into.
+        for (const char* mayor : {"1435", "2408", "1110", "2205", "2365", "2367", "2368", "2380"})
+            z.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (?, ?, ?)"),
+                      {++zarnId, QString::fromLatin1(mayor), QString::fromLatin1(mayor)});
         b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP, CTA_INV) VALUES ('G1', 'UNO', ?)"),
                   {m_puc[QStringLiteral("1435.01")]});
         b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP, CTA_INV) VALUES ('G2', 'DOS', ?)"),

@@ -259,3 +259,260 @@ INSTANTIATE_TEST_SUITE_P(Purchases, GenerarComprobanteTest, ::testing::ValuesIn(
                          [](const auto& info) { return "Purchase" + std::to_string(info.index + 1); });
 
 } // namespace
+
+namespace {
+
+// --- Third parties, cost centres and areas of the sibling database ---
+
+TEST_F(ComprobanteCompraPrueba, ASupplierAndACentreAreCreatedOnceAndFoundNextTime) {
+    ASSERT_TRUE(generar(compra({.lineas = {kSilla}, .centro = "C1"}))) << m_ui.transcript().join(u'\n').toStdString();
+    db::Attachment& z = m_datos.BDZarn;
+    EXPECT_EQ(
+        PrimeraColumna(
+            z,
+            QStringLiteral(
+                "SELECT NIT || ' ' || NITTRI || ' ' || NOMBRE || ' ' || DIRECC1 || ' ' "
+                "|| TELEF1 || ' ' || REPLEG || ' ' || SUBSTRING(CAST(FECHACT AS VARCHAR(30)) FROM 1 FOR 11) || ' ' || "
+                "TIPODOCIDEN FROM TERCEROS")),
+        QStringList({QStringLiteral("900 900-1 PROVEEDOR CALLE 1 555 GERENTE 15-JAN-2024 N")}));
+    EXPECT_EQ(PrimeraColumna(z, QStringLiteral("SELECT NRO || ' ' || DESCRIP FROM CENTROS WHERE CENID <> 1")),
+              QStringList({QStringLiteral("C1 CENTRO UNO")}));
+    const QString tercero = z.scalar(QStringLiteral("SELECT TERID FROM TERCEROS")).toString();
+    const QString centro = z.scalar(QStringLiteral("SELECT CENID FROM CENTROS WHERE NRO = 'C1'")).toString();
+
+    ASSERT_TRUE(generar(compra({.numero = "0002", .lineas = {kSilla}, .centro = "C1"})));
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM TERCEROS"), 1);
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM CENTROS"), 2);
+    EXPECT_EQ(PrimeraColumna(z, QStringLiteral("SELECT DISTINCT TERID || ' ' || CENID || ' ' || FUENTERECID || ' ' || "
+                                               "OBSTRA FROM DEMOVI")),
+              QStringList({tercero + u' ' + centro + QStringLiteral(" 1 Factura de Compra No. 000001"),
+                           tercero + u' ' + centro + QStringLiteral(" 1 Factura de Compra No. 000002")}));
+}
+
+TEST_F(ComprobanteCompraPrueba, AThirdPartyThatCannotBeCreatedRefusesWithTheDatabasesText) {
+    db::Attachment& z = m_datos.BDZarn;
+    z.execute(QStringLiteral("CREATE EXCEPTION SIN_TERCEROS 'Terceros cerrados'"));
+    z.execute(QStringLiteral("CREATE TRIGGER TERCEROS_NO FOR TERCEROS BEFORE INSERT AS BEGIN EXCEPTION SIN_TERCEROS; "
+                             "END"));
+    AbrirZarn(m_global);
+    EXPECT_FALSE(generar(compra({.lineas = {kSilla}})));
+    const QStringList textos = m_ui.transcript();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("error: "))) << textos.front().toStdString();
+    EXPECT_TRUE(textos.front().contains(QStringLiteral("Terceros cerrados"))) << textos.front().toStdString();
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM MOVI"), 0);
+}
+
+TEST_F(ComprobanteCompraPrueba, AnAreaTheSiblingDatabaseLacksRefuses) {
+    m_global.ManejaAreas = true;
+    m_global.AreasMultinivel = true;
+    EXPECT_FALSE(generar(compra({.lineas = {kSilla}, .area = "A2"})));
+    EXPECT_EQ(m_ui.transcript(),
+              QStringList({QStringLiteral("message: Area administrativa de la compra no existe en contabilidad")}));
+    m_ui.clearCalls();
+    EXPECT_FALSE(generar(compra({.numero = "0002",
+                                 .lineas = {{.articulo = "A1", .cantidad = 2, .base = 10, .areas = {"A1", "A2"}}},
+                                 .area = "A1"})));
+    EXPECT_EQ(m_ui.transcript(),
+              QStringList({QStringLiteral("error: Area administrativa A2 no existe en contabilidad.")}));
+    EXPECT_EQ(cuenta(m_datos.BDZarn, "SELECT COUNT(*) FROM MOVI"), 0);
+}
+
+// --- Balance ---
+
+TEST_F(ComprobanteCompraPrueba, AnUnbalancedVoucherIsRefusedNamingBothSumsWithNothingWritten) {
+    EXPECT_FALSE(generar(compra({.formaPago = "MU", .lineas = {kSilla}, .pagos = {{"EF", 100}, {"CR1", 24}}})));
+    EXPECT_EQ(m_ui.transcript(),
+              QStringList({QStringLiteral("error: El Comprobante de Contabilidad de la Factura de Compra FC000001 está "
+                                          "desbalanceado: Débitos 119.00, Créditos 124.00")}));
+    for (const char* sql : {"SELECT COUNT(*) FROM MOVI", "SELECT COUNT(*) FROM TERCEROS"})
+        EXPECT_EQ(cuenta(m_datos.BDZarn, sql), 0) << sql;
+}
+
+TEST_F(ComprobanteCompraPrueba, RoundedRowsAddUpToThePurchasesFiguresAndTheCashOwed) {
+    const TLinea tercio{.articulo = "A1", .cantidad = 3, .base = 33.3333, .iva = 6.333327};
+    const QVariant id = compra({.retFte = 2.5,
+                                .retIva = 15,
+                                .retIca = 9.66,
+                                .lineas = {tercio,
+                                           {.articulo = "A2", .cantidad = 7, .base = 14.2857, .iva = 2.714283},
+                                           {.articulo = "A1", .cantidad = 1, .base = 0.005, .iva = 0.00095}}});
+    ASSERT_TRUE(generar(id)) << m_ui.transcript().join(u'\n').toStdString();
+    const auto suma = [&](const char* codigo) {
+        return Importe(m_datos.BDZarn.scalar(QStringLiteral("SELECT SUM(D.VALORTRA) FROM DEMOVI D JOIN PLANCUENTAS P "
+                                                            "ON P.PUCID = D.PUCID WHERE P.CODIGO LIKE ?"),
+                                             {QString::fromLatin1(codigo)}));
+    };
+    const auto kardex = [&](const char* expresion) {
+        return Importe(m_datos.BDActual.scalar(QStringLiteral("SELECT ") + QString::fromLatin1(expresion) +
+                                                   QStringLiteral(" FROM KARDEX WHERE KARDEXID = ?"),
+                                               {id}));
+    };
+    EXPECT_EQ(suma("1435.%"), kardex("VRBASE + VRIVA"));
+    EXPECT_EQ(suma("2367.01"), kardex("VRRIVA"));
+    EXPECT_EQ(suma("2365.01"), kardex("VRRFTE"));
+    EXPECT_EQ(suma("2368.01"), kardex("VRRICA"));
+    EXPECT_EQ(suma("1110.01"), kardex("TOTAL + AJUSTENETO"));
+    for (const QString& l : lineas()) {
+        const double valor = l.section(u' ', 2).toDouble();
+        EXPECT_EQ(QString::number(valor, 'f', 2), l.section(u' ', 2)) << l.toStdString();
+    }
+}
+
+// --- Hand-over to the posting services, reversal ---
+
+TEST_F(ComprobanteCompraPrueba, WithPostingOnTheVoucherIsPostedInTheSiblingDatabaseByCompanyType) {
+    m_global.GrabaVariable(QStringLiteral("GASENTARDOCAF"), QStringLiteral("S"));
+    const struct {
+        const char *tipo, *numero;
+        bool asentado;
+    } casos[] = {{"O", "0001", true}, {"E", "0002", true}, {"P", "0003", true}, {"X", "0004", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
+        m_ui.clearCalls();
+        ASSERT_TRUE(generar(compra({.numero = c.numero, .lineas = {kSilla}})))
+            << m_ui.transcript().join(u'\n').toStdString();
+        EXPECT_EQ(
+            m_datos.BDZarn
+                .scalar(QStringLiteral("SELECT FECASENT FROM MOVI WHERE NUMERO = ?"), {QString::fromLatin1(c.numero)})
+                .isNull(),
+            !c.asentado);
+    }
+    EXPECT_EQ(cuenta(m_datos.BDContable, "SELECT COUNT(*) FROM MOVI"), 0);
+    EXPECT_EQ(m_datos.BDContable.location(), m_folder.file(QStringLiteral("CONTA2024.GDB")));
+}
+
+TEST_F(ComprobanteCompraPrueba, ARefusingPostingServiceLeavesNeitherDatabaseChanged) {
+    m_global.GrabaVariable(QStringLiteral("GASENTARDOCAF"), QStringLiteral("S"));
+    // An inventory account that is not auxiliary: the posting service refuses it.
+    const QString cuenta =
+        m_datos.BDActual
+            .scalar(QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES ('1436', 'MAYOR') "
+                                   "RETURNING PUCID"))
+            .toString();
+    m_datos.BDZarn.execute(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO, NOMBRE) VALUES (900, '1436', 'M')"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE GCMAT SET CTA_INV = ? WHERE CODIGO = 'G1'"), {cuenta});
+    const QVariant id = compra({.lineas = {kSilla}});
+    {
+        db::Transaction tr(m_datos.BDActual, m_datos.BDZarn);
+        db::Statement sello(m_datos.BDActual, QStringLiteral("UPDATE KARDEX SET FECASENTAD = '2024-03-05' WHERE "
+                                                             "KARDEXID = ?"));
+        sello.bind(id);
+        sello.execute(tr);
+        EXPECT_FALSE(m_motor.GenerarComprobanteCompra(m_global, tr, true, true, id));
+        tr.rollback();
+    }
+    const QStringList textos = m_ui.transcript();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("warning: "))) << textos.front().toStdString();
+    EXPECT_TRUE(
+        m_datos.BDActual.scalar(QStringLiteral("SELECT FECASENTAD FROM KARDEX WHERE KARDEXID = ?"), {id}).isNull());
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM MOVI", "SELECT COUNT(*) FROM DEMOVI", "SELECT COUNT(*) FROM TERCEROS"})
+        EXPECT_EQ(this->cuenta(m_datos.BDZarn, sql), 0) << sql;
+}
+
+TEST_F(ComprobanteCompraPrueba, ReversalUnpostsAndDeletesTheVoucherOfThePurchasesBranch) {
+    m_global.GrabaVariable(QStringLiteral("GASENTARDOCAF"), QStringLiteral("S"));
+    m_global.Sucursal = 1;
+    const QVariant otraSucursal = compra({.lineas = {kSilla}});
+    const QVariant id = compra({.lineas = {kSilla}, .sucursal = 2});
+    ASSERT_TRUE(generar(otraSucursal));
+    ASSERT_TRUE(generar(id)) << m_ui.transcript().join(u'\n').toStdString();
+    db::Attachment& z = m_datos.BDZarn;
+    // Each voucher debits 119.00 to the account and to its parent.
+    EXPECT_EQ(Importe(z.scalar(QStringLiteral("SELECT SUM(TOTDB03) FROM SALCUENTAS"))), QStringLiteral("476.00"));
+
+    ASSERT_TRUE(generar(id, false)) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(PrimeraColumna(z, QStringLiteral("SELECT SUCID FROM MOVI")), QStringList({QStringLiteral("1")}))
+        << "found by the purchase's branch";
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM DEMOVI"), 2);
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM TERCEROS"), 1) << "third parties stay";
+    EXPECT_EQ(Importe(z.scalar(QStringLiteral("SELECT SUM(TOTDB03) FROM SALCUENTAS"))), QStringLiteral("238.00"))
+        << "un-posted before it was deleted";
+}
+
+TEST_F(ComprobanteCompraPrueba, AVoucherThatCannotBeDeletedRefusesTheReversal) {
+    const QVariant id = compra({.lineas = {kSilla}});
+    ASSERT_TRUE(generar(id));
+    db::Attachment& z = m_datos.BDZarn;
+    z.execute(QStringLiteral("CREATE EXCEPTION SIN_BORRAR 'Comprobante protegido'"));
+    z.execute(QStringLiteral("CREATE TRIGGER MOVI_NO FOR MOVI BEFORE DELETE AS BEGIN EXCEPTION SIN_BORRAR; END"));
+    AbrirZarn(m_global);
+    m_ui.clearCalls();
+    EXPECT_FALSE(generar(id, false));
+    const QStringList textos = m_ui.transcript();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("error: ")));
+    EXPECT_TRUE(textos.front().contains(QStringLiteral("Comprobante protegido"))) << textos.front().toStdString();
+    EXPECT_EQ(cuenta(z, "SELECT COUNT(*) FROM MOVI"), 1);
+}
+
+TEST_F(ComprobanteCompraPrueba, TheVoucherTextAndTheColumnsOfTheWithholdingLines) {
+    const QVariant id = compra({.formaPago = "CR",
+                                .retFte = 2.5,
+                                .retIva = 15,
+                                .retIca = 9.66,
+                                .lineas = {{.articulo = "A1", .cantidad = 3, .base = 100, .iva = 19}},
+                                .observ = "Sillas",
+                                .nroFacProv = "F-77"});
+    ASSERT_TRUE(generar(id));
+    EXPECT_EQ(m_datos.BDZarn.scalar(QStringLiteral("SELECT OBS FROM MOVI")).toString(),
+              QStringLiteral("SillasFACTURA N° F-77"));
+    const QString columnas = QStringLiteral(
+        "COALESCE(D.NROCONTROL, '-') || ' ' || COALESCE(D.NROCOMVEN, '-') || ' ' || "
+        "COALESCE(SUBSTRING(CAST(D.FECHACOMP AS VARCHAR(30)) FROM 1 FOR 11), '-') || ' ' || "
+        "COALESCE(CAST(CAST(D.IVAEXO AS NUMERIC(9,2)) AS VARCHAR(20)), '-') || "
+        "' ' || COALESCE(D.BSINIVA, '-') || ' ' || COALESCE(CAST(CAST(D.PORIVA AS NUMERIC(9,2)) AS VARCHAR(20)), '-') "
+        "|| ' ' || COALESCE(CAST(CAST(D.BASERET AS NUMERIC(9,2)) AS VARCHAR(20)), '-') || ' ' || "
+        "COALESCE(CAST(CAST(D.PORCRET AS NUMERIC(9,2)) AS VARCHAR(20)), '-') || ' ' || COALESCE(CAST(D.TIPOICA2ID AS "
+        "VARCHAR(10)), '-') || ' ' || COALESCE(D.CREDFISCAL, '-')");
+    QStringList filas;
+    for (const QString& l : lineas(columnas)) {
+        QStringList campos = l.split(u' ');
+        // Dialect 1 keeps the numerics as doubles: two decimals are enough to compare.
+        for (const int i : {6, 8, 9, 10})
+            if (campos.at(i) != u"-")
+                campos[i] = QString::number(campos.at(i).toDouble(), 'f', 2);
+        filas << campos.join(u' ');
+    }
+    const QString ica = m_datos.BDActual.scalar(QStringLiteral("SELECT TIPOICA2ID FROM TIPOICA2")).toString();
+    EXPECT_EQ(filas, QStringList({QStringLiteral("1435.01 D 357.00 NC1 CV1 04-MAR-2024 57.00 N - - - - -"),
+                                  QStringLiteral("2367.01 C 8.55 NC1 CV1 04-MAR-2024 - - 19.00 57.00 15.00 - -"),
+                                  QStringLiteral("2205.01 C 338.05 NC1 CV1 04-MAR-2024 - - - - - - -"),
+                                  QStringLiteral("2365.01 C 7.50 NC1 CV1 04-MAR-2024 - - - 300.00 2.50 - -"),
+                                  QStringLiteral("2368.01 C 2.90 NC1 CV1 04-MAR-2024 - - - 300.00 9.66 ") + ica +
+                                      QStringLiteral(" -")}));
+}
+
+TEST_F(ComprobanteCompraPrueba, WithoutObservationNorInvoiceNumberTheTextIsTheSuppliersName) {
+    ASSERT_TRUE(generar(compra({.lineas = {kSilla}, .observ = "  "})));
+    EXPECT_EQ(m_datos.BDZarn.scalar(QStringLiteral("SELECT OBS FROM MOVI")).toString(), QStringLiteral("PROVEEDOR"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComprobanteCompraPrueba, TheProgressWindowShowsEachStage) {
+    const QVariant id = compra({.lineas = {kSilla}});
+    for (const bool asentar : {true, false}) {
+        m_ui.clearCalls();
+        {
+            interaction::ProgressRun progreso(QStringLiteral("Asentando Compra ..."), QStringLiteral("Un momento..."),
+                                              10);
+            db::Transaction tr(m_datos.BDActual, m_datos.BDZarn);
+            ASSERT_TRUE(m_motor.GenerarComprobanteCompra(m_global, tr, asentar, true, id, &progreso));
+            tr.commit();
+            EXPECT_EQ(progreso.position(), asentar ? 4 : 1);
+        }
+        const QStringList pasos = m_ui.progress();
+        ASSERT_GE(pasos.size(), 2);
+        EXPECT_TRUE(pasos.at(1).contains(asentar ? QStringLiteral("Generando Comprobante de Contabilidad ...")
+                                                 : QStringLiteral("Eliminando Comprobante de Contabilidad ...")))
+            << pasos.join(u'\n').toStdString();
+    }
+}
+
+} // namespace
