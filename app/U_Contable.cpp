@@ -213,7 +213,7 @@ bool TGlobalC::BorrarMovimientoVacio(const QVariant& movId) {
 QString TGlobalC::UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const {
     if (modulo != u"C")
         return {};
-    db::Statement q(m_datos.BDContable, QStringLiteral("SELECT MAX(FECHA) AS DIAOP FROM MOVI"));
+    db::Statement q(TDatosC::BaseComprobantes(transaccion), QStringLiteral("SELECT MAX(FECHA) AS DIAOP FROM MOVI"));
     q.execute(transaccion);
     const QDate ultima = q.next() && !q.isNull(0) ? q.value(0).toDateTime().date() : QDate();
     q.close();

@@ -136,8 +136,12 @@ bool TDatosC::ActualizarDBCRCont(const QString& movId) {
     return cuadra;
 }
 
+db::Attachment& TDatosC::BaseComprobantes(const db::Transaction& transaccion) noexcept {
+    return transaccion.second() ? *transaccion.second() : transaccion.attachment();
+}
+
 bool TDatosC::ActualizarDBCRCont(db::Transaction& tr, const QString& movId) {
-    db::Attachment& conta = BDContable; // also when the transaction spans the company database
+    db::Attachment& conta = BaseComprobantes(tr);
     const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
         db::Statement q(conta, sql);
         for (int i = 0; i < valores.size(); ++i)

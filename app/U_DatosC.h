@@ -145,6 +145,11 @@ public:
     db::Transaction* UsarTransaccionAreas(db::Transaction* transaccion) noexcept;
     void CerrarAreasDe(const db::Transaction* transaccion) noexcept;
 
+    // The database whose vouchers a posting writes and posts: the second attachment of a
+    // transaction over two (the accounting or the sibling product's database beside the company's),
+    // else the one it runs on.
+    static db::Attachment& BaseComprobantes(const db::Transaction& transaccion) noexcept;
+
     // The parent account of a chart-of-accounts code: the text before the first "."; the first
     // character of a two-character code; otherwise the code without its last two characters
     // (CtaMayor) or its last one (CtaMayor1).

@@ -58,6 +58,10 @@ QString TGlobalC::LeeVariableContable(const QString& clave) const {
     return LeeVariableEn(m_datos.BDContable, clave.toUpper());
 }
 
+QString TGlobalC::LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const {
+    return LeeVariableEn(TDatosC::BaseComprobantes(transaccion), clave.toUpper());
+}
+
 QString TGlobalC::LeeVariableAdmin(const QString& clave) const {
     return LeeVariableEn(m_datos.BDAdmin, clave);
 }

@@ -176,6 +176,8 @@ public:
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
+    // The setting of the database whose vouchers the transaction posts (TDatosC::BaseComprobantes).
+    QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const;
     QString LeeVariableAdmin(const QString& clave) const;
     void GrabaVariable(const QString& clave, const QString& valor) const;
     // Writes the company setting inside the caller's transaction on the company database, which

@@ -135,7 +135,7 @@ QString TValorPorLlave::Valor(const QString& llave) {
 
 TAsentarComprobante::TAsentarComprobante(TGlobalC& global, db::Transaction& transaccion)
     : m_global(global), m_transaccion(transaccion),
-      m_pucIds(global.Datos().BDContable, transaccion,
+      m_pucIds(TDatosC::BaseComprobantes(transaccion), transaccion,
                QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
 
 TAsentarComprobante::~TAsentarComprobante() = default;
@@ -143,7 +143,7 @@ TAsentarComprobante::~TAsentarComprobante() = default;
 db::Statement& TAsentarComprobante::Sentencia(const QString& sql) {
     auto& s = m_sentencias[sql];
     if (!s)
-        s = std::make_unique<db::Statement>(m_global.Datos().BDContable, sql);
+        s = std::make_unique<db::Statement>(TDatosC::BaseComprobantes(m_transaccion), sql);
     return *s;
 }
 
@@ -153,10 +153,10 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
     if (!EstadoPermiteAsiento(cabecera, movId, asentar))
         return false;
     const QString areaComprobante = cabecera.areadId.toString();
-    if (m_global.LeeVariableContable(QStringLiteral("GASENPROCCONTA")) == u"S")
+    if (m_global.LeeVariableContable(m_transaccion, QStringLiteral("GASENPROCCONTA")) == u"S")
         return AsentarPorProcedimiento(movId, asentar);
 
-    const bool balancePorCentro = m_global.LeeVariableContable(QStringLiteral("GMANBALXCC")) == u"S";
+    const bool balancePorCentro = m_global.LeeVariableContable(m_transaccion, QStringLiteral("GMANBALXCC")) == u"S";
     GirarLineasNegativas(m_global, m_transaccion, movId);
     const bool cuadrado = m_global.Datos().ActualizarDBCRCont(m_transaccion, movId);
     if (asentar && !cuadrado) {
@@ -176,8 +176,8 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         }
     }
     if (asentar) {
-        const bool porArea = m_global.LeeVariableContable(QStringLiteral("GMANAREA")) == u"S";
-        const bool homologo = m_global.LeeVariableContable(QStringLiteral("GEXIGCDHOMASENTDOC")) == u"S";
+        const bool porArea = m_global.LeeVariableContable(m_transaccion, QStringLiteral("GMANAREA")) == u"S";
+        const bool homologo = m_global.LeeVariableContable(m_transaccion, QStringLiteral("GEXIGCDHOMASENTDOC")) == u"S";
         db::Statement& areaCuenta = Sentencia(QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
         db::Statement& codigoArea = Sentencia(QStringLiteral("SELECT CODAREAD FROM AREAD WHERE AREADID = ?"));
         db::Statement& codigoHomologo = Sentencia(QStringLiteral("SELECT CODIGO2649 FROM PLANCUENTAS WHERE PUCID = ?"));

@@ -6,8 +6,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
-TCabeceraComprobante LeerCabeceraComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& movId) {
-    db::Statement q(global.Datos().BDContable,
+TCabeceraComprobante LeerCabeceraComprobante(TGlobalC&, db::Transaction& transaccion, const QString& movId) {
+    db::Statement q(TDatosC::BaseComprobantes(transaccion),
                     QStringLiteral("SELECT CODCOMP, CODPREFIJO, NUMERO, FECHA, PERIODO, AREADID, SUCID, FECASENT "
                                    "FROM MOVI WHERE MOVID = ? WITH LOCK"));
     q.bind(movId);
@@ -59,8 +59,8 @@ void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, c
     transaccion.afterCommit([&global, operacion, texto] { global.GrabarLogContable(operacion, texto); });
 }
 
-void GirarLineasNegativas(TGlobalC& global, db::Transaction& transaccion, const QString& movId) {
-    db::Statement q(global.Datos().BDContable,
+void GirarLineasNegativas(TGlobalC&, db::Transaction& transaccion, const QString& movId) {
+    db::Statement q(TDatosC::BaseComprobantes(transaccion),
                     QStringLiteral("UPDATE DEMOVI SET VALORTRA = -VALORTRA, TIPOCD = CASE WHEN TIPOCD = 'D' THEN 'C' "
                                    "ELSE 'D' END WHERE MOVID = ? AND VALORTRA < 0"));
     q.bind(movId);

@@ -28,10 +28,10 @@ QString Texto(const QVariant& v) {
 // How the budget of an account is keyed, and so how its lines and budget rows are matched.
 enum class ClavePresupuesto { Centro, AreaComprobante, AreaLinea };
 
-ClavePresupuesto ClaveDePresupuesto(const TGlobalC& global, int tipoPresupuesto) {
-    if (tipoPresupuesto == 0 || global.LeeVariableContable(QStringLiteral("GMANAREA")) != kSi)
+ClavePresupuesto ClaveDePresupuesto(const TGlobalC& global, const db::Transaction& tr, int tipoPresupuesto) {
+    if (tipoPresupuesto == 0 || global.LeeVariableContable(tr, QStringLiteral("GMANAREA")) != kSi)
         return ClavePresupuesto::Centro;
-    if (global.LeeVariableContable(QStringLiteral("GAREAADMMULNIVEL")) != kSi)
+    if (global.LeeVariableContable(tr, QStringLiteral("GAREAADMMULNIVEL")) != kSi)
         return ClavePresupuesto::AreaComprobante;
     return ClavePresupuesto::AreaLinea;
 }
@@ -83,7 +83,7 @@ std::vector<FilaPresupuesto> FilasPresupuesto(TGlobalC& global, db::Transaction&
         QStringLiteral(") L JOIN PLANCUENTAS P ON P.PUCID = L.PUCID JOIN PRESUPUESTO B ON B.PUCID = L.PUCID AND "
                        "B.SUCID = ? AND ") +
         presupuesto + QStringLiteral(" = L.CLAVE WHERE P.CODIGO LIKE '5%.%' OR P.CODIGO LIKE '7%.%' ORDER BY P.CODIGO");
-    db::Statement q(global.Datos().BDContable, sql);
+    db::Statement q(TDatosC::BaseComprobantes(tr), sql);
     q.bind(global.Sucursal, mes, movId, global.Sucursal);
     q.execute(tr);
     std::vector<FilaPresupuesto> filas;
@@ -98,14 +98,14 @@ std::vector<FilaPresupuesto> FilasPresupuesto(TGlobalC& global, db::Transaction&
 bool ControlarPresupuesto(TGlobalC& global, db::Transaction& tr, const QString& movId) {
     interaction::Service& ui = interaction::service();
     bool esEntero = false;
-    const int tipo = global.LeeVariableContable(QStringLiteral("GTIPOPRESU")).trimmed().toInt(&esEntero);
+    const int tipo = global.LeeVariableContable(tr, QStringLiteral("GTIPOPRESU")).trimmed().toInt(&esEntero);
     if (!esEntero) {
         ui.warning(QStringLiteral("El control de presupuesto requiere que el parámetro GTIPOPRESU de la contabilidad "
                                   "sea un número entero (0 = presupuesto por centro de costo)"));
         return false;
     }
     const std::vector<FilaPresupuesto> filas =
-        FilasPresupuesto(global, tr, movId, ClaveDePresupuesto(global, tipo), global.MesTrabajo);
+        FilasPresupuesto(global, tr, movId, ClaveDePresupuesto(global, tr, tipo), global.MesTrabajo);
     for (const FilaPresupuesto& f : filas) {
         if (!(f.total < 0 && f.presupuesto > 0))
             continue;
@@ -124,8 +124,8 @@ bool ControlarPresupuesto(TGlobalC& global, db::Transaction& tr, const QString& 
 }
 
 // A value of the accounting database read in the caller's transaction (null when no row).
-QVariant Valor(TGlobalC& global, db::Transaction& tr, const QString& sql, const QVariant& parametro) {
-    db::Statement q(global.Datos().BDContable, sql);
+QVariant Valor(db::Transaction& tr, const QString& sql, const QVariant& parametro) {
+    db::Statement q(TDatosC::BaseComprobantes(tr), sql);
     q.set(0, parametro);
     q.execute(tr);
     const QVariant v = q.next() ? q.value(0) : QVariant();
@@ -133,16 +133,16 @@ QVariant Valor(TGlobalC& global, db::Transaction& tr, const QString& sql, const 
     return v;
 }
 
-void Ejecutar(TGlobalC& global, db::Transaction& tr, const QString& sql, const QVariantList& valores) {
-    db::Statement q(global.Datos().BDContable, sql);
+void Ejecutar(db::Transaction& tr, const QString& sql, const QVariantList& valores) {
+    db::Statement q(TDatosC::BaseComprobantes(tr), sql);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
     q.execute(tr);
 }
 
 // The inactive accounts of the voucher, in code order; empty when there are none.
-QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QString& movId) {
-    db::Statement q(global.Datos().BDContable,
+QStringList CuentasInactivas(db::Transaction& tr, const QString& movId) {
+    db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT DISTINCT P.CODIGO FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
                                    "WHERE D.MOVID = ? AND P.INACTIVA = 'S' ORDER BY P.CODIGO"));
     q.bind(movId);
@@ -155,7 +155,7 @@ QStringList CuentasInactivas(TGlobalC& global, db::Transaction& tr, const QStrin
 
 // The net of the memorandum accounts (classes 8 and 9), summed in hundredths.
 double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& movId) {
-    const QVariant saldo = Valor(global, tr,
+    const QVariant saldo = Valor(tr,
                                  QStringLiteral("SELECT SUM((") + kNetoLinea +
                                      QStringLiteral(") * 100) / 100 FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = "
                                                     "D.PUCID WHERE D.MOVID = ? AND (P.CODIGO LIKE '8%' OR P.CODIGO "
@@ -175,7 +175,7 @@ bool ListarDesbalanceado(TGlobalC& global, db::Transaction& tr, const QString& m
     global.EscribirAdvertencia(QString());
     global.EscribirAdvertencia(QStringLiteral("    CUENTA        | TIPO |          VALOR"));
     global.EscribirAdvertencia(QStringLiteral("--------------------------------------------"));
-    db::Statement q(global.Datos().BDContable,
+    db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT P.CODIGO, D.TIPOCD, D.VALORTRA FROM DEMOVI D LEFT JOIN PLANCUENTAS P ON "
                                    "P.PUCID = D.PUCID WHERE D.MOVID = ? ORDER BY D.DMVID"));
     q.bind(movId);
@@ -204,13 +204,12 @@ struct LineaAgrupada {
     QChar regimenTercero;
 };
 
-std::vector<LineaAgrupada> LineasAgrupadas(TGlobalC& global, db::Transaction& tr, const QString& movId,
-                                           bool porAreaLinea) {
+std::vector<LineaAgrupada> LineasAgrupadas(db::Transaction& tr, const QString& movId, bool porAreaLinea) {
     const QString grupo = QStringLiteral("P.CODIGO, D.PUCID, D.TIPOCD, D.TERID, D.CENID") +
                           (porAreaLinea ? QStringLiteral(", D.AREADID") : QString()) +
                           QStringLiteral(", S.AREADID, P.RETTIPO, T.REGSIMPLIF, T.AUTORRETEN, T.TEREXENTO, "
                                          "T.GRANCONTRI");
-    db::Statement q(global.Datos().BDContable,
+    db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT P.CODIGO, D.PUCID, D.TIPOCD, D.TERID, S.AREADID, P.RETTIPO, "
                                    "T.REGSIMPLIF, T.AUTORRETEN, T.TEREXENTO, T.GRANCONTRI FROM DEMOVI D "
                                    "LEFT JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
@@ -228,10 +227,10 @@ std::vector<LineaAgrupada> LineasAgrupadas(TGlobalC& global, db::Transaction& tr
 }
 
 // The regime of the third party whose tax number is the given one ("C" when there is none).
-QChar RegimenDeNit(TGlobalC& global, db::Transaction& tr, const QString& nit) {
+QChar RegimenDeNit(db::Transaction& tr, const QString& nit) {
     if (nit.trimmed().isEmpty())
         return u'C';
-    db::Statement q(global.Datos().BDContable,
+    db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT S.REGSIMPLIF, S.AUTORRETEN, S.TEREXENTO, S.GRANCONTRI FROM TERCEROS T "
                                    "LEFT JOIN TERCEROSSELF S ON S.TERID = T.TERID WHERE T.NIT = ?"));
     q.bind(nit.trimmed());
@@ -245,22 +244,21 @@ QChar RegimenDeNit(TGlobalC& global, db::Transaction& tr, const QString& nit) {
 std::optional<QString> ValidarLineas(TGlobalC& global, db::Transaction& tr, const QString& movId,
                                      const TCabeceraComprobante& cabecera) {
     const bool areaPorLinea = global.LeeVariable(QStringLiteral("GAREAADMMULNIVEL")) == kSi;
-    const std::vector<LineaAgrupada> lineas = LineasAgrupadas(global, tr, movId, areaPorLinea);
-    const bool controlArea = global.LeeVariableContable(QStringLiteral("GMANAREA")) == kSi && !areaPorLinea;
+    const std::vector<LineaAgrupada> lineas = LineasAgrupadas(tr, movId, areaPorLinea);
+    const bool controlArea = global.LeeVariableContable(tr, QStringLiteral("GMANAREA")) == kSi && !areaPorLinea;
     const bool retenciones =
-        global.LeeVariableContable(QStringLiteral("GVALRETXTER")) == kSi && cabecera.codComp == u"FC";
+        global.LeeVariableContable(tr, QStringLiteral("GVALRETXTER")) == kSi && cabecera.codComp == u"FC";
     const QString areaComprobante = Texto(cabecera.areadId);
     interaction::ProgressRun progreso(QStringLiteral("Validando Comprobante..."), QString(),
                                       static_cast<int>(lineas.size()));
-    const QChar regimenEmpresa = RegimenDeNit(global, tr, global.LeeVariableContable(QStringLiteral("GNITTEREMP")));
+    const QChar regimenEmpresa = RegimenDeNit(tr, global.LeeVariableContable(tr, QStringLiteral("GNITTEREMP")));
     for (const LineaAgrupada& l : lineas) {
         progreso.step();
         if (!l.codigo.contains(u'.'))
             return QStringLiteral(" La Cuenta ") + l.codigo + QStringLiteral(" No es Auxiliar");
         if (controlArea && !l.areaCuenta.isEmpty() && l.areaCuenta != areaComprobante)
             return QStringLiteral("El Area Administrativa ") +
-                   Texto(Valor(global, tr, QStringLiteral("SELECT CODAREAD FROM AREAD WHERE AREADID = ?"),
-                               cabecera.areadId)) +
+                   Texto(Valor(tr, QStringLiteral("SELECT CODAREAD FROM AREAD WHERE AREADID = ?"), cabecera.areadId)) +
                    QStringLiteral(" no se permite para la Cuenta ") + l.codigo;
         if (retenciones && l.tipoCD == u"C") {
             const QString regla = ReglaRetencion(l.regimenTercero, l.retTipo, regimenEmpresa);
@@ -310,7 +308,7 @@ QString ReglaRetencion(QChar proveedor, const QString& tipoRetencion, QChar empr
 
 bool ValidarRetencionesTercero(TGlobalC& global, db::Transaction& tr, const QVariant& terId, const QVariant& pucId,
                                QChar regimenEmpresa) {
-    db::Statement q(global.Datos().BDContable,
+    db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT REGSIMPLIF, AUTORRETEN, TEREXENTO, GRANCONTRI FROM TERCEROSSELF WHERE "
                                    "TERID = ?"));
     q.bind(terId);
@@ -318,8 +316,7 @@ bool ValidarRetencionesTercero(TGlobalC& global, db::Transaction& tr, const QVar
     const QChar proveedor =
         q.next() ? RegimenTributario(q.asString(0), q.asString(1), q.asString(2), q.asString(3)) : u'C';
     q.close();
-    const QString tipo =
-        Texto(Valor(global, tr, QStringLiteral("SELECT RETTIPO FROM PLANCUENTAS WHERE PUCID = ?"), pucId));
+    const QString tipo = Texto(Valor(tr, QStringLiteral("SELECT RETTIPO FROM PLANCUENTAS WHERE PUCID = ?"), pucId));
     const QString regla = ReglaRetencion(proveedor, tipo, regimenEmpresa);
     if (regla.isEmpty())
         return true;
@@ -334,7 +331,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
         return false;
 
     // Inactive accounts.
-    const QStringList inactivas = CuentasInactivas(global, tr, movId);
+    const QStringList inactivas = CuentasInactivas(tr, movId);
     if (!inactivas.isEmpty()) {
         QString texto = QStringLiteral("El Comprobante ") + cabecera.Nombre() +
                         QStringLiteral(" tiene Cuentas Inactivas. ") + u'\n';
@@ -347,14 +344,14 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
 
     // Budget of the working month.
     static const QRegularExpression kMesCalendario(QStringLiteral("^(0[1-9]|1[0-2])$"));
-    if (asentar && global.LeeVariableContable(QStringLiteral("GCTRLPRESUPUESTO")) == kSi &&
+    if (asentar && global.LeeVariableContable(tr, QStringLiteral("GCTRLPRESUPUESTO")) == kSi &&
         kMesCalendario.match(global.MesTrabajo).hasMatch() && !ControlarPresupuesto(global, tr, movId))
         return false;
 
     // The prefix of the voucher's administrative area.
-    if (asentar && global.LeeVariableContable(QStringLiteral("GMANAREA")) == kSi) {
-        const QString prefijoArea = Texto(
-            Valor(global, tr, QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE AREADID = ?"), cabecera.areadId));
+    if (asentar && global.LeeVariableContable(tr, QStringLiteral("GMANAREA")) == kSi) {
+        const QString prefijoArea =
+            Texto(Valor(tr, QStringLiteral("SELECT CODPREFIJO FROM AREAD WHERE AREADID = ?"), cabecera.areadId));
         if (!prefijoArea.isEmpty() && prefijoArea != cabecera.prefijo) {
             ui.warning(QStringLiteral("Prefijo No permitido para el Area Administrativa"));
             return false;
@@ -399,7 +396,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     }
 
     // The stamp, and the audit row once the posting has committed.
-    Ejecutar(global, tr, QStringLiteral("UPDATE MOVI SET FECASENT = ? WHERE MOVID = ?"),
+    Ejecutar(tr, QStringLiteral("UPDATE MOVI SET FECASENT = ? WHERE MOVID = ?"),
              {asentar ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))) : QVariant(), movId});
     AuditarAsientoComprobante(global, tr, cabecera, asentar);
     return true;

@@ -13,6 +13,10 @@ class ClientDataSet;
 }
 namespace db {
 class Attachment;
+class Transaction;
+} // namespace db
+namespace interaction {
+class ProgressRun;
 }
 
 // Posting engine of purchases and orders. The program creates it and hands it to the main window,
@@ -36,6 +40,29 @@ public:
     // else of the one whose barcode is the text left-padded with "0" to 13 characters; empty when
     // none is or the text is empty.
     static QString BuscarArticuloCompra(db::Attachment& base, const QString& codigo);
+
+    // Whether the voucher of the purchase `kardexId` can be written in the sibling product's
+    // database: every account it needs is configured. The checks run in order and the first that
+    // fails is reported (a warning box, or in batch a line "Documento No. FC" + prefix + number +
+    // its text in the warnings file, the warnings flag set); a reversal only meets the locked
+    // accounting period and the simplified-regime accounts. Reads the company database.
+    bool ValidarConfiguracionCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo) const;
+    // The id in the voucher database of the transaction (its second attachment) of the company
+    // account `cuenta` (a PUCID, possibly empty), found by its code; the marker "NO" after an error
+    // box (in batch a line of the warnings file, the flag left as it was) when the account is
+    // empty ("Debe parametrizar la Cuenta Contable " + label) or its code is not there.
+    static QString BuscarCuentaContable(TGlobalC& global, db::Transaction& transaccion, bool interactivo,
+                                        const QString& cuenta, const QString& etiqueta);
+    // Writes (asentar) or deletes the voucher "FC" of the purchase `kardexId` in the voucher
+    // database, inside the posting's transaction over the company database and that one, which
+    // the caller commits or rolls back. Third parties and cost centres the voucher database lacks
+    // are created there; a voucher whose debits and credits differ is refused naming both sums,
+    // nothing written. With GASENTARDOCAF "S" the voucher is handed to the posting service of the
+    // company type (posted, or un-posted before it is deleted). False after the refusal's message;
+    // database errors of the lines reach the caller. The progress window, when given, shows the
+    // stage and moves after each one.
+    bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
+                                  const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
 
     // The purchase header dataset of the data module, handed to the engine once it exists.
     void AsignarCompras(const data::ClientDataSet* compras) noexcept { m_compras = compras; }

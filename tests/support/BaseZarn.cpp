@@ -1,7 +1,6 @@
 #include "tests/support/BaseZarn.h"
 
 #include "schema/Structure.h"
-#include "tests/support/TemplateDatabase.h"
 
 namespace testsupport {
 
@@ -52,10 +51,6 @@ SET TERM ; ^
 
 QString zarnScript() {
     return schema::builtInScript(schema::Database::Accounting) + QString::fromUtf8(kColumnasZarn);
-}
-
-void createZarn(db::Attachment& attachment) {
-    createKept(attachment, QStringLiteral("zarn"), zarnScript());
 }
 
 } // namespace testsupport

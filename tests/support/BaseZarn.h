@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "tests/support/TemplateDatabase.h"
 
-namespace db {
-class Attachment;
-}
+#include <QString>
 
 namespace testsupport {
 
@@ -16,6 +14,8 @@ namespace testsupport {
 QString zarnScript();
 
 // The database at the attachment's location, owned by the attachment's user, open.
-void createZarn(db::Attachment& attachment);
+inline void createZarn(db::Attachment& attachment) {
+    createKept(attachment, QStringLiteral("zarn"), zarnScript());
+}
 
 } // namespace testsupport
