@@ -1,5 +1,6 @@
 #include "purchases/U_RegistroCompras.h"
 
+#include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
 #include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
@@ -8,6 +9,7 @@
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_LineaMat.h"
+#include "purchases/U_ProvisionGastos.h"
 #include "purchases/U_ReglasArticulosCompras.h"
 #include "purchases/U_ReglasCatalogosCompras.h"
 #include "purchases/U_TasaCambio.h"
@@ -41,4 +43,6 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     RegistrarCatalogosCompras(programa.ventanas, programa.global, programa.datosAc);
     m_datos = std::make_unique<TDatosCompras>(programa.global, m_motor);
     RegistrarConfBaseCompra(programa.ventanas, programa.global, m_motor);
+    m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
+    RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
 }

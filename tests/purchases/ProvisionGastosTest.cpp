@@ -1,11 +1,27 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "app/U_Rutas.h"
+#include "app/U_Ventanas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/interaction/StubView.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+#include "purchases/U_ProvisionGastos.h"
 #include "purchases/U_ReglasProvisionGastos.h"
+#include "tests/support/RevisarVentana.h"
+#include "tests/support/VentanaPrueba.h"
+#include "tests/support/VistaPdf.h"
+
 #include "tests/support/EmpresaPrueba.h"
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +433,147 @@ TEST_F(ProvisionGastos, ADeletedProvisionLeavesNoLines) {
     EXPECT_EQ(escalar("SELECT COUNT(*) FROM GASTOS").toInt(), 0);
     EXPECT_EQ(lineas(id), 0);
     EXPECT_EQ(escalar("SELECT COUNT(*) FROM DEGASTOSMAT").toInt(), 0);
+}
+
+// The window over the same company, shown as the menu shows it.
+class ProvisionGastosVentana : public ProvisionGastos {
+protected:
+    void TearDown() override {
+        m_ventana.reset();
+        ProvisionGastos::TearDown();
+    }
+    TFrmProvisionGastos& ventana() {
+        if (!m_ventana) {
+            m_ventana = std::make_unique<TFrmProvisionGastos>(m_global, m_datosAc, m_reglas);
+            MostrarActiva(*m_ventana);
+        }
+        return *m_ventana;
+    }
+    std::unique_ptr<TFrmProvisionGastos> m_ventana;
+};
+
+TEST_F(ProvisionGastosVentana, ItOpensMaximisedWithBothLinePagesAndNoControlIsCutOrOverlapped) {
+    guardado();
+    TFrmProvisionGastos& v = ventana();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Provisión de Gastos"));
+    EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(v.paginas->count(), 2);
+    EXPECT_EQ(v.paginas->tabText(1), QStringLiteral("Detalle de Material"));
+    EXPECT_FALSE(v.DBFecPago->isEnabled());
+    EXPECT_FALSE(v.DBValCausar->isEnabled());
+    EXPECT_EQ(revision::Ventana(v, QStringLiteral("TFrmProvisionGastos")), QStringList());
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    EXPECT_FALSE(v.ModoLista());
+    EXPECT_EQ(v.Tercero.Caja->text(), QStringLiteral("900"));
+    EXPECT_EQ(v.CuentaD.Caja->text(), QStringLiteral("5105.01"));
+    v.resize(1024, 700);
+    EXPECT_EQ(v.paginas->currentIndex(), 0);
+    v.grab().save(m_folder.file(QStringLiteral("provision.png")));
+    if (const QByteArray destino = qgetenv("BIENOR_CAPTURA"); !destino.isEmpty())
+        v.grab().save(QString::fromLocal8Bit(destino));
+    EXPECT_EQ(revision::Ventana(v, QStringLiteral("TFrmProvisionGastos")), QStringList());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
+TEST_F(ProvisionGastosVentana, ANewProvisionIsTypedWithTheKeysItsPaymentDateDerivedOnLeavingTheInstalments) {
+    m_global.MesTrabajo = QString::number(QDate::currentDate().month()).rightJustified(2, u'0');
+    m_global.AnoFiscal = QDate::currentDate().year();
+    m_global.AnoTrabajo = QString::number(m_global.AnoFiscal);
+    m_reglas.Abrir();
+    TFrmProvisionGastos& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Insert);
+    ASSERT_EQ(gastos().state(), data::State::Insert);
+    EXPECT_EQ(gastos().value(u"TIPOMOV").toString(), QStringLiteral("CG"));
+    EXPECT_EQ(QApplication::focusWidget(), v.EdCodPrefijo);
+    QTest::keyClicks(v.EdCodPrefijo, QStringLiteral("00"));
+    QTest::keyClick(v.EdCodPrefijo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.EdCampo1);
+    EXPECT_EQ(v.EdCampo1->text().trimmed(), QStringLiteral("001"));
+    QTest::keyClick(v.EdCampo1, Qt::Key_Return);
+    QTest::keyClick(v.DBFecha, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.Tercero.Caja);
+    QTest::keyClicks(v.Tercero.Caja, QStringLiteral("900"));
+    QTest::keyClick(v.Tercero.Caja, Qt::Key_Return);
+    EXPECT_EQ(v.Tercero.Etiqueta->text(), QStringLiteral("PROVEEDOR"));
+    v.DBValor->setFocus();
+    QTest::keyClicks(v.DBValor, QStringLiteral("1000"));
+    QTest::keyClick(v.DBValor, Qt::Key_Return);
+    QTest::keyClicks(v.DBTasa, QStringLiteral("0"));
+    QTest::keyClick(v.DBTasa, Qt::Key_Return);
+    QTest::keyClicks(v.DBCuotas, QStringLiteral("3"));
+    QTest::keyClick(v.DBCuotas, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.CuentaD.Caja);
+    EXPECT_DOUBLE_EQ(gastos().value(u"VALCAUSAR").toDouble(), 1000.0);
+    EXPECT_EQ(gastos().value(u"FECPAGO").toDateTime().date(), SumarMeses(3, QDate::currentDate()));
+    QTest::keyClicks(v.CuentaD.Caja, QStringLiteral("5105.01"));
+    QTest::keyClick(v.CuentaD.Caja, Qt::Key_Return);
+    QTest::keyClicks(v.CuentaC.Caja, QStringLiteral("2505.01"));
+    QTest::keyClick(v.CuentaC.Caja, Qt::Key_Return);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(gastos().state(), data::State::Browse);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM GASTOS WHERE NUMERO = '001' AND CUOTAS = 3").toInt(), 1);
+    EXPECT_EQ(contador(), QStringLiteral("001"));
+    v.BtnCalcular->click();
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM DEGASTOS").toInt(), 3);
+}
+
+TEST_F(ProvisionGastosVentana, AnAssetLineLocksTheHeaderWhileItIsTyped) {
+    guardado();
+    TFrmProvisionGastos& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    v.paginas->setCurrentIndex(1);
+    auto* navegador = v.findChild<ui::DBNavigator*>(QStringLiteral("DBNavigatorMat"));
+    ASSERT_NE(navegador, nullptr);
+    navegador->btnClick(ui::NavigateButton::Insert);
+    ASSERT_EQ(activos().state(), data::State::Insert);
+    EXPECT_FALSE(v.pnOpciones->isEnabled());
+    EXPECT_FALSE(v.PnBarra->isEnabled());
+    EXPECT_FALSE(v.EdArticulo->isReadOnly());
+    QTest::keyClicks(v.EdArticulo, QStringLiteral("123"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_EQ(activos().state(), data::State::Browse);
+    EXPECT_EQ(activos().value(u"codigo").toString().trimmed(), QStringLiteral("A001"));
+    EXPECT_EQ(v.LbNomArticulo->text(), QStringLiteral("SILLA"));
+    EXPECT_TRUE(v.pnOpciones->isEnabled());
+    EXPECT_TRUE(v.EdArticulo->isReadOnly());
+}
+
+TEST_F(ProvisionGastosVentana, TheMenuItemIsEnabled) {
+    TVentanas ventanas;
+    RegistrarProvisionGastos(ventanas, m_global, m_datosAc, m_reglas);
+    EXPECT_TRUE(ventanas.Contiene(QStringLiteral("TFrmProvisionGastos")));
+}
+
+class ImpresionProvision : public ProvisionGastosVentana {
+protected:
+    void SetUp() override {
+        ProvisionGastosVentana::SetUp();
+        m_global.Rutas = TRutas(m_folder.path());
+    }
+    VistaPdf m_vistaPdf{m_folder.file(QStringLiteral("vista.pdf"))};
+    interaction::ScopedService m_alcance{m_vistaPdf};
+};
+
+TEST_F(ImpresionProvision, OnlyAPostedProvisionPrintsAndAMissingLayoutIsSaid) {
+    const int id = guardado();
+    TFrmProvisionGastos& v = ventana();
+    v.btnImprimir->click();
+    EXPECT_EQ(m_vistaPdf.messageTexts(), QStringList{QStringLiteral("Debe Asentar el movimiento ")});
+    asentar(id);
+    m_global.EmpresaNombre = QStringLiteral("MUNICIPIO DE PRUEBA");
+    m_global.EmpresaNit = QStringLiteral("800100200");
+    m_vistaPdf.clearCalls();
+    v.btnImprimir->click();
+    EXPECT_EQ(m_vistaPdf.messageTexts(), QStringList{QStringLiteral("No Existe el Archivo RepAF_ProvisionGastos.fr3")});
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/RepAF_ProvisionGastos.fr3"),
+                            m_folder.file(QStringLiteral("RepAF_ProvisionGastos.fr3"))));
+    v.btnImprimir->click();
+    ASSERT_EQ(m_vistaPdf.m_textos.size(), 1) << m_vistaPdf.transcript().join(u'\n').toStdString();
+    const QString& texto = m_vistaPdf.m_textos.front();
+    for (const char* esperado : {"PROVISIÓN DE GASTOS", "00000001", "MUNICIPIO DE PRUEBA", "800100200", "PROVEEDOR",
+                                 "10/03/2025", "CUOTAS: 12"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 } // namespace
