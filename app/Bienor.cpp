@@ -8,6 +8,7 @@
 #include "app/U_RegistroAplicacion.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "documents/U_RegistroDocumentos.h"
+#include "exchange/U_RegistroIntercambio.h"
 #include "operations/U_RegistroOperaciones.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
@@ -18,6 +19,7 @@
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
 #include "scripting/U_HostEventos.h"
+#include "scripting/U_RegistroScripting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
     compras.Registrar(programa);
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
+    RegistrarIntercambio(programa);
+    RegistrarScripting(ui.windows(), global, eventos);
 
     try {
         if (!TInstalacionDemo(global.Rutas, QStringLiteral(BIENOR_LAYOUTS)).Ejecutar())

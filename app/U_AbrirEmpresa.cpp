@@ -184,6 +184,7 @@ static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa) {
     ActualizarTablasDocumentos(global);
     ActualizarTablasOperaciones(global);
     ActualizarTablasCompras(global);
+    ActualizarTablasIntercambio(global);
     AgregarCodigosUnicos(global);
     CrearUsuarioAdmin(global);
     global.EmpresaNoAbierta = false;
@@ -284,6 +285,16 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
                                QStringLiteral("DETRANSASALDOS")});
     } catch (const db::Error&) {
         // Refused for now (a table in use by another connection): tried again at the next opening.
+    }
+}
+
+void ActualizarTablasIntercambio(TGlobalC& global) {
+    try {
+        schema::upgradeTables(
+            global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+            {QStringLiteral("PLANCUENTAS"), QStringLiteral("PLANCUENTASSELF"), QStringLiteral("TERCEROSSELF")});
+    } catch (const db::Error&) {
+        // Refused while a table is in use by another connection: tried again at the next opening.
     }
 }
 

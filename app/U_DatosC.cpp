@@ -24,6 +24,7 @@ TDatosC::TDatosC() {
     for (int area = 6; area <= 10; ++area)
         for (bool segunda : {false, true})
             TablaArea(area, segunda)->setWriteBack(false);
+    FsEditarTabla.setWriteBack(false);
 }
 
 data::Query* TDatosC::ConsultaArea(int area, bool segunda) noexcept {

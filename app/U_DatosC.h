@@ -112,6 +112,11 @@ public:
     // resets it and gives it its own statement.
     data::ClientDataSet QContable1{BDContable};
     data::DataSource DContable1{&QContable1};
+    // The rows of the custom events' table editor, shown through DFsEditarTabla: one dataset serves
+    // every call, and a call with the same statement keeps its rows and position. Nothing posted or
+    // deleted here is written back: the events and the editor's rules do the writing.
+    data::ClientDataSet FsEditarTabla{BDActual};
+    data::DataSource DFsEditarTabla{&FsEditarTabla};
 
     // The work areas of the custom events, shared by every script while the program runs and kept
     // open between events: 1 to 5 forward-only queries that also run statements changing data, 6

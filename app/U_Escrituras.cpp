@@ -302,6 +302,28 @@ void MoverReferencias(db::Attachment& base, db::Transaction& tr, const QVariant&
 }
 } // namespace
 
+TReemplazoLlave ReemplazarLlaveEn(db::Transaction& transaccion, const QVariant& viejo, const QVariant& nuevo,
+                                  const QString& llave, const QString& tabla, const TPasosReemplazo& pasos) {
+    if (viejo.toString().trimmed() == nuevo.toString().trimmed())
+        return {TReemplazoLlave::Estado::MismaLlave, {}};
+    db::Attachment& base = transaccion.attachment();
+    const auto orden = [&](const char* texto) {
+        db::Statement s(base, QString::fromLatin1(texto));
+        s.execute(transaccion);
+    };
+    orden("SAVEPOINT REEMPLAZO_LLAVE");
+    try {
+        MoverReferencias(base, transaccion, viejo, nuevo, llave, tabla, pasos);
+        if (pasos.escriturasPropias)
+            pasos.escriturasPropias(transaccion);
+        orden("RELEASE SAVEPOINT REEMPLAZO_LLAVE");
+        return {TReemplazoLlave::Estado::Reemplazada, {}};
+    } catch (const db::Error& e) {
+        orden("ROLLBACK TO SAVEPOINT REEMPLAZO_LLAVE");
+        return {TReemplazoLlave::Estado::Rechazada, e.message()};
+    }
+}
+
 TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamiento, const QVariant& viejo,
                                   const QVariant& nuevo, const QString& llave, const QString& tabla,
                                   const TPasosReemplazo& pasos) {

@@ -106,5 +106,10 @@ TReemplazoLlave ReemplazarLlaveEn(db::Attachment& base, db::Isolation aislamient
                                   const QVariant& nuevo, const QString& llave, const QString& tabla,
                                   const TPasosReemplazo& pasos = {});
 
+// The same inside the caller's open transaction, under a savepoint of its own: a refusal undoes
+// only the replacement's own statements and comes back as Rechazada; nothing is committed.
+TReemplazoLlave ReemplazarLlaveEn(db::Transaction& transaccion, const QVariant& viejo, const QVariant& nuevo,
+                                  const QString& llave, const QString& tabla, const TPasosReemplazo& pasos = {});
+
 // (table, column) of every foreign key column that refers to the table, from RDB$ tables.
 QList<QPair<QString, QString>> ReferenciasA(db::Attachment& base, db::Transaction& transaccion, const QString& tabla);

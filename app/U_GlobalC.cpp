@@ -496,6 +496,56 @@ void TGlobalC::MostrarSeleccion(const QString& tabla, const QString& titulo, con
     MostrarLista(q, titulo, campos, QStringList{titulo1, titulo2, titulo3}.mid(0, campos.size()), {});
 }
 
+void TGlobalC::EditarTabla(const QString& tabla, const QString& consulta, const QString& titulo,
+                           const QStringList& campos, const QStringList& titulos, const QString& evento) {
+    CodigoSeleccionado.clear();
+    data::ClientDataSet& q = m_datos.FsEditarTabla;
+    // The same statement keeps the rows and the position of the previous call.
+    if (!q.isActive() || q.commandText() != consulta) {
+        q.close();
+        q.setCommandText(QString());
+        q.setCommandText(consulta);
+        q.open();
+    }
+    QVariantList anchos;
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        anchos << 0;
+    const interaction::ModalResult r = interaction::service().showModal(
+        QStringLiteral("TFSMaestra"), {{QStringLiteral("dataset"), QVariant::fromValue(static_cast<void*>(&q))},
+                                       {QStringLiteral("titulo"), titulo},
+                                       {QStringLiteral("campos"), campos},
+                                       {QStringLiteral("titulos"), titulos},
+                                       {QStringLiteral("anchos"), anchos},
+                                       {QStringLiteral("tabla"), tabla},
+                                       {QStringLiteral("evento"), evento}});
+    CodigoSeleccionado = r.accepted ? r.values.value(QStringLiteral("codigo")).toString() : QString();
+}
+
+void TGlobalC::EditarTablaScript(const QString& tabla, const QString& titulo, const QStringList& campos,
+                                 const QStringList& titulos, const QString& evento) {
+    db::Attachment& base = m_datos.BDActual;
+    const QString t = data::checkedTableName(base, tabla.trimmed());
+    // Field 1 always, fields 2 and 3 when given, each with its own caption.
+    QStringList nombres, suyos;
+    for (qsizetype i = 0; i < 3; ++i)
+        if (i == 0 || !campos.value(i).trimmed().isEmpty()) {
+            nombres << data::checkedColumnName(base, t, campos.value(i).trimmed());
+            suyos << titulos.value(i);
+        }
+    const QString consulta = QStringLiteral("SELECT ") + nombres.join(u',') + QStringLiteral(" FROM ") + t;
+    EditarTabla(t, consulta, titulo, nombres, suyos, evento);
+}
+
+void TGlobalC::EditarConsultaScript(const QString& consulta, const QString& titulo, const QStringList& campos,
+                                    const QStringList& titulos, const QString& evento) {
+    EditarTabla(QString(), consulta, titulo, campos.mid(0, 3), titulos.mid(0, 3), evento);
+}
+
+void TGlobalC::EditarConsultaScript6(const QString& consulta, const QString& titulo, const QStringList& campos,
+                                     const QStringList& titulos, const QString& evento) {
+    EditarTabla(QString(), consulta, titulo, campos.mid(0, 6), titulos.mid(0, 6), evento);
+}
+
 void TGlobalC::MostrarSeleccionDataset(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
                                        const QStringList& titulos) {
     MostrarLista(dataset, titulo, campos.mid(0, 3), titulos.mid(0, 3), {});

@@ -317,6 +317,17 @@ public:
                            const QStringList& titulos, const QList<int>& anchos);
     void MostrarSeleccion7(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
                            const QStringList& titulos, const QList<int>& anchos);
+    // The custom events' table editor "TFSMaestra" over FsEditarTabla, shown modally with the
+    // selection list's arguments and "tabla" (EditarTablaScript only) and "evento", the event its
+    // insert, edit and delete run. The selected code is cleared first; a statement other than the
+    // dataset's reopens it. The first reads "SELECT " and the given fields of the table (names
+    // checked against the metadata); the others take the statement as it is.
+    void EditarTablaScript(const QString& tabla, const QString& titulo, const QStringList& campos,
+                           const QStringList& titulos, const QString& evento);
+    void EditarConsultaScript(const QString& consulta, const QString& titulo, const QStringList& campos,
+                              const QStringList& titulos, const QString& evento);
+    void EditarConsultaScript6(const QString& consulta, const QString& titulo, const QStringList& campos,
+                               const QStringList& titulos, const QString& evento);
     bool EsMaterialSistema(const QVariant& matId) const;
     bool EsEntradaSistema(const QVariant& transaId) const;
     bool TerceroActivo(const QVariant& terId) const;
@@ -344,6 +355,8 @@ public:
     bool BorrarMovimientoVacio(const QVariant& movId);
 
 private:
+    void EditarTabla(const QString& tabla, const QString& consulta, const QString& titulo, const QStringList& campos,
+                     const QStringList& titulos, const QString& evento);
     void MostrarLista(data::ClientDataSet& dataset, const QString& titulo, const QStringList& campos,
                       const QStringList& titulos, const QList<int>& anchos);
 

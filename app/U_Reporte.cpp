@@ -133,3 +133,20 @@ bool ExportarReporteDocumento(const TGlobalC& global, const QString& archivo, co
                                return QFileInfo::exists(pdf);
                            });
 }
+
+TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> despues, TDestinoReporte destino) {
+    return [antes = std::move(antes), despues = std::move(despues),
+            destino = std::move(destino)](const report::PreparedReport& preparado) {
+        if (antes)
+            antes();
+        bool hecho = true;
+        if (destino)
+            hecho = destino(preparado);
+        else
+            interaction::service().showModal(
+                kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+        if (despues)
+            despues();
+        return hecho;
+    };
+}

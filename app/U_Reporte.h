@@ -90,3 +90,7 @@ bool MostrarReporteDocumento(const TGlobalC& global, const QString& archivo, con
 bool ExportarReporteDocumento(const TGlobalC& global, const QString& archivo, const QString& nombre,
                               const QList<std::pair<QString, data::ClientDataSet*>>& datasets,
                               report::VariableHandler variables, const QString& pdf);
+
+// Where a dialog's print goes while the dialog gives way to it: `antes` and `despues` run around
+// the preview shown modally (or `destino` when given), whose answer is the print's.
+TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> despues, TDestinoReporte destino = {});

@@ -7,6 +7,9 @@
 #     libraries and programs (also Qt Widgets), the test programs and their support (also
 #     GoogleTest, QTest and the test support headers);
 #   - unity builds in small batches, so that a change to one file recompiles only its batch;
+#   - the code that only drives the libraries (the test programs, their support, the benchmarks)
+#     compiled without optimisation, with precompiled headers of its own;
+#   - moc handed only this tree's include folders;
 #   - line tables only as debug information (enough for a backtrace) and the LLVM linker where it
 #     is installed.
 #
@@ -88,6 +91,31 @@ set(BIENOR_PCH_PRUEBAS
     ${BIENOR_PCH_VENTANAS}
     <QProcess> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> "tests/support/QtPrinters.h")
 
+# moc reads the headers that a class's header includes only for their macros and for the headers
+# Qt asks it to include in what it writes. Those of Qt and the system change nothing of what it
+# writes for this tree's classes (the generated code includes the class's own header, which
+# includes what it needs), and reading them was nearly all of its time: two seconds a header.
+# Every target's moc is handed only the include folders inside the tree and the build folder.
+function(bienor_moc_del_arbol salida)
+    get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+    set(guion "${CMAKE_BINARY_DIR}/moc-del-arbol")
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/MocDelArbol.sh.in" "${guion}" @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+    set(${salida} "${guion}" PARENT_SCOPE)
+endfunction()
+
+# Whether `objetivo` only drives the libraries: a target of tests/ or bench/.
+function(bienor_sin_optimizar objetivo salida)
+    get_target_property(carpeta ${objetivo} SOURCE_DIR)
+    file(RELATIVE_PATH relativa "${CMAKE_SOURCE_DIR}" "${carpeta}")
+    if(relativa MATCHES "^(tests|bench)(/|$)")
+        set(${salida} TRUE PARENT_SCOPE)
+    else()
+        set(${salida} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The targets of this tree in `carpeta` and below.
 function(bienor_objetivos carpeta salida)
     get_property(objetivos DIRECTORY "${carpeta}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -155,9 +183,14 @@ function(bienor_como_pch_pruebas objetivo)
     target_compile_options(${objetivo} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
-# The target that builds the precompiled header of `clase`, made the first time it is asked for.
-function(bienor_fuente_pch clase salida)
+# The target that builds the precompiled header of `clase`, made the first time it is asked for;
+# `sin_optimizar` for the code compiled without optimisation (a header built with it serves only
+# such code).
+function(bienor_fuente_pch clase sin_optimizar salida)
     string(TOLOWER "bienor_pch_${clase}" nombre)
+    if(sin_optimizar)
+        string(APPEND nombre "_sin_optimizar")
+    endif()
     if(NOT TARGET ${nombre})
         set(fuente "${CMAKE_BINARY_DIR}/pch/${nombre}.cpp")
         file(CONFIGURE OUTPUT "${fuente}" CONTENT "// The precompiled header of one kind of target.\n")
@@ -171,6 +204,9 @@ function(bienor_fuente_pch clase salida)
             target_link_libraries(${nombre} PRIVATE GTest::gtest)
             bienor_como_pch_pruebas(${nombre})
         endif()
+        if(sin_optimizar)
+            target_compile_options(${nombre} PRIVATE -O0)
+        endif()
         target_precompile_headers(${nombre} PRIVATE ${BIENOR_PCH_${clase}})
     endif()
     set(${salida} ${nombre} PARENT_SCOPE)
@@ -183,13 +219,22 @@ function(bienor_compilacion)
         set_source_files_properties("${CMAKE_SOURCE_DIR}/${unidad}" DIRECTORY "${carpeta}"
                                     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()
+    bienor_moc_del_arbol(moc)
     bienor_objetivos("${CMAKE_SOURCE_DIR}" objetivos)
     foreach(objetivo IN LISTS objetivos)
         get_target_property(tipo ${objetivo} TYPE)
         if(NOT tipo MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
+        get_target_property(automoc ${objetivo} AUTOMOC)
+        if(automoc)
+            set_target_properties(${objetivo} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+        endif()
         bienor_clase(${objetivo} clase)
+        bienor_sin_optimizar(${objetivo} sin_optimizar)
+        if(sin_optimizar)
+            target_compile_options(${objetivo} PRIVATE -O0)
+        endif()
         if(BIENOR_UNITY)
             set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BIENOR_UNITY_LOTE})
         endif()
@@ -200,7 +245,7 @@ function(bienor_compilacion)
         if(clase STREQUAL "PRUEBAS")
             bienor_como_pch_pruebas(${objetivo})
         endif()
-        bienor_fuente_pch(${clase} fuente)
+        bienor_fuente_pch(${clase} ${sin_optimizar} fuente)
         target_precompile_headers(${objetivo} REUSE_FROM ${fuente})
     endforeach()
 endfunction()

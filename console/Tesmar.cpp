@@ -8,6 +8,8 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/qt/WidgetService.h"
+#include "scripting/U_HostEventos.h"
+#include "scripting/U_RegistroScripting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +27,12 @@ int main(int argc, char* argv[]) {
     TDatos datos(datosC);
     TConsola consola(global, datos);
     TPrincipal principal(global, consola);
+    // The script host of the event editor outlives the windows that run its scripts.
+    THostEventos eventos(global);
     interaction::WidgetService ui;
     interaction::setService(&ui);
     RegistrarConsola(ui.windows(), global, datos, consola);
+    RegistrarEditorEventos(ui.windows(), global, eventos);
 
     try {
         if (!consola.Arrancar())

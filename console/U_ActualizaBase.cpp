@@ -9,6 +9,7 @@
 #include "platform/text/Win1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <stdexcept>
 #include <utility>
@@ -61,10 +62,15 @@ void AjustarGeneradores(db::Attachment& empresa) {
     for (const TGenerador& g : kGeneradores) {
         const QVariant maximo = empresa.scalar(QStringLiteral("SELECT MAX(") + QLatin1String(g.llave) +
                                                QStringLiteral(") FROM ") + QLatin1String(g.tabla));
-        const qint64 valor = maximo.isNull() ? 0 : maximo.toLongLong();
-        empresa.execute(QStringLiteral("SET GENERATOR ") + QLatin1String(g.generador) + QStringLiteral(" TO ") +
-                        QString::number(valor));
+        FijarGenerador(empresa, QLatin1String(g.generador), maximo.isNull() ? 0 : maximo.toLongLong());
     }
+}
+
+void FijarGenerador(db::Attachment& base, const QString& generador, qint64 valor) {
+    static const QRegularExpression identificador(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    if (!identificador.match(generador).hasMatch())
+        throw std::invalid_argument("nombre de generador no válido");
+    base.execute(QStringLiteral("SET GENERATOR ") + generador + QStringLiteral(" TO ") + QString::number(valor));
 }
 
 QByteArray DescifrarTexto(const QByteArray& cifrado) {

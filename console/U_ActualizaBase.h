@@ -15,6 +15,8 @@ namespace UActualizaBase {
 // Sets each key generator of the company to the highest key of its table (0 for an empty table).
 // A refusal reaches the caller as its db::Error.
 void AjustarGeneradores(db::Attachment& empresa);
+// Sets the generator of that name (checked as a plain identifier) to the value.
+void FijarGenerador(db::Attachment& base, const QString& generador, qint64 valor);
 
 // The stored-procedure file: the scrambled bytes of the SQL text, each written as three decimal
 // digits. The scrambling is packaging, not a secret: a byte-wise exclusive-or with the program's

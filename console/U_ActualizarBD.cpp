@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
 
 #include <initializer_list>
 #include <optional>
@@ -62,7 +61,9 @@ void reparaciones(db::Attachment& base) {
     guardado(base, QStringLiteral("UPDATE DETRANSA SET COSTOU = 0 WHERE COSTOU IS NULL"));
 }
 
-bool sondas(db::Attachment& base) {
+} // namespace
+
+bool UActualizarBD::ReparacionesColumnas(db::Attachment& base) {
     return sonda(base, QStringLiteral("SELECT FIRST 1 CODPREFIJO FROM TRANSA"),
                  {QStringLiteral("ALTER TABLE TRANSA ADD CODPREFIJO CHAR(2)"),
                   QStringLiteral("UPDATE TRANSA SET CODPREFIJO = '00' WHERE CODPREFIJO IS NULL")}) &&
@@ -74,17 +75,7 @@ bool sondas(db::Attachment& base) {
                   QStringLiteral("UPDATE TRANSA SET ANO = EXTRACT(YEAR FROM FECHA) WHERE ANO IS NULL")});
 }
 
-// The lines of a text file, each trimmed; nothing when it cannot be read.
-std::optional<QStringList> lineas(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    QStringList salida;
-    QTextStream lector(&archivo);
-    while (!lector.atEnd())
-        salida << lector.readLine().trimmed();
-    return salida;
-}
+namespace {
 
 // The structure script: the program's, or the program's followed by the customer's additions.
 bool guion(TGlobalC& global) {
@@ -93,12 +84,13 @@ bool guion(TGlobalC& global) {
     const QString cliente = TRutas::Unir(instalacion, QStringLiteral("Especificos/SCRIPZARN.txt"));
     QString ruta = TRutas::Unir(instalacion, QStringLiteral("SCRIPTBIENOR.inf"));
     if (QFile::exists(cliente)) {
-        const std::optional<QStringList> programa = lineas(TRutas::Unir(instalacion, QStringLiteral("SCRIPZARN.inf")));
+        const std::optional<QStringList> programa =
+            ULectorScript::LineasArchivo(TRutas::Unir(instalacion, QStringLiteral("SCRIPZARN.inf")));
         if (!programa) {
             ui.warning(QStringLiteral("Error al abrir el archivo SCRIPZARN.inf"));
             return false;
         }
-        const std::optional<QStringList> propio = lineas(cliente);
+        const std::optional<QStringList> propio = ULectorScript::LineasArchivo(cliente);
         if (!propio) {
             ui.warning(QStringLiteral("Error al abrir el archivo SCRIPZARN.txt"));
             return false;
@@ -194,7 +186,7 @@ bool ActualizarBaseDatos(TGlobalC& global, bool desatendido) {
             global.GrabaVariable(QStringLiteral("GAF_GEMPESTADO"), QStringLiteral("N"));
         }
         reparaciones(base);
-        if (!sondas(base) || !guion(global))
+        if (!UActualizarBD::ReparacionesColumnas(base) || !guion(global))
             return false;
         arreglos(base, UActualizarBD::ArreglosDatos());
         const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA"));

@@ -6,6 +6,10 @@
 
 class TGlobalC;
 
+namespace db {
+class Attachment;
+}
+
 // The update of the open company's database to the program's structure: the version check, the
 // generators, the fixed repairs, the structure script with the customer's additions, the data
 // fixes, the stored procedures, the rights of ADMIN, and the program's version stored last, so
@@ -15,6 +19,11 @@ class TGlobalC;
 bool ActualizarBaseDatos(TGlobalC& global, bool desatendido = false);
 
 namespace UActualizarBD {
+
+// The column repairs of the update: the document prefix of TRANSA and NOVEDAD and the year of
+// TRANSA, each added with the fill of its rows when its probe finds it missing. False after the
+// database's message when an addition is refused.
+bool ReparacionesColumnas(db::Attachment& base);
 
 // A data fix of the update: its statement, run only when the probe, when there is one, finds no
 // row. Each is committed on its own, and its refusal is passed over.

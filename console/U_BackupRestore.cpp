@@ -1,6 +1,7 @@
 #include "console/U_BackupRestore.h"
 
 #include "app/U_GlobalC.h"
+#include "console/U_BotonConsola.h"
 #include "console/U_Copias.h"
 #include "platform/db/Error.h"
 #include "platform/db/Services.h"
@@ -85,11 +86,7 @@ TBackupRestore::TBackupRestore(TGlobalC& global, QWidget* parent) : QDialog(pare
     raiz->addLayout(arriba);
     auto* botones = new QHBoxLayout;
     const auto boton = [this, botones](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
+        return BotonFila(this, botones, nombre, texto);
     };
     btnPersonalizar = boton("btnPersonalizar", QStringLiteral("Personalizar >>"));
     botones->addStretch(1);

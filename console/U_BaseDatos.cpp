@@ -4,6 +4,7 @@
 #include "console/U_ActualizarBD.h"
 #include "console/U_BotonConsola.h"
 #include "console/U_OCopia.h"
+#include "console/U_Optimizacion.h"
 #include "platform/interaction/Service.h"
 
 #include <QToolButton>
@@ -18,13 +19,16 @@ TBaseDatos::TBaseDatos(TGlobalC& global, QWidget* parent) : QDialog(parent), m_g
     btnCopia = BotonConsola(this, "btnCopia", QStringLiteral("&Copia de Seguridad"), QStyle::SP_DialogSaveButton);
     btnbackuprestore =
         BotonConsola(this, "btnbackuprestore", QStringLiteral("Backup/Restore "), QStyle::SP_DriveHDIcon);
+    btnReparar =
+        BotonConsola(this, "btnReparar", QStringLiteral("Optimizar Base de Datos"), QStyle::SP_DialogResetButton);
     BtnSalir = BotonConsola(this, "BtnSalir", QStringLiteral("Retornar"), QStyle::SP_ArrowBack);
-    for (QToolButton* b : {btnActualizar, btnCopia, btnbackuprestore, BtnSalir})
+    for (QToolButton* b : {btnActualizar, btnCopia, btnbackuprestore, btnReparar, BtnSalir})
         capa->addWidget(b);
     capa->addStretch(1);
     connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
     connect(btnCopia, &QToolButton::clicked, this, [this] { btnCopiaClick(); });
     connect(btnbackuprestore, &QToolButton::clicked, this, [this] { btnbackuprestoreClick(); });
+    connect(btnReparar, &QToolButton::clicked, this, [this] { btnRepararClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, &QDialog::reject);
     setMinimumWidth(300);
 }
@@ -51,4 +55,9 @@ void TBaseDatos::btnCopiaClick() {
 void TBaseDatos::btnbackuprestoreClick() {
     interaction::service().showModal(QStringLiteral("TBackupRestore"));
     Retomar(btnbackuprestore);
+}
+
+void TBaseDatos::btnRepararClick() {
+    UOptimizacion::Optimizar(m_global);
+    Retomar(btnReparar);
 }

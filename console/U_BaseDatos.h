@@ -7,8 +7,8 @@ class TGlobalC;
 
 // The window "Base de Datos" of the console: the update of the company database's structure, the
 // copies menu "Copia de Seguridad" (placed 61 right and 30 below it) and the database backup and
-// restore "TBackupRestore". Retornar and Esc close it; the focus comes back to it after each
-// command.
+// restore "TBackupRestore", and the optimisation "Optimizar Base de Datos". Retornar and Esc close it; the focus comes
+// back to it after each command.
 class TBaseDatos : public QDialog {
     Q_OBJECT
 public:
@@ -17,12 +17,14 @@ public:
     QToolButton* btnActualizar;
     QToolButton* btnCopia;
     QToolButton* btnbackuprestore;
+    QToolButton* btnReparar;
     QToolButton* BtnSalir;
 
 private:
     void btnActualizarClick();
     void btnCopiaClick();
     void btnbackuprestoreClick();
+    void btnRepararClick();
     void Retomar(QToolButton* boton);
 
     TGlobalC& m_global;

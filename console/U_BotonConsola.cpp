@@ -1,5 +1,7 @@
 #include "console/U_BotonConsola.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QToolButton>
 
 QToolButton* BotonConsola(QWidget* padre, const char* nombre, const QString& texto, QStyle::StandardPixmap icono) {
@@ -10,5 +12,13 @@ QToolButton* BotonConsola(QWidget* padre, const char* nombre, const QString& tex
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+QPushButton* BotonFila(QWidget* padre, QBoxLayout* fila, const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    fila->addWidget(b);
     return b;
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextStream>
 
 #include <memory>
 
@@ -154,6 +155,17 @@ void ActualizarColumnas(db::Attachment& destino, const QString& createTable, boo
                 interaction::service().message(e.message());
         }
     }
+}
+
+std::optional<QStringList> LineasArchivo(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QStringList salida;
+    QTextStream lector(&archivo);
+    while (!lector.atEnd())
+        salida << lector.readLine().trimmed();
+    return salida;
 }
 
 } // namespace ULectorScript

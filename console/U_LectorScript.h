@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace db {
 class Attachment;
@@ -41,5 +44,9 @@ void ActualizarColumnas(db::Attachment& destino, const QString& createTable, boo
 // Whether the column has the declared type with parentheses ("CHAR(2)", "VARCHAR(40)",
 // "NUMERIC(15,2)"), read from the database's metadata; false for a missing column or another form.
 bool TieneTipo(db::Attachment& base, const QString& tabla, const QString& columna, const QString& tipo);
+
+// The lines of a text file of the installation (scripts, table lists), each trimmed; nothing when
+// it cannot be read.
+std::optional<QStringList> LineasArchivo(const QString& ruta);
 
 } // namespace ULectorScript

@@ -12,11 +12,15 @@ TAuditoria::TAuditoria(QWidget* parent) : QDialog(parent) {
     auto* capa = new QVBoxLayout(this);
     BtnClaveSupervisor = BotonConsola(this, "BtnClaveSupervisor", QStringLiteral("Contraseña Super&visor"),
                                       QStyle::SP_DialogApplyButton);
+    BtnScript =
+        BotonConsola(this, "BtnScript", QStringLiteral("Evento Personalizado"), QStyle::SP_FileDialogContentsView);
     BtnSalir = BotonConsola(this, "BtnSalir", QStringLiteral("Retornar"), QStyle::SP_ArrowBack);
     capa->addWidget(BtnClaveSupervisor);
+    capa->addWidget(BtnScript);
     capa->addWidget(BtnSalir);
     capa->addStretch(1);
     connect(BtnClaveSupervisor, &QToolButton::clicked, this, [this] { BtnClaveSupervisorClick(); });
+    connect(BtnScript, &QToolButton::clicked, this, [this] { BtnScriptClick(); });
     connect(BtnSalir, &QToolButton::clicked, this, &QDialog::reject);
     setMinimumWidth(300);
 }
@@ -27,4 +31,12 @@ void TAuditoria::BtnClaveSupervisorClick() {
         ui.showModal(QStringLiteral("TCambiarClave"));
     activateWindow();
     BtnClaveSupervisor->setFocus();
+}
+
+void TAuditoria::BtnScriptClick() {
+    hide();
+    interaction::service().showModal(QStringLiteral("TFastScript"));
+    show();
+    activateWindow();
+    BtnScript->setFocus();
 }

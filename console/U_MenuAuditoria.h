@@ -5,7 +5,8 @@
 class QToolButton;
 
 // The audit menu "Auditoria" of the console: the change of the supervisor password, asked for
-// again first ("TClaveSv", then "TCambiarClave" when it was accepted), and "Retornar" (also Esc).
+// again first ("TClaveSv", then "TCambiarClave" when it was accepted), the event editor
+// ("TFastScript", shown modally with the menu hidden meanwhile) and "Retornar" (also Esc).
 // The focus comes back to the menu after each command.
 class TAuditoria : public QDialog {
     Q_OBJECT
@@ -13,8 +14,10 @@ public:
     explicit TAuditoria(QWidget* parent = nullptr);
 
     QToolButton* BtnClaveSupervisor;
+    QToolButton* BtnScript;
     QToolButton* BtnSalir;
 
 private:
     void BtnClaveSupervisorClick();
+    void BtnScriptClick();
 };

@@ -10,14 +10,17 @@
 #include "app/U_VistaPrevia.h"
 #include "catalogs/U_Prefijo.h"
 #include "console/U_BackupRestore.h"
+#include "console/U_BorraLog.h"
 #include "console/U_CambiarClave.h"
 #include "console/U_CambiarClaveUsu.h"
 #include "console/U_ClaveSv.h"
 #include "console/U_Consola.h"
 #include "console/U_CopiarUsuario.h"
 #include "console/U_Datos.h"
+#include "console/U_Errores.h"
 #include "console/U_GrupmatPermitidos.h"
 #include "console/U_Menus.h"
+#include "console/U_Optimizar.h"
 #include "console/U_Permisos.h"
 
 void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDatos& datos, TConsola& consola) {
@@ -38,4 +41,7 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarMenus(ventanas, datos);
     RegistrarPermitidos(ventanas, global, datos);
     RegistrarCatalogo<TPrefijo>(ventanas, QStringLiteral("TPrefijo"), global);
+    RegistrarOptimizar(ventanas, global);
+    RegistrarErrores(ventanas, global);
+    RegistrarBorraLog(ventanas, global);
 }

@@ -1,15 +1,32 @@
 // The migration tool.
+#include "app/U_DatosC.h"
+#include "app/U_Rutas.h"
+#include "migration/U_DataMigraAct.h"
+#include "migration/U_PrincipalMigra.h"
+#include "migration/UnitLib.h"
 #include "platform/db/Client.h"
+#include "platform/interaction/qt/WidgetService.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pontel"));
     db::Client::setDefaultRoot();
-    QMainWindow principal;
-    principal.setWindowTitle(QStringLiteral("Pontel"));
+    const TRutas rutas(QDir::currentPath());
+
+    // The objects that live for the whole run, in this order: the window, the data module, the
+    // service that holds the progress and pause windows, the routine library; then each is handed
+    // what it works with.
+    TPrincipalMigra principal(rutas);
+    TDataMigraAct datos;
+    interaction::WidgetService ui;
+    migracion::TLib lib;
+    datos.AsignarLib(lib);
+    datos.BDActivos.setCredentials(TDatosC::CredencialesInstalacion(rutas.Instalacion()));
+    interaction::setService(&ui);
+    principal.AsignarDatos(datos);
     principal.show();
     return QApplication::exec();
 }

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVariantMap>
 
 QPushButton* BotonReporte(QWidget* padre, const char* nombre, const QString& texto) {
@@ -52,4 +54,31 @@ void ElegirCodigo(TGlobalC& global, QLineEdit* caja, const QString& ventana, con
     if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString().trimmed(); !codigo.isEmpty())
         caja->setText(codigo);
     global.CodigoSeleccionado.clear();
+}
+
+TRangoArticulos RangoArticulos(QWidget* padre, QBoxLayout& capa, TGlobalC& global) {
+    auto* rango = new QGroupBox(QStringLiteral("Rango a imprimir "), padre);
+    auto* campos = new QFormLayout(rango);
+    const TRangoArticulos r{CajaReporte(rango, *campos, QStringLiteral("Artículo Inicial"), "EdcodArtIni", "BtnArtIni"),
+                            CajaReporte(rango, *campos, QStringLiteral("Artículo Final"), "EdCodArtFin", "BtnArtFin",
+                                        QStringLiteral("ZZ"))};
+    for (const TCajaReporte& c : {r.Ini, r.Fin})
+        QObject::connect(c.Boton, &QPushButton::clicked, c.Caja,
+                         [&global, caja = c.Caja] { ElegirCodigo(global, caja, QStringLiteral("TMaterial")); });
+    capa.addWidget(rango);
+    return r;
+}
+
+TCodigoImprimir CodigoImprimir(QWidget* padre, QBoxLayout& capa) {
+    auto* codigo = new QGroupBox(QStringLiteral("Código a Imprimir"), padre);
+    auto* fila = new QHBoxLayout(codigo);
+    const TCodigoImprimir c{new QRadioButton(QStringLiteral("Código de Articulo"), codigo),
+                            new QRadioButton(QStringLiteral("Código de Barras"), codigo)};
+    c.Codigo->setObjectName(QStringLiteral("optcodigo"));
+    c.Barras->setObjectName(QStringLiteral("Optbarra"));
+    c.Codigo->setChecked(true);
+    fila->addWidget(c.Codigo);
+    fila->addWidget(c.Barras);
+    capa.addWidget(codigo);
+    return c;
 }

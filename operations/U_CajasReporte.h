@@ -7,6 +7,7 @@ class QDialog;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 class TGlobalC;
 
@@ -30,3 +31,19 @@ struct TBotonesReporte {
     QPushButton* Cancelar;
 };
 TBotonesReporte BotonesReporte(QDialog& dialogo, QBoxLayout& capa);
+
+// The group "Rango a imprimir " of the label dialogs: "Artículo Inicial" (EdcodArtIni, BtnArtIni)
+// and "Artículo Final" (EdCodArtFin, BtnArtFin, "ZZ"), their buttons picking on the asset card;
+// added to `capa`.
+struct TRangoArticulos {
+    TCajaReporte Ini;
+    TCajaReporte Fin;
+};
+TRangoArticulos RangoArticulos(QWidget* padre, QBoxLayout& capa, TGlobalC& global);
+// The group "Código a Imprimir": "Código de Articulo" (optcodigo, selected) or "Código de Barras"
+// (Optbarra); added to `capa`.
+struct TCodigoImprimir {
+    QRadioButton* Codigo;
+    QRadioButton* Barras;
+};
+TCodigoImprimir CodigoImprimir(QWidget* padre, QBoxLayout& capa);

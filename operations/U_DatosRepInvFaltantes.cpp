@@ -303,20 +303,7 @@ TImpresionFaltantes ImprimirFaltantes(TGlobalC& global, const TFiltroFaltantes& 
                                       .nombre = QStringLiteral("Reporte de Inventario Físico de Todos los Artículos"),
                                       .faltante = QStringLiteral("No se encuentra el archivo "),
                                       .caja = TCajaFaltante::Advertencia};
-    // The dialog gives way to the preview while it shows.
-    const TDestinoReporte vista = [&](const report::PreparedReport& preparado) {
-        if (antes)
-            antes();
-        bool hecho = true;
-        if (destino)
-            hecho = destino(preparado);
-        else
-            interaction::service().showModal(
-                kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
-        if (despues)
-            despues();
-        return hecho;
-    };
+    const TDestinoReporte vista = DestinoEntre(antes, despues, destino);
     resultado.impreso = ImprimirArchivoReporte(global, impresion, {{QStringLiteral("DataInvFisicoFal"), &fuente}},
                                                std::move(variables), vista);
     return resultado;

@@ -175,27 +175,24 @@ private:
     bool m_cartonZpl;
 };
 
-// The dialog hidden for the length of the run, shown again at its end, also on a failure.
-class TOculto {
-public:
-    explicit TOculto(const TDialogoBarras2& dialogo) : m_dialogo(dialogo) {
-        if (m_dialogo.mostrar)
-            m_dialogo.mostrar(false);
-    }
-    ~TOculto() {
-        if (m_dialogo.mostrar)
-            m_dialogo.mostrar(true);
-    }
-    TOculto(const TOculto&) = delete;
-    TOculto& operator=(const TOculto&) = delete;
+// The file of a name chosen in the file dialogs: a bare or relative name in the installation folder.
+QString RutaArchivo(const TGlobalC& global, const QString& nombre) {
+    return QFileInfo(nombre).isAbsolute() ? nombre : TRutas::Unir(global.Rutas.Instalacion(), nombre);
+}
 
-private:
-    const TDialogoBarras2& m_dialogo;
-};
+} // namespace
 
-// Writes each job into the command file and delivers it; false when the file could not be opened
-// or read back, which stops the run.
-bool Entregar(TGlobalC& global, const std::vector<TTrabajoEtiquetas>& trabajos, bool crudo) {
+TDialogoOculto::TDialogoOculto(const TDialogoBarras2& dialogo) : m_dialogo(dialogo) {
+    if (m_dialogo.mostrar)
+        m_dialogo.mostrar(false);
+}
+
+TDialogoOculto::~TDialogoOculto() {
+    if (m_dialogo.mostrar)
+        m_dialogo.mostrar(true);
+}
+
+bool EntregarTrabajos(TGlobalC& global, const std::vector<TTrabajoEtiquetas>& trabajos, bool crudo) {
     for (const TTrabajoEtiquetas& trabajo : trabajos) {
         if (!global.AbrirFteRep())
             return false;
@@ -210,13 +207,6 @@ bool Entregar(TGlobalC& global, const std::vector<TTrabajoEtiquetas>& trabajos, 
     }
     return true;
 }
-
-// The file of a name chosen in the file dialogs: a bare or relative name in the installation folder.
-QString RutaArchivo(const TGlobalC& global, const QString& nombre) {
-    return QFileInfo(nombre).isAbsolute() ? nombre : TRutas::Unir(global.Rutas.Instalacion(), nombre);
-}
-
-} // namespace
 
 QString ClaveAjusteBarras2(TAjusteBarras2 ajuste) {
     static const char* const claves[NumAjustesBarras2] = {"GANCHOETIQ", "GALTOETIQ",     "GMARGEIZQ",   "GENTRETIQ",
@@ -406,6 +396,29 @@ std::optional<TValoresBarras2> ValoresBarras2(const TEdicionesBarras2& e, const 
     return v;
 }
 
+QString CondicionCodigos(const QString& columna, const QString& ini, const QString& fin, QVariantList& parametros) {
+    if (ini == fin) {
+        parametros << ini;
+        return columna + QStringLiteral(" = ?");
+    }
+    if (ini.isEmpty() && fin == u"ZZ")
+        return {};
+    parametros << ini << fin;
+    return columna + QStringLiteral(" BETWEEN ? AND ?");
+}
+
+void LeerFilas(TGlobalC& global, const QString& sql, const QVariantList& parametros,
+               const std::function<void(const db::Statement&)>& fila) {
+    db::Attachment& base = global.Datos().BDActual;
+    db::Transaction tr(base, db::Isolation::ReadCommitted, true);
+    db::Statement q(base, sql);
+    for (int i = 0; i < parametros.size(); ++i)
+        q.set(i, parametros.at(i));
+    q.execute(tr);
+    while (q.next())
+        fila(q);
+}
+
 std::vector<TArticuloEtiqueta> SeleccionBarras2(TGlobalC& global, const QString& codIni, const QString& codFin,
                                                 bool codigoBarras) {
     QString sql = QStringLiteral(
@@ -414,28 +427,19 @@ std::vector<TArticuloEtiqueta> SeleccionBarras2(TGlobalC& global, const QString&
         "LEFT JOIN UBICACION U ON U.UBICACIONID = S.UBICACIONID "
         "INNER JOIN SERVICIO SE ON SE.SERVICIOID = S.SERVICIOID");
     QVariantList parametros{global.AnoDeTrabajo(), global.PeriodoActual()};
-    if (codIni == codFin) {
-        sql += QStringLiteral(" WHERE M.CODIGO = ?");
-        parametros << codIni;
-    } else if (!(codIni.isEmpty() && codFin == u"ZZ")) {
-        sql += QStringLiteral(" WHERE M.CODIGO BETWEEN ? AND ?");
-        parametros << codIni << codFin;
-    }
+    if (const QString rango = CondicionCodigos(QStringLiteral("M.CODIGO"), codIni, codFin, parametros);
+        !rango.isEmpty())
+        sql += QStringLiteral(" WHERE ") + rango;
     sql += QStringLiteral(" ORDER BY M.CODIGO");
-    db::Attachment& base = global.Datos().BDActual;
-    db::Transaction tr(base, db::Isolation::ReadCommitted, true);
-    db::Statement q(base, sql);
-    for (int i = 0; i < parametros.size(); ++i)
-        q.set(i, parametros.at(i));
-    q.execute(tr);
     std::vector<TArticuloEtiqueta> articulos;
-    while (q.next())
+    LeerFilas(global, sql, parametros, [&](const db::Statement& q) {
         articulos.push_back({.codigo = q.asString(codigoBarras ? 0 : 2),
                              .nombre = q.asString(1),
                              .codServi = q.asString(5),
                              .nomServi = q.asString(6),
                              .codUbica = q.asString(3),
                              .nomUbica = q.asString(4)});
+    });
     return articulos;
 }
 
@@ -543,11 +547,11 @@ void ImprimirBarras2(TGlobalC& global, TEdicionesBarras2& ediciones, const TDial
         return;
     const std::vector<TArticuloEtiqueta> articulos =
         SeleccionBarras2(global, ediciones.codIni, ediciones.codFin, ediciones.codigoBarras);
-    const TOculto oculto(dialogo);
+    const TDialogoOculto oculto(dialogo);
     if (v->carton && (v->modelo == TModeloZebra::StripeS600 || v->modelo == TModeloZebra::S4M))
-        Entregar(global, TrabajosCarton(*v, articulos), false);
+        EntregarTrabajos(global, TrabajosCarton(*v, articulos), false);
     else if (v->modelo == TModeloZebra::GK420t)
-        Entregar(global, TrabajosGK420t(*v, articulos), true);
+        EntregarTrabajos(global, TrabajosGK420t(*v, articulos), true);
     else
-        Entregar(global, TrabajosConfigurables(*v, articulos), false);
+        EntregarTrabajos(global, TrabajosConfigurables(*v, articulos), false);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <functional>
@@ -9,6 +10,9 @@
 #include <vector>
 
 class TGlobalC;
+namespace db {
+class Statement;
+}
 
 // The print run of the thermal label dialog (TRepBarras2): the assets of a code range, one job of
 // printer commands per label row written into the command file FteRep.txt and delivered to the
@@ -129,6 +133,15 @@ bool SugerirValoresGK420t(TEdicionesBarras2& ediciones);
 std::optional<TValoresBarras2> ValoresBarras2(const TEdicionesBarras2& ediciones, const QString& empresa,
                                               const QString& nit);
 
+// The condition of a code range on `columna`, its values appended to `parametros`: equal to the
+// first code when both are equal; none (empty) for an empty first code with "ZZ"; else between the
+// two, both included.
+QString CondicionCodigos(const QString& columna, const QString& ini, const QString& fin, QVariantList& parametros);
+// Runs a label selection with its parameters in order, in a read-only transaction of the company
+// database, handing each row to `fila`.
+void LeerFilas(TGlobalC& global, const QString& sql, const QVariantList& parametros,
+               const std::function<void(const db::Statement&)>& fila);
+
 // The assets of the code range with a balance row in the working month (month "00" read as "01",
 // "13" as "12") and a service, with the location of that row when it has one, by code.
 std::vector<TArticuloEtiqueta> SeleccionBarras2(TGlobalC& global, const QString& codIni, const QString& codFin,
@@ -154,6 +167,22 @@ struct TDialogoBarras2 {
     std::function<void(bool visible)> mostrar; // hidden while the jobs go out, shown after
     std::function<void()> enfocarImprimir;     // after the GK420t's suggestions
 };
+
+// The dialog hidden for the length of a run, shown again at its end, also on a failure.
+class TDialogoOculto {
+public:
+    explicit TDialogoOculto(const TDialogoBarras2& dialogo);
+    ~TDialogoOculto();
+    TDialogoOculto(const TDialogoOculto&) = delete;
+    TDialogoOculto& operator=(const TDialogoOculto&) = delete;
+
+private:
+    const TDialogoBarras2& m_dialogo;
+};
+
+// Writes each job into the command file and delivers it, as a raw job or a copy to the text
+// printer's port or share; false when the file could not be opened or read back, which stops the run.
+bool EntregarTrabajos(TGlobalC& global, const std::vector<TTrabajoEtiquetas>& trabajos, bool crudo);
 
 // "&Imprimir": the whole run. The GK420t's suggestions are written into `ediciones` for the
 // dialog to show.

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kArchivoReporte = QStringLiteral("RepAF_ProgramacionMnto.fr3");
-
 TAccionMantenimiento AccionMnto(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     switch (boton) {
@@ -40,6 +38,11 @@ TAccionMantenimiento AccionMnto(ui::NavigateButton boton) {
     default:
         return TAccionMantenimiento::Otra;
     }
+}
+
+// A focus lost to a message box or a menu, not to another box.
+bool DeVentana(const QFocusEvent& e) {
+    return e.reason() == Qt::ActiveWindowFocusReason || e.reason() == Qt::PopupFocusReason;
 }
 
 QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
@@ -145,20 +148,24 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     Asentar1->setObjectName(QStringLiteral("Asentar1"));
     Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
     Reversar1->setObjectName(QStringLiteral("Reversar1"));
-    PopMenuDe = new QMenu(this);
-    PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
-    MenuItem1 = PopMenuDe->addAction(QStringLiteral("Insertar Programación del Año"));
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    DBGdDatosDe->setPopupMenu(PopMenuDe);
+    PopMenuDe = nullptr;
+    MenuItem1 = nullptr;
+    if (forma.generarAno) {
+        PopMenuDe = new QMenu(this);
+        PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
+        MenuItem1 = PopMenuDe->addAction(QStringLiteral("Insertar Programación del Año"));
+        MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+        DBGdDatosDe->setPopupMenu(PopMenuDe);
+        DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+        connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
+    }
     DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
-    DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
     connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
     connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnVer, &QPushButton::clicked, this, [this] { VerClick(); });
     connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
     connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
-    connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
         if (!Editando() || !EdCodPrefijo->isEnabled())
             return;
@@ -169,7 +176,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     });
     connect(Responsable.Boton, &QToolButton::clicked, this, [this] {
         if (Editando())
-            Responsable.AbrirSelector(m_global, {});
+            AbrirSelectorCabecera(Responsable);
     });
     connect(BtnArticulo, &QToolButton::clicked, this, [this] {
         if (EditandoDe())
@@ -390,13 +397,26 @@ void TProgMantenimiento::DBNavigatorDeClick(ui::NavigateButton boton) {
     }
 }
 
-void TProgMantenimiento::ArticuloSalida() {
+bool TProgMantenimiento::ArticuloSalida() {
     if (EdArticulo->text().trimmed().isEmpty())
-        return;
+        return true;
     const std::optional<TArticuloLinea> a = ArticuloDeTexto(m_global, EdArticulo->text(), EditandoDe());
     if (a && EdArticulo->text().trimmed() != a->Codigo)
         EdArticulo->setText(a->Codigo);
     LbNomArticulo->setText(a ? m_ventana.NombreArticuloMes(a->MatId) : QString());
+    return !a || ArticuloAceptado(*a);
+}
+
+bool TProgMantenimiento::ArticuloAceptado(const TArticuloLinea&) {
+    return true;
+}
+
+TCajaCodigo* TProgMantenimiento::CajaCabecera(QWidget* campo) {
+    return campo == Responsable.Caja ? &Responsable : nullptr;
+}
+
+void TProgMantenimiento::AbrirSelectorCabecera(TCajaCodigo& caja) {
+    caja.AbrirSelector(m_global, {});
 }
 
 void TProgMantenimiento::SelectorArticulo() {
@@ -425,6 +445,8 @@ void TProgMantenimiento::AsentarClick(bool asentar) {
 
 void TProgMantenimiento::Imprimir() {
     if (m_ventana.PuedeImprimir()) {
+        const TTipoVentanaMantenimiento& tipo = m_ventana.Tipo();
+        const QString archivo = QString::fromLatin1(tipo.archivoImpresion);
         data::ClientDataSet& datos = m_ventana.AbrirImpresion();
         const report::VariableHandler variables = [this](const QString& v) -> std::optional<QVariant> {
             if (v == u"vnomemp")
@@ -433,9 +455,8 @@ void TProgMantenimiento::Imprimir() {
                 return m_global.EmpresaNit;
             return std::nullopt;
         };
-        MostrarReporteDocumento(m_global, kArchivoReporte,
-                                QStringLiteral("Programación de Mantenimiento - ") + kArchivoReporte,
-                                {{QStringLiteral("DataProgramacion"), &datos}}, variables);
+        MostrarReporteDocumento(m_global, archivo, QString::fromUtf8(tipo.nombreImpresion) + archivo,
+                                {{QString::fromLatin1(tipo.conjuntoImpresion), &datos}}, variables);
     }
     Enfocar();
 }
@@ -453,8 +474,8 @@ bool TProgMantenimiento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
         return TfrmMaestraMD::CampoKeyDown(campo, tecla);
     const TTeclasCabecera teclas{DBObservacion,
                                  DBNavigator,
-                                 [this](QWidget* w) { return w == Responsable.Caja ? &Responsable : nullptr; },
-                                 [this](TCajaCodigo& c) { c.AbrirSelector(m_global, {}); },
+                                 [this](QWidget* w) { return CajaCabecera(w); },
+                                 [this](TCajaCodigo& c) { AbrirSelectorCabecera(c); },
                                  {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
                                  &m_ordenCabecera,
                                  this};
@@ -472,8 +493,8 @@ bool TProgMantenimiento::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
             return true;
         }
         if (EsRetorno(tecla)) {
-            ArticuloSalida();
-            DBFechaMnto->setFocus();
+            if (ArticuloSalida())
+                DBFechaMnto->setFocus();
             return true;
         }
     }
@@ -492,7 +513,7 @@ bool TProgMantenimiento::eventFilter(QObject* watched, QEvent* event) {
                 PrefijoSalida();
             else if (watched == Responsable.Caja)
                 Responsable.ActualizarEtiqueta(m_global);
-            else if (watched == EdArticulo)
+            else if (watched == EdArticulo && !DeVentana(*static_cast<QFocusEvent*>(event)))
                 ArticuloSalida();
         } else if (event->type() == QEvent::FocusIn && watched == DBFechaMnto) {
             DBFechaMnto->setOwnEditMask(QStringLiteral("!99/99/9999;1; "));

@@ -15,6 +15,7 @@ class TDatosAc;
 class TGLobalAC;
 class TReglasMantenimiento;
 class TVentanas;
+struct TArticuloLinea;
 struct TVentanaMantenimiento;
 
 namespace data {
@@ -33,6 +34,8 @@ struct TFormaMantenimiento {
     data::DataSource& cabecera;
     data::DataSource& lineas;
     QString titulo;
+    // Whether the lines' pop-up offers the generation of the rest of the year.
+    bool generarAno = true;
 };
 
 // "Programación de Mantenimiento": the maintenance programmes on the document base form, the
@@ -51,11 +54,11 @@ public:
     ~TProgMantenimiento() override;
 
     // The responsible box and label from the current header, and the prefix's lock.
-    void ActualizaLookup();
+    virtual void ActualizaLookup();
     // The asset box and the name of its balance row of the working month from the current line.
-    void ActualizaLookupDe();
+    virtual void ActualizaLookupDe();
     // The responsible box and its label cleared.
-    void Limpiarcampos();
+    virtual void Limpiarcampos();
 
     TReglasVentanaMantenimiento& Reglas() noexcept { return m_ventana; }
 
@@ -89,8 +92,19 @@ protected:
     // The focus after a command: the list or the search box.
     void Enfocar();
     void EnfocarLineas();
-    // The print of the current document.
-    virtual void Imprimir();
+    // The print of the current document, with the kind's layout, name and dataset.
+    void Imprimir();
+    TVentanaMantenimiento& Vista() noexcept { return m_vista; }
+    // The code box of the header a widget is, if any; the picker it opens.
+    virtual TCajaCodigo* CajaCabecera(QWidget* campo);
+    virtual void AbrirSelectorCabecera(TCajaCodigo& caja);
+    // Leaving the line's asset box: its code for a barcode typed and its name; false when the asset
+    // found was refused by ArticuloAceptado (the focus then stays in the box).
+    bool ArticuloSalida();
+    virtual bool ArticuloAceptado(const TArticuloLinea& articulo);
+    void SelectorArticulo();
+    // The order Return walks the header's boxes in.
+    QList<QWidget*> m_ordenCabecera;
 
     void FormShow() override;
     void btnListaClick() override;
@@ -111,8 +125,6 @@ protected:
 
 private:
     void PrefijoSalida();
-    void ArticuloSalida();
-    void SelectorArticulo();
     void VerClick();
     void AsentarClick(bool asentar);
     void GenerarAno();
@@ -121,7 +133,6 @@ private:
     TGlobalC& m_global;
     TVentanaMantenimiento& m_vista;
     TReglasVentanaMantenimiento m_ventana;
-    QList<QWidget*> m_ordenCabecera;
     TCoincidencias m_coincidencias;
 };
 

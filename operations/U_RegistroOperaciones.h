@@ -19,8 +19,8 @@ public:
     TRegistroOperaciones(const TRegistroOperaciones&) = delete;
     TRegistroOperaciones& operator=(const TRegistroOperaciones&) = delete;
 
-    // Registers the count window and the maintenance programme window among the main window's free windows and the
-    // count reports' dialogs.
+    // Registers the count window and the maintenance programme and execution windows among the main window's free
+    // windows, the count and maintenance reports' dialogs and the pending-maintenance reminder among its processes.
     void Registrar(const TPrograma& programa);
 
 private:

@@ -1,9 +1,13 @@
 #include "operations/U_ReglasVentanaMantenimiento.h"
 
+#include "operations/U_ReglasMantenimiento.h"
+
+#include "app/U_Adjuntos.h"
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "app/U_Rutas.h"
 #include "documents/U_ReglasVentana.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
@@ -14,6 +18,9 @@
 #include "posting/U_GlobalAC.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
 
 const TTipoVentanaMantenimiento kVentanaProgramacion{
     .tipoMov = "PR",
@@ -28,6 +35,27 @@ const TTipoVentanaMantenimiento kVentanaProgramacion{
     .auditoriaAsentar = "Asentar Programación de Mantenimiento No. ",
     .auditoriaReversar = "Reversar Programación de Mantenimiento No. ",
     .imprimirSinAsentar = "Debe Asentar la Programación de Mantenimiento ",
+    .archivoImpresion = "RepAF_ProgramacionMnto.fr3",
+    .nombreImpresion = "Programación de Mantenimiento - ",
+    .conjuntoImpresion = "DataProgramacion",
+};
+
+const TTipoVentanaMantenimiento kVentanaEjecucion{
+    .tipoMov = "EJ",
+    .cabecera = &TDatosAc::TEjecMnto,
+    .lineas = &TDatosAc::TDejecMnto,
+    .asentar = &TGLobalAC::AsentarEjecucionMantenimiento,
+    .lineaEjecutada = false,
+    .yaAsentado = "Ejecución de Mantenimiento YA ASENTADO!!!",
+    .asentadoOtro = "Ejecución de Mantenimiento Asentado por otro Usuario",
+    .reversadoOtro = "Ejecución de Mantenimiento Reversado por otro Usuario",
+    .yaReversado = "Ejecución de Mantenimiento YA REVERSADA!!!",
+    .auditoriaAsentar = "Asentar Ejecución de Mantenimiento No. ",
+    .auditoriaReversar = "Reversar Ejecución de Mantenimiento No. ",
+    .imprimirSinAsentar = "Debe Asentar la Ejecución de Mantenimiento ",
+    .archivoImpresion = "RepAF_EjecucionMnto.fr3",
+    .nombreImpresion = "Ejecución de Mantenimiento - ",
+    .conjuntoImpresion = "DataEjecucion",
 };
 
 namespace {
@@ -59,7 +87,8 @@ QVariant Dia(const QDate& d) {
 
 TReglasVentanaMantenimiento::TReglasVentanaMantenimiento(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor,
                                                          const TTipoVentanaMantenimiento& tipo)
-    : m_global(global), m_datos(datos), m_motor(motor), m_tipo(tipo), m_impresion(global.Datos().BDActual) {}
+    : m_global(global), m_datos(datos), m_motor(motor), m_tipo(tipo), m_impresion(global.Datos().BDActual),
+      m_programas(global.Datos().BDActual) {}
 
 data::ClientDataSet& TReglasVentanaMantenimiento::Cabecera() const {
     return m_datos.*m_tipo.cabecera;
@@ -386,4 +415,143 @@ data::ClientDataSet& TReglasVentanaMantenimiento::AbrirImpresion() {
         {HayCabecera() ? Cabecera().value(u"MANTENIMIENTOID") : QVariant(-1), QString::fromLatin1(m_tipo.tipoMov)});
     m_impresion.open();
     return m_impresion;
+}
+
+QString TReglasVentanaMantenimiento::NumeroProgramacion(const QVariant& programacionId) const {
+    if (programacionId.isNull())
+        return {};
+    return m_global.Datos()
+        .BDActual
+        .scalar(
+            QStringLiteral("SELECT TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) FROM DEMANTENIMIENTO d INNER JOIN "
+                           "MANTENIMIENTO m ON m.MANTENIMIENTOID = d.MANTENIMIENTOID WHERE d.DEMANTENIMIENTOID = ?"),
+            {programacionId})
+        .toString();
+}
+
+data::ClientDataSet& TReglasVentanaMantenimiento::AbrirProgramas() {
+    m_programas.close();
+    m_programas.setCommandText(
+        QStringLiteral("SELECT TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) AS numero, t.NOMBRE AS responsable, m.FECHA FROM "
+                       "MANTENIMIENTO m LEFT JOIN TERCEROS t ON t.TERID = m.RESPONSABLE WHERE m.TIPOMOV = 'PR' AND "
+                       "m.RESPONSABLE = ? ORDER BY m.CODPREFIJO, m.NUMERO"),
+        {HayCabecera() ? Cabecera().value(u"RESPONSABLE") : QVariant()});
+    m_programas.open();
+    return m_programas;
+}
+
+bool TReglasVentanaMantenimiento::PerteneceAProgramacion(const QString& numero, const QVariant& matId) const {
+    return !m_global.Datos()
+                .BDActual
+                .scalar(QStringLiteral("SELECT FIRST 1 1 FROM MANTENIMIENTO m INNER JOIN DEMANTENIMIENTO d ON "
+                                       "d.MANTENIMIENTOID = m.MANTENIMIENTOID WHERE m.TIPOMOV = 'PR' AND "
+                                       "TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) = ? AND d.MATID = ?"),
+                        {numero.trimmed(), matId})
+                .isNull();
+}
+
+int TReglasVentanaMantenimiento::Importar() {
+    if (!interaction::service().confirm(QStringLiteral("Desea Importar Activos "), interaction::Button::No))
+        return 0;
+    if (!HayCabecera())
+        return 0;
+    // Its lines would never become novelties: a posted execution takes no more.
+    if (Asentado())
+        return Avisar("Programación de Mantenimiento Asentado. No se pueden insertar artículos");
+    db::Attachment& base = m_global.Datos().BDActual;
+    const data::ClientDataSet& ds = Cabecera();
+    const QVariant ejecucion = ds.value(u"MANTENIMIENTOID");
+    int escritas = 0;
+    try {
+        db::Transaction t(base, m_global.Transaccion);
+        db::Statement q(
+            base,
+            QStringLiteral(
+                "SELECT DISTINCT d.FECHAMNTO, d.MATID, d.DEMANTENIMIENTOID FROM DEMANTENIMIENTO d INNER JOIN "
+                "MANTENIMIENTO p ON p.MANTENIMIENTOID = d.MANTENIMIENTOID WHERE p.TIPOMOV = 'PR' AND p.FECHASENTAD IS "
+                "NOT NULL AND p.RESPONSABLE = (SELECT RESPONSABLE FROM MANTENIMIENTO WHERE MANTENIMIENTOID = ?) AND "
+                "d.FECHAMNTO BETWEEN (SELECT FECHAINI FROM MANTENIMIENTO WHERE MANTENIMIENTOID = ?) AND (SELECT "
+                "FECHAFIN FROM MANTENIMIENTO WHERE MANTENIMIENTOID = ?) AND NOT EXISTS (SELECT 1 FROM DEMANTENIMIENTO "
+                "e WHERE e.MANTENIMIENTOID = ? AND e.MATID = d.MATID AND e.FECHAMNTO = d.FECHAMNTO) AND NOT EXISTS "
+                "(SELECT 1 FROM DEMANTENIMIENTO e INNER JOIN MANTENIMIENTO x ON x.MANTENIMIENTOID = e.MANTENIMIENTOID "
+                "WHERE x.TIPOMOV = 'EJ' AND x.FECHASENTAD IS NOT NULL AND e.PROGRAMACIONID = d.DEMANTENIMIENTOID) "
+                "ORDER BY d.FECHAMNTO, d.DEMANTENIMIENTOID"));
+        q.bind(ejecucion, ejecucion, ejecucion, ejecucion);
+        q.execute(t);
+        std::vector<QVariantList> filas;
+        while (q.next())
+            filas.push_back({q.value(0), q.value(1), q.value(2)});
+        q.close();
+        db::Statement insertar(base, QStringLiteral("INSERT INTO DEMANTENIMIENTO (MANTENIMIENTOID, FECHAMNTO, MATID, "
+                                                    "PROGRAMACIONID) VALUES (?, ?, ?, ?)"));
+        for (const QVariantList& f : filas) {
+            insertar.bind(ejecucion, f[0], f[1], f[2]);
+            insertar.execute(t);
+            ++escritas;
+        }
+        t.commit();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        escritas = 0;
+    }
+    Lineas().refresh();
+    return escritas;
+}
+
+std::optional<QString> TReglasVentanaMantenimiento::NombreImagen(const QString& ruta, QString& carpeta) const {
+    const QString limpia = ruta.trimmed();
+    const qsizetype corte = std::max(limpia.lastIndexOf(u'/'), limpia.lastIndexOf(u'\\'));
+    const QString nombre = limpia.mid(corte + 1);
+    const QVariant propio = HayCabecera() && Cabecera().state() != data::State::Insert
+                                ? Cabecera().value(u"MANTENIMIENTOID")
+                                : QVariant(-1);
+    if (!nombre.isEmpty() &&
+        !m_global.Datos()
+             .BDActual
+             .scalar(QStringLiteral("SELECT FIRST 1 1 FROM MANTENIMIENTO WHERE UPPER(IMAGEN) = ? AND "
+                                    "MANTENIMIENTOID <> ?"),
+                     {nombre.toUpper(), propio})
+             .isNull()) {
+        Avisar("El Nombre del Archivo Seleccionado ya fue Utilizado en Otra Novedad.");
+        return std::nullopt;
+    }
+    carpeta = limpia.left(corte + 1);
+    return nombre;
+}
+
+void TReglasVentanaMantenimiento::VerImagen(const TVentanaMantenimiento& vista, const QString& nombre,
+                                            bool editando) const {
+    const QString archivo = nombre.trimmed();
+    if (archivo.isEmpty()) {
+        Avisar("La Ejecución No Registra una Imagen");
+        return;
+    }
+    const TAdjuntos imagenes(m_global);
+    const auto mostrar = [](const QString& ruta) {
+        // A viewer that cannot be started is not reported.
+        try {
+            interaction::service().open(interaction::ProgramRole::ImageViewer, ruta);
+        } catch (const interaction::StartError&) {
+        }
+    };
+    if (imagenes.Configurada() && imagenes.Existe(archivo)) {
+        mostrar(imagenes.Ruta(archivo));
+        return;
+    }
+    if (!editando) {
+        interaction::service().warning(QStringLiteral("El Archivo ") + archivo +
+                                       QStringLiteral(" No ha Sido Encontrado en la Ruta ") + imagenes.Carpeta());
+        return;
+    }
+    // The file chosen in this edit under the name the box holds, else that name in its folder.
+    const QFileInfo elegido(vista.ArchivoOrigen);
+    const QString origen = !vista.ArchivoOrigen.isEmpty() && elegido.isFile() &&
+                                   elegido.fileName().compare(archivo, Qt::CaseInsensitive) == 0
+                               ? vista.ArchivoOrigen
+                               : TRutas::Unir(vista.CarpetaOrigen, archivo);
+    if (!vista.CarpetaOrigen.isEmpty() && QFileInfo(origen).isFile())
+        mostrar(origen);
+    else
+        interaction::service().warning(QStringLiteral("El Archivo ") + archivo +
+                                       QStringLiteral(" No ha Sido Encontrado en la Ruta ") + vista.CarpetaOrigen);
 }

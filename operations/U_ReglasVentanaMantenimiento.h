@@ -6,11 +6,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class TDatosAc;
 class TGLobalAC;
 class TGlobalC;
+struct TVentanaMantenimiento;
 
 // The navigator actions the maintenance forms guard.
 enum class TAccionMantenimiento { Insertar, Editar, Borrar, Otra };
@@ -31,8 +33,14 @@ struct TTipoVentanaMantenimiento {
     const char* auditoriaAsentar;
     const char* auditoriaReversar;
     const char* imprimirSinAsentar;
+    // The print of a posted document: its layout, the report's name before the layout's and the
+    // dataset's name.
+    const char* archivoImpresion;
+    const char* nombreImpresion;
+    const char* conjuntoImpresion;
 };
 extern const TTipoVentanaMantenimiento kVentanaProgramacion;
+extern const TTipoVentanaMantenimiento kVentanaEjecucion;
 
 // The decisions of a maintenance form without widgets: the list of the kind's documents of the
 // working month (or of every month) and of the user's fixed prefix, its searches, the guards of
@@ -52,6 +60,7 @@ public:
     void Abrir();
     // The user's fixed prefix (GAF_PREF_ + login); empty when he has none.
     const QString& Prefijo() const noexcept { return m_prefijo; }
+    const TTipoVentanaMantenimiento& Tipo() const noexcept { return m_tipo; }
     // Whether the working month is shown (else every month).
     bool MesActual() const noexcept { return m_mesActual; }
     // The period view toggled: the working month of this moment, or every month; then "*" searched.
@@ -99,6 +108,30 @@ public:
     bool PuedeImprimir() const;
     data::ClientDataSet& AbrirImpresion();
 
+    // What only the execution form asks.
+    // The prefix and number, joined, of the programme that holds the programme line; empty for none.
+    QString NumeroProgramacion(const QVariant& programacionId) const;
+    // The programmes of the current execution's responsible, for the selection list: "numero"
+    // (prefix and number joined), "responsable" (the name) and "FECHA", by number.
+    data::ClientDataSet& AbrirProgramas();
+    // Whether a programme whose prefix and number joined are `numero` has a line of the asset.
+    bool PerteneceAProgramacion(const QString& numero, const QVariant& matId) const;
+    // The import of the programmed lines into the current execution, after its question: the lines
+    // of the posted programmes of the execution's responsible dated between its cut-off dates,
+    // without a line of this execution of the same asset and date and carried out by no posted
+    // execution, each written with its date, asset and programme line; one transaction, no audit
+    // row. Refused on a posted execution. The number of lines written.
+    int Importar();
+    // The image chosen for the current execution: the name after the path's last separator, refused
+    // after "El Nombre del Archivo Seleccionado ya fue Utilizado en Otra Novedad." when another
+    // maintenance document holds it in capitals; the folder, up to and including that separator,
+    // in `carpeta`.
+    std::optional<QString> NombreImagen(const QString& ruta, QString& carpeta) const;
+    // The view of the image named `nombre`, in the image viewer: from the images folder, else
+    // (while the header is changed) from the folder of the chosen file; the reason shown when there
+    // is none.
+    void VerImagen(const TVentanaMantenimiento& vista, const QString& nombre, bool editando) const;
+
 private:
     data::ClientDataSet& Cabecera() const;
     data::ClientDataSet& Lineas() const;
@@ -117,4 +150,5 @@ private:
     QVariantList m_periodo; // the first and the last day of the month shown; empty for every month
     QString m_filtro;       // the description of the last header filter
     data::ClientDataSet m_impresion;
+    data::ClientDataSet m_programas;
 };

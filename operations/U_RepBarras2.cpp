@@ -77,26 +77,14 @@ TRepBarras2::TRepBarras2(TGlobalC& global, QWidget* parent) : QDialog(parent), m
     columnas->addLayout(derecha);
     disposicion->addLayout(columnas);
 
-    auto* rango = new QGroupBox(QStringLiteral("Rango a imprimir "), this);
-    auto* camposRango = new QFormLayout(rango);
-    const TCajaReporte ini =
-        CajaReporte(rango, *camposRango, QStringLiteral("Artículo Inicial"), "EdcodArtIni", "BtnArtIni");
-    const TCajaReporte fin = CajaReporte(rango, *camposRango, QStringLiteral("Artículo Final"), "EdCodArtFin",
-                                         "BtnArtFin", QStringLiteral("ZZ"));
-    EdcodArtIni = ini.Caja;
-    BtnArtIni = ini.Boton;
-    EdCodArtFin = fin.Caja;
-    BtnArtFin = fin.Boton;
-    izquierda->addWidget(rango);
-
-    auto* codigo = new QGroupBox(QStringLiteral("Código a Imprimir"), this);
-    auto* filaCodigo = new QHBoxLayout(codigo);
-    optcodigo = Nombrado(new QRadioButton(QStringLiteral("Código de Articulo"), codigo), "optcodigo");
-    Optbarra = Nombrado(new QRadioButton(QStringLiteral("Código de Barras"), codigo), "Optbarra");
-    optcodigo->setChecked(true);
-    filaCodigo->addWidget(optcodigo);
-    filaCodigo->addWidget(Optbarra);
-    izquierda->addWidget(codigo);
+    const TRangoArticulos rango = RangoArticulos(this, *izquierda, m_global);
+    EdcodArtIni = rango.Ini.Caja;
+    BtnArtIni = rango.Ini.Boton;
+    EdCodArtFin = rango.Fin.Caja;
+    BtnArtFin = rango.Fin.Boton;
+    const TCodigoImprimir codigo = CodigoImprimir(this, *izquierda);
+    optcodigo = codigo.Codigo;
+    Optbarra = codigo.Barras;
 
     auto* opciones = new QGroupBox(QStringLiteral("Opciones "), this);
     auto* capaOpciones = new QVBoxLayout(opciones);
@@ -183,10 +171,6 @@ TRepBarras2::TRepBarras2(TGlobalC& global, QWidget* parent) : QDialog(parent), m
         w->installEventFilter(this);
 
     connect(Btncancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnArtIni, &QPushButton::clicked, this,
-            [this] { ElegirCodigo(m_global, EdcodArtIni, QStringLiteral("TMaterial")); });
-    connect(BtnArtFin, &QPushButton::clicked, this,
-            [this] { ElegirCodigo(m_global, EdCodArtFin, QStringLiteral("TMaterial")); });
     connect(CmbImpresora, &QComboBox::activated, this, [this] { CmbImpresoraChange(); });
     connect(chketicarton, &QCheckBox::clicked, this, [this] { chketicartonClick(); });
     connect(BtnPredeter, &QPushButton::clicked, this, [this] { BtnPredeterClick(); });
@@ -389,14 +373,7 @@ TEdicionesBarras2 TRepBarras2::Ediciones() const {
 
 void TRepBarras2::BtnimprimirClick() {
     TEdicionesBarras2 e = Ediciones();
-    const TDialogoBarras2 dialogo{// QWidget's own: QDialog's would end the dialog's modal loop.
-                                  .mostrar =
-                                      [this](bool visible) {
-                                          QWidget::setVisible(visible);
-                                          if (visible)
-                                              activateWindow();
-                                      },
-                                  .enfocarImprimir = [this] { Btnimprimir->setFocus(); }};
+    const TDialogoBarras2 dialogo = DialogoBarras(*this, [this] { Btnimprimir->setFocus(); });
     m_enImpresion = true;
     ImprimirBarras2(m_global, e, dialogo);
     m_enImpresion = false;
@@ -405,6 +382,17 @@ void TRepBarras2::BtnimprimirClick() {
         {EdEntretiq, &e.entretiq}, {EdMargenInf, &e.margenInf}, {EdFuente, &e.fuente}, {EdEtiqlinea, &e.etiqLinea}};
     for (const auto& [edit, valor] : sugeridos)
         edit->setText(*valor);
+}
+
+TDialogoBarras2 DialogoBarras(QDialog& dialogo, std::function<void()> enfocarImprimir) {
+    return {// QWidget's own: QDialog's would end the dialog's modal loop.
+            .mostrar =
+                [&dialogo](bool visible) {
+                    dialogo.QWidget::setVisible(visible);
+                    if (visible)
+                        dialogo.activateWindow();
+                },
+            .enfocarImprimir = std::move(enfocarImprimir)};
 }
 
 void RegistrarRepBarras2(interaction::ModalWindows& ventanas, TGlobalC& global) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/U_ImpresionBarras2.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -8,7 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TGlobalC;
-struct TEdicionesBarras2;
 
 namespace interaction {
 class ModalWindows;
@@ -82,6 +83,10 @@ private:
     QList<QWidget*> m_cadena;
     bool m_enImpresion = false;
 };
+
+// What a label print run asks of the label dialog: hidden as a widget while the jobs go out (hiding
+// the dialog itself would end its modal run), shown and made active after.
+TDialogoBarras2 DialogoBarras(QDialog& dialogo, std::function<void()> enfocarImprimir = {});
 
 // Registers the dialog under "TRepBarras2", created on first use and kept.
 void RegistrarRepBarras2(interaction::ModalWindows& ventanas, TGlobalC& global);

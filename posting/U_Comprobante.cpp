@@ -227,6 +227,48 @@ std::optional<QString> TComprobante::CuentaGrupo(const QVariant& pucIdEmpresa, c
     return pucId;
 }
 
+const TColumnasGrupo& TComprobante::CuentasGrupo(const QVariant& gcmatId) {
+    const QString llave = gcmatId.isNull() ? QString() : gcmatId.toString();
+    const auto hallado = m_grupos.find(llave);
+    if (hallado != m_grupos.end())
+        return hallado->second;
+    TColumnasGrupo& cuentas = m_grupos[llave];
+    if (llave.isEmpty())
+        return cuentas;
+    if (!m_grupo)
+        m_grupo = std::make_unique<db::Statement>(m_global.Datos().BDActual,
+                                                  QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"));
+    m_grupo->bind(gcmatId);
+    m_grupo->execute(m_transaccion);
+    if (m_grupo->next())
+        for (int i = 0; i < m_grupo->columnCount(); ++i)
+            cuentas[m_grupo->layout().column(i).name] = m_grupo->value(i);
+    m_grupo->close();
+    return cuentas;
+}
+
+std::optional<QString> TComprobante::CuentaTabla(const QVariant& pucIdEmpresa, const QString& grupo,
+                                                 const QString& falta, const QString& noExiste, const QString& finFalta,
+                                                 const QString& fin) {
+    return CuentaGrupo(pucIdEmpresa, [&](TFaltaCuenta causa, const QString& codigo) {
+        if (causa == TFaltaCuenta::SinParametrizar && !falta.isEmpty()) {
+            Fallo(falta + grupo + finFalta);
+            return;
+        }
+        QString t = noExiste;
+        if (!t.contains(QStringLiteral("{g}")) && !t.contains(QStringLiteral("{c}")))
+            t += QStringLiteral("{c}");
+        t.replace(QStringLiteral("{g}"), grupo).replace(QStringLiteral("{c}"), codigo);
+        Fallo(t + fin);
+    });
+}
+
+QString TComprobante::Saltos(TSaltos saltos) const {
+    const bool con = saltos == TSaltos::Siempre || (saltos == TSaltos::Dialogo && m_interactivo) ||
+                     (saltos == TSaltos::Lote && !m_interactivo);
+    return con ? QStringLiteral("\n\n") : QString();
+}
+
 QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {
     return pucIdEmpresa.isNull() ? QString() : m_codigos.Valor(pucIdEmpresa.toString());
 }

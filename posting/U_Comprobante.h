@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,74 @@ struct TDefComprobante {
     // The text reported when the header cannot be written; empty: the common one.
     QString falloCabecera = {};
 };
+
+// --- Vouchers described as tables ---
+//
+// A kind's voucher is a table of blocks, each a few lines written together for every document
+// line (a row of the kind's own type TFila). A line names its account as a column of the row's
+// accounting group (or the lookup that chooses the column for the row), its side, the amount
+// expression, its book and the refusal texts of a missing account. TComprobante::Escribir writes
+// any such table: the accounts of every block that applies are found first, in the table's
+// order, and the first one missing refuses the whole row; then the lines are written.
+//
+// TFila gives `QVariant Cuenta(const char* columna) const` (the company chart id in that column)
+// and `QString Grupo() const` (the group's code, for the refusal texts).
+
+// The side of a voucher line; by sign: a debit for an amount of zero or more, written as its
+// absolute value; against the sign: the other side of that.
+enum class TLado { Debito, Credito, PorSigno, ContraSigno };
+// The book a line's amount goes to: the local books (VALORTRA) or the NIIF books (VALORTRANIIF).
+enum class TLibro { Local, Niif };
+// When a refusal text ends with two line breaks: never, always, only in the dialog, only in batch.
+enum class TSaltos { Nunca, Siempre, Dialogo, Lote };
+
+template <class TFila> struct TLineaTabla {
+    TPorNombre porNombre{};
+    // The group's account column, or the lookup that chooses it for the row.
+    const char* columna = nullptr;
+    const char* (*elegir)(const TFila&) = nullptr;
+    TLado lado = TLado::Debito;
+    double (*importe)(const TFila&) = nullptr;
+    TLibro libro = TLibro::Local;
+    // The refusal of a group without that account, followed by the group's code; empty: the
+    // account is refused by `noExiste`.
+    QString falta = {};
+    // The refusal of an account missing from the accounting chart: "{g}" stands for the group's
+    // code and "{c}" for the account's, the code following the text when it names neither.
+    QString noExiste = {};
+    // The batch texts where they differ from the dialog's.
+    QString faltaLote = {};
+    QString noExisteLote = {};
+    TSaltos saltosFalta = TSaltos::Nunca;
+    TSaltos saltos = TSaltos::Nunca;
+    // The line is written only when this holds; its account is required all the same.
+    bool (*escribir)(const TFila&) = nullptr;
+};
+
+template <class TFila> struct TBloqueTabla {
+    TPorNombre porNombre{};
+    // The block applies only when this holds.
+    bool (*cuando)(const TFila&) = nullptr;
+    // Every account of the block must be set in the group before any is looked up in the
+    // accounting chart.
+    bool faltasPrimero = false;
+    std::vector<TLineaTabla<TFila>> lineas;
+};
+
+template <class TFila> using TTablaComprobante = std::vector<TBloqueTabla<TFila>>;
+
+// What the lines of one document line share.
+struct TDestinoLinea {
+    QString terId, obs, cenId;
+};
+
+// The account columns of one accounting group (its GCMAT row), by column name.
+using TColumnasGrupo = std::map<QString, QVariant>;
+// The company chart id in a column of the group; null when blank or not a column of it.
+inline QVariant CuentaDeGrupo(const TColumnasGrupo& cuentas, const char* columna) {
+    const auto c = cuentas.find(QLatin1String(columna));
+    return c == cuentas.end() ? QVariant() : c->second;
+}
 
 // The common writer of the accounting vouchers of the movement documents, header MOVI and lines
 // DEMOVI in the accounting database. It works in the posting's one transaction over the company
@@ -111,6 +180,22 @@ public:
     // its code, the code into its id in the accounting chart. Nothing, after `rechazo` was told
     // what is missing (with the code, empty when the group has none), when either is.
     std::optional<QString> CuentaGrupo(const QVariant& pucIdEmpresa, const TRechazoCuenta& rechazo);
+    // The accounts of an accounting group, each group read once per voucher; empty for none.
+    const TColumnasGrupo& CuentasGrupo(const QVariant& gcmatId);
+    // The accounting id of a table line's account: a blank one refused by `falta` and the group's
+    // code (`noExiste` when `falta` is empty), one missing from the accounting chart by
+    // `noExiste` (see TLineaTabla). Nothing after the refusal.
+    std::optional<QString> CuentaTabla(const QVariant& pucIdEmpresa, const QString& grupo, const QString& falta,
+                                       const QString& noExiste, const QString& finFalta, const QString& fin);
+    // Writes the table's lines for one row. False after the refusal of a missing account.
+    template <class TFila>
+    bool Escribir(const TTablaComprobante<TFila>& tabla, const TFila& fila, const TDestinoLinea& destino) {
+        return Escribir(tabla, fila, [&] { return std::optional<TDestinoLinea>(destino); });
+    }
+    // The same with the lines' destination asked once the accounts of the table's lead block were
+    // found; false when it answers nothing (after its own message).
+    template <class TFila, class TDestino>
+    bool Escribir(const TTablaComprobante<TFila>& tabla, const TFila& fila, const TDestino& destinoLineas);
     // One voucher line.
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                const QString& cenId, double valorNiif = 0);
@@ -133,6 +218,7 @@ private:
     db::Statement& Contable(const QString& sql);
     QString TerceroContable(const QString& nit, bool tambienNitTri);
     void Netear();
+    QString Saltos(TSaltos saltos) const;
 
     TGlobalC& m_global;
     db::Transaction& m_transaccion;
@@ -145,8 +231,55 @@ private:
     bool m_terceroResponsable = false;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
+    std::unique_ptr<db::Statement> m_grupo;
+    std::map<QString, TColumnasGrupo> m_grupos;
     std::map<QString, QString> m_terceros[2]; // by NIT; [1] also matches NITTRI
 };
+
+template <class TFila, class TDestino>
+bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& fila, const TDestino& destinoLineas) {
+    const auto columna = [&](const TLineaTabla<TFila>& l) { return l.elegir ? l.elegir(fila) : l.columna; };
+    const auto texto = [&](const QString& dialogo, const QString& lote) {
+        return m_interactivo || lote.isEmpty() ? dialogo : lote;
+    };
+    std::vector<std::pair<const TLineaTabla<TFila>*, QString>> cuentas;
+    std::optional<TDestinoLinea> destino;
+    for (const TBloqueTabla<TFila>& bloque : tabla) {
+        if (!bloque.cuando || bloque.cuando(fila)) {
+            if (bloque.faltasPrimero)
+                for (const TLineaTabla<TFila>& l : bloque.lineas)
+                    if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
+                        return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
+            for (const TLineaTabla<TFila>& l : bloque.lineas) {
+                const std::optional<QString> pucId =
+                    CuentaTabla(fila.Cuenta(columna(l)), fila.Grupo(), texto(l.falta, l.faltaLote),
+                                texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
+                if (!pucId)
+                    return false;
+                cuentas.emplace_back(&l, *pucId);
+            }
+        }
+        // The destination is asked once the accounts of the lead block were found.
+        if (!destino) {
+            destino = destinoLineas();
+            if (!destino)
+                return false;
+        }
+    }
+    for (const auto& [l, pucId] : cuentas) {
+        if (l->escribir && !l->escribir(fila))
+            continue;
+        const double importe = l->importe(fila);
+        const bool porSigno = l->lado == TLado::PorSigno || l->lado == TLado::ContraSigno;
+        const bool debito = porSigno ? (importe >= 0) == (l->lado == TLado::PorSigno) : l->lado == TLado::Debito;
+        const double valor = porSigno ? std::fabs(importe) : importe;
+        if (l->libro == TLibro::Local)
+            Linea(pucId, valor, debito, destino->terId, destino->obs, destino->cenId);
+        else
+            Linea(pucId, 0, debito, destino->terId, destino->obs, destino->cenId, valor);
+    }
+    return true;
+}
 
 // A voucher builder's failure, reported by the interactive flag: an error box, or a line of the
 // warnings file with the state module's warnings flag set. Answers false.

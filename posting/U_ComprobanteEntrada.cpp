@@ -39,7 +39,39 @@ QString texto(const db::Statement& q, int i) {
     return q.isNull(i) ? QString() : q.asString(i).trimmed();
 }
 
-enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupo, lInvBo, lCredito };
+enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupoId, lGrupo };
+
+// A line of the entry as its table reads it.
+struct TFilaEntrada {
+    const TColumnasGrupo* cuentas = nullptr;
+    QString grupo;
+    double costo = 0;
+
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return grupo; }
+};
+
+// The cost into the warehouse's inventory against the kind's credit account, both set in the
+// group before either is looked up. A negative line takes the inventory out again: its sides
+// swap, its amount stays whole.
+TTablaComprobante<TFilaEntrada> tablaEntrada(const TipoEntrada& tipo) {
+    const QString nombre = QString::fromUtf8(tipo.nombre);
+    const auto costo = [](const TFilaEntrada& f) { return f.costo; };
+    return {
+        {.faltasPrimero = true,
+         .lineas = {
+             {.columna = "CTA_INV_BO",
+              .lado = TLado::PorSigno,
+              .importe = costo,
+              .falta = QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo "),
+              .noExiste = QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ")},
+             {.columna = tipo.columna,
+              .lado = TLado::ContraSigno,
+              .importe = costo,
+              .falta = QStringLiteral("Debe parametrizar la Cuenta de ") + nombre + QStringLiteral(" del grupo "),
+              .noExiste = QStringLiteral("No Existe la Cuenta de ") + nombre +
+                          QStringLiteral(" en la Base de Datos Contable ")}}}};
+}
 
 } // namespace
 
@@ -61,20 +93,19 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
     if (!asentar)
         return RemoverComprobante(global, transaccion, Entrada, transaId);
 
-    TComprobante comprobante(global, transaccion,
-                             {.codComp = Entrada, .textoFijo = QStringLiteral("Entrada desde Dozaviv Izuvi Numero ")},
-                             interactivo);
+    TComprobante comprobante(
+        global, transaccion,
+        {.codComp = Entrada, .textoFijo = QStringLiteral("Entrada desde Dozaviv Izuvi Numero "), .reglasTercero = {}},
+        interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const QString nombre = QString::fromUtf8(tipo->nombre);
+    const TTablaComprobante<TFilaEntrada> tabla = tablaEntrada(*tipo);
     const TRangoAsiento rango = TRangoAsiento::DelPeriodo(global);
-    db::Statement lineas(empresa,
-                         QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, G.CODIGO, G.CTA_INV_BO, G.") +
-                             QLatin1String(tipo->columna) +
-                             QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                            "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
-                                            "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                                            "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    db::Statement lineas(empresa, QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, S.GCMATID, G.CODIGO "
+                                                 "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                                 "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
+                                                 "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                                 "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     lineas.bind(rango.ano, rango.mes, transaId);
     lineas.execute(transaccion);
     while (lineas.next()) {
@@ -83,31 +114,15 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
         if (lineas.isNull(lConSaldo))
             return comprobante.Fallo(QStringLiteral("Advertencia al Asentar, el Material ") + codigo +
                                      QStringLiteral(" no tiene saldo en el periodo"));
-        const QString grupo = texto(lineas, lGrupo);
-        const QString inventario = comprobante.CodigoEmpresa(lineas.value(lInvBo));
-        if (inventario.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") +
-                                     grupo);
-        const QString credito = comprobante.CodigoEmpresa(lineas.value(lCredito));
-        if (credito.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de ") + nombre +
-                                     QStringLiteral(" del grupo ") + grupo);
-        const QString inventarioId = comprobante.PucIdContable(inventario);
-        if (inventarioId.isEmpty())
-            return comprobante.Fallo(
-                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") +
-                inventario);
-        const QString creditoId = comprobante.PucIdContable(credito);
-        if (creditoId.isEmpty())
-            return comprobante.Fallo(QStringLiteral("No Existe la Cuenta de ") + nombre +
-                                     QStringLiteral(" en la Base de Datos Contable ") + credito);
-        // A negative line takes the inventory out again: its sides swap, its amount stays whole.
-        const double costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU);
-        const bool entra = costo >= 0;
-        const QString obs =
-            QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, lDesMat);
-        comprobante.Linea(inventarioId, std::fabs(costo), entra, comprobante.Tercero(), obs, QStringLiteral("1"));
-        comprobante.Linea(creditoId, std::fabs(costo), !entra, comprobante.Tercero(), obs, QStringLiteral("1"));
+        const TFilaEntrada fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(lGrupoId)),
+                                .grupo = texto(lineas, lGrupo),
+                                .costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU)};
+        if (!comprobante.Escribir(tabla, fila,
+                                  {comprobante.Tercero(),
+                                   QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") +
+                                       texto(lineas, lDesMat),
+                                   QStringLiteral("1")}))
+            return false;
     }
     lineas.close();
     return comprobante.Cerrar();

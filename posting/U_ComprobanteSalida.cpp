@@ -90,62 +90,6 @@ std::vector<TLineaSalida> leerLineas(TGlobalC& global, db::Transaction& tr, cons
     return lineas;
 }
 
-// The accounts of the groups of the voucher's lines, each group read once, and their ids in the
-// accounting chart.
-class TCuentasSalida {
-public:
-    TCuentasSalida(TGlobalC& global, db::Transaction& tr, TComprobante& comprobante)
-        : m_tr(tr), m_comprobante(comprobante),
-          m_grupo(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?")) {}
-
-    bool Tiene(const TLineaSalida& l, const char* columna) {
-        return !Grupo(l.grupoId)[QLatin1String(columna)].isNull();
-    }
-
-    // The accounting id of the line's group account. A blank account gives `falta` and the group's
-    // code (or `noExiste` when there is no such text); one missing from the accounting chart gives
-    // `noExiste`, where "{g}" stands for the group's code and "{c}" for the account's, the code
-    // following it when it names neither; both end with `fin`. Nothing after the failure's message.
-    std::optional<QString> operator()(const TLineaSalida& l, const char* columna, const QString& falta,
-                                      const QString& noExiste, const QString& fin = {}) {
-        const QString codigo = m_comprobante.CodigoEmpresa(Grupo(l.grupoId)[QLatin1String(columna)]);
-        if (codigo.isEmpty() && !falta.isEmpty()) {
-            m_comprobante.Fallo(falta + l.grupo + fin);
-            return std::nullopt;
-        }
-        const QString pucId = codigo.isEmpty() ? QString() : m_comprobante.PucIdContable(codigo);
-        if (pucId.isEmpty()) {
-            QString t = noExiste;
-            if (!t.contains(QStringLiteral("{g}")) && !t.contains(QStringLiteral("{c}")))
-                t += QStringLiteral("{c}");
-            t.replace(QStringLiteral("{g}"), l.grupo).replace(QStringLiteral("{c}"), codigo);
-            m_comprobante.Fallo(t + fin);
-            return std::nullopt;
-        }
-        return pucId;
-    }
-
-private:
-    std::map<QString, QVariant>& Grupo(int grupoId) {
-        auto it = m_grupos.find(grupoId);
-        if (it != m_grupos.end())
-            return it->second;
-        std::map<QString, QVariant>& cuentas = m_grupos[grupoId];
-        m_grupo.bind(grupoId);
-        m_grupo.execute(m_tr);
-        if (m_grupo.next())
-            for (int i = 0; i < m_grupo.columnCount(); ++i)
-                cuentas[m_grupo.layout().column(i).name] = m_grupo.value(i);
-        m_grupo.close();
-        return cuentas;
-    }
-
-    db::Transaction& m_tr;
-    TComprobante& m_comprobante;
-    db::Statement m_grupo;
-    std::map<int, std::map<QString, QVariant>> m_grupos;
-};
-
 // Progress of the voucher's lines, shown when interactive.
 void mostrarProgreso(std::optional<interaction::ProgressRun>& progreso, bool interactivo, std::size_t lineas) {
     if (interactivo)
@@ -189,6 +133,339 @@ struct TVarianteSiniestro {
     QString ordenDbNoExiste, ordenCrNoExiste;
 };
 
+// One asset line of the exit as the kinds' tables read it: the line, its group's accounts and the
+// amounts that count for it.
+struct TFilaSalida {
+    const TLineaSalida* l = nullptr;
+    const TColumnasGrupo* cuentas = nullptr;
+    TMontosActivo m;                        // the accumulated values that count for the line's kind
+    const TMontosActivo* propios = nullptr; // the asset's own, whatever its kind
+    double neto = 0;                        // the value left in the books
+    double orden = 0;                       // the memorandum pair's amount
+    bool enBodega = false;
+    bool escribirMemorando = false;   // the kind's memorandum pair is written for the line
+    const char* inventario = nullptr; // the inventory account of the asset's tenure and place
+
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return l->grupo; }
+};
+using TTablaSalida = TTablaComprobante<TFilaSalida>;
+using TLineaSalidaTabla = TLineaTabla<TFilaSalida>;
+
+// The amounts of the tables' lines.
+double costo(const TFilaSalida& f) {
+    return f.l->costo;
+}
+double depreciacion(const TFilaSalida& f) {
+    return std::fabs(f.m.depreciacion);
+}
+double neto(const TFilaSalida& f) {
+    return f.neto;
+}
+double orden(const TFilaSalida& f) {
+    return f.orden;
+}
+double mejoras(const TFilaSalida& f) {
+    return std::fabs(f.m.mejoras);
+}
+double otrosAumentos(const TFilaSalida& f) {
+    return f.m.otrosAumentos();
+}
+double disminucionMejoras(const TFilaSalida& f) {
+    return std::fabs(f.m.disminucionMejoras);
+}
+double otrasDisminuciones(const TFilaSalida& f) {
+    return std::fabs(f.m.otrasDisminuciones());
+}
+double deterioro(const TFilaSalida& f) {
+    return std::fabs(f.m.deterioro);
+}
+double depreciacionAnterior(const TFilaSalida& f) {
+    return f.propios->depreciacionAnterior;
+}
+double ajustexInf(const TFilaSalida& f) {
+    return f.m.ajustexInf;
+}
+double ajusteaDep(const TFilaSalida& f) {
+    return f.m.ajusteaDep;
+}
+double ajustexInfApertura(const TFilaSalida& f) {
+    return f.propios->ajustexInfApertura;
+}
+double ajusteaDepApertura(const TFilaSalida& f) {
+    return f.propios->ajusteaDepApertura;
+}
+const char* inventario(const TFilaSalida& f) {
+    return f.inventario;
+}
+const char* ajusteLugarDb(const TFilaSalida& f) {
+    return ParAjusteLugar(f.enBodega).debito;
+}
+const char* ajusteLugarCr(const TFilaSalida& f) {
+    return ParAjusteLugar(f.enBodega).credito;
+}
+bool nunca(const TFilaSalida&) {
+    return false;
+}
+bool conNeto(const TFilaSalida& f) {
+    return f.neto != 0;
+}
+bool conValorizacion(const TFilaSalida& f) {
+    return f.m.disminucion > 0 || f.m.aumento > 0;
+}
+bool conMejoras(const TFilaSalida& f) {
+    return f.m.aumento > 0 && f.m.mejoras > 0;
+}
+bool conOtrosAumentos(const TFilaSalida& f) {
+    return f.m.aumento > 0 && f.m.otrosAumentos() > 0;
+}
+bool conDisminucionMejoras(const TFilaSalida& f) {
+    return f.m.disminucion > 0 && f.m.disminucionMejoras != 0;
+}
+bool conOtrasDisminuciones(const TFilaSalida& f) {
+    return f.m.disminucion > 0 && f.m.otrasDisminuciones() != 0;
+}
+bool conDeterioro(const TFilaSalida& f) {
+    return f.m.deterioro != 0;
+}
+bool conDepreciacion(const TFilaSalida& f) {
+    return f.m.depreciacion != 0;
+}
+bool conAjustexInf(const TFilaSalida& f) {
+    return f.m.ajustexInf != 0;
+}
+bool conAjusteaDep(const TFilaSalida& f) {
+    return f.m.ajusteaDep != 0;
+}
+bool conAjustexInfApertura(const TFilaSalida& f) {
+    return f.propios->ajustexInfApertura != 0;
+}
+bool conAjusteaDepApertura(const TFilaSalida& f) {
+    return f.propios->ajusteaDepApertura != 0;
+}
+
+const QString FaltaInventario = QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ");
+const QString NoExisteInventario =
+    QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ");
+const QString FaltaDepreciacionMes = QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo ");
+const QString NoExisteDepreciacion =
+    QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable ");
+const QString NoExisteValorizacionDb =
+    QStringLiteral("No Existe la Cuenta de Valorización DB en la Base de Datos Contable ");
+const QString NoExisteValorizacionCr =
+    QStringLiteral("No Existe la Cuenta de Valorización CR en la Base de Datos Contable ");
+const QString NoExisteMejorasDb = QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable ");
+const QString NoExisteMejorasCr = QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable ");
+const QString NoExisteDisminucionDb =
+    QStringLiteral("No Existe la Cuenta para Disminucion DB En el Grupo Contable o en la Base de Datos Contable ");
+const QString NoExisteDisminucionCr =
+    QStringLiteral("No Existe la Cuenta para Disminucion CR En el Grupo Contable o en la Base de Datos Contable ");
+const QString NoExisteDesvalorizacionDb = QStringLiteral(
+    "No Existe la Cuenta para Desvalorizacion DB En el Grupo Contable {g} en la Base de Datos Contable {c}");
+const QString NoExisteDesvalorizacionCr = QStringLiteral(
+    "No Existe la Cuenta para Desvalorizacion CR En el Grupo Contable {g} o en la Base de Datos Contable {c}");
+
+// A group account on a side.
+TLineaSalidaTabla cuenta(const char* columna, TLado lado, double (*importe)(const TFilaSalida&),
+                         const QString& noExiste, const QString& falta = {}) {
+    return {.columna = columna, .lado = lado, .importe = importe, .falta = falta, .noExiste = noExiste};
+}
+// An account required but not written here (it is written by a later block, or only checked).
+TLineaSalidaTabla requerida(const char* columna, const QString& noExiste, const QString& falta = {}) {
+    return {.columna = columna, .importe = costo, .falta = falta, .noExiste = noExiste, .escribir = nunca};
+}
+
+// The responsibility and comodato vouchers: the inventory and the accumulated depreciation, the
+// loss of the net value, the valuations, improvements and decreases undone, and the memorandum
+// pair; the refusals end with two line breaks in the dialog.
+TTablaSalida tablaSiniestro(const TVarianteSiniestro& v) {
+    TTablaSalida t{
+        {.lineas = {{.elegir = inventario,
+                     .lado = TLado::Credito,
+                     .importe = costo,
+                     .falta = FaltaInventario,
+                     .noExiste = NoExisteInventario},
+                    cuenta("CTA_DEPECR", TLado::Debito, depreciacion, NoExisteDepreciacion, FaltaDepreciacionMes)}},
+        {.cuando = conNeto,
+         .lineas = {{.columna = v.perdida,
+                     .lado = TLado::PorSigno,
+                     .importe = neto,
+                     .noExiste = v.perdidaDialogo,
+                     .noExisteLote = v.perdidaLote}}},
+        {.cuando = conValorizacion,
+         .lineas = {requerida("CTA_VALCR", NoExisteValorizacionCr), requerida("CTA_VALDB", NoExisteValorizacionDb)}},
+        {.cuando = conMejoras,
+         .lineas = {cuenta("CTA_MEJORACR", TLado::Debito, mejoras, NoExisteMejorasCr),
+                    cuenta("CTA_MEJORADB", TLado::Credito, mejoras, NoExisteMejorasDb)}},
+        {.cuando = conOtrosAumentos,
+         .lineas = {cuenta("CTA_VALCR", TLado::Debito, otrosAumentos, NoExisteValorizacionCr),
+                    cuenta("CTA_VALDB", TLado::Credito, otrosAumentos, NoExisteValorizacionDb)}},
+        {.cuando = conDisminucionMejoras,
+         .lineas = {cuenta("CTA_DISMICR", TLado::Debito, disminucionMejoras, NoExisteDisminucionCr),
+                    cuenta("CTA_DISMIDB", TLado::Credito, disminucionMejoras, NoExisteDisminucionDb)}},
+        {.cuando = conOtrasDisminuciones,
+         .lineas = {cuenta("CTA_DISCR", TLado::Debito, otrasDisminuciones, NoExisteDesvalorizacionCr),
+                    cuenta("CTA_DISDB", TLado::Credito, otrasDisminuciones, NoExisteDesvalorizacionDb)}},
+        {.lineas = {cuenta(v.ordenDb, TLado::Debito, orden, v.ordenDbNoExiste),
+                    cuenta(v.ordenCr, TLado::Credito, orden, v.ordenCrNoExiste)}},
+    };
+    // Every refusal after the inventory's ends with two line breaks in the dialog.
+    for (std::size_t b = 0; b < t.size(); ++b)
+        for (std::size_t i = b == 0 ? 1 : 0; i < t[b].lineas.size(); ++i) {
+            t[b].lineas[i].saltos = TSaltos::Dialogo;
+            t[b].lineas[i].saltosFalta = TSaltos::Dialogo;
+        }
+    return t;
+}
+
+// The voucher of an exit kind for an asset of one tenure: the cost out of the inventory into the
+// kind's account; for a disposing kind the depreciation and the net value, with the valuations,
+// improvements, decreases and impairment undone (the pair's debit account credited); for leasing
+// and comodato the depreciation of the months before moved to the tenure's account; the
+// memorandum pair of the disposed asset; and the inflation adjustments, their signs kept.
+TTablaSalida tablaSalida(const QString& tipo, const QString& tenencia, bool ajustexInflacion) {
+    TTablaSalida t;
+    const std::optional<TParCostoSalida> par = ParCostoSalida(tipo, tenencia);
+    if (!par)
+        return t;
+    TLineaSalidaTabla contrapartida = cuenta(par->debito, TLado::Debito, costo, NoExisteInventario,
+                                             QStringLiteral("Debe parametrizar la Cuenta de") +
+                                                 QString::fromUtf8(par->nombre) + QStringLiteral("del grupo "));
+    if (!par->lineaCosto)
+        contrapartida.escribir = nunca;
+    t.push_back({.lineas = {{.elegir = inventario,
+                             .lado = TLado::Credito,
+                             .importe = costo,
+                             .falta = FaltaInventario,
+                             .noExiste = NoExisteInventario},
+                            contrapartida}});
+    const bool comodato = TenenciaComodato(tenencia);
+    const auto deshacer = [&](bool (*cuando)(const TFilaSalida&), const char* columnaDb, const char* columnaCr,
+                              const QString& noExisteDb, const QString& noExisteCr,
+                              double (*importe)(const TFilaSalida&)) {
+        t.push_back(
+            {.cuando = cuando,
+             .lineas = {requerida(columnaCr, noExisteCr), cuenta(columnaDb, TLado::Credito, importe, noExisteDb),
+                        cuenta(columnaCr, TLado::Debito, importe, noExisteCr)}});
+    };
+    if (SalidaDaDeBaja(tipo)) {
+        const bool donacion = tipo == u"DO";
+        TLineaSalidaTabla dep =
+            cuenta("CTA_DEPECR", TLado::Debito, depreciacion, NoExisteDepreciacion, FaltaDepreciacionMes);
+        TLineaSalidaTabla ingreso =
+            donacion ? cuenta("CTA_DONACR", TLado::Credito, depreciacion,
+                              QStringLiteral("No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos "
+                                             "Contable {g}"),
+                              QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Donacion del grupo "))
+                     : requerida("CTA_BAJCR",
+                                 QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja en la Base de Datos "
+                                                "Contable "),
+                                 QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Baja del grupo "));
+        dep.escribir = comodato ? nunca : conDepreciacion;
+        if (comodato)
+            ingreso.escribir = nunca;
+        t.push_back({.lineas = {dep, ingreso}});
+        if (!comodato) {
+            if (!donacion) {
+                const TCuentaNetoSalida cuentaNeto = *CuentaNetoSalida(tipo);
+                t.push_back({.cuando = conNeto,
+                             .lineas = {cuenta(cuentaNeto.columna, TLado::PorSigno, neto,
+                                               QString::fromUtf8(cuentaNeto.noExiste))}});
+            }
+            t.push_back({.cuando = conValorizacion,
+                         .lineas = {requerida("CTA_VALCR", NoExisteValorizacionCr),
+                                    requerida("CTA_VALDB", NoExisteValorizacionDb)}});
+            deshacer(conMejoras, "CTA_MEJORADB", "CTA_MEJORACR", NoExisteMejorasDb, NoExisteMejorasCr, mejoras);
+            deshacer(conOtrosAumentos, "CTA_VALDB", "CTA_VALCR", NoExisteValorizacionDb, NoExisteValorizacionCr,
+                     otrosAumentos);
+            deshacer(conDisminucionMejoras, "CTA_DISMIDB", "CTA_DISMICR", NoExisteDisminucionDb, NoExisteDisminucionCr,
+                     disminucionMejoras);
+            deshacer(conOtrasDisminuciones, "CTA_DISDB", "CTA_DISCR", NoExisteDesvalorizacionDb,
+                     NoExisteDesvalorizacionCr, otrasDisminuciones);
+            deshacer(conDeterioro, "CTA_DETEDB", "CTA_DETECR",
+                     QStringLiteral("No Existe la Cuenta para Deterioro DB En el Grupo Contable o en la Base de Datos "
+                                    "Contable "),
+                     QStringLiteral("No Existe la Cuenta para Deterioro CR En el Grupo Contable o en la Base de Datos "
+                                    "Contable "),
+                     deterioro);
+        }
+    } else if (tipo == u"LS" || tipo == u"CO") {
+        const bool leasing = tipo == u"LS";
+        TLineaSalidaTabla dep =
+            cuenta("CTA_DEPECR", TLado::Debito, depreciacionAnterior, NoExisteDepreciacion,
+                   QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo "));
+        dep.faltaLote = QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo ");
+        t.push_back(
+            {.lineas = {dep, leasing
+                                 ? cuenta("CTA_DEPLCR", TLado::Credito, depreciacionAnterior,
+                                          QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la "
+                                                         "Base de Datos Contable "),
+                                          QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito "
+                                                         "del grupo "))
+                                 : cuenta("CTA_DEPCCR", TLado::Credito, depreciacionAnterior,
+                                          QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la "
+                                                         "Base de Datos Contable "),
+                                          QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito "
+                                                         "del grupo "))}});
+    }
+    if (const std::optional<TParMemorandoSalida> memorando = ParMemorandoSalida(tipo, 0, false, false))
+        t.push_back(
+            {.cuando = [](const TFilaSalida& f) { return f.escribirMemorando; },
+             .lineas = {
+                 cuenta(memorando->debito, TLado::Debito, orden, QString::fromUtf8(memorando->noExisteDebito)),
+                 cuenta(memorando->credito, TLado::Credito, orden, QString::fromUtf8(memorando->noExisteCredito))}});
+    if (ajustexInflacion) {
+        const QString faltaLugar =
+            QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
+        const QString noExisteLugar =
+            QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. Servicio/Bodega en la Base de Datos Contable ");
+        const auto lugar = [&](const char* (*elegir)(const TFilaSalida&), const char* columna, TLado lado,
+                               double (*importe)(const TFilaSalida&), bool escribir = true) {
+            TLineaSalidaTabla l = cuenta(columna, lado, importe, noExisteLugar, faltaLugar);
+            l.elegir = elegir;
+            if (!escribir)
+                l.escribir = nunca;
+            return l;
+        };
+        if (AjusteSalida(tipo) == TAjusteSalida::Acumulado) {
+            const bool propio = tenencia == u"N";
+            t.push_back({.cuando = conAjustexInf,
+                         .lineas = {lugar(propio ? ajusteLugarDb : nullptr, "CTA_AJULDB", TLado::Credito, ajustexInf),
+                                    lugar(propio ? ajusteLugarCr : nullptr, "CTA_AJULCR", TLado::Debito, ajustexInf)}});
+            const QString falta = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
+            const QString noExiste =
+                QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. a Deprec. en la Base de Datos Contable ");
+            t.push_back(
+                {.cuando = conAjusteaDep,
+                 .lineas = {
+                     cuenta(propio ? "CTA_AJDECR" : "CTA_AJDCCR", TLado::Debito, ajusteaDep, noExiste, falta),
+                     cuenta(propio ? "CTA_AJDEDB" : "CTA_AJDCDB", TLado::Credito, ajusteaDep, noExiste, falta)}});
+        } else if (AjusteSalida(tipo) == TAjusteSalida::Apertura) {
+            // The opening adjustments move to the leasing and comodato accounts.
+            const QString faltaInflacion =
+                QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
+            const QString noExiste =
+                QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
+            t.push_back(
+                {.cuando = conAjustexInfApertura,
+                 .lineas = {lugar(ajusteLugarDb, nullptr, TLado::Credito, ajustexInfApertura),
+                            lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura, false),
+                            cuenta("CTA_AJULDB", TLado::Debito, ajustexInfApertura, noExiste, faltaInflacion),
+                            lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura),
+                            cuenta("CTA_AJULCR", TLado::Credito, ajustexInfApertura, noExiste, faltaInflacion)}});
+            const QString noExisteDep =
+                QStringLiteral(" No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
+            t.push_back(
+                {.cuando = conAjusteaDepApertura,
+                 .lineas = {cuenta("CTA_AJDEDB", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                            cuenta("CTA_AJDECR", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                            cuenta("CTA_AJDCDB", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                            cuenta("CTA_AJDCCR", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion)}});
+        }
+    }
+    return t;
+}
+
 bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar,
                           bool interactivo, const TVarianteSiniestro& v) {
     const std::optional<TDocumentoSalida> doc = leerDocumento(global, tr, transaId);
@@ -209,105 +486,19 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
     const std::vector<TLineaSalida> lineas = leerLineas(global, tr, transaId);
     const std::map<int, TMontosActivo> montos = MontosSalida(global, tr, transaId);
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const QString fin = interactivo ? SaltoDoble : QString();
-    const QString terId = comprobante.Tercero();
-    TCuentasSalida cuenta(global, tr, comprobante);
+    const TTablaSalida tabla = tablaSiniestro(v);
     std::optional<interaction::ProgressRun> progreso;
     mostrarProgreso(progreso, interactivo, lineas.size());
     for (const TLineaSalida& l : lineas) {
-        const TMontosActivo& m = montos.at(l.matId);
-        const auto linea = [&](const QString& pucId, double valor, bool debito) {
-            comprobante.Linea(pucId, valor, debito, terId, l.obs, QStringLiteral("1"));
-        };
+        TFilaSalida f{.l = &l, .cuentas = &comprobante.CuentasGrupo(l.grupoId), .m = montos.at(l.matId)};
+        f.propios = &f.m;
+        f.neto = f.m.valorNeto(l.costo);
+        f.orden = costoHistorico ? l.costo : std::fabs(f.neto);
         const bool enBodega = l.deBodega || (v.lugarPorOrigen ? l.bodegaOrigen : l.bodegaFila);
-        const char* columnaInv = ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado,
-                                                         v.lugarPorOrigen || cuenta.Tiene(l, "CTA_INV_BONE"));
-        // The inventory.
-        const auto inventario =
-            cuenta(l, columnaInv, QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "),
-                   QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable "));
-        if (!inventario)
+        f.inventario = ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado,
+                                               v.lugarPorOrigen || !f.Cuenta("CTA_INV_BONE").isNull());
+        if (!comprobante.Escribir(tabla, f, {comprobante.Tercero(), l.obs, QStringLiteral("1")}))
             return false;
-        linea(*inventario, l.costo, false);
-        // The accumulated depreciation.
-        const auto depreciacion =
-            cuenta(l, "CTA_DEPECR", QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo "),
-                   QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "), fin);
-        if (!depreciacion)
-            return false;
-        linea(*depreciacion, std::fabs(m.depreciacion), true);
-        // The loss, on the side of the net value's sign.
-        const double neto = m.valorNeto(l.costo);
-        if (neto != 0) {
-            const auto perdida = cuenta(l, v.perdida, QString(), interactivo ? v.perdidaDialogo : v.perdidaLote, fin);
-            if (!perdida)
-                return false;
-            linea(*perdida, std::fabs(neto), neto >= 0);
-        }
-        // 4 to 7: the valuations undone.
-        std::optional<QString> valCr, valDb;
-        if (m.disminucion > 0 || m.aumento > 0) {
-            valCr = cuenta(l, "CTA_VALCR", QString(),
-                           QStringLiteral("No Existe la Cuenta de Valorización CR en la Base de Datos Contable "), fin);
-            if (!valCr)
-                return false;
-            valDb = cuenta(l, "CTA_VALDB", QString(),
-                           QStringLiteral("No Existe la Cuenta de Valorización DB en la Base de Datos Contable "), fin);
-            if (!valDb)
-                return false;
-        }
-        const auto deshacer = [&](const char* columnaCr, const char* columnaDb, const QString& noExisteCr,
-                                  const QString& noExisteDb, double valor) {
-            const auto cr = cuenta(l, columnaCr, QString(), noExisteCr, fin);
-            if (!cr)
-                return false;
-            const auto deb = cuenta(l, columnaDb, QString(), noExisteDb, fin);
-            if (!deb)
-                return false;
-            linea(*cr, std::fabs(valor), true);
-            linea(*deb, std::fabs(valor), false);
-            return true;
-        };
-        if (m.aumento > 0) {
-            if (m.mejoras > 0 &&
-                !deshacer("CTA_MEJORACR", "CTA_MEJORADB",
-                          QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable "),
-                          QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable "),
-                          m.mejoras))
-                return false;
-            if (m.otrosAumentos() > 0) {
-                linea(*valCr, m.otrosAumentos(), true);
-                linea(*valDb, m.otrosAumentos(), false);
-            }
-        }
-        if (m.disminucion > 0) {
-            if (m.disminucionMejoras != 0 &&
-                !deshacer("CTA_DISMICR", "CTA_DISMIDB",
-                          QStringLiteral("No Existe la Cuenta para Disminucion CR En el Grupo Contable o en la Base de "
-                                         "Datos Contable "),
-                          QStringLiteral("No Existe la Cuenta para Disminucion DB En el Grupo Contable o en la Base de "
-                                         "Datos Contable "),
-                          m.disminucionMejoras))
-                return false;
-            if (m.otrasDisminuciones() != 0 &&
-                !deshacer("CTA_DISCR", "CTA_DISDB",
-                          QStringLiteral("No Existe la Cuenta para Desvalorizacion CR En el Grupo Contable {g} o en la "
-                                         "Base de Datos Contable {c}"),
-                          QStringLiteral("No Existe la Cuenta para Desvalorizacion DB En el Grupo Contable {g} en la "
-                                         "Base de Datos Contable {c}"),
-                          m.otrasDisminuciones()))
-                return false;
-        }
-        // The memorandum pair, debit first.
-        const auto ordenDb = cuenta(l, v.ordenDb, QString(), v.ordenDbNoExiste, fin);
-        if (!ordenDb)
-            return false;
-        const auto ordenCr = cuenta(l, v.ordenCr, QString(), v.ordenCrNoExiste, fin);
-        if (!ordenCr)
-            return false;
-        const double orden = costoHistorico ? l.costo : std::fabs(neto);
-        linea(*ordenDb, orden, true);
-        linea(*ordenCr, orden, false);
         if (progreso)
             progreso->step();
     }
@@ -358,7 +549,6 @@ bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, c
     };
     return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, comodato);
 }
-
 bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                          bool interactivo) const {
     TGlobalC& global = Estado();
@@ -377,243 +567,32 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
     const std::vector<TLineaSalida> lineas = leerLineas(global, transaccion, transaId);
     const std::map<int, TMontosActivo> montos = MontosSalida(global, transaccion, transaId);
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const QString terId = comprobante.Tercero();
-    const QString noExisteInventario =
-        QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ");
-    TCuentasSalida cuenta(global, transaccion, comprobante);
+    const bool baja = SalidaDaDeBaja(tipo);
+    std::map<QString, TTablaSalida> tablas; // by tenure
     std::optional<interaction::ProgressRun> progreso;
     mostrarProgreso(progreso, interactivo, lineas.size());
     for (const TLineaSalida& l : lineas) {
-        const auto linea = [&](const QString& pucId, double valor, bool debito) {
-            comprobante.Linea(pucId, valor, debito, terId, l.obs, QStringLiteral("1"));
-        };
-        // Both accounts of a pair first, then its lines.
-        const auto par = [&](const char* columnaA, const QString& faltaA, const QString& noExisteA,
-                             const char* columnaB, const QString& faltaB,
-                             const QString& noExisteB) -> std::optional<std::pair<QString, QString>> {
-            const auto a = cuenta(l, columnaA, faltaA, noExisteA);
-            if (!a)
-                return std::nullopt;
-            const auto b = cuenta(l, columnaB, faltaB, noExisteB);
-            if (!b)
-                return std::nullopt;
-            return std::pair{*a, *b};
-        };
-        const bool enBodega = l.deBodega || l.bodegaFila;
-        const bool comodato = TenenciaComodato(l.tenencia);
-        const bool baja = SalidaDaDeBaja(tipo);
-        // The accumulated values count for an asset the kind disposes of, unless it is in comodato.
-        const TMontosActivo m = baja && !comodato ? montos.at(l.matId) : TMontosActivo{};
-        const double depreciacion = std::fabs(m.depreciacion);
-        const double neto = baja && !comodato ? m.valorNeto(l.costo) : 0.0;
-
-        // The cost: out of the inventory, into the kind's account.
-        const std::optional<TParCostoSalida> costo = ParCostoSalida(tipo, l.tenencia);
-        if (!costo)
+        auto tabla = tablas.find(l.tenencia);
+        if (tabla == tablas.end())
+            tabla = tablas.emplace(l.tenencia, tablaSalida(tipo, l.tenencia, AjustexInflacion)).first;
+        if (tabla->second.empty())
             continue;
-        const auto inventario =
-            par(ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado, cuenta.Tiene(l, "CTA_INV_BONE")),
-                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "), noExisteInventario,
-                costo->debito,
-                QStringLiteral("Debe parametrizar la Cuenta de") + QString::fromUtf8(costo->nombre) +
-                    QStringLiteral("del grupo "),
-                noExisteInventario);
-        if (!inventario)
-            return false;
-        linea(inventario->first, l.costo, false);
-        if (costo->lineaCosto)
-            linea(inventario->second, l.costo, true);
-
-        if (baja) {
-            const bool donacion = tipo == u"DO";
-            const auto cuentasDep =
-                par("CTA_DEPECR", QStringLiteral("Debe parametrizar la Cuenta de Depreciación del mes del grupo "),
-                    QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "),
-                    donacion ? "CTA_DONACR" : "CTA_BAJCR",
-                    donacion ? QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Donacion del grupo ")
-                             : QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Baja del grupo "),
-                    donacion ? QStringLiteral("No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos "
-                                              "Contable {g}")
-                             : QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja en la Base de Datos "
-                                              "Contable "));
-            if (!cuentasDep)
-                return false;
-            if (!comodato) {
-                if (depreciacion != 0)
-                    linea(cuentasDep->first, depreciacion, true);
-                if (donacion) {
-                    linea(cuentasDep->second, depreciacion, false);
-                } else if (neto != 0) {
-                    const TCuentaNetoSalida cuentaNeto = *CuentaNetoSalida(tipo);
-                    const auto a = cuenta(l, cuentaNeto.columna, QString(), QString::fromUtf8(cuentaNeto.noExiste));
-                    if (!a)
-                        return false;
-                    linea(*a, std::fabs(neto), neto >= 0);
-                }
-                // The valuations, improvements, decreases and impairment undone: the pair's debit
-                // account credited, its credit account debited.
-                const auto deshacer = [&](const char* columnaDb, const char* columnaCr, const QString& noExisteDb,
-                                          const QString& noExisteCr, double valor) {
-                    const auto cr = cuenta(l, columnaCr, QString(), noExisteCr);
-                    if (!cr)
-                        return false;
-                    const auto deb = cuenta(l, columnaDb, QString(), noExisteDb);
-                    if (!deb)
-                        return false;
-                    if (valor != 0) {
-                        linea(*deb, std::fabs(valor), false);
-                        linea(*cr, std::fabs(valor), true);
-                    }
-                    return true;
-                };
-                const QString valDb =
-                    QStringLiteral("No Existe la Cuenta de Valorización DB en la Base de Datos Contable ");
-                const QString valCr =
-                    QStringLiteral("No Existe la Cuenta de Valorización CR en la Base de Datos Contable ");
-                if ((m.aumento > 0 || m.disminucion > 0) && !deshacer("CTA_VALDB", "CTA_VALCR", valDb, valCr, 0))
-                    return false;
-                if (m.aumento > 0) {
-                    if (m.mejoras > 0 &&
-                        !deshacer("CTA_MEJORADB", "CTA_MEJORACR",
-                                  QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable "),
-                                  QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable "),
-                                  m.mejoras))
-                        return false;
-                    if (m.otrosAumentos() > 0 && !deshacer("CTA_VALDB", "CTA_VALCR", valDb, valCr, m.otrosAumentos()))
-                        return false;
-                }
-                if (m.disminucion > 0) {
-                    if (m.disminucionMejoras != 0 &&
-                        !deshacer("CTA_DISMIDB", "CTA_DISMICR",
-                                  QStringLiteral("No Existe la Cuenta para Disminucion DB En el Grupo Contable o en la "
-                                                 "Base de Datos Contable "),
-                                  QStringLiteral("No Existe la Cuenta para Disminucion CR En el Grupo Contable o en la "
-                                                 "Base de Datos Contable "),
-                                  m.disminucionMejoras))
-                        return false;
-                    if (m.otrasDisminuciones() != 0 &&
-                        !deshacer("CTA_DISDB", "CTA_DISCR",
-                                  QStringLiteral("No Existe la Cuenta para Desvalorizacion DB En el Grupo Contable {g} "
-                                                 "en la Base de Datos Contable {c}"),
-                                  QStringLiteral("No Existe la Cuenta para Desvalorizacion CR En el Grupo Contable {g} "
-                                                 "o en la Base de Datos Contable {c}"),
-                                  m.otrasDisminuciones()))
-                        return false;
-                }
-                if (m.deterioro != 0 &&
-                    !deshacer("CTA_DETEDB", "CTA_DETECR",
-                              QStringLiteral("No Existe la Cuenta para Deterioro DB En el Grupo Contable o en la Base "
-                                             "de Datos Contable "),
-                              QStringLiteral("No Existe la Cuenta para Deterioro CR En el Grupo Contable o en la Base "
-                                             "de Datos Contable "),
-                              m.deterioro))
-                    return false;
-            }
-        } else if (tipo == u"LS" || tipo == u"CO") {
-            // The depreciation of the months before moves to the tenure's account.
-            const bool leasing = tipo == u"LS";
-            const auto cuentasDep =
-                par("CTA_DEPECR",
-                    interactivo ? QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo ")
-                                : QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo "),
-                    QStringLiteral("No Existe la Cuenta de Depreciacion CR en la Base de Datos Contable "),
-                    leasing ? "CTA_DEPLCR" : "CTA_DEPCCR",
-                    leasing ? QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito del grupo ")
-                            : QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito del grupo "),
-                    leasing ? QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la Base de Datos "
-                                             "Contable ")
-                            : QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la Base de Datos "
-                                             "Contable "));
-            if (!cuentasDep)
-                return false;
-            const double movida = montos.at(l.matId).depreciacionAnterior;
-            linea(cuentasDep->first, movida, true);
-            linea(cuentasDep->second, movida, false);
-        }
-
-        // The memorandum accounts of the disposed asset.
+        // The accumulated values count for an asset the kind disposes of, unless it is in comodato.
+        const bool cuentan = baja && !TenenciaComodato(l.tenencia);
+        TFilaSalida f{
+            .l = &l, .cuentas = &comprobante.CuentasGrupo(l.grupoId), .m = {}, .propios = &montos.at(l.matId)};
+        if (cuentan)
+            f.m = *f.propios;
+        f.neto = cuentan ? f.m.valorNeto(l.costo) : 0.0;
         const std::optional<TParMemorandoSalida> memorando =
-            ParMemorandoSalida(tipo, neto, costoHistorico, doc && doc->implementacion);
-        if (memorando && memorando->escribir) {
-            const auto cuentas = par(memorando->debito, QString(), QString::fromUtf8(memorando->noExisteDebito),
-                                     memorando->credito, QString(), QString::fromUtf8(memorando->noExisteCredito));
-            if (!cuentas)
-                return false;
-            const double valor = costoHistorico ? l.costo : std::fabs(neto);
-            linea(cuentas->first, valor, true);
-            linea(cuentas->second, valor, false);
-        }
-
-        // The inflation adjustments, their signs kept.
-        if (AjustexInflacion) {
-            const TParCuentas lugar = ParAjusteLugar(enBodega);
-            const QString faltaLugar =
-                QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
-            const QString noExisteLugar =
-                QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. Servicio/Bodega en la Base de Datos Contable ");
-            if (AjusteSalida(tipo) == TAjusteSalida::Acumulado) {
-                const bool propio = l.tenencia == u"N";
-                if (m.ajustexInf != 0) {
-                    const auto cuentas = par(propio ? lugar.debito : "CTA_AJULDB", faltaLugar, noExisteLugar,
-                                             propio ? lugar.credito : "CTA_AJULCR", faltaLugar, noExisteLugar);
-                    if (!cuentas)
-                        return false;
-                    linea(cuentas->first, m.ajustexInf, false);
-                    linea(cuentas->second, m.ajustexInf, true);
-                }
-                if (m.ajusteaDep != 0) {
-                    const QString falta =
-                        QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
-                    const QString noExiste =
-                        QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. a Deprec. en la Base de Datos Contable ");
-                    const auto cuentas = par(propio ? "CTA_AJDECR" : "CTA_AJDCCR", falta, noExiste,
-                                             propio ? "CTA_AJDEDB" : "CTA_AJDCDB", falta, noExiste);
-                    if (!cuentas)
-                        return false;
-                    linea(cuentas->first, m.ajusteaDep, true);
-                    linea(cuentas->second, m.ajusteaDep, false);
-                }
-            } else if (AjusteSalida(tipo) == TAjusteSalida::Apertura) {
-                // The opening adjustments move to the leasing and comodato accounts.
-                const TMontosActivo& apertura = montos.at(l.matId);
-                const QString faltaInflacion =
-                    QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
-                if (apertura.ajustexInfApertura != 0) {
-                    const QString noExiste =
-                        QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
-                    const auto servicio =
-                        par(lugar.debito, faltaLugar, noExisteLugar, lugar.credito, faltaLugar, noExisteLugar);
-                    if (!servicio)
-                        return false;
-                    const auto leasing =
-                        par("CTA_AJULDB", faltaInflacion, noExiste, "CTA_AJULCR", faltaInflacion, noExiste);
-                    if (!leasing)
-                        return false;
-                    const double valor = apertura.ajustexInfApertura;
-                    linea(servicio->first, valor, false);
-                    linea(leasing->first, valor, true);
-                    linea(servicio->second, valor, true);
-                    linea(leasing->second, valor, false);
-                }
-                if (apertura.ajusteaDepApertura != 0) {
-                    const QString noExiste = QStringLiteral(
-                        " No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
-                    const auto propio =
-                        par("CTA_AJDEDB", faltaInflacion, noExiste, "CTA_AJDECR", faltaInflacion, noExiste);
-                    if (!propio)
-                        return false;
-                    const auto leasing =
-                        par("CTA_AJDCDB", faltaInflacion, noExiste, "CTA_AJDCCR", faltaInflacion, noExiste);
-                    if (!leasing)
-                        return false;
-                    const double valor = apertura.ajusteaDepApertura;
-                    linea(propio->first, valor, false);
-                    linea(propio->second, valor, true);
-                    linea(leasing->first, valor, true);
-                    linea(leasing->second, valor, false);
-                }
-            }
-        }
+            ParMemorandoSalida(tipo, f.neto, costoHistorico, doc && doc->implementacion);
+        f.escribirMemorando = memorando && memorando->escribir;
+        f.orden = costoHistorico ? l.costo : std::fabs(f.neto);
+        f.enBodega = l.deBodega || l.bodegaFila;
+        f.inventario =
+            ColumnaInventarioSalida(l.tenencia, f.enBodega, l.reintegrado, !f.Cuenta("CTA_INV_BONE").isNull());
+        if (!comprobante.Escribir(tabla->second, f, {comprobante.Tercero(), l.obs, QStringLiteral("1")}))
+            return false;
         if (progreso)
             progreso->step();
     }

@@ -68,6 +68,43 @@ std::optional<TResultadoAsiento> deteriorarLibro(TAsiento& a, const TLibroDeteri
     return std::nullopt;
 }
 
+// A line of the impairment as its table reads it.
+struct TFilaDeterioro {
+    const TColumnasGrupo* cuentas = nullptr;
+    QString grupo;
+    double valor = 0;
+
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return grupo; }
+};
+
+// The impairment's expense debited against its accumulated credit account, written credit first;
+// both set in the group before either is looked up, debit first.
+const TTablaComprobante<TFilaDeterioro>& tablaDeterioro() {
+    const auto valor = [](const TFilaDeterioro& f) { return f.valor; };
+    const TLineaTabla<TFilaDeterioro> debito{
+        .columna = "CTA_DETEDB",
+        .lado = TLado::Debito,
+        .importe = valor,
+        .falta = QStringLiteral("Debe parametrizar la Cuenta de Deterioro Debito del grupo "),
+        .noExiste = QStringLiteral("No Existe la Cuenta de Deterioro Debito en la Base de Datos Contable "),
+        .saltos = TSaltos::Siempre};
+    TLineaTabla<TFilaDeterioro> buscada = debito;
+    buscada.escribir = [](const TFilaDeterioro&) { return false; };
+    static const TTablaComprobante<TFilaDeterioro> tabla{
+        {.faltasPrimero = true,
+         .lineas = {
+             buscada,
+             {.columna = "CTA_DETECR",
+              .lado = TLado::Credito,
+              .importe = valor,
+              .falta = QStringLiteral("Debe parametrizar la Cuenta de Deterioro Credito del grupo "),
+              .noExiste = QStringLiteral("No Existe la Cuenta de Deterioro Credito en la Base de Datos Contable "),
+              .saltos = TSaltos::Siempre},
+             debito}}};
+    return tabla;
+}
+
 } // namespace
 
 bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
@@ -88,14 +125,13 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
     const bool terceroResponsable = global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
     TValorPorLlave tercero(global.Datos().BDContable, transaccion,
                            QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
-    db::Statement lineas(
-        global.Datos().BDActual,
-        QStringLiteral("SELECT D.VALDETE, M.CODIGO, M.DESMAT, G.CODIGO, G.CTA_DETEDB, G.CTA_DETECR, R.NIT "
-                       "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                       "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
-                       "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                       "LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-                       "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    db::Statement lineas(global.Datos().BDActual,
+                         QStringLiteral("SELECT D.VALDETE, M.CODIGO, M.DESMAT, G.CODIGO, S.GCMATID, R.NIT "
+                                        "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                        "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                        "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                        "LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
+                                        "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
     lineas.execute(transaccion);
     const QString uno = QStringLiteral("1");
@@ -104,7 +140,7 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
         const QString grupo = texto(lineas, 3);
         QString terId = uno;
         if (terceroResponsable) {
-            const QString hallado = tercero.Valor(texto(lineas, 6));
+            const QString hallado = tercero.Valor(texto(lineas, 5));
             if (!hallado.isEmpty())
                 terId = hallado;
         }
@@ -114,26 +150,14 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
                                            QStringLiteral(" No debe tener Valor Negativo ") + QString::number(valor));
             return false;
         }
-        const QString debito = comprobante.CodigoEmpresa(lineas.value(4));
-        if (debito.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Deterioro Debito del grupo ") +
-                                     grupo);
-        const QString credito = comprobante.CodigoEmpresa(lineas.value(5));
-        if (credito.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Deterioro Credito del grupo ") +
-                                     grupo);
-        const QString idDebito = comprobante.CuentaContable(
-            debito, QStringLiteral("No Existe la Cuenta de Deterioro Debito en la Base de Datos Contable "));
-        if (idDebito.isEmpty())
+        const TFilaDeterioro fila{
+            .cuentas = &comprobante.CuentasGrupo(lineas.value(4)), .grupo = grupo, .valor = valor};
+        if (!comprobante.Escribir(
+                tablaDeterioro(), fila,
+                {terId,
+                 QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, 2),
+                 uno}))
             return false;
-        const QString idCredito = comprobante.CuentaContable(
-            credito, QStringLiteral("No Existe la Cuenta de Deterioro Credito en la Base de Datos Contable "));
-        if (idCredito.isEmpty())
-            return false;
-        const QString obs =
-            QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, 2);
-        comprobante.Linea(idCredito, valor, false, terId, obs, uno);
-        comprobante.Linea(idDebito, valor, true, terId, obs, uno);
     }
     lineas.close();
     return comprobante.Cerrar();

@@ -19,24 +19,16 @@ QString texto(const db::Statement& q, int i) {
 }
 
 // One document line as the exclusion voucher reads it, with the asset's balance row of the posting
-// month and its group's and service's accounts (company chart ids).
+// month, its group and its service's memorandum accounts (company chart ids).
 enum ColumnaLinea {
     cCostoU,
     cReintegrado,
     cCodigo,
     cDesMat,
+    cGrupoId,
     cGrupo,
     cEnServicio,
     cLeasing,
-    cInv,
-    cInvBo,
-    cInvBone,
-    cInvCo,
-    cExcr,
-    cDepeCr,
-    cDepeDb,
-    cOrdDbGrupo,
-    cOrdCrGrupo,
     cOrdDbServicio,
     cOrdCrServicio,
     cUnidad,
@@ -45,8 +37,7 @@ enum ColumnaLinea {
 };
 
 const char* const LineasExclusion =
-    "SELECT D.COSTOU, D.REINTEGRADO, M.CODIGO, M.DESMAT, G.CODIGO, S.ENSERVICIO, S.LEASING, G.CTA_INV, G.CTA_INV_BO, "
-    "G.CTA_INV_BONE, G.CTA_INV_CO, G.CTA_EXCR, G.CTA_DEPECR, G.CTA_DEPEDB, G.CTA_EXORDDB, G.CTA_EXORDCR, "
+    "SELECT D.COSTOU, D.REINTEGRADO, M.CODIGO, M.DESMAT, S.GCMATID, G.CODIGO, S.ENSERVICIO, S.LEASING, "
     "SV.CTA_EXORDDB, SV.CTA_EXORDCR, U.CODIGO, R.NIT, "
     "(SELECT SUM(A.DEPRECIACION) FROM SALAJUSTES A WHERE A.MATID = D.MATID AND A.MES <> '00' "
     "AND (A.ANO < ? OR (A.ANO = ? AND A.MES <= ?))) "
@@ -56,16 +47,95 @@ const char* const LineasExclusion =
     "LEFT JOIN UNIDADF U ON U.UNIDADFID = SV.UNIDADFID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
 
+// A line of the exclusion as its table reads it: its group's accounts, the memorandum pair of its
+// service when the service names one (else the group's), and its amounts.
+struct TFilaExclusion {
+    const TColumnasGrupo* cuentas = nullptr;
+    QVariant ordenDbServicio, ordenCrServicio;
+    QString grupo;
+    const char* inventario = nullptr; // the inventory account of the asset's place
+    double costo = 0;
+    double depreciacion = 0;
+
+    bool OrdenDelServicio() const { return !ordenDbServicio.isNull() || !ordenCrServicio.isNull(); }
+    QVariant Cuenta(const char* columna) const {
+        if (OrdenDelServicio()) {
+            if (qstrcmp(columna, "CTA_EXORDDB") == 0)
+                return ordenDbServicio;
+            if (qstrcmp(columna, "CTA_EXORDCR") == 0)
+                return ordenCrServicio;
+        }
+        return CuentaDeGrupo(*cuentas, columna);
+    }
+    QString Grupo() const { return grupo; }
+};
+
 // The inventory account of the asset's place: loan for use, in service, returned to the warehouse
 // and not exploited, or in the warehouse.
-ColumnaLinea columnaInventario(const db::Statement& q) {
+const char* columnaInventario(const db::Statement& q) {
     if (texto(q, cLeasing) == u"EC")
-        return cInvCo;
+        return "CTA_INV_CO";
     if (texto(q, cEnServicio) == u"S")
-        return cInv;
+        return "CTA_INV";
     if (texto(q, cReintegrado) == u"S")
-        return cInvBone;
-    return cInvBo;
+        return "CTA_INV_BONE";
+    return "CTA_INV_BO";
+}
+
+// The cost out of the inventory into the exclusion, both accounts required before either is looked
+// up; the accumulated depreciation undone; the memorandum pair, the cost's sign kept.
+const TTablaComprobante<TFilaExclusion>& tablaExclusion() {
+    static const TTablaComprobante<TFilaExclusion> tabla{
+        {.faltasPrimero = true,
+         .lineas = {{.elegir = [](const TFilaExclusion& f) { return f.inventario; },
+                     .lado = TLado::Credito,
+                     .importe = [](const TFilaExclusion& f) { return std::fabs(f.costo); },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "),
+                     .noExiste =
+                         QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre},
+                    {.columna = "CTA_EXCR",
+                     .lado = TLado::Debito,
+                     .importe = [](const TFilaExclusion& f) { return std::fabs(f.costo); },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Exclusion del grupo "),
+                     .noExiste = QStringLiteral("No Existe la Cuenta de exclusion en la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre}}},
+        {.cuando = [](const TFilaExclusion& f) { return f.depreciacion > 0; },
+         .lineas = {{.columna = "CTA_DEPECR",
+                     .lado = TLado::Debito,
+                     .importe = [](const TFilaExclusion& f) { return f.depreciacion; },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Credito del grupo "),
+                     .noExiste =
+                         QStringLiteral("No Existe la Cuenta de Depreciación crédito en la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre},
+                    {.columna = "CTA_DEPEDB",
+                     .lado = TLado::Credito,
+                     .importe = [](const TFilaExclusion& f) { return f.depreciacion; },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Depreciacion debito del grupo "),
+                     .noExiste =
+                         QStringLiteral("No Existe la Cuenta de Depreciación débito en la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre}}},
+        {.cuando =
+             [](const TFilaExclusion& f) {
+                 return !f.Cuenta("CTA_EXORDDB").isNull() || !f.Cuenta("CTA_EXORDCR").isNull();
+             },
+         .faltasPrimero = true,
+         .lineas = {{.columna = "CTA_EXORDDB",
+                     .lado = TLado::Debito,
+                     .importe = [](const TFilaExclusion& f) { return f.costo; },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Exclusión DB-Cta Orden del grupo "),
+                     .noExiste =
+                         QStringLiteral("No Existe la Cuenta de Exclusión DB-Cta Orden en la Base de Datos Contable "),
+                     .saltos = TSaltos::Lote},
+                    {.columna = "CTA_EXORDCR",
+                     .lado = TLado::Credito,
+                     .importe = [](const TFilaExclusion& f) { return f.costo; },
+                     .falta = QStringLiteral("Debe parametrizar la Cuenta de Exclusión CR-Cta Orden del grupo "),
+                     .noExiste =
+                         QStringLiteral("No Existe la Cuenta de Exclusión CR-Cta Orden en la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre}}},
+    };
+    return tabla;
 }
 
 } // namespace
@@ -107,92 +177,32 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     }
     QString inventarioUltimo;
     while (lineas.next()) {
-        const QString grupo = texto(lineas, cGrupo);
-        // A group account: its code in the company chart, then its id in the accounting chart.
-        const auto cuenta = [&](int columna, const QString& faltaParametro, const QString& noExiste,
-                                bool finConSaltos = true) {
-            return comprobante.CuentaGrupo(
-                lineas.value(columna), [&](TComprobante::TFaltaCuenta falta, const QString& codigo) {
-                    if (falta == TComprobante::TFaltaCuenta::SinParametrizar)
-                        comprobante.Fallo(faltaParametro + grupo);
-                    else
-                        comprobante.Fallo(noExiste + codigo + (finConSaltos ? QStringLiteral("\n\n") : QString()));
-                });
+        const TFilaExclusion fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(cGrupoId)),
+                                  .ordenDbServicio = lineas.value(cOrdDbServicio),
+                                  .ordenCrServicio = lineas.value(cOrdCrServicio),
+                                  .grupo = texto(lineas, cGrupo),
+                                  .inventario = columnaInventario(lineas),
+                                  .costo = lineas.isNull(cCostoU) ? 0.0 : lineas.asDouble(cCostoU),
+                                  .depreciacion = lineas.isNull(cDepreciacion) ? 0.0 : lineas.asDouble(cDepreciacion)};
+        // The line's third party and centre once its inventory and exclusion accounts were found.
+        const auto destino = [&]() -> std::optional<TDestinoLinea> {
+            QString cenId = QStringLiteral("1");
+            if (centros) {
+                const QString hallado = centro.Valor(texto(lineas, cUnidad));
+                if (!hallado.isEmpty())
+                    cenId = hallado;
+            }
+            const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
+            if (!tercero)
+                return std::nullopt;
+            return TDestinoLinea{*tercero,
+                                 QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
+                                     QStringLiteral(" descripcion ") + texto(lineas, cDesMat),
+                                 cenId};
         };
-        const ColumnaLinea columnaInv = columnaInventario(lineas);
-        if (comprobante.CodigoEmpresa(lineas.value(columnaInv)).isEmpty())
-            return comprobante.Fallo(
-                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") + grupo);
-        if (comprobante.CodigoEmpresa(lineas.value(cExcr)).isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Exclusion del grupo ") + grupo);
-        const auto inventario =
-            cuenta(columnaInv, QString(),
-                   QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable "));
-        if (!inventario)
+        if (!comprobante.Escribir(tablaExclusion(), fila, destino))
             return false;
-        const auto exclusion =
-            cuenta(cExcr, QString(), QStringLiteral("No Existe la Cuenta de exclusion en la Base de Datos Contable "));
-        if (!exclusion)
-            return false;
-        inventarioUltimo = *inventario;
-
-        QString cenId = QStringLiteral("1");
-        if (centros) {
-            const QString hallado = centro.Valor(texto(lineas, cUnidad));
-            if (!hallado.isEmpty())
-                cenId = hallado;
-        }
-        const std::optional<QString> tercero = comprobante.TerceroLinea(texto(lineas, cNitResponsable));
-        if (!tercero)
-            return false;
-        const QString& terId = *tercero;
-        const double costo = lineas.isNull(cCostoU) ? 0.0 : lineas.asDouble(cCostoU);
-        const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, cCodigo) +
-                            QStringLiteral(" descripcion ") + texto(lineas, cDesMat);
-        comprobante.Linea(*inventario, std::fabs(costo), false, terId, obs, cenId);
-        comprobante.Linea(*exclusion, std::fabs(costo), true, terId, obs, cenId);
-
-        const double depreciacion = lineas.isNull(cDepreciacion) ? 0.0 : lineas.asDouble(cDepreciacion);
-        if (depreciacion > 0) {
-            const auto credito =
-                cuenta(cDepeCr, QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Credito del grupo "),
-                       QStringLiteral("No Existe la Cuenta de Depreciación crédito en la Base de Datos Contable "));
-            if (!credito)
-                return false;
-            const auto debito =
-                cuenta(cDepeDb, QStringLiteral("Debe parametrizar la Cuenta de Depreciacion debito del grupo "),
-                       QStringLiteral("No Existe la Cuenta de Depreciación débito en la Base de Datos Contable "));
-            if (!debito)
-                return false;
-            comprobante.Linea(*credito, depreciacion, true, terId, obs, cenId);
-            comprobante.Linea(*debito, depreciacion, false, terId, obs, cenId);
-        }
-
-        // The memorandum pair of the service, else the group's.
-        const bool delServicio = !lineas.isNull(cOrdDbServicio) || !lineas.isNull(cOrdCrServicio);
-        const int ordenDb = delServicio ? cOrdDbServicio : cOrdDbGrupo;
-        const int ordenCr = delServicio ? cOrdCrServicio : cOrdCrGrupo;
-        if (!lineas.isNull(ordenDb) || !lineas.isNull(ordenCr)) {
-            if (comprobante.CodigoEmpresa(lineas.value(ordenDb)).isEmpty())
-                return comprobante.Fallo(
-                    QStringLiteral("Debe parametrizar la Cuenta de Exclusión DB-Cta Orden del grupo ") + grupo);
-            if (comprobante.CodigoEmpresa(lineas.value(ordenCr)).isEmpty())
-                return comprobante.Fallo(
-                    QStringLiteral("Debe parametrizar la Cuenta de Exclusión CR-Cta Orden del grupo ") + grupo);
-            const auto debito =
-                cuenta(ordenDb, QString(),
-                       QStringLiteral("No Existe la Cuenta de Exclusión DB-Cta Orden en la Base de Datos Contable "),
-                       !interactivo);
-            if (!debito)
-                return false;
-            const auto credito =
-                cuenta(ordenCr, QString(),
-                       QStringLiteral("No Existe la Cuenta de Exclusión CR-Cta Orden en la Base de Datos Contable "));
-            if (!credito)
-                return false;
-            comprobante.Linea(*debito, costo, true, terId, obs, cenId);
-            comprobante.Linea(*credito, costo, false, terId, obs, cenId);
-        }
+        inventarioUltimo = comprobante.PucIdContable(comprobante.CodigoEmpresa(fila.Cuenta(fila.inventario)));
         if (progreso)
             progreso->step();
     }

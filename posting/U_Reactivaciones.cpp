@@ -91,27 +91,12 @@ int LineasConSaldo(TAsiento& a, bool sinExclusion) {
     return q.next() ? q.asInt(0) : 0;
 }
 
-TCuentasGrupo::TCuentasGrupo(TGlobalC& global, db::Transaction& transaccion, TComprobante& comprobante)
-    : m_global(global), m_transaccion(transaccion), m_comprobante(comprobante),
-      m_grupo(std::make_unique<db::Statement>(global.Datos().BDActual,
-                                              QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"))) {}
+TCuentasGrupo::TCuentasGrupo(TGlobalC&, db::Transaction&, TComprobante& comprobante) : m_comprobante(comprobante) {}
 
 TCuentasGrupo::~TCuentasGrupo() = default;
 
 QString TCuentasGrupo::Codigo(int grupoId, const char* columna) {
-    auto it = m_grupos.find(grupoId);
-    if (it == m_grupos.end()) {
-        std::map<QString, QVariant>& cuentas = m_grupos[grupoId];
-        m_grupo->bind(grupoId);
-        m_grupo->execute(m_transaccion);
-        if (m_grupo->next())
-            for (int i = 0; i < m_grupo->columnCount(); ++i)
-                cuentas[m_grupo->layout().column(i).name.toUpper()] = m_grupo->value(i);
-        m_grupo->close();
-        it = m_grupos.find(grupoId);
-    }
-    const auto cuenta = it->second.find(QString::fromLatin1(columna));
-    return cuenta == it->second.end() ? QString() : m_comprobante.CodigoEmpresa(cuenta->second);
+    return m_comprobante.CodigoEmpresa(CuentaDeGrupo(m_comprobante.CuentasGrupo(grupoId), columna));
 }
 
 QString TCuentasGrupo::PucId(int grupoId, const char* columna) {

@@ -57,11 +57,7 @@ public:
                                      const QString& separador = {});
 
 private:
-    TGlobalC& m_global;
-    db::Transaction& m_transaccion;
     TComprobante& m_comprobante;
-    std::unique_ptr<db::Statement> m_grupo;
-    std::map<int, std::map<QString, QVariant>> m_grupos;
 };
 
 // A memorandum pair of a kind of exit: its two group columns, in the order they are looked up, and

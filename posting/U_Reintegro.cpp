@@ -158,7 +158,7 @@ void GuardarValoresLineas(TAsiento& a) {
     a.ValoresOrigen({{"VUTILANT", "VUTIL"}, {"ORIGEN", "SERVICIOID"}, {"UBICACIONORGID", "UBICACIONID"}});
 }
 
-// The voucher's line of the document with its asset, balance row and group accounts.
+// The voucher's line of the document with its asset, balance row and group.
 enum ColumnaVoucher {
     vMarca,
     vCostoU,
@@ -167,34 +167,170 @@ enum ColumnaVoucher {
     vCodigo,
     vDesMat,
     vAjuste,
+    vGrupoId,
     vGrupo,
-    vInvBo,
-    vInv,
-    vInvLe,
-    vInvCo,
-    vDepCDb,
-    vDepCCr,
-    vDepLDb,
-    vDepLCr,
-    vInvBone,
-    vDepeDb,
-    vDepeCr,
-    vIngresoCoCr,
-    vAjusDb,
-    vAjusCr,
-    vAjubDb,
-    vAjubCr,
-    vOrdenTCoCr,
 };
 
 const char* const LineasComprobante =
     "SELECT D.LEASING, D.COSTOU, COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0), M.VALORCOMP, M.CODIGO, "
-    "M.DESMAT, COALESCE(M.AJUSTEXINF, 0), G.CODIGO, G.CTA_INV_BO, G.CTA_INV, G.CTA_INV_LE, G.CTA_INV_CO, G.CTA_DEPCDB, "
-    "G.CTA_DEPCCR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_INV_BONE, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_INGRESOCOCR, "
-    "G.CTA_AJUSDB, G.CTA_AJUSCR, G.CTA_AJUBDB, G.CTA_AJUBCR, G.CTA_ORDENTCOCR "
+    "M.DESMAT, COALESCE(M.AJUSTEXINF, 0), S.GCMATID, G.CODIGO "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
     "WHERE D.TRANSAID = ? AND D.CONTABILIZADO = 'S' AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID";
+
+// A line of the return as its tables read it.
+struct TFilaReintegro {
+    const TColumnasGrupo* cuentas = nullptr;
+    QString grupo;
+    double costo = 0;          // absolute
+    double depreciacion = 0;   // absolute, to the end of the working month
+    double ajuste = 0;         // absolute
+    double valorComp = 0;      // absolute, to cents
+    bool noExplotados = false; // the group has the warehouse account of the assets not exploited
+
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return grupo; }
+};
+using TLineaVale = TLineaTabla<TFilaReintegro>;
+using TTablaReintegro = TTablaComprobante<TFilaReintegro>;
+
+double costo(const TFilaReintegro& f) {
+    return f.costo;
+}
+double depreciacion(const TFilaReintegro& f) {
+    return f.depreciacion;
+}
+double ajuste(const TFilaReintegro& f) {
+    return f.ajuste;
+}
+double valorComp(const TFilaReintegro& f) {
+    return f.valorComp;
+}
+bool nunca(const TFilaReintegro&) {
+    return false;
+}
+// The warehouse the asset returns to: the one of the assets not exploited when the group has it.
+const char* bodega(const TFilaReintegro& f) {
+    return f.noExplotados ? "CTA_INV_BONE" : "CTA_INV_BO";
+}
+
+TLineaVale linea(const char* columna, TLado lado, double (*importe)(const TFilaReintegro&), const char* falta,
+                 const QString& noExiste) {
+    return {
+        .columna = columna, .lado = lado, .importe = importe, .falta = QString::fromUtf8(falta), .noExiste = noExiste};
+}
+TLineaVale requerida(TLineaVale l) {
+    l.escribir = nunca;
+    return l;
+}
+
+// The cost back into the warehouse against the tenure's account, and for an asset in leasing or
+// comodato the depreciation of the month moved back from the tenure's accounts: every account the
+// tenure needs set in the group first, in the order given, then looked up in that order; the lines
+// follow. A tenure the return does not know has the accounts of the month's depreciation checked
+// and no lines: the line is refused.
+struct TTablaTenencia {
+    TTablaReintegro tabla;
+    bool conocida = true;
+};
+TTablaTenencia tablaReintegro(const QString& t) {
+    const TLineaVale almacen =
+        linea("CTA_INV_BO", TLado::Debito, costo, "Debe parametrizar la Cuenta de Inventario en Bodega del grupo ",
+              QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable "));
+    TLineaVale noExplotados = almacen;
+    noExplotados.columna = nullptr;
+    noExplotados.elegir = bodega;
+    noExplotados.noExiste =
+        QStringLiteral("No Existe la Cuenta de Inventario en Bodega no Explotados en la Base de Datos Contable ");
+    noExplotados.noExisteLote =
+        QStringLiteral("No Existe la Cuenta de Inventario en Bodega no explotados en la Base de Datos Contable ");
+    if (t.isEmpty())
+        return {TTablaReintegro{
+            {.faltasPrimero = true,
+             .lineas = {requerida(almacen), noExplotados,
+                        linea("CTA_INV", TLado::Credito, costo,
+                              "Debe parametrizar la Cuenta de Inventario en Servicio del grupo ",
+                              QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos "
+                                             "Contable "))}}}};
+    const bool leasing = DelLeasing(t);
+    const char* const faltaMes = "Debe parametrizar la Cuenta de Depreciacion del Mes del grupo ";
+    const QString noExiste = QStringLiteral("No Existe la Cuenta en la Base de Datos Contable ");
+    const QString leasingNoExiste =
+        QStringLiteral("No Existe la Cuenta de Inventario en Servicio Leasing en la Base de Datos Contable ");
+    const TLineaVale depeDb = linea("CTA_DEPEDB", TLado::Debito, depreciacion, faltaMes, noExiste);
+    const TLineaVale depeCr = linea("CTA_DEPECR", TLado::Credito, depreciacion, faltaMes, noExiste);
+    TBloqueTabla<TFilaReintegro> cuentas{
+        .faltasPrimero = true,
+        .lineas = {requerida(almacen), requerida(noExplotados), requerida(depeDb), requerida(depeCr)}};
+    if (!leasing && !DelComodato(t))
+        return {{cuentas}, false};
+    std::vector<TLineaVale> tenencia;
+    if (leasing) {
+        const char* const falta = "Debe parametrizar la Cuenta de Depreciacion del Mes Leasing del grupo ";
+        tenencia = {linea("CTA_INV_LE", TLado::Credito, costo,
+                          "Debe parametrizar la Cuenta de Inventario en Leasing del grupo ", leasingNoExiste),
+                    linea("CTA_DEPLDB", TLado::Credito, depreciacion, falta, leasingNoExiste),
+                    linea("CTA_DEPLCR", TLado::Debito, depreciacion, falta, leasingNoExiste)};
+    } else {
+        const char* const falta = "Debe parametrizar la Cuenta de Depreciacion del Mes Comodato del grupo ";
+        tenencia = {requerida(linea("CTA_INV_CO", TLado::Debito, costo,
+                                    "Debe parametrizar la Cuenta de Inventario en Comodato del grupo ",
+                                    QStringLiteral("No Existe la Cuenta de Inventario en Servicio Comodato en la Base "
+                                                   "de Datos Contable "))),
+                    linea("CTA_INGRESOCOCR", TLado::Credito, costo,
+                          "Debe parametrizar la Cuenta de Ingreso Reintegro Comodato del grupo ",
+                          QStringLiteral("No Existe la Cuenta de Ingreso Reintegro Comodato en la Base de Datos "
+                                         "Contable ")),
+                    linea("CTA_DEPCDB", TLado::Credito, depreciacion, falta, leasingNoExiste),
+                    linea("CTA_DEPCCR", TLado::Debito, depreciacion, falta, leasingNoExiste)};
+    }
+    for (const TLineaVale& l : tenencia)
+        cuentas.lineas.push_back(requerida(l));
+    // The lines, their accounts found above: the cost, the depreciation of the month, the tenure's.
+    TBloqueTabla<TFilaReintegro> lineas{.lineas = {noExplotados, tenencia[leasing ? 0 : 1], depeDb, depeCr}};
+    for (std::size_t i = leasing ? 1 : 2; i < tenencia.size(); ++i)
+        lineas.lineas.push_back(tenencia[i]);
+    return {{cuentas, lineas}};
+}
+
+// The inflation adjustment moved from the service's accounts to the warehouse's, all four set in
+// the group before any is looked up.
+const TTablaReintegro& tablaAjuste() {
+    static const TTablaReintegro tabla{
+        {.faltasPrimero = true,
+         .lineas = {
+             linea("CTA_AJUSDB", TLado::Credito, ajuste,
+                   "Debe parametrizar la Cuenta de Ajuste x Inf. Servicio del grupo ",
+                   QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Servicio en la Base de Datos Contable ")),
+             linea("CTA_AJUSCR", TLado::Debito, ajuste,
+                   "Debe parametrizar la Cuenta de Ajuste x Inf. Servicio del grupo ",
+                   QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Servicio en la Base de Datos Contable ")),
+             linea("CTA_AJUBDB", TLado::Debito, ajuste,
+                   "Debe parametrizar la Cuenta de Ajuste x Inf. Bodega del grupo ",
+                   QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Bodega en la Base de Datos Contable ")),
+             linea("CTA_AJUBCR", TLado::Credito, ajuste,
+                   "Debe parametrizar la Cuenta de Ajuste x Inf. Bodega del grupo ",
+                   QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Bodega en la Base de Datos Contable "))}}};
+    return tabla;
+}
+
+// The comodato's memorandum pair undone, when the comodato was given as memorandum accounts.
+const TTablaReintegro& tablaOrdenComodato() {
+    static const TTablaReintegro tabla{
+        {.lineas = {{.columna = "CTA_INV_CO",
+                     .lado = TLado::Credito,
+                     .importe = valorComp,
+                     .noExiste = QStringLiteral("No Existe la Cuenta de Entrega comodato DB En el Grupo Contable {g} o "
+                                                "en la Base de Datos Contable {c}"),
+                     .saltos = TSaltos::Siempre},
+                    {.columna = "CTA_ORDENTCOCR",
+                     .lado = TLado::Debito,
+                     .importe = valorComp,
+                     .noExiste = QStringLiteral(" No Existe la Cuenta de Entrega comodato CR En el Grupo Contable o en "
+                                                "la Base de Datos Contable "),
+                     .saltos = TSaltos::Siempre}}}};
+    return tabla;
+}
 
 } // namespace
 
@@ -216,146 +352,38 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
     if (!comprobante.Abrir(transaId))
         return false;
     const bool ordenComodato = global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
-    const QString terId = comprobante.Tercero();
-    const QString cenId = QStringLiteral("1");
+    std::map<QString, TTablaTenencia> tablas; // by tenure
 
     db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasComprobante));
     lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
     lineas.execute(transaccion);
     while (lineas.next()) {
-        const QString grupo = texto(lineas, vGrupo);
         const QString t = texto(lineas, vMarca);
-        // The accounts the line's tenure needs must be set in the group, in this order.
-        struct TRequerida {
-            ColumnaVoucher columna;
-            const char* falta;
-        };
-        std::vector<TRequerida> requeridas{{vInvBo, "Debe parametrizar la Cuenta de Inventario en Bodega del grupo "}};
-        if (t.isEmpty())
-            requeridas.push_back({vInv, "Debe parametrizar la Cuenta de Inventario en Servicio del grupo "});
-        else
-            for (ColumnaVoucher c : {vDepeDb, vDepeCr})
-                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes del grupo "});
-        if (DelLeasing(t)) {
-            requeridas.push_back({vInvLe, "Debe parametrizar la Cuenta de Inventario en Leasing del grupo "});
-            for (ColumnaVoucher c : {vDepLDb, vDepLCr})
-                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Leasing del grupo "});
-        } else if (DelComodato(t)) {
-            requeridas.push_back({vInvCo, "Debe parametrizar la Cuenta de Inventario en Comodato del grupo "});
-            requeridas.push_back(
-                {vIngresoCoCr, "Debe parametrizar la Cuenta de Ingreso Reintegro Comodato del grupo "});
-            for (ColumnaVoucher c : {vDepCDb, vDepCCr})
-                requeridas.push_back({c, "Debe parametrizar la Cuenta de Depreciacion del Mes Comodato del grupo "});
-        }
-        for (const TRequerida& r : requeridas)
-            if (comprobante.CodigoEmpresa(lineas.value(r.columna)).isEmpty())
-                return comprobante.Fallo(QString::fromUtf8(r.falta) + grupo);
-
-        // A group account's id in the accounting chart; nothing after its message when not there.
-        const auto cuenta = [&](ColumnaVoucher columna, const QString& noExiste) {
-            return comprobante.CuentaGrupo(
-                lineas.value(columna),
-                [&](TComprobante::TFaltaCuenta, const QString& codigo) { comprobante.Fallo(noExiste + codigo); });
-        };
-        const QString leasingNoExiste =
-            QStringLiteral("No Existe la Cuenta de Inventario en Servicio Leasing en la Base de Datos Contable ");
-        auto bodega = cuenta(vInvBo, QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos "
-                                                    "Contable "));
-        if (!bodega)
+        auto tabla = tablas.find(t);
+        if (tabla == tablas.end())
+            tabla = tablas.emplace(t, tablaReintegro(t)).first;
+        const TColumnasGrupo& cuentas = comprobante.CuentasGrupo(lineas.value(vGrupoId));
+        const auto noExplotados = cuentas.find(QStringLiteral("CTA_INV_BONE"));
+        const TFilaReintegro fila{
+            .cuentas = &cuentas,
+            .grupo = texto(lineas, vGrupo),
+            .costo = std::fabs(lineas.isNull(vCostoU) ? 0.0 : lineas.asDouble(vCostoU)),
+            .depreciacion = std::fabs(lineas.asDouble(vDepreciacion)),
+            .ajuste = std::fabs(lineas.asDouble(vAjuste)),
+            .valorComp = TLib::Redondear(QStringLiteral("2"),
+                                         lineas.isNull(vValorComp) ? 0.0 : std::fabs(lineas.asDouble(vValorComp))),
+            .noExplotados =
+                noExplotados != cuentas.end() && !comprobante.CodigoEmpresa(noExplotados->second).isEmpty()};
+        const TDestinoLinea destino{comprobante.Tercero(),
+                                    QStringLiteral("Codigo del material ") + texto(lineas, vCodigo) +
+                                        QStringLiteral(" descripcion ") + texto(lineas, vDesMat),
+                                    QStringLiteral("1")};
+        if (!comprobante.Escribir(tabla->second.tabla, fila, destino) || !tabla->second.conocida)
             return false;
-        if (!comprobante.CodigoEmpresa(lineas.value(vInvBone)).isEmpty()) {
-            bodega = cuenta(vInvBone, interactivo ? QStringLiteral("No Existe la Cuenta de Inventario en Bodega no "
-                                                                   "Explotados en la Base de Datos Contable ")
-                                                  : QStringLiteral("No Existe la Cuenta de Inventario en Bodega no "
-                                                                   "explotados en la Base de Datos Contable "));
-            if (!bodega)
-                return false;
-        }
-        std::optional<QString> valor, depeDb, depeCr, depDb, depCr;
-        if (t.isEmpty()) {
-            valor = cuenta(vInv, QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos "
-                                                "Contable "));
-        } else {
-            const QString noExiste = QStringLiteral("No Existe la Cuenta en la Base de Datos Contable ");
-            if (!(depeDb = cuenta(vDepeDb, noExiste)) || !(depeCr = cuenta(vDepeCr, noExiste)))
-                return false;
-            if (DelLeasing(t)) {
-                if (!(valor = cuenta(vInvLe, leasingNoExiste)) || !(depDb = cuenta(vDepLDb, leasingNoExiste)) ||
-                    !(depCr = cuenta(vDepLCr, leasingNoExiste)))
-                    return false;
-            } else if (DelComodato(t)) {
-                if (!cuenta(vInvCo, QStringLiteral("No Existe la Cuenta de Inventario en Servicio Comodato en la "
-                                                   "Base de Datos Contable ")))
-                    return false;
-                if (!(valor = cuenta(vIngresoCoCr, QStringLiteral("No Existe la Cuenta de Ingreso Reintegro Comodato "
-                                                                  "en la Base de Datos Contable "))) ||
-                    !(depDb = cuenta(vDepCDb, leasingNoExiste)) || !(depCr = cuenta(vDepCCr, leasingNoExiste)))
-                    return false;
-            }
-        }
-        if (!valor)
+        if (AjustexInflacion && fila.ajuste != 0 && !comprobante.Escribir(tablaAjuste(), fila, destino))
             return false;
-
-        const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, vCodigo) +
-                            QStringLiteral(" descripcion ") + texto(lineas, vDesMat);
-        const double costo = std::fabs(lineas.isNull(vCostoU) ? 0.0 : lineas.asDouble(vCostoU));
-        comprobante.Linea(*bodega, costo, true, terId, obs, cenId);
-        comprobante.Linea(*valor, costo, false, terId, obs, cenId);
-        if (!t.isEmpty()) {
-            const double depreciacion = std::fabs(lineas.asDouble(vDepreciacion));
-            comprobante.Linea(*depeDb, depreciacion, true, terId, obs, cenId);
-            comprobante.Linea(*depeCr, depreciacion, false, terId, obs, cenId);
-            if (depDb && depCr) {
-                comprobante.Linea(*depDb, depreciacion, false, terId, obs, cenId);
-                comprobante.Linea(*depCr, depreciacion, true, terId, obs, cenId);
-            }
-        }
-
-        const double ajuste = lineas.asDouble(vAjuste);
-        if (AjustexInflacion && ajuste != 0) {
-            const QString servicio = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio del grupo ");
-            const QString enBodega = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Bodega del grupo ");
-            const std::pair<ColumnaVoucher, const QString*> ajustes[] = {
-                {vAjusDb, &servicio}, {vAjusCr, &servicio}, {vAjubDb, &enBodega}, {vAjubCr, &enBodega}};
-            for (const auto& [columna, falta] : ajustes)
-                if (comprobante.CodigoEmpresa(lineas.value(columna)).isEmpty())
-                    return comprobante.Fallo(*falta + grupo);
-            const QString servicioNoExiste =
-                QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Servicio en la Base de Datos Contable ");
-            const QString bodegaNoExiste =
-                QStringLiteral("No Existe la Cuenta de Ajuste x Inf. Bodega en la Base de Datos Contable ");
-            const auto ajusDb = cuenta(vAjusDb, servicioNoExiste);
-            const auto ajusCr = ajusDb ? cuenta(vAjusCr, servicioNoExiste) : std::nullopt;
-            const auto ajubDb = ajusCr ? cuenta(vAjubDb, bodegaNoExiste) : std::nullopt;
-            const auto ajubCr = ajubDb ? cuenta(vAjubCr, bodegaNoExiste) : std::nullopt;
-            if (!ajubCr)
-                return false;
-            const double a = std::fabs(ajuste);
-            comprobante.Linea(*ajusDb, a, false, terId, obs, cenId);
-            comprobante.Linea(*ajusCr, a, true, terId, obs, cenId);
-            comprobante.Linea(*ajubDb, a, true, terId, obs, cenId);
-            comprobante.Linea(*ajubCr, a, false, terId, obs, cenId);
-        }
-
-        if (DelComodato(t) && ordenComodato) {
-            const QString codigoCo = comprobante.CodigoEmpresa(lineas.value(vInvCo));
-            const QString invCo = comprobante.PucIdContable(codigoCo);
-            if (invCo.isEmpty())
-                return comprobante.Fallo(QStringLiteral("No Existe la Cuenta de Entrega comodato DB En el Grupo "
-                                                        "Contable ") +
-                                         grupo + QStringLiteral(" o en la Base de Datos Contable ") + codigoCo +
-                                         QStringLiteral("\n\n"));
-            const QString codigoOrden = comprobante.CodigoEmpresa(lineas.value(vOrdenTCoCr));
-            const QString orden = comprobante.PucIdContable(codigoOrden);
-            if (orden.isEmpty())
-                return comprobante.Fallo(QStringLiteral(" No Existe la Cuenta de Entrega comodato CR En el Grupo "
-                                                        "Contable o en la Base de Datos Contable ") +
-                                         codigoOrden + QStringLiteral("\n\n"));
-            const double v = TLib::Redondear(QStringLiteral("2"),
-                                             lineas.isNull(vValorComp) ? 0.0 : std::fabs(lineas.asDouble(vValorComp)));
-            comprobante.Linea(invCo, v, false, terId, obs, cenId);
-            comprobante.Linea(orden, v, true, terId, obs, cenId);
-        }
+        if (DelComodato(t) && ordenComodato && !comprobante.Escribir(tablaOrdenComodato(), fila, destino))
+            return false;
     }
     lineas.close();
     return comprobante.Cerrar();

@@ -25,15 +25,81 @@ QString texto(const db::Statement& q, int i) {
 
 // --- Vouchers of an exit for sale and into service ---
 
-enum ColumnaTraslado { tCostoU, tCtaDb, tCodigo, tDesMat, tGrupo, tIngresoVta, tReintegrado, tInv, tInvBo, tInvBone };
+enum ColumnaTraslado { tCostoU, tCtaDb, tCodigo, tDesMat, tGrupoId, tGrupo, tReintegrado };
 
 const char* const LineasTraslado =
-    "SELECT D.COSTOU, D.CTADB, M.CODIGO, M.DESMAT, G.CODIGO, G.CTA_INGRESOVTA, M.REINTEGRADO, G.CTA_INV, "
-    "G.CTA_INV_BO, G.CTA_INV_BONE "
+    "SELECT D.COSTOU, D.CTADB, M.CODIGO, M.DESMAT, S.GCMATID, G.CODIGO, M.REINTEGRADO "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
     "WHERE D.TRANSAID = ? AND D.CONTABILIZADO = 'S' AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID";
+
+// A line of the sale or into-service exit as its table reads it: its group's accounts and the
+// debit account the line itself names (CTADB).
+struct TFilaTraslado {
+    const TColumnasGrupo* cuentas = nullptr;
+    QVariant ctaDb;
+    QString grupo;
+    double costo = 0;      // absolute
+    bool devuelto = false; // returned, and the group keeps the warehouse account of returned assets
+
+    QVariant Cuenta(const char* columna) const {
+        if (qstrcmp(columna, "CTADB") == 0)
+            return ctaDb;
+        return CuentaDeGrupo(*cuentas, columna);
+    }
+    QString Grupo() const { return grupo; }
+};
+
+double costoTraslado(const TFilaTraslado& f) {
+    return f.costo;
+}
+
+// The sale: the line's debit account against the group's asset for sale, the latter looked up
+// first.
+const TTablaComprobante<TFilaTraslado>& tablaVenta() {
+    const QString faltaIngreso = QStringLiteral("Debe parametrizar la Cuenta de Activo para la Venta del grupo ");
+    const QString noExisteIngreso =
+        QStringLiteral("No Existe la Cuenta de Activo para la Venta en la Base de Datos Contable ");
+    static const TTablaComprobante<TFilaTraslado> tabla{
+        {.lineas = {{.columna = "CTA_INGRESOVTA",
+                     .importe = costoTraslado,
+                     .falta = faltaIngreso,
+                     .noExiste = noExisteIngreso,
+                     .escribir = [](const TFilaTraslado&) { return false; }},
+                    {.columna = "CTADB",
+                     .lado = TLado::Debito,
+                     .importe = costoTraslado,
+                     .noExiste = QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable "),
+                     .noExisteLote = QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable ")},
+                    {.columna = "CTA_INGRESOVTA",
+                     .lado = TLado::Credito,
+                     .importe = costoTraslado,
+                     .falta = faltaIngreso,
+                     .noExiste = noExisteIngreso}}}};
+    return tabla;
+}
+
+// Into service: out of the warehouse inventory of returned assets when the asset was returned and
+// the group keeps that account, of the warehouse inventory otherwise, into the inventory in service;
+// both set in the group before either is looked up.
+const TTablaComprobante<TFilaTraslado>& tablaServicio() {
+    static const TTablaComprobante<TFilaTraslado> tabla{
+        {.faltasPrimero = true,
+         .lineas = {
+             {.elegir = [](const TFilaTraslado& f) { return f.devuelto ? "CTA_INV_BONE" : "CTA_INV_BO"; },
+              .lado = TLado::Credito,
+              .importe = costoTraslado,
+              .falta = QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo "),
+              .noExiste = QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ")},
+             {.columna = "CTA_INV",
+              .lado = TLado::Debito,
+              .importe = costoTraslado,
+              .falta = QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo "),
+              .noExiste =
+                  QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ")}}}};
+    return tabla;
+}
 
 // The voucher "SC" of an exit for sale (`venta`) or into service: two lines per accounted line,
 // sale debit then credit, into service credit then debit, each for the line's absolute cost.
@@ -43,7 +109,8 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         return RemoverComprobante(global, tr, Salida, transaId);
     const QString textoFijo = venta ? QStringLiteral("Salida para la Venta desde Dozaviv Izuvi Numero ")
                                     : QStringLiteral("Salida en servicio desde Dozaviv Izuvi Numero ");
-    TComprobante comprobante(global, tr, {.codComp = Salida, .textoFijo = textoFijo, .consolidar = true}, interactivo);
+    TComprobante comprobante(
+        global, tr, {.codComp = Salida, .textoFijo = textoFijo, .reglasTercero = {}, .consolidar = true}, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     // The voucher's period is the month of the document's date.
@@ -53,61 +120,25 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         q.bind(periodo, comprobante.MovId());
         q.execute(tr);
     }
-    const QString terId = comprobante.Tercero();
+    const TTablaComprobante<TFilaTraslado>& tabla = venta ? tablaVenta() : tablaServicio();
     db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasTraslado));
     lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
     lineas.execute(tr);
     while (lineas.next()) {
-        const QString grupo = texto(lineas, tGrupo);
-        const double costo = std::fabs(lineas.isNull(tCostoU) ? 0.0 : lineas.asDouble(tCostoU));
-        const QString obs = QStringLiteral("Codigo del material ") + texto(lineas, tCodigo) +
-                            QStringLiteral(" descripcion ") + texto(lineas, tDesMat);
-        const auto linea = [&](const QString& pucId, bool debito) {
-            comprobante.Linea(pucId, costo, debito, terId, obs, QStringLiteral("1"));
-        };
-        if (venta) {
-            const QString ingreso = comprobante.CodigoEmpresa(lineas.value(tIngresoVta));
-            if (ingreso.isEmpty())
-                return comprobante.Fallo(
-                    QStringLiteral("Debe parametrizar la Cuenta de Activo para la Venta del grupo ") + grupo);
-            const QString ingresoId = comprobante.PucIdContable(ingreso);
-            if (ingresoId.isEmpty())
-                return comprobante.Fallo(
-                    QStringLiteral("No Existe la Cuenta de Activo para la Venta en la Base de Datos Contable ") +
-                    ingreso);
-            const QString debito = comprobante.CodigoEmpresa(lineas.value(tCtaDb));
-            const QString debitoId = debito.isEmpty() ? QString() : comprobante.PucIdContable(debito);
-            if (debitoId.isEmpty())
-                return comprobante.Fallo(
-                    (interactivo ? QStringLiteral("No Existe la Cuenta DB en la Base de Datos Contable ")
-                                 : QStringLiteral("No Existe la Cuenta BD en la Base de Datos Contable ")) +
-                    debito);
-            linea(debitoId, true);
-            linea(ingresoId, false);
-            continue;
-        }
-        // Into service: out of the warehouse inventory of returned assets when the asset was returned
-        // and the group keeps that account, of the warehouse inventory otherwise.
-        const bool devuelto = texto(lineas, tReintegrado) == u"S" && !lineas.isNull(tInvBone);
-        const QString bodega = comprobante.CodigoEmpresa(lineas.value(devuelto ? tInvBone : tInvBo));
-        if (bodega.isEmpty())
-            return comprobante.Fallo(QStringLiteral("Debe parametrizar la Cuenta de Inventario en Bodega del grupo ") +
-                                     grupo);
-        const QString inventario = comprobante.CodigoEmpresa(lineas.value(tInv));
-        if (inventario.isEmpty())
-            return comprobante.Fallo(
-                QStringLiteral("Debe parametrizar la Cuenta de Inventario en Servicio del grupo ") + grupo);
-        const QString bodegaId = comprobante.PucIdContable(bodega);
-        if (bodegaId.isEmpty())
-            return comprobante.Fallo(
-                QStringLiteral("No Existe la Cuenta de Inventario en Bodega en la Base de Datos Contable ") + bodega);
-        const QString inventarioId = comprobante.PucIdContable(inventario);
-        if (inventarioId.isEmpty())
-            return comprobante.Fallo(
-                QStringLiteral("No Existe la Cuenta de Inventario en Servicio en la Base de Datos Contable ") +
-                inventario);
-        linea(bodegaId, false);
-        linea(inventarioId, true);
+        const TColumnasGrupo& cuentas = comprobante.CuentasGrupo(lineas.value(tGrupoId));
+        const auto bone = cuentas.find(QStringLiteral("CTA_INV_BONE"));
+        const TFilaTraslado fila{.cuentas = &cuentas,
+                                 .ctaDb = lineas.value(tCtaDb),
+                                 .grupo = texto(lineas, tGrupo),
+                                 .costo = std::fabs(lineas.isNull(tCostoU) ? 0.0 : lineas.asDouble(tCostoU)),
+                                 .devuelto = texto(lineas, tReintegrado) == u"S" && bone != cuentas.end() &&
+                                             !bone->second.isNull()};
+        if (!comprobante.Escribir(tabla, fila,
+                                  {comprobante.Tercero(),
+                                   QStringLiteral("Codigo del material ") + texto(lineas, tCodigo) +
+                                       QStringLiteral(" descripcion ") + texto(lineas, tDesMat),
+                                   QStringLiteral("1")}))
+            return false;
     }
     lineas.close();
     return comprobante.Cerrar();

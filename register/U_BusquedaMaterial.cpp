@@ -184,14 +184,17 @@ TConsultaMaterial TBusquedaMaterial::Buscar(const TPedidoMaterial& pedido, const
         valores << c.ano * 100 + c.mes.toInt();
     }
     grupos(c, condiciones, valores);
-    if (!c.filtro.vacio()) {
-        if (c.filtro.hasta.isEmpty()) {
-            condiciones << QStringLiteral("SV.CODSERVI = ?");
-            valores << c.filtro.desde;
-        } else {
-            condiciones << QStringLiteral("SV.CODSERVI BETWEEN ? AND ?");
-            valores << c.filtro.desde << c.filtro.hasta;
-        }
+    if (!c.filtro.igual.isEmpty()) {
+        condiciones << QStringLiteral("SV.CODSERVI = ?");
+        valores << c.filtro.igual;
+    }
+    if (!c.filtro.desde.isEmpty()) {
+        condiciones << QStringLiteral("SV.CODSERVI >= ?");
+        valores << c.filtro.desde;
+    }
+    if (!c.filtro.hasta.isEmpty()) {
+        condiciones << QStringLiteral("SV.CODSERVI <= ?");
+        valores << c.filtro.hasta;
     }
     // The concatenated items begin with the code, which is unique: their order is the code's.
     const bool porCodigo = todos || pedido.item == I::BajasNoConfirmadas || pedido.item == I::NomProveedor ||

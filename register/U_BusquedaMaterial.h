@@ -6,16 +6,19 @@
 
 struct TConsultaMaterial;
 
-// The extra condition a caller of the asset picker may set: the assets of one service (desde
-// alone) or of a range of services (desde to hasta, both included), by service code. Empty: no
-// extra condition.
+// The extra condition a caller of the asset picker may set on the service code of the assets it
+// lists: equal to one service (igual), or not below desde and not above hasta, either bound alone
+// or both (both included). Empty: no extra condition.
 struct TFiltroAdicional {
+    QString igual;
     QString desde;
     QString hasta;
 
-    static TFiltroAdicional Servicio(const QString& codigo) { return {codigo, {}}; }
-    static TFiltroAdicional Servicios(const QString& desde, const QString& hasta) { return {desde, hasta}; }
-    bool vacio() const { return desde.isEmpty() && hasta.isEmpty(); }
+    static TFiltroAdicional Servicio(const QString& codigo) { return {.igual = codigo, .desde = {}, .hasta = {}}; }
+    static TFiltroAdicional Servicios(const QString& desde, const QString& hasta) {
+        return {.igual = {}, .desde = desde, .hasta = hasta};
+    }
+    bool vacio() const { return igual.isEmpty() && desde.isEmpty() && hasta.isEmpty(); }
     bool operator==(const TFiltroAdicional&) const = default;
 };
 

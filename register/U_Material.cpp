@@ -960,10 +960,18 @@ void RegistrarMaterial(interaction::ModalWindows& ventanas, TGlobalC& global, TD
         [&global](TMaterial& ventana, const QVariantMap& argumentos) {
             global.CodigoSeleccionado.clear();
             global.NombreSeleccionado.clear();
-            const QString desde = argumentos.value(QStringLiteral("servicioDesde")).toString();
-            const QString hasta = argumentos.value(QStringLiteral("servicioHasta")).toString();
-            ventana.Datos().FiltroAdicional =
+            const auto argumento = [&argumentos](const char* clave) {
+                return argumentos.value(QString::fromLatin1(clave)).toString();
+            };
+            const QString desde = argumento("servicioDesde");
+            const QString hasta = argumento("servicioHasta");
+            TFiltroAdicional filtro =
                 hasta.isEmpty() ? TFiltroAdicional::Servicio(desde) : TFiltroAdicional::Servicios(desde, hasta);
+            if (const QString minimo = argumento("servicioMinimo"); !minimo.isEmpty())
+                filtro.desde = minimo;
+            if (const QString maximo = argumento("servicioMaximo"); !maximo.isEmpty())
+                filtro.hasta = maximo;
+            ventana.Datos().FiltroAdicional = filtro;
         },
         [&global](TMaterial& ventana) {
             const bool elegido = ventana.result() == QDialog::Accepted;

@@ -121,7 +121,8 @@ private:
 
 // Registers "TMaterial" (menu and pickers). A picker may give the extra condition of its searches
 // as "servicioDesde" (the assets of that service) and "servicioHasta" (a range from one to the
-// other); it answers "codigo" (the asset's CODIGO) and "nombre" (its CODIGOCOMP), both also left in
+// other), or with "servicioMinimo" and "servicioMaximo" as one-sided bounds (not below, not above,
+// either alone); it answers "codigo" (the asset's CODIGO) and "nombre" (its CODIGOCOMP), both also left in
 // the state module's selected code and name, empty when closed without a choice.
 // The card is the view of the asset record rules `reglas` (their TVentanaMaterial).
 void RegistrarMaterial(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datos,

@@ -47,9 +47,38 @@ QString Condicion(const TFiltro& filtro) {
         return QStringLiteral(" WHERE M.MATID = ?");
     case TFiltro::Tipo::Prefijo:
         return QStringLiteral(" WHERE M.CODIGO LIKE ?");
+    case TFiltro::Tipo::Consulta:
+        return QStringLiteral(" WHERE M.MATID IN (") + filtro.texto + QStringLiteral(")");
     }
     return {};
 }
+
+namespace {
+
+// The items of the filter's assets whose codes `condicion` accepts (over HOJAVIDA H): MATID, CODIGO,
+// DESCRIPCION. A statement's assets are joined as a derived table, each reaching its items by index.
+void LeerItems(db::Attachment& base, const TFiltro& filtro, const QString& condicion,
+               const std::function<void(db::Statement&)>& fila) {
+    QString texto;
+    if (filtro.tipo == TFiltro::Tipo::Todos)
+        texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE ") + condicion;
+    else if (filtro.tipo == TFiltro::Tipo::Consulta)
+        texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM (") + filtro.texto +
+                QStringLiteral(") L (MATID) JOIN HOJAVIDA H ON H.MATID = L.MATID WHERE ") + condicion;
+    else
+        texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
+                               "JOIN MATERIAL M ON M.MATID = H.MATID") +
+                Condicion(filtro) + QStringLiteral(" AND ") + condicion;
+    db::Statement leer(base, texto);
+    const QVariantList parametros = Parametros(filtro);
+    for (int i = 0; i < parametros.size(); ++i)
+        leer.set(i, parametros.at(i));
+    leer.execute();
+    while (leer.next())
+        fila(leer);
+}
+
+} // namespace
 
 QString Consulta(const TFiltro& filtro) {
     return QStringLiteral("SELECT M.MATID, M.CODIGO, M.DESMAT FROM MATERIAL M") + Condicion(filtro) +
@@ -64,23 +93,28 @@ QVariantList Parametros(const TFiltro& filtro) {
         return {filtro.matId};
     case TFiltro::Tipo::Prefijo:
         return {QVariant(filtro.texto + QLatin1Char('%'))};
+    case TFiltro::Tipo::Consulta:
+        return filtro.parametros;
     }
     return {};
 }
 
-TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
-    // Every asset needs no join; software items (codes from "30" on) are left out by the engine.
-    const QString todos =
-        QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE H.CODIGO < '30'");
-    db::Statement leer(base, filtro.tipo == TFiltro::Tipo::Todos
-                                 ? todos
-                                 : QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
-                                                  "JOIN MATERIAL M ON M.MATID = H.MATID") +
-                                       Condicion(filtro) + QStringLiteral(" AND H.CODIGO < '30'"));
-    const QVariantList parametros = Parametros(filtro);
-    for (int i = 0; i < parametros.size(); ++i)
-        leer.set(i, parametros.at(i));
-    leer.execute();
+namespace {
+
+// A software item of an asset (code "30"+nn or "31"+nn) into its programs.
+void AgregarPrograma(QHash<qint64, TProgramas>& programas, qint64 matId, const QString& codigo,
+                     const QString& descripcion) {
+    bool numero = false;
+    const int n = codigo.mid(2).toInt(&numero);
+    if (!numero || !(codigo.startsWith(u"30") || codigo.startsWith(u"31")))
+        return;
+    TProgramas& p = programas[matId];
+    (codigo.startsWith(u"30") ? p.nombres : p.versiones).insert(n, descripcion);
+}
+
+} // namespace
+
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro, QHash<qint64, TProgramas>* programas) {
     static const QHash<QString, int> posicion = [] {
         QHash<QString, int> p;
         for (int i = 0; i < CodigosHojaVidaPC().size(); ++i)
@@ -88,15 +122,21 @@ TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro) {
         return p;
     }();
     TAtributos items;
-    while (leer.next()) {
-        const auto p = posicion.constFind(leer.asString(1));
-        if (p == posicion.constEnd())
-            continue;
-        QStringList& valores = items[leer.asInt64(0)];
-        if (valores.isEmpty())
-            valores.resize(CodigosHojaVidaPC().size());
-        valores[p.value()] = leer.asString(2);
-    }
+    // Without programs the software items (codes from "30" on) are left out by the engine.
+    LeerItems(base, filtro, programas ? QStringLiteral("1 = 1") : QStringLiteral("H.CODIGO < '30'"),
+              [&items, programas](db::Statement& leer) {
+                  const QString codigo = leer.asString(1);
+                  const auto p = posicion.constFind(codigo);
+                  if (p == posicion.constEnd()) {
+                      if (programas)
+                          AgregarPrograma(*programas, leer.asInt64(0), codigo, leer.asString(2));
+                      return;
+                  }
+                  QStringList& valores = items[leer.asInt64(0)];
+                  if (valores.isEmpty())
+                      valores.resize(CodigosHojaVidaPC().size());
+                  valores[p.value()] = leer.asString(2);
+              });
     return items;
 }
 

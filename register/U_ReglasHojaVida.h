@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,10 +29,12 @@ namespace UHojaVida {
 
 // Which assets the sheet's list shows.
 struct TFiltro {
-    enum class Tipo { Todos, Activo, Prefijo };
+    enum class Tipo { Todos, Activo, Prefijo, Consulta };
     Tipo tipo = Tipo::Todos;
-    QVariant matId{}; // Activo: the asset
-    QString texto{};  // Prefijo: the assets whose code begins with it
+    QVariant matId{};          // Activo: the asset
+    QString texto{};           // Prefijo: the assets whose code begins with it; Consulta: a statement
+                               // giving the MATID of each asset once, in its first column
+    QVariantList parametros{}; // Consulta: the statement's values
 };
 
 // The list's statement: MATID, CODIGO, DESMAT of the assets, ordered by code.
@@ -41,13 +44,22 @@ QVariantList Parametros(const TFiltro& filtro);
 // The attributes of the assets the filter shows, read in one pass: for each asset the value of
 // each attribute in the order of CodigosHojaVidaPC (empty when it has no item).
 using TAtributos = QHash<qint64, QStringList>;
-TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro);
+struct TProgramas;
+// With `programas`, the same pass also reads the assets' software items into it.
+TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro, QHash<qint64, TProgramas>* programas = nullptr);
 
 // One row of the software list.
 struct TSoftware {
     QString nombre;
     QString version;
     bool operator==(const TSoftware&) const = default;
+};
+
+// The software items of an asset: its names (items "30"+nn) and versions (items "31"+nn) by program
+// number nn.
+struct TProgramas {
+    QMap<int, QString> nombres;
+    QMap<int, QString> versiones;
 };
 
 // The code of software row `fila` (from 1): "30" or "31" followed by the row number with two

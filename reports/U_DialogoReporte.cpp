@@ -209,17 +209,27 @@ QPushButton* TDialogoReporte::CrearCancelar(const QString& texto) {
 void TDialogoReporte::CrearFechas(const char* inicial, const char* final_) {
     const int mes = MesDelPeriodo(m_global.MesTrabajo);
     const int ano = m_global.AnoFiscal;
-    const auto caja = [this](const char* nombre, const QDate& fecha) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        // Day and month may be left short, the year is four digits.
-        c->setInputMask(QStringLiteral("00/00/9999;_"));
-        c->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
-        c->installEventFilter(this);
-        return c;
-    };
-    m_fechaInicial = caja(inicial, QDate(ano, mes, 1));
-    m_fechaFinal = caja(final_, QDate(ano, mes, 1).addMonths(1).addDays(-1));
+    m_fechaInicial = CrearFecha(inicial, QDate(ano, mes, 1));
+    m_fechaFinal = CrearFecha(final_, QDate(ano, mes, 1).addMonths(1).addDays(-1));
+}
+
+QLineEdit* TDialogoReporte::CrearFecha(const char* nombre, const QDate& fecha) {
+    auto* c = new QLineEdit(this);
+    c->setObjectName(QString::fromLatin1(nombre));
+    // Day and month may be left short, the year is four digits.
+    c->setInputMask(QStringLiteral("00/00/9999;_"));
+    c->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    c->setMinimumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    c->installEventFilter(this);
+    return c;
+}
+
+bool TDialogoReporte::FechaEscrita(QLineEdit* caja) {
+    if (FechaDe(caja->text()).isValid())
+        return true;
+    interaction::service().warning(QStringLiteral("Formato de Fecha No Valido"));
+    caja->setFocus();
+    return false;
 }
 
 bool TDialogoReporte::FechasValidas(const QString& invalida) {
@@ -427,12 +437,21 @@ void TDialogoReporte::showEvent(QShowEvent* event) {
                 mes->setCurrentIndex(PosicionMesTrabajo(m_global.MesTrabajo));
     m_mostrado = true;
     AlMostrar();
-    if (!m_orden.isEmpty())
+    if (m_focoInicial)
+        m_focoInicial->setFocus();
+    else if (!m_orden.isEmpty())
         m_orden.first()->setFocus();
 }
 
 bool TDialogoReporte::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
+        if (const auto valido = m_alSalir.find(qobject_cast<QWidget*>(watched));
+            valido != m_alSalir.end() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+            !(*valido)()) {
+            static_cast<QWidget*>(watched)->setFocus();
+            return true;
+        }
         const TRango* r = RangoDe(watched);
         // Leaving for a picker or another window keeps the end as it is.
         if (r && r->copiarAlSalir && watched == r->inicio &&

@@ -133,6 +133,19 @@ protected:
     TCampo CrearCampoConArgumentos(const char* nombre, const char* boton, const QString& catalogo,
                                    std::function<QVariantMap()> argumentos = {}, bool espacio = true);
 
+    // One masked date entry (day first) holding `fecha`.
+    QLineEdit* CrearFecha(const char* nombre, const QDate& fecha);
+    // Leaving `control` (not for another window or a popup) runs `valido`; when it answers false
+    // the focus goes back to the control.
+    void ValidarAlSalir(QWidget* control, std::function<bool()> valido) {
+        m_alSalir.insert(control, std::move(valido));
+    }
+    // Whether the entry holds a date; otherwise the warning "Formato de Fecha No Valido" and the
+    // focus on it.
+    bool FechaEscrita(QLineEdit* caja);
+    // The control focused at each opening instead of the first of the Return order.
+    void FocoInicial(QWidget* control) { m_focoInicial = control; }
+
     void showEvent(QShowEvent* event) override;
     // What a dialog does at each opening (not when it comes back from its preview), before the
     // first control of its order takes the focus.
@@ -172,6 +185,8 @@ private:
     QHash<QWidget*, QLineEdit*> m_espacios;
     QHash<QWidget*, std::function<void()>> m_accionesEspacio;
     bool m_ocultar = true;
+    QHash<QWidget*, std::function<bool()>> m_alSalir;
+    QWidget* m_focoInicial = nullptr;
 };
 
 // Registers a report dialog under its class name: made on first use and kept until the program

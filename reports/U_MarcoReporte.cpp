@@ -138,6 +138,34 @@ void TCondicionesReporte::EnElMes(TSentencia& s, int ano, int mes, const TEnElMe
             {primero.year() * 100 + primero.month()});
 }
 
+void TCondicionesReporte::RangoPar(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin,
+                                   bool recortarIgual) {
+    if (recortarIgual ? inicio.trimmed() == fin.trimmed() : inicio == fin) {
+        s.y(columna + QStringLiteral(" = ?"), {recortarIgual ? inicio.trimmed() : inicio});
+        return;
+    }
+    if (!inicio.isEmpty())
+        s.y(columna + QStringLiteral(" >= ?"), {inicio});
+    if (fin != u"ZZ")
+        s.y(columna + QStringLiteral(" <= ?"), {fin});
+}
+
+QString TCondicionesReporte::CuentaInventario() {
+    return QStringLiteral("CASE WHEN s.ENSERVICIO = 'S' THEN (CASE WHEN COALESCE(s.LEASING, '') = '' THEN g.CTA_INV"
+                          " WHEN s.LEASING IN ('L', 'EL') THEN g.CTA_INV_LE ELSE g.CTA_INV_CO END)"
+                          " WHEN COALESCE(m.REINTEGRADO, 'N') = 'S' AND g.CTA_INV_BONE IS NOT NULL THEN g.CTA_INV_BONE"
+                          " ELSE g.CTA_INV_BO END");
+}
+
+void TCondicionesReporte::BajaExclusion(TSentencia& s, int ano, int mes) {
+    const QDate primero(ano, qBound(1, mes, 12), 1);
+    const QDate ultimo = primero.addMonths(1).addDays(-1);
+    const QDate sustituto = primero.month() == 12 ? QDate(ano + 1, 12, 31) : primero.addMonths(2).addDays(-1);
+    const auto f = [](const QDate& d) { return QDateTime(d, QTime(0, 0)); };
+    s.y(QStringLiteral("COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) > ?"),
+        {f(sustituto), f(primero), f(sustituto), f(ultimo)});
+}
+
 TSentencia TCondicionesReporte::EstadoAdm(const QDate& dia) {
     return {QStringLiteral("CASE WHEN m.FEC_BAJA IS NULL OR m.FEC_BAJA > ? THEN"
                            " (CASE WHEN se.BODEGA = 'S' THEN se.TIPOBODEGA ELSE 'Asignado' END)"
@@ -335,4 +363,18 @@ bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpr
                      const TFabricaVariables& variables, const QString& alias, const TDestinoReporte& destino) {
     TDatasetReporte filas(q);
     return ImprimirArchivoReporte(global, impresion, {{alias, &filas}}, variables(filas), destino);
+}
+
+bool LeerMostrandoError(const std::function<void()>& leer) {
+    try {
+        leer();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return false;
+    }
+    return true;
+}
+
+void RangoAbierto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin) {
+    TCondicionesReporte::Rango(s, columna, inicio, fin.trimmed() == u"ZZ" ? QString() : fin);
 }

@@ -130,6 +130,21 @@ public:
     // The month of a working month for these conditions: "00" is January, "13" December.
     static int MesDeTrabajo(const QString& mesTrabajo);
 
+    // A pair of entries compared as typed: equal entries select that code alone (compared trimmed
+    // with `recortarIgual`); otherwise a start not empty bounds from below and an end other than
+    // "ZZ" from above.
+    static void RangoPar(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin,
+                         bool recortarIgual = false);
+    // The PUCID of the inventory account of the balance row `s` of accounting group `g` and asset
+    // `m`: in service, CTA_INV for an empty tenure, CTA_INV_LE for "L" and "EL", else CTA_INV_CO;
+    // in the warehouse, CTA_INV_BONE for a returned asset whose group has it, else CTA_INV_BO.
+    // Joined to PLANCUENTAS with a left join, a missing account leaves code and name empty.
+    static QString CuentaInventario();
+    // Written off on or after the first day of month `mes` (1 to 12) of `ano` and excluded after its
+    // last day; an empty date passes as the last day of the next month (31 December of the next
+    // year for December).
+    static void BajaExclusion(TSentencia& s, int ano, int mes);
+
     // The administrative state of an asset at day `dia` (the first day of the working period),
     // as a column expression over `m` and its balance row's service `se`: the warehouse kind of a
     // warehouse service or "Asignado" while not written off by then, else "Baja Confirmada" or
@@ -228,3 +243,10 @@ using TFabricaVariables = std::function<report::VariableHandler(const report::Da
 bool ImprimirReporte(const TGlobalC& global, data::ClientDataSet& q, const TImpresionReporte& impresion,
                      const TFabricaVariables& variables, const QString& alias = QStringLiteral("Data"),
                      const TDestinoReporte& destino = {});
+
+// Runs `leer`; a database error is shown with the database's text and the answer is false.
+bool LeerMostrandoError(const std::function<void()>& leer);
+
+// A range whose end is open both when empty and when "ZZ": the start, trimmed, bounds when not
+// empty, the end when neither empty nor "ZZ".
+void RangoAbierto(TSentencia& s, const QString& columna, const QString& inicio, const QString& fin);

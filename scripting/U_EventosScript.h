@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TFuncionesScript;
 
@@ -12,6 +13,7 @@ class Attachment;
 
 namespace script {
 class Host;
+class Unit;
 } // namespace script
 
 // Runs the custom events kept in SCRIPTS: each run on a fresh script object given the library,
@@ -29,11 +31,19 @@ public:
     // no row has that name (any case) or its text is empty; false after showing the compile
     // error's text (without its position). Errors while it runs reach the caller.
     bool EjecutarEvento(const QString& nombre);
+    // The unit every event reads after its own: the objects a window gives scripts.
+    void AsignarUnidadGlobal(std::shared_ptr<const script::Unit> unidad) { m_unidadGlobal = std::move(unidad); }
 
 private:
     db::Attachment& m_empresa;
     const TFuncionesScript& m_funciones;
     script::Host* m_dialogos;
     MostrarError m_mostrarError;
+    std::shared_ptr<const script::Unit> m_unidadGlobal;
     int m_anidados = 0;
 };
+
+// Runs an event through `correr` at a window's action: the text of an error it raised while
+// running (a script error, a database refusal, a failed routine) is shown as an error message and
+// the answer is false; a run stopped after telling the user (an abort) is false silently.
+bool EjecutarMostrandoError(const std::function<bool()>& correr);

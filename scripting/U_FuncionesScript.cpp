@@ -153,6 +153,24 @@ TFuncionesScript::TFuncionesScript() {
         m_cuerpos.insert(QString::fromLatin1(n), [](script::Args&) { return script::Value(); });
 }
 
+QString TFuncionesScript::Nombre(const QString& declaracion) {
+    return nombreDe(declaracion);
+}
+
+QString TFuncionesScript::Familia(const QString& nombre) {
+    const QString n = nombre.toUpper();
+    if (n.startsWith(QLatin1String("ZARN_BD_")))
+        return n.contains(QLatin1String("DBF")) ? QStringLiteral("dBase") : QStringLiteral("Datos");
+    if (n.startsWith(QLatin1String("ZARN_DBF_")))
+        return QStringLiteral("dBase");
+    if (n.startsWith(QLatin1String("ZARN_PR_")))
+        return QStringLiteral("Impresión");
+    if (n.startsWith(QLatin1String("ZARN_GE_EXCEL")) || n.startsWith(QLatin1String("ZARN_GE_EXPOEXCEL")) ||
+        n == QLatin1String("ZARN_GE_SELECCIONARHOJA") || n == QLatin1String("ZARN_GE_CREAREXCELDATASET"))
+        return QStringLiteral("Hoja de Cálculo");
+    return QStringLiteral("Generales");
+}
+
 void TFuncionesScript::DefinirCuerpo(const QString& nombre, Cuerpo cuerpo) {
     m_cuerpos.insert(nombre.toUpper(), std::move(cuerpo));
 }

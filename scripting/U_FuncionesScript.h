@@ -25,6 +25,12 @@ public:
     // The declarations exactly as registered.
     static const QStringList& Declaraciones();
 
+    // The family a function of the library belongs to, by its name: "Generales", "Datos",
+    // "dBase", "Impresión" or "Hoja de Cálculo".
+    static QString Familia(const QString& nombre);
+    // The declared name of a declaration.
+    static QString Nombre(const QString& declaracion);
+
     void DefinirCuerpo(const QString& nombre, Cuerpo cuerpo);
     // Registers every declaration on a script object (or a unit) with this dispatcher.
     void Registrar(script::Unit& unidad) const;

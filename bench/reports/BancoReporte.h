@@ -101,6 +101,15 @@ inline std::vector<std::pair<int, int>> MesesDe(int ano) {
     return meses;
 }
 
+// The months of the years `desde` to `hasta`, January to December of each.
+inline std::vector<std::pair<int, int>> MesesEntre(int desde, int hasta) {
+    std::vector<std::pair<int, int>> meses;
+    for (int ano = desde; ano <= hasta; ++ano)
+        for (const auto& mes : MesesDe(ano))
+            meses.push_back(mes);
+    return meses;
+}
+
 // The statement's rows fetched through platform/db into memory.
 inline report::MemoryDataSource Leer(db::Attachment& b, const TSentencia& s) {
     db::Transaction tr(b);

@@ -6,11 +6,7 @@
 
 int main(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosArtxRespons::kLayout});
-    std::vector<std::pair<int, int>> meses;
-    for (int ano = 2015; ano <= 2024; ++ano)
-        for (const auto& mes : benchreportes::MesesDe(ano))
-            meses.push_back(mes);
-    benchreportes::Activos(e, 10000, meses);
+    benchreportes::Activos(e, 10000, benchreportes::MesesEntre(2015, 2024));
     db::Attachment& b = e.datos.BDActual;
     b.execute(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE, EMPLEADO) VALUES (1001, '1001', '1001',"
                              " 'RESPONSABLE', 'S')"));

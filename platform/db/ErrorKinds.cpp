@@ -11,6 +11,7 @@ constexpr long kIndexExists = 336068859;      // Index @1 already exists (also a
 constexpr long kExceptionExists = 336068861;  // Exception @1 already exists
 constexpr long kSequenceExists = 336068862;   // Sequence @1 already exists
 constexpr long kSecondPrimaryKey = 335544548; // Attempt to define a second PRIMARY KEY for the same table
+constexpr long kUnknownTable = 335544580;     // Table unknown
 } // namespace
 
 bool isAlreadyExists(const Error& error) noexcept {
@@ -22,6 +23,10 @@ bool isAlreadyExists(const Error& error) noexcept {
 
 bool isSecondPrimaryKey(const Error& error) noexcept {
     return error.hasCode(kSecondPrimaryKey);
+}
+
+bool isUnknownTable(const Error& error) noexcept {
+    return error.hasCode(kUnknownTable);
 }
 
 } // namespace db

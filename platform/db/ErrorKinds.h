@@ -11,5 +11,7 @@ class Error;
 bool isAlreadyExists(const Error& error) noexcept;
 // A primary key refused because the table has one already.
 bool isSecondPrimaryKey(const Error& error) noexcept;
+// A statement naming a table or view the database does not have.
+bool isUnknownTable(const Error& error) noexcept;
 
 } // namespace db

@@ -175,11 +175,14 @@ void Services::restore(const QString& backupFile, const QString& database, int p
     setForcedWrites(database, true);
 }
 
-void Services::validate(const QString& database, const LineSink& sink) const {
+void Services::validate(const QString& database, const LineSink& sink, unsigned options) const {
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_repair);
     spb.text(isc_spb_dbname, database);
-    spb.number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    // Mending validates the whole database as well; the engine refuses the two asked together.
+    const unsigned accion = (options & Mend) ? isc_spb_rpr_mend_db : isc_spb_rpr_validate_db;
+    spb.number(isc_spb_options, accion | isc_spb_rpr_full |
+                                    engineFlags(options, {{ValidateIgnoreChecksums, isc_spb_rpr_ignore_checksum}}));
     run(m_server, m_credentials, spb, sink);
 }
 

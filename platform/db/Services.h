@@ -57,8 +57,13 @@ public:
     // not exist.
     void restore(const QString& backupFile, const QString& database, int pageSize, unsigned options, bool verbose,
                  const LineSink& sink) const;
-    // Full validation of a database; the lines the engine reports go to `sink`.
-    void validate(const QString& database, const LineSink& sink) const;
+    enum ValidateOption : unsigned {
+        ValidateIgnoreChecksums = 0x010000, // pages with a wrong checksum are read all the same
+        Mend = 0x020000,                    // damaged structures are marked so that they are passed over
+    };
+    // Full validation of a database, with the options given; the lines the engine reports go to
+    // `sink`.
+    void validate(const QString& database, const LineSink& sink, unsigned options = 0) const;
     // Whether the engine waits for each page write to reach the disk (the default of a new
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;

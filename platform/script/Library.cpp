@@ -518,7 +518,9 @@ const BuiltinInfo* findBuiltin(const QString& upperName) {
     return index.value(upperName);
 }
 
-bool findLibraryConstant(const QString& upperName, Value& out) {
+namespace {
+
+const QHash<QString, qint64>& libraryInts() {
     static const QHash<QString, qint64> ints = {
         {QStringLiteral("MTWARNING"), 0},     {QStringLiteral("MTERROR"), 1},
         {QStringLiteral("MTINFORMATION"), 2}, {QStringLiteral("MTCONFIRMATION"), 3},
@@ -535,6 +537,17 @@ bool findLibraryConstant(const QString& upperName, Value& out) {
         {QStringLiteral("MRALL"), 8},         {QStringLiteral("MRNOTOALL"), 9},
         {QStringLiteral("MRYESTOALL"), 10},   {QStringLiteral("MAXINT"), 2147483647},
     };
+    return ints;
+}
+
+// The constants that are not whole numbers.
+const char* const kOtherConstants[] = {"TRUE",       "FALSE",         "NIL",        "NULL",
+                                       "UNASSIGNED", "MBYESNOCANCEL", "MBOKCANCEL", "MBABORTRETRYIGNORE"};
+
+} // namespace
+
+bool findLibraryConstant(const QString& upperName, Value& out) {
+    const QHash<QString, qint64>& ints = libraryInts();
     auto it = ints.find(upperName);
     if (it != ints.end()) {
         out = Value(*it);
@@ -711,6 +724,26 @@ Value binaryOp(Op op, const Value& x, const Value& y) {
         r = u / v;
     }
     return dateResult && !(op == Op::Sub && q.k == K::Date) ? Value::date(r) : Value(r);
+}
+
+QStringList standardRoutines() {
+    QStringList names;
+    for (const BuiltinInfo& b : kBuiltins)
+        names << QString::fromLatin1(b.name);
+    names.sort();
+    return names;
+}
+
+QStringList standardConstants() {
+    QStringList names = libraryInts().keys();
+    for (const char* n : kOtherConstants)
+        names << QString::fromLatin1(n);
+    names.sort();
+    return names;
+}
+
+QStringList standardClasses() {
+    return {QStringLiteral("EXCEPTION"), QStringLiteral("TSTRINGLIST")};
 }
 
 } // namespace script

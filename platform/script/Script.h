@@ -67,6 +67,12 @@ public:
 enum class LineAction { Continue, Stop };
 using LineCallback = std::function<LineAction(const PausedFrame&)>;
 
+// What every script can use besides the host's registrations, by upper-cased name and in
+// alphabetical order: the standard routines, constants and classes of the engine.
+QStringList standardRoutines();
+QStringList standardConstants();
+QStringList standardClasses();
+
 // One script: source lines, compiled once, executed. Each run uses its own object; nothing is
 // shared between objects except the parent unit they read.
 class Script : public Unit {

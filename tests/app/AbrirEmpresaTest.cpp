@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/PosteoInterrumpido.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 
 #include <chrono>
 #include <thread>
@@ -89,13 +89,7 @@ protected:
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO) VALUES (1, "
                                                 "'2024-03-12', 'TR', '0001')"));
         m_datos.BDActual.close();
-        QProcess hijo;
-        hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO),
-                   {m_base, conta, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = '2024-03-12' WHERE TRANSAID = 1"),
-                    QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, IMPORTADO) VALUES ('TR', '00', "
-                                   "'0001', 'S')")});
-        ASSERT_TRUE(hijo.waitForFinished(60000));
-        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
+        PosteoInterrumpido(m_base, conta);
     }
 
     TempFolder m_folder;

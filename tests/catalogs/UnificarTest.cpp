@@ -38,8 +38,8 @@ const std::set<Par> kColumnasTerceros = {
     {"NOVEDAD", "REVISADO"},       {"NOVEDAD", "TERID"},
     {"SALAJUSTES", "RESPONSABLE"}, {"SALAJUSTESNIIF", "RESPONSABLE"},
     {"SERVICIO", "TERID"},         {"SERVICIO", "TERIDCOM"},
-    {"TRANSA", "COMPRADOR"},       {"TRANSA", "ENTREGA"},
-    {"TRANSA", "RECIBE"},
+    {"TERCEROSSELF", "TERID"},     {"TRANSA", "COMPRADOR"},
+    {"TRANSA", "ENTREGA"},         {"TRANSA", "RECIBE"},
 };
 const std::set<Par> kColumnasServicios = {
     {"DEKARDEXACT", "SERVICIOID"},
@@ -82,6 +82,7 @@ const QHash<QString, std::pair<QString, QString>> kFilaMinima = {
     {"SALAJUSTESNIIF", {"MATID, ANO, MES", "(SELECT MATID FROM MATERIAL WHERE CODIGO = '00'), 2024, '03'"}},
     {"SERVICIO", {"CODSERVI, NOMSERVI", "'REF', 'REFERENCIA'"}},
     {"SERVPERMITIDOS", {"USUID", "8"}},
+    {"TERCEROSSELF", {"", ""}},
     {"TRANSA", {"FECHA, TIPOMOV, NUMERO", "'03/01/2024', 'TR', 'R1'"}},
 };
 

@@ -183,4 +183,21 @@ TEST_F(AdminTest, TheAuditMenuChangesTheSupervisorPasswordAfterARecheck) {
     EXPECT_TRUE(m_servicio.unusedAnswers().isEmpty());
 }
 
+TEST_F(AdminTest, TheAuditMenuShowsTheEventEditorModallyAndComesBack) {
+    TAuditoria menu;
+    MostrarActiva(menu);
+    EXPECT_EQ(menu.BtnScript->text(), QStringLiteral("Evento Personalizado"));
+    bool ocultoMientras = false;
+    m_servicio.ventanas.add(QStringLiteral("TFastScript"), [&](const QVariantMap&) {
+        ocultoMientras = !menu.isVisible();
+        return interaction::ModalResult{true, {}};
+    });
+    QTest::keyClick(menu.BtnScript, Qt::Key_Space);
+    ASSERT_FALSE(m_servicio.pedidas.empty());
+    EXPECT_EQ(m_servicio.pedidas.back().first, QStringLiteral("TFastScript"));
+    EXPECT_TRUE(ocultoMientras) << "the menu is hidden while the editor shows";
+    EXPECT_TRUE(menu.isVisible()) << "and shows again";
+    EXPECT_EQ(menu.focusWidget(), menu.BtnScript);
+}
+
 } // namespace

@@ -196,6 +196,17 @@ TEST_F(MaterialSelectorTest, ServiceConditionLimitsEverySearchUntilClosedServer)
     EXPECT_EQ(todosEnModal({}), L({"A001", "A002", "A003", "A004"})) << "gone once the card closed";
 }
 
+TEST_F(MaterialSelectorTest, OneSidedServiceBoundsLimitTheSearchServer) {
+    RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);
+    EXPECT_EQ(todosEnModal({{QStringLiteral("servicioMinimo"), QStringLiteral("C")}}), L({"A001", "A003", "A004"}))
+        << "not below C";
+    EXPECT_EQ(todosEnModal({{QStringLiteral("servicioMaximo"), QStringLiteral("C")}}), L({"A002"})) << "not above C";
+    EXPECT_EQ(todosEnModal({{QStringLiteral("servicioMinimo"), QStringLiteral("B1")},
+                            {QStringLiteral("servicioMaximo"), QStringLiteral("B1")}}),
+              L({"A002"}))
+        << "both bounds included";
+}
+
 TEST_F(MaterialSelectorTest, TabReturnsTheCodeAndTheComponentCodeServer) {
     m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET CODIGOCOMP = 'C-7' WHERE CODIGO = 'A002'"));
     RegistrarMaterial(m_ventanas, m_global, m_datosAc, m_entradas, m_reglas);

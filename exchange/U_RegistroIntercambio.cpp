@@ -1,0 +1,11 @@
+#include "exchange/U_RegistroIntercambio.h"
+
+#include "exchange/U_ActualizarCodContables.h"
+#include "exchange/U_InsertaSalidaExcel.h"
+
+#include "app/U_RegistroAplicacion.h"
+
+void RegistrarIntercambio(const TPrograma& programa) {
+    RegistrarInsertaSalidaExcel(programa.ventanas, programa.global);
+    RegistrarActualizarCodContables(programa.ventanas, programa.global);
+}
