@@ -15,50 +15,23 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QString kArchivoReporte = QStringLiteral("RepAF_ProvisionGastos.fr3");
-
-TAccionGasto Accion(ui::NavigateButton boton) {
-    using B = ui::NavigateButton;
-    switch (boton) {
-    case B::Insert:
-        return TAccionGasto::Insertar;
-    case B::Delete:
-        return TAccionGasto::Borrar;
-    case B::Edit:
-        return TAccionGasto::Editar;
-    default:
-        return TAccionGasto::Otra;
-    }
-}
-
-QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget* Fila(QWidget* padre, std::initializer_list<QWidget*> widgets) {
-    auto* fila = new QWidget(padre);
-    auto* l = new QHBoxLayout(fila);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets)
-        l->addWidget(w, qobject_cast<QLabel*>(w) ? 1 : 0);
-    return fila;
-}
 
 TCajaCodigo::Tabla CajaCuenta(const char* columna) {
     return {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
@@ -92,7 +65,7 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &datos.DGastos, "CODPREFIJO");
     ui::makeUpperCase(EdCodPrefijo);
     btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
-    AgregarCampo(QStringLiteral("Prefijo"), Fila(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
+    AgregarCampo(QStringLiteral("Prefijo"), FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
     EdCampo1->setMaxLength(8);
     DBFecha = EditorCampo(pnCampos, "DBFecha", &datos.DGastos, "FECHA");
     DBFecha->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -106,7 +79,7 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     DBValor = EditorCampo(pnCampos, "DBValor", &datos.DGastos, "VALOR");
     AgregarCampo(QStringLiteral("Valor"), DBValor);
     DBTasa = EditorCampo(pnCampos, "DBTasa", &datos.DGastos, "TASA");
-    AgregarCampo(QStringLiteral("Tasa"), Fila(pnCampos, {DBTasa, new QLabel(QStringLiteral("%"), pnCampos)}));
+    AgregarCampo(QStringLiteral("Tasa"), FilaCampos(pnCampos, {DBTasa, new QLabel(QStringLiteral("%"), pnCampos)}));
     DBCuotas = EditorCampo(pnCampos, "DBCuotas", &datos.DGastos, "CUOTAS");
     AgregarCampo(QStringLiteral("Cuotas"), DBCuotas);
     AgregarCampo(QStringLiteral("Cuenta D"), CuentaD.Fila(pnCampos));
@@ -131,8 +104,17 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         btnPrefijo->setEnabled(false);
     }
 
-    // The schedule.
+    // The schedule, computed: its lines are shown, never typed.
     EdCampo1De->setReadOnly(true);
+    for (const auto& [nombre, campo, titulo] :
+         {std::tuple{"DBFechaDe", "FECHA", "Fecha"}, std::tuple{"DBValorDe", "VALOR", "Valor"},
+          std::tuple{"DBValorCausarDe", "VALORCAUSAR", "Valor a Causar"}}) {
+        ui::DBEdit* e = EditorCampo(pnCamposDe, nombre, &datos.DDeGastos, campo);
+        e->setEnabled(false);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        AgregarCampoDe(QString::fromUtf8(titulo), e);
+    }
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
@@ -181,7 +163,8 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     BtnArticulo = BotonCaja(m_mat->Campos, "BtnArticulo");
     LbNomArticulo = new QLabel(m_mat->Campos);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
-    m_mat->AgregarCampo(QStringLiteral("Artículo"), Fila(m_mat->Campos, {EdArticulo, BtnArticulo, LbNomArticulo}));
+    m_mat->AgregarCampo(QStringLiteral("Artículo"),
+                        FilaCampos(m_mat->Campos, {EdArticulo, BtnArticulo, LbNomArticulo}));
     m_mat->Navegador->beforeAction = [this](ui::NavigateButton b) { MatAntesDeAccion(b); };
     connect(m_mat->Navegador, &ui::DBNavigator::clicked, this, [this](ui::NavigateButton b) { MatDespuesDeAccion(b); });
     // A line stored by its rule, or cancelled, gives the header and the commands back.
@@ -285,10 +268,7 @@ void TFrmProvisionGastos::FormShow() {
 }
 
 void TFrmProvisionGastos::MostrarPagina(QWidget* pagina) {
-    // Only the chosen page of the lines shows once the pages come back with the document.
     paginas->setCurrentWidget(pagina);
-    for (int i = 0; i < paginas->count(); ++i)
-        paginas->widget(i)->setVisible(paginas->widget(i) == pagina);
 }
 
 void TFrmProvisionGastos::btnListaClick() {
@@ -307,7 +287,7 @@ bool TFrmProvisionGastos::AplicarFiltro(const QString& texto) {
 
 void TFrmProvisionGastos::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorBeforeAction(boton);
-    if (!m_reglas.PermiteCabecera(Accion(boton)))
+    if (!m_reglas.PermiteCabecera(AccionDeBoton(boton)))
         throw data::Abort();
 }
 
@@ -333,9 +313,12 @@ void TFrmProvisionGastos::CalcularPago() {
     data::ClientDataSet& ds = Cabecera();
     if (!Editando())
         return;
+    bool completos = true;
     for (ui::DBEdit* e : {DBCuotas, DBValor, DBTasa})
-        if (e->text().trimmed().isEmpty())
-            return;
+        completos = completos && !e->text().trimmed().isEmpty();
+    m_reglas.FormatoValor(completos);
+    if (!completos)
+        return;
     const QVariant fecha = ds.value(u"FECHA");
     if (fecha.isNull())
         return;
@@ -372,18 +355,12 @@ void TFrmProvisionGastos::ArticuloSalida() {
 }
 
 void TFrmProvisionGastos::SelectorArticulo() {
-    m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
-    EdArticulo->setFocus();
-    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
-        EdArticulo->setText(codigo);
+    if (ElegirArticulo(m_global, EdArticulo))
         ArticuloSalida();
-    }
-    m_global.CodigoSeleccionado.clear();
 }
 
 void TFrmProvisionGastos::MatAntesDeAccion(ui::NavigateButton boton) {
-    if (!m_reglas.PermiteLinea(Accion(boton)))
+    if (!m_reglas.PermiteLinea(AccionDeBoton(boton)))
         throw data::Abort();
 }
 
@@ -457,7 +434,14 @@ bool TFrmProvisionGastos::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
 bool TFrmProvisionGastos::eventFilter(QObject* watched, QEvent* event) {
     // Every widget's events come through the base form's filter of the application.
     if (isVisible()) {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::Hide && (watched == pagina1 || watched == pagina2)) {
+            // A page left with the focus in it would hand the focus to the header, whose search box
+            // shows the first page again while the other one is being shown: the focus waits on the
+            // tabs instead.
+            const QWidget* foco = QApplication::focusWidget();
+            if (foco && static_cast<QWidget*>(watched)->isAncestorOf(foco))
+                paginas->tabBar()->setFocus();
+        } else if (event->type() == QEvent::FocusOut) {
             if (watched == EdCodPrefijo)
                 PrefijoSalida();
             else if (watched == DBCuotas || watched == DBValor || watched == DBTasa)

@@ -239,6 +239,12 @@ bool TReglasProvisionGastos::PermiteMenu() const {
     return m_global.TienePermiso(QStringLiteral("356"));
 }
 
+void TReglasProvisionGastos::FormatoValor(bool completos) {
+    data::ClientDataSet& ds = Cabecera();
+    ds.fieldDef(ds.fieldIndex(u"VALOR")).editFormat =
+        completos ? QStringLiteral("############.00") : QStringLiteral("###,###,###,###.00");
+}
+
 QString TReglasProvisionGastos::NumeroNuevo(const QString& prefijo) const {
     if (prefijo.trimmed().isEmpty())
         return {};

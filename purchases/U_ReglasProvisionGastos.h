@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/U_ReglasVentana.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -64,8 +66,8 @@ struct TVentanaProvision {
     static inline const QString CajaArticulo = QStringLiteral("EdArticulo");
 };
 
-// The navigator actions the provision window guards.
-enum class TAccionGasto { Insertar, Editar, Borrar, Otra };
+// The navigator actions the provision window guards: those of the document windows.
+using TAccionGasto = TAccionDocumento;
 
 // The record rules of the expense provisions, installed on TGastos, TDeGastos and TDeGastosMat of
 // TDatosAc when created and kept as long as the datasets, and the window's decisions without
@@ -104,6 +106,9 @@ public:
     bool PermiteLinea(TAccionGasto accion) const;
     bool PermiteMenu() const;
     bool Asentado() const;
+    // The amount box's format on leaving the amount, rate or instalments: "############.00" once
+    // the three are typed, "###,###,###,###.00" while any is empty.
+    void FormatoValor(bool completos);
     // The number a new provision of the prefix proposes; empty for a blank prefix.
     QString NumeroNuevo(const QString& prefijo) const;
 

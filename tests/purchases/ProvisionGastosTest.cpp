@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -222,6 +223,19 @@ TEST_F(ProvisionGastos, EachSaveRefusalInOrderShowsItsMessageAndFocusesItsBox) {
         gastos().cancel();
     }
     EXPECT_EQ(escalar("SELECT COUNT(*) FROM GASTOS").toInt(), 0);
+}
+
+TEST_F(ProvisionGastos, TheAmountEditsWithoutGroupingOnceAmountRateAndInstalmentsAreTyped) {
+    nuevo();
+    gastos().setValue(u"VALOR", 1234567.5);
+    const int valor = gastos().fieldIndex(u"VALOR");
+    for (const auto& [completos, edicion] : {std::pair{true, "1234567.50"}, std::pair{false, "1,234,567.50"}}) {
+        SCOPED_TRACE(edicion);
+        m_reglas.FormatoValor(completos);
+        EXPECT_EQ(gastos().field(valor).editText(), QString::fromLatin1(edicion));
+        EXPECT_EQ(gastos().field(valor).displayText(), QStringLiteral("1,234,567.50"));
+    }
+    gastos().cancel();
 }
 
 TEST_F(ProvisionGastos, AnInactiveThirdPartyIsRefusedWithItsOwnMessageOnly) {
@@ -452,6 +466,22 @@ protected:
     std::unique_ptr<TFrmProvisionGastos> m_ventana;
 };
 
+// The window as the user sees it, saved as a picture in the test's folder (and where
+// BIENOR_CAPTURA names a folder, there too).
+void Captura(QWidget& v, const testsupport::TempFolder& carpeta, const QString& nombre) {
+    QApplication::processEvents();
+    v.grab().save(carpeta.file(nombre));
+    if (const QByteArray destino = qgetenv("BIENOR_CAPTURA"); !destino.isEmpty())
+        v.grab().save(QString::fromLocal8Bit(destino) + u'/' + nombre);
+}
+
+// Which page of the lines is drawn, besides the tab that is marked.
+int PaginaVisible(const TFrmProvisionGastos& v) {
+    return v.pagina1->isVisible() && !v.pagina2->isVisible()   ? 0
+           : v.pagina2->isVisible() && !v.pagina1->isVisible() ? 1
+                                                               : -1;
+}
+
 TEST_F(ProvisionGastosVentana, ItOpensMaximisedWithBothLinePagesAndNoControlIsCutOrOverlapped) {
     guardado();
     TFrmProvisionGastos& v = ventana();
@@ -461,18 +491,35 @@ TEST_F(ProvisionGastosVentana, ItOpensMaximisedWithBothLinePagesAndNoControlIsCu
     EXPECT_EQ(v.paginas->tabText(1), QStringLiteral("Detalle de Material"));
     EXPECT_FALSE(v.DBFecPago->isEnabled());
     EXPECT_FALSE(v.DBValCausar->isEnabled());
+    Captura(v, m_folder, QStringLiteral("provision-lista.png"));
     EXPECT_EQ(revision::Ventana(v, QStringLiteral("TFrmProvisionGastos")), QStringList());
     QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
     EXPECT_FALSE(v.ModoLista());
     EXPECT_EQ(v.Tercero.Caja->text(), QStringLiteral("900"));
     EXPECT_EQ(v.CuentaD.Caja->text(), QStringLiteral("5105.01"));
-    v.resize(1024, 700);
     EXPECT_EQ(v.paginas->currentIndex(), 0);
-    v.grab().save(m_folder.file(QStringLiteral("provision.png")));
-    if (const QByteArray destino = qgetenv("BIENOR_CAPTURA"); !destino.isEmpty())
-        v.grab().save(QString::fromLocal8Bit(destino));
+    EXPECT_EQ(PaginaVisible(v), 0);
+    Captura(v, m_folder, QStringLiteral("provision-abierta.png"));
     EXPECT_EQ(revision::Ventana(v, QStringLiteral("TFrmProvisionGastos")), QStringList());
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
+TEST_F(ProvisionGastosVentana, ATabChosenWithTheFocusOnTheOtherPageIsTheOneDrawn) {
+    guardado();
+    TFrmProvisionGastos& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    ASSERT_FALSE(v.ModoLista());
+    QTabBar* pestanas = v.paginas->tabBar();
+    for (int pagina : {1, 0, 1}) {
+        SCOPED_TRACE(pagina);
+        // The focus on the page being left, as after typing a search there.
+        (pagina == 1 ? v.EdBuscarDe : v.findChild<QLineEdit*>(QStringLiteral("EdBuscarMat")))->setFocus();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pagina).center());
+        EXPECT_EQ(v.paginas->currentIndex(), pagina);
+        EXPECT_EQ(PaginaVisible(v), pagina);
+    }
+    Captura(v, m_folder, QStringLiteral("provision-activos.png"));
+    EXPECT_EQ(revision::Ventana(v, QStringLiteral("TFrmProvisionGastos")), QStringList());
 }
 
 TEST_F(ProvisionGastosVentana, ANewProvisionIsTypedWithTheKeysItsPaymentDateDerivedOnLeavingTheInstalments) {
