@@ -161,6 +161,39 @@ bool BorrarMovimientoVacio(TGlobalC& global, const QVariant& movId) {
     return false;
 }
 
+QString UbicacionZarn(const TGlobalC& global) {
+    return UbicacionContable(global, global.LeeVariable(QStringLiteral("GAF_RUTAZARN")),
+                             global.LeeVariable(QStringLiteral("GAF_SERVIDORZARN")));
+}
+
+void AbrirZarn(TGlobalC& global) {
+    db::Attachment& zarn = global.Datos().BDZarn;
+    const QString ubicacion = UbicacionZarn(global);
+    if (zarn.isOpen() && zarn.location() == ubicacion)
+        return;
+    zarn.close();
+    if (ubicacion.isEmpty())
+        throw db::Error(QStringLiteral("No se ha configurado la Ruta de Corvana (GAF_RUTAZARN)"));
+    zarn.setCredentials(CredencialesContable(global));
+    try {
+        Reconectar(zarn, ubicacion);
+    } catch (const db::Error&) {
+        zarn.close();
+        throw;
+    }
+    UAbrirEmpresa::ResolverLimbo(zarn);
+}
+
+bool ConectarZarn(TGlobalC& global, const QString& mensaje) {
+    try {
+        AbrirZarn(global);
+    } catch (const db::Error&) {
+        interaction::service().message(mensaje);
+        return false;
+    }
+    return true;
+}
+
 bool TGlobalC::ConectarContable() {
     return ::ConectarContable(*this);
 }

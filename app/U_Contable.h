@@ -28,3 +28,15 @@ bool ValidarIntegracionContable(TGlobalC& global);
 // server and path, the second connection is closed, and false.
 bool AlcanzarContable(TGlobalC& global);
 bool BorrarMovimientoVacio(TGlobalC& global, const QVariant& movId);
+
+// The sibling product's database, on its own connection BDZarn: where it is, the path setting
+// GAF_RUTAZARN (written the Windows way, mapped onto this machine) after the server GAF_SERVIDORZARN
+// and a colon, the bare path when there is no server; empty when no path is set.
+QString UbicacionZarn(const TGlobalC& global);
+// Points BDZarn at that location and opens it, unless it is already open there (a transaction the
+// caller holds on it is kept); the transactions an interrupted posting left in limbo there are
+// resolved once it is opened. Throws db::Error when no path is set or the database cannot be opened,
+// and leaves BDZarn closed.
+void AbrirZarn(TGlobalC& global);
+// The same, answering false after the caller's message (a plain message box) when it cannot.
+bool ConectarZarn(TGlobalC& global, const QString& mensaje);

@@ -69,7 +69,7 @@ db::Credentials TDatosC::CredencialesInstalacion(const QString& carpetaInstalaci
 
 void TDatosC::AsignarCredenciales(const db::Credentials& credenciales) {
     m_credenciales = credenciales;
-    for (db::Attachment* a : {&BDAdmin, &BDActual, &BDLog, &BDContable, &BDLogCont, &BDAnterior})
+    for (db::Attachment* a : {&BDAdmin, &BDActual, &BDLog, &BDContable, &BDLogCont, &BDAnterior, &BDZarn})
         a->setCredentials(credenciales);
 }
 

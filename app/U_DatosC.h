@@ -38,6 +38,11 @@ public:
     db::Attachment BDContable; // accounting database of the working year
     db::Attachment BDLogCont;  // its log database
     db::Attachment BDAnterior; // a second database re-pointed by each feature before use
+    // The sibling product's database (settings GAF_SERVIDORZARN and GAF_RUTAZARN), which receives
+    // the vouchers and treasury documents of purchases and is the source of the master-data
+    // import: located again at each use (ConectarZarn of U_Contable), so BDContable stays on the
+    // accounting database of the working year.
+    db::Attachment BDZarn;
 
     // The companies of the administration database (EMPRESAS, the whole table); its current row
     // is the company that company opening uses. Its rules are installed with the state module.

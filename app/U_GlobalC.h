@@ -111,6 +111,16 @@ public:
     QString DestinoCopia;
     bool CopiaAutomatica = false;
     QString UltPeriodoCrea, UltAnoCrea, PerActualiza, AnoActualiza, PerCerrado, AnoCerrado;
+    // The lock periods of inventory, treasury and accounting, as two-digit months compared as texts
+    // with a document's PERIODO (an earlier period is locked). Nothing in the system sets them, so
+    // they are empty and lock nothing.
+    QString PeriodoBloqueoInventario;
+    QString PeriodoBloqueoTesoreria;
+    QString PeriodoBloqueoContable;
+    // Whether `periodo` sorts before the lock period `bloqueo` (an empty lock locks nothing).
+    static bool PeriodoBloqueado(const QString& periodo, const QString& bloqueo) {
+        return !bloqueo.isEmpty() && periodo < bloqueo;
+    }
     // Depreciation: the net-cost mode of the last run (GDEPCOSTONETO "S"), and whether the last
     // look for the remaining useful life found a change of the life.
     bool DepreciarCostoNeto = false;

@@ -1,6 +1,8 @@
 #include "app/U_Contable.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "tests/support/EmpresaPrueba.h"
+#include "tests/support/PosteoInterrumpido.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,6 +229,88 @@ TEST_F(ContableTest, LocationIsTheServerAndPathOrTheBarePath) {
         << "the folder's name in any case, the file's kept";
     m_global.AnoTrabajo = QStringLiteral("2025");
     EXPECT_EQ(UbicacionContable(m_global), QString()) << "no path for that year";
+}
+
+} // namespace
+
+namespace {
+
+const QString kSinZarn = QStringLiteral("Configure correctamente la integracion contable!!!");
+
+TEST_F(ContableTest, TheSiblingDatabaseIsTheServerAndPathOrTheBarePath) {
+    EXPECT_EQ(UbicacionZarn(m_global), QString()) << "no path set";
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), QStringLiteral("/datos/ZARN.GDB"));
+    EXPECT_EQ(UbicacionZarn(m_global), QStringLiteral("/datos/ZARN.GDB"));
+    m_global.GrabaVariable(QStringLiteral("GAF_SERVIDORZARN"), QStringLiteral(" corvana/3061 "));
+    EXPECT_EQ(UbicacionZarn(m_global), QStringLiteral("corvana/3061:/datos/ZARN.GDB"));
+    m_global.Rutas = TRutas(QStringLiteral("/srv/Bienor"));
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), QStringLiteral("C:\\DATOS ZARN\\Zarn.gdb"));
+    EXPECT_EQ(UbicacionZarn(m_global), QStringLiteral("corvana/3061:/srv/Bienor/datos/Zarn.gdb"));
+}
+
+// The sibling database has its own connection: the accounting one stays where it was, and a
+// connection already open where the settings point keeps the caller's transaction on it.
+TEST_F(ContableTest, TheSiblingDatabaseOpensOnItsOwnConnection) {
+    Conectar();
+    const QString zarn = crearZarn();
+    ASSERT_TRUE(ConectarZarn(m_global, kSinZarn));
+    EXPECT_TRUE(m_datos.BDZarn.isOpen());
+    EXPECT_EQ(m_datos.BDZarn.location(), zarn);
+    EXPECT_EQ(m_datos.BDContable.location(), m_ruta);
+    EXPECT_TRUE(m_datos.BDContable.isOpen());
+    EXPECT_EQ(m_datos.BDZarn
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                         "RDB$RELATION_NAME = 'DEMOVI' AND RDB$FIELD_NAME = 'CREDFISCAL'"))
+                  .toInt(),
+              1);
+
+    db::Transaction abierta(m_datos.BDZarn);
+    ASSERT_TRUE(ConectarZarn(m_global, kSinZarn));
+    EXPECT_TRUE(abierta.isActive()) << "not reopened";
+    abierta.rollback();
+
+    const QString otra = crearZarn(QStringLiteral("OTRA.GDB"));
+    ASSERT_TRUE(ConectarZarn(m_global, kSinZarn));
+    EXPECT_EQ(m_datos.BDZarn.location(), otra) << "located again at each use";
+    EXPECT_EQ(m_ui.transcript(), QStringList());
+}
+
+TEST_F(ContableTest, ASiblingDatabaseThatCannotBeOpenedGivesTheCallersMessage) {
+    const struct {
+        const char* caso;
+        QString ruta;
+    } casos[] = {{"no path", QString()}, {"no file", m_folder.file(QStringLiteral("NOHAY.GDB"))}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        crearZarn();
+        ASSERT_TRUE(ConectarZarn(m_global, kSinZarn));
+        m_global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), c.ruta);
+        m_ui.clearCalls();
+        EXPECT_FALSE(ConectarZarn(m_global, kSinZarn));
+        EXPECT_FALSE(m_datos.BDZarn.isOpen());
+        EXPECT_EQ(m_ui.transcript(), QStringList({QStringLiteral("message: ") + kSinZarn}));
+        EXPECT_THROW(AbrirZarn(m_global), db::Error);
+    }
+}
+
+// A posting killed between the two phases of its commit over the company and the sibling
+// database: opening the sibling database commits both halves.
+TEST_F(ContableTest, OpeningTheSiblingDatabaseResolvesAPostingLeftBetweenThePhases) {
+    const QString zarn = crearZarn();
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, NUMERO) VALUES (1, '2024-03-12', 'TR', '0001')"));
+    const QString base = m_datos.BDActual.location();
+    m_datos.BDActual.close();
+    ASSERT_NO_FATAL_FAILURE(PosteoInterrumpido(base, zarn));
+    m_datos.BDActual.open();
+    ASSERT_FALSE(db::Services::listLimbo(m_datos.BDActual).empty());
+
+    ASSERT_TRUE(ConectarZarn(m_global, kSinZarn));
+    EXPECT_TRUE(db::Services::listLimbo(m_datos.BDZarn).empty());
+    EXPECT_TRUE(db::Services::listLimbo(m_datos.BDActual).empty());
+    EXPECT_EQ(m_datos.BDZarn.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE NUMERO = '0001'")).toInt(), 1);
+    EXPECT_FALSE(m_datos.BDActual.scalar(QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = 1")).isNull());
+    EXPECT_EQ(m_ui.transcript(), QStringList());
 }
 
 } // namespace

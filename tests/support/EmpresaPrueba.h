@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
+#include "tests/support/BaseZarn.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
@@ -58,6 +59,18 @@ protected:
             rutaLog.chop(4);
         crear(log, rutaLog + QStringLiteral(".LOG"), schema::Database::Log);
         m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_folder.file(nombre));
+        return m_folder.file(nombre);
+    }
+
+    // Makes the sibling product's database at `nombre` in the folder, closes it and points the
+    // company's settings GAF_RUTAZARN (and GAF_SERVIDORZARN, left empty: a bare path) at it.
+    QString crearZarn(const QString& nombre = QStringLiteral("ZARN.GDB")) {
+        {
+            db::Attachment zarn(m_folder.file(nombre), m_datos.Credenciales());
+            testsupport::createZarn(zarn);
+        }
+        m_global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), m_folder.file(nombre));
+        m_global.GrabaVariable(QStringLiteral("GAF_SERVIDORZARN"), QString());
         return m_folder.file(nombre);
     }
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace testsupport {
@@ -33,16 +35,13 @@ QString fileOf(const QString& location) {
 
 } // namespace
 
-QString templateDatabase(schema::Database database, const db::Credentials& owner) {
-    const QString script = schema::builtInScript(database);
-    // "empresa-<owner>-<script hash>.fdb"; the owner's name in hexadecimal keeps the file name plain.
-    QString kind = schema::scriptFileName(database);
-    kind.chop(4); // ".sql"
-    kind += u'-' + QString::fromLatin1(owner.user.toUpper().toUtf8().toHex());
+QString keptDatabase(const QString& name, const QString& script, const db::Credentials& owner) {
+    // "<name>-<owner>-<script hash>.fdb"; the owner's name in hexadecimal keeps the file name plain.
+    const QString kind = name + u'-' + QString::fromLatin1(owner.user.toUpper().toUtf8().toHex());
     const QByteArray hash = QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    const QString name = kind + u'-' + QString::fromLatin1(hash) + QStringLiteral(".fdb");
+    const QString file = kind + u'-' + QString::fromLatin1(hash) + QStringLiteral(".fdb");
     QDir dir(cacheFolder());
-    const QString path = dir.filePath(name);
+    const QString path = dir.filePath(file);
     if (QFileInfo::exists(path))
         return path;
     if (!dir.mkpath(QStringLiteral(".")))
@@ -73,20 +72,40 @@ QString templateDatabase(schema::Database database, const db::Credentials& owner
     return path;
 }
 
-void copyTemplate(schema::Database database, const QString& path, const db::Credentials& owner) {
+namespace {
+
+void copyKept(const QString& path, const std::function<QString()>& kept) {
     // QFile::copy never overwrites, and a test may put a database where an older one was.
     if (QFileInfo::exists(path) && !QFile::remove(path))
         fail(QStringLiteral("cannot replace ") + path);
     // A run of the suite started meanwhile clears the kept databases: the second try makes it again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (QFile::copy(templateDatabase(database, owner), path))
+        if (QFile::copy(kept(), path))
             return;
     }
     fail(QStringLiteral("cannot copy a kept database to ") + path);
 }
 
+} // namespace
+
+QString templateDatabase(schema::Database database, const db::Credentials& owner) {
+    QString name = schema::scriptFileName(database);
+    name.chop(4); // ".sql"
+    return keptDatabase(name, schema::builtInScript(database), owner);
+}
+
+void copyTemplate(schema::Database database, const QString& path, const db::Credentials& owner) {
+    copyKept(path, [&] { return templateDatabase(database, owner); });
+}
+
 void createFromTemplate(db::Attachment& attachment, schema::Database database) {
     copyTemplate(database, fileOf(attachment.location()), attachment.credentials());
+    attachment.open();
+}
+
+void createKept(db::Attachment& attachment, const QString& name, const QString& script) {
+    const db::Credentials owner = attachment.credentials();
+    copyKept(fileOf(attachment.location()), [&] { return keptDatabase(name, script, owner); });
     attachment.open();
 }
 

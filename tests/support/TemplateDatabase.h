@@ -31,6 +31,12 @@ void copyTemplate(schema::Database database, const QString& path, const db::Cred
 // owned by the attachment's user, open.
 void createFromTemplate(db::Attachment& attachment, schema::Database database);
 
+// A database of a test's own script, kept like the templates under `name` (plain letters): made
+// from the script once per run of the suite as the attachment's user, copied to the attachment's
+// location and opened there.
+QString keptDatabase(const QString& name, const QString& script, const db::Credentials& owner);
+void createKept(db::Attachment& attachment, const QString& name, const QString& script);
+
 // What schema::writeInstallationTemplates leaves in `folder`, with the databases copied from the
 // kept ones made as `options.credentials`' user.
 void writeInstallationTemplates(const QString& folder, const schema::TemplateOptions& options = {});
