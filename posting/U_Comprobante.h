@@ -142,6 +142,8 @@ public:
         QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
         QDateTime fecha;
         QString importado = QStringLiteral("N");
+        // The login that wrote it; empty leaves USUARIO empty.
+        QString usuario = {};
     };
     void AbrirSinDocumento(const TCabecera& cabecera);
     // The header's totals from its lines: TOTDB and TOTCR, TOTDBNIIF and TOTCRNIIF.
@@ -199,6 +201,16 @@ public:
     // One voucher line.
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                const QString& cenId, double valorNiif = 0);
+    // A line that names its own document and area, for the vouchers whose lines each refer to a
+    // document of their own (the expense provisions' accruals) rather than to the voucher's.
+    struct TLineaDocumento {
+        QString pucId;
+        double valor = 0;     // local books, VALORTRA
+        double valorNiif = 0; // NIIF books, VALORTRANIIF
+        bool debito = true;
+        QString terId, obsTra, cenId, tipDocum, nroDocum, areadId;
+    };
+    void LineaDocumento(const TLineaDocumento& linea);
     // The voucher's area, when the builder's rules give one.
     void CambiarArea(const QString& areadId);
 

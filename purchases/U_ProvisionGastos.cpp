@@ -186,9 +186,13 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     });
 
     // The commands.
+    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
     BtnCalcular = BotonComando(pnOpciones, "BtnCalcular", QStringLiteral("Calcular"));
     DBGdDatos->beforePopup = [this] { return m_reglas.PermiteMenu(); };
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { Asentar(true); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { Asentar(false); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(BtnCalcular, &QPushButton::clicked, this, [this] { Calcular(); });
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
@@ -332,6 +336,20 @@ void TFrmProvisionGastos::Calcular() {
     m_reglas.CalcularGastos();
 }
 
+void TFrmProvisionGastos::Asentar(bool asentar) {
+    if (asentar ? m_reglas.Asentar() : m_reglas.Reversar()) {
+        ActualizaLookupDe();
+        return;
+    }
+    // After a refusal the focus goes back to the list, or to the search in record mode.
+    if (ModoLista()) {
+        DBGdDatos->setFocus();
+    } else {
+        bbtnBuscar->setFocus();
+        EdBuscar->setFocus();
+    }
+}
+
 void TFrmProvisionGastos::Imprimir() {
     if (!m_reglas.PuedeImprimir())
         return;
@@ -456,6 +474,9 @@ bool TFrmProvisionGastos::eventFilter(QObject* watched, QEvent* event) {
             auto* tecla = static_cast<QKeyEvent*>(event);
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && TeclaMat(w, tecla))
+                return true;
+            if ((w == EdBuscar || w == EdBuscarDe || w == DBGdDatos || w == DBGdDatosDe || w == m_mat->Grid) &&
+                TeclaAsiento(tecla, *btnAsentar, *btnReversar))
                 return true;
             if (tecla->key() == Qt::Key_I && tecla->modifiers() == Qt::ControlModifier &&
                 (w == EdBuscarDe || w == DBGdDatosDe || w == m_mat->Grid)) {

@@ -54,6 +54,8 @@ public:
     QLineEdit* EdArticulo;
     QToolButton* BtnArticulo;
     QLabel* LbNomArticulo;
+    QPushButton* btnAsentar;
+    QPushButton* btnReversar;
     QPushButton* btnImprimir;
     QPushButton* BtnCalcular;
 
@@ -74,6 +76,7 @@ private:
     void CalcularPago();
     void ArticuloSalida();
     void SelectorArticulo();
+    void Asentar(bool asentar);
     void Imprimir();
     void Calcular();
     // The asset page's navigator guard and its after-action: the header, side panel and header

@@ -7,6 +7,7 @@
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_FormaPago.h"
+#include "purchases/U_GenCausaGastos.h"
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_LineaMat.h"
 #include "purchases/U_ProvisionGastos.h"
@@ -45,4 +46,5 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     RegistrarConfBaseCompra(programa.ventanas, programa.global, m_motor);
     m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
     RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
+    RegistrarGenCausaGastos(programa.ventanas, programa.global);
 }

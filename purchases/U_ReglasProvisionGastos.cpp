@@ -11,10 +11,12 @@
 #include "platform/data/Errors.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/View.h"
+#include "purchases/U_GlobalI.h"
 
 #include <QDateTime>
 
@@ -50,6 +52,38 @@ QDate FechaDe(const data::ClientDataSet& ds, QStringView campo) {
 bool Vacio(const data::ClientDataSet& ds, QStringView campo) {
     const QVariant v = ds.value(campo);
     return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+// The provision's posted state and month as the database holds them.
+struct TEstadoGasto {
+    bool existe = false;
+    bool asentado = false;
+    QString periodo;
+};
+
+TEstadoGasto LeerEstado(db::Statement& q, const QVariant& gastoId, db::Transaction* t) {
+    q.bind(gastoId);
+    if (t)
+        q.execute(*t);
+    else
+        q.execute();
+    TEstadoGasto e;
+    if (q.next())
+        e = {.existe = true, .asentado = !q.isNull(0), .periodo = q.isNull(1) ? QString() : q.asString(1).trimmed()};
+    q.close();
+    return e;
+}
+
+bool Avisar(const QString& texto) {
+    interaction::service().warning(texto);
+    return false;
+}
+
+bool Hay(db::Attachment& base, const char* tabla, const QVariant& gastoId) {
+    return !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM ") + QLatin1String(tabla) +
+                            QStringLiteral(" WHERE GASTOID = ?"),
+                        {gastoId})
+                .isNull();
 }
 
 // The schedule's amounts are stored as their text with two decimals.
@@ -487,4 +521,110 @@ data::ClientDataSet& TReglasProvisionGastos::AbrirImpresion() {
         {Cabecera().value(u"GASTOID")});
     m_impresion->open();
     return *m_impresion;
+}
+
+bool TReglasProvisionGastos::Evento(const QString& nombre, const QVariant& gastoId) {
+    m_global.Parametro1 = gastoId.toString();
+    m_global.Retorno = QStringLiteral("S");
+    m_global.EjecutarEvento(nombre);
+    return m_global.Retorno != u"N";
+}
+
+void TReglasProvisionGastos::Refrescar(const QVariant& gastoId) {
+    data::ClientDataSet& ds = Cabecera();
+    ds.refresh();
+    ds.locate(QStringLiteral("GASTOID"), {gastoId});
+    if (m_datos.TDeGastos.isActive())
+        m_datos.TDeGastos.refresh();
+    if (Ventana.Vista && Ventana.ActualizaLookup)
+        Ventana.ActualizaLookup();
+}
+
+bool TReglasProvisionGastos::Asentar() {
+    if (!m_global.TienePermiso(QStringLiteral("357")))
+        return false;
+    const data::ClientDataSet& ds = Cabecera();
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"GASTOID").isNull())
+        return false;
+    const QVariant id = ds.value(u"GASTOID");
+    db::Attachment& base = m_global.Datos().BDActual;
+    if (!Hay(base, "DEGASTOS", id))
+        return Avisar(QStringLiteral("Gasto no tiene Detalles"));
+    if (!Hay(base, "DEGASTOSMAT", id))
+        return Avisar(QStringLiteral("Gasto no tiene Detalles De Material"));
+    db::Statement q(base, QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ?"));
+    const TEstadoGasto estado = LeerEstado(q, id, nullptr);
+    if (estado.asentado) {
+        if (Asentado())
+            return Avisar(QStringLiteral("Gasto YA ASENTADO!!!"));
+        Avisar(QStringLiteral("Gasto Asentado por otro Usuario"));
+        Refrescar(id);
+        return false;
+    }
+    if (TGlobalC::PeriodoBloqueado(estado.periodo, m_global.PeriodoBloqueoInventario.trimmed()))
+        return Avisar(QStringLiteral("Periodo bloqueado. No pueDe asentar el Gasto!!!"));
+    if (!m_global.AbrirAdvertencias())
+        return false;
+    const bool hecho = Evento(QStringLiteral("ASEN_GASTO"), id) && Ejecutar(id, true);
+    m_global.CerrarAdvertencias();
+    return hecho;
+}
+
+bool TReglasProvisionGastos::Reversar() {
+    if (!m_global.TienePermiso(QStringLiteral("358")))
+        return false;
+    const data::ClientDataSet& ds = Cabecera();
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"GASTOID").isNull())
+        return false;
+    const QVariant id = ds.value(u"GASTOID");
+    db::Statement q(m_global.Datos().BDActual,
+                    QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ?"));
+    if (!LeerEstado(q, id, nullptr).asentado) {
+        if (!Asentado())
+            return Avisar(QStringLiteral("Gasto YA REVERSADO!!!"));
+        Avisar(QStringLiteral("Gasto Reversado por otro Usuario"));
+        Refrescar(id);
+        return false;
+    }
+    if (!Evento(QStringLiteral("REVE_GASTO"), id) || !m_global.AbrirAdvertencias())
+        return false;
+    const bool hecho = Ejecutar(id, false);
+    m_global.CerrarAdvertencias();
+    return hecho;
+}
+
+bool TReglasProvisionGastos::Ejecutar(const QVariant& gastoId, bool asentar) {
+    if (!TGlobalI::ContableDelAno(m_global))
+        return false;
+    TDatosC& datos = m_global.Datos();
+    try {
+        // The voucher, the provision's stamp and the deletion stand or fall together.
+        db::Transaction t(datos.BDActual, datos.BDContable, m_global.Transaccion);
+        // Read again with a lock: a user posting or reversing it at the same time is waited for,
+        // and what he committed is seen.
+        db::Statement q(datos.BDActual,
+                        QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ? WITH LOCK"));
+        const TEstadoGasto estado = db::retryConflicts([&] { return LeerEstado(q, gastoId, &t); });
+        if (!estado.existe || estado.asentado == asentar) {
+            Avisar(!estado.existe ? data::kDatosModificados.toString()
+                   : asentar      ? QStringLiteral("Gasto Asentado por otro Usuario")
+                                  : QStringLiteral("Gasto Reversado por otro Usuario"));
+            t.rollback();
+            Refrescar(gastoId);
+            return false;
+        }
+        if (!TGlobalI::AsentarGastos(m_global, t, gastoId.toString(), asentar))
+            return false;
+        t.commit();
+    } catch (const db::Error& e) {
+        if (!asentar)
+            interaction::service().error(QStringLiteral("Aborta Transaccion.\n\r") + e.message());
+        else if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+            Avisar(QStringLiteral("Comprobante De Contabilidad Ya Existe."));
+        else
+            Avisar(e.message());
+        return false;
+    }
+    Refrescar(gastoId);
+    return true;
 }

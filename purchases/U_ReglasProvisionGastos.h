@@ -122,6 +122,14 @@ public:
     // The code of the asset typed, or found by its barcode while a line is being changed.
     QString CodigoArticulo(const QString& texto, bool editando) const;
 
+    // "Asentar (F2)" and "Reversar (F3)" of the current provision: the right, its lines, its state
+    // read again, the inventory lock period, the warnings file and the custom event, then
+    // TGlobalI::AsentarGastos in one transaction over the company and accounting databases with
+    // the provision locked, committed together; the list and the schedule refreshed when done.
+    // False when nothing was done (after its message).
+    bool Asentar();
+    bool Reversar();
+
     // The print: only of a posted provision (else its warning); then its rows, one per schedule
     // line, for the layout's "DatosProvision".
     bool PuedeImprimir() const;
@@ -131,6 +139,10 @@ private:
     data::ClientDataSet& Cabecera() const;
     void Consultar(const QString& condicion, const QVariantList& valores, int campo);
     void Insertar(data::ClientDataSet& ds);
+    bool Ejecutar(const QVariant& gastoId, bool asentar);
+    bool Evento(const QString& nombre, const QVariant& gastoId);
+    // The list read again on the provision that was current, and its schedule.
+    void Refrescar(const QVariant& gastoId);
     void EscribirCronograma(const QVariant& gastoId, const std::vector<TCuotaGasto>& cuotas);
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja);
     QString Caja(const QString& caja) const;
