@@ -182,6 +182,13 @@ void TComprobante::Totalizar() {
     q.execute(m_transaccion);
 }
 
+void TComprobante::EscribirTotales(double totDb, double totCr, double totDbNiif, double totCrNiif) {
+    db::Statement& q =
+        Contable(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
+    q.bind(totDb, totCr, totDbNiif, totCrNiif, m_movId);
+    q.execute(m_transaccion);
+}
+
 int TComprobante::NumeroLineas() {
     db::Statement& q = Contable(QStringLiteral("SELECT COUNT(*) FROM DEMOVI WHERE MOVID = ?"));
     q.bind(m_movId);

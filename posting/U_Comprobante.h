@@ -148,6 +148,8 @@ public:
     void AbrirSinDocumento(const TCabecera& cabecera);
     // The header's totals from its lines: TOTDB and TOTCR, TOTDBNIIF and TOTCRNIIF.
     void Totalizar();
+    // The same totals as the builder summed them while it wrote the lines.
+    void EscribirTotales(double totDb, double totCr, double totDbNiif, double totCrNiif);
     // The number of lines the voucher holds.
     int NumeroLineas();
 

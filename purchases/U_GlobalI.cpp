@@ -164,11 +164,22 @@ struct TGastoComprobante {
     double valor = 0;
 };
 
+// The sums of a voucher's lines by book and side, kept while they are written.
+struct TTotalesGasto {
+    double db = 0, cr = 0, dbNiif = 0, crNiif = 0;
+    void Escribir(TComprobante& comprobante) const {
+        const QString dos = QStringLiteral("2");
+        comprobante.EscribirTotales(TLib::Redondear(dos, db), TLib::Redondear(dos, cr), TLib::Redondear(dos, dbNiif),
+                                    TLib::Redondear(dos, crNiif));
+    }
+};
+
 template <std::size_t N>
 void LineasGasto(TComprobante& comprobante, const TLineaGasto (&lineas)[N], const TGastoComprobante& g,
-                 const QString& obsDebito, const QString& obsCredito) {
+                 const QString& obsDebito, const QString& obsCredito, TTotalesGasto& totales) {
     for (const TLineaGasto& l : lineas) {
         const bool local = l.libro == TLibro::Local;
+        (local ? (l.debito ? totales.db : totales.cr) : (l.debito ? totales.dbNiif : totales.crNiif)) += g.valor;
         comprobante.LineaDocumento({.pucId = l.cuentaDebito ? g.pucD : g.pucC,
                                     .valor = local ? g.valor : 0,
                                     .valorNiif = local ? 0 : g.valor,
@@ -272,11 +283,12 @@ bool PostearGasto(TGlobalC& global, db::Transaction& t, const QString& gastoId) 
                                   .codC = g.codC,
                                   .valor = TLib::Redondear(QStringLiteral("2"), g.valCausar)};
     const QString obs = QStringLiteral("Proyección de Gastos # ");
+    TTotalesGasto totales;
     if (global.LeeVariableContable(QStringLiteral("GLOCALNIIF")) == u"S")
-        LineasGasto(comprobante, kProvisionLocal, datos, obs, obs);
+        LineasGasto(comprobante, kProvisionLocal, datos, obs, obs, totales);
     else
-        LineasGasto(comprobante, kProvisionNiif, datos, obs, obs);
-    comprobante.Totalizar();
+        LineasGasto(comprobante, kProvisionNiif, datos, obs, obs, totales);
+    totales.Escribir(comprobante);
     // The posting service's refusal keeps the warnings it wrote.
     if (global.LeeVariable(QStringLiteral("GASENTARDOCAF")) == u"S" &&
         !AsentarPorTipoEmpresa(global, t, comprobante.MovId(), true))
@@ -444,6 +456,7 @@ bool TGlobalI::GenerarCausacionGastos(TGlobalC& global, int mes) {
              .usuario = global.UsuarioNombre});
         const bool local = global.LeeVariableContable(QStringLiteral("GLOCALNIIF")) == u"S";
         TCuentasGastos cuentas(conta, t);
+        TTotalesGasto totales;
         for (const TCuotaCausar& c : cuotas) {
             progreso.step(c.fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
             const std::optional<QString> terId = cuentas.Tercero(c.nit, c.nitTri, c.nombre);
@@ -467,11 +480,11 @@ bool TGlobalI::GenerarCausacionGastos(TGlobalC& global, int mes) {
             const QString debito = QStringLiteral("Causacion de Gastos Cuenta ") + c.codD;
             const QString credito = QStringLiteral("Causación de Gastos Cuenta ") + c.codC;
             if (local)
-                LineasGasto(comprobante, kCausacionLocal, g, debito, credito);
+                LineasGasto(comprobante, kCausacionLocal, g, debito, credito, totales);
             else
-                LineasGasto(comprobante, kCausacionNiif, g, debito, credito);
+                LineasGasto(comprobante, kCausacionNiif, g, debito, credito, totales);
         }
-        comprobante.Totalizar();
+        totales.Escribir(comprobante);
         t.afterCommit([&global, mm] {
             global.GrabarLog({}, QStringLiteral("Se Crea Comprobante de Causación de Gastos AC No. PROY") + mm);
         });

@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     TGlobalC::GrabaVariableEn(conta, QStringLiteral("GLOCALNIIF"), QStringLiteral("S"));
     {
         db::Transaction tr(b, conta);
-        db::Statement(conta, QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('AC', 'CAUSA')"))
-            .execute(tr);
+        for (const char* prefijo : {"AC", "01"})
+            db::Statement(conta, QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES (?, 'P')"))
+                .bind(QString::fromLatin1(prefijo))
+                .execute(tr);
         db::Statement(b, QStringLiteral("UPDATE OR INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('00', "
                                         "'GENERAL') MATCHING (CODPREFIJO)"))
             .execute(tr);
