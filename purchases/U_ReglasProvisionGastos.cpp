@@ -177,15 +177,15 @@ void TReglasProvisionGastos::Abrir() {
 
 void TReglasProvisionGastos::Consultar(const QString& condicion, const QVariantList& valores, int campo) {
     QString sql = kSelect + QStringLiteral("G.FECHA BETWEEN ? AND ?");
-    QVariantList todos = m_periodo;
+    QVariantList filtros = m_periodo;
     if (!m_prefijo.isEmpty()) {
         sql += QStringLiteral(" AND G.CODPREFIJO = ?");
-        todos << m_prefijo;
+        filtros << m_prefijo;
     }
     data::ClientDataSet& ds = Cabecera();
     ds.close();
     ds.setCommandText(sql + condicion + QStringLiteral(" ORDER BY ") + QString::fromLatin1(kClaves[campo].orden),
-                      todos + valores);
+                      filtros + valores);
     ds.open();
 }
 
