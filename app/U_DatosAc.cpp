@@ -115,6 +115,39 @@ TDatosAc::TDatosAc(TDatosC& datos) : m_bdActual(datos.BDActual) {
         DeclararSaldos(*saldos, saldos == &QSalajustes ? "VALORCOMP" : "VALORCOMPNIIF");
     DeclararInvFisico();
     DeclararMantenimiento();
+    DeclararGastos();
+}
+
+void TDatosAc::DeclararGastos() {
+    using K = data::FieldKind;
+    const QString fecha = QStringLiteral("!99/99/0000;1;_");
+    const QString monto = QStringLiteral("###,###,###,###.00");
+    Declarar(TGastos,
+             {{"GASTOID", K::Integer, 0}, {"TIPOMOV", K::Text, 2}, {"CODPREFIJO", K::Text, 2}, {"NUMERO", K::Text, 8}});
+    TGastos.addField({.name = QStringLiteral("FECHA"), .kind = K::Timestamp, .editMask = fecha});
+    TGastos.addField({.name = QStringLiteral("FECASENTAD"), .kind = K::Timestamp, .editMask = fecha});
+    Declarar(TGastos, {{"OBSERV", K::Text, 250}, {"CUOTAS", K::Integer, 0}});
+    TGastos.addField({.name = QStringLiteral("FECPAGO"), .kind = K::Timestamp, .editMask = fecha});
+    Declarar(TGastos, {{"TASA", K::Float, 0}});
+    TGastos.addField({.name = QStringLiteral("VALOR"), .kind = K::Float, .displayFormat = monto});
+    Declarar(TGastos, {{"TERID", K::Integer, 0}});
+    TGastos.addField({.name = QStringLiteral("VALCAUSAR"), .kind = K::Float, .displayFormat = monto});
+    Declarar(TGastos, {{"PERIODO", K::Text, 2}, {"CTAD", K::Integer, 0}, {"CTAC", K::Integer, 0}});
+    // The third party's name, the asset's code and description come from the datasets' statements.
+    TGastos.addField({.name = QStringLiteral("nombre"), .kind = K::Text, .size = 100});
+    Declarar(TDeGastos, {{"DEGASTOID", K::Integer, 0}, {"GASTOID", K::Integer, 0}});
+    TDeGastos.addField({.name = QStringLiteral("FECHA"), .kind = K::Timestamp, .editMask = fecha});
+    TDeGastos.addField({.name = QStringLiteral("VALOR"), .kind = K::Float, .displayFormat = monto});
+    TDeGastos.addField({.name = QStringLiteral("VALORCAUSAR"), .kind = K::Float, .displayFormat = monto});
+    TDeGastos.setTableName(QStringLiteral("DEGASTOS"));
+    TDeGastos.setMaster(&TGastos, QStringLiteral("GASTOID"));
+    Declarar(TDeGastosMat, {{"DEGASTOMATID", K::Integer, 0}, {"GASTOID", K::Integer, 0}, {"MATID", K::Integer, 0}});
+    Declarar(TDeGastosMat, {{"codigo", K::Text, 25}, {"desmat", K::Text, 80}});
+    TDeGastosMat.setCommandText(
+        QStringLiteral("SELECT D.DEGASTOMATID, D.GASTOID, D.MATID, M.CODIGO AS codigo, M.DESMAT AS desmat "
+                       "FROM DEGASTOSMAT D LEFT JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.GASTOID = ? "
+                       "ORDER BY D.GASTOID, D.DEGASTOMATID"));
+    TDeGastosMat.setMaster(&TGastos, QStringLiteral("GASTOID"));
 }
 
 void TDatosAc::DeclararMantenimiento() {

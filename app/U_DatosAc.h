@@ -25,6 +25,7 @@ private:
     void DeclararMaterial();
     void DeclararInvFisico();
     void DeclararMantenimiento();
+    void DeclararGastos();
     static void DeclararSaldos(data::ClientDataSet& dataset, const char* costo);
 
     db::Attachment& m_bdActual;
@@ -175,6 +176,18 @@ public:
     data::ClientDataSet TDejecMnto{m_bdActual};
     data::DataSource DDEjecMnto{&TDejecMnto};
     // --- end of the maintenance documents ---
+
+    // --- Expense provisions (GASTOS) with the third party's name `nombre` calculated for each row;
+    // their schedule (DEGASTOS) and their assets (DEGASTOSMAT, with the asset's `codigo` and
+    // `desmat` calculated), both following the current provision. Their record rules are installed
+    // from purchases/ ---
+    data::ClientDataSet TGastos{m_bdActual};
+    data::DataSource DGastos{&TGastos};
+    data::ClientDataSet TDeGastos{m_bdActual};
+    data::DataSource DDeGastos{&TDeGastos};
+    data::ClientDataSet TDeGastosMat{m_bdActual};
+    data::DataSource DDeGastosMat{&TDeGastosMat};
+    // --- end of the expense provisions ---
 };
 
 // The hidden amounts of the asset statement: for the month's row of a book (prefix "L_" for the

@@ -28,7 +28,9 @@ namespace {
 const QString kVerTodos = QStringLiteral("Ver Todos los Periodos");
 const QString kVerActual = QStringLiteral("Ver el Periodo Actual");
 
-TAccionDocumento Accion(ui::NavigateButton boton) {
+} // namespace
+
+TAccionDocumento AccionDeBoton(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     switch (boton) {
     case B::Insert:
@@ -42,7 +44,23 @@ TAccionDocumento Accion(ui::NavigateButton boton) {
     }
 }
 
-} // namespace
+QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets) {
+    auto* fila = new QWidget(padre);
+    auto* capa = new QHBoxLayout(fila);
+    capa->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets)
+        capa->addWidget(w, qobject_cast<QLabel*>(w) ? 1 : 0);
+    fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return fila;
+}
 
 ui::DBEdit* EditorCampo(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo) {
     auto* e = new ui::DBEdit(padre);
@@ -121,6 +139,18 @@ TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::
             despues();
         return hecho;
     };
+}
+
+bool ElegirArticulo(TGlobalC& global, QLineEdit* caja) {
+    global.CodigoSeleccionado.clear();
+    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
+    caja->setFocus();
+    global.CodigoSeleccionado.clear();
+    const QString codigo = r.values.value(QStringLiteral("codigo")).toString();
+    if (codigo.isEmpty())
+        return false;
+    caja->setText(codigo);
+    return true;
 }
 
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
@@ -611,7 +641,7 @@ void TfrmDocumento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     if (boton == B::Insert || boton == B::Delete || boton == B::Edit || boton == B::Refresh)
         gtrd->setVisible(m_reglas.RetencionVisible());
-    if (!m_reglas.PermiteCabecera(Accion(boton))) {
+    if (!m_reglas.PermiteCabecera(AccionDeBoton(boton))) {
         Enfocar();
         throw data::Abort();
     }
@@ -652,7 +682,7 @@ void TfrmDocumento::AlEditar() {
 
 void TfrmDocumento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_reglas.PermiteLinea(Accion(boton))) {
+    if (!m_reglas.PermiteLinea(AccionDeBoton(boton))) {
         if (ModoListaDe())
             DBGdDatosDe->setFocus();
         else
@@ -764,14 +794,8 @@ void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {
 }
 
 void TfrmDocumento::SelectorArticulo() {
-    m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
-    EdArticulo->setFocus();
-    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
-        EdArticulo->setText(codigo);
+    if (ElegirArticulo(m_global, EdArticulo))
         ArticuloSalida();
-    }
-    m_global.CodigoSeleccionado.clear();
 }
 
 void TfrmDocumento::ArticuloElegido() {

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 class QAction;
 class QGroupBox;
 class QKeyEvent;
+class QLineEdit;
 class QPlainTextEdit;
 class TGLobalAC;
 
@@ -35,6 +37,13 @@ TCajaCodigo::Tabla CajaTercero(const char* columna);
 TCajaCodigo::Tabla CajaUbicacion(const char* columna);
 
 // What the document windows and the novelty window share of their boxes and keys.
+// The action a navigator button starts, as the windows' guards take it.
+TAccionDocumento AccionDeBoton(ui::NavigateButton boton);
+// The "..." button beside a code box, named, which the focus does not reach.
+QToolButton* BotonCaja(QWidget* padre, const char* nombre);
+// A box with its button and label side by side, the row as high as the box; a label takes the
+// row's free width.
+QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets);
 // A box bound to a field of the source, named.
 ui::DBEdit* EditorCampo(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
 // A command button added to the row's layout, which neither Return nor the focus reaches.
@@ -66,6 +75,9 @@ std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, cons
 // The kind's posting routine of the engine followed, once it completed the posting or the
 // reversal, by `despues` (the asset card's rows refreshed).
 TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::function<void()> despues);
+// The asset picker "TMaterial" shown for the box: whether an asset was chosen, its code then in the
+// box; the focus back in the box.
+bool ElegirArticulo(TGlobalC& global, QLineEdit* caja);
 // The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
 

@@ -1,19 +1,6 @@
 #include "operations/U_CamposOperaciones.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QWidget>
-
-QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets) {
-    auto* fila = new QWidget(padre);
-    auto* capa = new QHBoxLayout(fila);
-    capa->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets)
-        capa->addWidget(w, qobject_cast<QLabel*>(w) ? 1 : 0);
-    fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return fila;
-}
 
 bool TCoincidencias::Poner(std::vector<int> ids) {
     m_ids = std::move(ids);

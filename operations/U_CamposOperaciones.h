@@ -2,17 +2,11 @@
 
 #include "app/U_TeclasDialogo.h"
 
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
-class QKeyEvent;
-class QWidget;
-
-// What the operations windows share of their fields' rows and keys.
-// A box with its button and label side by side, the row as high as the box; a label takes the
-// row's free width.
-QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets);
+// What the operations windows share: the Return key (through the dialogs' keys) and the line
+// search's steps.
 
 // The lines a line search found, in their order, and the one shown; the previous and next buttons
 // step through them.

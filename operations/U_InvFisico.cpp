@@ -27,23 +27,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace {
-
-TAccionInvFisico Accion(ui::NavigateButton boton) {
-    using B = ui::NavigateButton;
-    switch (boton) {
-    case B::Insert:
-        return TAccionInvFisico::Insertar;
-    case B::Delete:
-        return TAccionInvFisico::Borrar;
-    case B::Edit:
-        return TAccionInvFisico::Editar;
-    default:
-        return TAccionInvFisico::Otra;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor, TReglasInvFisico& reglas,
                              QWidget* parent)
@@ -89,10 +73,7 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
     EdArticulo->setMaxLength(15);
     ui::makeUpperCase(EdArticulo);
-    BtnArticulo = new QToolButton(pnCamposDe);
-    BtnArticulo->setObjectName(QStringLiteral("BtnArticulo"));
-    BtnArticulo->setText(QStringLiteral("..."));
-    BtnArticulo->setFocusPolicy(Qt::NoFocus);
+    BtnArticulo = BotonCaja(pnCamposDe, "BtnArticulo");
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
     AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
@@ -265,7 +246,7 @@ void TfrmInvFisico::Coincidencia(int paso) {
 
 void TfrmInvFisico::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorBeforeAction(boton);
-    if (!m_ventana.PermiteCabecera(Accion(boton))) {
+    if (!m_ventana.PermiteCabecera(AccionDeBoton(boton))) {
         Enfocar();
         throw data::Abort();
     }
@@ -294,7 +275,7 @@ void TfrmInvFisico::DBNavigatorClick(ui::NavigateButton boton) {
 
 void TfrmInvFisico::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_ventana.PermiteLinea(Accion(boton))) {
+    if (!m_ventana.PermiteLinea(AccionDeBoton(boton))) {
         if (ModoListaDe())
             DBGdDatosDe->setFocus();
         else
@@ -339,14 +320,8 @@ void TfrmInvFisico::ArticuloSalida() {
 }
 
 void TfrmInvFisico::SelectorArticulo() {
-    m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
-    EdArticulo->setFocus();
-    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
-        EdArticulo->setText(codigo);
+    if (ElegirArticulo(m_global, EdArticulo))
         ArticuloSalida();
-    }
-    m_global.CodigoSeleccionado.clear();
 }
 
 void TfrmInvFisico::AbrirSelector(TCajaCodigo& caja) {

@@ -26,31 +26,9 @@
 
 namespace {
 
-TAccionMantenimiento AccionMnto(ui::NavigateButton boton) {
-    using B = ui::NavigateButton;
-    switch (boton) {
-    case B::Insert:
-        return TAccionMantenimiento::Insertar;
-    case B::Delete:
-        return TAccionMantenimiento::Borrar;
-    case B::Edit:
-        return TAccionMantenimiento::Editar;
-    default:
-        return TAccionMantenimiento::Otra;
-    }
-}
-
 // A focus lost to a message box or a menu, not to another box.
 bool DeVentana(const QFocusEvent& e) {
     return e.reason() == Qt::ActiveWindowFocusReason || e.reason() == Qt::PopupFocusReason;
-}
-
-QToolButton* BotonCaja(QWidget* padre, const char* nombre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 } // namespace
@@ -333,7 +311,7 @@ void TProgMantenimiento::VerClick() {
 
 void TProgMantenimiento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorBeforeAction(boton);
-    if (!m_ventana.PermiteCabecera(AccionMnto(boton))) {
+    if (!m_ventana.PermiteCabecera(AccionDeBoton(boton))) {
         Enfocar();
         throw data::Abort();
     }
@@ -375,7 +353,7 @@ void TProgMantenimiento::PrefijoSalida() {
 
 void TProgMantenimiento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_ventana.PermiteLinea(AccionMnto(boton))) {
+    if (!m_ventana.PermiteLinea(AccionDeBoton(boton))) {
         EnfocarLineas();
         throw data::Abort();
     }
@@ -420,14 +398,8 @@ void TProgMantenimiento::AbrirSelectorCabecera(TCajaCodigo& caja) {
 }
 
 void TProgMantenimiento::SelectorArticulo() {
-    m_global.CodigoSeleccionado.clear();
-    const interaction::ModalResult r = interaction::service().showModal(QStringLiteral("TMaterial"), {});
-    EdArticulo->setFocus();
-    if (const QString codigo = r.values.value(QStringLiteral("codigo")).toString(); !codigo.isEmpty()) {
-        EdArticulo->setText(codigo);
+    if (ElegirArticulo(m_global, EdArticulo))
         ArticuloSalida();
-    }
-    m_global.CodigoSeleccionado.clear();
 }
 
 void TProgMantenimiento::GenerarAno() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/U_ReglasVentana.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,8 +12,8 @@ class TDatosAc;
 class TGLobalAC;
 class TGlobalC;
 
-// The navigator actions the count window guards.
-enum class TAccionInvFisico { Insertar, Editar, Borrar, Otra };
+// The navigator actions the count window guards: those of the document windows.
+using TAccionInvFisico = TAccionDocumento;
 
 // A code and its name, as the count window's boxes and labels show them.
 struct TCodigoNombre {

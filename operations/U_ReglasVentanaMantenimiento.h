@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/U_ReglasVentana.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QDate>
@@ -14,8 +15,8 @@ class TGLobalAC;
 class TGlobalC;
 struct TVentanaMantenimiento;
 
-// The navigator actions the maintenance forms guard.
-enum class TAccionMantenimiento { Insertar, Editar, Borrar, Otra };
+// The navigator actions the maintenance forms guard: those of the document windows.
+using TAccionMantenimiento = TAccionDocumento;
 
 // What a maintenance form's decisions take from its kind: the document code, the datasets, the
 // posting routine and the texts that differ between programme and execution.

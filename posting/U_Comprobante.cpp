@@ -161,10 +161,11 @@ void TComprobante::AbrirSinDocumento(const TCabecera& c) {
     m_tercero = c.tercero;
     m_nroDocumento = NroDocumentoComprobante(m_prefijo, m_numero);
     db::Statement& cabecera = Contable(QStringLiteral(
-        "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO, MODULOORIGEN) "
-        "VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?) RETURNING MOVID"));
+        "INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, AREADID, IMPORTADO, MODULOORIGEN, "
+        "USUARIO) VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?) RETURNING MOVID"));
     cabecera.bind(m_def.codComp, m_prefijo, m_numero, m_fecha, c.obs, c.periodo, c.importado,
-                  c.moduloOrigen.isEmpty() ? QVariant() : QVariant(c.moduloOrigen));
+                  c.moduloOrigen.isEmpty() ? QVariant() : QVariant(c.moduloOrigen),
+                  c.usuario.isEmpty() ? QVariant() : QVariant(c.usuario));
     cabecera.execute(m_transaccion);
     m_movId = cabecera.asString(0);
 }
@@ -178,6 +179,13 @@ void TComprobante::Totalizar() {
         "TOTCRNIIF = (SELECT ABS(COALESCE(SUM(VALORTRANIIF), 0)) FROM DEMOVI WHERE MOVID = ? AND TIPOCD = 'C') "
         "WHERE MOVID = ?"));
     q.bind(m_movId, m_movId, m_movId, m_movId, m_movId);
+    q.execute(m_transaccion);
+}
+
+void TComprobante::EscribirTotales(double totDb, double totCr, double totDbNiif, double totCrNiif) {
+    db::Statement& q =
+        Contable(QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
+    q.bind(totDb, totCr, totDbNiif, totCrNiif, m_movId);
     q.execute(m_transaccion);
 }
 
@@ -279,6 +287,15 @@ void TComprobante::Linea(const QString& pucId, double valor, bool debito, const 
         "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
         "VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
     q.bind(m_movId, pucId, valor, debito ? "D" : "C", terId, obsTra, cenId, m_def.codComp, m_nroDocumento, valorNiif);
+    q.execute(m_transaccion);
+}
+
+void TComprobante::LineaDocumento(const TLineaDocumento& l) {
+    db::Statement& q = Contable(QStringLiteral(
+        "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
+        "VALORTRANIIF, AREADID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(m_movId, l.pucId, l.valor, l.debito ? "D" : "C", l.terId, l.obsTra, l.cenId, m_global.FuenteRecurso,
+           l.tipDocum, l.nroDocum, l.valorNiif, l.areadId.isEmpty() ? QVariant() : QVariant(l.areadId));
     q.execute(m_transaccion);
 }
 

@@ -142,10 +142,14 @@ public:
         QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
         QDateTime fecha;
         QString importado = QStringLiteral("N");
+        // The login that wrote it; empty leaves USUARIO empty.
+        QString usuario = {};
     };
     void AbrirSinDocumento(const TCabecera& cabecera);
     // The header's totals from its lines: TOTDB and TOTCR, TOTDBNIIF and TOTCRNIIF.
     void Totalizar();
+    // The same totals as the builder summed them while it wrote the lines.
+    void EscribirTotales(double totDb, double totCr, double totDbNiif, double totCrNiif);
     // The number of lines the voucher holds.
     int NumeroLineas();
 
@@ -199,6 +203,16 @@ public:
     // One voucher line.
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                const QString& cenId, double valorNiif = 0);
+    // A line that names its own document and area, for the vouchers whose lines each refer to a
+    // document of their own (the expense provisions' accruals) rather than to the voucher's.
+    struct TLineaDocumento {
+        QString pucId;
+        double valor = 0;     // local books, VALORTRA
+        double valorNiif = 0; // NIIF books, VALORTRANIIF
+        bool debito = true;
+        QString terId, obsTra, cenId, tipDocum, nroDocum, areadId;
+    };
+    void LineaDocumento(const TLineaDocumento& linea);
     // The voucher's area, when the builder's rules give one.
     void CambiarArea(const QString& areadId);
 

@@ -63,6 +63,24 @@ public:
     // stage and moves after each one.
     bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+    // The expense provisions' posting (true) or reversal (false) of the provision `gastoId`, in
+    // `transaccion`, which spans the company database and the accounting database on BDContable
+    // and which the caller commits or rolls back. Posting writes the voucher "CG" "00" <number>
+    // (its third party by NIT or NITTRI, its accounts by code), hands it to the posting service of
+    // the company type when GASENTARDOCAF is "S", and stamps the provision with today and the
+    // voucher's id; a voucher of that code and number already there is refused. Reversal un-posts
+    // a posted voucher there first, deletes it and clears the stamp. The audit row follows the
+    // commit. False after its warning; a database error of the posting is shown as "mensaje: " and
+    // answers false, one of the reversal reaches the caller.
+    static bool AsentarGastos(TGlobalC& global, db::Transaction& transaccion, const QString& gastoId, bool asentar);
+    // The month's accrual voucher "CC" "AC" "PROY" + mm of the posted provisions' schedule lines of
+    // month `mes` (1 to 12) of the fiscal year, written (never posted) in the accounting database of
+    // the working year, replacing the month's unposted voucher when the user agrees, all in one
+    // transaction. True once written and reported; false after its message, nothing changed.
+    static bool GenerarCausacionGastos(TGlobalC& global, int mes);
+    // The accounting database of the working year on BDContable: false after its message when it
+    // has no path or cannot be reached.
+    static bool ContableDelAno(TGlobalC& global);
 
     // The purchase header dataset of the data module, handed to the engine once it exists.
     void AsignarCompras(const data::ClientDataSet* compras) noexcept { m_compras = compras; }

@@ -1,13 +1,16 @@
 #include "purchases/U_RegistroCompras.h"
 
+#include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
 #include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_FormaPago.h"
+#include "purchases/U_GenCausaGastos.h"
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_LineaMat.h"
+#include "purchases/U_ProvisionGastos.h"
 #include "purchases/U_ReglasArticulosCompras.h"
 #include "purchases/U_ReglasCatalogosCompras.h"
 #include "purchases/U_TasaCambio.h"
@@ -41,4 +44,7 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     RegistrarCatalogosCompras(programa.ventanas, programa.global, programa.datosAc);
     m_datos = std::make_unique<TDatosCompras>(programa.global, m_motor);
     RegistrarConfBaseCompra(programa.ventanas, programa.global, m_motor);
+    m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
+    RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
+    RegistrarGenCausaGastos(programa.ventanas, programa.global);
 }

@@ -2,6 +2,7 @@
 
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_ReglasProvisionGastos.h"
 
 #include <memory>
 
@@ -38,4 +39,6 @@ public:
 private:
     TGlobalI m_motor;
     std::unique_ptr<TDatosCompras> m_datos;
+    // The expense provisions' record rules, installed on the datasets of TDatosAc.
+    std::unique_ptr<TReglasProvisionGastos> m_provisiones;
 };

@@ -424,6 +424,13 @@ void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
     } catch (const db::Error&) {
         // Tried again at the next opening.
     }
+    try {
+        // The expense provisions' voucher column, and their lines deleted with them.
+        upgradeTables(company, builtInScript(Database::Company),
+                      {QStringLiteral("GASTOS"), QStringLiteral("DEGASTOS"), QStringLiteral("DEGASTOSMAT")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
     QString refusal;
     try {
         upgradeTables(company, builtInScript(Database::Company), {QStringLiteral("USUARIOS")});
