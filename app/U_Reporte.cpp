@@ -38,7 +38,7 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
             !parametro.contains(u'\\') && !parametro.contains(u':'))
             carpetas << QDir(instalacion).filePath(parametro);
     } else if (impresion.especificos) {
-        carpetas << QDir(instalacion).filePath(QStringLiteral("Especificos"));
+        carpetas << QDir(instalacion).filePath(global.Especificos());
     }
     carpetas << instalacion;
     QString ruta;
@@ -67,9 +67,25 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
     const report::PreparedReport preparado = reporte.prepare();
     if (destino)
         return destino(preparado);
+    MostrarVistaPrevia(preparado);
+    return true;
+}
+
+void MostrarVistaPrevia(const report::PreparedReport& preparado) {
     interaction::service().showModal(
         kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
-    return true;
+}
+
+TDestinoReporte DestinoImpresoraPredeterminada() {
+    return [](const report::PreparedReport& preparado) {
+        try {
+            report::printOnDefaultPrinter(preparado);
+        } catch (const report::Error& e) {
+            interaction::service().error(e.message());
+            return false;
+        }
+        return true;
+    };
 }
 
 namespace {
@@ -143,8 +159,7 @@ TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> 
         if (destino)
             hecho = destino(preparado);
         else
-            interaction::service().showModal(
-                kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+            MostrarVistaPrevia(preparado);
         if (despues)
             despues();
         return hecho;
