@@ -2,12 +2,16 @@
 
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "platform/interaction/Programs.h"
 #include "platform/interaction/Service.h"
 #include "platform/print/Ports.h"
 #include "platform/print/Spooler.h"
 #include "platform/text/Win1252.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace UFteRep {
 
@@ -66,6 +70,11 @@ QString ElegirImpresora(const QString& ajuste) {
         if (impresora.toUpper().contains(buscado))
             return impresora;
     return ajuste;
+}
+
+QString FalloCopia(const QString& archivo) {
+    return QStringLiteral("Advertencia de Impresión. CopyFile(") + archivo +
+           QStringLiteral(")\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso Compartido");
 }
 
 QString TextoCrudo(const QByteArray& contenido) {
@@ -150,8 +159,109 @@ void TGlobalC::EntregarFteRepCopia() {
     const QByteArray contenido = leido ? archivo.readAll() : QByteArray();
     archivo.close();
     if (!leido || !print::copyTo(ProgramaTexto, contenido, QString::fromUtf16(UFteRep::kTituloTrabajo)))
-        interaction::service().error(QStringLiteral("Advertencia de Impresión. CopyFile(") + ruta +
-                                     QStringLiteral(")\n\nVerifique Conexión con la Impresora ya sea Puerto Local o "
-                                                    "Recurso Compartido"));
+        interaction::service().error(UFteRep::FalloCopia(ruta));
     TLib::Esperar(500);
+}
+
+namespace {
+
+// The entries of the folder named `nombre` without regard to case.
+QStringList SinCaso(const QString& carpeta, const QString& nombre) {
+    const QDir dir(carpeta);
+    QStringList rutas;
+    for (const QString& entrada :
+         dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (entrada.compare(nombre, Qt::CaseInsensitive) == 0)
+            rutas << dir.filePath(entrada);
+    return rutas;
+}
+
+bool Existe(const QString& carpeta, const QString& nombre) {
+    return !SinCaso(carpeta, nombre).isEmpty();
+}
+
+// Deletes every file of that name; false when one of them stays.
+bool Borrar(const QString& carpeta, const QString& nombre) {
+    bool borrados = true;
+    for (const QString& ruta : SinCaso(carpeta, nombre))
+        if (!QFile::remove(ruta))
+            borrados = false;
+    return borrados;
+}
+
+// The print program of the installation folder: GENPRN without regard to case, or with an
+// extension when there is no such file.
+QString ProgramaGenprn(const QString& instalacion) {
+    const QStringList iguales = SinCaso(instalacion, QStringLiteral("GENPRN"));
+    if (!iguales.isEmpty())
+        return iguales.first();
+    const QDir dir(instalacion);
+    for (const QString& archivo : dir.entryList(QDir::Files))
+        if (archivo.section(u'.', 0, 0).compare(QLatin1String("GENPRN"), Qt::CaseInsensitive) == 0)
+            return dir.filePath(archivo);
+    return {};
+}
+
+const QString kAnterior = QStringLiteral("\n\nPosiblemente se está procesando un Reporte Anterior\n"
+                                         "Por Favor espere un momento y vuelva a Intentarlo");
+
+} // namespace
+
+void TGlobalC::EnviarImpresionTexto() {
+    CerrarFteRep();
+    interaction::Service& ui = interaction::service();
+    const QString carpeta = RutaUsuario;
+    if (!Borrar(carpeta, QStringLiteral("Fin.txt"))) {
+        ui.warning(QStringLiteral("No se puede Borrar Archivo Fin.txt") + kAnterior);
+        return;
+    }
+    if (!Borrar(carpeta, QStringLiteral("ErrGen.txt"))) {
+        ui.warning(QStringLiteral("No se puede Borrar Archivo ") + carpeta + QStringLiteral("ErrGen.txt") + kAnterior);
+        return;
+    }
+    if (!Borrar(carpeta, QStringLiteral("tempo.txt"))) {
+        ui.error(QStringLiteral("Advertencia de Impresión. No puede Borrar ") + carpeta +
+                 QStringLiteral("tempo.txt\n\nReinicie el Equipo y Configure el puerto de la Impresora con Trabajos "
+                                "de Impresión MS-DOS en Cola y Activar Cola de Impresión"));
+        return;
+    }
+    const QString programa = ProgramaGenprn(Rutas.Instalacion());
+    try {
+        if (programa.isEmpty())
+            throw interaction::StartError(TRutas::Unir(Rutas.Instalacion(), QStringLiteral("GENPRN")));
+        ui.startProgram(programa, {ArchivoFteRep(), QStringLiteral("1"), ProgramaTexto, carpeta});
+    } catch (const interaction::StartError& e) {
+        ui.error(e.message());
+        return;
+    }
+    TLib::Esperar(EsperaImpresion.inicial);
+    if (Existe(carpeta, QStringLiteral("ERRGEN.txt"))) {
+        ui.error(QStringLiteral("La impresora No responde."));
+        return;
+    }
+    TLib::Esperar(EsperaImpresion.antesDeSondear);
+    {
+        std::optional<interaction::ProgressRun> progreso;
+        for (int esperas = 0; esperas < EsperaImpresion.sondeos && !Existe(carpeta, QStringLiteral("fin.txt"));
+             ++esperas) {
+            if (!progreso)
+                progreso.emplace(QStringLiteral("Procesando Reporte"), QStringLiteral("Un momento por favor..."),
+                                 EsperaImpresion.sondeos);
+            TLib::Esperar(EsperaImpresion.intervalo);
+            progreso->step();
+        }
+    }
+    if (!Existe(carpeta, QStringLiteral("fin.txt"))) {
+        ui.error(QStringLiteral("La impresora No responde. Se agotó el Tiempo de Espera"));
+        return;
+    }
+    if (!ProgramaTexto.startsWith(u'\\'))
+        return;
+    const QStringList tempo = SinCaso(carpeta, QStringLiteral("Tempo.txt"));
+    QFile archivo(tempo.isEmpty() ? carpeta + QStringLiteral("Tempo.txt") : tempo.first());
+    const bool leido = archivo.open(QIODevice::ReadOnly);
+    const QByteArray contenido = leido ? archivo.readAll() : QByteArray();
+    archivo.close();
+    if (!leido || !print::copyTo(ProgramaTexto, contenido, QString::fromUtf16(UFteRep::kTituloTrabajo)))
+        ui.error(UFteRep::FalloCopia(carpeta + QStringLiteral("Tempo.txt")));
 }

@@ -23,6 +23,8 @@ QString EscaparCrudo(const QString& dato);
 // installed printer, in the spooler's order, whose name holds the setting (in capitals on both
 // sides); else the setting itself.
 QString ElegirImpresora(const QString& ajuste);
+// The message of a copy to the printer that failed, naming the file copied.
+QString FalloCopia(const QString& archivo);
 // The command file's lines joined into a raw job's text, each followed by the separator.
 QString TextoCrudo(const QByteArray& contenido);
 

@@ -337,6 +337,14 @@ bool TGlobalC::EjecutarEvento(const QString& nombre) {
     return m_ejecutorEventos ? m_ejecutorEventos(nombre) : false;
 }
 
+void TGlobalC::AsignarParametroReporte(qint64 numero, const QString& valor) {
+    if (numero < 1 || numero > 50)
+        return;
+    while (ParRep.size() <= numero)
+        ParRep.append(QString());
+    ParRep[static_cast<qsizetype>(numero)] = valor;
+}
+
 QString TGlobalC::CampoPlano(const QString& linea, qint64 campo, const QString& separador) const {
     if (campo <= 0)
         return linea;

@@ -35,6 +35,16 @@ namespace db {
 class Attachment;
 } // namespace db
 
+// How the text print waits for its print program: a first wait before looking for the failure
+// file, a second before looking for the end file, and how many waits of how long at most are made
+// for the end file (all in milliseconds).
+struct TEsperaImpresion {
+    int inicial = 500;
+    int antesDeSondear = 300;
+    int sondeos = 200;
+    int intervalo = 300;
+};
+
 // State module: who is working, on which company and period, from which installation, and the
 // small services every window calls (settings, numbering, warnings file, server time). The record
 // rules of the connections module see it only as their context.
@@ -133,9 +143,18 @@ public:
     QString Parametro1, Parametro2, Parametro3, Parametro4, Parametro5;
     QString Retorno;
     QString EventoActual;
-    // The report parameters, numbered from 0: each empty until a custom event sets it during the
-    // run. Parameter 0 names the installation's sub-folder searched first for some layouts.
+    // The report parameters, numbered from 0: each empty until a custom event sets one of 1 to 50
+    // during the run. Parameter 0 names the installation's sub-folder searched first for some
+    // layouts.
     QStringList ParRep;
+    // Stores a report parameter numbered 1 to 50; any other number is ignored.
+    void AsignarParametroReporte(qint64 numero, const QString& valor);
+    // The name of the installation's specifics folder, where layouts are looked up first; nothing
+    // assigns it, and Especificos() reads an empty one as "ESPECIFICOS".
+    QString CarpetaEspecificos;
+    QString Especificos() const {
+        return CarpetaEspecificos.isEmpty() ? QStringLiteral("ESPECIFICOS") : CarpetaEspecificos;
+    }
     QString ParametroReporte(int numero) const {
         return numero >= 0 && numero < ParRep.size() ? ParRep.at(numero) : QString();
     }
@@ -288,6 +307,25 @@ public:
     // repainted before the next job.
     bool EntregarFteRepCrudo();
     void EntregarFteRepCopia();
+    // The text print of the custom events: the closed FteRep.txt handed to the print program
+    // GENPRN of the installation folder, started with the file, "1", the text-printer setting and
+    // the work folder; the program answers with the files Fin.txt, ERRGEN.txt and Tempo.txt of
+    // the work folder (names compared without regard to case), waited for as EsperaImpresion says.
+    // Tempo.txt is copied to a printer share of the setting. Each failure is told and stops it.
+    void EnviarImpresionTexto();
+    TEsperaImpresion EsperaImpresion;
+
+    // The user menu (U_MenuUsuario): the entries of Especificos/MENU.txt of the installation folder
+    // built once per run into the menu tree, each new item marked Agregado with its event and the
+    // image index; the entries of other programs are left out. OpcionMenuClick runs an entry's
+    // event with the parameters as they are, its errors told as the event runs say.
+    bool MenuUsuarioCargado = false;
+    void CargarMenuUsuario(std::vector<TMenuItem>& menu, const QString& programa, int imagen);
+    // Places the entry at every item of the level, at any depth, that the path leads to: after the
+    // item, or first inside it for a submenu entry.
+    static void UbicarOpcionMenu(std::vector<TMenuItem>& nivel, const QString& ruta, const TMenuItem& entrada,
+                                 bool submenu);
+    void OpcionMenuClick(const QString& evento);
 
     // Operation rights of the logged-in user, asked of the database on every check (U_Permisos).
     bool TienePermiso(const QString& codigo) const override;

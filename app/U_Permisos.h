@@ -11,12 +11,16 @@ class Attachment;
 
 // One item of a menu as the rights walk sees it: its caption ("-" for a separator), its access
 // code (empty when it has none), whether it is shown, and its children. The main window copies
-// its menu into this tree, applies the rights and copies the visibility back.
+// its menu into this tree, applies the rights and copies the visibility back. An entry of the user
+// menu is Agregado, with the custom event it runs (empty for none) and its image index.
 struct TMenuItem {
     QString Caption;
     QString Codigo;
     bool Visible = true;
     std::vector<TMenuItem> Hijos;
+    QString Evento{};
+    int Imagen = -1;
+    bool Agregado = false;
 
     bool EsSeparador() const { return Caption == u"-"; }
 };

@@ -5,6 +5,7 @@
 #include "app/U_EstadoEmpresa.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "app/U_MenuUsuario.h"
 #include "app/U_Motores.h"
 #include "app/U_Password.h"
 #include "app/U_Periodo.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -27,6 +30,9 @@ TPrincipalAc* PrincipalAc = nullptr;
 namespace {
 
 const QString kModulo = QStringLiteral("ACTIVOS FIJOS");
+// The main program's name in the user menu file, and the image its entries get.
+const QString kPrograma = QStringLiteral("Bienor");
+constexpr int kImagenMenuUsuario = 20;
 // The items the company type shows or hides.
 const QStringList kCompras = {
     QStringLiteral("TPedidosCompras"), QStringLiteral("TCompras"),   QStringLiteral("TLineaMat"),
@@ -422,6 +428,43 @@ void TPrincipalAc::aplicarPermisos() {
     EscribirMenu(menuBar()->actions(), arbol);
 }
 
+void TPrincipalAc::cargarMenuUsuario() {
+    if (m_global.MenuUsuarioCargado)
+        return;
+    std::vector<TMenuItem> arbol;
+    LeerMenu(menuBar()->actions(), arbol);
+    m_global.CargarMenuUsuario(arbol, kPrograma, kImagenMenuUsuario);
+    agregarEntradas(menuBar(), arbol);
+}
+
+void TPrincipalAc::agregarEntradas(QWidget* contenedor, const std::vector<TMenuItem>& items) {
+    const QList<QAction*> acciones = contenedor->actions();
+    qsizetype siguiente = 0;
+    for (const TMenuItem& item : items) {
+        QAction* accion = nullptr;
+        if (item.Agregado) {
+            accion = new QAction(item.Caption, contenedor);
+            accion->setObjectName(QStringLiteral("mMenuUsuario"));
+            accion->setProperty("evento", item.Evento);
+            accion->setProperty("imagen", item.Imagen);
+            // On the menu bar a picture would stand in place of the caption.
+            if (item.Imagen >= 0 && contenedor != menuBar())
+                accion->setIcon(style()->standardIcon(QStyle::SP_CommandLink));
+            connect(accion, &QAction::triggered, this,
+                    [this, evento = item.Evento] { m_global.OpcionMenuClick(evento); });
+            contenedor->insertAction(siguiente < acciones.size() ? acciones.at(siguiente) : nullptr, accion);
+        } else {
+            accion = acciones.at(siguiente++);
+        }
+        if (item.Hijos.empty())
+            continue;
+        // An item given entries of its own becomes a submenu.
+        if (!accion->menu())
+            accion->setMenu(new QMenu(accion->text(), contenedor));
+        agregarEntradas(accion->menu(), item.Hijos);
+    }
+}
+
 // Settings decide over these items, but never show one whose access code the user lacks.
 void TPrincipalAc::ponerVisible(const QString& clase, bool visible) {
     QAction* accion = Accion(clase);
@@ -467,6 +510,8 @@ void TPrincipalAc::AbrirArchivos(bool abrir) {
 
 void TPrincipalAc::AplicarConfiguracion() {
     aplicarPermisos();
+    // After the rights walk: the user menu's entries are not subject to menu rights.
+    cargarMenuUsuario();
     CargarConfiguracion(m_global, m_contable, m_compras);
     ponerVisible(QStringLiteral("TPaag"), m_contable.AjustexInflacion);
     aplicarTipoEmpresa();

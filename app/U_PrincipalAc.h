@@ -59,8 +59,8 @@ public:
     // Connects (true) or disconnects (false) the company database; when connecting, loads the
     // company identity and applies the settings.
     void AbrirArchivos(bool abrir);
-    // Loads the settings of the user and company into the state module and the two engines, and
-    // applies the user's menu rights.
+    // Loads the settings of the user and company into the state module and the two engines,
+    // applies the user's menu rights and then adds the user menu's entries (once per run).
     void AplicarConfiguracion();
     // Refreshes the period, its state and the user in the header and the status bar.
     void MostrarPeriodo();
@@ -116,6 +116,10 @@ private:
     // hidden), within the user's rights.
     void aplicarTipoEmpresa();
     void aplicarPermisos();
+    // The entries of the user menu file, read once per run, turned into actions that run their
+    // events.
+    void cargarMenuUsuario();
+    void agregarEntradas(QWidget* contenedor, const std::vector<TMenuItem>& items);
     void ponerVisible(const QString& clase, bool visible);
     void mostrarVentana(QWidget* ventana, TComoAbre como);
     void abrirModal(const QString& clase);

@@ -42,8 +42,7 @@ bool Preparar(report::Report reporte, const TImpresionReporte& impresion,
     const report::PreparedReport preparado = reporte.prepare();
     if (destino)
         return destino(preparado);
-    interaction::service().showModal(
-        kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+    MostrarVistaPrevia(preparado);
     return true;
 }
 
@@ -61,7 +60,7 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
             !parametro.contains(u'\\') && !parametro.contains(u':'))
             carpetas << QDir(instalacion).filePath(parametro);
     } else if (impresion.especificos) {
-        carpetas << QDir(instalacion).filePath(QStringLiteral("Especificos"));
+        carpetas << QDir(instalacion).filePath(global.Especificos());
     }
     carpetas << instalacion;
     QString ruta;
@@ -87,6 +86,23 @@ bool ImprimirArchivoReporte(const TGlobalC& global, const TImpresionReporte& imp
         return false;
     }
     return Preparar(report::Report::load(ruta), impresion, fuentes, std::move(variables), destino);
+}
+
+void MostrarVistaPrevia(const report::PreparedReport& preparado) {
+    interaction::service().showModal(
+        kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+}
+
+TDestinoReporte DestinoImpresoraPredeterminada() {
+    return [](const report::PreparedReport& preparado) {
+        try {
+            report::printOnDefaultPrinter(preparado);
+        } catch (const report::Error& e) {
+            interaction::service().error(e.message());
+            return false;
+        }
+        return true;
+    };
 }
 
 namespace {
@@ -160,8 +176,7 @@ TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> 
         if (destino)
             hecho = destino(preparado);
         else
-            interaction::service().showModal(
-                kVistaPrevia, {{QStringLiteral("reporte"), QVariant::fromValue(static_cast<const void*>(&preparado))}});
+            MostrarVistaPrevia(preparado);
         if (despues)
             despues();
         return hecho;

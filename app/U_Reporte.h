@@ -47,7 +47,8 @@ enum class TCajaFaltante { Error, Advertencia, Informacion };
 
 // What a print asks of the one print entry: the layout's file name; the report's name (the file's
 // when empty); the text a missing layout is told with, followed by the file name, and its box;
-// whether the installation's Especificos folder is searched before the installation folder; or,
+// whether the installation's specifics folder (TGlobalC::Especificos) is searched before the
+// installation folder; or,
 // with `carpetaParametro`, the installation's sub-folder named by report parameter 0 instead of
 // Especificos (the installation folder itself while that parameter is empty).
 struct TImpresionReporte {
@@ -63,6 +64,12 @@ struct TImpresionReporte {
 
 // Where a prepared report goes instead of the preview; its answer is the print's.
 using TDestinoReporte = std::function<bool(const report::PreparedReport&)>;
+
+// Shows the prepared report in the preview, modally, through the interaction service.
+void MostrarVistaPrevia(const report::PreparedReport& preparado);
+// A print straight to the default printer, without the printer dialog and for that print only; a
+// printer that cannot take it is told with the engine's message in an error box (false).
+TDestinoReporte DestinoImpresoraPredeterminada();
 
 // The one print entry every report of the program goes through: the layout looked up as
 // `impresion` says (case ignored), the sources bound under their names, the variables answered by

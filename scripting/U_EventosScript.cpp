@@ -2,10 +2,8 @@
 
 #include "scripting/U_FuncionesScript.h"
 
-#include "platform/data/Errors.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
-#include "platform/interaction/Service.h"
 #include "platform/script/Script.h"
 
 TEventosScript::TEventosScript(db::Attachment& empresa, const TFuncionesScript& funciones, script::Host* dialogos,
@@ -49,19 +47,4 @@ bool TEventosScript::EjecutarEvento(const QString& nombre) {
     }
     programa.execute();
     return true;
-}
-
-bool EjecutarMostrandoError(const std::function<bool()>& correr) {
-    try {
-        return correr();
-    } catch (const script::Abort&) {
-    } catch (const data::Abort&) {
-    } catch (const script::RuntimeError& e) {
-        interaction::service().error(e.message());
-    } catch (const db::Error& e) {
-        interaction::service().error(e.message());
-    } catch (const std::exception& e) {
-        interaction::service().error(QString::fromUtf8(e.what()));
-    }
-    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/U_ErrorEvento.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,8 +44,3 @@ private:
     std::shared_ptr<const script::Unit> m_unidadGlobal;
     int m_anidados = 0;
 };
-
-// Runs an event through `correr` at a window's action: the text of an error it raised while
-// running (a script error, a database refusal, a failed routine) is shown as an error message and
-// the answer is false; a run stopped after telling the user (an abort) is false silently.
-bool EjecutarMostrandoError(const std::function<bool()>& correr);

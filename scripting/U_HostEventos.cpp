@@ -28,7 +28,7 @@ QString* Parametro(TGlobalC& g, qint64 n) {
 
 THostEventos::THostEventos(TGlobalC& global)
     : m_global(global), m_unidadGlobal(std::make_shared<script::Unit>()), m_funcionesDatos(global),
-      m_funcionesGenerales(global), m_funcionesExcel(global), m_editorTabla(global),
+      m_funcionesGenerales(global), m_funcionesExcel(global), m_funcionesImpresion(global), m_editorTabla(global),
       m_eventos(global.Datos().BDActual, m_funciones, &m_dialogos,
                 [](const QString& texto) { interaction::service().message(texto); }) {
     // The parameters passed between the program and its events.
@@ -76,6 +76,7 @@ THostEventos::THostEventos(TGlobalC& global)
     m_funcionesDatos.Definir(m_funciones);
     m_funcionesGenerales.Definir(m_funciones);
     m_funcionesExcel.Definir(m_funciones);
+    m_funcionesImpresion.Definir(m_funciones);
     m_global.AsignarEjecutorEventos([this](const QString& nombre) { return m_eventos.EjecutarEvento(nombre); });
 }
 

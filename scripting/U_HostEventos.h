@@ -6,6 +6,7 @@
 #include "scripting/U_FuncionesDatos.h"
 #include "scripting/U_FuncionesExcel.h"
 #include "scripting/U_FuncionesGenerales.h"
+#include "scripting/U_FuncionesImpresion.h"
 #include "scripting/U_FuncionesScript.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ private:
     TFuncionesDatos m_funcionesDatos;
     TFuncionesGenerales m_funcionesGenerales;
     TFuncionesExcel m_funcionesExcel;
+    TFuncionesImpresion m_funcionesImpresion;
     TDialogosScript m_dialogos;
     TEditorTablaScript m_editorTabla;
     TEventosScript m_eventos;

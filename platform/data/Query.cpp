@@ -78,6 +78,14 @@ void Query::prior() {
         QStringLiteral("Operación no permitida en una consulta de solo avance: volver al registro anterior"));
 }
 
+QStringList Query::fields() const {
+    QStringList names;
+    if (m_statement)
+        for (const db::Column& column : m_statement->layout().columns())
+            names << column.name;
+    return names;
+}
+
 QVariant Query::value(QStringView field) const {
     if (!m_statement)
         throw db::Error(QStringLiteral("La consulta está cerrada: no tiene el campo %1").arg(field.toString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     void close() noexcept;
     bool isActive() const noexcept;
     const QString& sql() const noexcept { return m_sql; }
+    // The names of the open select's columns, in their order; empty when no rows are open.
+    QStringList fields() const;
 
     bool eof() const noexcept { return m_eof; }
     void next();

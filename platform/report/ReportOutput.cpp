@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace report {
 
@@ -63,6 +64,15 @@ void printReport(const PreparedReport& report, QPrinter& printer) {
     if (first <= last)
         paintPages(report, printer, painter, first, last);
     painter.end();
+}
+
+void printOnDefaultPrinter(const PreparedReport& report) {
+    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
+    if (predeterminada.isNull())
+        throw Error(
+            QStringLiteral("No hay una impresora predeterminada para imprimir el reporte \"%1\".").arg(report.name()));
+    QPrinter printer(predeterminada, QPrinter::HighResolution);
+    printReport(report, printer);
 }
 
 } // namespace report

@@ -16,4 +16,8 @@ void exportPdf(const PreparedReport& report, const QString& path);
 // dialog); the print job is named after the report.
 void printReport(const PreparedReport& report, QPrinter& printer);
 
+// Prints every page on the spooler's default printer without asking anything. Error when there is
+// no default printer or it cannot be printed on.
+void printOnDefaultPrinter(const PreparedReport& report);
+
 } // namespace report
