@@ -1,6 +1,7 @@
 #include "exchange/U_RegistroIntercambio.h"
 
 #include "exchange/U_ActualizarCodContables.h"
+#include "exchange/U_ImpArchivoPlano.h"
 #include "exchange/U_InsertaSalidaExcel.h"
 
 #include "app/U_RegistroAplicacion.h"
@@ -8,4 +9,5 @@
 void RegistrarIntercambio(const TPrograma& programa) {
     RegistrarInsertaSalidaExcel(programa.ventanas, programa.global);
     RegistrarActualizarCodContables(programa.ventanas, programa.global);
+    RegistrarImpArchivoPlano(programa.ventanas, programa.global);
 }
