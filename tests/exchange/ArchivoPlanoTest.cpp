@@ -277,6 +277,17 @@ TEST_F(ArchivoPlano, ACompanionRowTakesTheIdItsMainRowWasGivenAndKeepsItsBlanks)
               QStringLiteral("SQL  : UPDATE TERCEROSSELF SET AUTORRETEN = 'NO' WHERE TERID = ") + id);
 }
 
+TEST_F(ArchivoPlano, AnAccountsCompanionRowTakesItsNewAccountsId) {
+    const QString area = m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(AREADID) FROM AREAD")).toString();
+    EXPECT_EQ(Importar("PLANCUENTAS",
+                       {{.nombre = "CODIGO"}, {.nombre = "AREADID", .paralelo = "S"}, {.nombre = "NOMBRE"}},
+                       QStringLiteral("110505,CAJA GENERAL,") + area + QStringLiteral("\n110510,CAJA MENOR\n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Filas("SELECT P.CODIGO || '|' || P.NOMBRE || '|' || COALESCE(S.AREADID, -1) FROM PLANCUENTAS P JOIN "
+                    "PLANCUENTASSELF S ON S.PUCID = P.PUCID WHERE P.CODIGO STARTING WITH '1105' ORDER BY P.CODIGO"),
+              (QStringList{"110505|CAJA GENERAL|" + area, "110510|CAJA MENOR|-1"}));
+}
+
 TEST_F(ArchivoPlano, TheMappingFileGoesOutAndComesBackAndAChosenTxtNameGetsASecondOne) {
     TImpArchivoPlano d(m_global);
     Mapear(d.Mapeo(),
