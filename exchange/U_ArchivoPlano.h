@@ -52,7 +52,7 @@ public:
     // Leaves the row being written: a new row nothing was typed in is dropped, a changed one
     // stored. False when it could not be stored (its message shown, the change undone).
     bool Asentar();
-    // The current row, after the question; a new row not yet stored is only dropped.
+    // The current row, after the question; a new row that was never stored is only dropped.
     void Eliminar();
 
     // The stored mapping, in its order.
