@@ -290,9 +290,9 @@ void ActualizarTablasDocumentos(TGlobalC& global) {
 
 void ActualizarTablasIntercambio(TGlobalC& global) {
     try {
-        schema::upgradeTables(
-            global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
-            {QStringLiteral("PLANCUENTAS"), QStringLiteral("PLANCUENTASSELF"), QStringLiteral("TERCEROSSELF")});
+        schema::upgradeTables(global.Datos().BDActual, schema::builtInScript(schema::Database::Company),
+                              {QStringLiteral("PLANCUENTAS"), QStringLiteral("PLANCUENTASSELF"),
+                               QStringLiteral("TERCEROSSELF"), QStringLiteral("TEMPORAL")});
     } catch (const db::Error&) {
         // Refused while a table is in use by another connection: tried again at the next opening.
     }

@@ -68,8 +68,8 @@ void ActualizarTablasDocumentos(TGlobalC& global);
 // the columns they lack (a maintenance line's novelty), their keys, and the deletion of a count or
 // a maintenance document that carries its lines. A refusal is tried again at the next opening.
 void ActualizarTablasOperaciones(TGlobalC& global);
-// The chart's code before its last recoding and the companion tables of the third parties and the
-// accounts, on an older company.
+// The chart's code before its last recoding, the companion tables of the third parties and the
+// accounts, and the flat-file import's mapping table with its user and order, on an older company.
 void ActualizarTablasIntercambio(TGlobalC& global);
 // The purchase tables of an older company brought up to the program's structure (the branches
 // table made when missing; the purchase documents' columns, and the deletions that carry a

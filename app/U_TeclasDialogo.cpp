@@ -55,17 +55,19 @@ bool TTeclasDialogo::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+QPushButton* BotonDialogo(QWidget& dialogo, QBoxLayout& fila, const char* nombre, const char* titulo) {
+    auto* b = new QPushButton(QString::fromUtf8(titulo), &dialogo);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    fila.addWidget(b);
+    return b;
+}
+
 TBotonesAceptar BotonesAceptar(QDialog& dialogo, QBoxLayout& capa) {
     auto* fila = new QHBoxLayout;
     fila->addStretch();
-    const auto boton = [&](const char* nombre, const char* titulo) {
-        auto* b = new QPushButton(QString::fromUtf8(titulo), &dialogo);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        fila->addWidget(b);
-        return b;
-    };
-    const TBotonesAceptar botones{boton("BtnAceptar", "&Aceptar"), boton("BtnCancelar", "&Cancelar")};
+    const TBotonesAceptar botones{BotonDialogo(dialogo, *fila, "BtnAceptar", "&Aceptar"),
+                                  BotonDialogo(dialogo, *fila, "BtnCancelar", "&Cancelar")};
     capa.addLayout(fila);
     QObject::connect(botones.Cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
     return botones;

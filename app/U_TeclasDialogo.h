@@ -38,6 +38,10 @@ private:
     std::vector<TCampo> m_campos;
 };
 
+// A button added to a dialog's row of buttons, with its object name and caption; never a default
+// button.
+QPushButton* BotonDialogo(QWidget& dialogo, QBoxLayout& fila, const char* nombre, const char* titulo);
+
 // The row of "&Aceptar" and "&Cancelar" (objects BtnAceptar and BtnCancelar, neither a default
 // button) at the end of the dialog's layout; "&Cancelar" closes the dialog.
 struct TBotonesAceptar {

@@ -41,11 +41,7 @@ TActualizarCodContables::TActualizarCodContables(TGlobalC& global, QWidget* pare
     capa->addWidget(opciones);
     auto* botones = new QHBoxLayout;
     const auto boton = [&](const char* nombre, const char* titulo) {
-        auto* b = new QPushButton(QString::fromUtf8(titulo), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
+        return BotonDialogo(*this, *botones, nombre, titulo);
     };
     btninfo = boton("btninfo", "?");
     btninfo->setToolTip(QStringLiteral("Estructura del Archivo"));

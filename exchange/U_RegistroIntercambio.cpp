@@ -3,6 +3,7 @@
 #include "exchange/U_ActualizarCodContables.h"
 #include "exchange/U_ImportarDatos.h"
 #include "exchange/U_ImportarDatosNomina.h"
+#include "exchange/U_ImpArchivoPlano.h"
 #include "exchange/U_InsertaSalidaExcel.h"
 
 #include "app/U_RegistroAplicacion.h"
@@ -12,4 +13,5 @@ void RegistrarIntercambio(const TPrograma& programa) {
     RegistrarActualizarCodContables(programa.ventanas, programa.global);
     RegistrarImportarDatos(programa.ventanas, programa.global);
     RegistrarImportarDatosNomina(programa.ventanas, programa.global);
+    RegistrarImpArchivoPlano(programa.ventanas, programa.global);
 }

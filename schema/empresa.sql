@@ -88,6 +88,20 @@ CREATE TABLE PLANCUENTAS (
     CONSTRAINT PK_PLANCUENTAS PRIMARY KEY (PUCID)
 );
 
+/* The mappings of the flat-file import: one row per mapped column, each user's rows his own,
+   in the order they were entered */
+CREATE TABLE TEMPORAL (
+    NOMBRE VARCHAR(40),
+    CLAVE CHAR(1),
+    VALOR VARCHAR(40),
+    PARALELO CHAR(1),
+    TABLA CHAR(40),
+    BUSCA CHAR(40),
+    RETORNA CHAR(40),
+    USUARIO VARCHAR(12),
+    ORDEN INTEGER
+);
+
 /* The administrative area an account belongs to */
 CREATE TABLE PLANCUENTASSELF (
     PUCID INTEGER NOT NULL,
@@ -1448,6 +1462,7 @@ CREATE UNIQUE INDEX UNQ_USUARIOS_NOMBRE ON USUARIOS (NOMBRE);
 
 /* Indexes: the months that hold balance rows are found without reading the rows */
 
+CREATE INDEX IDX_TEMPORAL_USUARIO ON TEMPORAL (USUARIO, ORDEN);
 CREATE INDEX IDX_SALAJUSTES_ANOMES ON SALAJUSTES (ANO, MES);
 CREATE INDEX IDX_SALAJUSTESNIIF_ANOMES ON SALAJUSTESNIIF (ANO, MES);
 
