@@ -2,7 +2,6 @@
 
 #include "platform/interaction/Service.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -212,11 +211,9 @@ TListaBusqueda::TListaBusqueda(QWidget* barra, QWidget* panel, const QString& su
     desplaza->setObjectName(QStringLiteral("ScDatos") + sufijo);
     desplaza->setFrameShape(QFrame::NoFrame);
     desplaza->setWidgetResizable(true);
+    // The fields take the focus, not the panel that holds them.
+    desplaza->setFocusPolicy(Qt::NoFocus);
     desplaza->setWidget(Campos);
-    QObject::connect(qApp, &QApplication::focusChanged, desplaza, [desplaza, campos = Campos](QWidget*, QWidget* foco) {
-        if (foco && campos->isAncestorOf(foco))
-            desplaza->ensureWidgetVisible(foco);
-    });
     m_registro = desplaza;
     m_pila->addWidget(m_registro);
 }

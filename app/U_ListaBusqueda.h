@@ -94,8 +94,7 @@ public:
     // "EdCampo1"); the search column is named `nombreColumna`, the key field's label is
     // `etiquetaClave`. `alElegirColumna` is the form's handler of a chosen search column. The
     // record's fields scroll ("ScDatos" followed by `sufijo`) when the panel is lower or narrower than
-    // they need, instead of being pressed together, and a field that takes the focus is scrolled
-    // into view.
+    // they need, instead of being pressed together.
     TListaBusqueda(QWidget* barra, QWidget* panel, const QString& sufijo, const QString& nombreColumna,
                    const QString& etiquetaClave, std::function<void()> alElegirColumna);
     TListaBusqueda(const TListaBusqueda&) = delete;
