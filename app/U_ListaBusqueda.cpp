@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 
@@ -15,6 +16,17 @@ namespace {
 
 const QString kHintDetalle = QStringLiteral("Detalle");
 const QString kHintListado = QStringLiteral("Listado");
+
+// The record's fields in a panel that scrolls: it asks for the room the fields need, and takes less
+// when the window has less, showing scroll bars.
+class PanelDesplazable : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int marco = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(marco, marco) : QScrollArea::sizeHint();
+    }
+};
 
 // A LIKE pattern followed by '%' as an anchored expression: '%' any run, '_' any one character.
 QRegularExpression patronComienza(const QString& texto) {
@@ -195,7 +207,15 @@ TListaBusqueda::TListaBusqueda(QWidget* barra, QWidget* panel, const QString& su
     Buscar->setFocusPolicy(Qt::NoFocus);
     m_formulario->addRow(etiquetaClave, Clave);
     m_pila->addWidget(Grid);
-    m_pila->addWidget(Campos);
+    auto* desplaza = new PanelDesplazable(panel);
+    desplaza->setObjectName(QStringLiteral("ScDatos") + sufijo);
+    desplaza->setFrameShape(QFrame::NoFrame);
+    desplaza->setWidgetResizable(true);
+    // The fields take the focus, not the panel that holds them.
+    desplaza->setFocusPolicy(Qt::NoFocus);
+    desplaza->setWidget(Campos);
+    m_registro = desplaza;
+    m_pila->addWidget(m_registro);
 }
 
 void TListaBusqueda::Enlazar(data::DataSource* fuente, const QString& campoCodigo) {
@@ -230,7 +250,7 @@ bool TListaBusqueda::EnLista() const {
 }
 
 void TListaBusqueda::PonerModo(bool lista) {
-    m_pila->setCurrentWidget(lista ? static_cast<QWidget*>(Grid) : Campos);
+    m_pila->setCurrentWidget(lista ? static_cast<QWidget*>(Grid) : m_registro);
     BotonLista->setToolTip(lista ? kHintDetalle : kHintListado);
 }
 

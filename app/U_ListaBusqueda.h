@@ -92,7 +92,9 @@ public:
     // Builds the controls in `barra` and `panel`, named as the base forms name them followed by
     // `sufijo` ("DBNavigator", "btnLista", "EdBuscar", "bbtnBuscar", "DBGdDatos", "pnCampos",
     // "EdCampo1"); the search column is named `nombreColumna`, the key field's label is
-    // `etiquetaClave`. `alElegirColumna` is the form's handler of a chosen search column.
+    // `etiquetaClave`. `alElegirColumna` is the form's handler of a chosen search column. The
+    // record's fields scroll ("ScDatos" followed by `sufijo`) when the panel is lower or narrower than
+    // they need, instead of being pressed together.
     TListaBusqueda(QWidget* barra, QWidget* panel, const QString& sufijo, const QString& nombreColumna,
                    const QString& etiquetaClave, std::function<void()> alElegirColumna);
     TListaBusqueda(const TListaBusqueda&) = delete;
@@ -181,4 +183,6 @@ private:
     TBusqueda m_busqueda;
     int m_columna = 0;
     int m_estado = 1;
+    // What the panel shows in record mode: the scroll area that holds the fields.
+    QWidget* m_registro = nullptr;
 };

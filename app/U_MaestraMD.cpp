@@ -110,7 +110,8 @@ TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
     lbltitulo->setObjectName(QStringLiteral("lbltitulo"));
     columna->addWidget(PnBarra);
     columna->addWidget(lbltitulo);
-    columna->addWidget(ScBoxDatos, 1);
+    // The header takes the room its fields ask for, the lines page the rest.
+    columna->addWidget(ScBoxDatos);
 
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("paginas"));
@@ -145,7 +146,7 @@ TfrmMaestraMD::TfrmMaestraMD(TGlobalC& global, QWidget* parent)
         barraDet->addWidget(w, w == EdBuscarDe ? 1 : 0);
     detalle->addWidget(pnBarraDet);
     detalle->addWidget(ScBoxDatosDe, 1);
-    columna->addWidget(paginas, 2);
+    columna->addWidget(paginas, 1);
 
     connect(btnLista, &QToolButton::clicked, this, [this] { btnListaClick(); });
     connect(bbtnBuscar, &QPushButton::clicked, this, [this] { bbtnBuscarClick(); });

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -48,6 +49,18 @@ public:
                           {QStringLiteral("DETALLE"), QStringLiteral("Detalle")}});
         ColumnasBusquedaDe({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                             {QStringLiteral("DESCRIP"), QStringLiteral("Descripción")}});
+    }
+
+    // More header fields than a low window has room for.
+    QList<QLineEdit*> CamposDeMas(int cuantos) {
+        QList<QLineEdit*> cajas;
+        for (int i = 0; i < cuantos; ++i) {
+            auto* caja = new QLineEdit(pnCampos);
+            caja->setObjectName(QStringLiteral("EdMas%1").arg(i));
+            AgregarCampo(QStringLiteral("Campo %1").arg(i), caja);
+            cajas << caja;
+        }
+        return cajas;
     }
 
 private:
@@ -400,6 +413,23 @@ TEST_F(MaestraMDTest, TheWindowIsTheViewOfItsUnboundBoxes) {
     vista.showPage(QStringLiteral("pagina1"));
     EXPECT_EQ(find<QTabWidget>("paginas")->currentWidget(), widget("pagina1"));
     EXPECT_THROW(vista.text(QStringLiteral("EdNoExiste")), std::invalid_argument);
+}
+
+// A window lower than the header's fields (a small screen): the fields keep their height and scroll.
+TEST_F(MaestraMDTest, AWindowLowerThanTheHeaderScrollsItsFields) {
+    documentos();
+    abrir();
+    const QList<QLineEdit*> cajas = m_form->CamposDeMas(20);
+    m_form->resize(700, 320);
+    QTest::keyClick(grid(), Qt::Key_Return);
+    ASSERT_FALSE(m_form->ModoLista());
+    QCoreApplication::processEvents();
+    EXPECT_LE(m_form->height(), 320) << "the window is not made taller than it was given";
+    auto* desplaza = Hijo<QScrollArea>(*m_form, "ScDatos");
+    ASSERT_NE(desplaza, nullptr);
+    EXPECT_LT(desplaza->viewport()->height(), m_form->pnCampos->height()) << "the fields scroll";
+    for (QLineEdit* caja : cajas)
+        EXPECT_GE(caja->height(), caja->minimumSizeHint().height()) << "not pressed together";
 }
 
 } // namespace

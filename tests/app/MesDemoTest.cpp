@@ -269,6 +269,7 @@ QStringList revisar(QWidget& ventana, const QString& nombre) {
 // overlapping or shown twice, every bound box as long as its column.
 TEST_F(MesDemoTest, TheMonthsWindowsShowEveryControlWhole) {
     EXPECT_EQ(revisar(*m_principal, QStringLiteral("TPrincipalAc")), QStringList());
+    ComoPantallaPequena(*m_principal);
     std::vector<std::pair<QString, QWidget*>> ventanas;
     for (const char* clase : {"TEntradas", "TSalidas"}) {
         m_principal->Accion(QString::fromLatin1(clase))->trigger();

@@ -7,6 +7,7 @@
 #include "app/U_MaestraMD.h"
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
+#include "app/U_Reporte.h"
 #include "catalogs/U_RegistroCatalogos.h"
 #include "documents/U_RegistroDocumentos.h"
 #include "platform/interaction/qt/ModalWindows.h"
@@ -86,6 +87,7 @@ protected:
 
 TEST_F(VentanasProgramaTest, EveryRegisteredWindowShowsEveryControlWhole) {
     QStringList faltas = revisar(*m_principal, QStringLiteral("TPrincipalAc"));
+    ComoPantallaPequena(*m_principal);
     TVentanas& ventanas = m_principal->Ventanas();
     const QStringList clases = ventanas.Clases();
     ASSERT_FALSE(clases.isEmpty());
@@ -111,6 +113,16 @@ TEST_F(VentanasProgramaTest, EveryRegisteredDialogShowsEveryControlWhole) {
     const auto [revisados, faltas] = revision::Registrados(m_ventanas);
     EXPECT_GT(revisados, 0);
     EXPECT_EQ(faltas, QStringList());
+}
+
+// The dialogs built anew at each showing (start-up's windows, the about window, the checklists),
+// as the program puts them up when asked for them with no arguments.
+TEST_F(VentanasProgramaTest, EveryDialogBuiltWhenShownShowsEveryControlWhole) {
+    const revision::Construidos r = revision::Construidas(m_ventanas);
+    EXPECT_GT(r.revisados, 0);
+    EXPECT_EQ(r.faltas, QStringList());
+    // Only the report preview needs what it shows.
+    EXPECT_EQ(r.sinVentana, QStringList{kVistaPrevia});
 }
 
 } // namespace

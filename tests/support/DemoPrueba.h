@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QWidget>
 
 // The double in front of the program's windows: what is registered in the windows is shown, the
 // rest is answered from its queues.
@@ -51,4 +52,11 @@ inline void AbrirDemo(TGlobalC& global, const QString& instalacion, const QStrin
     const QDate hoy = QDate::currentDate();
     ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(global, QString::number(hoy.year()), hoy.month()));
     global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + global.UsuarioId, TLib::TextoFecha(hoy));
+}
+
+// The main window as a small screen leaves it (1024 by 600 less a panel and a title bar): the
+// documents open maximised in less room than their fields ask for.
+inline void ComoPantallaPequena(QWidget& principal) {
+    principal.setWindowState(Qt::WindowNoState);
+    principal.resize(1024, 540);
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,12 +73,22 @@ inline bool EsControl(const QWidget* w) {
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w);
 }
 
-// The part of the control the user sees, in the window's coordinates (clipped by every parent).
+// The part of the control the user sees, in the window's coordinates: clipped by every parent, up
+// to the top-level window (a document is clipped by the main window's area it is shown in).
 inline QRect Visible(const QWidget* w, const QWidget* ventana) {
-    QRect r(w->mapTo(ventana, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
-        r &= QRect(p->mapTo(ventana, QPoint(0, 0)), p->size());
-    return r;
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return r.translated(-ventana->mapToGlobal(QPoint(0, 0)));
+}
+
+// Inside a panel the user scrolls to reach what it does not show (the document area of the main
+// window scrolls nothing).
+inline bool Desplazable(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QMdiArea*>(p))
+            return true;
+    return false;
 }
 
 // Inside a window of its own within this one (a document in the main window's area).
@@ -153,6 +165,10 @@ inline QStringList Faltas(QWidget& ventana) {
             if (comun.width() > 1 && comun.height() > 1)
                 faltas << QStringLiteral("se cruzan: ") + Nombre(a) + QStringLiteral(" y ") + Nombre(b);
         }
+    // Controls the edge of the window or of the area it is shown in cuts, out of reach.
+    for (const QWidget* w : controles)
+        if (Visible(w, &ventana).size() != w->size() && !Desplazable(w))
+            faltas << QStringLiteral("cortado por el borde: ") + Nombre(w);
     // Texts that do not fit their control.
     for (const QWidget* w : controles) {
         const int necesario = AnchoNecesario(w);

@@ -6,8 +6,11 @@
 #include "tests/support/Disposicion.h"
 #include "tests/support/VentanaPrueba.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <utility>
 
@@ -74,6 +77,55 @@ inline std::pair<int, QStringList> Registrados(const interaction::ModalWindows& 
         dialogo->reject();
     }
     return {revisados, faltas};
+}
+
+// Every dialog of the registry that builds its window as it shows it (registered through add),
+// asked for with no arguments: the window it puts up, modal or not, is checked once it is up and
+// closed. How many were checked, their faults, and the names that put up no window.
+struct Construidos {
+    int revisados = 0;
+    QStringList faltas, sinVentana;
+};
+
+inline Construidos Construidas(const interaction::ModalWindows& ventanas) {
+    Construidos r;
+    const auto revisarYCerrar = [&r](QWidget& ventana, const QString& nombre) {
+        ++r.revisados;
+        r.faltas << Ventana(ventana, nombre);
+        if (auto* dialogo = qobject_cast<QDialog*>(&ventana))
+            dialogo->reject();
+        ventana.close();
+    };
+    for (const QString& nombre : ventanas.names()) {
+        if (ventanas.dialog(nombre))
+            continue;
+        QSet<QWidget*> antes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                antes.insert(w);
+        bool visto = false;
+        QTimer reloj;
+        reloj.setInterval(10);
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (visto || !modal || antes.contains(modal))
+                return;
+            visto = true;
+            revisarYCerrar(*modal, nombre);
+        });
+        reloj.start();
+        ventanas.show(nombre, {});
+        reloj.stop();
+        // A window left up without a modal loop of its own.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!visto && w->isVisible() && !antes.contains(w)) {
+                visto = true;
+                revisarYCerrar(*w, nombre);
+            }
+        if (!visto)
+            r.sinVentana << nombre;
+    }
+    return r;
 }
 
 } // namespace revision
