@@ -60,9 +60,10 @@ TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& o, bool conApertura
     if (!condiciones.texto.isEmpty())
         s.agregar(QStringLiteral(" INNER JOIN MATERIAL m ON m.MATID = a.MATID"
                                  " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"));
-    // The year is checked on each row as it is read (ANO + 0 keeps the engine from first listing
-    // the index's matches, most of the table), an earlier year's row with one comparison.
-    s.agregar(QStringLiteral(" WHERE (a.ANO + 0 < ? OR (a.ANO + 0 = ? AND a.MES <= ?))"), {ano, ano, hasta});
+    // The year is checked on each row as it is read, an earlier year's row with one comparison: the
+    // working year's branch (ANO + 0) keeps the engine from first listing the index's matches, most
+    // of the table.
+    s.agregar(QStringLiteral(" WHERE (a.ANO < ? OR (a.ANO + 0 = ? AND a.MES <= ?))"), {ano, ano, hasta});
     if (conAperturas)
         s.agregar(QStringLiteral(" AND a.MES <> '00'"));
     s.agregar(condiciones);
