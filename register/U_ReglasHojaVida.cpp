@@ -56,7 +56,9 @@ QString Condicion(const TFiltro& filtro) {
 namespace {
 
 // The items of the filter's assets whose codes `condicion` accepts (over HOJAVIDA H): MATID, CODIGO,
-// DESCRIPCION. A statement's assets are joined as a derived table, each reaching its items by index.
+// DESCRIPCION. A statement's assets are joined as a derived table, each reaching its items by index:
+// the outer join keeps the assets as the outer stream (an inner join lets the engine scan every item
+// and look each one's asset up in the statement), and an asset without items gives no row.
 void LeerItems(db::Attachment& base, const TFiltro& filtro, const QString& condicion,
                const std::function<void(db::Statement&)>& fila) {
     QString texto;
@@ -64,7 +66,8 @@ void LeerItems(db::Attachment& base, const TFiltro& filtro, const QString& condi
         texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE ") + condicion;
     else if (filtro.tipo == TFiltro::Tipo::Consulta)
         texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM (") + filtro.texto +
-                QStringLiteral(") L (MATID) JOIN HOJAVIDA H ON H.MATID = L.MATID WHERE ") + condicion;
+                QStringLiteral(") L (MATID) LEFT JOIN HOJAVIDA H ON H.MATID = L.MATID WHERE H.MATID IS NOT NULL AND ") +
+                condicion;
     else
         texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
                                "JOIN MATERIAL M ON M.MATID = H.MATID") +

@@ -3,11 +3,15 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_Reporte.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Win1252.h"
 #include "reports/U_LibroReporte.h"
 
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace UDatosSeguros {
@@ -23,32 +27,30 @@ void Rangos(TGlobalC& global, TSentencia& s, const TOpciones& o) {
 
 } // namespace
 
-TSentencia Sentencia(TGlobalC& global, const TOpciones& o) {
+TSentencia SentenciaActivos(TGlobalC& global, const TOpciones& o) {
     const int ano = global.AnoTrabajo.toInt();
     const QDate corte = QDate(ano, o.mes, 1).addMonths(1).addDays(-1);
     const QDateTime hasta(corte, QTime(0, 0)), despues(corte.addDays(1), QTime(0, 0));
     TSentencia s;
-    s.agregar(QStringLiteral(
-                  "SELECT se.CODSERVI, se.NOMSERVI, SUBSTRING(pc.CODIGO FROM 1 FOR 4) CTA, m.CODIGO, m.DESMAT,"
-                  " s.VALORCOMP, s.MES, s.ANO, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO, m.DEPRECIACION,"
-                  " m.AJUSTEADEP, CASE WHEN COALESCE(s.LEASING, '') IN ('C', 'EC') THEN 1 ELSE 0 END COMODATO, m.MATID"
-                  " FROM MATERIAL m INNER JOIN SALAJUSTES s ON s.MATID = m.MATID AND s.ANO = ? AND s.MES = ?"
-                  " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"
-                  " LEFT JOIN SERVICIO se ON se.SERVICIOID = s.SERVICIOID LEFT JOIN GCMAT g ON g.GCMATID = s.GCMATID"
-                  " LEFT JOIN PLANCUENTAS pc ON pc.PUCID = CASE WHEN COALESCE(s.LEASING, '') = ''"
-                  " THEN (CASE WHEN s.ENSERVICIO = 'S' THEN g.CTA_INV ELSE g.CTA_INV_BO END)"
-                  " WHEN s.LEASING = 'C' THEN g.CTA_INV_CO ELSE g.CTA_INV_LE END"
-                  " WHERE m.CODIGO <> '00' AND s.VALORCOMP > 0"
-                  " AND COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) >= ?"),
-              {ano, QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0')), despues, hasta, despues, hasta});
+    s.agregar(QStringLiteral("SELECT m.MATID, m.CODIGO, m.DESMAT, m.FECCOMPRA, m.AUMENTO, m.DISMINUCION, m.DETERIORO,"
+                             " m.DEPRECIACION, m.AJUSTEADEP FROM MATERIAL m"
+                             " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID WHERE m.CODIGO <> '00'"
+                             " AND COALESCE(m.FEC_BAJA, ?) >= ? AND COALESCE(m.FECEXCLUSION, ?) >= ?"),
+              {despues, hasta, despues, hasta});
     Rangos(global, s, o);
-    s.agregar(QStringLiteral(" ORDER BY 1, 3, 4"));
     return s;
 }
 
-TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& o) {
+TSentencia SentenciaMes(TGlobalC& global, const TOpciones& o) {
+    return {QStringLiteral("SELECT s.MATID, s.VALORCOMP, s.SERVICIOID, s.GCMATID, s.LEASING, s.ENSERVICIO"
+                           " FROM SALAJUSTES s WHERE s.ANO = ? AND s.MES = ? AND s.VALORCOMP > 0"),
+            {global.AnoTrabajo.toInt(), QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'))}};
+}
+
+TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& o, bool conAperturas) {
     const int ano = global.AnoTrabajo.toInt();
-    const QString mes = QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
+    // A month "13" is read as December: for December every month of the year is summed.
+    const QString hasta = o.mes == 12 ? QStringLiteral("13") : QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
     TSentencia condiciones;
     Rangos(global, condiciones, o);
     TSentencia s;
@@ -58,12 +60,37 @@ TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& o) {
     if (!condiciones.texto.isEmpty())
         s.agregar(QStringLiteral(" INNER JOIN MATERIAL m ON m.MATID = a.MATID"
                                  " INNER JOIN GRUPMAT gm ON gm.GRUPMATID = m.GRUPMATID"));
-    s.agregar(QStringLiteral(" WHERE a.MES <> '00' AND (a.ANO < ? OR (a.ANO = ? AND (a.MES <= ? OR (a.MES = '13'"
-                             " AND ? = 12))))"),
-              {ano, ano, mes, o.mes});
+    // The year is checked on each row as it is read, an earlier year's row with one comparison: the
+    // working year's branch (ANO + 0) keeps the engine from first listing the index's matches, most
+    // of the table.
+    s.agregar(QStringLiteral(" WHERE (a.ANO < ? OR (a.ANO + 0 = ? AND a.MES <= ?))"), {ano, ano, hasta});
+    if (conAperturas)
+        s.agregar(QStringLiteral(" AND a.MES <> '00'"));
     s.agregar(condiciones);
     s.agregar(QStringLiteral(" GROUP BY a.MATID"));
     return s;
+}
+
+bool HayAperturas(TGlobalC& global) {
+    db::Attachment& base = global.Datos().BDActual;
+    db::Transaction tr(base, db::Isolation::ReadCommitted, true);
+    db::Statement primero(base, QStringLiteral("SELECT MIN(ANO) FROM SALAJUSTES"));
+    primero.execute(tr);
+    if (!primero.next() || primero.isNull(0))
+        return false;
+    const int desde = primero.asInt(0);
+    primero.close();
+    // Each year by the index of year and month: the month "00" of one year is a short range.
+    db::Statement apertura(base, QStringLiteral("SELECT FIRST 1 1 FROM SALAJUSTES WHERE ANO = ? AND MES = '00'"));
+    for (int ano = desde; ano <= global.AnoTrabajo.toInt(); ++ano) {
+        apertura.bind(ano);
+        apertura.execute(tr);
+        const bool hay = apertura.next();
+        apertura.close();
+        if (hay)
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -85,39 +112,141 @@ QString Vacio(const QVariant& v, const QString& siNulo) {
 
 } // namespace
 
+namespace {
+
+// A text as the engine compares it: without the spaces that pad it.
+QString SinRelleno(const QVariant& v) {
+    QString t = v.toString();
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == u' ')
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// A key of an ascending order as the engine sorts texts of the company's character set: an empty
+// value (null) first, then byte by byte, the shorter padded with spaces.
+struct TClaveOrden {
+    explicit TClaveOrden(const QVariant& v)
+        : nula(v.isNull()), bytes(nula ? QByteArray() : text::toWin1252(v.toString())) {}
+    int Comparar(const TClaveOrden& otra) const {
+        if (nula || otra.nula)
+            return nula == otra.nula ? 0 : nula ? -1 : 1;
+        const qsizetype n = std::max(bytes.size(), otra.bytes.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(i < bytes.size() ? bytes.at(i) : ' ');
+            const auto y = static_cast<unsigned char>(i < otra.bytes.size() ? otra.bytes.at(i) : ' ');
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return 0;
+    }
+    bool nula;
+    QByteArray bytes;
+};
+
+// A month's row of an asset: its purchase value, service and the four-digit inventory account of
+// its tenure (null when it has none), and whether it is lent for use.
+struct TFilaMes {
+    double valorComp = 0;
+    QVariant codServicio, nomServi, cuenta;
+    bool comodato = false;
+};
+
+// The month's rows of the assets, with their services and accounts looked up in memory.
+QHash<qint64, TFilaMes> FilasMes(TGlobalC& global, const TOpciones& o) {
+    QHash<qint64, std::pair<QVariant, QVariant>> servicios;
+    LeerFilas(global, {QStringLiteral("SELECT SERVICIOID, CODSERVI, NOMSERVI FROM SERVICIO")},
+              [&servicios](const QVariantList& v) {
+                  servicios.insert(v.at(0).toLongLong(), {v.at(1), v.at(2)});
+              });
+    // Each accounting group's inventory accounts: in service, in the warehouse, lent and leased.
+    QHash<qint64, std::array<QVariant, 4>> cuentas;
+    LeerFilas(
+        global,
+        {QStringLiteral(
+            "SELECT g.GCMATID, SUBSTRING(a.CODIGO FROM 1 FOR 4), SUBSTRING(b.CODIGO FROM 1 FOR 4),"
+            " SUBSTRING(c.CODIGO FROM 1 FOR 4), SUBSTRING(d.CODIGO FROM 1 FOR 4) FROM GCMAT g"
+            " LEFT JOIN PLANCUENTAS a ON a.PUCID = g.CTA_INV LEFT JOIN PLANCUENTAS b ON b.PUCID = g.CTA_INV_BO"
+            " LEFT JOIN PLANCUENTAS c ON c.PUCID = g.CTA_INV_CO LEFT JOIN PLANCUENTAS d ON d.PUCID = g.CTA_INV_LE")},
+        [&cuentas](const QVariantList& v) {
+            cuentas.insert(v.at(0).toLongLong(), {v.at(1), v.at(2), v.at(3), v.at(4)});
+        });
+    QHash<qint64, TFilaMes> filas;
+    LeerFilas(global, SentenciaMes(global, o), [&](const QVariantList& v) {
+        const QString tenencia = SinRelleno(v.at(4));
+        TFilaMes f{.valorComp = v.at(1).toDouble(), .comodato = tenencia == u"C" || tenencia == u"EC"};
+        if (!v.at(2).isNull())
+            if (const auto se = servicios.constFind(v.at(2).toLongLong()); se != servicios.constEnd())
+                f.codServicio = se->first, f.nomServi = se->second;
+        if (!v.at(3).isNull())
+            if (const auto g = cuentas.constFind(v.at(3).toLongLong()); g != cuentas.constEnd())
+                f.cuenta = tenencia.isEmpty() ? (SinRelleno(v.at(5)) == u"S" ? g->at(0) : g->at(1))
+                           : tenencia == u"C" ? g->at(2)
+                                              : g->at(3);
+        filas.insert(v.at(0).toLongLong(), std::move(f));
+    });
+    return filas;
+}
+
+} // namespace
+
 TBloques Leer(TGlobalC& global, const TOpciones& o) {
     QHash<qint64, QVariantList> sumas;
-    LeerFilas(global, SentenciaSumas(global, o),
+    LeerFilas(global, SentenciaSumas(global, o, HayAperturas(global)),
               [&sumas](const QVariantList& v) { sumas.insert(v.at(0).toLongLong(), v.mid(1)); });
-    TBloques bloques;
+    const QHash<qint64, TFilaMes> mes = FilasMes(global, o);
+    const QString textoMes = QStringLiteral("%1").arg(o.mes, 2, 10, QLatin1Char('0'));
+    const int ano = global.AnoTrabajo.toInt();
+    // Each listed asset's line with the keys of the order: service, account and code.
+    struct TOrdenada {
+        TLinea linea;
+        TClaveOrden servicio, cuenta, codigo;
+        bool comodato;
+    };
+    QList<TOrdenada> lineas;
     const auto mayores = NombresMayores(global);
     const QVariantList sinFilas(5);
-    LeerFilas(global, Sentencia(global, o), [&](const QVariantList& fila) {
-        const bool comodato = fila.at(14).toInt() == 1;
-        // The month's row followed by the sums of the asset's rows up to the month.
-        const QVariantList v = fila.mid(0, 14) + sumas.value(fila.at(15).toLongLong(), sinFilas);
-        TLinea l{.codServicio = v.at(0).toString(),
-                 .nomServi = v.at(1).toString(),
-                 .codCta = Vacio(v.at(2), QStringLiteral("0000")),
-                 .nomCta =
-                     Vacio(v.at(2).isNull() ? QVariant() : mayores(v.at(2).toString()), QStringLiteral("SIN CUENTA")),
-                 .codigo = v.at(3).toString(),
-                 .desmat = v.at(4).toString(),
-                 .valorComp = v.at(5).toDouble(),
-                 .mes = v.at(6).toString(),
-                 .ano = v.at(7).toInt(),
-                 .fecCompra = v.at(8).toDate()};
-        l.aumento = Acumulado(v, {{9, 14}});
-        l.disminucion = Acumulado(v, {{10, 15}});
-        const double deterioro = Acumulado(v, {{11, 16}});
-        l.depreciacion = comodato ? Acumulado(v, {{12, 17}}) : Acumulado(v, {{12, 17}, {13, 18}});
+    LeerFilas(global, SentenciaActivos(global, o), [&](const QVariantList& activo) {
+        const auto f = mes.constFind(activo.at(0).toLongLong());
+        if (f == mes.constEnd())
+            return;
+        // The card's figures followed by the sums of the asset's rows up to the month.
+        const QVariantList v = activo.mid(4, 5) + sumas.value(activo.at(0).toLongLong(), sinFilas);
+        TLinea l{.codServicio = f->codServicio.toString(),
+                 .nomServi = f->nomServi.toString(),
+                 .codCta = Vacio(f->cuenta, QStringLiteral("0000")),
+                 .nomCta = Vacio(f->cuenta.isNull() ? QVariant() : mayores(f->cuenta.toString()),
+                                 QStringLiteral("SIN CUENTA")),
+                 .codigo = activo.at(1).toString(),
+                 .desmat = activo.at(2).toString(),
+                 .valorComp = f->valorComp,
+                 .mes = textoMes,
+                 .ano = ano,
+                 .fecCompra = activo.at(3).toDate()};
+        l.aumento = Acumulado(v, {{0, 5}});
+        l.disminucion = Acumulado(v, {{1, 6}});
+        const double deterioro = Acumulado(v, {{2, 7}});
+        l.depreciacion = f->comodato ? Acumulado(v, {{3, 8}}) : Acumulado(v, {{3, 8}, {4, 9}});
         l.ajustado = l.valorComp + l.aumento - l.disminucion - deterioro;
         l.neto = l.valorComp + l.aumento - l.disminucion - l.depreciacion - deterioro;
-        if (!comodato)
+        if (!f->comodato)
             for (double* cifra : {&l.depreciacion, &l.ajustado, &l.neto, &l.aumento, &l.disminucion})
                 *cifra = TLib::Redondear(QStringLiteral("2"), *cifra);
-        (comodato ? bloques.comodatos : bloques.principal).append(l);
+        const QVariant codigo = activo.at(1);
+        lineas.append(
+            {std::move(l), TClaveOrden(f->codServicio), TClaveOrden(f->cuenta), TClaveOrden(codigo), f->comodato});
     });
+    std::sort(lineas.begin(), lineas.end(), [](const TOrdenada& a, const TOrdenada& b) {
+        if (const int c = a.servicio.Comparar(b.servicio))
+            return c < 0;
+        if (const int c = a.cuenta.Comparar(b.cuenta))
+            return c < 0;
+        return a.codigo.Comparar(b.codigo) < 0;
+    });
+    TBloques bloques;
+    for (TOrdenada& l : lineas)
+        (l.comodato ? bloques.comodatos : bloques.principal).append(std::move(l.linea));
     return bloques;
 }
 

@@ -39,14 +39,21 @@ struct TBloques {
     QList<TLinea> comodatos;
 };
 
-// The month's rows of both blocks, in their order, with the card's figures, then 1 for a row of the
-// loan-for-use block (tenure "C" or "EC") and the asset's MATID.
-TSentencia Sentencia(TGlobalC& global, const TOpciones& opciones);
-// For each asset the sums of its rows up to the month (a month "13" read as December): MATID,
+// The assets that may be listed, neither written off nor excluded before the month's last day, with
+// the card's figures: MATID, CODIGO, DESMAT, FECCOMPRA, AUMENTO, DISMINUCION, DETERIORO, DEPRECIACION
+// and AJUSTEADEP.
+TSentencia SentenciaActivos(TGlobalC& global, const TOpciones& opciones);
+// The month's rows with a purchase value: MATID, VALORCOMP, SERVICIOID, GCMATID, LEASING, ENSERVICIO.
+TSentencia SentenciaMes(TGlobalC& global, const TOpciones& opciones);
+// For each asset the sums of its rows up to the month (a month "13" read as December) but those of a
+// month "00" (checked on each row only `conAperturas`, for a company that has such rows): MATID,
 // increases, decreases, impairment, depreciation and its adjustment.
-TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& opciones);
-// Both blocks read in one pass, their figures cumulated (the main block's rounded to 2 decimals); a
-// database error is thrown.
+TSentencia SentenciaSumas(TGlobalC& global, const TOpciones& opciones, bool conAperturas = true);
+// Whether a balance row of a month "00" exists up to the working year.
+bool HayAperturas(TGlobalC& global);
+// Both blocks, their figures cumulated (the main block's rounded to 2 decimals), in the order of
+// service, account and code: the sums, the month's rows and the assets each read once, the services
+// and accounts looked up in memory; a database error is thrown.
 TBloques Leer(TGlobalC& global, const TOpciones& opciones);
 // The lines as the report's rows, with the columns of its datasets.
 report::MemoryDataSource Filas(const QList<TLinea>& lineas);

@@ -123,6 +123,37 @@ TEST_F(HojaVidaPCTest, TheListFiltersToTheAssetAPrefixOrEveryAsset) {
     EXPECT_EQ(ds.recordCount(), 3) << "the system asset, A100 and B200";
 }
 
+// A statement's assets: only those it lists have items read, an asset it lists without items has
+// none, and the software comes in the same pass only when asked for.
+TEST_F(HojaVidaPCTest, AStatementsAssetsHaveTheirItemsReadAndNoOthers) {
+    const qint64 sinItems = crearBien(QStringLiteral("C300"));
+    grabar(m_matId,
+           {{QStringLiteral("0101"), QStringLiteral("INTEL")}, {QStringLiteral("1306"), QStringLiteral("10.0.0.5")}},
+           {{QStringLiteral("OFFICE"), QStringLiteral("1")}});
+    grabar(m_otro, {{QStringLiteral("0101"), QStringLiteral("AMD")}}, {{QStringLiteral("LINUX"), QStringLiteral("6")}});
+    const UHojaVida::TFiltro filtro{.tipo = UHojaVida::TFiltro::Tipo::Consulta,
+                                    .texto = QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO IN (?, ?)"),
+                                    .parametros = {QStringLiteral("A100"), QStringLiteral("C300")}};
+    for (const bool conProgramas : {false, true}) {
+        SCOPED_TRACE(conProgramas ? "with the programs" : "without the programs");
+        QHash<qint64, UHojaVida::TProgramas> programas;
+        const UHojaVida::TAtributos a =
+            UHojaVida::LeerAtributos(m_datos.BDActual, filtro, conProgramas ? &programas : nullptr);
+        EXPECT_EQ(a.keys(), QList<qint64>{m_matId});
+        ASSERT_TRUE(a.contains(m_matId));
+        const QStringList& valores = a.value(m_matId);
+        EXPECT_EQ(valores.at(CodigosHojaVidaPC().indexOf(QStringLiteral("0101"))), QStringLiteral("INTEL"));
+        EXPECT_EQ(valores.at(CodigosHojaVidaPC().indexOf(QStringLiteral("1306"))), QStringLiteral("10.0.0.5"));
+        EXPECT_FALSE(a.contains(sinItems));
+        EXPECT_FALSE(a.contains(m_otro));
+        if (conProgramas) {
+            EXPECT_EQ(programas.keys(), QList<qint64>{m_matId});
+            EXPECT_EQ(programas.value(m_matId).nombres.value(1), QStringLiteral("OFFICE"));
+            EXPECT_EQ(programas.value(m_matId).versiones.value(1), QStringLiteral("1"));
+        }
+    }
+}
+
 // The printed sheet's variables read the working month's row, "00" as "01" and "13" as "12".
 TEST_F(HojaVidaPCTest, ThePrintVariablesReadTheWorkingMonthsRow) {
     db::Attachment& b = m_datos.BDActual;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace {
 
 // The report company with the inventory accounts, working in March 2024.
@@ -107,6 +109,37 @@ TEST_F(ValoresAcumuladosTest, TheInsurersFiguresAgainstSumsMadeByHand) {
     EXPECT_FALSE(Linea(desde.principal, "A001"));
     ASSERT_TRUE(Linea(desde.principal, "A011"));
     EXPECT_DOUBLE_EQ(Linea(desde.principal, "A002")->neto, 5850);
+}
+
+// The lines in the order of service, account and code, a row without service first; a tenure of
+// spaces is none; an opening month's figures stay out of the sums.
+TEST_F(ValoresAcumuladosTest, TheInsurersLinesKeepTheirOrderAndLeaveTheOpeningMonthOut) {
+    sql("UPDATE SALAJUSTES SET SERVICIOID = NULL WHERE MATID = 109 AND MES = '03'");
+    sql("UPDATE SALAJUSTES SET LEASING = ' ' WHERE MATID = 101 AND MES = '03'");
+    UDatosSeguros::TOpciones o;
+    o.mes = 3;
+    const UDatosSeguros::TBloques antes = UDatosSeguros::Leer(m_global, o);
+    ASSERT_FALSE(antes.principal.isEmpty());
+    EXPECT_EQ(antes.principal.first().codigo, QStringLiteral("A009"));
+    EXPECT_EQ(antes.principal.first().nomServi, QString());
+    for (qsizetype i = 1; i < antes.principal.size(); ++i) {
+        const UDatosSeguros::TLinea &a = antes.principal.at(i - 1), &b = antes.principal.at(i);
+        SCOPED_TRACE(b.codigo.toStdString());
+        EXPECT_LE(std::tuple(a.codServicio, a.codCta, a.codigo), std::tuple(b.codServicio, b.codCta, b.codigo));
+    }
+    const UDatosSeguros::TLinea* a001 = Linea(antes.principal, "A001");
+    ASSERT_TRUE(a001);
+    EXPECT_EQ(a001->codCta, QStringLiteral("1670")) << "in service, no tenure";
+    EXPECT_FALSE(UDatosSeguros::HayAperturas(m_global));
+    sql("INSERT INTO SALAJUSTES (MATID, ANO, MES, VALORCOMP, AUMENTO, DISMINUCION, DETERIORO, DEPRECIACION, AJUSTEADEP,"
+        " GCMATID, SERVICIOID, ENSERVICIO) VALUES (101, 2023, '00', 1200, 500, 1, 2, 3, 4, 101, 101, 'S')");
+    EXPECT_TRUE(UDatosSeguros::HayAperturas(m_global));
+    const UDatosSeguros::TLinea* despues = Linea(UDatosSeguros::Leer(m_global, o).principal, "A001");
+    ASSERT_TRUE(despues);
+    EXPECT_DOUBLE_EQ(despues->aumento, a001->aumento);
+    EXPECT_DOUBLE_EQ(despues->disminucion, a001->disminucion);
+    EXPECT_DOUBLE_EQ(despues->depreciacion, a001->depreciacion);
+    EXPECT_DOUBLE_EQ(despues->neto, a001->neto);
 }
 
 TEST_F(ValoresAcumuladosTest, AWriteOffOrExclusionOnTheCutOffDayIsListedTheDayBeforeIsNot) {
