@@ -1,8 +1,8 @@
 #include "documents/U_VentanaDocumento.h"
 
 #include "app/U_GlobalC.h"
-#include "app/U_TeclasDialogo.h"
 #include "app/U_Reporte.h"
+#include "app/U_TeclasDialogo.h"
 #include "documents/U_ImpresionDocumento.h"
 #include "platform/interaction/Service.h"
 #include "platform/ui/DBControls.h"

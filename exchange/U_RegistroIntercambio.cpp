@@ -1,9 +1,9 @@
 #include "exchange/U_RegistroIntercambio.h"
 
 #include "exchange/U_ActualizarCodContables.h"
+#include "exchange/U_ImpArchivoPlano.h"
 #include "exchange/U_ImportarDatos.h"
 #include "exchange/U_ImportarDatosNomina.h"
-#include "exchange/U_ImpArchivoPlano.h"
 #include "exchange/U_InsertaSalidaExcel.h"
 
 #include "app/U_RegistroAplicacion.h"

@@ -10,10 +10,6 @@
 
 namespace {
 
-double R2(double v) {
-    return TLib::Redondear(QStringLiteral("2"), v);
-}
-
 QString Texto(const db::Statement& q, int i) {
     return q.isNull(i) ? QString() : q.asString(i).trimmed();
 }
@@ -100,7 +96,7 @@ void Cuadrar(std::vector<TLineaCompra>& lineas, std::size_t desde, double total)
     double suma = 0;
     for (std::size_t i = desde; i + 1 < lineas.size(); ++i)
         suma += lineas[i].valor;
-    lineas.back().valor = R2(total - suma);
+    lineas.back().valor = RedondearDosDecimales(total - suma);
 }
 
 } // namespace
@@ -243,7 +239,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
         agregar({.cuenta = cuenta.id,
                  .etiqueta = QStringLiteral("Inventario en Servicio"),
                  .debito = true,
-                 .valor = R2(m.base + m.ico + (o.ivaAparte ? 0 : m.iva)),
+                 .valor = RedondearDosDecimales(m.base + m.ico + (o.ivaAparte ? 0 : m.iva)),
                  .modoArea = TAreaLinea::DeFila,
                  .area = area.id,
                  .control = true,
@@ -275,7 +271,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
                 agregar({.cuenta = cuentas[clave.first.id],
                          .grupoIva = clave.first.id,
                          .debito = true,
-                         .valor = R2(m.iva),
+                         .valor = RedondearDosDecimales(m.iva),
                          .modoArea = o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
                          .area = clave.second.id,
                          .control = true,
@@ -297,17 +293,17 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = o.cuentaIvaRS,
                      .etiqueta = QStringLiteral("IVA Descont. Reg. Simplificado"),
                      .debito = true,
-                     .valor = R2(k.vrRiva),
+                     .valor = RedondearDosDecimales(k.vrRiva),
                      .fechaComp = true});
             agregar({.cuenta = o.cuentaReteIvaRS,
                      .etiqueta = QStringLiteral("Rete IVA Regimen Simplificado"),
                      .debito = false,
-                     .valor = R2(k.vrRiva),
+                     .valor = RedondearDosDecimales(k.vrRiva),
                      .control = true,
                      .fechaComp = true,
-                     .porIva = R2(tasa),
-                     .baseRet = R2(k.vrIva),
-                     .porcRet = R2(k.retIva)});
+                     .porIva = RedondearDosDecimales(tasa),
+                     .baseRet = RedondearDosDecimales(k.vrIva),
+                     .porcRet = RedondearDosDecimales(k.retIva)});
         }
     } else if (k.retIva > 0) {
         // One credit per VAT rate and group account (and area of the units), adding up to VRRIVA.
@@ -323,9 +319,9 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
         }
         std::vector<std::pair<TClave, double>> bases;
         for (const auto& [clave, m] : s.filas)
-            bases.emplace_back(clave, R2(m.iva));
+            bases.emplace_back(clave, RedondearDosDecimales(m.iva));
         if (!bases.empty())
-            bases.back().second = R2(bases.back().second + k.ajusteIva);
+            bases.back().second = RedondearDosDecimales(bases.back().second + k.ajusteIva);
         desde = lineas.size();
         for (const auto& [clave, base] : bases) {
             if (base == 0)
@@ -333,14 +329,14 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = o.cuentaReteIva,
                      .etiqueta = QStringLiteral("Cuenta de Rete Iva"),
                      .debito = false,
-                     .valor = R2(base * k.retIva / 100),
+                     .valor = RedondearDosDecimales(base * k.retIva / 100),
                      .modoArea = o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
                      .area = std::get<2>(clave).id,
                      .control = true,
                      .fechaComp = true,
-                     .porIva = R2(std::get<0>(clave)),
+                     .porIva = RedondearDosDecimales(std::get<0>(clave)),
                      .baseRet = base,
-                     .porcRet = R2(k.retIva)});
+                     .porcRet = RedondearDosDecimales(k.retIva)});
         }
         Cuadrar(lineas, desde, k.vrRiva);
     }
@@ -371,7 +367,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             for (const auto& [area, neto] : netos) {
                 TLineaCompra l = pago;
                 l.area = area.id;
-                l.valor = R2(neto);
+                l.valor = RedondearDosDecimales(neto);
                 agregar(l);
             }
         }
@@ -394,7 +390,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = p.cuentaBanco,
                      .etiqueta = QStringLiteral("en el banco"),
                      .debito = false,
-                     .valor = R2(p.valor),
+                     .valor = RedondearDosDecimales(p.valor),
                      .tercero = p.terId,
                      .tipDocum = k.tipoDoc,
                      .nroDocum = k.documento,
@@ -405,7 +401,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = cuentaProveedor,
                      .etiqueta = QStringLiteral("en el banco"),
                      .debito = false,
-                     .valor = R2(creditos),
+                     .valor = RedondearDosDecimales(creditos),
                      .tercero = tercerosCredito.size() == 1 ? QVariant(tercerosCredito.front()) : QVariant(),
                      .tipDocum = QStringLiteral("FV"),
                      .nroDocum = QStringLiteral("FC") + documento,
@@ -433,7 +429,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = cuenta,
                      .etiqueta = etiqueta,
                      .debito = false,
-                     .valor = R2(base * tasa / divisor),
+                     .valor = RedondearDosDecimales(base * tasa / divisor),
                      .modoArea = TAreaLinea::Propia,
                      .area = area,
                      .control = true,
@@ -453,7 +449,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
         agregar({.cuenta = ivaSimplificado ? (c.ctaIvaRSimp.isEmpty() ? o.cuentaIvaRS : c.ctaIvaRSimp) : c.ctaVal,
                  .etiqueta = QStringLiteral("en el banco"),
                  .debito = false,
-                 .valor = R2(c.valor),
+                 .valor = RedondearDosDecimales(c.valor),
                  .control = true,
                  .fechaComp = true,
                  .porIva = c.porIva,
@@ -463,7 +459,7 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             agregar({.cuenta = o.cuentaIvaRS,
                      .etiqueta = QStringLiteral("en el banco"),
                      .debito = true,
-                     .valor = R2(c.valor),
+                     .valor = RedondearDosDecimales(c.valor),
                      .fechaComp = true});
     }
     return lineas;

@@ -8,10 +8,6 @@
 
 namespace {
 
-double R2(double valor) {
-    return TLib::Redondear(QStringLiteral("2"), valor);
-}
-
 double R3(double valor) {
     return TLib::Redondear(QStringLiteral("3"), valor);
 }
@@ -43,7 +39,7 @@ void CalcularLineaCompra(data::ClientDataSet& l, const QString& codComp, std::op
     const double lista = Cero(l, u"PRECIOLISTA");
     const double dcto = Cero(l, u"DESCUENTO");
     const double cantidad = Cero(l, u"CANLISTA");
-    double venta = R2(lista * (1 - dcto / 100));
+    double venta = RedondearDosDecimales(lista * (1 - dcto / 100));
     if (!pedido) {
         for (QStringView campo : {u"DCTOADIC", u"DESCUENTO3", u"DESCUENTO4"})
             venta = venta * (1 - Cero(l, campo) / 100);
@@ -53,27 +49,27 @@ void CalcularLineaCompra(data::ClientDataSet& l, const QString& codComp, std::op
     if (!soloValor)
         l.setValue(u"PRECIOBASE", venta);
     const double base = Valor(l, u"PRECIOBASE");
-    const double iva = R2(Valor(l, u"PORCIVA") / 100 * base);
+    const double iva = RedondearDosDecimales(Valor(l, u"PORCIVA") / 100 * base);
     l.setValue(u"PRECIOIVA", iva);
     double neto = 0;
     if (pedido) {
-        neto = R2(base + iva);
+        neto = RedondearDosDecimales(base + iva);
     } else {
-        const double ico = R2(Valor(l, u"PORCICO") / 100 * base);
+        const double ico = RedondearDosDecimales(Valor(l, u"PORCICO") / 100 * base);
         l.setValue(u"PRECIOICO", ico);
-        neto = R2(base + iva + ico);
+        neto = RedondearDosDecimales(base + iva + ico);
     }
     l.setValue(u"PRECIONETO", neto);
     if (pedido) {
-        const double costo = R2(cantidad * neto);
+        const double costo = RedondearDosDecimales(cantidad * neto);
         l.setValue(u"PARCOSTO", costo);
-        l.setValue(u"PARCVTA", R2(costo));
+        l.setValue(u"PARCVTA", RedondearDosDecimales(costo));
     } else if (soloValor) {
         l.setValue(u"PARCOSTO", base);
         l.setValue(u"PARCVTA", neto);
     } else {
-        l.setValue(u"PARCOSTO", R2(cantidad * base));
-        l.setValue(u"PARCVTA", R2(cantidad * neto));
+        l.setValue(u"PARCOSTO", RedondearDosDecimales(cantidad * base));
+        l.setValue(u"PARCVTA", RedondearDosDecimales(cantidad * neto));
     }
     if (l.value(u"TIPUND").toString().trimmed() == u"D")
         l.setValue(u"CANMAT", cantidad);
@@ -111,27 +107,27 @@ TTotalesCompra CalcularTotalesCompra(const TLecturaTotales& l, const TTasasCompr
                                      bool redondearUnidad) {
     const QString d = DecimalesRetencion(redondearUnidad);
     TTotalesCompra t;
-    t.base = R2(l.base);
-    t.ico = R2(l.ico);
-    t.iva = R2(l.iva);
+    t.base = RedondearDosDecimales(l.base);
+    t.ico = RedondearDosDecimales(l.ico);
+    t.iva = RedondearDosDecimales(l.iva);
     const double bruto = t.base + t.iva + t.ico;
     t.rfte = TLib::Redondear(d, tasas.retFte / 100 * t.base);
     t.riva = TLib::Redondear(d, t.iva * tasas.retIva / 100);
     t.rica = TLib::Redondear(d, tasas.retIca / 1000 * t.base);
-    const double neto = R2(bruto - (t.rfte + t.riva + t.rica));
+    const double neto = RedondearDosDecimales(bruto - (t.rfte + t.riva + t.rica));
     const double conceptos = pedido ? 0 : l.conceptos;
-    t.total = R2(neto - conceptos);
+    t.total = RedondearDosDecimales(neto - conceptos);
     // The simplified regime's adjustment from the values just computed.
     if (!pedido && l.simplificado)
-        t.ajusteNeto = R2(t.base - t.rfte - t.rica - t.total);
+        t.ajusteNeto = RedondearDosDecimales(t.base - t.rfte - t.rica - t.total);
     const QString forma = l.formaPago.trimmed();
     if (forma == u"CO") {
-        t.contado = R2(neto + t.ajusteNeto);
+        t.contado = RedondearDosDecimales(neto + t.ajusteNeto);
     } else if (forma == u"CR") {
-        t.credito = R2(neto + t.ajusteNeto);
+        t.credito = RedondearDosDecimales(neto + t.ajusteNeto);
     } else {
-        t.contado = R2(l.pagosContado);
-        t.credito = R2(l.pagosCredito);
+        t.contado = RedondearDosDecimales(l.pagosContado);
+        t.credito = RedondearDosDecimales(l.pagosCredito);
     }
     return t;
 }
@@ -216,7 +212,7 @@ TCamposCompra CalcularCamposCompra(const TValoresCabecera& v, bool redondearUnid
         c.calRiva += v.dtoI;
     }
     c.vrDctos = v.tieneId ? retenciones + v.dtoTodos : 0;
-    c.netoIva = R2(v.vrIva + v.ajusteIva);
+    c.netoIva = RedondearDosDecimales(v.vrIva + v.ajusteIva);
     c.neto = v.simplificado ? v.vrBase - (pagables + v.vrRica + v.vrRfte) + v.ajusteBase : v.total + v.ajusteNeto;
     c.netoBase = v.vrBase + v.ajusteBase;
     return c;
@@ -251,9 +247,10 @@ QString ConfirmarBaseCompra(db::Attachment& base, const TBaseCompra& l, double n
     const double riva = TLib::Redondear(d, nuevoIva * l.retIva);
     const double rica = TLib::Redondear(d, nuevaBase * l.retIca);
     // The differences as the stored amounts are written: to the cent.
-    const double difBase = R2(nuevaBase - l.base);
-    const double difIva = R2(nuevoIva - l.iva);
-    const double difNeto = R2(difBase + difIva + (l.vrRfte - rfte) + (l.vrRiva - riva) + (l.vrRica - rica));
+    const double difBase = RedondearDosDecimales(nuevaBase - l.base);
+    const double difIva = RedondearDosDecimales(nuevoIva - l.iva);
+    const double difNeto =
+        RedondearDosDecimales(difBase + difIva + (l.vrRfte - rfte) + (l.vrRiva - riva) + (l.vrRica - rica));
     QStringList asignaciones;
     QVariantList valores;
     if (difBase != 0) {

@@ -164,8 +164,6 @@ public:
     };
 
 protected:
-    static double R2(double v) { return TLib::Redondear(QStringLiteral("2"), v); }
-
     QVariant compra(const TCompra& c) {
         db::Attachment& b = m_datos.BDActual;
         const bool simplificado = QByteArray(c.proveedor) == "903";
@@ -175,16 +173,16 @@ protected:
             base += l.base * q;
             iva += l.iva * q;
         }
-        base = R2(base);
-        iva = R2(iva);
+        base = RedondearDosDecimales(base);
+        iva = RedondearDosDecimales(iva);
         double conceptos = 0;
         for (const TConcepto& x : c.conceptos)
             conceptos += x.valor;
-        const double rfte = R2(base * c.retFte / 100);
-        const double riva = simplificado ? c.vrRivaSimplificado : R2(iva * c.retIva / 100);
-        const double rica = R2(base * c.retIca / 1000);
-        const double total = R2(base + iva - rfte - riva - rica - conceptos);
-        const double ajusteNeto = (simplificado ? R2(base - rfte - rica - total) : 0) + c.ajusteNeto;
+        const double rfte = RedondearDosDecimales(base * c.retFte / 100);
+        const double riva = simplificado ? c.vrRivaSimplificado : RedondearDosDecimales(iva * c.retIva / 100);
+        const double rica = RedondearDosDecimales(base * c.retIca / 1000);
+        const double total = RedondearDosDecimales(base + iva - rfte - riva - rica - conceptos);
+        const double ajusteNeto = (simplificado ? RedondearDosDecimales(base - rfte - rica - total) : 0) + c.ajusteNeto;
         const QVariant id = b.scalar(
             QStringLiteral(
                 "INSERT INTO KARDEX (SUCID, CODCOMP, NUMERO, CODPREFIJO, FECHA, FECEMI, OBSERV, NROFACPROV, PERIODO, "
