@@ -1,4 +1,5 @@
 #include "purchases/U_ComprobanteCompra.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
@@ -9,14 +10,6 @@
 #include <tuple>
 
 namespace {
-
-QString Texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
-
-double Numero(const db::Statement& q, int i) {
-    return q.isNull(i) ? 0.0 : q.asDouble(i);
-}
 
 QVariant Valor(const db::Statement& q, int i) {
     return q.isNull(i) ? QVariant() : q.value(i);
@@ -124,7 +117,7 @@ TCabeceraCompra LeerCabeceraCompra(db::Attachment& empresa, db::Transaction* tr,
     c.kardexId = Valor(q, i++);
     for (QString* t : {&c.prefijo, &c.numero, &c.observ, &c.nroFacProv, &c.formaPago, &c.tipoDoc, &c.documento,
                        &c.periodo, &c.nroControl, &c.nroComVen})
-        *t = Texto(q, i++);
+        *t = TextoColumna(q, i++);
     c.observ = q.isNull(3) ? QString() : q.asString(3);
     c.fecha = q.isNull(i) ? QDateTime() : q.asDateTime(i);
     ++i;
@@ -134,11 +127,11 @@ TCabeceraCompra LeerCabeceraCompra(db::Attachment& empresa, db::Transaction* tr,
         *v = Valor(q, i++);
     for (double* d : {&c.retFte, &c.retIva, &c.retIca, &c.total, &c.vrBase, &c.vrIva, &c.vrIco, &c.vrRfte, &c.vrRiva,
                       &c.vrRica, &c.ajusteBase, &c.ajusteIva, &c.ajusteNeto})
-        *d = Numero(q, i++);
-    c.nombre = Texto(q, i++);
-    c.simplificado = Texto(q, i++) == u"S";
+        *d = ImporteColumna(q, i++);
+    c.nombre = TextoColumna(q, i++);
+    c.simplificado = TextoColumna(q, i++) == u"S";
     for (QString* t : {&c.ctaPro, &c.ctaRetPro, &c.cuentaBanco, &c.cuentaConcepto, &c.cuentaIca})
-        *t = Texto(q, i++);
+        *t = TextoColumna(q, i++);
     q.close();
     return c;
 }
@@ -162,13 +155,13 @@ TCompraComprobante LeerCompraComprobante(db::Transaction& tr, const QVariant& ka
             int i = 1;
             for (double* d : {&a.precioBase, &a.precioIva, &a.precioIco, &a.precioNeto, &a.parcVta, &a.canLista,
                               &a.precioLista, &a.porcIva})
-                *d = Numero(q, i++);
-            a.mayor = Texto(q, i++) == u"M";
-            a.factor = Numero(q, i++);
-            a.ctaInv = Texto(q, i++);
-            a.grupo = Texto(q, i++);
-            a.tipoIva = Texto(q, i++);
-            a.ivaDes = Texto(q, i++);
+                *d = ImporteColumna(q, i++);
+            a.mayor = TextoColumna(q, i++) == u"M";
+            a.factor = ImporteColumna(q, i++);
+            a.ctaInv = TextoColumna(q, i++);
+            a.grupo = TextoColumna(q, i++);
+            a.tipoIva = TextoColumna(q, i++);
+            a.ivaDes = TextoColumna(q, i++);
             porLinea[q.asString(0)] = c.articulos.size();
             c.articulos.push_back(std::move(a));
         }
@@ -182,7 +175,7 @@ TCompraComprobante LeerCompraComprobante(db::Transaction& tr, const QVariant& ka
         while (q.next()) {
             const auto l = porLinea.find(q.asString(0));
             if (l != porLinea.end())
-                c.articulos[l->second].areasUnidades.push_back(Texto(q, 1));
+                c.articulos[l->second].areasUnidades.push_back(TextoColumna(q, 1));
         }
     }
     {
@@ -193,13 +186,13 @@ TCompraComprobante LeerCompraComprobante(db::Transaction& tr, const QVariant& ka
         q.bind(kardexId);
         q.execute(tr);
         while (q.next())
-            c.conceptos.push_back({.valor = Numero(q, 0),
-                                   .base = Numero(q, 1),
-                                   .porcRet = Numero(q, 2),
-                                   .porIva = Numero(q, 3),
-                                   .ctaVal = Texto(q, 4),
-                                   .retTipo = Texto(q, 5),
-                                   .ctaIvaRSimp = Texto(q, 6)});
+            c.conceptos.push_back({.valor = ImporteColumna(q, 0),
+                                   .base = ImporteColumna(q, 1),
+                                   .porcRet = ImporteColumna(q, 2),
+                                   .porIva = ImporteColumna(q, 3),
+                                   .ctaVal = TextoColumna(q, 4),
+                                   .retTipo = TextoColumna(q, 5),
+                                   .ctaIvaRSimp = TextoColumna(q, 6)});
     }
     {
         db::Statement q(empresa, QStringLiteral("SELECT p.VALOR, p.TERID, f.TIPO, f.BCOID, b.PUCID, f.TERID FROM "
@@ -209,11 +202,11 @@ TCompraComprobante LeerCompraComprobante(db::Transaction& tr, const QVariant& ka
         q.bind(kardexId);
         q.execute(tr);
         while (q.next())
-            c.pagos.push_back({.valor = Numero(q, 0),
+            c.pagos.push_back({.valor = ImporteColumna(q, 0),
                                .terId = Valor(q, 1),
-                               .tipo = Texto(q, 2),
+                               .tipo = TextoColumna(q, 2),
                                .conBanco = !q.isNull(3),
-                               .cuentaBanco = Texto(q, 4),
+                               .cuentaBanco = TextoColumna(q, 4),
                                .terIdForma = Valor(q, 5)});
     }
     return c;

@@ -1,4 +1,5 @@
 #include "purchases/U_GlobalI.h"
+#include "posting/U_PasosValor.h"
 
 #include "app/U_Contable.h"
 #include "app/U_DatosC.h"
@@ -75,10 +76,6 @@ namespace {
 
 const QString kNoExisteContable = QStringLiteral(" NO existe en La Base de Datos de Contabilidad.");
 
-QString Texto(const db::Statement& q, int i) {
-    return q.isNull(i) ? QString() : q.asString(i).trimmed();
-}
-
 // The accounting database's ids of the provisions' third parties and accounts, each looked up
 // once per voucher through statements prepared once, inside the voucher's transaction. A missing
 // one is refused with its warning.
@@ -96,7 +93,7 @@ public:
         if (hallado == m_terceros.end()) {
             m_tercero.bind(nit, nitTri.isEmpty() ? QVariant() : QVariant(nitTri));
             m_tercero.execute(m_t);
-            hallado = m_terceros.emplace(llave, m_tercero.next() ? Texto(m_tercero, 0) : QString()).first;
+            hallado = m_terceros.emplace(llave, m_tercero.next() ? TextoColumna(m_tercero, 0) : QString()).first;
             m_tercero.close();
         }
         if (!hallado->second.isEmpty())
@@ -111,7 +108,7 @@ public:
         if (hallada == m_cuentas.end()) {
             m_cuenta.bind(codigo);
             m_cuenta.execute(m_t);
-            hallada = m_cuentas.emplace(codigo, m_cuenta.next() ? Texto(m_cuenta, 0) : QString()).first;
+            hallada = m_cuentas.emplace(codigo, m_cuenta.next() ? TextoColumna(m_cuenta, 0) : QString()).first;
             m_cuenta.close();
         }
         if (!hallada->second.isEmpty())
@@ -213,21 +210,21 @@ TGastoLeido LeerGasto(db::Attachment& empresa, db::Transaction& t, const QString
     TGastoLeido g;
     if (q.next()) {
         g = {.existe = !q.isNull(8),
-             .tipoMov = Texto(q, 0),
-             .prefijo = Texto(q, 1),
-             .numero = Texto(q, 2),
+             .tipoMov = TextoColumna(q, 0),
+             .prefijo = TextoColumna(q, 1),
+             .numero = TextoColumna(q, 2),
              .obs = q.isNull(4) ? QString() : q.asString(4),
-             .periodo = Texto(q, 5),
-             .movId = Texto(q, 7),
+             .periodo = TextoColumna(q, 5),
+             .movId = TextoColumna(q, 7),
              .fecha = q.asDateTime(3),
              .valCausar = q.isNull(6) ? 0.0 : q.asDouble(6),
-             .nit = Texto(q, 9),
-             .nitTri = Texto(q, 10),
-             .nombre = Texto(q, 11),
-             .codD = Texto(q, 12),
-             .nomD = Texto(q, 13),
-             .codC = Texto(q, 14),
-             .nomC = Texto(q, 15)};
+             .nit = TextoColumna(q, 9),
+             .nitTri = TextoColumna(q, 10),
+             .nombre = TextoColumna(q, 11),
+             .codD = TextoColumna(q, 12),
+             .nomD = TextoColumna(q, 13),
+             .codC = TextoColumna(q, 14),
+             .nomC = TextoColumna(q, 15)};
     }
     q.close();
     return g;
@@ -357,16 +354,16 @@ std::vector<TCuotaCausar> CuotasDelMes(db::Attachment& empresa, db::Transaction&
     q.execute(t);
     std::vector<TCuotaCausar> cuotas;
     while (q.next())
-        cuotas.push_back({.tipoMov = Texto(q, 0),
-                          .prefijo = Texto(q, 1),
-                          .numero = Texto(q, 2),
-                          .nit = Texto(q, 3),
-                          .nitTri = Texto(q, 4),
-                          .nombre = Texto(q, 5),
-                          .codD = Texto(q, 6),
-                          .nomD = Texto(q, 7),
-                          .codC = Texto(q, 8),
-                          .nomC = Texto(q, 9),
+        cuotas.push_back({.tipoMov = TextoColumna(q, 0),
+                          .prefijo = TextoColumna(q, 1),
+                          .numero = TextoColumna(q, 2),
+                          .nit = TextoColumna(q, 3),
+                          .nitTri = TextoColumna(q, 4),
+                          .nombre = TextoColumna(q, 5),
+                          .codD = TextoColumna(q, 6),
+                          .nomD = TextoColumna(q, 7),
+                          .codC = TextoColumna(q, 8),
+                          .nomC = TextoColumna(q, 9),
                           .fecha = q.asDateTime(10),
                           .valor = q.isNull(11) ? 0.0 : q.asDouble(11)});
     q.close();
