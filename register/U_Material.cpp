@@ -40,7 +40,7 @@ const char* const kPestanas[] = {" Características  Generales",
                                  "  Acum Depreciación y Ajustes  NIIF"};
 const QString kIniciales = QString::fromUtf8(kPestanas[2]);
 // The card's width when its tabs' captions need no more.
-constexpr int kAnchoTarjeta = 1150;
+constexpr int kAnchoTarjeta = 1200;
 
 QComboBox* lista(QWidget* padre, const char* nombre, const QList<TItemLista>& items) {
     auto* c = new QComboBox(padre);
