@@ -22,7 +22,7 @@
 //   own supplier account 2205.02; the banks B1 (1110.01) and B2 (no account); the ICA type I1
 //   (2368.01); the concepts RF (2380.01), RI of kind "I" (2380.02) and NC (no account); the
 //   payment forms EF (cash, bank B1), CR1 (credit, third party 901), TC (credit card, bank B1);
-// - the centres 00 and C1, the areas 00, A1 and A2 (the sibling database knows 00 and A1 only);
+// - the cost centres 00 and "CENTRO UNO", the areas 00, A1 and A2 (the sibling database knows 00 and A1 only);
 // - the parent accounts of the sibling chart (the code before the point);
 // - the purchase settings: supplier 2205.01, withholding 2365.01, VAT withholding 2367.01, VAT of
 //   the simplified regime 2408.09 and its withholding 2367.09.
