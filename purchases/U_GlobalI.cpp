@@ -45,6 +45,20 @@ bool TGlobalI::ValidarArticulosInactivos(TGlobalC& global, const QVariant& karde
     return true;
 }
 
+void TGlobalI::ValidarPeriodoInventario(TGlobalC& global, const QString& periodo, const QString& documento,
+                                        bool interactivo) {
+    if (!TGlobalC::PeriodoBloqueado(periodo, global.PeriodoBloqueoInventario.trimmed()))
+        return;
+    if (interactivo) {
+        interaction::service().warning(QStringLiteral("Operación no Válida. Periodo bloqueado en Inventario."));
+    } else {
+        global.EscribirAdvertencia(QStringLiteral("Documento No.") + documento + QStringLiteral(": El Periodo ") +
+                                   periodo + QStringLiteral(" está bloqueado en Inventario."));
+        global.HayAdvertencias = true;
+    }
+    throw data::Abort();
+}
+
 QString TGlobalI::BuscarArticuloCompra(db::Attachment& base, const QString& codigo) {
     if (codigo.isEmpty())
         return {};

@@ -36,6 +36,13 @@ public:
     // "Articulos Inactivos" is shown and the file is opened in the text editor; a file that cannot
     // be made answers false after its message.
     static bool ValidarArticulosInactivos(TGlobalC& global, const QVariant& kardexId);
+    // Returns when the period `periodo` (two digits) is not locked in inventory. Otherwise it
+    // reports the lock ("Operación no Válida. Periodo bloqueado en Inventario." when interactive;
+    // in batch the line "Documento No." + `documento` + ": El Periodo " + periodo + " está
+    // bloqueado en Inventario." of the warnings file, the warnings flag set) and raises the silent
+    // abort, which ends the caller's action. `documento` is the kind, prefix and number ("FC0012").
+    static void ValidarPeriodoInventario(TGlobalC& global, const QString& periodo, const QString& documento,
+                                         bool interactivo);
     // The code of the purchase article whose code is the text, else of the one whose barcode is,
     // else of the one whose barcode is the text left-padded with "0" to 13 characters; empty when
     // none is or the text is empty.

@@ -2,8 +2,11 @@
 // and the interaction double.
 #include "tests/purchases/CompraPrueba.h"
 
+#include "platform/data/Errors.h"
 #include "platform/db/Attachment.h"
 #include "tests/support/MensajesPrueba.h"
+
+#include <QFile>
 
 #include <functional>
 
@@ -514,4 +517,45 @@ TEST_F(ComprasTest, LasFormasDePagoRepartenContadoYCredito) {
         EXPECT_DOUBLE_EQ(kardex(id, "FPCREDITO").toDouble(), c.credito);
         EXPECT_DOUBLE_EQ(kardex(id, "TOTAL").toDouble(), 1190) << "whatever the payment forms add up to";
     }
+}
+
+TEST_F(ComprasTest, UnPeriodoBloqueadoEnInventarioSeAvisaOSeAnotaYCortaLaAccion) {
+    m_global.PeriodoBloqueoInventario = QStringLiteral("04");
+    const struct {
+        const char* periodo;
+        bool bloqueado;
+    } casos[] = {{"00", true}, {"03", true}, {"04", false}, {"05", false}, {"13", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        m_ui.clearCalls();
+        const QString periodo = QString::fromLatin1(c.periodo);
+        if (c.bloqueado)
+            EXPECT_THROW(TGlobalI::ValidarPeriodoInventario(m_global, periodo, QStringLiteral("FC0012"), true),
+                         data::Abort);
+        else
+            EXPECT_NO_THROW(TGlobalI::ValidarPeriodoInventario(m_global, periodo, QStringLiteral("FC0012"), true));
+        EXPECT_EQ(m_ui.transcript(),
+                  c.bloqueado
+                      ? QStringList{QStringLiteral("warning: Operación no Válida. Periodo bloqueado en Inventario.")}
+                      : QStringList());
+    }
+
+    m_ui.clearCalls();
+    ASSERT_TRUE(m_global.AbrirAdvertencias());
+    m_global.HayAdvertencias = false;
+    EXPECT_THROW(TGlobalI::ValidarPeriodoInventario(m_global, QStringLiteral("02"), QStringLiteral("PC0007"), false),
+                 data::Abort);
+    m_global.CerrarAdvertencias();
+    EXPECT_TRUE(m_global.HayAdvertencias);
+    EXPECT_TRUE(m_ui.transcript().isEmpty());
+    QFile archivo(m_global.ArchivoAdvertencias());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(archivo.readAll()),
+              QStringLiteral("Documento No.PC0007: El Periodo 02 está bloqueado en Inventario.\r\n"));
+
+    m_global.PeriodoBloqueoInventario.clear();
+    m_ui.clearCalls();
+    EXPECT_NO_THROW(TGlobalI::ValidarPeriodoInventario(m_global, QStringLiteral("00"), QStringLiteral("FC1"), true))
+        << "an empty lock locks nothing";
+    EXPECT_TRUE(m_ui.transcript().isEmpty());
 }
