@@ -349,6 +349,10 @@ QString TLib::SiguienteCodigo(const QString& codigo) {
     return escribirCodigo(n.prefijo, n.numero + 1, n.ancho);
 }
 
+qint64 TLib::NumeroCodigo(const QString& codigo) {
+    return numeroDeCodigo(codigo).numero;
+}
+
 QString TLib::SiguienteCodigoLargo(const QString& codigo) {
     const CodigoPartido partes = partirCodigo(codigo, 12);
     if (partes.digitos.isEmpty())

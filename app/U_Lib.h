@@ -122,6 +122,8 @@ public:
     // The same for numbers of up to 12 digits (a longer run leaves its other digits in the prefix
     // text); an empty run gives 1 of width 3.
     static QString SiguienteCodigoLargo(const QString& codigo);
+    // The number of the code's trailing run of digits as SiguienteCodigo reads it (0 without one).
+    static qint64 NumeroCodigo(const QString& codigo);
     // The code minus one, never below zero: "A000" stays "A000".
     static QString AnteriorCodigo(const QString& codigo);
     // The code minus one; an all-zero number stays all zeros rather than taking a minus sign.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "purchases/U_CodificacionCompras.h"
 #include "purchases/U_TotalesCompra.h"
 
 #include "app/U_Periodo.h"
@@ -132,6 +133,13 @@ private:
     bool m_saltarEdicion = false;
     // The line or payment form being deleted, for its audit row once the delete is stored.
     QString m_borrado;
+
+public:
+    // The asset coding of the lines and the additional costs of the purchase.
+    TCodificacionCompras Codificacion{m_global, TCompras, TDCompras, [this] {
+                                          if (Ventana.Vista && Ventana.Enfocar)
+                                              Ventana.Enfocar();
+                                      }};
 };
 
 // The other-user refusal of a detail row and the posted-document refusal.

@@ -6,6 +6,10 @@
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_ConfBaseCompra.h"
+#include "purchases/U_CopiarArtComo.h"
+#include "purchases/U_DekardexAct.h"
+#include "purchases/U_DekardexActComp.h"
+#include "purchases/U_DistriCostosAd.h"
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GenCausaGastos.h"
 #include "purchases/U_GrupoCon.h"
@@ -47,4 +51,12 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
     RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
     RegistrarGenCausaGastos(programa.ventanas, programa.global);
+}
+
+void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
+                                  const TMotorContable& contable) {
+    RegistrarDekardexAct(ventanas, global, reglas);
+    RegistrarDekardexActComp(ventanas, global, reglas);
+    RegistrarCopiarArtComo(ventanas, reglas);
+    RegistrarDistriCostosAd(ventanas, global, reglas, contable);
 }

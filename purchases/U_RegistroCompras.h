@@ -20,6 +20,14 @@ class ModalWindows;
 // record rules are installed on the datasets of `datosAc`.
 void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc);
 
+class TCodificacionCompras;
+class TMotorContable;
+
+// The windows of the asset coding of purchase lines, "TDekardexAct", "TDekardexActComp" and
+// "TCopiarArtComo", and the additional costs "TDistriCostosAd", named by the engine's cost slots.
+void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
+                                  const TMotorContable& contable);
+
 // The purchases in the program: the purchase engine, created before the main window, which is handed
 // it and loads its purchase options when a company opens, and kept until the windows are gone.
 class TRegistroCompras {

@@ -13,6 +13,7 @@
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_RegistroAsentamiento.h"
 #include "purchases/U_ConfBaseCompra.h"
+#include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
@@ -54,6 +55,9 @@ protected:
         m_activos->Registrar(programa, m_asentamiento->Motor());
         RegistrarCatalogosCompras(programa.ventanas, m_global, m_datosAc);
         RegistrarConfBaseCompra(programa.ventanas, m_global, m_gi);
+        // The purchase datasets, and the windows of the asset coding and the additional costs.
+        m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
+        RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion, m_asentamiento->Motor());
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
         MostrarActiva(*m_principal);
@@ -79,6 +83,7 @@ protected:
     std::unique_ptr<TPrincipalAc> m_principal;
     std::unique_ptr<TRegistroDocumentos> m_documentos;
     std::unique_ptr<TRegistroActivos> m_activos;
+    std::unique_ptr<TDatosCompras> m_compras;
     // The dialogs end before the objects they show.
     interaction::ModalWindows m_ventanas;
     ConVentanas m_ui{m_ventanas};
