@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
     asentamiento.Registrar(programa);
     activos.Registrar(programa, asentamiento.Motor());
     compras.Registrar(programa);
+    compras.RegistrarVentanas(programa, asentamiento.Motor());
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
     RegistrarIntercambio(programa);

@@ -12,7 +12,9 @@
 #include "documents/U_RegistroDocumentos.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_RegistroAsentamiento.h"
+#include "purchases/U_Compras.h"
 #include "purchases/U_ConfBaseCompra.h"
+#include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
@@ -54,6 +56,8 @@ protected:
         m_activos->Registrar(programa, m_asentamiento->Motor());
         RegistrarCatalogosCompras(programa.ventanas, m_global, m_datosAc);
         RegistrarConfBaseCompra(programa.ventanas, m_global, m_gi);
+        m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
+        RegistrarCompras(m_principal->Ventanas(), m_global, m_asentamiento->Motor(), m_gi, *m_compras);
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
         MostrarActiva(*m_principal);
@@ -73,6 +77,7 @@ protected:
     TDatosC m_datos;
     TGlobalC m_global{m_datos};
     TGlobalI m_gi;
+    std::unique_ptr<TDatosCompras> m_compras;
     TDatosAc m_datosAc{m_datos};
     std::unique_ptr<TRegistroAsentamiento> m_asentamiento;
     std::unique_ptr<TRegistroCatalogos> m_catalogos;
