@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     asentamiento.Registrar(programa);
     activos.Registrar(programa, asentamiento.Motor());
     compras.Registrar(programa);
-    RegistrarCodificacionCompras(programa.ventanas, global, compras.Datos()->Codificacion, asentamiento.Motor());
+    compras.RegistrarVentanas(programa, asentamiento.Motor());
     reportes.Registrar(programa);
     operaciones.Registrar(programa);
     RegistrarIntercambio(programa);

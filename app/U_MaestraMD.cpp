@@ -344,6 +344,11 @@ void TfrmMaestraMD::FormShow() {
     m_det->PonerEstado(1);
     EdBuscar->clear();
     EdBuscarDe->clear();
+    for (const auto& [pagina, area] : m_areas) {
+        area->PonerModo(true);
+        area->PonerEstado(1);
+        area->Busca->clear();
+    }
     setWindowIcon(QApplication::windowIcon());
     setWindowState(windowState() | Qt::WindowMaximized);
     btnGridExcel->setEnabled(static_cast<bool>(exportadorDocumento()));
@@ -355,6 +360,9 @@ void TfrmMaestraMD::FormShow() {
 
 void TfrmMaestraMD::FormClose() {
     using B = ui::NavigateButton;
+    for (const auto& [pagina, area] : m_areas)
+        if (area->Editando())
+            area->Navegador->btnClick(B::Cancel);
     if (m_det->Editando())
         DBNavigatorDe->btnClick(B::Cancel);
     if (m_enc->Editando())
@@ -500,6 +508,10 @@ void TfrmMaestraMD::paginasEnter() {
     resaltar(true);
     m_keyPreview = false;
     bbtnBuscar->setDefault(false);
+    if (TListaBusqueda* area = areaDe(paginas->currentWidget())) {
+        EnfocarArea(*area);
+        return;
+    }
     if (ModoListaDe())
         DBGdDatosDe->setFocus();
     else
@@ -626,6 +638,167 @@ bool TfrmMaestraMD::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
     return m_det->TeclaDeCampo(campo, tecla);
 }
 
+TListaBusqueda& TfrmMaestraMD::AgregarAreaDetalle(QWidget* pagina, const QString& titulo, const QString& sufijo,
+                                                  const QString& nombreColumna, const QString& etiquetaClave) {
+    paginas->addTab(pagina, titulo);
+    auto* capas = new QVBoxLayout(pagina);
+    auto* barra = new QWidget(pagina);
+    barra->setObjectName(QStringLiteral("pnBarra") + sufijo);
+    auto* panel = new QWidget(pagina);
+    panel->setObjectName(QStringLiteral("ScBoxDatos") + sufijo);
+    auto lista = std::make_unique<TListaBusqueda>(barra, panel, sufijo, nombreColumna, etiquetaClave, [] {});
+    TListaBusqueda& area = *lista;
+    area.Navegador->setHint(ui::NavigateButton::Refresh, QStringLiteral("Refrescar"));
+    barra->setAutoFillBackground(true);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(2, 2, 2, 2);
+    auto* buscar = new QLabel(QStringLiteral("Buscar"), barra);
+    buscar->setObjectName(QStringLiteral("Label3") + sufijo);
+    auto* por = new QLabel(QStringLiteral("Por"), barra);
+    por->setObjectName(QStringLiteral("Label4") + sufijo);
+    for (QWidget* w : std::initializer_list<QWidget*>{area.Navegador, area.BotonLista, buscar, area.Busca, por,
+                                                      area.Columna, area.Buscar})
+        fila->addWidget(w, w == area.Busca ? 1 : 0);
+    capas->addWidget(barra);
+    capas->addWidget(panel, 1);
+    m_areas.emplace_back(pagina, std::move(lista));
+    area.Navegador->beforeAction = [this, &area](ui::NavigateButton b) { AreaBeforeAction(area, b); };
+    connect(area.Navegador, &ui::DBNavigator::clicked, this,
+            [this, &area](ui::NavigateButton b) { AreaClick(area, b); });
+    connect(area.BotonLista, &QToolButton::clicked, this, [this, &area] { AreaListaClick(area); });
+    connect(area.Buscar, &QPushButton::clicked, this, [this, &area] { AreaBuscarClick(area); });
+    connect(area.Grid, &QAbstractItemView::doubleClicked, this, [this, &area] { AreaListaClick(area); });
+    connect(area.Columna, &QComboBox::activated, this, [this, &area] {
+        area.Ordenar();
+        if (paginas->isEnabled() && paginas->isVisible())
+            EnfocarArea(area);
+    });
+    return area;
+}
+
+void TfrmMaestraMD::EnlazarArea(TListaBusqueda& area, data::DataSource* fuente, const QString& campoCodigo) {
+    area.Enlazar(fuente, campoCodigo);
+    connect(fuente, &data::DataSource::stateChanged, this, [this, &area] {
+        if (!area.Editando() && !area.Busca->isEnabled())
+            LiberarArea(area);
+    });
+}
+
+TListaBusqueda* TfrmMaestraMD::AreaDePagina(const QWidget* pagina) const {
+    if (pagina == pagina1)
+        return m_det.get();
+    return areaDe(pagina);
+}
+
+TListaBusqueda* TfrmMaestraMD::areaDe(const QWidget* w) const {
+    for (const auto& [pagina, area] : m_areas)
+        if (w && DentroDe(w, pagina))
+            return area.get();
+    return nullptr;
+}
+
+void TfrmMaestraMD::EnfocarArea(TListaBusqueda& area) {
+    if (area.EnLista()) {
+        area.Grid->setFocus();
+    } else {
+        area.Busca->setFocus();
+        area.Buscar->setDefault(true);
+    }
+}
+
+void TfrmMaestraMD::LiberarArea(TListaBusqueda& area) {
+    for (QWidget* w : {PnBarra, ScBoxDatos})
+        w->setEnabled(true);
+    if (!area.EnLista())
+        area.PonerEstado(0);
+    area.HabilitarBusqueda(true);
+}
+
+void TfrmMaestraMD::AreaBeforeAction(TListaBusqueda& area, ui::NavigateButton boton) {
+    area.ExigirClave(boton, false);
+    if (EdCampo1->text().trimmed().isEmpty()) {
+        interaction::service().warning(kSinEncabezado);
+        throw data::Abort();
+    }
+    area.EnfocarClaveAntes(boton);
+}
+
+void TfrmMaestraMD::AreaClick(TListaBusqueda& area, ui::NavigateButton boton) {
+    using B = ui::NavigateButton;
+    if ((boton == B::Insert || boton == B::Edit) && area.Editando()) {
+        for (QWidget* w : {PnBarra, ScBoxDatos})
+            w->setEnabled(false);
+        if (area.EnLista())
+            area.PonerModo(false);
+        area.PonerEstado(1);
+        area.Clave->setFocus();
+        area.HabilitarBusqueda(false);
+        return;
+    }
+    LiberarArea(area);
+    if (!area.EnLista() && area.Busca->isEnabled() && area.Busca->isVisible())
+        EnfocarArea(area);
+}
+
+void TfrmMaestraMD::AreaListaClick(TListaBusqueda& area) {
+    area.Busca->clear();
+    if (area.EnLista()) {
+        area.PonerModo(false);
+        area.PonerEstado(0);
+    } else {
+        area.PonerModo(true);
+        area.PonerEstado(1);
+        paginas->setEnabled(true);
+    }
+    EnfocarArea(area);
+}
+
+bool TfrmMaestraMD::AreaFiltro(TListaBusqueda& area, const QString& texto) {
+    return area.AplicarFiltro(texto, MensajeNoEncontradoDe);
+}
+
+void TfrmMaestraMD::AreaBuscarClick(TListaBusqueda& area) {
+    if (area.EditarOFiltrar([this, &area](const QString& texto) { return AreaFiltro(area, texto); }))
+        return;
+    area.Busca->clear();
+    EnfocarArea(area);
+}
+
+bool TfrmMaestraMD::Teclas_ComunesArea(TListaBusqueda& area, QKeyEvent* tecla) {
+    const TListaBusqueda::Tecla hecho = area.TeclaComun(tecla);
+    if (hecho == TListaBusqueda::Tecla::Accion && area.EnLista()) {
+        area.Busca->clear();
+        area.Grid->setFocus();
+    }
+    return hecho != TListaBusqueda::Tecla::Ninguna;
+}
+
+bool TfrmMaestraMD::AreaGridKeyDown(TListaBusqueda& area, QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        AreaListaClick(area);
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Escape) {
+        enfocarBusqueda();
+        return true;
+    }
+    return Teclas_ComunesArea(area, tecla) ||
+           area.EmpezarBusqueda(tecla, u"", [this, &area] { area.Busca->setFocus(); });
+}
+
+bool TfrmMaestraMD::AreaBuscarKeyDown(TListaBusqueda& area, QKeyEvent* tecla) {
+    const auto alGrid = [&area] {
+        area.Busca->clear();
+        area.Grid->setFocus();
+    };
+    return area.TeclaDeBusqueda(tecla, alGrid, [this, &area] { AreaListaClick(area); }) ||
+           Teclas_ComunesArea(area, tecla);
+}
+
+bool TfrmMaestraMD::CampoAreaKeyDown(TListaBusqueda& area, QWidget* campo, QKeyEvent* tecla) {
+    return area.TeclaDeCampo(campo, tecla);
+}
+
 bool TfrmMaestraMD::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !isVisible() || !isAncestorOf(w))
@@ -656,6 +829,15 @@ bool TfrmMaestraMD::eventFilter(QObject* watched, QEvent* event) {
             return EdBuscarKeyDown(tecla);
         if (w == EdBuscarDe)
             return EdBuscarDeKeyDown(tecla);
+        if (TListaBusqueda* area = areaDe(w)) {
+            if (w == area->Busca)
+                return AreaBuscarKeyDown(*area, tecla);
+            if (w == area->Grid)
+                return AreaGridKeyDown(*area, tecla);
+            if (DentroDe(w, area->Campos))
+                return CampoAreaKeyDown(*area, w, tecla);
+            return QWidget::eventFilter(watched, event);
+        }
         if (m_keyPreview && !DentroDe(w, paginas) && (FormKeyDown(tecla) || FormKeyPress(tecla)))
             return true;
         if (w == DBGdDatos)

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -57,6 +59,22 @@ public:
     QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
     QString MensajeNoEncontradoDe = QStringLiteral("Dato no Encontrado!!!");
     void setTitulo(const QString& titulo);
+
+    // A further detail area on `pagina`, added to the page control after the lines page with its
+    // caption: the navigator, list button, search box, search column and search button on its bar
+    // and its grid or one row's fields under its key field, named as the lines' controls with
+    // `sufijo` in place of "De". It behaves as the lines page does: its navigator refuses every
+    // action while the header number is blank ("Debe Insertar primero el encabezado del
+    // documento") and a delete while its key field is blank; an insert or edit shows its fields and
+    // locks the header (the command panel stays as it is) until the row is saved or cancelled; its
+    // search box, grid and fields take the lines' keys. The window extends the Area* handlers.
+    TListaBusqueda& AgregarAreaDetalle(QWidget* pagina, const QString& titulo, const QString& sufijo,
+                                       const QString& nombreColumna, const QString& etiquetaClave);
+    // Binds the area's navigator, grid and key field; a row saved or cancelled otherwise than by
+    // its navigator (a key, a rule) gives the header back at once.
+    void EnlazarArea(TListaBusqueda& area, data::DataSource* fuente, const QString& campoCodigo);
+    // The detail list a page of the page control shows (the lines' on pagina1); nullptr for none.
+    TListaBusqueda* AreaDePagina(const QWidget* pagina) const;
 
     // Shows the current document with its lines, or the list of documents; the document export
     // walks the documents through them.
@@ -153,6 +171,22 @@ protected:
     const QList<TColumnaBusqueda>& Columnas() const noexcept;
     const QList<TColumnaBusqueda>& ColumnasDe() const noexcept;
 
+    // The handlers of a further detail area, each given the area.
+    virtual void AreaBeforeAction(TListaBusqueda& area, ui::NavigateButton boton);
+    virtual void AreaClick(TListaBusqueda& area, ui::NavigateButton boton);
+    virtual void AreaListaClick(TListaBusqueda& area);
+    virtual void AreaBuscarClick(TListaBusqueda& area);
+    // The area's search: its rows whose search column begins with the text; false when none does.
+    virtual bool AreaFiltro(TListaBusqueda& area, const QString& texto);
+    virtual bool AreaGridKeyDown(TListaBusqueda& area, QKeyEvent* tecla);
+    virtual bool AreaBuscarKeyDown(TListaBusqueda& area, QKeyEvent* tecla);
+    virtual bool Teclas_ComunesArea(TListaBusqueda& area, QKeyEvent* tecla);
+    virtual bool CampoAreaKeyDown(TListaBusqueda& area, QWidget* campo, QKeyEvent* tecla);
+    // The area's fields given back to browsing: header unlocked, search enabled.
+    void LiberarArea(TListaBusqueda& area);
+    // The focus on the area's grid in list mode, else on its search box.
+    void EnfocarArea(TListaBusqueda& area);
+
 private:
     // The header's list or document mode; the lines page shows with the document.
     void ponerModo(bool lista);
@@ -169,6 +203,9 @@ private:
     // The header's list and the lines' list.
     std::unique_ptr<TListaBusqueda> m_enc;
     std::unique_ptr<TListaBusqueda> m_det;
+    // The further detail areas and their pages.
+    std::vector<std::pair<QWidget*, std::unique_ptr<TListaBusqueda>>> m_areas;
+    TListaBusqueda* areaDe(const QWidget* w) const;
     QString m_titulo;
     bool m_keyPreview = true;
     bool m_enLineas = false;

@@ -285,7 +285,8 @@ void TDatosCompras::Instalar() {
     p.onCalcFields = [this](data::ClientDataSet& ds) { TDComprasFPCalcFields(ds); };
     // A detail row changed or deleted first by another user: the change discarded (the dataset's
     // own) and the other-user message.
-    for (data::ClientDataSet* detalle : {&TDCompras, &TDComprasFP})
+    InstalarConceptos();
+    for (data::ClientDataSet* detalle : {&TDCompras, &TDComprasFP, &TDComprasDto})
         detalle->on.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
             interaction::service().warning(e.refusal == data::Refusal::Other ? e.message : kOtroUsuario);
         };
@@ -303,6 +304,14 @@ void TDatosCompras::AbrirCompras(const std::optional<TPeriodo>& periodo, const Q
         m_condicion += QStringLiteral(" AND k.CODPREFIJO = ?");
         m_valores << prefijo.trimmed();
     }
+    m_orden.clear();
+    ReabrirCompras({}, {});
+}
+
+void TDatosCompras::AbrirListaCompras(const TListaCompras& lista) {
+    m_condicion = lista.condicion;
+    m_valores = lista.valores;
+    m_orden = lista.orden;
     ReabrirCompras({}, {});
 }
 
@@ -313,7 +322,9 @@ void TDatosCompras::ReabrirCompras(const QStringList& llaves, const QVariantList
     for (data::ClientDataSet* detalle : {&TDCompras, &TDComprasFP, &TDComprasDto})
         detalle->close();
     TCompras.close();
-    TCompras.setCommandText(consulta + QStringLiteral(" ORDER BY k.CODPREFIJO, k.NUMERO"), m_valores + valores);
+    TCompras.setCommandText(consulta + QStringLiteral(" ORDER BY ") +
+                                (m_orden.isEmpty() ? QStringLiteral("k.CODPREFIJO, k.NUMERO") : m_orden),
+                            m_valores + valores);
     TCompras.open();
     for (data::ClientDataSet* detalle : {&TDCompras, &TDComprasFP, &TDComprasDto})
         detalle->open();

@@ -35,6 +35,8 @@ struct TVentanaCompras {
     // The window's part of a new header: its code boxes "00", the names emptied, the cash panel.
     std::function<void()> NuevaCompra;
     std::function<void()> Enfocar;
+    // The concept line's code and description.
+    std::function<void()> ActualizaLookupDto;
 };
 
 // The purchase part of the asset data module: the purchase invoice header TCompras over KARDEX, its
@@ -67,6 +69,17 @@ public:
     // after the database's message, when they could not be stored, and for a posted document.
     bool RecalcularTotalesCompra(const QVariant& kardexId, const QString& codComp, double retIca, double retIva,
                                  double retFte);
+
+    // The invoice window's list: the invoices under a condition of its own (aliases k of KARDEX
+    // and t of the supplier's TERCEROS, "?" markers for its values) in an order (the prefix and
+    // number when empty). The list open is answered, so that a search without result puts it back.
+    struct TListaCompras {
+        QString condicion;
+        QVariantList valores;
+        QString orden;
+    };
+    TListaCompras ListaCompras() const { return {m_condicion, m_valores, m_orden}; }
+    void AbrirListaCompras(const TListaCompras& lista);
 
     // The window's line chain and withholdings on the record being edited.
     void CalcularLinea();
@@ -104,6 +117,13 @@ private:
     void TDComprasFPCalcFields(data::ClientDataSet& ds) const;
     double TasaFormaPago(data::ClientDataSet& ds, const QVariant& formaPagoId);
 
+    // The concept lines' rules (U_ConceptosCompra.cpp).
+    void InstalarConceptos();
+    void TDComprasDtoBeforePost(data::ClientDataSet& ds);
+    void TDComprasDtoAfterPost(data::ClientDataSet& ds);
+    void TDComprasDtoBeforeDelete(data::ClientDataSet& ds);
+    void TDComprasDtoAfterDelete(data::ClientDataSet& ds);
+
     // The id of the code typed in a box stored in its column: an empty box refused with `vacia`, or
     // made null without one; a code no row has refused with `antes` + code + `despues` (`antes`
     // alone when `despues` is empty).
@@ -124,6 +144,7 @@ private:
     // The browse condition of the open list (aliases k of KARDEX) and its values.
     QString m_condicion;
     QVariantList m_valores;
+    QString m_orden;
     // The header as it was when its edit began, for the change audit.
     struct TGuardados {
         QString prefijo, numero, formaPago;

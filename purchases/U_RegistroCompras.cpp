@@ -4,6 +4,7 @@
 #include "app/U_RegistroAplicacion.h"
 #include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
+#include "purchases/U_Compras.h"
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_CopiarArtComo.h"
@@ -51,6 +52,11 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
     RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
     RegistrarGenCausaGastos(programa.ventanas, programa.global);
+}
+
+void TRegistroCompras::RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC) {
+    RegistrarCompras(programa.principal.Ventanas(), programa.global, globalAC, m_motor, *m_datos);
+    RegistrarCodificacionCompras(programa.ventanas, programa.global, m_datos->Codificacion, globalAC);
 }
 
 void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,

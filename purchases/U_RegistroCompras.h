@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDatosAc;
+class TGLobalAC;
 class TGlobalC;
 struct TPrograma;
 
@@ -43,6 +44,11 @@ public:
     // Installs the rules of the purchase catalogues and registers their windows; makes the purchase
     // datasets, whose header the engine reads, and registers the confirmation of base and VAT.
     void Registrar(const TPrograma& programa);
+
+    // The purchase invoice window "TCompras" on those datasets, after Registrar; the filter
+    // dialog's answer kept in the posting engine. Then the windows of the asset coding and of the
+    // additional costs, which the invoice window opens.
+    void RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC);
 
 private:
     TGlobalI m_motor;

@@ -431,6 +431,13 @@ void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
     } catch (const db::Error&) {
         // Tried again at the next opening.
     }
+    try {
+        // The treasury receipts a purchase's advances are read from.
+        upgradeTables(company, builtInScript(Database::Company),
+                      {QStringLiteral("RECIBO"), QStringLiteral("DERECIBO"), QStringLiteral("DERECIFP")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
     QString refusal;
     try {
         upgradeTables(company, builtInScript(Database::Company), {QStringLiteral("USUARIOS")});

@@ -12,6 +12,7 @@
 #include "documents/U_RegistroDocumentos.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "posting/U_RegistroAsentamiento.h"
+#include "purchases/U_Compras.h"
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
@@ -55,8 +56,10 @@ protected:
         m_activos->Registrar(programa, m_asentamiento->Motor());
         RegistrarCatalogosCompras(programa.ventanas, m_global, m_datosAc);
         RegistrarConfBaseCompra(programa.ventanas, m_global, m_gi);
-        // The purchase datasets, and the windows of the asset coding and the additional costs.
+        // The purchase datasets, the invoice window and the windows of the asset coding and the
+        // additional costs.
         m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
+        RegistrarCompras(m_principal->Ventanas(), m_global, m_asentamiento->Motor(), m_gi, *m_compras);
         RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion, m_asentamiento->Motor());
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
@@ -77,13 +80,13 @@ protected:
     TDatosC m_datos;
     TGlobalC m_global{m_datos};
     TGlobalI m_gi;
+    std::unique_ptr<TDatosCompras> m_compras;
     TDatosAc m_datosAc{m_datos};
     std::unique_ptr<TRegistroAsentamiento> m_asentamiento;
     std::unique_ptr<TRegistroCatalogos> m_catalogos;
     std::unique_ptr<TPrincipalAc> m_principal;
     std::unique_ptr<TRegistroDocumentos> m_documentos;
     std::unique_ptr<TRegistroActivos> m_activos;
-    std::unique_ptr<TDatosCompras> m_compras;
     // The dialogs end before the objects they show.
     interaction::ModalWindows m_ventanas;
     ConVentanas m_ui{m_ventanas};
