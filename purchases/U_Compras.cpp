@@ -488,8 +488,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
             capa->setContentsMargins(0, 0, 0, 0);
             DBValor = EditorCampo(pnMonedaExt, "DBValor", f, "VALOR");
             DBEdit1 = EditorCampo(pnMonedaExt, "DBEdit1", f, "FACTORCONV");
-            for (ui::DBEdit* e : {DBValor, DBEdit1})
+            for (ui::DBEdit* e : {DBValor, DBEdit1}) {
                 e->setReadOnly(true);
+                e->setFocusPolicy(Qt::NoFocus);
+            }
             capa->addWidget(new QLabel(QStringLiteral("Moneda Local"), pnMonedaExt));
             capa->addWidget(DBValor);
             capa->addWidget(new QLabel(QStringLiteral("Tasa Cambio"), pnMonedaExt));
@@ -570,6 +572,14 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         }
         m_reglas.DatosAdicionales();
     });
+    // Entering the concepts reads them again; a click on a tab whose row is being changed cancels
+    // the change and shows its list.
+    connect(paginas, &QTabWidget::currentChanged, this, [this] {
+        if (paginas->currentWidget() == pagina2 && isVisible())
+            Conceptos->Navegador->btnClick(B::Refresh);
+    });
+    connect(paginas, &QTabWidget::tabBarClicked, this,
+            [this](int indice) { QTimer::singleShot(0, this, [this, indice] { PaginaPulsada(indice); }); });
     connect(btnAntBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(-1); });
     connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
 
@@ -783,7 +793,11 @@ void TCompras::FormaPagoClick() {
         break;
     }
     PanelesFormaPago(ds.value(u"FORMAPAGO").toString().trimmed());
-    DBFecVen->setReadOnly(ds.value(u"PLAZODIAS").toInt() != 0);
+    VencimientoFijo(ds.value(u"PLAZODIAS").toInt() != 0);
+}
+
+void TCompras::VencimientoFijo(bool fijo) {
+    DBFecVen->setEnabled(!fijo);
 }
 
 void TCompras::PlazoSalida() {
@@ -793,7 +807,7 @@ void TCompras::PlazoSalida() {
     if (DBPlazo->text().trimmed().isEmpty())
         ds.setValue(u"PLAZODIAS", 0);
     const int plazo = ds.value(u"PLAZODIAS").toInt();
-    DBFecVen->setReadOnly(plazo != 0);
+    VencimientoFijo(plazo != 0);
     if (plazo != 0 && !ds.value(u"FECHA").isNull())
         ds.setValue(u"FECVENCE", QDateTime(ds.value(u"FECHA").toDateTime().date().addDays(plazo), QTime(0, 0)));
 }
@@ -850,7 +864,7 @@ void TCompras::ActualizaLookup() {
     lblRetIca->setText(hay ? QString::number(ds.value(u"RETICA").toDouble()) + QStringLiteral(" xM") : QString());
     ChkImportacion->setChecked(m_motor.ManejaImportaciones && hay &&
                                ds.value(u"EXPORTACION").toString().trimmed() == u"S");
-    DBFecVen->setReadOnly(hay && ds.value(u"PLAZODIAS").toInt() != 0);
+    VencimientoFijo(hay && ds.value(u"PLAZODIAS").toInt() != 0);
     if (!m_reglas.Prefijo().isEmpty()) {
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
@@ -1375,7 +1389,7 @@ void TCompras::AreaBuscarClick(TListaBusqueda& area) {
 }
 
 bool TCompras::AreaBuscarKeyDown(TListaBusqueda& area, QKeyEvent* tecla) {
-    if (ControlCompra(tecla, Qt::Key_Left) || ControlCompra(tecla, Qt::Key_Right)) {
+    if (ControlCompra(tecla, Qt::Key_Left)) {
         if (!area.EnLista())
             AreaListaClick(area);
         paginas->setCurrentWidget(pagina1);
@@ -1390,6 +1404,23 @@ bool TCompras::AreaGridKeyDown(TListaBusqueda& area, QKeyEvent* tecla) {
         return true;
     }
     return TfrmMaestraMD::AreaGridKeyDown(area, tecla);
+}
+
+void TCompras::PaginaPulsada(int indice) {
+    TListaBusqueda* area = AreaDePagina(paginas->widget(indice));
+    if (!area || paginas->currentIndex() != indice)
+        return;
+    if (area->Editando()) {
+        area->Navegador->btnClick(B::Cancel);
+        if (area == AreaDePagina(pagina1))
+            btnListaDeClick();
+        else
+            AreaListaClick(*area);
+    }
+    if (area->EnLista())
+        area->Grid->setFocus();
+    else
+        area->Busca->setFocus();
 }
 
 void TCompras::paginasEnter() {

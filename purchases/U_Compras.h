@@ -195,6 +195,8 @@ private:
     void PanelesFormaPago(const QString& forma);
     void PrefijoSalida();
     void PlazoSalida();
+    // The due date follows the term (not typed) while the term is not 0.
+    void VencimientoFijo(bool fijo);
     void ProveedorSalida(TCajaCodigo& caja, const QString& inactivo);
     void IcaSalida();
     void Totales();
@@ -207,6 +209,7 @@ private:
     void FormaPagoSalida();
     void PlazoFPSalida();
     void Coincidencia(int paso);
+    void PaginaPulsada(int indice);
     void VerClick();
     TCajaCodigo* CajaDe(const QObject* w);
     void AbrirSelector(TCajaCodigo& caja);

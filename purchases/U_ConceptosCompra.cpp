@@ -115,15 +115,7 @@ void TDatosCompras::TDComprasDtoBeforePost(data::ClientDataSet& ds) {
                  kConceptoDto);
     if (ds.state() != data::State::Insert)
         return;
-    TInsertado insertado;
-    try {
-        db::Transaction t(base);
-        insertado = InsertarDesdeDatasetEn(t, ds, 0);
-        t.commit();
-    } catch (const db::Error& e) {
-        MostrarFalloInsertar(e);
-        throw data::Abort();
-    }
+    const TInsertado insertado = InsertarDetalle(ds);
     m_global.GrabarLog({}, QStringLiteral("Insertar concepto de Retención : ") + descripcion +
                                QStringLiteral(" en FC ") + TCompras.value(u"CODPREFIJO").toString() + u' ' +
                                TCompras.value(u"NUMERO").toString());

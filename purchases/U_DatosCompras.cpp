@@ -385,6 +385,18 @@ void TDatosCompras::CalcularTotales() {
                               m_motor.RedondearRetenciones);
 }
 
+TInsertado TDatosCompras::InsertarDetalle(data::ClientDataSet& ds) {
+    try {
+        db::Transaction t(m_global.Datos().BDActual);
+        TInsertado insertado = InsertarDesdeDatasetEn(t, ds, 0);
+        t.commit();
+        return insertado;
+    } catch (const db::Error& e) {
+        MostrarFalloInsertar(e);
+        throw data::Abort();
+    }
+}
+
 void TDatosCompras::RechazarAsentada(data::ClientDataSet& ds) {
     interaction::service().warning(kCompraAsentada);
     ds.cancel();
@@ -726,15 +738,7 @@ void TDatosCompras::TDComprasBeforePost(data::ClientDataSet& ds) {
     }
     if (ds.state() != data::State::Insert)
         return;
-    TInsertado insertado;
-    try {
-        db::Transaction t(base);
-        insertado = InsertarDesdeDatasetEn(t, ds, 0);
-        t.commit();
-    } catch (const db::Error& e) {
-        MostrarFalloInsertar(e);
-        throw data::Abort();
-    }
+    const TInsertado insertado = InsertarDetalle(ds);
     m_global.GrabarLog({}, QStringLiteral("Insertar Artículo ") + codigo + QStringLiteral(" en Compra No. ") +
                                NumeroCompra());
     MostrarInsertado(ds, insertado, [](const TInsertado&) {});
@@ -843,15 +847,7 @@ void TDatosCompras::TDComprasFPBeforePost(data::ClientDataSet& ds) {
     ds.setValue(u"TERID", terId.toInt());
     if (ds.state() != data::State::Insert)
         return;
-    TInsertado insertado;
-    try {
-        db::Transaction t(base);
-        insertado = InsertarDesdeDatasetEn(t, ds, 0);
-        t.commit();
-    } catch (const db::Error& e) {
-        MostrarFalloInsertar(e);
-        throw data::Abort();
-    }
+    const TInsertado insertado = InsertarDetalle(ds);
     m_global.GrabarLog({}, QStringLiteral("Insertar Forma de Pago ") + codigo + QStringLiteral(" en Copmra No. ") +
                                TCompras.value(u"CODPREFIJO").toString() + u' ' + TCompras.value(u"NUMERO").toString());
     MostrarInsertado(ds, insertado, [](const TInsertado&) {});

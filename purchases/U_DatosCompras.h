@@ -3,6 +3,7 @@
 #include "purchases/U_CodificacionCompras.h"
 #include "purchases/U_TotalesCompra.h"
 
+#include "app/U_Escrituras.h"
 #include "app/U_Periodo.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -136,6 +137,9 @@ private:
         const char* vacia = nullptr;
     };
     void AsignarCodigo(data::ClientDataSet& ds, const TCodigoCaja& codigo) const;
+    // A new detail row stored by its rule in a transaction of its own; a refusal of the database
+    // shown as the generated insert shows it, and the silent abort.
+    TInsertado InsertarDetalle(data::ClientDataSet& ds);
     // A posted invoice refuses a save of the dataset: its change discarded, the header re-read.
     void RechazarAsentada(data::ClientDataSet& ds);
 

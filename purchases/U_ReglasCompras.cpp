@@ -104,12 +104,13 @@ bool TReglasCompras::Buscar(int campo, const QString& texto) {
     if (texto != u"*") {
         switch (campo) {
         case 0:
-            lista.condicion += QStringLiteral(" AND k.CODPREFIJO || k.NUMERO LIKE ?");
+            lista.condicion += QStringLiteral(" AND k.CODPREFIJO || k.NUMERO LIKE CAST(? AS VARCHAR(200))");
             lista.valores << QString(texto.trimmed() + u'%');
             break;
         case 1:
         case 4:
-            lista.condicion += QStringLiteral(" AND k.") + QString::fromLatin1(c.nombre) + QStringLiteral(" LIKE ?");
+            lista.condicion += QStringLiteral(" AND k.") + QString::fromLatin1(c.nombre) +
+                               QStringLiteral(" LIKE CAST(? AS VARCHAR(200))");
             lista.valores << QString(texto + u'%');
             break;
         case 2: {
@@ -123,7 +124,7 @@ bool TReglasCompras::Buscar(int campo, const QString& texto) {
             break;
         }
         default:
-            lista.condicion += QStringLiteral(" AND t.NOMBRE LIKE ?");
+            lista.condicion += QStringLiteral(" AND t.NOMBRE LIKE CAST(? AS VARCHAR(200))");
             lista.valores << QString(u'%' + texto + u'%');
             break;
         }
@@ -151,11 +152,11 @@ bool TReglasCompras::Asentada() const {
     return m_motor.CompraAsentada();
 }
 
-bool TReglasCompras::PeriodoAbierto() const {
+bool TReglasCompras::PeriodoAbierto(bool nueva) const {
     if (m_global.PeriodoCerrado())
         return false;
     const data::ClientDataSet& c = m_datos.TCompras;
-    const bool actual = c.isActive() && !c.isEmpty() && c.state() == data::State::Browse;
+    const bool actual = !nueva && c.isActive() && !c.isEmpty() && c.state() == data::State::Browse;
     const QString periodo = actual ? TextoCompra(c.value(u"PERIODO")) : m_global.MesTrabajo;
     const QString documento =
         QStringLiteral("FC") +
@@ -173,7 +174,7 @@ TPermisoCompra TReglasCompras::PermiteCabecera(TAccionDocumento accion) const {
     using A = TAccionDocumento;
     if (accion == A::Otra)
         return TPermisoCompra::Si;
-    if (!PeriodoAbierto())
+    if (!PeriodoAbierto(accion == A::Insertar))
         return TPermisoCompra::No;
     interaction::Service& ui = interaction::service();
     if (accion != A::Insertar && FueraDelPeriodo(m_global, m_datos.TCompras.value(u"FECHA"))) {
@@ -221,7 +222,7 @@ TPermisoCompra PermiteDetalle(const TGlobalC& global, bool asentada, TAccionDocu
 TPermisoCompra TReglasCompras::PermiteLinea(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return TPermisoCompra::Si;
-    if (!PeriodoAbierto())
+    if (!PeriodoAbierto(false))
         return TPermisoCompra::No;
     return PermiteDetalle(m_global, Asentada(), accion,
                           {.insertar = "Compra asentada. No se pueden insertar artículos",
@@ -233,8 +234,6 @@ TPermisoCompra TReglasCompras::PermiteLinea(TAccionDocumento accion) const {
 TPermisoCompra TReglasCompras::PermiteConcepto(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return TPermisoCompra::Si;
-    if (m_global.PeriodoCerrado())
-        return TPermisoCompra::No;
     return PermiteDetalle(m_global, Asentada(), accion,
                           {.insertar = "Factura asentada. No se pueden insertar Descuentos",
                            .borrar = "Factura asentada. No puede eliminar Descuentos.",
@@ -245,8 +244,6 @@ TPermisoCompra TReglasCompras::PermiteConcepto(TAccionDocumento accion) const {
 TPermisoCompra TReglasCompras::PermitePago(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return TPermisoCompra::Si;
-    if (m_global.PeriodoCerrado())
-        return TPermisoCompra::No;
     return PermiteDetalle(m_global, Asentada(), accion,
                           {.insertar = "Compra asentada. No se pueden insertar Formas de Pago",
                            .borrar = "Compra asentada. No puede eliminar la Forma de Pago.",
@@ -374,7 +371,8 @@ std::vector<int> TReglasCompras::BuscarLineas(bool porNombre, const QString& tex
     db::Statement q(m_global.Datos().BDActual,
                     QStringLiteral("SELECT d.DEKARDEXID FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID WHERE "
                                    "d.KARDEXID = ? AND ") +
-                        (porNombre ? QStringLiteral("m.DESCRIP LIKE ?") : QStringLiteral("m.CODIGO LIKE ?")) +
+                        (porNombre ? QStringLiteral("m.DESCRIP LIKE CAST(? AS VARCHAR(200))")
+                                   : QStringLiteral("m.CODIGO LIKE CAST(? AS VARCHAR(200))")) +
                         QStringLiteral(" ORDER BY d.DEKARDEXID"));
     q.bind(kardexId, porNombre ? QString(u'%' + texto + u'%') : QString(texto + u'%'));
     q.execute();

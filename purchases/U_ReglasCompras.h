@@ -75,10 +75,13 @@ public:
 
     TPermisoCompra PermiteCabecera(TAccionDocumento accion) const;
     TPermisoCompra PermiteLinea(TAccionDocumento accion) const;
+    // The concept lines' and the payment forms' rights and posted refusals; the locked period is the
+    // window's first check, before the base form's.
     TPermisoCompra PermiteConcepto(TAccionDocumento accion) const;
     TPermisoCompra PermitePago(TAccionDocumento accion) const;
-    // The locked period (its own message) then the inventory lock of the current purchase.
-    bool PeriodoAbierto() const;
+    // The locked period (its own message), then the inventory lock of the current purchase's
+    // period, or of the working month for a new one (`nueva`).
+    bool PeriodoAbierto(bool nueva) const;
 
     // The next number of "FC" and the prefix; empty for a blank prefix.
     QString NumeroSiguiente(const QString& prefijo) const;
