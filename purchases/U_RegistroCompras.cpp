@@ -2,6 +2,7 @@
 
 #include "app/U_PrincipalAc.h"
 #include "app/U_RegistroAplicacion.h"
+#include "posting/U_GlobalAC.h"
 #include "purchases/U_Articulos.h"
 #include "purchases/U_Bancos.h"
 #include "purchases/U_Compras.h"
