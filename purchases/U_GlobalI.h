@@ -95,6 +95,13 @@ public:
     // it, read by KARDEXID. False without a dataset or a current stored purchase.
     bool CompraAsentada() const;
 
+    // The purchase order header dataset of the order rules, handed to the engine while it exists.
+    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
+    // Whether the order current in that dataset is posted: its FECASENTAD as the dataset holds it,
+    // with no database read. False without a dataset or a current order.
+    bool PedidoAsentado() const;
+
 private:
     const data::ClientDataSet* m_compras = nullptr;
+    const data::ClientDataSet* m_pedidos = nullptr;
 };

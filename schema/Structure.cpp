@@ -431,6 +431,14 @@ void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
     } catch (const db::Error&) {
         // Tried again at the next opening.
     }
+    try {
+        // What the purchase order's print and line observations read.
+        upgradeTables(company, builtInScript(Database::Company),
+                      {QStringLiteral("TERCEROSSELF"), QStringLiteral("MATERIALCOM"), QStringLiteral("DEKARDEXSELF"),
+                       QStringLiteral("OBSART"), QStringLiteral("TALLA")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
     QString refusal;
     try {
         upgradeTables(company, builtInScript(Database::Company), {QStringLiteral("USUARIOS")});
