@@ -160,6 +160,7 @@ struct TEntrada {
                                                            "ORDER BY SERVICIOID"),
                                             {global.LeeVariable(QStringLiteral("GAF_SERBODEGA"))});
         QVariant transaId;
+        // The entry's year is that of its date, by which its reversal finds it.
         try {
             db::Statement e(base,
                             QStringLiteral("INSERT INTO TRANSA (FECHA, CODPREFIJO, TIPOMOV, NUMERO, ANO, DESTINO, "
@@ -167,7 +168,7 @@ struct TEntrada {
                                            "IMPORTADO, NROORD, FECHAORD, NROFACPROV, FECHAFACT, AREADID) VALUES "
                                            "(?, ?, 'EN', ?, ?, ?, ?, 1, ?, ?, 'FC', ?, ?, 'S', NULL, NULL, ?, ?, "
                                            "?) RETURNING TRANSAID"));
-            e.bind(fecha, prefijo, numero, global.AnoTrabajo.toInt(), bodega, recibe, concepto, observ,
+            e.bind(fecha, prefijo, numero, fecha.date().year(), bodega, recibe, concepto, observ,
                    QString(prefijo + numero), periodo, nroFacProv, fecEmi, area);
             e.execute(t);
             transaId = e.value(0);

@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
             for (int p = 0; p < 24; ++p)
                 saldo.bind(matId, Ano(p), Mes(p)).execute(tr);
         }
-        db::Statement(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO) VALUES ('A1')")).execute(tr);
+        db::Statement(b, QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('19', 19)")).execute(tr);
+        db::Statement(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, TIPOIVAID) SELECT 'A1', MIN(TIPOIVAID) FROM "
+                                        "TIPOIVA"))
+            .execute(tr);
         db::Statement cabecera(
             b, QStringLiteral("INSERT INTO KARDEX (SUCID, CODCOMP, NUMERO, CODPREFIJO, CENID, AREADID, CLIENTE, "
                               "FORMAPAGO, FECHA, FECEMI, PERIODO) SELECT 1, 'FC', '00000001', '00', 1, 1, MIN(TERID), "

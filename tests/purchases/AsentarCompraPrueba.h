@@ -24,6 +24,8 @@ protected:
         m_global.GrabaVariable(QStringLiteral("GAF_ULTPERIODOCREA"), QStringLiteral("04"));
         m_global.GrabaVariable(QStringLiteral("GAF_ULTANOCREA"), QStringLiteral("2024"));
         b.execute(QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('AD', 'ADICIONALES')"));
+        m_datos.BDZarn.execute(
+            QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('AD', 'ADICIONALES')"));
         m_global.GrabaVariable(QStringLiteral("GPREFIJOAD"), QStringLiteral("AD"));
         const QVariant viejo =
             b.scalar(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT) VALUES ('0001', 'VIEJO') RETURNING MATID"));

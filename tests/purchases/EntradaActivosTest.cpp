@@ -194,6 +194,7 @@ TEST_F(AsentarCompraPrueba, AReversalAfterTheEntryWasPostedIsRefusedWithEverythi
     m_ui.clearCalls();
     EXPECT_FALSE(ac.AsentarEntrada(transaId, true, false)) << m_ui.transcript().join(u'\n').toStdString();
     GlobalC = nullptr;
+    m_global.CerrarAdvertencias();
     ASSERT_FALSE(uno(QStringLiteral("SELECT FECHASENTAD FROM TRANSA")).isNull()) << "the entry is posted";
     const QString antes = huella(id);
 
