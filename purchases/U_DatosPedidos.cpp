@@ -383,6 +383,131 @@ bool TDatosPedidos::PermiteLinea(TAccionDocumento accion) {
     return PeriodoInventarioLibre();
 }
 
+// --- Posting ---
+
+void TDatosPedidos::EnfocarLista() const {
+    if (Ventana.Vista)
+        Ventana.Vista->focus(Ventana.ListaVisible && Ventana.ListaVisible() ? kLista : kBuscar);
+}
+
+bool TDatosPedidos::EventoAntes(const QString& evento, const QVariant& kardexId) {
+    m_global.Retorno = QStringLiteral("S");
+    m_global.Parametro1 = kardexId.toString();
+    m_global.EjecutarEvento(evento);
+    return m_global.Retorno.trimmed().toUpper() != u"N";
+}
+
+void TDatosPedidos::EventoDespues(const QString& evento, const QVariant& kardexId) {
+    m_global.Parametro1 = kardexId.toString();
+    if (m_global.EjecutarEvento(evento)) {
+        TPedCompras.refresh();
+        TDPedCompras.refresh();
+    }
+}
+
+bool TDatosPedidos::Asentar() {
+    if (m_global.PeriodoCerrado()) {
+        if (Ventana.Vista)
+            Ventana.Vista->focus(kBuscar);
+        return false;
+    }
+    if (!m_global.TienePermiso(QStringLiteral("367"))) {
+        EnfocarLista();
+        return false;
+    }
+    const data::ClientDataSet& ds = TPedCompras;
+    bool hecho = false;
+    if (ds.isActive() && !ds.isEmpty() && !ds.value(u"KARDEXID").isNull()) {
+        const QVariant id = ds.value(u"KARDEXID");
+        db::Attachment& base = m_global.Datos().BDActual;
+        if (!base.scalar(QStringLiteral("SELECT FECASENTAD FROM KARDEX WHERE KARDEXID = ?"), {id}).isNull()) {
+            if (!ds.value(u"FECASENTAD").isNull()) {
+                interaction::service().warning(QStringLiteral("Pedido de Compra ASENTADO!!!"));
+            } else {
+                interaction::service().warning(QStringLiteral("Pedido de Compra Asentado por otro Usuario"));
+                TPedCompras.refresh();
+            }
+            EnfocarLista();
+            return false;
+        }
+        if (TGlobalI::ValidarArticulosInactivos(m_global, id))
+            return false;
+        if (!EventoAntes(QStringLiteral("ASEN_PEDC"), id)) {
+            EnfocarLista();
+            return false;
+        }
+        hecho = m_motor.AsentarPedidoCompra(m_global, id, true, true);
+        if (hecho) {
+            TPedCompras.refresh();
+            EventoDespues(QStringLiteral("ASEN_PEDCDES"), id);
+        }
+    }
+    Llamar(Ventana.Enfocar);
+    return hecho;
+}
+
+bool TDatosPedidos::Reversar() {
+    if (m_global.PeriodoCerrado()) {
+        if (Ventana.Vista)
+            Ventana.Vista->focus(kBuscar);
+        return false;
+    }
+    if (!m_global.TienePermiso(QStringLiteral("368"))) {
+        EnfocarLista();
+        return false;
+    }
+    const data::ClientDataSet& ds = TPedCompras;
+    if (!ds.isActive() || ds.isEmpty() || ds.value(u"KARDEXID").isNull()) {
+        Llamar(Ventana.Enfocar);
+        return false;
+    }
+    interaction::Service& ui = interaction::service();
+    const QVariant id = ds.value(u"KARDEXID");
+    db::Attachment& base = m_global.Datos().BDActual;
+    // A line an invoice line names, whether that invoice is posted or not.
+    if (!base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DEKARDEX dk JOIN DEKARDEXSELF ds ON ds.PEDIDOID = "
+                                    "dk.DEKARDEXID WHERE dk.KARDEXID = ?"),
+                     {id})
+             .isNull()) {
+        ui.information(QStringLiteral("Pedido Ya Facturado No Se puede Reversar."));
+        EnfocarLista();
+        return false;
+    }
+    db::Statement q(base, QStringLiteral("SELECT FECASENTAD, FECANULADO FROM KARDEX WHERE KARDEXID = ?"));
+    q.bind(id);
+    q.execute();
+    const bool existe = q.next();
+    const bool asentado = existe && !q.isNull(0);
+    const bool anulado = existe && !q.isNull(1);
+    q.close();
+    if (!asentado) {
+        if (!ds.value(u"FECASENTAD").isNull()) {
+            ui.warning(QStringLiteral("Pedido de Compra Reversado por otro Usuario"));
+            TPedCompras.refresh();
+        } else {
+            ui.warning(QStringLiteral("Pedido de Compra YA REVERSADO!!!"));
+        }
+        EnfocarLista();
+        return false;
+    }
+    if (anulado) {
+        ui.warning(QStringLiteral("Factura ya Anulada!!!"));
+        EnfocarLista();
+        return false;
+    }
+    if (!EventoAntes(QStringLiteral("REVE_PEDC"), id)) {
+        EnfocarLista();
+        return false;
+    }
+    const bool hecho = m_motor.AsentarPedidoCompra(m_global, id, false, true);
+    if (hecho) {
+        TPedCompras.refresh();
+        EventoDespues(QStringLiteral("REVE_PEDCDES"), id);
+    }
+    Llamar(Ventana.Enfocar);
+    return hecho;
+}
+
 // --- Helpers ---
 
 QString TDatosPedidos::Caja(const QString& caja) const {

@@ -81,6 +81,14 @@ public:
     void CalcularLinea();
     void CalcularTotales();
 
+    // "Asentar" and "Reversar" of the current order: the locked period, the right (367, 368), the
+    // posted state as the database holds it now (another user's posting or reversal told and the
+    // list refreshed), for a reversal the lines invoiced and the cancelled order, the custom events
+    // before ("ASEN_PEDC", "REVE_PEDC", refusing with "N") and after ("ASEN_PEDCDES",
+    // "REVE_PEDCDES"), and the engine's posting. True once the engine completed it.
+    bool Asentar();
+    bool Reversar();
+
     // "Observaciones...": for a posted order, the text asked replaces its observations (trimmed,
     // its line breaks removed, cut to 240); nothing for a pending order or an empty answer. Needs
     // right 362; writes one audit row.
@@ -110,6 +118,9 @@ private:
     void Reabrir(const QString& condicion, const QVariantList& valores, const QString& orden);
     void GuardarReferencia(db::Transaction& transaccion, const QVariant& kardexId, const QString& pedido);
     bool PeriodoInventarioLibre();
+    void EnfocarLista() const;
+    bool EventoAntes(const QString& evento, const QVariant& kardexId);
+    void EventoDespues(const QString& evento, const QVariant& kardexId);
 
     void TPedComprasNewRecord(data::ClientDataSet& ds);
     void TPedComprasBeforeEdit(data::ClientDataSet& ds);

@@ -290,10 +290,14 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     ColumnasBusquedaDe({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")}});
 
     // The commands.
+    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
     BtnScript = BotonComando(pnOpciones, "BtnScript", QStringLiteral("Datos Adicionales"));
     btnCopiar = BotonComando(pnOpciones, "btnCopiar", QStringLiteral("Copiar Pedido de Compra Como ..."));
     btnObsmat = BotonComando(pnOpciones, "btnObsmat", QStringLiteral("Observaciones del Articulo"));
+    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
+    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
     Copiar1 = Popmenu->addAction(QStringLiteral("Copiar Pedido Como ..."));
     ResumenFacturado1 = Popmenu->addAction(QStringLiteral("Resumen Facturado"));
     Observaciones1 = Popmenu->addAction(QStringLiteral("Observaciones..."));
@@ -308,6 +312,10 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     menuDe->setObjectName(QStringLiteral("PopmenuDe"));
     ObservacionesArticulo1 = menuDe->addAction(QStringLiteral("Observaciones del Articulo"));
     DBGdDatosDe->setPopupMenu(menuDe);
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { m_datos.Asentar(); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { m_datos.Reversar(); });
+    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
+    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(BtnScript, &QPushButton::clicked, this, [this] { DatosAdicionales(); });
     connect(btnCopiar, &QPushButton::clicked, this, [this] { Copiar(); });
@@ -804,6 +812,8 @@ bool TPedidosCompras::eventFilter(QObject* watched, QEvent* event) {
             auto* tecla = static_cast<QKeyEvent*>(event);
             auto* w = qobject_cast<QWidget*>(watched);
             if (w == EdBuscar || w == DBGdDatos) {
+                if (TeclaAsiento(tecla, *btnAsentar, *btnReversar))
+                    return true;
                 if (tecla->key() == Qt::Key_I && tecla->modifiers() == Qt::ControlModifier) {
                     Imprimir();
                     return true;

@@ -71,10 +71,14 @@ public:
     ui::DBEdit* DBVrUnidad;
     QLineEdit* EdTasaConvDet;
     QLineEdit* edPorcIva;
+    QPushButton* btnAsentar;
+    QPushButton* btnReversar;
     QPushButton* btnImprimir;
     QPushButton* BtnScript;
     QPushButton* btnCopiar;
     QPushButton* btnObsmat;
+    QAction* Asentar1;
+    QAction* Reversar1;
     QAction* Copiar1;
     QAction* ResumenFacturado1;
     QAction* Observaciones1;
