@@ -325,4 +325,148 @@ TEST_F(PedidosComprasTest, LosDerechosYElBloqueoDeInventarioRechazanLosCambios) 
     EXPECT_EQ(avisos(), QStringList());
 }
 
+// An order with one line of 2 A1, stored and current.
+class PedidoConLinea : public PedidoPrueba {
+protected:
+    void SetUp() override {
+        PedidoPrueba::SetUp();
+        m_id = guardado();
+        renglon("A1", 2, 1000);
+        grabar(renglones());
+        m_global.AsignarEjecutorEventos([this](const QString& nombre) {
+            m_eventos << nombre + u'=' + m_global.Parametro1;
+            if (nombre == m_rechaza)
+                m_global.Retorno = QStringLiteral("N");
+            return true;
+        });
+        m_ui.clearCalls();
+    }
+    QVariant lineaPedido() { return m_datos.BDActual.scalar(QStringLiteral("SELECT MIN(DEKARDEXID) FROM DEKARDEX")); }
+
+    QVariant m_id;
+    QStringList m_eventos;
+    QString m_rechaza;
+};
+
+TEST_F(PedidoConLinea, AsentarYReversarCorrenSusEventosYEscribenSuAuditoria) {
+    const QString id = m_id.toString();
+    ASSERT_TRUE(m_pedidos->Asentar()) << avisos().join(u'|').toStdString();
+    EXPECT_FALSE(kardex(m_id, "FECASENTAD").isNull());
+    EXPECT_FALSE(pedido().value(u"FECASENTAD").isNull()) << "the list shows it posted";
+    EXPECT_EQ(m_eventos, (QStringList{u"ASEN_PEDC=" + id, u"ASEN_PEDCDES=" + id}));
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Asentar Pedido de Compra No. 0000000001"));
+    m_eventos.clear();
+    ASSERT_TRUE(m_pedidos->Reversar()) << avisos().join(u'|').toStdString();
+    EXPECT_TRUE(kardex(m_id, "FECASENTAD").isNull());
+    EXPECT_EQ(m_eventos, (QStringList{u"REVE_PEDC=" + id, u"REVE_PEDCDES=" + id}));
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Reversar Pedido de Compra No. 0000000001"));
+    EXPECT_EQ(avisos(), QStringList());
+}
+
+TEST_F(PedidoConLinea, UnEventoPrevioQueDiceNoDetieneLaAccion) {
+    m_rechaza = QStringLiteral("ASEN_PEDC");
+    EXPECT_FALSE(m_pedidos->Asentar());
+    EXPECT_TRUE(kardex(m_id, "FECASENTAD").isNull());
+    EXPECT_EQ(m_eventos.size(), 1);
+    EXPECT_EQ(avisos(), QStringList()) << "the event's refusal says nothing of the window's own";
+    m_rechaza = QStringLiteral("REVE_PEDC");
+    ASSERT_TRUE(m_pedidos->Asentar());
+    EXPECT_FALSE(m_pedidos->Reversar());
+    EXPECT_FALSE(kardex(m_id, "FECASENTAD").isNull());
+}
+
+TEST_F(PedidoConLinea, OtroUsuarioQueAsentoOReversoAntesSeNombra) {
+    const struct {
+        bool reversar;
+        bool enBase, enLista;
+        const char* mensaje;
+    } casos[] = {
+        {false, true, true, "Pedido de Compra ASENTADO!!!"},
+        {false, true, false, "Pedido de Compra Asentado por otro Usuario"},
+        {true, false, true, "Pedido de Compra Reversado por otro Usuario"},
+        {true, false, false, "Pedido de Compra YA REVERSADO!!!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        // The list read the row as it was; another workstation changed it afterwards.
+        marcarAsentado(m_id, c.enLista);
+        m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FECASENTAD = ? WHERE KARDEXID = ?"),
+                                 {c.enBase ? QVariant(QDateTime(QDate(2024, 3, 10), QTime(0, 0))) : QVariant(), m_id});
+        m_ui.clearCalls();
+        EXPECT_FALSE(c.reversar ? m_pedidos->Reversar() : m_pedidos->Asentar());
+        EXPECT_EQ(avisos(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(pedido().value(u"FECASENTAD").isNull(), !c.enBase) << "the list reads the row again";
+    }
+    EXPECT_TRUE(m_eventos.isEmpty());
+}
+
+TEST_F(PedidoConLinea, NoSeReversaUnPedidoFacturadoNiUnoAnuladoNiSinDerecho) {
+    ASSERT_TRUE(m_pedidos->Asentar());
+    // An invoice line, of a pending invoice, that names the order's line.
+    nueva(QStringLiteral("00000077"));
+    grabar(cabecera());
+    linea("A1", 1, 1000);
+    grabar(lineas());
+    const QVariant factura = m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(DEKARDEXID) FROM DEKARDEX"));
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEKARDEXSELF (DEKARDEXID, PEDIDOID) VALUES (?, ?)"),
+                             {factura, lineaPedido()});
+    m_ui.clearCalls();
+    m_eventos.clear();
+    EXPECT_FALSE(m_pedidos->Reversar());
+    EXPECT_EQ(avisos(), QStringList{QStringLiteral("Pedido Ya Facturado No Se puede Reversar.")});
+    EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Information);
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEKARDEXSELF"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FECANULADO = FECHA WHERE KARDEXID = ?"), {m_id});
+    m_ui.clearCalls();
+    EXPECT_FALSE(m_pedidos->Reversar());
+    EXPECT_EQ(avisos(), QStringList{QStringLiteral("Factura ya Anulada!!!")});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FECANULADO = NULL"));
+    m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE CODIGO = '368'"));
+    m_ui.clearCalls();
+    EXPECT_FALSE(m_pedidos->Reversar());
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos().front().startsWith(QStringLiteral("Operación de "))) << avisos().front().toStdString();
+    EXPECT_TRUE(m_eventos.isEmpty());
+    EXPECT_FALSE(kardex(m_id, "FECASENTAD").isNull());
+}
+
+TEST_F(PedidoConLinea, CerrarYAbrirCambianSoloFecemiConSuAuditoria) {
+    const QStringList columnas{QStringLiteral("FECASENTAD"), QStringLiteral("OBSERV"), QStringLiteral("TOTAL"),
+                               QStringLiteral("FECANULADO")};
+    QVariantList antes;
+    for (const QString& c : columnas)
+        antes << kardex(m_id, c.toLatin1().constData());
+    EXPECT_FALSE(m_pedidos->Cerrado());
+    m_pedidos->CerrarAbrir();
+    EXPECT_EQ(kardex(m_id, "FECEMI").toDateTime().date(), QDate::currentDate());
+    EXPECT_TRUE(m_pedidos->Cerrado());
+    QVariantList despues;
+    for (const QString& c : columnas)
+        despues << kardex(m_id, c.toLatin1().constData());
+    EXPECT_EQ(despues, antes);
+    m_pedidos->CerrarAbrir();
+    EXPECT_TRUE(kardex(m_id, "FECEMI").isNull());
+    EXPECT_EQ(auditoria().mid(auditoria().size() - 2),
+              (QStringList{QStringLiteral("Cerrar Pedido de Compra No. 0000000001"),
+                           QStringLiteral("Abrir Pedido de Compra No. 0000000001")}));
+    EXPECT_TRUE(m_pedidos->Asentar()) << "a closed order can still be posted";
+}
+
+TEST_F(PedidoConLinea, LasObservacionesSoloSeReemplazanEnUnPedidoAsentado) {
+    const QStringList antes = auditoria();
+    m_pedidos->ReemplazarObservaciones();
+    EXPECT_TRUE(m_ui.calls().empty()) << "a pending order asks nothing";
+    EXPECT_EQ(auditoria(), antes);
+    ASSERT_TRUE(m_pedidos->Asentar());
+    m_ui.answerText(QString(QStringLiteral("  LINEA UNO\r\nLINEA DOS") + QString(300, u'X') + QStringLiteral("  ")));
+    m_pedidos->ReemplazarObservaciones();
+    const QString guardada = kardex(m_id, "OBSERV").toString();
+    EXPECT_EQ(guardada.size(), 240);
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("LINEA UNOLINEA DOSX"))) << guardada.toStdString();
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Cambia Observaciones del Pedido de Compra No. 0000000001"));
+    m_ui.answerText(QStringLiteral("   "));
+    m_pedidos->ReemplazarObservaciones();
+    EXPECT_EQ(kardex(m_id, "OBSERV").toString(), guardada) << "an empty answer changes nothing";
+}
+
 } // namespace
