@@ -70,8 +70,7 @@ TEstaRemisionEntra::TEstaRemisionEntra(TGlobalC& global, QWidget* parent)
 
 void TEstaRemisionEntra::Preparar(const QVariantMap& a) {
     m_kardexId = a.value(QStringLiteral("kardexid"));
-    const QString titulo = a.value(QStringLiteral("titulo")).toString();
-    Columnas(*DBGdDatosRemi, titulo.isEmpty() ? QStringLiteral("Pedido") : titulo);
+    m_titulo = a.value(QStringLiteral("titulo")).toString();
     FormShow();
 }
 
@@ -79,6 +78,7 @@ void TEstaRemisionEntra::FormShow() {
     setWindowTitle(QStringLiteral("Datos Inventario  "));
     db::Attachment& base = m_global.Datos().BDActual;
     AbrirResumenFacturado(m_resumen, m_kardexId, m_global.Sucursal);
+    Columnas(*DBGdDatosRemi, m_titulo.isEmpty() ? QStringLiteral("Pedido") : m_titulo);
     const TUltimaFactura u = UltimaFactura(base, m_kardexId, m_global.Sucursal);
     FecUltCli->setText(u.fecha.isValid() ? u.fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     UltCli->setText(u.cliente);

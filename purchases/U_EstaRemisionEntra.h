@@ -42,6 +42,7 @@ private:
     data::ClientDataSet m_resumen;
     data::DataSource m_fuente{&m_resumen};
     QVariant m_kardexId;
+    QString m_titulo;
 };
 
 void RegistrarEstaRemisionEntra(interaction::ModalWindows& ventanas, TGlobalC& global);
