@@ -113,15 +113,22 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     pnanulado = EtiquetaPedido(pnCampos, QStringLiteral("ANULADO"));
     pnanulado->setObjectName(QStringLiteral("pnanulado"));
     pnanulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    AgregarCampo(QStringLiteral("Fecha"),
-                 FilaCampos(pnCampos, {EdFecha, EtiquetaPedido(pnCampos, QStringLiteral("Asentada ")), DBText1,
-                                       pnanulado, EtiquetaPedido(pnCampos, {})}));
+    auto* fecha = new QWidget(pnCampos);
+    fecha->setObjectName(QStringLiteral("pnFecha"));
+    auto* filaFecha = new QHBoxLayout(fecha);
+    filaFecha->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdFecha, EtiquetaPedido(fecha, QStringLiteral("Asentada ")),
+                                                      DBText1, pnanulado})
+        filaFecha->addWidget(w);
+    filaFecha->addStretch(1);
+    AgregarCampo(QStringLiteral("Fecha"), fecha);
     AgregarCampo(QStringLiteral("Proveedor"), Proveedor.Fila(pnCampos));
     AgregarCampo(QStringLiteral("Vendedor"), Vendedor.Fila(pnCampos));
 
     cmbFormapago = new QComboBox(pnCampos);
     cmbFormapago->setObjectName(QStringLiteral("cmbFormapago"));
     cmbFormapago->addItems({QStringLiteral("Contado"), QStringLiteral("Crédito")});
+    cmbFormapago->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PCredito = new QWidget(pnCampos);
     PCredito->setObjectName(QStringLiteral("PCredito"));
     DBPlazo = CortaPedido(EditorCampo(PCredito, "DBPlazo", d, "PLAZODIAS"), 5);
@@ -144,8 +151,17 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     for (QWidget* w : std::initializer_list<QWidget*>{
              EtiquetaPedido(PContado, QStringLiteral("Banco")), Banco.Caja, Banco.Boton, Banco.Etiqueta,
              EtiquetaPedido(PContado, QStringLiteral("Documento")), DBTipDocum, DBDocumento})
-        contado->addWidget(w, w == Banco.Etiqueta ? 1 : 0);
-    AgregarCampo(QStringLiteral("Forma de Pago"), FilaCampos(pnCampos, {cmbFormapago, PContado, PCredito}));
+        contado->addWidget(w);
+    contado->addStretch(1);
+    auto* pago = new QWidget(pnCampos);
+    pago->setObjectName(QStringLiteral("pnFormaPago"));
+    auto* filaPago = new QHBoxLayout(pago);
+    filaPago->setContentsMargins(0, 0, 0, 0);
+    filaPago->addWidget(cmbFormapago);
+    filaPago->addWidget(PCredito);
+    filaPago->addStretch(1);
+    AgregarCampo(QStringLiteral("Forma de Pago"), pago);
+    AgregarCampo(QString(), PContado);
     pnPedido = new QWidget(pnCampos);
     pnPedido->setObjectName(QStringLiteral("pnPedido"));
     Edpedido = new QLineEdit(pnPedido);
@@ -205,14 +221,18 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     for (const auto& m : montos) {
         ui::DBEdit* e = CortaPedido(SoloLecturaPedido(EditorCampo(pnTotales, m.nombre, d, m.campo)), 16);
         e->setAlignment(Qt::AlignRight);
-        totales->addWidget(EtiquetaPedido(pnTotales, QString::fromUtf8(m.titulo)), i / 4, (i % 4) * 2);
-        totales->addWidget(e, i / 4, (i % 4) * 2 + 1);
+        totales->addWidget(EtiquetaPedido(pnTotales, QString::fromUtf8(m.titulo)), i / 2, (i % 2) * 2);
+        totales->addWidget(e, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    totales->setColumnStretch(8, 1);
-    totales->addWidget(lblRegSimp, 0, 8);
+    totales->setColumnStretch(4, 1);
+    totales->addWidget(lblRegSimp, 0, 4);
     AgregarCampo(QStringLiteral("Totales"), pnTotales);
 
+    // The code boxes as wide as their codes.
+    for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
+        c->Caja->setFixedWidth(
+            c->Caja->fontMetrics().horizontalAdvance(QString(c->Caja->maxLength() + 1, u'W')) / 4 * 3 + 16);
     m_ordenCabecera = {EdCodPrefijo,    EdCampo1,     EdFecha,    Proveedor.Caja, Vendedor.Caja, cmbFormapago,
                        DBPlazo,         DBFecVen,     Banco.Caja, DBTipDocum,     DBDocumento,   Edpedido,
                        DBObservaciones, DBfactorConv, DBRFte,     TipoIca.Caja,   DBRIva,        Centro.Caja};
@@ -241,6 +261,7 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     cmbTipund = new QComboBox(pnCamposDe);
     cmbTipund->setObjectName(QStringLiteral("cmbTipund"));
     cmbTipund->addItems({QStringLiteral("Detal"), QStringLiteral("Mayor")});
+    cmbTipund->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lbUnd = EtiquetaPedido(pnCamposDe, {});
     lbUnd->setObjectName(QStringLiteral("lbUnd"));
     AgregarCampoDe(QStringLiteral("Tipo Unidad"), FilaCampos(pnCamposDe, {cmbTipund, lbUnd}));
@@ -255,30 +276,40 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     EdTasaConvDet->setObjectName(QStringLiteral("EdTasaConvDet"));
     EdTasaConvDet->setFixedWidth(DBVrUnidad->width());
     EdTasaConvDet->setVisible(false);
-    AgregarCampoDe(QStringLiteral("Costo Und."), FilaCampos(pnCamposDe, {DBVrUnidad, EdTasaConvDet}));
+    auto* precio = new QWidget(pnCamposDe);
+    precio->setObjectName(QStringLiteral("pnPrecioDe"));
+    auto* filaPrecio = new QHBoxLayout(precio);
+    filaPrecio->setContentsMargins(0, 0, 0, 0);
+    filaPrecio->addWidget(DBVrUnidad);
+    filaPrecio->addWidget(EdTasaConvDet);
+    filaPrecio->addStretch(1);
+    AgregarCampoDe(QStringLiteral("Costo Und."), precio);
     edPorcIva = new QLineEdit(pnCamposDe);
     edPorcIva->setObjectName(QStringLiteral("edPorcIva"));
     edPorcIva->setFixedWidth(edPorcIva->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
     AgregarCampoDe(QStringLiteral("Porc. IVA"),
                    FilaCampos(pnCamposDe, {edPorcIva, EtiquetaPedido(pnCamposDe, QStringLiteral("%"))}));
-    auto* valores = new QWidget(pnCamposDe);
-    valores->setObjectName(QStringLiteral("pnValoresDe"));
-    auto* filaValores = new QHBoxLayout(valores);
-    filaValores->setContentsMargins(0, 0, 0, 0);
     const struct {
         const char *nombre, *campo, *titulo;
     } precios[] = {{"DBPrecioBase", "PRECIOBASE", "Vr.  Base"},
                    {"DBPrecioIva", "PRECIOIVA", "Vr. Iva "},
                    {"DBPrecioNeto", "PRECIONETO", "Vr. Neto"},
                    {"DBParcVta", "PARCVTA", "Vr. Parcial"}};
-    for (const auto& p : precios) {
-        filaValores->addWidget(EtiquetaPedido(valores, QString::fromUtf8(p.titulo)));
-        ui::DBEdit* e = CortaPedido(SoloLecturaPedido(EditorCampo(valores, p.nombre, l, p.campo)), 16);
-        e->setAlignment(Qt::AlignRight);
-        filaValores->addWidget(e);
+    for (int p = 0; p < 4; p += 2) {
+        auto* valores = new QWidget(pnCamposDe);
+        valores->setObjectName(QStringLiteral("pnValoresDe%1").arg(p / 2 + 1));
+        auto* filaValores = new QHBoxLayout(valores);
+        filaValores->setContentsMargins(0, 0, 0, 0);
+        for (int q = p; q < p + 2; ++q) {
+            filaValores->addWidget(EtiquetaPedido(valores, QString::fromUtf8(precios[q].titulo)));
+            ui::DBEdit* e =
+                CortaPedido(SoloLecturaPedido(EditorCampo(valores, precios[q].nombre, l, precios[q].campo)), 16);
+            e->setAlignment(Qt::AlignRight);
+            filaValores->addWidget(e);
+        }
+        filaValores->addStretch(1);
+        AgregarCampoDe(p == 0 ? QStringLiteral("Valores") : QString(), valores);
     }
-    filaValores->addStretch(1);
-    AgregarCampoDe(QStringLiteral("Valores"), valores);
     m_ordenLinea = {Articulo.Caja, cmbTipund, DBCantidad, DBDcto, EdTasaConvDet, DBVrUnidad, edPorcIva};
     DBGdDatosDe->setColumns({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")},
                              {QStringLiteral("Nomarticulo"), QStringLiteral("Artículo")},
@@ -400,6 +431,7 @@ void TPedidosCompras::ActualizaLookup() {
 void TPedidosCompras::ActualizaLookupDe() {
     Articulo.Limpiar();
     EdTasaConvDet->clear();
+    edPorcIva->clear();
     lbUnd->clear();
     const data::ClientDataSet& ds = Lineas();
     if (!ds.isActive() || ds.isEmpty() || ds.state() == data::State::Insert || ds.value(u"DEKARDEXID").isNull())
@@ -410,6 +442,7 @@ void TPedidosCompras::ActualizaLookupDe() {
             TLib::FormatoNumero(kMontoPedido, ds.value(u"PRECIOLISTA").toDouble() / (tasa != 0 ? tasa : 1)));
     }
     Articulo.MostrarId(m_global, ds.value(u"MATID").toString());
+    edPorcIva->setText(ds.value(u"PORCIVA").isNull() ? QString() : QString::number(ds.value(u"PORCIVA").toDouble()));
     const bool detal = ds.value(u"TIPUND").toString().trimmed() == u"D";
     cmbTipund->setCurrentIndex(detal ? 0 : 1);
     lbUnd->setText((detal ? ds.value(u"UNIDAD") : ds.value(u"UNIMAY")).toString().trimmed());

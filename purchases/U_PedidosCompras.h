@@ -62,7 +62,6 @@ public:
     TCajaCodigo Centro;
     QLabel* lblRegSimp;
     QWidget* pnTotales;
-    QWidget* pnObservLista;
     TCajaCodigo Articulo;
     QComboBox* cmbTipund;
     QLabel* lbUnd;
