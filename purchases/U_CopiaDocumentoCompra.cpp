@@ -79,6 +79,9 @@ std::optional<TRechazoCopia> RevisarCopia(TGlobalC& global, const TCopiaDocument
         return TRechazoCopia{QString(), QStringLiteral("Edfecha")};
     if (tipo != u"FC" && tipo != u"PC")
         return TRechazoCopia{QStringLiteral("Tipo de Documento No Valido"), QStringLiteral("Edtipo")};
+    // The copy inserts a document of the type: the user must be allowed to insert one.
+    if (!global.TienePermiso(tipo == u"FC" ? QStringLiteral("341") : QStringLiteral("361")))
+        return TRechazoCopia{QString(), QStringLiteral("Edtipo")};
     if (c.fecha.year() != global.AnoFiscal)
         return TRechazoCopia{QStringLiteral("Año del documento no corresponde al Año Fiscal"),
                              QStringLiteral("Edfecha")};

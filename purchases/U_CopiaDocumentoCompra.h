@@ -24,8 +24,9 @@ struct TCopiaDocumento {
 };
 
 // The first refusal of a copy, in the order the dialog checks it, with the dialog field it
-// focuses ("Edtipo", "EdPrefijo", "EdNumero", "Edfecha"). A closed or not yet created period is
-// told by the state module itself: its refusal comes back with an empty message.
+// focuses ("Edtipo", "EdPrefijo", "EdNumero", "Edfecha"). A closed or not yet created period, and a
+// user without the right to insert the type (341 invoices, 361 orders), are told by the state
+// module itself: their refusal comes back with an empty message.
 struct TRechazoCopia {
     QString mensaje;
     QString campo;

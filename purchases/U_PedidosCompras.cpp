@@ -819,6 +819,8 @@ bool TPedidosCompras::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
 }
 
 bool TPedidosCompras::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        FormActivate();
     if (isVisible()) {
         if (event->type() == QEvent::FocusOut) {
             if (watched == EdCodPrefijo)

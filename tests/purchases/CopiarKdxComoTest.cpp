@@ -97,6 +97,10 @@ TEST_F(CopiarKdxComo, CadaRechazoLlegaEnSuOrdenConSuCampo) {
          "El Periodo No se ha Creado, El Ultimo Periodo Creado va en : Diciembre - 2024", "Edfecha"},
         {[](TCopiaDocumento& c) { c.tipo = QStringLiteral("F"); }, "Tipo de Documento No Valido", "Edtipo"},
         {[](TCopiaDocumento& c) { c.tipo = QStringLiteral("EN"); }, "Tipo de Documento No Valido", "Edtipo"},
+        {[this](TCopiaDocumento&) {
+             m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE CODIGO = '341'"));
+         },
+         "Operación de Insertar Compras No Válida para el Usuario", "Edtipo"},
         {[](TCopiaDocumento& c) { c.fecha = QDate(2023, 6, 1); }, "Año del documento no corresponde al Año Fiscal",
          "Edfecha"},
         {[](TCopiaDocumento& c) { c.tipo = QStringLiteral("PC"); }, "Número de documento ya existe.", "EdNumero"},
@@ -104,6 +108,8 @@ TEST_F(CopiarKdxComo, CadaRechazoLlegaEnSuOrdenConSuCampo) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
         m_ui.clearCalls();
+        m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, '341') "
+                                                "MATCHING (USUID, CODIGO)"));
         TCopiaDocumento d = copia("FC");
         c.danar(d);
         const std::optional<TRechazoCopia> r = RevisarCopia(m_global, d);

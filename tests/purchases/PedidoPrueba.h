@@ -7,14 +7,14 @@
 #include <memory>
 
 // The purchase company of CompraPrueba with the order rules over it: ANA holds the order rights
-// 361 to 368, the fiscal year is 2024, and the order datasets are open on March with the order
-// window's boxes in the view.
+// 361 to 368 and the invoice insert right 341, the fiscal year is 2024, and the order datasets are open on March with
+// the order window's boxes in the view.
 class PedidoPrueba : public CompraPrueba {
 protected:
     void SetUp() override {
         CompraPrueba::SetUp();
         m_global.AnoFiscal = 2024;
-        for (const char* derecho : {"361", "362", "364", "366", "367", "368"})
+        for (const char* derecho : {"341", "361", "362", "364", "366", "367", "368"})
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
                                      {QString::fromLatin1(derecho)});
         for (const char* caja : {"edCentro", "Edpedido", "DBGdDatosDe", "EdBuscarDe"})
