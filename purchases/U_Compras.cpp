@@ -848,7 +848,7 @@ void TCompras::ActualizaLookup() {
     const QString forma = hay ? ds.value(u"FORMAPAGO").toString().trimmed() : QStringLiteral("CO");
     cmbFormapago->setCurrentIndex(forma == u"CO" ? 0 : forma == u"CR" ? 1 : 2);
     PanelesFormaPago(forma);
-    const TCabeceraCompra c = m_reglas.Cabecera();
+    const TNombresCabeceraCompra c = m_reglas.Cabecera();
     Centro.Caja->setText(c.centro);
     Area.Caja->setText(c.area);
     Proveedor.Caja->setText(c.nitProveedor);

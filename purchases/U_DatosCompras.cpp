@@ -1,6 +1,7 @@
 // The record rules of the purchase invoice: its header, lines and payment forms.
 #include "purchases/U_DatosCompras.h"
 
+#include "purchases/U_CamposCompra.h"
 #include "purchases/U_GlobalI.h"
 
 #include "app/U_DatosC.h"
@@ -22,14 +23,6 @@ namespace {
 
 using K = data::FieldKind;
 
-// A field of a dataset: data read from its statement unless calculated.
-struct TCampoCompra {
-    const char* nombre;
-    const char* formato = "";
-    data::FieldRole papel = data::FieldRole::Data;
-    K tipo = K::Unknown;
-    int tamano = 0;
-};
 constexpr auto kCalc = data::FieldRole::Calculated;
 constexpr const char* kMonto = "###,###,###,##0.00";
 
@@ -161,15 +154,6 @@ const TCampoCompra kCamposConceptos[] = {
     {.nombre = "PORIVAD"},
     {.nombre = "concepto"},
 };
-
-template <std::size_t N> void Declarar(data::ClientDataSet& ds, const TCampoCompra (&campos)[N]) {
-    for (const TCampoCompra& c : campos)
-        ds.addField({.name = QString::fromLatin1(c.nombre),
-                     .kind = c.tipo,
-                     .size = c.tamano,
-                     .role = c.papel,
-                     .displayFormat = QString::fromLatin1(c.formato)});
-}
 
 // The header's statement before its condition: the supplier and the concept sums joined.
 const QString kSelectCompras = QStringLiteral(

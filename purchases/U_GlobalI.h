@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class TGlobalC;
+struct TTasasCompra;
 
 namespace data {
 class ClientDataSet;
@@ -89,12 +90,64 @@ public:
     // has no path or cannot be reached.
     static bool ContableDelAno(TGlobalC& global);
 
+    // --- Posting and reversal of purchase invoices and orders ---
+    // Posts (asentar) or reverses the purchase invoice `kardexId`; true only once all of it is
+    // committed. Before anything is written: every line's coded assets as many as its quantity
+    // (a box in both modes, reversal too); posting recomputes and commits the values and, when
+    // interactive with the confirmation on, shows "TConfBaseCompra"; the inventory lock (the
+    // silent abort), the treasury lock of credit purchases, posting's active supplier and the
+    // payment forms of "MU" adding up to the net to the cent; with integration on and not both
+    // supplier and bank "1", the voucher's configuration and the voucher there (posting) or
+    // missing (reversal). Then one transaction over the company and, with integration on, the
+    // sibling database: the stamp (refused when another user posted or reversed it meanwhile),
+    // the treasury due dates, the voucher, the assets and their entry (not for the additional-
+    // cost prefix); the audit row 567 or 568 after the commit. A refusal is a box when
+    // interactive, else a line "Documento No. FC" + prefix + number + its text in the warnings
+    // file; a database error rolls both databases back and is reported.
+    bool AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo);
+    // Stamps FECASENTAD of the purchase or order with today (asentar) or clears it, in the
+    // caller's transaction on the company database; false, nothing written, when it was already
+    // in that state (another user's posting or reversal meanwhile).
+    static bool MarcarCompraAsentada(db::Transaction& transaccion, const QVariant& kardexId, bool asentar);
+    // Recomputes the lines' amounts and the header's totals of the invoice or order `kardexId`
+    // (a posted header is left as it is) in a company transaction of its own, committed before it
+    // answers true; interactive, with the progress window, and the open purchase dataset read
+    // again on the purchase. False after a database error, nothing of it kept; in batch with the
+    // line "Documento No. " + code + prefix + number + ": Advertencia al calcular valores: " +
+    // the error.
+    bool ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo) const;
+    // The header totals of the stored document from its lines, in the caller's transaction.
+    void CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
+                               const TTasasCompra& tasas) const;
+    // Posting: one asset per coded unit with its balance rows in both books for every existing
+    // period from the purchase's month to the last created one (the purchase's month alone when
+    // there is none), and the pending entry "EN" numbered like the purchase carrying them at
+    // their cost, its counter raised to the number. Reversal: the pending entry and the assets
+    // deleted; an asset another row refers to refuses. In the caller's transaction on the company
+    // database, which the caller rolls back on false; false after the warnings file is shown.
+    bool GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
+                               bool asentar) const;
+    // Posts (asentar) or reverses the purchase order `kardexId`: its values recomputed, the
+    // inventory lock, reversal refused while a line has been invoiced or remitted, then in one
+    // company transaction the stamp and the quantities the order's lines consume of the lines
+    // they refer to. A line over-consuming its referenced line is a warning, which rolls all of it
+    // back and answers false; true with the audit row 637 or 638 once committed. Interactive, the
+    // warnings file is its own and shown; in batch the batch's file is kept.
+    bool AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo);
+
     // The purchase header dataset of the data module, handed to the engine once it exists.
-    void AsignarCompras(const data::ClientDataSet* compras) noexcept { m_compras = compras; }
+    void AsignarCompras(data::ClientDataSet* compras) noexcept { m_compras = compras; }
     // Whether the purchase current in that dataset is posted: its FECASENTAD as the database holds
     // it, read by KARDEXID. False without a dataset or a current stored purchase.
     bool CompraAsentada() const;
 
+    // The purchase order header dataset of the order rules, handed to the engine while it exists.
+    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
+    // Whether the order current in that dataset is posted: its FECASENTAD as the dataset holds it,
+    // with no database read. False without a dataset or a current order.
+    bool PedidoAsentado() const;
+
 private:
-    const data::ClientDataSet* m_compras = nullptr;
+    data::ClientDataSet* m_compras = nullptr;
+    const data::ClientDataSet* m_pedidos = nullptr;
 };

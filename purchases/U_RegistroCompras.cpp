@@ -9,13 +9,17 @@
 #include "purchases/U_Conceptos.h"
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_CopiarArtComo.h"
+#include "purchases/U_CopiarKdxComo.h"
 #include "purchases/U_DekardexAct.h"
 #include "purchases/U_DekardexActComp.h"
 #include "purchases/U_DistriCostosAd.h"
+#include "purchases/U_EstaRemisionEntra.h"
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GenCausaGastos.h"
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_LineaMat.h"
+#include "purchases/U_ObsDetPedComp.h"
+#include "purchases/U_PedidosCompras.h"
 #include "purchases/U_ProvisionGastos.h"
 #include "purchases/U_ReglasArticulosCompras.h"
 #include "purchases/U_ReglasCatalogosCompras.h"
@@ -46,6 +50,15 @@ void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& gl
     RegistrarTasaCambio(ventanas, global, datosAc);
 }
 
+std::unique_ptr<TDatosPedidos> RegistrarPedidosCompras(const TPrograma& programa, TGlobalI& motor) {
+    auto datos = std::make_unique<TDatosPedidos>(programa.global, motor);
+    RegistrarPedidosCompras(programa.principal.Ventanas(), programa.global, *datos);
+    RegistrarCopiarKdxComo(programa.ventanas, programa.global, motor);
+    RegistrarObsDetPedComp(programa.ventanas, programa.global);
+    RegistrarEstaRemisionEntra(programa.ventanas, programa.global);
+    return datos;
+}
+
 void TRegistroCompras::Registrar(const TPrograma& programa) {
     RegistrarCatalogosCompras(programa.ventanas, programa.global, programa.datosAc);
     m_datos = std::make_unique<TDatosCompras>(programa.global, m_motor);
@@ -53,6 +66,7 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
     m_provisiones = std::make_unique<TReglasProvisionGastos>(programa.datosAc, programa.global);
     RegistrarProvisionGastos(programa.principal.Ventanas(), programa.global, programa.datosAc, *m_provisiones);
     RegistrarGenCausaGastos(programa.ventanas, programa.global);
+    m_pedidos = RegistrarPedidosCompras(programa, m_motor);
 }
 
 void TRegistroCompras::RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchases/U_DatosCompras.h"
+#include "purchases/U_DatosPedidos.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_ReglasProvisionGastos.h"
 
@@ -28,6 +29,10 @@ class TMotorContable;
 // "TCopiarArtComo", and the additional costs "TDistriCostosAd", named by the engine's cost slots.
 void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
                                   const TMotorContable& contable);
+// The purchase orders in the program: their datasets with the order rules (kept by the caller
+// while the windows live), the window "TPedidosCompras" and its dialogs "TCopiarKdxComo",
+// "TObsDetPedComp" and "TEstaRemisionEntra".
+std::unique_ptr<TDatosPedidos> RegistrarPedidosCompras(const TPrograma& programa, TGlobalI& motor);
 
 // The purchases in the program: the purchase engine, created before the main window, which is handed
 // it and loads its purchase options when a company opens, and kept until the windows are gone.
@@ -55,4 +60,6 @@ private:
     std::unique_ptr<TDatosCompras> m_datos;
     // The expense provisions' record rules, installed on the datasets of TDatosAc.
     std::unique_ptr<TReglasProvisionGastos> m_provisiones;
+    // The purchase orders' datasets and rules.
+    std::unique_ptr<TDatosPedidos> m_pedidos;
 };

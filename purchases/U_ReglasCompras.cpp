@@ -257,8 +257,8 @@ QString TReglasCompras::NumeroSiguiente(const QString& prefijo) const {
     return m_global.SiguienteConsecutivo(QStringLiteral("FC"), prefijo.trimmed());
 }
 
-TCabeceraCompra TReglasCompras::Cabecera() const {
-    TCabeceraCompra r;
+TNombresCabeceraCompra TReglasCompras::Cabecera() const {
+    TNombresCabeceraCompra r;
     const data::ClientDataSet& c = m_datos.TCompras;
     if (!c.isActive() || c.isEmpty() || c.value(u"KARDEXID").isNull())
         return r;

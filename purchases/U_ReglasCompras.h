@@ -19,7 +19,7 @@ class TGlobalI;
 enum class TPermisoCompra { Si, No, Enfocar };
 
 // The header's codes and names as the window shows them.
-struct TCabeceraCompra {
+struct TNombresCabeceraCompra {
     QString centro, area, nitProveedor, proveedor, nitRecibe, recibe, banco, nombreBanco, codIca, concepto,
         nombreConcepto;
     bool simplificado = false;
@@ -85,7 +85,7 @@ public:
 
     // The next number of "FC" and the prefix; empty for a blank prefix.
     QString NumeroSiguiente(const QString& prefijo) const;
-    TCabeceraCompra Cabecera() const;
+    TNombresCabeceraCompra Cabecera() const;
     // A third party by tax number: its name, empty when none; whether it is inactive; whether it
     // is of the simplified regime.
     QString NombreTercero(const QString& nit) const;

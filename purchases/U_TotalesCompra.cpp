@@ -179,8 +179,17 @@ TLecturaTotales LeerTotalesCompra(db::Transaction& tr, const QVariant& kardexId,
 
 bool RecalcularTotalesCompra(db::Attachment& base, const QVariant& kardexId, const QString& codComp,
                              const TTasasCompra& tasas, bool redondearUnidad) {
-    const bool pedido = EsPedidoCompra(codComp);
     db::Transaction tr(base);
+    const bool hecho = RecalcularTotalesCompra(tr, kardexId, codComp, tasas, redondearUnidad);
+    if (hecho)
+        tr.commit();
+    return hecho;
+}
+
+bool RecalcularTotalesCompra(db::Transaction& tr, const QVariant& kardexId, const QString& codComp,
+                             const TTasasCompra& tasas, bool redondearUnidad) {
+    const bool pedido = EsPedidoCompra(codComp);
+    db::Attachment& base = tr.attachment();
     const TLecturaTotales lectura = LeerTotalesCompra(tr, kardexId, pedido);
     if (lectura.asentada)
         return false;
@@ -191,7 +200,6 @@ bool RecalcularTotalesCompra(db::Attachment& base, const QVariant& kardexId, con
                                          "FECASENTAD IS NULL"));
     q.bind(t.base, t.iva, t.ico, t.rfte, t.riva, t.rica, t.total, t.ajusteNeto, t.contado, t.credito, kardexId.toInt());
     q.execute(tr);
-    tr.commit();
     return true;
 }
 

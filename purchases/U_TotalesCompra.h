@@ -75,6 +75,9 @@ TLecturaTotales LeerTotalesCompra(db::Transaction& transaccion, const QVariant& 
 // or missing. Database errors reach the caller.
 bool RecalcularTotalesCompra(db::Attachment& base, const QVariant& kardexId, const QString& codComp,
                              const TTasasCompra& tasas, bool redondearUnidad);
+// The same inside the caller's transaction on the company database, which commits it.
+bool RecalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
+                             const TTasasCompra& tasas, bool redondearUnidad);
 
 // What the header shows beside its stored amounts.
 struct TCamposCompra {

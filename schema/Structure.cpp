@@ -435,6 +435,10 @@ void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
         // The treasury receipts a purchase's advances are read from.
         upgradeTables(company, builtInScript(Database::Company),
                       {QStringLiteral("RECIBO"), QStringLiteral("DERECIBO"), QStringLiteral("DERECIFP")});
+        // What the purchase order's print and line observations read.
+        upgradeTables(company, builtInScript(Database::Company),
+                      {QStringLiteral("TERCEROSSELF"), QStringLiteral("MATERIALCOM"), QStringLiteral("DEKARDEXSELF"),
+                       QStringLiteral("OBSART"), QStringLiteral("TALLA")});
     } catch (const db::Error&) {
         // Tried again at the next opening.
     }

@@ -61,12 +61,14 @@ protected:
         m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
         RegistrarCompras(m_principal->Ventanas(), m_global, m_asentamiento->Motor(), m_gi, *m_compras);
         RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion, m_asentamiento->Motor());
+        m_pedidos = RegistrarPedidosCompras(programa, m_gi);
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
         MostrarActiva(*m_principal);
     }
     void TearDown() override {
         m_principal.reset();
+        m_pedidos.reset();
         PrincipalAc = nullptr;
         GlobalC = nullptr;
         qunsetenv(TInstalacionDemo::VariableClave);
@@ -87,6 +89,7 @@ protected:
     std::unique_ptr<TPrincipalAc> m_principal;
     std::unique_ptr<TRegistroDocumentos> m_documentos;
     std::unique_ptr<TRegistroActivos> m_activos;
+    std::unique_ptr<TDatosPedidos> m_pedidos;
     // The dialogs end before the objects they show.
     interaction::ModalWindows m_ventanas;
     ConVentanas m_ui{m_ventanas};
