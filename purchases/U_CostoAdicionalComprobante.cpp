@@ -314,6 +314,7 @@ bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant
     db::Attachment& zarn = global.Datos().BDZarn;
     TTraduccionZarn traduccion(empresa, tr);
     return Confirmar(tr, progreso, [&] {
+        QString movId;
         if (aparte) {
             db::Statement q(zarn, QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = ?"));
             q.bind(prefijo);
@@ -336,19 +337,21 @@ bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant
                 db::Statement cabecera(
                     zarn, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, OBS, FECHA, TOTDB, TOTCR, "
                                          "PERIODO, SUCID, AREADID, IMPORTADO, USUARIO) VALUES ('FC', ?, ?, ?, ?, 0, 0, "
-                                         "?, ?, ?, 'S', ?)"));
+                                         "?, ?, ?, 'S', ?) RETURNING MOVID"));
                 cabecera.bind(prefijo, compra.numero,
                               QStringLiteral("Contabilizacion de costos Adicionales de la Factura No. ") +
                                   compra.numero,
                               factura.fecha, compra.periodo, compra.sucId, area, global.UsuarioNombre);
                 cabecera.execute(tr);
+                movId = cabecera.asString(0);
             } catch (const db::Error& e) {
                 if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
                     return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
                 throw;
             }
+        } else {
+            movId = BuscarComprobante(tr, prefijo, compra.numero);
         }
-        const QString movId = BuscarComprobante(tr, prefijo, compra.numero);
         if (movId.isEmpty())
             return Rehusar(QStringLiteral("Comprobante de Factura Nº FC ") + prefijo + u' ' + compra.numero +
                            QStringLiteral(" NO existe. ") + u'\n' + kSinContabilizar);

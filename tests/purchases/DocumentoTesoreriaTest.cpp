@@ -1,5 +1,7 @@
 #include "tests/purchases/TesoreriaPrueba.h"
 
+#include "purchases/U_FormatoTesoreria.h"
+
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 
@@ -134,6 +136,32 @@ TEST_F(TesoreriaPrueba, TheDocumentCarriesThePurchasesKeyAndTodayAndZeroInstalme
     EXPECT_EQ(Filas(m_datos.BDZarn, QStringLiteral("SELECT INTERES, SALINT, RETEN, VRPRONPAG, VRPRONPAG2, VRPRONPAG3, "
                                                    "FECPRONPAG, FECPRONPAG2, FECPRONPAG3 FROM DEDOCUM")),
               QStringList({QStringLiteral("0.00 0.00 0.00 0.00 0.00 0.00 - - -")}));
+}
+
+TEST_F(TesoreriaPrueba, TheWriterLinksADocumentToThePurchaseWhoseAdditionalCostsItPays) {
+    const TClaveTesoreria clave{.sucId = 1,
+                                .codComp = QStringLiteral("FC"),
+                                .codPrefijo = QStringLiteral("00"),
+                                .numero = QStringLiteral("0009")};
+    {
+        db::Transaction tr(m_datos.BDActual, m_datos.BDZarn);
+        TFormatoTesoreria formato(m_datos.BDZarn, tr);
+        EXPECT_FALSE(formato.Existe(clave));
+        const QVariant docuId = formato.InsertarDocumento(
+            {.clave = clave, .terId = 30, .detalle = QStringLiteral("COSTOS"), .valor = 10.005, .vrBase = 8.004});
+        formato.VincularCostosAdicionales(docuId, 77);
+        EXPECT_TRUE(formato.Existe(clave));
+        tr.commit();
+    }
+    EXPECT_EQ(Filas(m_datos.BDZarn, QStringLiteral("SELECT s.KDXCOSTADACTIVOS, d.VALOR, d.VRBASE, d.CLASDOC FROM "
+                                                   "DOCUMENTOSELF s JOIN DOCUMENTO d ON d.DOCUID = s.DOCUID")),
+              QStringList({QStringLiteral("77 10.01 8.00 NO")}));
+    {
+        db::Transaction tr(m_datos.BDActual, m_datos.BDZarn);
+        TFormatoTesoreria(m_datos.BDZarn, tr).Borrar(clave);
+        tr.commit();
+    }
+    EXPECT_TRUE(documentos().isEmpty());
 }
 
 // --- Refusals ---
