@@ -40,6 +40,7 @@ int main(int argc, char* argv[]) {
     TRegistroCatalogos catalogos(datos, global);
     global.Rutas = TRutas(QDir::currentPath());
     TRegistroCompras compras;
+    compras.Motor().AsignarMotorContable(asentamiento.Motor());
     TPrincipalAc principal(global, asentamiento.Motor(), compras.Motor());
     PrincipalAc = &principal;
     // The asset data module outlives the windows that show its datasets and the rules over them.

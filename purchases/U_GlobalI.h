@@ -71,6 +71,38 @@ public:
     // stage and moves after each one.
     bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+    // The treasury document (a payable "E" with its instalments) of the credit purchase `kardexId`,
+    // written (asentar) or deleted in the sibling product's database, inside the posting's
+    // transaction over the company database and that one, which the caller commits or rolls back.
+    // "CR": one instalment per purchase concept and accounting group of the lines, brought to the
+    // value owed (net of withholdings for a supplier of the simplified regime); "MU": one
+    // instalment per credit form other than "CNC", nothing written when they owe nothing. Third
+    // party, receiver, cost centre, area and concepts are found there by tax number or code, and a
+    // missing one refuses. The document is found by the purchase's branch, code, prefix and number;
+    // an existing one refuses. True when written, deleted or nothing is owed; false after the
+    // refusal's message (in batch, the checks write a line of the warnings file). A database error
+    // of the deletion (a receipt paid against an instalment) reaches the caller. The progress
+    // window, when given, shows the stage and moves after each one.
+    bool GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
+                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+    // The additional costs of the purchase `kardexId` booked in the sibling product's database after
+    // its additional-cost invoice `costoId` was posted (asentar), in a transaction of that
+    // database's own: each slot's cost spread over the invoice's lines by their totals (its cost
+    // account debited in the local books, the lines' inventory accounts in the second books), its
+    // counterpart credited. The entries go into a voucher of their own under the additional-cost
+    // prefix when GGENCONTCOSTOS is "S" (an existing one refuses), else into the purchase's voucher;
+    // either voucher's totals are then taken over all its lines. Third parties and accounts are
+    // found there by tax number and code, never created. Reversal deletes the separate voucher;
+    // entries in the purchase's voucher go with it. True when written or removed, or when there is
+    // nothing to remove; false after a warning (refusals) or an error box (database errors), the
+    // sibling database as it was. The slots' settings are those of the posting engine handed in by
+    // AsignarMotorContable. A sibling database that cannot be reached ends the call through the
+    // silent abort after its message.
+    bool GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId, const QVariant& costoId,
+                                          bool asentar) const;
+    // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
+    // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
+    void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
     // The expense provisions' posting (true) or reversal (false) of the provision `gastoId`, in
     // `transaccion`, which spans the company database and the accounting database on BDContable
     // and which the caller commits or rolls back. Posting writes the voucher "CG" "00" <number>
@@ -150,4 +182,5 @@ public:
 private:
     data::ClientDataSet* m_compras = nullptr;
     const data::ClientDataSet* m_pedidos = nullptr;
+    const TMotorContable* m_contable = nullptr;
 };

@@ -1,0 +1,450 @@
+#include "purchases/U_GlobalI.h"
+#include "purchases/U_TraduccionZarn.h"
+
+#include "app/U_Contable.h"
+#include "app/U_DatosC.h"
+#include "app/U_GlobalC.h"
+#include "app/U_Lib.h"
+#include "app/U_Motores.h"
+#include "platform/data/Errors.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/interaction/Service.h"
+#include "posting/U_AsentarComprobante.h"
+#include "posting/U_PasosValor.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kRanuras = TMotorContable::kGastosAdicionales;
+const QString kSinContabilizar = QStringLiteral("La Factura de Costos Adicionales No se Contabilizará");
+const QString kSinCostos = QStringLiteral(" NO Existen Costos Adicionales. ");
+const QString kNoExiste = QStringLiteral(" en los Costos Adicionales NO existe en La Base de Datos de Contabilidad.");
+
+QVariant ValorCosto(const db::Statement& q, int i) {
+    return q.isNull(i) ? QVariant() : q.value(i);
+}
+
+// What the voucher reads of the purchase, of its additional costs and of the additional-cost
+// invoice, from the company database.
+struct TCompraCostos {
+    bool hallada = false;
+    QString numero, prefijo, periodo;
+    QVariant cenId, areadId, sucId;
+};
+
+struct TRanurasCosto {
+    bool halladas = false;
+    std::array<double, kRanuras> pesos{}, dolares{};
+    std::array<QVariant, kRanuras> terceros;
+    double tasa = 0, totalPesos = 0;
+
+    // The slot's amount: its dollars at the rate and its pesos.
+    double Monto(int n) const { return tasa * dolares[n] + pesos[n]; }
+    int ConTercero() const {
+        int n = 0;
+        for (const QVariant& t : terceros)
+            n += t.isNull() ? 0 : 1;
+        return n;
+    }
+};
+
+struct TFacturaCostos {
+    QDateTime fecha;
+    QString observ, tipoDoc, documento;
+    struct TLinea {
+        QString ctaInv; // the company PUCID of the article group's inventory account
+        double total = 0;
+    };
+    std::vector<TLinea> lineas;
+};
+
+TCompraCostos LeerCompraCostos(db::Transaction& tr, const QVariant& kardexId) {
+    db::Statement q(tr.attachment(), QStringLiteral("SELECT NUMERO, CODPREFIJO, PERIODO, CENID, AREADID, SUCID FROM "
+                                                    "KARDEX WHERE KARDEXID = ?"));
+    q.bind(kardexId);
+    q.execute(tr);
+    TCompraCostos c;
+    if (!q.next())
+        return c;
+    c.hallada = true;
+    c.numero = TextoColumna(q, 0);
+    c.prefijo = TextoColumna(q, 1);
+    c.periodo = TextoColumna(q, 2);
+    c.cenId = ValorCosto(q, 3);
+    c.areadId = ValorCosto(q, 4);
+    c.sucId = ValorCosto(q, 5);
+    q.close();
+    return c;
+}
+
+TRanurasCosto LeerRanuras(db::Transaction& tr, const QVariant& kardexId) {
+    QStringList columnas;
+    for (const char* prefijo : {"GASADPE", "GASADDO", "GASADTER"})
+        for (int n = 1; n <= kRanuras; ++n)
+            columnas << QString::fromLatin1(prefijo) + QString::number(n).rightJustified(2, u'0');
+    db::Statement q(tr.attachment(), QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                                         QStringLiteral(", TASACAM, TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"));
+    q.bind(kardexId);
+    q.execute(tr);
+    TRanurasCosto r;
+    if (!q.next())
+        return r;
+    r.halladas = true;
+    for (int n = 0; n < kRanuras; ++n) {
+        r.pesos[n] = ImporteColumna(q, n);
+        r.dolares[n] = ImporteColumna(q, kRanuras + n);
+        r.terceros[n] = ValorCosto(q, 2 * kRanuras + n);
+    }
+    r.tasa = ImporteColumna(q, 3 * kRanuras);
+    r.totalPesos = ImporteColumna(q, 3 * kRanuras + 1);
+    q.close();
+    return r;
+}
+
+TFacturaCostos LeerFacturaCostos(db::Transaction& tr, const QVariant& costoId) {
+    TFacturaCostos f;
+    {
+        db::Statement q(tr.attachment(),
+                        QStringLiteral("SELECT FECHA, OBSERV, TIPODOC, DOCUMENTO FROM KARDEX WHERE KARDEXID = ?"));
+        q.bind(costoId);
+        q.execute(tr);
+        if (q.next()) {
+            f.fecha = q.isNull(0) ? QDateTime() : q.asDateTime(0);
+            f.observ = q.isNull(1) ? QString() : q.asString(1);
+            f.tipoDoc = TextoColumna(q, 2);
+            f.documento = TextoColumna(q, 3);
+            q.close();
+        }
+    }
+    db::Statement q(tr.attachment(),
+                    QStringLiteral("SELECT g.CTA_INV, d.PRECIOBASE FROM DEKARDEX d LEFT JOIN "
+                                   "MATERIALCOM m ON m.MATID = d.MATID LEFT JOIN GCMAT g ON "
+                                   "g.GCMATID = m.GCMATID WHERE d.KARDEXID = ? ORDER BY d.DEKARDEXID"));
+    q.bind(costoId);
+    q.execute(tr);
+    while (q.next())
+        f.lineas.push_back({.ctaInv = TextoColumna(q, 0), .total = ImporteColumna(q, 1)});
+    return f;
+}
+
+// A refusal: a warning box; the caller's transaction rolls back and its progress window closes.
+bool Rehusar(const QString& texto) {
+    interaction::service().warning(texto);
+    return false;
+}
+
+// The company's third parties and accounts of the additional costs in the voucher database,
+// found by tax number and code, each asked once; never created there.
+class TCuentasCostos {
+public:
+    TCuentasCostos(db::Transaction& empresa, db::Transaction& zarn)
+        : m_empresa(empresa), m_zarn(zarn),
+          m_terceroEmpresa(empresa.attachment(),
+                           QStringLiteral("SELECT NIT, NITTRI, NOMBRE FROM TERCEROS WHERE TERID = ?")),
+          m_terceroZarn(zarn.attachment(), QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI "
+                                                          "= ? ORDER BY TERID")),
+          m_cuentaEmpresa(empresa.attachment(),
+                          QStringLiteral("SELECT CODIGO, NOMBRE FROM PLANCUENTAS WHERE PUCID = ?")),
+          m_pucIds(zarn.attachment(), zarn, QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
+
+    // The third party's id there; empty, with its NIT and name, when it has none.
+    struct TTercero {
+        QString terId, nit, nombre;
+    };
+    const TTercero& Tercero(const QVariant& terId) {
+        const QString clave = terId.toString();
+        if (const auto t = m_terceros.find(clave); t != m_terceros.end())
+            return t->second;
+        TTercero t;
+        m_terceroEmpresa.bind(terId);
+        m_terceroEmpresa.execute(m_empresa);
+        QString nitTri;
+        if (m_terceroEmpresa.next()) {
+            t.nit = TextoColumna(m_terceroEmpresa, 0);
+            nitTri = TextoColumna(m_terceroEmpresa, 1);
+            t.nombre = TextoColumna(m_terceroEmpresa, 2);
+            m_terceroEmpresa.close();
+        }
+        m_terceroZarn.bind(t.nit, nitTri);
+        m_terceroZarn.execute(m_zarn);
+        if (m_terceroZarn.next()) {
+            t.terId = m_terceroZarn.asString(0);
+            m_terceroZarn.close();
+        }
+        return m_terceros[clave] = t;
+    }
+    // The account's id there; empty, with its code and name, when it has none.
+    struct TCuenta {
+        QString pucId, codigo, nombre;
+    };
+    const TCuenta& Cuenta(const QString& pucId) {
+        if (const auto c = m_cuentas.find(pucId); c != m_cuentas.end())
+            return c->second;
+        TCuenta c;
+        if (!pucId.isEmpty()) {
+            m_cuentaEmpresa.bind(pucId);
+            m_cuentaEmpresa.execute(m_empresa);
+            if (m_cuentaEmpresa.next()) {
+                c.codigo = TextoColumna(m_cuentaEmpresa, 0);
+                c.nombre = TextoColumna(m_cuentaEmpresa, 1);
+                m_cuentaEmpresa.close();
+            }
+        }
+        if (!c.codigo.isEmpty())
+            c.pucId = m_pucIds.Valor(c.codigo);
+        return m_cuentas[pucId] = c;
+    }
+
+private:
+    db::Transaction& m_empresa;
+    db::Transaction& m_zarn;
+    db::Statement m_terceroEmpresa, m_terceroZarn, m_cuentaEmpresa;
+    TValorPorLlave m_pucIds;
+    std::map<QString, TTercero> m_terceros;
+    std::map<QString, TCuenta> m_cuentas;
+};
+
+// The voucher of code "FC", that prefix and number (the last one written), or nothing.
+QString BuscarComprobante(db::Transaction& tr, const QString& prefijo, const QString& numero) {
+    db::Statement q(tr.attachment(), QStringLiteral("SELECT MAX(MOVID) FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = "
+                                                    "? AND NUMERO = ?"));
+    q.bind(prefijo, numero);
+    q.execute(tr);
+    const QString movId = q.next() ? TextoColumna(q, 0) : QString();
+    q.close();
+    return movId;
+}
+
+// The voucher's totals over all its lines, the purchase's own included.
+void ActualizarTotales(db::Transaction& tr, const QString& movId) {
+    db::Statement q(tr.attachment(), QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', "
+                                                    "VALORTRA, 0)), SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), "
+                                                    "SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM DEMOVI WHERE MOVID = "
+                                                    "?"));
+    q.bind(movId);
+    q.execute(tr);
+    std::array<double, 4> sumas{};
+    if (q.next())
+        for (int i = 0; i < 4; ++i)
+            sumas[i] = RedondearDosDecimales(ImporteColumna(q, i));
+    q.close();
+    db::Statement u(
+        tr.attachment(),
+        QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
+    u.bind(sumas[0], sumas[1], sumas[2], sumas[3], movId);
+    u.execute(tr);
+}
+
+// The sibling product's database on BDZarn; when it cannot be reached, its message and the
+// silent abort.
+void AbrirZarnCostos(TGlobalC& global) {
+    if (!ConectarZarn(global, QStringLiteral("Configure correctamente la integracion contable!!!")))
+        throw data::Abort();
+}
+
+// Runs the writes and commits them, the bar moving on; false after their refusal, or after an
+// error box with the database's text (the transaction then rolls back).
+bool Confirmar(db::Transaction& tr, interaction::ProgressRun& progreso, const std::function<bool()>& escribir) {
+    try {
+        if (!escribir())
+            return false;
+        tr.commit();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return false;
+    }
+    progreso.step();
+    return true;
+}
+
+bool Reversar(TGlobalC& global, const TMotorContable& contable, const QVariant& kardexId) {
+    const QString prefijo = contable.PrefijoAdicional.trimmed();
+    if (global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")) != u"S" || prefijo.isEmpty())
+        return true;
+    db::Transaction empresa(global.Datos().BDActual, db::Isolation::ReadCommitted, true);
+    const TCompraCostos compra = LeerCompraCostos(empresa, kardexId);
+    AbrirZarnCostos(global);
+    interaction::ProgressRun progreso(QString(), QStringLiteral("Eliminando Comprobante en Contabilidad ..."), 2);
+    db::Transaction tr(global.Datos().BDZarn);
+    const QString movId = BuscarComprobante(tr, prefijo, compra.numero);
+    if (movId.isEmpty())
+        return Rehusar(QStringLiteral("Comprobante de Factura Nº FC ") + prefijo + u' ' + compra.numero +
+                       QStringLiteral(" NO existe."));
+    progreso.step();
+    return Confirmar(tr, progreso, [&] {
+        db::Statement borrar(tr.attachment(), QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
+        borrar.bind(movId);
+        borrar.execute(tr);
+        return true;
+    });
+}
+
+} // namespace
+
+bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId, const QVariant& costoId,
+                                                bool asentar) const {
+    if (!m_contable)
+        throw std::logic_error("TGlobalI sin el motor contable de los costos adicionales");
+    const TMotorContable& contable = *m_contable;
+    if (!asentar)
+        return Reversar(global, contable, kardexId);
+
+    db::Transaction empresa(global.Datos().BDActual, db::Isolation::ReadCommitted, true);
+    const TCompraCostos compra = LeerCompraCostos(empresa, kardexId);
+    const TRanurasCosto ranuras = LeerRanuras(empresa, kardexId);
+    const TFacturaCostos factura = LeerFacturaCostos(empresa, costoId);
+    const QString adicional = contable.PrefijoAdicional.trimmed();
+    const bool aparte = global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")) == u"S" && !adicional.isEmpty();
+    const QString prefijo = aparte ? adicional : compra.prefijo;
+    AbrirZarnCostos(global);
+    interaction::ProgressRun progreso(
+        QString(), QStringLiteral("Generando Costo adicional al Comprobante de Contabilidad ..."), 2);
+    db::Transaction tr(global.Datos().BDZarn);
+    db::Attachment& zarn = global.Datos().BDZarn;
+    TTraduccionZarn traduccion(empresa, tr);
+    return Confirmar(tr, progreso, [&] {
+        QString movId;
+        if (aparte) {
+            db::Statement q(zarn, QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = ?"));
+            q.bind(prefijo);
+            q.execute(tr);
+            const bool existe = q.next() && q.asInt(0) > 0;
+            q.close();
+            if (!existe)
+                return Rehusar(QStringLiteral("El prefijo :") + prefijo + QStringLiteral(" NO existe. ") +
+                               kSinContabilizar);
+            if (!BuscarComprobante(tr, prefijo, compra.numero).isEmpty())
+                return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
+            QVariant area = compra.areadId;
+            if (global.ManejaAreas && !compra.areadId.isNull()) {
+                const QString hallada = traduccion.Area(compra.areadId.toString()).second;
+                if (hallada.isEmpty())
+                    return Rehusar(QStringLiteral("Area administrativa de la compra no existe en contabilidad"));
+                area = hallada;
+            }
+            try {
+                db::Statement cabecera(
+                    zarn, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, OBS, FECHA, TOTDB, TOTCR, "
+                                         "PERIODO, SUCID, AREADID, IMPORTADO, USUARIO) VALUES ('FC', ?, ?, ?, ?, 0, 0, "
+                                         "?, ?, ?, 'S', ?) RETURNING MOVID"));
+                cabecera.bind(prefijo, compra.numero,
+                              QStringLiteral("Contabilizacion de costos Adicionales de la Factura No. ") +
+                                  compra.numero,
+                              factura.fecha, compra.periodo, compra.sucId, area, global.UsuarioNombre);
+                cabecera.execute(tr);
+                movId = cabecera.asString(0);
+            } catch (const db::Error& e) {
+                if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+                    return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
+                throw;
+            }
+        } else {
+            movId = BuscarComprobante(tr, prefijo, compra.numero);
+        }
+        if (movId.isEmpty())
+            return Rehusar(QStringLiteral("Comprobante de Factura Nº FC ") + prefijo + u' ' + compra.numero +
+                           QStringLiteral(" NO existe. ") + u'\n' + kSinContabilizar);
+        progreso.step();
+
+        const std::optional<QString> centro = traduccion.Centro(compra.cenId);
+        if (!centro)
+            return false;
+        TCuentasCostos cuentas(empresa, tr);
+        db::Statement linea(zarn, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, VALORTRANIIF, TIPOCD, "
+                                                 "TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, FECHACOMP) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"));
+        const QVariant obs = factura.observ.isEmpty() ? QVariant() : QVariant(factura.observ);
+        const auto escribir = [&](const QString& pucId, double local, double niif, const char* lado,
+                                  const QString& terId, const QVariant& tipDocum, const QVariant& nroDocum) {
+            linea.bind(movId, pucId, local, niif, lado, terId, obs, tipDocum, nroDocum, *centro, factura.fecha);
+            linea.execute(tr);
+        };
+        const auto tercero = [&](const QVariant& terId, const QString& antes, const QString& despues) {
+            const TCuentasCostos::TTercero& t = cuentas.Tercero(terId);
+            if (t.terId.isEmpty())
+                Rehusar(QStringLiteral("El Tercero:") + t.nit + u' ' + t.nombre + antes +
+                        QStringLiteral("Configurado") + kNoExiste + u'\n' + despues + kSinContabilizar);
+            return t.terId;
+        };
+        const auto cuenta = [&](const QString& pucId) {
+            const TCuentasCostos::TCuenta& c = cuentas.Cuenta(pucId);
+            if (c.pucId.isEmpty())
+                Rehusar(QStringLiteral("La Cuenta:") + c.codigo + u' ' + c.nombre + QStringLiteral(" Configurado") +
+                        kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
+            return c.pucId;
+        };
+
+        // Each slot's cost spread over the invoice's lines in proportion to their totals: in the
+        // local books debited to its cost account, in the second books moved from that account
+        // into the inventory account of the line's article. The slot's last line takes what its
+        // rounded shares leave over.
+        double sumaTotales = 0;
+        for (const TFacturaCostos::TLinea& l : factura.lineas)
+            sumaTotales += l.total;
+        std::array<double, kRanuras> repartido{};
+        for (std::size_t i = 0; i < factura.lineas.size(); ++i) {
+            const TFacturaCostos::TLinea& l = factura.lineas[i];
+            if (!ranuras.halladas || ranuras.ConTercero() < 1 || ranuras.totalPesos == 0)
+                return Rehusar(kSinCostos);
+            const bool ultima = i + 1 == factura.lineas.size();
+            for (int n = 0; n < kRanuras; ++n) {
+                const QString cuentaCosto = contable.CuentasCostoAdd[n].trimmed();
+                if (ranuras.terceros[n].isNull() || cuentaCosto.isEmpty())
+                    continue;
+                const double parte =
+                    ultima
+                        ? RedondearDosDecimales(
+                              RedondearDosDecimales(sumaTotales * ranuras.Monto(n) / ranuras.totalPesos) - repartido[n])
+                        : RedondearDosDecimales(l.total * ranuras.Monto(n) / ranuras.totalPesos);
+                repartido[n] += parte;
+                const QString terId = tercero(ranuras.terceros[n], QStringLiteral(" "), QStringLiteral(" "));
+                if (terId.isEmpty())
+                    return false;
+                const QString costo = cuenta(cuentaCosto);
+                if (costo.isEmpty())
+                    return false;
+                const TCuentasCostos::TCuenta& inventario = cuentas.Cuenta(l.ctaInv);
+                if (inventario.pucId.isEmpty())
+                    return Rehusar(QStringLiteral("La Cuenta:") + inventario.codigo + QStringLiteral(" Configurada") +
+                                   kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
+                escribir(inventario.pucId, 0, parte, "D", terId, prefijo, compra.numero);
+                escribir(costo, parte, 0, "D", terId, prefijo, compra.numero);
+                escribir(costo, 0, parte, "C", terId, prefijo, compra.numero);
+            }
+        }
+
+        // The counterpart of each slot credited with the slot's amount in the local books.
+        if (!ranuras.halladas)
+            return Rehusar(kSinCostos);
+        const QVariant tipDocum = factura.tipoDoc.isEmpty() ? QVariant() : QVariant(factura.tipoDoc);
+        const QVariant nroDocum = factura.documento.isEmpty() ? QVariant() : QVariant(factura.documento);
+        for (int n = 0; n < kRanuras; ++n) {
+            const QString contrapartida = contable.CuentasCostoAd[n].trimmed();
+            const double monto = RedondearDosDecimales(ranuras.Monto(n));
+            if (contrapartida.isEmpty() || monto <= 0)
+                continue;
+            const QString terId =
+                tercero(ranuras.terceros[n].isNull() ? QVariant(QStringLiteral("1")) : ranuras.terceros[n], QString(),
+                        QString());
+            if (terId.isEmpty())
+                return false;
+            const QString pucId = cuenta(contrapartida);
+            if (pucId.isEmpty())
+                return false;
+            escribir(pucId, monto, 0, "C", terId, tipDocum, nroDocum);
+        }
+        ActualizarTotales(tr, movId);
+        return true;
+    });
+}
