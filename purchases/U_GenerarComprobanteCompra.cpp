@@ -1,5 +1,6 @@
 #include "purchases/U_ComprobanteCompra.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_TraduccionZarn.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -87,7 +88,7 @@ class TEscritorComprobanteCompra {
 public:
     TEscritorComprobanteCompra(TGlobalC& global, db::Transaction& tr, bool interactivo)
         : m_global(global), m_tr(tr), m_empresa(tr.attachment()), m_zarn(TDatosC::BaseComprobantes(tr)),
-          m_cuentas(global, tr, interactivo) {}
+          m_cuentas(global, tr, interactivo), m_traduccion(tr, tr) {}
 
     TCuentasZarn& Cuentas() noexcept { return m_cuentas; }
 
@@ -131,55 +132,11 @@ public:
 
     // The voucher database's id of the purchase's cost centre, found by its code or created there;
     // "1" when the purchase names none the company has.
-    std::optional<QString> Centro(const QVariant& cenId) {
-        db::Statement& empresa = Sentencia(m_empresa, "SELECT CODCEN, DESCEN FROM CENTROS WHERE CENID = ?");
-        empresa.bind(cenId);
-        empresa.execute(m_tr);
-        if (!empresa.next())
-            return QStringLiteral("1");
-        const QString codigo = empresa.isNull(0) ? QString() : empresa.asString(0).trimmed();
-        const QVariant descripcion = empresa.isNull(1) ? QVariant() : QVariant(empresa.asString(1).trimmed());
-        empresa.close();
-        db::Statement& buscar = Sentencia(m_zarn, "SELECT FIRST 1 CENID FROM CENTROS WHERE NRO = ? ORDER BY CENID");
-        buscar.bind(codigo);
-        buscar.execute(m_tr);
-        const QString hallado = buscar.next() ? buscar.asString(0) : QString();
-        buscar.close();
-        if (!hallado.isEmpty())
-            return hallado;
-        try {
-            db::Statement& crear =
-                Sentencia(m_zarn, "INSERT INTO CENTROS (NRO, DESCRIP) VALUES (?, ?) RETURNING CENID");
-            crear.bind(codigo, descripcion);
-            crear.execute(m_tr);
-            return crear.asString(0);
-        } catch (const db::Error& e) {
-            Rechazo(e.message());
-            return std::nullopt;
-        }
-    }
+    std::optional<QString> Centro(const QVariant& cenId) { return m_traduccion.Centro(cenId); }
 
     // The code of a company area, and the voucher database's id of the area of that code (empty
     // when it has none).
-    std::pair<QString, QString> Area(const QString& areadId) {
-        if (const auto a = m_areas.find(areadId); a != m_areas.end())
-            return a->second;
-        db::Statement& empresa = Sentencia(m_empresa, "SELECT CODAREAD FROM AREAD WHERE AREADID = ?");
-        empresa.bind(areadId);
-        empresa.execute(m_tr);
-        const QString codigo = empresa.next() && !empresa.isNull(0) ? empresa.asString(0).trimmed() : QString();
-        empresa.close();
-        QString hallado;
-        if (!codigo.isEmpty()) {
-            db::Statement& buscar = Sentencia(m_zarn, "SELECT FIRST 1 AREADID FROM AREAD WHERE CODAREAD = ? ORDER BY "
-                                                      "AREADID");
-            buscar.bind(codigo);
-            buscar.execute(m_tr);
-            hallado = buscar.next() ? buscar.asString(0) : QString();
-            buscar.close();
-        }
-        return m_areas[areadId] = {codigo, hallado};
-    }
+    std::pair<QString, QString> Area(const QString& areadId) { return m_traduccion.Area(areadId); }
 
     db::Statement& Sentencia(db::Attachment& base, const char* sql) {
         auto& s = m_sentencias[sql];
@@ -196,9 +153,9 @@ private:
     db::Attachment& m_empresa;
     db::Attachment& m_zarn;
     TCuentasZarn m_cuentas;
+    TTraduccionZarn m_traduccion;
     std::map<const char*, std::unique_ptr<db::Statement>> m_sentencias;
     std::map<QString, QString> m_terceros;
-    std::map<QString, std::pair<QString, QString>> m_areas;
 };
 
 // The voucher's text: the observation with the supplier's invoice number after it, else the

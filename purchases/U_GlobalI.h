@@ -71,6 +71,20 @@ public:
     // stage and moves after each one.
     bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+    // The treasury document (a payable "E" with its instalments) of the credit purchase `kardexId`,
+    // written (asentar) or deleted in the sibling product's database, inside the posting's
+    // transaction over the company database and that one, which the caller commits or rolls back.
+    // "CR": one instalment per purchase concept and accounting group of the lines, brought to the
+    // value owed (net of withholdings for a supplier of the simplified regime); "MU": one
+    // instalment per credit form other than "CNC", nothing written when they owe nothing. Third
+    // party, receiver, cost centre, area and concepts are found there by tax number or code, and a
+    // missing one refuses. The document is found by the purchase's branch, code, prefix and number;
+    // an existing one refuses. True when written, deleted or nothing is owed; false after the
+    // refusal's message (in batch, the checks write a line of the warnings file). A database error
+    // of the deletion (a receipt paid against an instalment) reaches the caller. The progress
+    // window, when given, shows the stage and moves after each one.
+    bool GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
+                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
     // The expense provisions' posting (true) or reversal (false) of the provision `gastoId`, in
     // `transaccion`, which spans the company database and the accounting database on BDContable
     // and which the caller commits or rolls back. Posting writes the voucher "CG" "00" <number>
