@@ -16,7 +16,7 @@ TEST_F(AsentarCompraPrueba, PostingWithoutIntegrationMakesTheAssetsAndTheEntryAn
     const QVariant id = compra({.lineas = {kSillas, kMesa}});
     EXPECT_EQ(asentar(id), true);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), QStringLiteral("asentada 3 15 6 1 3 0")) << "two periods of both books per asset";
+    EXPECT_EQ(huella(id), QStringLiteral("asentada 3 15 6 1 3 0 0")) << "two periods of both books per asset";
     EXPECT_EQ(kardex(id, "NROENTACT").toString().trimmed(), QStringLiteral("000001"));
     EXPECT_EQ(filas(QStringLiteral("SELECT TIPOMOV, CODPREFIJO, NUMERO, ANO, MES, IMPORTADO, TIPOSAL, SALIDAALM, "
                                    "COSTOT, COSTOTNIIF, ORIGEN, FECHASENTAD FROM TRANSA")),
@@ -41,7 +41,7 @@ TEST_F(AsentarCompraPrueba, PostingWithoutIntegrationMakesTheAssetsAndTheEntryAn
     m_ui.clearCalls();
     EXPECT_EQ(asentar(id, false), true);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
-    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0"));
+    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0 0"));
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Asentar Compra No. 000001"),
                                         QStringLiteral("Reversar Compra No. 00 0001")}));
 }
@@ -64,14 +64,15 @@ struct TCasoIntegrado {
     TCompra compra;
     const char* prefijo; // the purchase's prefix
     bool activos;        // the assets and the entry are made
+    int tesoreria;       // treasury documents written
 };
 
 const TCasoIntegrado kIntegrados[] = {
-    {"cash", TCompra{.lineas = {kSillas}}, "00", true},
-    {"credit", TCompra{.formaPago = "CR", .lineas = {kSillas}}, "00", true},
+    {"cash", TCompra{.lineas = {kSillas}}, "00", true, 0},
+    {"credit", TCompra{.formaPago = "CR", .lineas = {kSillas}}, "00", true, 1},
     {"several forms", TCompra{.formaPago = "MU", .lineas = {kSillas}, .pagos = {{"EF", 138.0}, {"CR1", 100.0}}}, "00",
-     true},
-    {"the additional-cost prefix", TCompra{.lineas = {kSillas}}, "AD", false},
+     true, 1},
+    {"the additional-cost prefix", TCompra{.lineas = {kSillas}}, "AD", false, 0},
 };
 
 class AsentarIntegradoTest : public AsentarCompraPrueba, public ::testing::WithParamInterface<TCasoIntegrado> {};
@@ -86,7 +87,9 @@ TEST_P(AsentarIntegradoTest, EachArtefactIsThereAfterPostingAndGoneAfterReversal
                                             "VALOR = 100"));
     ASSERT_EQ(asentar(id), true) << m_ui.messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), c.activos ? QStringLiteral("asentada 2 13 4 1 2 1") : QStringLiteral("asentada 0 9 0 0 0 1"));
+    EXPECT_EQ(huella(id),
+              (c.activos ? QStringLiteral("asentada 2 13 4 1 2 1 ") : QStringLiteral("asentada 0 9 0 0 0 1 ")) +
+                  QString::number(c.tesoreria));
     EXPECT_EQ(m_datos.BDZarn
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = ? AND "
                                          "NUMERO = '0001' AND SUCID = 1"),
@@ -100,7 +103,7 @@ TEST_P(AsentarIntegradoTest, EachArtefactIsThereAfterPostingAndGoneAfterReversal
             QStringList{QStringLiteral("30 4 55")});
     }
     ASSERT_EQ(asentar(id, false), true) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0"));
+    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0 0"));
     const QString pc = QString::fromLatin1(c.prefijo);
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Asentar Compra No. ") + pc + QStringLiteral("0001"),
                                         QStringLiteral("Reversar Compra No. ") + pc + QStringLiteral(" 0001")}));
