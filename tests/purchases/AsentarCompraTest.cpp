@@ -46,15 +46,29 @@ TEST_F(AsentarCompraPrueba, PostingWithoutIntegrationMakesTheAssetsAndTheEntryAn
                                         QStringLiteral("Reversar Compra No. 00 0001")}));
 }
 
-TEST_F(AsentarCompraPrueba, TheProgressOfAnInteractivePostingShowsItsStages) {
+TEST_F(AsentarCompraPrueba, AnInteractivePostingShowsItsProgressAndTheConfirmationOfValues) {
+    m_motor.ConfirmarBases = true;
+    m_ui.answerModal(QStringLiteral("TConfBaseCompra"), {});
     const QVariant id = compra({.lineas = {kMesa}});
     ASSERT_EQ(asentar(id), true);
+    EXPECT_TRUE(m_ui.unusedAnswers().isEmpty()) << "the confirmation was shown";
     const QStringList progreso = m_ui.progress();
     ASSERT_FALSE(progreso.isEmpty());
     EXPECT_EQ(progreso.first(),
               QStringLiteral("progress \"Actualizando Valores...\" \"Un momento por favor...\" 0/13"));
     EXPECT_TRUE(progreso.contains(QStringLiteral("progress \"Asentando Compra ...\" \"Un momento...\" 0/0")))
         << progreso.join(u'\n').toStdString();
+
+    // In batch neither the progress nor the confirmation.
+    const QVariant otra = compra({.numero = "0002", .lineas = {kMesa}});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE DEKARDEXACT SET CODIGOACTIV = 'OTRO' WHERE DEKARDEXID IN (SELECT "
+                                            "DEKARDEXID FROM DEKARDEX WHERE KARDEXID = ?)"),
+                             {otra});
+    m_ui.clearCalls();
+    const TLote l = lote(otra);
+    EXPECT_EQ(l.hecho, true);
+    EXPECT_FALSE(l.advertencias);
+    EXPECT_TRUE(m_ui.transcript().isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
 }
 
 // --- With integration ---
