@@ -294,3 +294,67 @@ TEST_F(AsentarCompraPrueba, APurchasePostedMeanwhileIsNotPostedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// --- Values recomputed on the stored purchase ---
+
+struct TCasoValores {
+    const char* caso;
+    TCompra compra;
+    std::function<void(TGlobalI&, db::Attachment&)> preparar;
+    const char* totales; // VRBASE VRIVA VRICONSUMO VRRFTE VRRIVA VRRICA TOTAL FPCONTADO FPCREDITO
+};
+
+const TCasoValores kValores[] = {
+    {"withholdings to cents", TCompra{.retFte = 2.5, .lineas = {TLinea{.base = 1234.56, .iva = 234.57}}}, nullptr,
+     "1234.56 234.57 0.00 30.86 0.00 0.00 1438.27 1438.27 0.00"},
+    {"withholdings to units", TCompra{.retFte = 2.5, .lineas = {TLinea{.base = 1234.56, .iva = 234.57}}},
+     [](TGlobalI& m, auto&) { m.RedondearRetenciones = true; },
+     "1234.56 234.57 0.00 31.00 0.00 0.00 1438.13 1438.13 0.00"},
+    {"ICA per thousand on credit",
+     TCompra{.formaPago = "CR", .retIca = 9.66, .lineas = {TLinea{.base = 1000000, .iva = 190000}}}, nullptr,
+     "1000000.00 190000.00 0.00 0.00 0.00 9660.00 1180340.00 0.00 1180340.00"},
+    {"several forms split by their kind",
+     TCompra{.formaPago = "MU", .lineas = {kSillas}, .pagos = {{"EF", 138.0}, {"CR1", 100.0}}}, nullptr,
+     "200.00 38.00 0.00 0.00 0.00 0.00 238.00 138.00 100.00"},
+    {"compound discounts and consumption tax", TCompra{.lineas = {TLinea{.cantidad = 2, .base = 100, .iva = 19}}},
+     [](auto&, db::Attachment& b) {
+         b.execute(QStringLiteral("UPDATE DEKARDEX SET DESCUENTO = 10, DCTOADIC = 10, PORCICO = 8"));
+     },
+     "162.00 30.78 12.96 0.00 0.00 0.00 205.74 205.74 0.00"},
+    {"a posted header is kept", TCompra{.lineas = {kSillas}},
+     [](auto&, db::Attachment& b) {
+         b.execute(QStringLiteral("UPDATE KARDEX SET FECASENTAD = '2024-03-06', VRBASE = 1, TOTAL = 1"));
+     },
+     "1.00 38.00 0.00 0.00 0.00 0.00 1.00 0.00 0.00"},
+};
+
+class ValoresCompraDbTest : public AsentarCompraPrueba, public ::testing::WithParamInterface<TCasoValores> {};
+
+TEST_P(ValoresCompraDbTest, TheStoredPurchaseIsRecomputed) {
+    const TCasoValores& c = GetParam();
+    const QVariant id = compra(c.compra);
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FPCONTADO = 0, FPCREDITO = 0, VRICONSUMO = 0"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE DEKARDEX SET PRECIONETO = -1, PARCVTA = NULL"));
+    if (c.preparar)
+        c.preparar(m_motor, m_datos.BDActual);
+    ASSERT_TRUE(m_motor.ActualizarValoresCompra(m_global, id, false));
+    db::Transaction tr(m_datos.BDActual);
+    db::Statement q(m_datos.BDActual, QStringLiteral("SELECT VRBASE, VRIVA, VRICONSUMO, VRRFTE, VRRIVA, VRRICA, TOTAL, "
+                                                     "FPCONTADO, FPCREDITO FROM KARDEX WHERE KARDEXID = ?"));
+    q.bind(id);
+    q.execute(tr);
+    ASSERT_TRUE(q.next());
+    QStringList montos;
+    for (int i = 0; i < 9; ++i)
+        montos << QString::number(q.isNull(i) ? 0.0 : q.asDouble(i), 'f', 2);
+    EXPECT_EQ(montos.join(u' '), QString::fromLatin1(c.totales));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DEKARDEX WHERE PRECIONETO < 0 OR PARCVTA IS NULL")).toInt(), 0)
+        << "the lines are rewritten in every case";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValoresCompraDbTest, ::testing::ValuesIn(kValores),
+                         [](const auto& info) { return "Values" + std::to_string(info.index + 1); });
+
+} // namespace
