@@ -234,8 +234,9 @@ bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool as
             ui.warning(data::kDatosModificados.toString());
             return false;
         }
-        if (integra && c.formaPago != u"CO")
-            TesoreriaDebida(t, c.formaPago, kardexId, asentar);
+        if (integra && c.formaPago != u"CO" && TesoreriaDebida(t, c.formaPago, kardexId, asentar) &&
+            !GenerarDocumentoTesoreria(global, t, asentar, interactivo, kardexId, avance))
+            return false;
         if (conComprobante && !GenerarComprobanteCompra(global, t, asentar, interactivo, kardexId, avance))
             return false;
         if (c.prefijo != global.LeeVariable(QStringLiteral("GPREFIJOAD")).trimmed() &&

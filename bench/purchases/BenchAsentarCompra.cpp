@@ -61,12 +61,13 @@ int main(int argc, char** argv) {
                               "'CO', '2023-01-05', '2023-01-05', '01' FROM TERCEROS RETURNING KARDEXID"));
         cabecera.execute(tr);
         kardexId = cabecera.value(0);
-        db::Statement linea(b, QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA, PRECIOLISTA, "
-                                              "PORCIVA) SELECT ?, MIN(MATID), 'D', ?, ?, 19 FROM MATERIALCOM "
-                                              "RETURNING DEKARDEXID"));
+        db::Statement linea(
+            b, QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA, CANMAT, "
+                              "PRECIOLISTA, PORCIVA) SELECT ?, MIN(MATID), 'D', ?, ?, ?, 19 FROM MATERIALCOM "
+                              "RETURNING DEKARDEXID"));
         db::Statement unidad(b, QStringLiteral("INSERT INTO DEKARDEXACT (DEKARDEXID, CODIGOACTIV) VALUES (?, ?)"));
         for (int l = 0; l < kLineas; ++l) {
-            linea.bind(kardexId, kUnidades, 1000.0 + l).execute(tr);
+            linea.bind(kardexId, kUnidades, kUnidades, 1000.0 + l).execute(tr);
             for (int u = 0; u < kUnidades; ++u)
                 unidad.bind(linea.value(0), QStringLiteral("N%1").arg(l * kUnidades + u, 6, 10, QChar(u'0')))
                     .execute(tr);
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
         [&] {
             const double segundos = benchsupport::Segundos([&] {
                 if (!motor.AsentarCompra(global, kardexId, true, false))
-                    throw std::runtime_error("the purchase was not posted");
+                    throw std::runtime_error("the purchase was not posted: " +
+                                             entorno.ui.messageTexts().join(u'\n').toStdString());
             });
             if (!motor.AsentarCompra(global, kardexId, false, false))
                 throw std::runtime_error("the purchase was not reversed");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/purchases/ComprobanteCompraPrueba.h"
+#include "tests/purchases/TesoreriaPrueba.h"
 
 #include "platform/data/Errors.h"
 
@@ -10,14 +10,14 @@
 inline const ComprobanteCompraPrueba::TLinea kSillas{.articulo = "A1", .cantidad = 2, .base = 100, .iva = 19};
 inline const ComprobanteCompraPrueba::TLinea kMesa{.articulo = "A2", .cantidad = 1, .base = 50, .iva = 9.5};
 
-// The purchase voucher's company with what a posting adds to it: the main warehouse BOD, the last
+// The treasury documents' company with what a posting adds to it: the main warehouse BOD, the last
 // created period April 2024, the asset 0001 with balance rows for the periods 00 to 04 and 13 of
 // 2023 and 00 to 04 of 2024, and the prefix AD of additional-cost invoices. Integration is off
 // unless a test turns it on.
-class AsentarCompraPrueba : public ComprobanteCompraPrueba {
+class AsentarCompraPrueba : public TesoreriaPrueba {
 protected:
     void SetUp() override {
-        ComprobanteCompraPrueba::SetUp();
+        TesoreriaPrueba::SetUp();
         db::Attachment& b = m_datos.BDActual;
         b.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI, BODEGA) VALUES ('BOD', 'BODEGA', 'S')"));
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
@@ -82,7 +82,7 @@ protected:
         return m_datos.BDZarn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(desde)).toInt();
     }
     // What a posting leaves: the stamp, the new assets, their balance rows, the entries and their
-    // lines, and the vouchers of the sibling database.
+    // lines, and the vouchers and treasury documents of the sibling database.
     QString huella(const QVariant& id) {
         return QStringList{kardex(id, "FECASENTAD").isNull() ? QStringLiteral("pendiente") : QStringLiteral("asentada"),
                            QString::number(contar("MATERIAL WHERE CODIGO STARTING WITH 'ACT'")),
@@ -90,7 +90,8 @@ protected:
                            QString::number(contar("SALAJUSTESNIIF")),
                            QString::number(contar("TRANSA")),
                            QString::number(contar("DETRANSA")),
-                           QString::number(zarn("MOVI"))}
+                           QString::number(zarn("MOVI")),
+                           QString::number(zarn("DOCUMENTO"))}
             .join(u' ');
     }
     // The rows of a query, their columns joined by blanks.

@@ -16,7 +16,7 @@ TEST_F(AsentarCompraPrueba, PostingWithoutIntegrationMakesTheAssetsAndTheEntryAn
     const QVariant id = compra({.lineas = {kSillas, kMesa}});
     EXPECT_EQ(asentar(id), true);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), QStringLiteral("asentada 3 15 6 1 3 0")) << "two periods of both books per asset";
+    EXPECT_EQ(huella(id), QStringLiteral("asentada 3 15 6 1 3 0 0")) << "two periods of both books per asset";
     EXPECT_EQ(kardex(id, "NROENTACT").toString().trimmed(), QStringLiteral("000001"));
     EXPECT_EQ(filas(QStringLiteral("SELECT TIPOMOV, CODPREFIJO, NUMERO, ANO, MES, IMPORTADO, TIPOSAL, SALIDAALM, "
                                    "COSTOT, COSTOTNIIF, ORIGEN, FECHASENTAD FROM TRANSA")),
@@ -41,20 +41,34 @@ TEST_F(AsentarCompraPrueba, PostingWithoutIntegrationMakesTheAssetsAndTheEntryAn
     m_ui.clearCalls();
     EXPECT_EQ(asentar(id, false), true);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
-    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0"));
+    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0 0"));
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Asentar Compra No. 000001"),
                                         QStringLiteral("Reversar Compra No. 00 0001")}));
 }
 
-TEST_F(AsentarCompraPrueba, TheProgressOfAnInteractivePostingShowsItsStages) {
+TEST_F(AsentarCompraPrueba, AnInteractivePostingShowsItsProgressAndTheConfirmationOfValues) {
+    m_motor.ConfirmarBases = true;
+    m_ui.answerModal(QStringLiteral("TConfBaseCompra"), {});
     const QVariant id = compra({.lineas = {kMesa}});
     ASSERT_EQ(asentar(id), true);
+    EXPECT_TRUE(m_ui.unusedAnswers().isEmpty()) << "the confirmation was shown";
     const QStringList progreso = m_ui.progress();
     ASSERT_FALSE(progreso.isEmpty());
     EXPECT_EQ(progreso.first(),
               QStringLiteral("progress \"Actualizando Valores...\" \"Un momento por favor...\" 0/13"));
     EXPECT_TRUE(progreso.contains(QStringLiteral("progress \"Asentando Compra ...\" \"Un momento...\" 0/0")))
         << progreso.join(u'\n').toStdString();
+
+    // In batch neither the progress nor the confirmation.
+    const QVariant otra = compra({.numero = "0002", .lineas = {kMesa}});
+    m_datos.BDActual.execute(QStringLiteral("UPDATE DEKARDEXACT SET CODIGOACTIV = 'OTRO' WHERE DEKARDEXID IN (SELECT "
+                                            "DEKARDEXID FROM DEKARDEX WHERE KARDEXID = ?)"),
+                             {otra});
+    m_ui.clearCalls();
+    const TLote l = lote(otra);
+    EXPECT_EQ(l.hecho, true);
+    EXPECT_FALSE(l.advertencias);
+    EXPECT_TRUE(m_ui.transcript().isEmpty()) << m_ui.transcript().join(u'\n').toStdString();
 }
 
 // --- With integration ---
@@ -64,14 +78,15 @@ struct TCasoIntegrado {
     TCompra compra;
     const char* prefijo; // the purchase's prefix
     bool activos;        // the assets and the entry are made
+    int tesoreria;       // treasury documents written
 };
 
 const TCasoIntegrado kIntegrados[] = {
-    {"cash", TCompra{.lineas = {kSillas}}, "00", true},
-    {"credit", TCompra{.formaPago = "CR", .lineas = {kSillas}}, "00", true},
+    {"cash", TCompra{.lineas = {kSillas}}, "00", true, 0},
+    {"credit", TCompra{.formaPago = "CR", .lineas = {kSillas}}, "00", true, 1},
     {"several forms", TCompra{.formaPago = "MU", .lineas = {kSillas}, .pagos = {{"EF", 138.0}, {"CR1", 100.0}}}, "00",
-     true},
-    {"the additional-cost prefix", TCompra{.lineas = {kSillas}}, "AD", false},
+     true, 1},
+    {"the additional-cost prefix", TCompra{.lineas = {kSillas}}, "AD", false, 0},
 };
 
 class AsentarIntegradoTest : public AsentarCompraPrueba, public ::testing::WithParamInterface<TCasoIntegrado> {};
@@ -86,7 +101,9 @@ TEST_P(AsentarIntegradoTest, EachArtefactIsThereAfterPostingAndGoneAfterReversal
                                             "VALOR = 100"));
     ASSERT_EQ(asentar(id), true) << m_ui.messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), c.activos ? QStringLiteral("asentada 2 13 4 1 2 1") : QStringLiteral("asentada 0 9 0 0 0 1"));
+    EXPECT_EQ(huella(id),
+              (c.activos ? QStringLiteral("asentada 2 13 4 1 2 1 ") : QStringLiteral("asentada 0 9 0 0 0 1 ")) +
+                  QString::number(c.tesoreria));
     EXPECT_EQ(m_datos.BDZarn
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = ? AND "
                                          "NUMERO = '0001' AND SUCID = 1"),
@@ -100,7 +117,7 @@ TEST_P(AsentarIntegradoTest, EachArtefactIsThereAfterPostingAndGoneAfterReversal
             QStringList{QStringLiteral("30 4 55")});
     }
     ASSERT_EQ(asentar(id, false), true) << m_ui.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0"));
+    EXPECT_EQ(huella(id), QStringLiteral("pendiente 0 9 0 0 0 0 0"));
     const QString pc = QString::fromLatin1(c.prefijo);
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Asentar Compra No. ") + pc + QStringLiteral("0001"),
                                         QStringLiteral("Reversar Compra No. ") + pc + QStringLiteral(" 0001")}));
@@ -275,5 +292,69 @@ TEST_F(AsentarCompraPrueba, APurchasePostedMeanwhileIsNotPostedAgain) {
     EXPECT_EQ(huella(id), despues);
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Compra No. 000001")});
 }
+
+} // namespace
+
+namespace {
+
+// --- Values recomputed on the stored purchase ---
+
+struct TCasoValores {
+    const char* caso;
+    TCompra compra;
+    std::function<void(TGlobalI&, db::Attachment&)> preparar;
+    const char* totales; // VRBASE VRIVA VRICONSUMO VRRFTE VRRIVA VRRICA TOTAL FPCONTADO FPCREDITO
+};
+
+const TCasoValores kValores[] = {
+    {"withholdings to cents", TCompra{.retFte = 2.5, .lineas = {TLinea{.base = 1234.56, .iva = 234.57}}}, nullptr,
+     "1234.56 234.57 0.00 30.86 0.00 0.00 1438.27 1438.27 0.00"},
+    {"withholdings to units", TCompra{.retFte = 2.5, .lineas = {TLinea{.base = 1234.56, .iva = 234.57}}},
+     [](TGlobalI& m, auto&) { m.RedondearRetenciones = true; },
+     "1234.56 234.57 0.00 31.00 0.00 0.00 1438.13 1438.13 0.00"},
+    {"ICA per thousand on credit",
+     TCompra{.formaPago = "CR", .retIca = 9.66, .lineas = {TLinea{.base = 1000000, .iva = 190000}}}, nullptr,
+     "1000000.00 190000.00 0.00 0.00 0.00 9660.00 1180340.00 0.00 1180340.00"},
+    {"several forms split by their kind",
+     TCompra{.formaPago = "MU", .lineas = {kSillas}, .pagos = {{"EF", 138.0}, {"CR1", 100.0}}}, nullptr,
+     "200.00 38.00 0.00 0.00 0.00 0.00 238.00 138.00 100.00"},
+    {"compound discounts and consumption tax", TCompra{.lineas = {TLinea{.cantidad = 2, .base = 100, .iva = 19}}},
+     [](auto&, db::Attachment& b) {
+         b.execute(QStringLiteral("UPDATE DEKARDEX SET DESCUENTO = 10, DCTOADIC = 10, PORCICO = 8"));
+     },
+     "162.00 30.78 12.96 0.00 0.00 0.00 205.74 205.74 0.00"},
+    {"a posted header is kept", TCompra{.lineas = {kSillas}},
+     [](auto&, db::Attachment& b) {
+         b.execute(QStringLiteral("UPDATE KARDEX SET FECASENTAD = '2024-03-06', VRBASE = 1, TOTAL = 1"));
+     },
+     "1.00 38.00 0.00 0.00 0.00 0.00 1.00 0.00 0.00"},
+};
+
+class ValoresCompraDbTest : public AsentarCompraPrueba, public ::testing::WithParamInterface<TCasoValores> {};
+
+TEST_P(ValoresCompraDbTest, TheStoredPurchaseIsRecomputed) {
+    const TCasoValores& c = GetParam();
+    const QVariant id = compra(c.compra);
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FPCONTADO = 0, FPCREDITO = 0, VRICONSUMO = 0"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE DEKARDEX SET PRECIONETO = -1, PARCVTA = NULL"));
+    if (c.preparar)
+        c.preparar(m_motor, m_datos.BDActual);
+    ASSERT_TRUE(m_motor.ActualizarValoresCompra(m_global, id, false));
+    db::Transaction tr(m_datos.BDActual);
+    db::Statement q(m_datos.BDActual, QStringLiteral("SELECT VRBASE, VRIVA, VRICONSUMO, VRRFTE, VRRIVA, VRRICA, TOTAL, "
+                                                     "FPCONTADO, FPCREDITO FROM KARDEX WHERE KARDEXID = ?"));
+    q.bind(id);
+    q.execute(tr);
+    ASSERT_TRUE(q.next());
+    QStringList montos;
+    for (int i = 0; i < 9; ++i)
+        montos << QString::number(q.isNull(i) ? 0.0 : q.asDouble(i), 'f', 2);
+    EXPECT_EQ(montos.join(u' '), QString::fromLatin1(c.totales));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DEKARDEX WHERE PRECIONETO < 0 OR PARCVTA IS NULL")).toInt(), 0)
+        << "the lines are rewritten in every case";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValoresCompraDbTest, ::testing::ValuesIn(kValores),
+                         [](const auto& info) { return "Values" + std::to_string(info.index + 1); });
 
 } // namespace
