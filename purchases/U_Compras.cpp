@@ -320,7 +320,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     ui::makeUpperCase(EdArticulo);
     BtnArticulo = BotonCaja(linea, "BtnArticulo");
     LbNomArticulo = EtiquetaCompra(linea, "LbNomArticulo");
-    LbNomArticulo->setMinimumWidth(260);
+    LbNomArticulo->setMinimumWidth(200);
     filas.Fila(0, QStringLiteral("Artículo"), FilaCampos(linea, {EdArticulo, BtnArticulo, LbNomArticulo}));
     cmbTipund = new QComboBox(linea);
     cmbTipund->setObjectName(QStringLiteral("cmbTipund"));
@@ -333,7 +333,8 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     EdTasaConvDet = new QLineEdit(linea);
     EdTasaConvDet->setObjectName(QStringLiteral("EdTasaConvDet"));
     lbmoneda = EtiquetaCompra(linea, "lbmoneda");
-    filas.Fila(0, QStringLiteral("Costo Und."), FilaCampos(linea, {DBVrUnidad, EdTasaConvDet, lbmoneda}));
+    filas.Fila(0, QStringLiteral("Costo Und."),
+               FilaCampos(linea, {DBVrUnidad, EdTasaConvDet, lbmoneda, new QLabel(linea)}));
     DBDcto = EditorCampo(linea, "DBDcto", d, "DESCUENTO");
     pndtoadic = new QWidget(linea);
     pndtoadic->setObjectName(QStringLiteral("pndtoadic"));
@@ -370,6 +371,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         filas.Fila(v.campo == std::string_view("PRECIONETO") || v.campo == std::string_view("PARCVTA") ? 2 : 1,
                    QString::fromUtf8(v.titulo), e);
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCantidad, DBVrUnidad, EdTasaConvDet, DBDcto, edPorcIva,
+                                                      edPorcICO, DBPreciobase})
+        w->setFixedWidth(120);
+    EdCampo1De->setFixedWidth(100);
     filas.Terminar();
     AgregarCampoDe(QString(), linea);
     m_ordenLinea = {EdArticulo, cmbTipund, DBCantidad, DBDcto,      EdTasaConvDet,
