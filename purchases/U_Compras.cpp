@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -319,7 +320,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     ui::makeUpperCase(EdArticulo);
     BtnArticulo = BotonCaja(linea, "BtnArticulo");
     LbNomArticulo = EtiquetaCompra(linea, "LbNomArticulo");
-    LbNomArticulo->setMinimumWidth(260);
+    LbNomArticulo->setMinimumWidth(200);
     filas.Fila(0, QStringLiteral("Artículo"), FilaCampos(linea, {EdArticulo, BtnArticulo, LbNomArticulo}));
     cmbTipund = new QComboBox(linea);
     cmbTipund->setObjectName(QStringLiteral("cmbTipund"));
@@ -332,7 +333,8 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     EdTasaConvDet = new QLineEdit(linea);
     EdTasaConvDet->setObjectName(QStringLiteral("EdTasaConvDet"));
     lbmoneda = EtiquetaCompra(linea, "lbmoneda");
-    filas.Fila(0, QStringLiteral("Costo Und."), FilaCampos(linea, {DBVrUnidad, EdTasaConvDet, lbmoneda}));
+    filas.Fila(0, QStringLiteral("Costo Und."),
+               FilaCampos(linea, {DBVrUnidad, EdTasaConvDet, lbmoneda, new QLabel(linea)}));
     DBDcto = EditorCampo(linea, "DBDcto", d, "DESCUENTO");
     pndtoadic = new QWidget(linea);
     pndtoadic->setObjectName(QStringLiteral("pndtoadic"));
@@ -369,6 +371,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         filas.Fila(v.campo == std::string_view("PRECIONETO") || v.campo == std::string_view("PARCVTA") ? 2 : 1,
                    QString::fromUtf8(v.titulo), e);
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCantidad, DBVrUnidad, EdTasaConvDet, DBDcto, edPorcIva,
+                                                      edPorcICO, DBPreciobase})
+        w->setFixedWidth(120);
+    EdCampo1De->setFixedWidth(100);
     filas.Terminar();
     AgregarCampoDe(QString(), linea);
     m_ordenLinea = {EdArticulo, cmbTipund, DBCantidad, DBDcto,      EdTasaConvDet,
@@ -406,6 +412,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
                                 QStringLiteral("CBoxBuscarDe2"), QStringLiteral("Id"));
     EnlazarArea(*Pagos, &datos.DDComprasFP, QStringLiteral("DEKARDEXFPID"));
     Pagos->Clave->setReadOnly(true);
+    Pagos->Clave->setFixedWidth(100);
     Pagos->Grid->setColumns({{QStringLiteral("codigo"), QStringLiteral("Código")},
                              {QStringLiteral("descrip"), QStringLiteral("Forma de Pago")},
                              {QStringLiteral("valorconv"), QStringLiteral("Valor")}});
@@ -509,6 +516,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     // The concept's code box takes the name the rules read; the row's id keeps a name of its own.
     Conceptos->Clave->setObjectName(QStringLiteral("EdIdDe1"));
     Conceptos->Clave->setReadOnly(true);
+    Conceptos->Clave->setFixedWidth(100);
     EnlazarArea(*Conceptos, &datos.DDComprasDto, QStringLiteral("DEKARDEXDTOID"));
     Conceptos->Grid->setColumns({{QStringLiteral("concepto"), QStringLiteral("Concepto")},
                                  {QStringLiteral("VALORDTO"), QStringLiteral("Valor"), 150}});
@@ -529,13 +537,20 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         Conceptos->AgregarCampo(QStringLiteral("Base"), FilaCampos(p, {DBBaseret, new QLabel(p)}));
         DBPorcRet = EditorCampo(p, "DBPorcRet", f, "PORCRETD");
         DBPorcRet->setMaxLength(9);
-        Label41 = EtiquetaCompra(p, "Label41", QStringLiteral("% Ret."));
         grpporiva = new QGroupBox(QStringLiteral("% Iva"), p);
         grpporiva->setObjectName(QStringLiteral("grpporiva"));
+        grpporiva->setFlat(true);
         DBPorIva = EditorCampo(grpporiva, "DBPorIva", f, "PORIVAD");
         DBPorIva->setMaxLength(8);
-        (new QHBoxLayout(grpporiva))->addWidget(DBPorIva);
-        Conceptos->AgregarCampo(QString(), FilaCampos(p, {Label41, DBPorcRet, grpporiva, new QLabel(p)}));
+        DBPorIva->setFixedWidth(100);
+        auto* iva = new QHBoxLayout(grpporiva);
+        iva->setContentsMargins(4, 0, 0, 0);
+        iva->addWidget(DBPorIva);
+        QWidget* porcentaje = FilaCampos(p, {DBPorcRet, grpporiva, new QLabel(p)});
+        Conceptos->AgregarCampo(QStringLiteral("% Ret."), porcentaje);
+        // The row's caption names the rate as the withholding type reads it.
+        Label41 = qobject_cast<QLabel*>(static_cast<QFormLayout*>(p->layout())->labelForField(porcentaje));
+        Label41->setObjectName(QStringLiteral("Label41"));
         DBvalordto = EditorCampo(p, "DBvalordto", f, "VALORDTO");
         DBvalordto->setMaxLength(10);
         Conceptos->AgregarCampo(QStringLiteral("Valor"), FilaCampos(p, {DBvalordto, new QLabel(p)}));

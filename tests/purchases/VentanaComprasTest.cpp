@@ -99,6 +99,15 @@ TEST_F(VentanaCompras, SeMuestraEnteraEnSuTamanoPorOmision) {
     v.paginas->setCurrentWidget(v.pagina2);
     v.Conceptos->BotonLista->click();
     v.grab().save(QStringLiteral("/tmp/vc_conceptos.png"));
+    v.paginas->setCurrentWidget(v.pagina1);
+    v.btnListaDe->click();
+    v.grab().save(QStringLiteral("/tmp/vc_linea.png"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FORMAPAGO = 'MU'"));
+    cabecera().refresh();
+    v.ActualizaLookup();
+    v.paginas->setCurrentWidget(v.ScBoxDatosDe2);
+    v.Pagos->BotonLista->click();
+    v.grab().save(QStringLiteral("/tmp/vc_pagos.png"));
     EXPECT_FALSE(v.ModoLista());
 }
 
