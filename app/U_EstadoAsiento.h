@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace db {
@@ -16,8 +17,12 @@ public:
     // The working year, and the working month as a calendar month ("00" read as "01", "13" as "12").
     virtual int AnoDeTrabajo() const = 0;
     virtual QString PeriodoActual() const = 0;
-    // A setting of the open company.
+    // A setting of the open company, and one of the database whose vouchers the transaction posts.
     virtual QString LeeVariable(const QString& clave) const = 0;
+    virtual QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const = 0;
+    // The fiscal year, and the accounting id of the system's third party.
+    virtual int AnoFiscalDeTrabajo() const = 0;
+    virtual QString TerceroDelSistema() const = 0;
     // The connections data module: the company's and the accounting attachments.
     virtual TDatosC& Datos() const noexcept = 0;
     // A line of the warnings file of the batch that holds it open; the run then has warnings.
@@ -31,6 +36,10 @@ public:
     // accounting database, and under budget control.
     virtual bool AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar) = 0;
     virtual bool AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar) = 0;
+    // The back-dating suffix of a voucher's accounting audit row, read in the transaction, and the
+    // accounting audit row itself.
+    virtual QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const = 0;
+    virtual void GrabarLogContable(const QString& operacion, const QString& texto) const = 0;
 
 protected:
     ~TEstadoAsiento() = default;

@@ -191,13 +191,13 @@ public:
     // the latest voucher of the accounting database, read in the caller's transaction: for module
     // "C", " FEC:" + the date + " DOP:" + the latest voucher date + " MOD:CON" when a voucher bears
     // a later date; empty otherwise and for any other module.
-    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const;
+    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const override;
 
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
     // The setting of the database whose vouchers the transaction posts (TDatosC::BaseComprobantes).
-    QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const;
+    QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const override;
     QString LeeVariableAdmin(const QString& clave) const;
     void GrabaVariable(const QString& clave, const QString& valor) const;
     // Writes the company setting inside the caller's transaction on the company database, which
@@ -268,6 +268,8 @@ public:
     int AnoDeTrabajo() const override { return AnoTrabajo.toInt(); }
     bool ConAreas() const override { return ManejaAreas; }
     QString FuenteDeRecurso() const override { return FuenteRecurso; }
+    int AnoFiscalDeTrabajo() const override { return AnoFiscal; }
+    QString TerceroDelSistema() const override { return TerceroSistema; }
 
     // The warnings file of a batch process, in the user's work folder.
     bool AbrirAdvertencias();
@@ -343,7 +345,7 @@ public:
     void GrabarLog(const QString& operacion, const QString& texto) const override;
     // Many rows with an empty operation code, in one transaction of the log database.
     void GrabarLogs(const QStringList& textos) const;
-    void GrabarLogContable(const QString& operacion, const QString& texto) const;
+    void GrabarLogContable(const QString& operacion, const QString& texto) const override;
     void GrabarLogAdmin(const QString& operacion, const QString& texto) const override;
 
     // Generic writes, lookups and selection lists (U_Escrituras).

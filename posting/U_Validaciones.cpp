@@ -120,6 +120,14 @@ QString NombreSalidaTenencia(const QString& tiposal) {
     return QStringLiteral("Comodato");
 }
 
+// The refusal of an asset that another posted document carries: the row gives the asset's code,
+// the other document's kind and its number.
+QString TextoMovimientoOtro(const QString& accion, const QVariantList& f, const QString& cola) {
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") + Texto(f[0]) +
+           QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) + QStringLiteral(" Numero ") +
+           Texto(f[2]) + cola;
+}
+
 // The other posted documents carrying an asset of this one, compared by date: the asset, the
 // other document's kind and number.
 bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
@@ -127,11 +135,8 @@ bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QS
     return Verificar(c,
                      QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
                          QStringLiteral("AND O.TIPOMOV <> 'AV' AND ") + condicion,
-                     QVariantList{transaid} + valores, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) +
-                                QStringLiteral(" Numero ") + Texto(f[2]) + cola;
-                     });
+                     QVariantList{transaid} + valores, mostrar,
+                     [&](const QVariantList& f) { return TextoMovimientoOtro(accion, f, cola); });
 }
 
 // A check on the balance row's attribute `condicion`, the message built around the asset's code.
@@ -198,21 +203,43 @@ bool ConfirmacionSalida(const TContextoAsiento& c, const QString& transaid, cons
                      });
 }
 
+// The other movement of the same date that counts: the automatic exclusion and exits of an entry
+// are dated as their entry, and that entry does not count. Its one marker takes kEntradaNumero.
+const QString kMismaFecha = QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
+                                           "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
+                                           "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
+                                           "F.TRANSAID = T.TRANSAID AND F.TRANSAPADREID = O.TRANSAID)");
+const QString kEntradaNumero = QStringLiteral("entrada número:");
+const QString kPosterior = QStringLiteral(" Posterior a la Fecha ");
+const QString kConMismaFecha = QStringLiteral(" Con la Misma Fecha ");
+
 bool MovimientoPosterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"),
-                          QStringLiteral(" Posterior a la Fecha "));
+    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"), kPosterior);
 }
 
 bool MovimientoMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
     if (Omitida(c, "GASENMOVMISMAFECHA"))
         return false;
-    // The automatic exclusion and exits of an entry are dated as their entry: that entry does not count.
-    return MovimientoOtro(c, transaid, accion, mostrar,
-                          QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
-                                         "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
-                                         "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
-                                         "F.TRANSAID = T.TRANSAID AND F.TRANSAPADREID = O.TRANSAID)"),
-                          QStringLiteral(" Con la Misma Fecha "), {QStringLiteral("entrada número:")});
+    return MovimientoOtro(c, transaid, accion, mostrar, kMismaFecha, kConMismaFecha, {kEntradaNumero});
+}
+
+// The later movements, then the same-date ones, in one read of the other documents of the assets:
+// a later movement anywhere in the document is reported before a same-date one, as when the two
+// checks run one after the other.
+bool MovimientoPosteriorOMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion,
+                                    bool mostrar) {
+    if (Omitida(c, "GASENMOVMISMAFECHA"))
+        return MovimientoPosterior(c, transaid, accion, mostrar);
+    const std::optional<QVariantList> fila =
+        PrimeraFila(c,
+                    QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO, IIF(O.FECHA > T.FECHA, 0, 1)") + kLineas + kOtros +
+                        kDelDocumento + QStringLiteral("AND O.TIPOMOV <> 'AV' AND (O.FECHA > T.FECHA OR (") +
+                        kMismaFecha + QStringLiteral(")) ORDER BY 4, D.DETRANSAID, OD.DETRANSAID"),
+                    {transaid, kEntradaNumero});
+    if (!fila)
+        return false;
+    return Rehusar(c, TextoMovimientoOtro(accion, *fila, fila->at(3).toInt() == 0 ? kPosterior : kConMismaFecha),
+                   mostrar);
 }
 
 bool CambioGrupoPeriodo(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
@@ -565,70 +592,69 @@ bool TGLobalAC::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool
 
 bool TGLobalAC::ValidarSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
 bool TGLobalAC::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &ConfirmacionSalida},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
 bool TGLobalAC::ValidarConfirmacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &Responsable, &ConfirmacionSalida, &RecibidoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &Responsable,
+                   &ConfirmacionSalida, &RecibidoComodato},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReactivacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &ConfirmacionSalida, &RecibidoComodato, &EntregadoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida,
+                   &RecibidoComodato, &EntregadoComodato},
                   {&MovimientoPosterior, &ConfirmacionSalida});
 }
 
 bool TGLobalAC::ValidarExclusion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &FechaExclusion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
+                  {&FechaCreacion, &FechaExclusion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarTraslado(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarTrasladoBodegas(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, &EntregadoComodato, &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarCambioResponsable(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, EntregadoSalvoComodato(c)},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   EntregadoSalvoComodato(c)},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReclasificacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
-                   &GrupoOrigen, &EntregadoComodato, &CambioGrupoPeriodo},
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior, &GrupoOrigen,
+                   &EntregadoComodato, &CambioGrupoPeriodo},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarAumentoDisminucion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion, &BienVenta},
                   {&MovimientoPosterior});
 }
@@ -640,21 +666,21 @@ bool TGLobalAC::ValidarDeterioro(const TContextoAsiento& c, const QString& t, bo
 
 bool TGLobalAC::ValidarCambioUbicacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReintegro(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                  {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosteriorOMismaFecha, &EntradaAnterior,
                    &SalidaAnterior, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarCambioEstimacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &EntregadoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &EntregadoComodato},
                   {&MovimientoPosterior});
 }
