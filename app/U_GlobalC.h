@@ -5,6 +5,7 @@
 #include "app/U_ContextoReglas.h"
 #include "app/U_Empresas.h"
 #include "app/U_Escrituras.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_Lib.h"
 #include "app/U_PuertoSerie.h"
 #include "app/U_Rutas.h"
@@ -48,14 +49,14 @@ struct TEsperaImpresion {
 // State module: who is working, on which company and period, from which installation, and the
 // small services every window calls (settings, numbering, warnings file, server time). The record
 // rules of the connections module see it only as their context.
-class TGlobalC : public TContextoReglas, public UEmpresas::TEntorno {
+class TGlobalC : public TContextoReglas, public TEstadoAsiento, public UEmpresas::TEntorno {
 public:
     explicit TGlobalC(TDatosC& datos);
     ~TGlobalC();
     TGlobalC(const TGlobalC&) = delete;
     TGlobalC& operator=(const TGlobalC&) = delete;
 
-    TDatosC& Datos() const noexcept { return m_datos; }
+    TDatosC& Datos() const noexcept override { return m_datos; }
     // Where the installation's files live.
     TRutas Rutas;
     // The company rules' view of the state module.
@@ -178,8 +179,8 @@ public:
     // Voucher postings inside the accounting database, in the caller's transaction over both
     // databases (see TAsientosContables). std::logic_error when the program has not set them.
     TAsientosContables Asientos;
-    bool AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar);
-    bool AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar);
+    bool AsentarComprobantePresupuesto(db::Transaction& transaccion, const QString& movId, bool asentar) override;
+    bool AsentarComprobante(db::Transaction& transaccion, const QString& movId, bool asentar) override;
     bool VerificarBalanceClases(db::Transaction& transaccion, const QString& movId);
     void ActualizarSalCuentas(db::Transaction& transaccion, const QString& sucId, const QString& areadId,
                               const QString& cenId, const QString& terId, const QString& pucId, const QString& mes,
@@ -190,13 +191,13 @@ public:
     // the latest voucher of the accounting database, read in the caller's transaction: for module
     // "C", " FEC:" + the date + " DOP:" + the latest voucher date + " MOD:CON" when a voucher bears
     // a later date; empty otherwise and for any other module.
-    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const;
+    QString UltimaOperacion(db::Transaction& transaccion, const QString& modulo, const QDate& fecha) const override;
 
     // Settings in VARIOS. Company keys are upper-cased; administration keys are used as given.
     QString LeeVariable(const QString& clave) const override;
     QString LeeVariableContable(const QString& clave) const;
     // The setting of the database whose vouchers the transaction posts (TDatosC::BaseComprobantes).
-    QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const;
+    QString LeeVariableContable(const db::Transaction& transaccion, const QString& clave) const override;
     QString LeeVariableAdmin(const QString& clave) const;
     void GrabaVariable(const QString& clave, const QString& valor) const;
     // Writes the company setting inside the caller's transaction on the company database, which
@@ -265,10 +266,15 @@ public:
     bool ValidarPeriodoFecha(const QString& fecha) const;
     QString PeriodoActual() const override;
     int AnoDeTrabajo() const override { return AnoTrabajo.toInt(); }
+    bool ConAreas() const override { return ManejaAreas; }
+    QString FuenteDeRecurso() const override { return FuenteRecurso; }
+    int AnoFiscalDeTrabajo() const override { return AnoFiscal; }
+    QString TerceroDelSistema() const override { return TerceroSistema; }
 
     // The warnings file of a batch process, in the user's work folder.
     bool AbrirAdvertencias();
-    void EscribirAdvertencia(const QString& linea);
+    void EscribirAdvertencia(const QString& linea) override;
+    void MarcarAdvertencias(bool hay) override { HayAdvertencias = hay; }
     // A line kept in the warnings file for whoever looks into it (the database's own text of a
     // failure the user was told of in other words), without making the run one with warnings.
     void AnotarAdvertencia(const QString& linea);
@@ -339,7 +345,7 @@ public:
     void GrabarLog(const QString& operacion, const QString& texto) const override;
     // Many rows with an empty operation code, in one transaction of the log database.
     void GrabarLogs(const QStringList& textos) const;
-    void GrabarLogContable(const QString& operacion, const QString& texto) const;
+    void GrabarLogContable(const QString& operacion, const QString& texto) const override;
     void GrabarLogAdmin(const QString& operacion, const QString& texto) const override;
 
     // Generic writes, lookups and selection lists (U_Escrituras).

@@ -74,10 +74,6 @@ int TRangoAsiento::Enlazar(db::Statement& sentencia, int desde) const {
     return desde + 3;
 }
 
-TContextoAsiento TContextoAsiento::DeSesion(TGlobalC& global) noexcept {
-    return {global, global.AsientoAbierto.transaccion};
-}
-
 TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable)
     : m_global(global), m_transaccionAnterior(global.AsientoAbierto.transaccion),
       m_profundidadAnterior(global.AsientoAbierto.profundidad) {
@@ -158,7 +154,7 @@ QString TAsiento::Accion() const {
 }
 
 TContextoAsiento TAsiento::Contexto() const {
-    return {m_global, &Transaccion()};
+    return {m_global, Transaccion()};
 }
 
 db::Transaction& TAsiento::Transaccion() const {

@@ -33,7 +33,7 @@
 // database error the body does not catch is reported with the kind's failure prefix and the
 // error in capitals, and ends the posting as failed. Every routine the body calls (checks,
 // movement summary, calculators, voucher builders) takes Contexto() or Transaccion() as its
-// argument and never commits.
+// argument and never commits; none of them looks for an open posting on the session.
 //
 // The shared steps are the members below; the kind's own statements use Transaccion() and
 // Empresa() / Contable() directly, prepared once and bound.
@@ -59,16 +59,16 @@ class Transaction;
 namespace interaction {
 class ProgressRun;
 }
+class TEstadoAsiento;
 class TGLobalAC;
 class TGlobalC;
 
-// What a check, a voucher builder or a posting step works with: the session's state module and
-// the posting transaction it runs in (none outside a posting: a check then reads on its own).
+// What a check, a voucher builder or a posting step works with: what it uses of the session and
+// the transaction it reads and writes in (the posting's; a check run on its own reads in one of
+// its own).
 struct TContextoAsiento {
-    TGlobalC& global;
-    db::Transaction* transaccion = nullptr;
-    // The session's context as it stands: inside the posting open on it, if any.
-    static TContextoAsiento DeSesion(TGlobalC& global) noexcept;
+    TEstadoAsiento& estado;
+    db::Transaction& transaccion;
 };
 
 // How a posting ended.

@@ -1,7 +1,7 @@
 #include "posting/U_AsentarComprobante.h"
 
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
 #include "platform/db/LockWait.h"
@@ -133,7 +133,7 @@ QString TValorPorLlave::Valor(const QString& llave) {
     return valor;
 }
 
-TAsentarComprobante::TAsentarComprobante(TGlobalC& global, db::Transaction& transaccion)
+TAsentarComprobante::TAsentarComprobante(TEstadoAsiento& global, db::Transaction& transaccion)
     : m_global(global), m_transaccion(transaccion),
       m_pucIds(TDatosC::BaseComprobantes(transaccion), transaccion,
                QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
@@ -216,7 +216,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
         }
     }
 
-    const QString terceroDefecto = m_global.TerceroSistema;
+    const QString terceroDefecto = m_global.TerceroDelSistema();
     {
         interaction::ProgressRun progreso(asentar ? QStringLiteral("Asentando Comprobante ...")
                                                   : QStringLiteral("Reversando Comprobante ..."),
@@ -259,7 +259,7 @@ bool TAsentarComprobante::AsentarComprobante(const QString& movId, bool asentar)
 
 bool TAsentarComprobante::AsentarPorProcedimiento(const QString& movId, bool asentar) {
     db::Statement& q = Sentencia(QStringLiteral("SELECT * FROM ZARN_SP_ASENTAR_MOVI(?, ?, ?, ?, ?, ?)"));
-    q.bind(movId, QString(), QString(), QString(), asentar ? "A" : "R", m_global.AnoFiscal);
+    q.bind(movId, QString(), QString(), QString(), asentar ? "A" : "R", m_global.AnoFiscalDeTrabajo());
     q.execute(m_transaccion);
     const int columna = q.indexOf(u"VRESULTADO");
     const QString resultado = q.next() && columna >= 0 ? q.asString(columna).trimmed() : QString();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class TGlobalC;
+class TEstadoAsiento;
 
 namespace db {
 class Attachment;
@@ -41,7 +41,7 @@ private:
 // no amount is counted twice or taken away without having been added.
 class TAsentarComprobante {
 public:
-    TAsentarComprobante(TGlobalC& global, db::Transaction& transaccion);
+    TAsentarComprobante(TEstadoAsiento& global, db::Transaction& transaccion);
     ~TAsentarComprobante();
     TAsentarComprobante(const TAsentarComprobante&) = delete;
     TAsentarComprobante& operator=(const TAsentarComprobante&) = delete;
@@ -64,7 +64,7 @@ private:
     bool AsentarPorProcedimiento(const QString& movId, bool asentar);
     db::Statement& Sentencia(const QString& sql);
 
-    TGlobalC& m_global;
+    TEstadoAsiento& m_global;
     db::Transaction& m_transaccion;
     std::map<QString, std::unique_ptr<db::Statement>> m_sentencias;
     TValorPorLlave m_pucIds;

@@ -15,7 +15,7 @@
 
 bool TGLobalAC::AsentarInvFisico(const QString& fisicoId, bool asentar, bool interactivo) const {
     Q_UNUSED(interactivo);
-    TGlobalC& global = *GlobalC;
+    TGlobalC& global = Estado();
     db::Attachment& base = global.Datos().BDActual;
     const QVariant id = fisicoId.trimmed().toInt();
     const QString otroUsuario = asentar ? QStringLiteral("Inv. Físico Asentado por otro Usuario")

@@ -1,12 +1,12 @@
 #include "posting/U_CabeceraComprobante.h"
 
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
+#include "app/U_EstadoAsiento.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
-TCabeceraComprobante LeerCabeceraComprobante(TGlobalC&, db::Transaction& transaccion, const QString& movId) {
+TCabeceraComprobante LeerCabeceraComprobante(TEstadoAsiento&, db::Transaction& transaccion, const QString& movId) {
     db::Statement q(TDatosC::BaseComprobantes(transaccion),
                     QStringLiteral("SELECT CODCOMP, CODPREFIJO, NUMERO, FECHA, PERIODO, AREADID, SUCID, FECASENT "
                                    "FROM MOVI WHERE MOVID = ? WITH LOCK"));
@@ -47,8 +47,8 @@ bool EstadoPermiteAsiento(const TCabeceraComprobante& cabecera, const QString& m
     return true;
 }
 
-void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, const TCabeceraComprobante& cabecera,
-                               bool asentar) {
+void AuditarAsientoComprobante(TEstadoAsiento& global, db::Transaction& transaccion,
+                               const TCabeceraComprobante& cabecera, bool asentar) {
     if (cabecera.codComp.isEmpty() || cabecera.prefijo.isEmpty() || cabecera.numero.isEmpty())
         return;
     const QString texto =
@@ -59,7 +59,7 @@ void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, c
     transaccion.afterCommit([&global, operacion, texto] { global.GrabarLogContable(operacion, texto); });
 }
 
-void GirarLineasNegativas(TGlobalC&, db::Transaction& transaccion, const QString& movId) {
+void GirarLineasNegativas(TEstadoAsiento&, db::Transaction& transaccion, const QString& movId) {
     db::Statement q(TDatosC::BaseComprobantes(transaccion),
                     QStringLiteral("UPDATE DEMOVI SET VALORTRA = -VALORTRA, TIPOCD = CASE WHEN TIPOCD = 'D' THEN 'C' "
                                    "ELSE 'D' END WHERE MOVID = ? AND VALORTRA < 0"));

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-class TGlobalC;
+class TEstadoAsiento;
 
 namespace db {
 class Transaction;
@@ -31,7 +31,8 @@ struct TCabeceraComprobante {
 
 // Reads the voucher's header inside the caller's transaction, locking the row against a second
 // posting of it until the transaction ends.
-TCabeceraComprobante LeerCabeceraComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& movId);
+TCabeceraComprobante LeerCabeceraComprobante(TEstadoAsiento& global, db::Transaction& transaccion,
+                                             const QString& movId);
 
 // Whether the voucher may be posted (asentar) or un-posted as it stands: false, after its warning,
 // when it does not exist, when posting one already posted or un-posting one still pending.
@@ -41,9 +42,9 @@ bool EstadoPermiteAsiento(const TCabeceraComprobante& cabecera, const QString& m
 // No. " or "Reversar Comprobante No. ", type, prefix and number, and the back-dating suffix of
 // UltimaOperacion, with code 527 or 528, written once the transaction has committed. None for a
 // voucher without type, prefix or number.
-void AuditarAsientoComprobante(TGlobalC& global, db::Transaction& transaccion, const TCabeceraComprobante& cabecera,
-                               bool asentar);
+void AuditarAsientoComprobante(TEstadoAsiento& global, db::Transaction& transaccion,
+                               const TCabeceraComprobante& cabecera, bool asentar);
 
 // The voucher's negative lines become lines of their amount on the other side, in the caller's
 // transaction.
-void GirarLineasNegativas(TGlobalC& global, db::Transaction& transaccion, const QString& movId);
+void GirarLineasNegativas(TEstadoAsiento& global, db::Transaction& transaccion, const QString& movId);

@@ -1,7 +1,7 @@
 #include "posting/U_Comprobante.h"
 
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -28,7 +28,7 @@ db::Statement& preparada(std::map<QString, std::unique_ptr<db::Statement>>& cach
     return *s;
 }
 
-void marcarEliminar(TGlobalC& global, db::Transaction& tr, const QString& transaId, const QVariant& valor) {
+void marcarEliminar(TEstadoAsiento& global, db::Transaction& tr, const QString& transaId, const QVariant& valor) {
     db::Statement q(global.Datos().BDActual, QStringLiteral("UPDATE TRANSA SET ELIMINAR = ? WHERE TRANSAID = ?"));
     q.bind(valor, transaId);
     q.execute(tr);
@@ -36,7 +36,8 @@ void marcarEliminar(TGlobalC& global, db::Transaction& tr, const QString& transa
 
 } // namespace
 
-TComprobante::TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion, bool interactivo)
+TComprobante::TComprobante(TEstadoAsiento& global, db::Transaction& transaccion, TDefComprobante definicion,
+                           bool interactivo)
     : m_global(global), m_transaccion(transaccion), m_def(std::move(definicion)), m_interactivo(interactivo),
       m_codigos(global.Datos().BDActual, transaccion, QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?")),
       m_pucIds(global.Datos().BDContable, transaccion,
@@ -52,12 +53,12 @@ db::Statement& TComprobante::Contable(const QString& sql) {
     return preparada(m_contable, m_global.Datos().BDContable, sql);
 }
 
-bool FalloComprobante(TGlobalC& global, bool interactivo, const QString& texto) {
+bool FalloComprobante(TEstadoAsiento& global, bool interactivo, const QString& texto) {
     if (interactivo) {
         interaction::service().error(texto);
     } else {
         global.EscribirAdvertencia(texto.trimmed());
-        global.HayAdvertencias = true;
+        global.MarcarAdvertencias(true);
     }
     return false;
 }
@@ -114,7 +115,7 @@ bool TComprobante::Abrir(const QString& transaId) {
     const QString obs = DescripcionComprobante(m_def.textoFijo, m_def.obsSinNumero ? QString() : m_numero, detalle,
                                                m_global.LeeVariable(QStringLiteral("GMOSTRARDETACOMPRO")) == u"S");
     QString area = Uno;
-    if (m_global.ManejaAreas && conArea && m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O") {
+    if (m_global.ConAreas() && conArea && m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O") {
         db::Statement& q = Contable(QStringLiteral("SELECT AREADID FROM AREAD WHERE CODAREAD = ?"));
         q.bind(areaDocumento);
         q.execute(m_transaccion);
@@ -294,7 +295,7 @@ void TComprobante::LineaDocumento(const TLineaDocumento& l) {
     db::Statement& q = Contable(QStringLiteral(
         "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
         "VALORTRANIIF, AREADID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(m_movId, l.pucId, l.valor, l.debito ? "D" : "C", l.terId, l.obsTra, l.cenId, m_global.FuenteRecurso,
+    q.bind(m_movId, l.pucId, l.valor, l.debito ? "D" : "C", l.terId, l.obsTra, l.cenId, m_global.FuenteDeRecurso(),
            l.tipDocum, l.nroDocum, l.valorNiif, l.areadId.isEmpty() ? QVariant() : QVariant(l.areadId));
     q.execute(m_transaccion);
 }
@@ -369,7 +370,7 @@ bool TComprobante::Cerrar() {
     return AsentarPorTipoEmpresa(m_global, m_transaccion, m_movId, true);
 }
 
-void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, const QString& movId,
+void ConsolidarDetalle(const TEstadoAsiento& global, db::Transaction& transaccion, const QString& movId,
                        const QString& prefijo, const QString& numero) {
     db::Attachment& conta = global.Datos().BDContable;
     db::Statement signo(conta, QStringLiteral("UPDATE DEMOVI SET SIGNO = ? WHERE TIPOCD = ? AND MOVID = ?"));
@@ -411,7 +412,7 @@ void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, con
     }
 }
 
-bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const QString& movId, bool asentar) {
+bool AsentarPorTipoEmpresa(TEstadoAsiento& global, db::Transaction& transaccion, const QString& movId, bool asentar) {
     const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
     if (tipo == u"O" || tipo == u"E")
         return global.AsentarComprobante(transaccion, movId, asentar);
@@ -424,8 +425,8 @@ namespace {
 
 // The removal of RemoverComprobante; `estricta` is the form of RemoverComprobanteAsentado.
 // `prefijoNumero` set: the numbered voucher of RemoverComprobanteNumerado, with its own texts.
-bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp, const QString& transaId,
-                        bool estricta, bool interactivo, const QString& prefijoNumero = {}) {
+bool removerComprobante(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
+                        const QString& transaId, bool estricta, bool interactivo, const QString& prefijoNumero = {}) {
     const bool numerado = !prefijoNumero.isEmpty();
     const auto fallo = [&](const QString& texto) {
         if (numerado)
@@ -471,7 +472,7 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
     const bool desasentar = estricta ? (tipo == u"O" || tipo == u"E" || tipo == u"P") : (tipo == u"O" || tipo == u"E");
     if (desasentar && asentado && entregado) {
         if (!AsentarPorTipoEmpresa(global, transaccion, movId, false)) {
-            global.HayAdvertencias = false;
+            global.MarcarAdvertencias(false);
             return false;
         }
     }
@@ -490,17 +491,17 @@ bool removerComprobante(TGlobalC& global, db::Transaction& transaccion, const QS
 
 } // namespace
 
-bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobante(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                         const QString& transaId) {
     return removerComprobante(global, transaccion, codComp, transaId, false, true);
 }
 
-bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobanteAsentado(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo) {
     return removerComprobante(global, transaccion, codComp, transaId, true, interactivo);
 }
 
-bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobanteNumerado(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& prefijoNumero, const QString& transaId, bool interactivo) {
     return removerComprobante(global, transaccion, codComp, transaId, false, interactivo, prefijoNumero);
 }

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class TGlobalC;
+class TEstadoAsiento;
 
 namespace db {
 class Statement;
@@ -127,7 +127,7 @@ inline QVariant CuentaDeGrupo(const TColumnasGrupo& cuentas, const char* columna
 // the caller then rolls back.
 class TComprobante {
 public:
-    TComprobante(TGlobalC& global, db::Transaction& transaccion, TDefComprobante definicion, bool interactivo);
+    TComprobante(TEstadoAsiento& global, db::Transaction& transaccion, TDefComprobante definicion, bool interactivo);
     ~TComprobante();
     TComprobante(const TComprobante&) = delete;
     TComprobante& operator=(const TComprobante&) = delete;
@@ -137,8 +137,9 @@ public:
 
     // A voucher of no document (the month's depreciation vouchers): the header as given, with
     // IMPORTADO "N" (unless told), SUCID and AREADID 1 and the third party given for its lines. A
-    // refused insert is a db::Error.
+    // refused insert is a db::Error. Filled by field name only.
     struct TCabecera {
+        TPorNombre porNombre{};
         QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
         QDateTime fecha;
         QString importado = QStringLiteral("N");
@@ -206,6 +207,7 @@ public:
     // A line that names its own document and area, for the vouchers whose lines each refer to a
     // document of their own (the expense provisions' accruals) rather than to the voucher's.
     struct TLineaDocumento {
+        TPorNombre porNombre{};
         QString pucId;
         double valor = 0;     // local books, VALORTRA
         double valorNiif = 0; // NIIF books, VALORTRANIIF
@@ -234,7 +236,7 @@ private:
     void Netear();
     QString Saltos(TSaltos saltos) const;
 
-    TGlobalC& m_global;
+    TEstadoAsiento& m_global;
     db::Transaction& m_transaccion;
     TDefComprobante m_def;
     bool m_interactivo;
@@ -297,12 +299,12 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
 
 // A voucher builder's failure, reported by the interactive flag: an error box, or a line of the
 // warnings file with the state module's warnings flag set. Answers false.
-bool FalloComprobante(TGlobalC& global, bool interactivo, const QString& texto);
+bool FalloComprobante(TEstadoAsiento& global, bool interactivo, const QString& texto);
 
 // Line consolidation of a voucher (exit builders with GAGRUPARMOVSAL "S"): the lines of each
 // ordinary account, centre, source and third party become one line of their net, inside the
 // caller's transaction.
-void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, const QString& movId,
+void ConsolidarDetalle(const TEstadoAsiento& global, db::Transaction& transaccion, const QString& movId,
                        const QString& prefijo, const QString& numero);
 
 // Removes the voucher of a document on its reversal, inside the posting's transaction: a document
@@ -310,23 +312,23 @@ void ConsolidarDetalle(const TGlobalC& global, db::Transaction& transaccion, con
 // otherwise the voucher found by code, prefix and number is un-posted first where the company type
 // and GASENTARDOCAF say so, then deleted with its lines. ELIMINAR is cleared when done. False after
 // its message (the missing voucher and the failed delete in a box in both modes).
-bool RemoverComprobante(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobante(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                         const QString& transaId);
 // The same removal for the vouchers whose posting the accounting program may have done: without
 // GASENTARDOCAF "S" a voucher already posted there is refused ("Comprobante en Contabilidad se
 // encuentra asentado, favor reversarlo: ") unless the entity type is "P"; with it, a posted voucher
 // is un-posted first by the posting service of the entity type ("O", "E" or "P"). Its messages go
 // by the interactive flag.
-bool RemoverComprobanteAsentado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobanteAsentado(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& transaId, bool interactivo);
 // The removal of a voucher whose NUMERO is `prefijoNumero` followed by the document number (the
 // reclassification's "CC" "RE…"): as RemoverComprobante, its two refusals ("No existe Comprobante
 // en Contabilidad: Tipo Comprobante Prefijo Numero " + code, prefix and number apart, and "Imposible
 // Borrar Comprobante de Contabilidad: Tipo Comprobante Prefijo Numero " + code + " 00 " + number)
 // reported by the interactive flag.
-bool RemoverComprobanteNumerado(TGlobalC& global, db::Transaction& transaccion, const QString& codComp,
+bool RemoverComprobanteNumerado(TEstadoAsiento& global, db::Transaction& transaccion, const QString& codComp,
                                 const QString& prefijoNumero, const QString& transaId, bool interactivo);
 
 // Hands a voucher to the state module's posting service of the company type: "O" and "E" post in
 // the accounting database, "P" under budget control; any other type posts nothing and answers true.
-bool AsentarPorTipoEmpresa(TGlobalC& global, db::Transaction& transaccion, const QString& movId, bool asentar);
+bool AsentarPorTipoEmpresa(TEstadoAsiento& global, db::Transaction& transaccion, const QString& movId, bool asentar);

@@ -44,7 +44,7 @@ struct TOtroDocumento {
 };
 std::optional<TOtroDocumento> OtroDocumento(const TContextoAsiento& c, const QString& transaid,
                                             const QString& condicion, const QVariantList& valores = {}) {
-    db::Statement q(c.global.Datos().BDActual,
+    db::Statement q(c.estado.Datos().BDActual,
                     QStringLiteral("SELECT FIRST 1 M.CODIGO, O.TIPOMOV, O.NUMERO FROM DETRANSA D "
                                    "JOIN MATERIAL M ON M.MATID = D.MATID JOIN DETRANSA OD ON OD.MATID = D.MATID "
                                    "JOIN TRANSA O ON O.TRANSAID = OD.TRANSAID WHERE D.TRANSAID = ? AND O.TRANSAID <> ? "
@@ -53,10 +53,7 @@ std::optional<TOtroDocumento> OtroDocumento(const TContextoAsiento& c, const QSt
     q.bind(transaid, transaid);
     for (int i = 0; i < valores.size(); ++i)
         q.set(2 + i, valores.at(i));
-    if (c.transaccion)
-        q.execute(*c.transaccion);
-    else
-        q.execute();
+    q.execute(c.transaccion);
     std::optional<TOtroDocumento> otro;
     if (q.next())
         otro = TOtroDocumento{q.asString(0).trimmed(), q.asString(1).trimmed(), q.asString(2).trimmed()};
@@ -349,7 +346,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     progreso.reset();
     // Refused by its own checks it stays pending; not completed otherwise it fails the entry.
     const QString id = exclusion.toString();
-    if (ValidarExclusion(TContextoAsiento{global, &transaccion}, id, true, interactivo))
+    if (ValidarExclusion(TContextoAsiento{global, transaccion}, id, true, interactivo))
         return;
     if (AsentarExclusion(id, true, interactivo)) {
         fallar(QStringLiteral("Imposible generar Comprobante de Exclusión a Contabilidad: Tipo Comprobante Prefijo "

@@ -60,10 +60,6 @@ public:
     // Reads the state module's settings; see TMotorContable.
     bool ConfiguracionCompleta() const override;
 
-    // The session's context: the state module and the posting transaction open on it, if any. The
-    // members that take no context read in it and hand it on to the steps they call.
-    TContextoAsiento Contexto() const;
-
     // The print-header state of the run (posting/U_EncabezadoImpresion).
     TEncabezadoImpresion Encabezado;
     // The last answer of the period filter dialog "TOpcFiltro", shared by the windows that open it:
@@ -365,7 +361,7 @@ public:
     // is true and as a line of the warnings file otherwise, after closing the progress window;
     // true then (refused), false when every asset passes. They read the document, its assets
     // and their balance rows of the posting month and working year, and write nothing; these
-    // members read in the session's context (see Contexto).
+    // members run on their own, in a read transaction of their own.
     bool VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const;
@@ -394,8 +390,8 @@ public:
     // The validation chains of the document kinds: their checks in fixed order with the action
     // word of `asentar`, stopping at the first that refuses; true when the document is refused.
     // The messages are boxes whatever `interactivo` says. The first form reads in the context
-    // given (a posting's, so that the chain sees what it has written so far), the second in the
-    // session's.
+    // given (a posting's, so that the chain sees what it has written so far), the second on its
+    // own, in a read transaction of its own.
     bool ValidarEntrada(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
                         bool interactivo) const;
     bool ValidarSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar, bool interactivo) const;

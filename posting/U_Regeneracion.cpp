@@ -145,10 +145,10 @@ std::optional<QDate> Fecha(const QString& texto) {
 
 } // namespace
 
-std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor) {
+std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor, const TEstadoAsiento& estado) {
     std::vector<TTipoRegeneracion> tipos{
         Tipo("SA", "SC", "Regenerando Salidas ...",
-             [&motor](const QString& tiposal, const QString& tipoEmpresa) -> TGeneradorRegeneracion {
+             [&motor, &estado](const QString& tiposal, const QString& tipoEmpresa) -> TGeneradorRegeneracion {
                  if (tiposal == u"ES")
                      // A private company's exit into service writes no voucher.
                      return tipoEmpresa == u"P" ? TGeneradorRegeneracion()
@@ -157,8 +157,7 @@ std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor) {
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaVenta);
                  if (tiposal == u"RE")
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaResponsabilidad);
-                 if (tiposal == u"CO" &&
-                     motor.Contexto().global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S")
+                 if (tiposal == u"CO" && estado.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S")
                      return Constructor(motor, &TGLobalAC::GenerarComprobanteSalidaComodato);
                  return Constructor(motor, &TGLobalAC::GenerarComprobanteSalida);
              }),
@@ -197,7 +196,7 @@ struct TRegeneracion::TDocumento {
 };
 
 TRegeneracion::TRegeneracion(TGlobalC& global, const TGLobalAC& motor)
-    : TRegeneracion(global, TiposRegeneracion(motor)) {}
+    : TRegeneracion(global, TiposRegeneracion(motor, global)) {}
 
 TRegeneracion::TRegeneracion(TGlobalC& global, std::vector<TTipoRegeneracion> tipos)
     : m_global(global), m_tipos(std::move(tipos)) {}

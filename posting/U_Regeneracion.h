@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class TEstadoAsiento;
 class TGLobalAC;
 class TGlobalC;
 
@@ -32,7 +33,8 @@ struct TTipoRegeneracion {
 };
 
 // The five kinds of the dialog, in its order, on the posting engine's builders.
-std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor);
+// The comodato exit reads GENTREGACOMOCTAORD in `estado` when its voucher is chosen.
+std::vector<TTipoRegeneracion> TiposRegeneracion(const TGLobalAC& motor, const TEstadoAsiento& estado);
 
 // "Regenerar Comprobantes a Contabilidad": the accounting vouchers of the posted documents of the
 // kinds chosen and a range of dates written again. For each document its old voucher is looked

@@ -22,16 +22,13 @@ const QString kDelDocumento = QStringLiteral(" WHERE D.TRANSAID = ? ");
 // The exit kinds that dispose of an asset.
 const QString kSalidasBaja = QStringLiteral("('BJ', 'HU', 'PE', 'TR', 'DO', 'RE', 'PV', 'TF', 'SB')");
 
-// The first row of a check's statement (its first column the asset's code), or nothing; inside a
-// posting, as its transaction sees the data.
+// The first row of a check's statement (its first column the asset's code), or nothing, as the
+// context's transaction sees the data.
 std::optional<QVariantList> PrimeraFila(const TContextoAsiento& c, const QString& sql, const QVariantList& valores) {
-    db::Statement q(c.global.Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
+    db::Statement q(c.estado.Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
-    if (c.transaccion)
-        q.execute(*c.transaccion);
-    else
-        q.execute();
+    q.execute(c.transaccion);
     std::optional<QVariantList> fila;
     if (q.next()) {
         QVariantList v;
@@ -61,7 +58,7 @@ bool Rehusar(const TContextoAsiento& c, const QString& texto, bool mostrar) {
     if (mostrar)
         ui.error(texto);
     else
-        c.global.EscribirAdvertencia(texto);
+        c.estado.EscribirAdvertencia(texto);
     return true;
 }
 
@@ -74,7 +71,7 @@ bool Verificar(const TContextoAsiento& c, const QString& sql, const QVariantList
 }
 
 QVariantList ValoresSaldo(const TContextoAsiento& c, const QString& transaid) {
-    return {c.global.PeriodoActual(), c.global.AnoTrabajo.toInt(), transaid};
+    return {c.estado.PeriodoActual(), c.estado.AnoDeTrabajo(), transaid};
 }
 
 // Names the checks show.
@@ -123,6 +120,14 @@ QString NombreSalidaTenencia(const QString& tiposal) {
     return QStringLiteral("Comodato");
 }
 
+// The refusal of an asset that another posted document carries: the row gives the asset's code,
+// the other document's kind and its number.
+QString TextoMovimientoOtro(const QString& accion, const QVariantList& f, const QString& cola) {
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") + Texto(f[0]) +
+           QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) + QStringLiteral(" Numero ") +
+           Texto(f[2]) + cola;
+}
+
 // The other posted documents carrying an asset of this one, compared by date: the asset, the
 // other document's kind and number.
 bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
@@ -130,11 +135,8 @@ bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QS
     return Verificar(c,
                      QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
                          QStringLiteral("AND O.TIPOMOV <> 'AV' AND ") + condicion,
-                     QVariantList{transaid} + valores, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) +
-                                QStringLiteral(" Numero ") + Texto(f[2]) + cola;
-                     });
+                     QVariantList{transaid} + valores, mostrar,
+                     [&](const QVariantList& f) { return TextoMovimientoOtro(accion, f, cola); });
 }
 
 // A check on the balance row's attribute `condicion`, the message built around the asset's code.
@@ -165,15 +167,15 @@ bool ConEncabezado(const TContextoAsiento& c, const QString& transaid, const QSt
 }
 
 bool Omitida(const TContextoAsiento& c, const char* clave) {
-    return c.global.LeeVariable(QString::fromLatin1(clave)) == u"S";
+    return c.estado.LeeVariable(QString::fromLatin1(clave)) == u"S";
 }
 
 bool FechaCreacion(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    const int ano = c.global.AnoTrabajo.toInt();
+    const int ano = c.estado.AnoDeTrabajo();
     return Verificar(c,
                      QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
                          QStringLiteral("AND (M.ANOINI > ? OR (M.ANOINI = ? AND CAST(M.MESINI AS INTEGER) > ?))"),
-                     {transaid, ano, ano, c.global.PeriodoActual().toInt()}, mostrar,
+                     {transaid, ano, ano, c.estado.PeriodoActual().toInt()}, mostrar,
                      [&](const QVariantList& f) -> QString {
                          return QStringLiteral("Advertencia al ") + accion +
                                 QStringLiteral(", la Fecha de Creacion del Material: ") + Texto(f[0]) +
@@ -201,21 +203,43 @@ bool ConfirmacionSalida(const TContextoAsiento& c, const QString& transaid, cons
                      });
 }
 
+// The other movement of the same date that counts: the automatic exclusion and exits of an entry
+// are dated as their entry, and that entry does not count. Its one marker takes kEntradaNumero.
+const QString kMismaFecha = QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
+                                           "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
+                                           "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
+                                           "F.TRANSAID = T.TRANSAID AND F.TRANSAPADREID = O.TRANSAID)");
+const QString kEntradaNumero = QStringLiteral("entrada número:");
+const QString kPosterior = QStringLiteral(" Posterior a la Fecha ");
+const QString kConMismaFecha = QStringLiteral(" Con la Misma Fecha ");
+
 bool MovimientoPosterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"),
-                          QStringLiteral(" Posterior a la Fecha "));
+    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"), kPosterior);
 }
 
 bool MovimientoMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
     if (Omitida(c, "GASENMOVMISMAFECHA"))
         return false;
-    // The automatic exclusion and exits of an entry are dated as their entry: that entry does not count.
-    return MovimientoOtro(c, transaid, accion, mostrar,
-                          QStringLiteral("O.FECHA = T.FECHA AND NOT (T.TIPOMOV = 'EX' AND O.TIPOMOV = 'EN' AND "
-                                         "O.CODPREFIJO IS NOT DISTINCT FROM T.CODPREFIJO AND T.DETALLE = ? || "
-                                         "TRIM(O.NUMERO)) AND NOT EXISTS (SELECT 1 FROM TRANSASELF F WHERE "
-                                         "F.TRANSAID = T.TRANSAID AND F.TRANSAPADREID = O.TRANSAID)"),
-                          QStringLiteral(" Con la Misma Fecha "), {QStringLiteral("entrada número:")});
+    return MovimientoOtro(c, transaid, accion, mostrar, kMismaFecha, kConMismaFecha, {kEntradaNumero});
+}
+
+// The later movements, then the same-date ones, in one read of the other documents of the assets:
+// a later movement anywhere in the document is reported before a same-date one, as when the two
+// checks run one after the other.
+bool MovimientoPosteriorOMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion,
+                                    bool mostrar) {
+    if (Omitida(c, "GASENMOVMISMAFECHA"))
+        return MovimientoPosterior(c, transaid, accion, mostrar);
+    const std::optional<QVariantList> fila =
+        PrimeraFila(c,
+                    QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO, IIF(O.FECHA > T.FECHA, 0, 1)") + kLineas + kOtros +
+                        kDelDocumento + QStringLiteral("AND O.TIPOMOV <> 'AV' AND (O.FECHA > T.FECHA OR (") +
+                        kMismaFecha + QStringLiteral(")) ORDER BY 4, D.DETRANSAID, OD.DETRANSAID"),
+                    {transaid, kEntradaNumero});
+    if (!fila)
+        return false;
+    return Rehusar(c, TextoMovimientoOtro(accion, *fila, fila->at(3).toInt() == 0 ? kPosterior : kConMismaFecha),
+                   mostrar);
 }
 
 bool CambioGrupoPeriodo(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
@@ -398,144 +422,168 @@ TVerificacion ConfirmacionSalvoImplementacion(const TContextoAsiento& c, const Q
 
 } // namespace
 
-TContextoAsiento TGLobalAC::Contexto() const {
-    return TContextoAsiento::DeSesion(Estado());
+namespace {
+
+// A check run on its own, outside any posting: it reads in a transaction of its own on the
+// company's database.
+template <class TCheck> bool PorSiSola(TGlobalC& global, const TCheck& verificar) {
+    db::Transaction transaccion(global.Datos().BDActual, global.Transaccion);
+    return verificar(TContextoAsiento{global, transaccion});
 }
 
+} // namespace
+
 bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
-    return FechaCreacion(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return FechaCreacion(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EnAlmacen(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return EnAlmacen(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return ConfirmacionSalida(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ConfirmacionSalida(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return MovimientoPosterior(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return MovimientoPosterior(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
-    return MovimientoMismaFecha(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return MovimientoMismaFecha(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {
-    return CambioGrupoPeriodo(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return CambioGrupoPeriodo(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return SalidaAnterior(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return SalidaAnterior(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
-    return MovimientoHijos(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return MovimientoHijos(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EntradaAnterior(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return EntradaAnterior(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
-    return BienVenta(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return BienVenta(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
-    return OrigenBodega(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return OrigenBodega(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EnBodega(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return EnBodega(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return ServicioOrigen(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ServicioOrigen(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
-    return Responsable(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return Responsable(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return GrupoOrigen(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return GrupoOrigen(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
-    return FechaExclusion(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return FechaExclusion(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return RecibidoComodato(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return RecibidoComodato(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return EntregadoComodato(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return EntregadoComodato(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return LeasingComodatoSalida(Contexto(), transaid, accion, mostrar);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return LeasingComodatoSalida(c, transaid, accion, mostrar); });
 }
 
 bool TGLobalAC::ValidarEntrada(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarEntrada(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarEntrada(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarSalida(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarSalida(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarSalida(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarAvaluo(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarAvaluo(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarAvaluo(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarConfirmacionSalida(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarConfirmacionSalida(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarConfirmacionSalida(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarReactivacionSalida(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarReactivacionSalida(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarReactivacionSalida(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarExclusion(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarExclusion(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarExclusion(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarTraslado(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarTraslado(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarTraslado(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarTrasladoBodegas(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarTrasladoBodegas(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarTrasladoBodegas(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarCambioResponsable(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarCambioResponsable(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarCambioResponsable(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarReclasificacion(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarReclasificacion(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarReclasificacion(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarAumentoDisminucion(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarAumentoDisminucion(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarAumentoDisminucion(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarDeterioro(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarDeterioro(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarDeterioro(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarCambioUbicacion(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarCambioUbicacion(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarCambioUbicacion(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarReintegro(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarReintegro(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarReintegro(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarCambioEstimacion(const QString& t, bool asentar, bool interactivo) const {
-    return ValidarCambioEstimacion(Contexto(), t, asentar, interactivo);
+    return PorSiSola(Estado(),
+                     [&](const TContextoAsiento& c) { return ValidarCambioEstimacion(c, t, asentar, interactivo); });
 }
 
 bool TGLobalAC::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
@@ -544,70 +592,69 @@ bool TGLobalAC::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool
 
 bool TGLobalAC::ValidarSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
 bool TGLobalAC::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &ConfirmacionSalida},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
 bool TGLobalAC::ValidarConfirmacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &Responsable, &ConfirmacionSalida, &RecibidoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &Responsable,
+                   &ConfirmacionSalida, &RecibidoComodato},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReactivacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &ConfirmacionSalida, &RecibidoComodato, &EntregadoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida,
+                   &RecibidoComodato, &EntregadoComodato},
                   {&MovimientoPosterior, &ConfirmacionSalida});
 }
 
 bool TGLobalAC::ValidarExclusion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &FechaExclusion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
+                  {&FechaCreacion, &FechaExclusion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarTraslado(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarTrasladoBodegas(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &ServicioOrigen, &EntregadoComodato, &BienVenta},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &ServicioOrigen, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarCambioResponsable(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, EntregadoSalvoComodato(c)},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   EntregadoSalvoComodato(c)},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReclasificacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
-                   &GrupoOrigen, &EntregadoComodato, &CambioGrupoPeriodo},
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior, &GrupoOrigen,
+                   &EntregadoComodato, &CambioGrupoPeriodo},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarAumentoDisminucion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion, &BienVenta},
                   {&MovimientoPosterior});
 }
@@ -619,21 +666,21 @@ bool TGLobalAC::ValidarDeterioro(const TContextoAsiento& c, const QString& t, bo
 
 bool TGLobalAC::ValidarCambioUbicacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                  {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarReintegro(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
+                  {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosteriorOMismaFecha, &EntradaAnterior,
                    &SalidaAnterior, &BienVenta},
                   {&MovimientoPosterior});
 }
 
 bool TGLobalAC::ValidarCambioEstimacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
-                  {&FechaCreacion, &EnAlmacen, &MovimientoPosterior, &MovimientoMismaFecha, &EntradaAnterior,
-                   &SalidaAnterior, &EntregadoComodato},
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   &EntregadoComodato},
                   {&MovimientoPosterior});
 }

@@ -1,6 +1,8 @@
 #include "posting/U_Comprobante.h"
 #include "tests/posting/ExclusionPrueba.h"
 
+#include <type_traits>
+
 namespace {
 
 // The common writer with a builder that uses every third-party rule.
@@ -91,6 +93,47 @@ TEST_F(ComprobanteTest, ConsolidationLeavesOneLinePerOrdinaryAccountAndNettingTh
     filas.sort();
     EXPECT_EQ(filas, (QStringList{QStringLiteral("2365.01 C 10 1 1"), QStringLiteral("2365.01 C 10 1 1"),
                                   QStringLiteral("5805.01 D 75.5 1 1")}));
+}
+
+// The definitions and headers of a voucher are filled by field name only: one filled by position
+// does not compile, in braces or in parentheses, so that a field added to them can never shift
+// the values of the fillers written before it.
+template <class T, class... TValores>
+concept PorPosicion = requires(TValores... valores) {
+    T{valores...};
+}
+|| std::is_constructible_v<T, TValores...>;
+
+// A struct without the leading member, which the check must see filled by position.
+struct TSinEtiqueta {
+    QString codComp;
+    bool netear = true;
+};
+
+struct TFilaPrueba {
+    QVariant Cuenta(const char*) const { return {}; }
+    QString Grupo() const { return {}; }
+};
+
+TEST(ComprobantePorNombreTest, AVoucherDefinitionFilledByPositionDoesNotCompile) {
+    static_assert(PorPosicion<TSinEtiqueta, QString, bool>);
+    static_assert(!PorPosicion<TDefComprobante, QString>);
+    static_assert(!PorPosicion<TDefComprobante, QString, QString>);
+    static_assert(!PorPosicion<TReglasTercero, bool>);
+    static_assert(!PorPosicion<TReglasTercero, bool, bool, bool>);
+    static_assert(!PorPosicion<TComprobante::TCabecera, QString>);
+    static_assert(!PorPosicion<TComprobante::TLineaDocumento, QString, double>);
+    static_assert(!PorPosicion<TLineaTabla<TFilaPrueba>, const char*>);
+    static_assert(!PorPosicion<TBloqueTabla<TFilaPrueba>, bool (*)(const TFilaPrueba&)>);
+    // By field name they are filled as before.
+    const TDefComprobante definicion{.codComp = QStringLiteral("EX"), .netear = false};
+    EXPECT_EQ(definicion.codComp, QStringLiteral("EX"));
+    EXPECT_TRUE(definicion.entregar);
+    EXPECT_FALSE(definicion.netear);
+    const TReglasTercero reglas{.receptor = false, .entrega = true};
+    EXPECT_TRUE(reglas.servicio);
+    EXPECT_FALSE(reglas.receptor);
+    EXPECT_TRUE(reglas.entrega);
 }
 
 } // namespace
