@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace db {
 namespace {
@@ -194,6 +196,17 @@ void Services::setForcedWrites(const QString& database, bool forced) const {
     run(m_server, m_credentials, spb, LineSink());
 }
 
+bool Services::copyDatabase(const QString& source, const QString& target) const {
+    if (!QFile::copy(source, target))
+        return false;
+    try {
+        setForcedWrites(target, true);
+    } catch (const Error&) {
+        // Only the database's owner may change it: the copy stays as its source was.
+    }
+    return true;
+}
+
 namespace {
 
 // The description the engine keeps of a prepared transaction over several databases: a version
@@ -306,14 +319,54 @@ void finish(Firebird::ITransaction* tra, bool commit) {
     }
 }
 
-// The prepared transactions the engine recorded, with what it recorded of them, read from the
+// The transactions the engine itself holds in limbo in the database: its answer to the limbo
+// information item, read from its inventory of transaction states. A kill inside a commit can
+// leave a record in RDB$TRANSACTIONS of a transaction the engine has ended, so the record alone
+// says nothing of its state.
+std::set<qint64> engineLimbo(Attachment& database) {
+    const unsigned char item = isc_info_limbo;
+    std::vector<unsigned char> answer(4096);
+    for (;;) {
+        fb::Status st;
+        database.handle()->getInfo(&st, 1, &item, static_cast<unsigned>(answer.size()), answer.data());
+        st.check();
+        std::set<qint64> out;
+        bool truncated = false;
+        const unsigned char* p = answer.data();
+        const unsigned char* end = p + answer.size();
+        while (p < end && *p != isc_info_end) {
+            const unsigned char tag = *p++;
+            if (tag == isc_info_truncated) {
+                truncated = true;
+                break;
+            }
+            if (p + 2 > end)
+                break;
+            const unsigned len = p[0] | (unsigned(p[1]) << 8);
+            p += 2;
+            if (p + len > end)
+                break;
+            if (tag == isc_info_limbo) {
+                quint64 id = 0;
+                for (unsigned i = 0; i < len && i < 8; ++i)
+                    id |= static_cast<quint64>(p[i]) << (8 * i);
+                out.insert(static_cast<qint64>(id));
+            }
+            p += len;
+        }
+        if (!truncated)
+            return out;
+        answer.resize(answer.size() * 4);
+    }
+}
+
+// What the engine recorded of each prepared transaction (the databases it spans), read from the
 // table itself rather than through its index, which may have lost an entry the table still holds.
-std::map<qint64, QByteArray> recordedLimbo(Attachment& database) {
+std::map<qint64, QByteArray> recordedDescriptions(Attachment& database) {
     std::map<qint64, QByteArray> out;
     Transaction tr(database, Isolation::ReadCommitted, true);
     Statement q(database, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM "
-                                         "RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1 PLAN (RDB$TRANSACTIONS "
-                                         "NATURAL)"));
+                                         "RDB$TRANSACTIONS PLAN (RDB$TRANSACTIONS NATURAL)"));
     q.execute(tr);
     while (q.next())
         out[q.asInt64(0)] = q.isNull(1) ? QByteArray() : q.asBytes(1);
@@ -345,24 +398,13 @@ bool sameDatabase(const QString& recorded, const Attachment& database) {
 
 std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database) {
     std::vector<LimboTransaction> out;
-    const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
-    if (recorded.empty())
+    const std::set<qint64> held = engineLimbo(database);
+    if (held.empty())
         return out;
-    // A workstation killed inside a commit can leave the record of a transaction the engine then
-    // ended: through the embedded engine each one is asked, taken up and let go again, and one it
-    // has ended is not listed. Through a server the record stands (the server outlives the
-    // workstation, and a half taken up there and let go would roll back); a recovery counts one
-    // ended meanwhile as done. One a running program holds is listed untouched.
-    const std::set<qint64> live = database.isRemote() ? std::set<qint64>{} : liveTransactions(database);
-    for (const auto& [id, description] : recorded) {
-        if (!database.isRemote() && !live.count(id)) {
-            Reconnected probe = reconnect(database, id);
-            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
-                continue;
-            if (probe.transaction)
-                disconnect(probe.transaction);
-        }
-        out.push_back({id, halvesOf(description)});
+    const std::map<qint64, QByteArray> recorded = recordedDescriptions(database);
+    for (const qint64 id : held) {
+        const auto it = recorded.find(id);
+        out.push_back({id, it == recorded.end() ? std::vector<LimboTransaction::Half>{} : halvesOf(it->second)});
     }
     return out;
 }
