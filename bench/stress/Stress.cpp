@@ -779,38 +779,46 @@ int Coordinador(const QString& programa, int segundos) {
     datos.BDLog.close();
     b.close();
     c.close();
-    // The engine tells the validator's findings in its log and ends the service with their
-    // summary; the orphan pages it finds are its page warnings, every other finding an error.
-    QFile bitacora(QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log"));
+    // The validator ends its service with the summary of what it found, and tells each finding in
+    // the engine's log (the root's, or the system's where the engine writes it). Orphan pages are
+    // counted among the database page warnings; every other count is a finding that fails.
+    QFile bitacora(QFileInfo::exists(QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log"))
+                       ? QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log")
+                       : QStringLiteral("/var/log/firebird/firebird3.0.log"));
     for (const QString& archivo : {empresa, conta}) {
-        QStringList lineas, graves;
+        QStringList resumen, graves, hallazgos;
         const qint64 desde = bitacora.size();
         try {
-            db::Services(QString(), datos.Credenciales()).validate(archivo, [&](const QString& l) { lineas << l; });
+            db::Services(QString(), datos.Credenciales()).validate(archivo, [&](const QString& l) { resumen << l; });
         } catch (const db::Error& e) {
-            lineas << e.message().split(u'\n', Qt::SkipEmptyParts);
+            resumen << e.message().split(u'\n', Qt::SkipEmptyParts);
+        }
+        for (const QString& l : resumen) {
+            const QString t = l.simplified();
+            if (t.startsWith(QStringLiteral("- Number of")) && !t.endsWith(QStringLiteral(": 0")) &&
+                !t.contains(QStringLiteral("database page warnings")))
+                graves << t;
         }
         if (bitacora.open(QIODevice::ReadOnly)) {
             bitacora.seek(desde);
-            for (const QString& l : QString::fromLocal8Bit(bitacora.readAll()).split(u'\n'))
-                if (l.contains(QStringLiteral("Warning"), Qt::CaseInsensitive) ||
-                    l.contains(QStringLiteral("Error"), Qt::CaseInsensitive))
-                    lineas << l.trimmed();
+            QString base;
+            for (const QString& l : QString::fromLocal8Bit(bitacora.readAll()).split(u'\n')) {
+                const QString t = l.trimmed();
+                if (t.startsWith(QStringLiteral("Database:")))
+                    base = t.mid(9).trimmed();
+                else if (base == archivo &&
+                         (t.startsWith(QStringLiteral("Warning")) || t.startsWith(QStringLiteral("Error"))))
+                    hallazgos << t;
+            }
             bitacora.close();
         }
-        for (const QString& l : lineas) {
-            const QString t = l.trimmed();
-            const bool resumen = t.startsWith(QStringLiteral("Summary")) || t.startsWith(QStringLiteral("Validation"));
-            const bool advertencia = t.contains(QStringLiteral("warning"), Qt::CaseInsensitive) ||
-                                     t.contains(QStringLiteral("orphan"), Qt::CaseInsensitive);
-            if (!t.isEmpty() && !resumen && !advertencia)
-                graves << t;
-        }
-        v.resultado(
-            QFileInfo(archivo).fileName() == u"EMPRESA.GDB" ? "the validator on the company file"
-                                                            : "the validator on the accounting file",
-            graves.isEmpty(),
-            QStringLiteral("%1 lines: %2").arg(lineas.size()).arg(lineas.mid(0, 6).join(QStringLiteral(" | "))));
+        for (const QString& h : hallazgos)
+            if (!h.endsWith(QStringLiteral("is an orphan")))
+                graves << h;
+        v.resultado(QFileInfo(archivo).fileName() == u"EMPRESA.GDB" ? "the validator on the company file"
+                                                                    : "the validator on the accounting file",
+                    graves.isEmpty(),
+                    QStringLiteral("%1 findings: %2").arg(hallazgos.size()).arg(hallazgos.join(QStringLiteral(" | "))));
     }
     std::cout << (v.fallas == 0 ? "\nevery invariant holds" : "\nsome invariants do not hold") << std::endl;
     if (v.fallas == 0) {
