@@ -14,7 +14,6 @@
 #include <memory>
 #include <set>
 #include <utility>
-#include <vector>
 
 namespace db {
 namespace {
@@ -319,54 +318,14 @@ void finish(Firebird::ITransaction* tra, bool commit) {
     }
 }
 
-// The transactions the engine itself holds in limbo in the database: its answer to the limbo
-// information item, read from its inventory of transaction states. A kill inside a commit can
-// leave a record in RDB$TRANSACTIONS of a transaction the engine has ended, so the record alone
-// says nothing of its state.
-std::set<qint64> engineLimbo(Attachment& database) {
-    const unsigned char item = isc_info_limbo;
-    std::vector<unsigned char> answer(4096);
-    for (;;) {
-        fb::Status st;
-        database.handle()->getInfo(&st, 1, &item, static_cast<unsigned>(answer.size()), answer.data());
-        st.check();
-        std::set<qint64> out;
-        bool truncated = false;
-        const unsigned char* p = answer.data();
-        const unsigned char* end = p + answer.size();
-        while (p < end && *p != isc_info_end) {
-            const unsigned char tag = *p++;
-            if (tag == isc_info_truncated) {
-                truncated = true;
-                break;
-            }
-            if (p + 2 > end)
-                break;
-            const unsigned len = p[0] | (unsigned(p[1]) << 8);
-            p += 2;
-            if (p + len > end)
-                break;
-            if (tag == isc_info_limbo) {
-                quint64 id = 0;
-                for (unsigned i = 0; i < len && i < 8; ++i)
-                    id |= static_cast<quint64>(p[i]) << (8 * i);
-                out.insert(static_cast<qint64>(id));
-            }
-            p += len;
-        }
-        if (!truncated)
-            return out;
-        answer.resize(answer.size() * 4);
-    }
-}
-
-// What the engine recorded of each prepared transaction (the databases it spans), read from the
+// The prepared transactions the engine recorded, with what it recorded of them, read from the
 // table itself rather than through its index, which may have lost an entry the table still holds.
-std::map<qint64, QByteArray> recordedDescriptions(Attachment& database) {
+std::map<qint64, QByteArray> recordedLimbo(Attachment& database) {
     std::map<qint64, QByteArray> out;
     Transaction tr(database, Isolation::ReadCommitted, true);
     Statement q(database, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM "
-                                         "RDB$TRANSACTIONS PLAN (RDB$TRANSACTIONS NATURAL)"));
+                                         "RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1 PLAN (RDB$TRANSACTIONS "
+                                         "NATURAL)"));
     q.execute(tr);
     while (q.next())
         out[q.asInt64(0)] = q.isNull(1) ? QByteArray() : q.asBytes(1);
@@ -398,13 +357,25 @@ bool sameDatabase(const QString& recorded, const Attachment& database) {
 
 std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database) {
     std::vector<LimboTransaction> out;
-    const std::set<qint64> held = engineLimbo(database);
-    if (held.empty())
+    const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
+    if (recorded.empty())
         return out;
-    const std::map<qint64, QByteArray> recorded = recordedDescriptions(database);
-    for (const qint64 id : held) {
-        const auto it = recorded.find(id);
-        out.push_back({id, it == recorded.end() ? std::vector<LimboTransaction::Half>{} : halvesOf(it->second)});
+    // A workstation killed inside a commit can leave the record of a transaction the engine then
+    // ended: through the embedded engine each one is asked, taken up and let go again, and one it
+    // has ended is not listed. (The engine's own limbo list is not asked for: it waits for the end
+    // of every transaction a running program has prepared.) Through a server the record stands (the server outlives the
+    // workstation, and a half taken up there and let go would roll back); a recovery counts one
+    // ended meanwhile as done. One a running program holds is listed untouched.
+    const std::set<qint64> live = database.isRemote() ? std::set<qint64>{} : liveTransactions(database);
+    for (const auto& [id, description] : recorded) {
+        if (!database.isRemote() && !live.count(id)) {
+            Reconnected probe = reconnect(database, id);
+            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
+                continue;
+            if (probe.transaction)
+                disconnect(probe.transaction);
+        }
+        out.push_back({id, halvesOf(description)});
     }
     return out;
 }

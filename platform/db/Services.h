@@ -75,13 +75,12 @@ public:
     // user's file the copy stays as its source was.
     bool copyDatabase(const QString& source, const QString& target) const;
 
-    // The transactions in limbo in the database of an open attachment, as the engine itself
-    // answers (its inventory of transaction states, the list the validator's tools show), each
-    // with the databases it spans as the engine recorded them; a record left of a transaction the
-    // engine has ended is not listed. A transaction still being committed by a program that is
-    // running is listed too: a recovery leaves it to its program. They are read and resolved
-    // through attachments rather than through the service manager, which cannot reach the other
-    // database of a transaction that a program started through a server.
+    // The transactions in limbo in the database of an open attachment: those the engine recorded
+    // as prepared and, through the embedded engine, still answers as in limbo (a kill inside a
+    // commit can leave the record of one it ended); through a server the record stands, and a
+    // recovery that meets one ended meanwhile counts it as done. They are
+    // read and resolved through attachments rather than through the service manager, which
+    // cannot reach the other database of a transaction that a program started through a server.
     static std::vector<LimboTransaction> listLimbo(Attachment& database);
     // Resolves every transaction in limbo there as the two-phase commit requires: a half
     // committed, or every half prepared (the program had decided to commit), commits them all; a
