@@ -408,7 +408,8 @@ void CrearLogDesdePlantilla(TGlobalC& global) {
     const QString log = TRutas::RutaLog(base);
     if (!QFileInfo::exists(base) || QFileInfo::exists(log))
         return;
-    if (!QFile::copy(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ZARNLOG.gdb")), log))
+    if (!db::Services(QString(), global.Datos().Credenciales())
+             .copyDatabase(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ZARNLOG.gdb")), log))
         interaction::service().error(QStringLiteral("No se pudo Copiar el Archivo Guia ZARNLOG.gdb como ") + log +
                                      QStringLiteral(".\n\nVerifique que el Archivo guia exista en la Carpeta Corvana ó "
                                                     "que la carpeta donde se encuentre el archivo de la empresa tenga "

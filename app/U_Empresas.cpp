@@ -3,6 +3,7 @@
 #include "app/U_Rutas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/Services.h"
 #include "platform/interaction/Service.h"
 
 #include <memory>
@@ -43,12 +44,13 @@ Resultado registrar(TEntorno& global, const TRegistroEmpresa& r) {
             ui.error(QStringLiteral("No se encontró el archivo ") + nombreGuia);
             return Resultado{Campo::Archivo, false};
         }
-        if (!QFile::copy(guia, base)) {
+        const db::Services archivos(QString(), global.BaseAdmin().credentials());
+        if (!archivos.copyDatabase(guia, base)) {
             ui.error(QStringLiteral("No Existe la Ruta especificada para la creación de la empresa"));
             return Resultado{Campo::Archivo, false};
         }
         // A missing guide log is not reported: the opening says so when it cannot connect the log.
-        QFile::copy(TRutas::Unir(global.RutasEmpresas().Instalacion(), QStringLiteral("ZARNLOG.LOG")), log);
+        archivos.copyDatabase(TRutas::Unir(global.RutasEmpresas().Instalacion(), QStringLiteral("ZARNLOG.LOG")), log);
         ui.information(QStringLiteral("Empresa Creada con Exito."));
     }
     global.BaseAdmin().execute(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, NIT, REPRES, ANOFIS, "

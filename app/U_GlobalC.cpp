@@ -8,6 +8,7 @@
 #include "platform/data/Metadata.h"
 #include "platform/db/Error.h"
 #include "platform/db/LockWait.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
@@ -86,9 +87,12 @@ QString TGlobalC::SiguienteConsecutivo(const QString& documento, const QString& 
     const QString actual = LeeConsecutivo(documento, prefijo);
     if (actual.isEmpty()) {
         try {
-            m_datos.BDActual.execute(QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) "
-                                                    "VALUES (?, ?, '000')"),
-                                     {documento, prefijo});
+            // The pair is created through the locked write, in a transaction of its own.
+            db::Transaction tr(m_datos.BDActual);
+            EscribeConsecutivo(tr, documento, prefijo, [](const std::optional<QString>& guardado) {
+                return guardado ? QString() : QStringLiteral("000");
+            });
+            tr.commit();
         } catch (const db::Error&) {
             // Another user created the pair in the meantime: the number proposed stays the same.
         }
@@ -217,16 +221,21 @@ QString TGlobalC::LeerAdminBD() {
     const QString datos = Rutas.Datos();
     const struct {
         QString destino, origen;
+        bool base; // a database file, not a text
     } plantillas[] = {
-        {TRutas::Unir(inst, QStringLiteral("ADMINBD.inf")), TRutas::Unir(inst, QStringLiteral("ADMINBD.cop"))},
-        {TRutas::Unir(inst, QStringLiteral("QUIBEL.gdb")), TRutas::Unir(inst, QStringLiteral("QUIBEL.cop"))},
-        {TRutas::Unir(datos, QStringLiteral("ACTIVOS.gdb")), TRutas::Unir(inst, QStringLiteral("ACTIVOS.cop"))},
-        {TRutas::Unir(datos, QStringLiteral("ACTIVOS.LOG")), TRutas::Unir(inst, QStringLiteral("ACTIVOS.LOG"))},
+        {TRutas::Unir(inst, QStringLiteral("ADMINBD.inf")), TRutas::Unir(inst, QStringLiteral("ADMINBD.cop")), false},
+        {TRutas::Unir(inst, QStringLiteral("QUIBEL.gdb")), TRutas::Unir(inst, QStringLiteral("QUIBEL.cop")), true},
+        {TRutas::Unir(datos, QStringLiteral("ACTIVOS.gdb")), TRutas::Unir(inst, QStringLiteral("ACTIVOS.cop")), true},
+        {TRutas::Unir(datos, QStringLiteral("ACTIVOS.LOG")), TRutas::Unir(inst, QStringLiteral("ACTIVOS.LOG")), true},
     };
     for (const auto& p : plantillas)
         if (!QFileInfo::exists(p.destino) && QFileInfo::exists(p.origen)) {
             QDir().mkpath(QFileInfo(p.destino).path());
-            QFile::copy(p.origen, p.destino); // a failed copy is not reported
+            // A failed copy is not reported.
+            if (p.base)
+                db::Services(QString(), m_datos.Credenciales()).copyDatabase(p.origen, p.destino);
+            else
+                QFile::copy(p.origen, p.destino);
         }
 
     Servidor.clear();

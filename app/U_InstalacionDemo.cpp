@@ -10,6 +10,7 @@
 #include "app/U_Lib.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -67,6 +68,13 @@ void crearCarpeta(const QString& carpeta) {
 void copiar(const QString& origen, const QString& destino) {
     crearCarpeta(QFileInfo(destino).path());
     if (!QFile::copy(origen, destino))
+        throw Fallo(QStringLiteral("No se pudo copiar ") + origen + QStringLiteral(" como ") + destino);
+}
+
+// A database file copied with its writes forced, whatever its template said.
+void copiarBase(const QString& origen, const QString& destino, const db::Credentials& credenciales) {
+    crearCarpeta(QFileInfo(destino).path());
+    if (!db::Services(QString(), credenciales).copyDatabase(origen, destino))
         throw Fallo(QStringLiteral("No se pudo copiar ") + origen + QStringLiteral(" como ") + destino);
 }
 
@@ -312,15 +320,17 @@ public:
         copiar(enBorrador(QStringLiteral("ADMINBD.cop")), enBorrador(QStringLiteral("ADMINBD.inf")));
 
         const QString contable = TInstalacionDemo::ArchivoContable(hoy.year());
-        copiar(enBorrador(QStringLiteral("BIENORACT.GDB")), enBorrador(QStringLiteral("datos/DEMO.GDB")));
-        copiar(enBorrador(QStringLiteral("ZARNLOG.LOG")), enBorrador(QStringLiteral("datos/DEMO.LOG")));
+        copiarBase(enBorrador(QStringLiteral("BIENORACT.GDB")), enBorrador(QStringLiteral("datos/DEMO.GDB")),
+                   m_credenciales);
+        copiarBase(enBorrador(QStringLiteral("ZARNLOG.LOG")), enBorrador(QStringLiteral("datos/DEMO.LOG")),
+                   m_credenciales);
         {
             db::Attachment conta(enBorrador(QStringLiteral("datos/") + contable), m_credenciales);
             schema::createDatabase(conta, schema::builtInScript(schema::Database::Accounting));
         }
-        copiar(enBorrador(QStringLiteral("ZARNLOG.LOG")),
-               enBorrador(QStringLiteral("datos/") + TRutas::RutaLog(contable)));
-        copiar(enBorrador(QStringLiteral("QUIBEL.cop")), enBorrador(QStringLiteral("QUIBEL.gdb")));
+        copiarBase(enBorrador(QStringLiteral("ZARNLOG.LOG")),
+                   enBorrador(QStringLiteral("datos/") + TRutas::RutaLog(contable)), m_credenciales);
+        copiarBase(enBorrador(QStringLiteral("QUIBEL.cop")), enBorrador(QStringLiteral("QUIBEL.gdb")), m_credenciales);
 
         TDatosC datos;
         TGlobalC global(datos);

@@ -154,7 +154,8 @@ bool RecuperarCopia(TGlobalC& global, const QString& nombre) {
         // the company file as it was.
         const QString nueva = archivo + QStringLiteral(".recupera");
         QFile::remove(nueva);
-        if (!QFile::copy(extraida, nueva) || !QFile::remove(archivo) || !QFile::rename(nueva, archivo)) {
+        if (!db::Services(QString(), empresa.credentials()).copyDatabase(extraida, nueva) || !QFile::remove(archivo) ||
+            !QFile::rename(nueva, archivo)) {
             QFile::remove(nueva);
             ui.error(noCopiada);
             return false;

@@ -118,11 +118,8 @@ void TReglasInvFisico::InsertarInvFisico(data::ClientDataSet& ds) {
         // The count and its counter go in together: a refusal of either leaves both as they were.
         db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
         insertado = InsertarDesdeDatasetEn(t, ds, 1);
-        db::Statement contador(t.attachment(),
-                               QStringLiteral("UPDATE OR INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) "
-                                              "VALUES ('IF', '00', ?) MATCHING (DOCUMENTO, CODPREFIJO)"));
-        contador.bind(numero);
-        contador.execute(t);
+        m_global.EscribeConsecutivo(t, QStringLiteral("IF"), QStringLiteral("00"),
+                                    [&](const std::optional<QString>&) { return numero; });
         t.commit();
         guardado = true;
     } catch (const db::Error& e) {

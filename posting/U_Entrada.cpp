@@ -2,6 +2,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -415,6 +416,20 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         QVariant salida;
         try {
             db::Transaction tr(empresa, global.Transaccion);
+            // The entry locked while its exit is made: another user's reversal of it, which takes
+            // the same lock, either sees the exit made or has left the entry pending, and then the
+            // entry gets no more exits.
+            db::Statement vigente(empresa,
+                                  QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
+            vigente.bind(transaid);
+            const bool asentada = db::retryConflicts([&] {
+                vigente.execute(tr);
+                const bool si = vigente.next() && !vigente.isNull(0);
+                vigente.close();
+                return si;
+            });
+            if (!asentada)
+                break;
             numero = NumeroAutomatico(global, tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())

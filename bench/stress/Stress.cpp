@@ -26,6 +26,7 @@
 #include "platform/interaction/ScriptedService.h"
 #include "posting/U_Asientos.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_ReglasComprobante.h"
 #include "schema/Structure.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,11 @@ int activoEntrada(int i) {
 int activoTraslado(int i) {
     return 20001 + i;
 }
+// The entry that brought a transfer's asset in, posted before the run.
+int entradaInicialId(int i) {
+    return 901 + i;
+}
+// An entry the run posts and reverses.
 bool esEntrada(int transaid) {
     return transaid < 501;
 }
@@ -122,6 +128,7 @@ void CrearEmpresa(const QString& carpeta) {
                                        {"GAF_ULTPERIODOCREA", "04"},
                                        {"GAF_ULTANOCREA", "2024"},
                                        {"GAF_INTEGRACONTA", "S"},
+                                       {"GASENTARDOCAF", "S"},
                                        {"GFECULCOP", "01/01/2100"},
                                        {"GFECBASEOK", "01/01/2100"}})
         global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
@@ -143,6 +150,10 @@ void CrearEmpresa(const QString& carpeta) {
         ejecutar(c, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"),
                  {QString::fromLatin1(k.codigo), QString::fromLatin1(k.codigo)});
     }
+    // Their parent accounts, where a posting adds every line too.
+    for (const char* mayor : {"1635", "5805", "3125", "9306"})
+        ejecutar(c, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO, NOMBRE) VALUES (?, ?)"),
+                 {QString::fromLatin1(mayor), QString::fromLatin1(mayor)});
     ejecutar(b,
              QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO, CTA_INV, CTA_INV_BO, CTA_EXCR, ENTRADADONACR, "
                             "CTA_INV_COCR) VALUES (?, 'G1', 10, 11, 12, 13, 14)"),
@@ -195,6 +206,11 @@ void CrearEmpresa(const QString& carpeta) {
         filas(activoEntrada(i), servicioSistema, QVariant(), "N");
         linea.bind(entradaId(i), activoEntrada(i), kLuis).execute(tr);
     }
+    // The transfers' assets came in by an entry posted in January, before the run.
+    db::Statement inicial(b, QStringLiteral("INSERT INTO TRANSA (TRANSAID, FECHA, TIPOMOV, TIPOSAL, CODPREFIJO, "
+                                            "NUMERO, MES, ANO, DETALLE, DESTINO, RECIBE, FECHASENTAD) VALUES (?, "
+                                            "'2024-01-15', 'EN', 'DO', '01', ?, '01', 2024, 'Inicial', ?, ?, "
+                                            "'2024-01-15')"));
     for (int i = 0; i < kTraslados; ++i) {
         cabecera
             .bind(trasladoId(i), QStringLiteral("TR"), QVariant(), QStringLiteral("T%1").arg(1000 + i),
@@ -203,6 +219,8 @@ void CrearEmpresa(const QString& carpeta) {
         activo.bind(activoTraslado(i), QStringLiteral("T%1").arg(i), QStringLiteral("Mesa %1").arg(i), 1).execute(tr);
         filas(activoTraslado(i), kS01, kLuis, "S");
         linea.bind(trasladoId(i), activoTraslado(i), kLuis).execute(tr);
+        inicial.bind(entradaInicialId(i), QStringLiteral("I%1").arg(1000 + i), kS01, kReceptor).execute(tr);
+        linea.bind(entradaInicialId(i), activoTraslado(i), kLuis).execute(tr);
     }
     tr.commit();
     for (const char* generador : {"TRANSAID_GEN", "DETRANSAID_GEN", "MATID_GEN"})
@@ -415,6 +433,8 @@ QStringList Filas(db::Attachment& base, const QString& sql) {
 int Coordinador(const QString& programa, int segundos) {
     db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
     QTemporaryDir dir;
+    // Kept unless every invariant holds.
+    dir.setAutoRemove(false);
     const QString carpeta = dir.path();
     std::cout << "building the company and its accounting database in " << carpeta.toStdString() << " ..." << std::endl;
     CrearEmpresa(carpeta);
@@ -471,8 +491,14 @@ int Coordinador(const QString& programa, int segundos) {
         if (ahora() < hasta - 2000)
             procesos[0] = lanzar(0);
     }
+    // A workstation still running a minute after the end hangs: it is killed, and counted.
+    int colgadas = 0;
     for (auto& p : procesos)
-        p->waitForFinished(-1);
+        if (!p->waitForFinished(static_cast<int>(std::max<qint64>(hasta + 60000 - ahora(), 1000)))) {
+            ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+            p->waitForFinished(10000);
+            ++colgadas;
+        }
     const double duracion = double(ahora() - inicio) / 1000.0;
 
     // One more opening recovers what the last kill left; then the checks.
@@ -491,7 +517,7 @@ int Coordinador(const QString& programa, int segundos) {
     db::Attachment& c = datos.BDContable;
 
     const std::vector<Evento> eventos = LeerDiarios(carpeta);
-    int completadas = 0, rechazadas = 0, porOtro = 0, aperturas = 0;
+    int completadas = 0, rechazadas = 0, porOtro = 0, aperturas = 0, lecturasFallidas = 0;
     qint64 maxima = 0, maximaApertura = 0;
     QStringList crudos;
     // The state each document must be in: the last completed action says it, unless an action
@@ -519,6 +545,11 @@ int Coordinador(const QString& programa, int segundos) {
             }
             if (e.textos.contains(QStringLiteral("por otro Usuario")))
                 ++porOtro;
+        }
+        // What the workstation's own read of a document's state met is not shown to a user.
+        if (e.tipo == 'X') {
+            ++lecturasFallidas;
+            continue;
         }
         for (const char* crudo : {"DEADLOCK", "STUCK IN LIMBO", "violation of PRIMARY or UNIQUE KEY",
                                   "UPDATE CONFLICTS WITH CONCURRENT UPDATE", "lock time-out"})
@@ -555,6 +586,7 @@ int Coordinador(const QString& programa, int segundos) {
               << "throughput: " << double(completadas) / duracion << " completed postings or reversals a second\n"
               << "longest action: " << double(maxima) / 1000.0
               << " s, longest opening: " << double(maximaApertura) / 1000.0 << " s\n"
+              << "reads of a document's state that failed before an action: " << lecturasFallidas << "\n"
               << "\ninvariants:" << std::endl;
 
     Verificacion v;
@@ -650,13 +682,32 @@ int Coordinador(const QString& programa, int segundos) {
 
     // The accounting balance rows against a rebuild from the posted vouchers.
     std::map<QString, double> reconstruido, guardado;
+    // As a posting keeps them: each line in its account's row (the centre and third party as the
+    // account keeps them) and in the rows of each of its parent accounts in the chart, under the
+    // default third party.
+    std::map<QString, QString> cuentaPorCodigo;
+    for (const QString& f : Filas(c, QStringLiteral("SELECT CODIGO, PUCID FROM PLANCUENTAS")))
+        cuentaPorCodigo[f.section(u' ', 0, 0)] = f.section(u' ', 1, 1);
+    const QString terceroSistema = b.scalar(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = '00'")).toString();
+    const auto nulo = [](const QString& t) { return t == u"-" ? QString() : t; };
     for (const QString& f :
          Filas(c, QStringLiteral("SELECT M.SUCID, M.AREADID, D.CENID, D.TERID, D.PUCID, D.TIPOCD, M.PERIODO, "
-                                 "D.VALORTRA FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID WHERE M.FECASENT IS NOT "
-                                 "NULL"))) {
+                                 "D.VALORTRA, P.CODIGO, P.MANEJATERC FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID "
+                                 "JOIN PLANCUENTAS P ON P.PUCID = D.PUCID WHERE M.FECASENT IS NOT NULL"))) {
         const QStringList k = f.split(u' ');
-        reconstruido[k.mid(0, 5).join(u' ') + (k[5] == u"D" ? QStringLiteral(" TOTDB") : QStringLiteral(" TOTCR")) +
-                     k[6]] += k[7].toDouble();
+        const QString codigo = k[8];
+        const QString centro = CentroSaldo(codigo, nulo(k[2]), false);
+        const auto sumar = [&](const QString& tercero, const QString& cuenta) {
+            reconstruido[QStringList{k[0], k[1], centro.isEmpty() ? QStringLiteral("-") : centro,
+                                     tercero.isEmpty() ? QStringLiteral("-") : tercero, cuenta}
+                             .join(u' ') +
+                         (k[5] == u"D" ? QStringLiteral(" TOTDB") : QStringLiteral(" TOTCR")) + k[6]] +=
+                k[7].toDouble();
+        };
+        sumar(TerceroSaldo(nulo(k[9]), nulo(k[3]), terceroSistema), k[4]);
+        for (const QString& superior : CuentasPadre(codigo))
+            if (cuentaPorCodigo.count(superior))
+                sumar(terceroSistema, cuentaPorCodigo[superior]);
     }
     QStringList meses;
     for (int m = 0; m <= 13; ++m)
@@ -717,7 +768,10 @@ int Coordinador(const QString& programa, int segundos) {
             reportes << QStringLiteral("%1 reported %2").arg(id).arg(estado == 1 ? "posted" : "pending");
     v.resultado("no action reported done that was not done, or the reverse", reportes.isEmpty(),
                 reportes.mid(0, 5).join(QStringLiteral("; ")));
-    v.resultado("no hang (every action and opening under 20 s)", maxima < 20000 && maximaApertura < 20000);
+    v.resultado("no hang (every action and opening under 20 s, every workstation ended)",
+                maxima < 20000 && maximaApertura < 20000 && colgadas == 0,
+                colgadas ? QStringLiteral("%1 workstations still running a minute after the end").arg(colgadas)
+                         : QString());
     v.resultado("no raw engine text reached a user", crudos.isEmpty(), crudos.mid(0, 3).join(QStringLiteral(" | ")));
 
     // The validator on both files, closed.
@@ -725,23 +779,52 @@ int Coordinador(const QString& programa, int segundos) {
     datos.BDLog.close();
     b.close();
     c.close();
+    // The validator ends its service with the summary of what it found, and tells each finding in
+    // the engine's log (the root's, or the system's where the engine writes it). Orphan pages are
+    // counted among the database page warnings; every other count is a finding that fails.
+    QFile bitacora(QFileInfo::exists(QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log"))
+                       ? QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log")
+                       : QStringLiteral("/var/log/firebird/firebird3.0.log"));
     for (const QString& archivo : {empresa, conta}) {
-        QStringList lineas, graves;
-        db::Services(QString(), datos.Credenciales()).validate(archivo, [&](const QString& l) { lineas << l; });
-        for (const QString& l : lineas)
-            if (!l.contains(QStringLiteral("orphan"), Qt::CaseInsensitive) && !l.trimmed().isEmpty() &&
-                !l.startsWith(QStringLiteral("Validation")))
-                graves << l;
-        v.resultado(
-            QFileInfo(archivo).fileName() == u"EMPRESA.GDB" ? "the validator on the company file"
-                                                            : "the validator on the accounting file",
-            graves.isEmpty(),
-            QStringLiteral("%1 lines: %2").arg(lineas.size()).arg(lineas.mid(0, 4).join(QStringLiteral(" | "))));
+        QStringList resumen, graves, hallazgos;
+        const qint64 desde = bitacora.size();
+        try {
+            db::Services(QString(), datos.Credenciales()).validate(archivo, [&](const QString& l) { resumen << l; });
+        } catch (const db::Error& e) {
+            resumen << e.message().split(u'\n', Qt::SkipEmptyParts);
+        }
+        for (const QString& l : resumen) {
+            const QString t = l.simplified();
+            if (t.startsWith(QStringLiteral("- Number of")) && !t.endsWith(QStringLiteral(": 0")) &&
+                !t.contains(QStringLiteral("database page warnings")))
+                graves << t;
+        }
+        if (bitacora.open(QIODevice::ReadOnly)) {
+            bitacora.seek(desde);
+            QString base;
+            for (const QString& l : QString::fromLocal8Bit(bitacora.readAll()).split(u'\n')) {
+                const QString t = l.trimmed();
+                if (t.startsWith(QStringLiteral("Database:")))
+                    base = t.mid(9).trimmed();
+                else if (base == archivo &&
+                         (t.startsWith(QStringLiteral("Warning")) || t.startsWith(QStringLiteral("Error"))))
+                    hallazgos << t;
+            }
+            bitacora.close();
+        }
+        for (const QString& h : hallazgos)
+            if (!h.endsWith(QStringLiteral("is an orphan")))
+                graves << h;
+        v.resultado(QFileInfo(archivo).fileName() == u"EMPRESA.GDB" ? "the validator on the company file"
+                                                                    : "the validator on the accounting file",
+                    graves.isEmpty(),
+                    QStringLiteral("%1 findings: %2").arg(hallazgos.size()).arg(hallazgos.join(QStringLiteral(" | "))));
     }
     std::cout << (v.fallas == 0 ? "\nevery invariant holds" : "\nsome invariants do not hold") << std::endl;
-    if (v.fallas != 0) {
+    if (v.fallas == 0) {
+        dir.setAutoRemove(true);
+    } else {
         // The files and the journals stay for whoever looks into it.
-        dir.setAutoRemove(false);
         std::cout << "the company, its accounting database and the journals are kept in " << carpeta.toStdString()
                   << std::endl;
     }

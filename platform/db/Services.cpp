@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -194,6 +195,17 @@ void Services::setForcedWrites(const QString& database, bool forced) const {
     run(m_server, m_credentials, spb, LineSink());
 }
 
+bool Services::copyDatabase(const QString& source, const QString& target) const {
+    if (!QFile::copy(source, target))
+        return false;
+    try {
+        setForcedWrites(target, true);
+    } catch (const Error&) {
+        // Only the database's owner may change it: the copy stays as its source was.
+    }
+    return true;
+}
+
 namespace {
 
 // The description the engine keeps of a prepared transaction over several databases: a version
@@ -350,7 +362,8 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
         return out;
     // A workstation killed inside a commit can leave the record of a transaction the engine then
     // ended: through the embedded engine each one is asked, taken up and let go again, and one it
-    // has ended is not listed. Through a server the record stands (the server outlives the
+    // has ended is not listed. (The engine's own limbo list is not asked for: it waits for the end
+    // of every transaction a running program has prepared.) Through a server the record stands (the server outlives the
     // workstation, and a half taken up there and let go would roll back); a recovery counts one
     // ended meanwhile as done. One a running program holds is listed untouched.
     const std::set<qint64> live = database.isRemote() ? std::set<qint64>{} : liveTransactions(database);

@@ -67,6 +67,13 @@ public:
     // Whether the engine waits for each page write to reach the disk (the default of a new
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
+    // Puts a copy of the database file `source` at `target`, both files of this machine, then
+    // has the engine wait for each page write of the copy to reach the disk, whatever the copied
+    // file said, so that a program or machine stopped at any moment leaves it whole. False when
+    // the file could not be copied. The engine lets only the database's owner (the user who made
+    // it, the program's own for the files the installation makes) change that: for another
+    // user's file the copy stays as its source was.
+    bool copyDatabase(const QString& source, const QString& target) const;
 
     // The transactions in limbo in the database of an open attachment: those the engine recorded
     // as prepared and, through the embedded engine, still answers as in limbo (a kill inside a

@@ -22,7 +22,8 @@ namespace {
 class EmpresasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::writeInstallationTemplates(m_folder.path());
+        // The guides made by the program's own user, as the installation makes them.
+        testsupport::writeInstallationTemplates(m_folder.path(), {.credentials = m_datos.Credenciales()});
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
         m_datos.BDAdmin.setLocation(m_folder.file(QStringLiteral("QUIBEL.gdb")));
@@ -106,6 +107,13 @@ TEST_F(EmpresasTest, NewFileIsCreatedFromTheGuides) {
     empresa.open();
     EXPECT_GT(empresa.scalar(QStringLiteral("SELECT COUNT(*) FROM OPERACION")).toInt(), 0) << "a company database";
     empresa.close();
+    // The guides leave their writes to the system's cache; the company and its log wait for the disk.
+    for (const QString& archivo : QStringList{base, m_global.Rutas.Datos() + QStringLiteral("ALCALDIA.LOG")}) {
+        db::Attachment copia(archivo);
+        copia.open();
+        EXPECT_EQ(copia.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1)
+            << archivo.toStdString();
+    }
 
     EXPECT_EQ(m_datos.BDAdmin.scalar(QStringLiteral("SELECT ARCHIVO FROM EMPRESAS WHERE CODIGO = '01'")).toString(),
               QStringLiteral("C:\\DATOS ZARN\\ALCALDIA.GDB"));

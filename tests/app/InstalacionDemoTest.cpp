@@ -111,6 +111,16 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     const db::Credentials credenciales = TDatosC::CredencialesInstalacion(m_inst);
     EXPECT_GE(credenciales.password.size(), 20);
     EXPECT_NE(credenciales.password, QStringLiteral("vondrilea"));
+
+    // Every database the installation puts in place waits for each of its writes to reach the disk.
+    for (const QString& archivo : {QStringLiteral("QUIBEL.gdb"), QStringLiteral("datos/DEMO.GDB"),
+                                   QStringLiteral("datos/DEMO.LOG"), QStringLiteral("datos/CONTA%1.GDB").arg(ano),
+                                   QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
+        SCOPED_TRACE(archivo.toStdString());
+        db::Attachment base(en(archivo), credenciales);
+        base.open();
+        EXPECT_EQ(base.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
+    }
 }
 
 // The walk start-up makes on the demonstration installation, with the password typed once.

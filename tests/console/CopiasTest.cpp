@@ -244,6 +244,8 @@ TEST_F(CopiasTest, RecoveringACopyBringsTheEarlierDataBack) {
     EXPECT_EQ(m_ui.messages().front().defaultButton, interaction::Button::No);
     ASSERT_TRUE(m_datos.BDActual.isOpen());
     EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE USUID = 20")).toInt(), 0);
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1)
+        << "the copy's writes were left to the system's cache; the recovered company waits for the disk";
     const QStringList seguridad =
         QDir(m_folder.file(QStringLiteral("Copias"))).entryList({QStringLiteral("CopiaREC-EMPRESA-*.GDB")});
     ASSERT_EQ(seguridad.size(), 1);

@@ -152,6 +152,46 @@ TEST_F(AsentarEntradaTest, ARowHeldByAnotherConnectionEndsThePostingWithinTheBou
     ASSERT_FALSE(asentar()) << "free again" << m_ui.messageTexts().join(u'\n').toStdString();
 }
 
+// Another workstation reverses the entry in the moment between its posting and the making of its
+// automatic exits: the making waits for the entry the other one holds, then finds it pending and
+// makes no exit; an entry let go still posted gets its exit.
+TEST_F(AsentarEntradaTest, TheExitsWaitForAnotherWorkstationHoldingTheEntryAndFollowWhatItLeft) {
+    activo({.n = 1, .respons = Luis});
+    // As the entry's posting leaves it, just committed.
+    encabezado("DESTINO", Bodega);
+    encabezado("FECHASENTAD", QDate(2024, 3, 12));
+    sql(QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {S01, Documento});
+    const auto contador = [&] {
+        return consulta(QStringLiteral("SELECT CONSECUTIVO FROM CONSECUTIVO WHERE DOCUMENTO = 'SA'"));
+    };
+    const QString antes = contador();
+    const auto otraEstacion = [&](const QString& cambio) {
+        db::Attachment otra(m_datos.BDActual.location(), m_datos.BDActual.credentials());
+        otra.open();
+        db::Transaction tenedora(otra);
+        db::Statement(otra, cambio).execute(tenedora);
+        std::thread confirma([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            tenedora.commit();
+        });
+        QElapsedTimer reloj;
+        reloj.start();
+        const QStringList pendientes = m_ac.GenerarSalidasAutomaticas(QString::number(Documento), true);
+        const qint64 espera = reloj.elapsed();
+        confirma.join();
+        EXPECT_GE(espera, 400) << "it waited for the entry the other one held";
+        return pendientes;
+    };
+    EXPECT_TRUE(otraEstacion(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL WHERE TRANSAID = 1")).isEmpty());
+    EXPECT_TRUE(salidas().isEmpty());
+    EXPECT_EQ(contador(), antes) << "no number taken";
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+
+    encabezado("FECHASENTAD", QDate(2024, 3, 12));
+    otraEstacion(QStringLiteral("UPDATE TRANSA SET DETALLE = 'visto' WHERE TRANSAID = 1"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM TRANSASELF WHERE TRANSAPADREID = 1")).toInt(), 1);
+}
+
 // In "Asentar Pendientes" an entry whose automatic exit stays pending adds its line to the batch's
 // file, after the line of the entry refused before it.
 TEST_F(AsentarEntradaTest, InABatchThePendingExitsLineJoinsTheEarlierDocumentsLines) {
