@@ -360,23 +360,12 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
     const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
     if (recorded.empty())
         return out;
-    // A workstation killed inside a commit can leave the record of a transaction the engine then
-    // ended: through the embedded engine each one is asked, taken up and let go again, and one it
-    // has ended is not listed. (The engine's own limbo list is not asked for: it waits for the end
-    // of every transaction a running program has prepared.) Through a server the record stands (the server outlives the
-    // workstation, and a half taken up there and let go would roll back); a recovery counts one
-    // ended meanwhile as done. One a running program holds is listed untouched.
-    const std::set<qint64> live = database.isRemote() ? std::set<qint64>{} : liveTransactions(database);
-    for (const auto& [id, description] : recorded) {
-        if (!database.isRemote() && !live.count(id)) {
-            Reconnected probe = reconnect(database, id);
-            if (probe.state == HalfState::Committed || probe.state == HalfState::RolledBack)
-                continue;
-            if (probe.transaction)
-                disconnect(probe.transaction);
-        }
+    // Listed from the record, nothing taken up: a half taken up and let go again can end up rolled
+    // back while its other half is committed. A record left of a transaction the engine has ended
+    // counts as done when a recovery meets it. (The engine's own limbo list is not asked for: it
+    // waits for the end of every transaction a running program has prepared.)
+    for (const auto& [id, description] : recorded)
         out.push_back({id, halvesOf(description)});
-    }
     return out;
 }
 

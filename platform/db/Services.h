@@ -76,11 +76,12 @@ public:
     bool copyDatabase(const QString& source, const QString& target) const;
 
     // The transactions in limbo in the database of an open attachment: those the engine recorded
-    // as prepared and, through the embedded engine, still answers as in limbo (a kill inside a
-    // commit can leave the record of one it ended); through a server the record stands, and a
-    // recovery that meets one ended meanwhile counts it as done. They are
-    // read and resolved through attachments rather than through the service manager, which
-    // cannot reach the other database of a transaction that a program started through a server.
+    // as prepared, read from the record alone, none taken up (a half taken up and let go again can
+    // end up rolled back while its other half is committed). A kill inside a commit can leave the
+    // record of one the engine ended: a recovery that meets it counts it as done. One a running
+    // program holds is listed too, and left to it by a recovery. They are read and resolved
+    // through attachments rather than through the service manager, which cannot reach the other
+    // database of a transaction that a program started through a server.
     static std::vector<LimboTransaction> listLimbo(Attachment& database);
     // Resolves every transaction in limbo there as the two-phase commit requires: a half
     // committed, or every half prepared (the program had decided to commit), commits them all; a
