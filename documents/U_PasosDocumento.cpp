@@ -188,8 +188,8 @@ std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientData
     return numero;
 }
 
-TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
-    TSaldoMes saldo;
+TSaldoDelMes SaldoDelMes(const TGlobalC& global, const QString& matId) {
+    TSaldoDelMes saldo;
     db::Statement q(global.Datos().BDActual,
                     QStringLiteral("SELECT SERVICIOID, GCMATID, ENSERVICIO, AREADID, VALORCOMP FROM SALAJUSTES "
                                    "WHERE MATID = ? AND MES = ? AND ANO = ?"));

@@ -98,7 +98,7 @@ std::optional<QString> InsertarNumerado(const TGlobalC& global, data::ClientData
                                         TCambioArchivo& archivo, const std::function<void()>& guardado);
 
 // The asset's SALAJUSTES row of the working period (PeriodoActual, working year).
-struct TSaldoMes {
+struct TSaldoDelMes {
     bool existe = false;
     QString servicioId;
     QString gcmatId;
@@ -106,7 +106,7 @@ struct TSaldoMes {
     QString areadId;
     double valorComp = 0;
 };
-TSaldoMes SaldoDelMes(const TGlobalC& global, const QString& matId);
+TSaldoDelMes SaldoDelMes(const TGlobalC& global, const QString& matId);
 
 // Whether the service is a warehouse (BODEGA "S").
 bool EsBodega(const TGlobalC& global, const QString& servicioId);

@@ -74,7 +74,7 @@ void TReglasExclusiones::TDExclusionesBeforePost(TDocumento& d, data::ClientData
     if (!numero)
         limite = 0;
     RechazarRepetido(m_global, d, ds, matId);
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
         Rechazar(d, kFueraDeOrigen, d.CajaArticulo);
     if (limite != -1 && saldo.valorComp > limite)
@@ -84,7 +84,7 @@ void TReglasExclusiones::TDExclusionesBeforePost(TDocumento& d, data::ClientData
 }
 
 void TReglasExclusiones::TDAumenDisminBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
         Rechazar(d, kFueraDeOrigen, d.CajaArticulo);
     ds.setValue(u"MEJORA", Marcada(d, QStringLiteral("chkMejora")) ? QVariant(QStringLiteral("S")) : QVariant());
@@ -119,7 +119,7 @@ void TReglasExclusiones::TCambioGrupoContBeforePost(TDocumento& d, data::ClientD
 void TReglasExclusiones::TDCambioGrupoContBeforePost(TDocumento& d, data::ClientDataSet& ds,
                                                      const QString& matId) const {
     RechazarRepetido(m_global, d, ds, matId);
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.existe || saldo.gcmatId != d.Cabecera.value(u"ORIGENGC").toString().trimmed())
         Rechazar(d, "El Artículo no se encuentra en el grupo contable origen seleccionado!! ", d.CajaArticulo);
 }
@@ -143,7 +143,7 @@ void TReglasExclusiones::TReintegrosBeforePost(TDocumento& d, data::ClientDataSe
 void TReglasExclusiones::TDReintegrosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
     RechazarRepetido(m_global, d, ds, matId);
     // Any mark passes, "N" too: an asset already in a warehouse is refused by the posting.
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (saldo.enServicio.isEmpty())
         Rechazar(d, "El Artículo no tiene Salida a Servicio!! ", d.CajaArticulo);
     ds.setValue(u"ORIGEN", IdONulo(saldo.servicioId));

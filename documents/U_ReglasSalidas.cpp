@@ -116,7 +116,7 @@ void TReglasSalidas::CuentaDeVenta(TDocumento& d, data::ClientDataSet& ds) const
 }
 
 void TReglasSalidas::TDSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (!saldo.servicioId.isEmpty() && EsBodega(m_global, saldo.servicioId) && ControlaBodegas(m_global)) {
         const QStringList bodegas = BodegasPermitidas(m_global);
         if (!bodegas.isEmpty() && !bodegas.contains(saldo.servicioId))
@@ -145,7 +145,7 @@ void TReglasSalidas::TDSalidasBeforePost(TDocumento& d, data::ClientDataSet& ds,
 }
 
 void TReglasSalidas::TDSalidasConfirmaBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     // A confirmation looks at the warehouse of an asset lying in one; a reactivation at any service.
     const bool mira = d.Tipo.tipo == T::RB || (!saldo.servicioId.isEmpty() && EsBodega(m_global, saldo.servicioId));
     if (mira && ControlaBodegas(m_global)) {

@@ -170,7 +170,7 @@ void TReglasTraslados::TCambioUbicaBeforePost(TDocumento& d, data::ClientDataSet
 }
 
 void TReglasTraslados::TDTrasladosBeforePost(TDocumento& d, data::ClientDataSet& ds, const QString& matId) const {
-    const TSaldoMes saldo = SaldoDelMes(m_global, matId);
+    const TSaldoDelMes saldo = SaldoDelMes(m_global, matId);
     if (saldo.servicioId.isEmpty() || saldo.servicioId != d.Cabecera.value(u"ORIGEN").toString().trimmed())
         Rechazar(d, "El Artículo no se encuentra en el Servicio origen seleccionado!! ", d.CajaArticulo);
     ds.setValue(u"MATID", matId.toInt());
