@@ -113,9 +113,9 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     EXPECT_NE(credenciales.password, QStringLiteral("vondrilea"));
 
     // Every database the installation puts in place waits for each of its writes to reach the disk.
-    for (const QString& archivo : {QStringLiteral("QUIBEL.gdb"), QStringLiteral("datos/DEMO.GDB"),
-                                   QStringLiteral("datos/DEMO.LOG"), QStringLiteral("datos/CONTA%1.GDB").arg(ano),
-                                   QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
+    for (const QString& archivo :
+         {QStringLiteral("QUIBEL.gdb"), QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
+          QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
         SCOPED_TRACE(archivo.toStdString());
         db::Attachment base(en(archivo), credenciales);
         base.open();
