@@ -134,7 +134,7 @@ TEST_P(FichasTest, ARefusalOfTheDatabaseIsShownAndChangesNothing) {
     guardar(QStringLiteral("DESPUES"));
     const bool conTexto = d().nombre != std::string("Armamento") && d().nombre != std::string("Vehiculo");
     ASSERT_EQ(m_ui.messages().size(), 1u);
-    const interaction::MessageRequest& aviso = m_ui.messages().front();
+    const interaction::MessageRequest aviso = m_ui.messages().front();
     if (conTexto)
         EXPECT_TRUE(aviso.text.contains(QStringLiteral("escritura rechazada"))) << aviso.text.toStdString();
     else
