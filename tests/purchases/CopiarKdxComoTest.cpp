@@ -12,8 +12,8 @@
 
 namespace {
 
-// Order 00/00000123 of 5 March 2024 with reference "R1", two lines of A1 (one with an observation
-// and the invoice link of an order line) and one of A2; the VAT rate of the articles' type has
+// Order 00/00000123 of 5 March 2024 with its reference, two lines of the first article (one with
+// an observation and the invoice link of an order line) and one of the second; the VAT rate of the articles' type has
 // since become 19 (the lines were priced at 16).
 class CopiarKdxComo : public PedidoPrueba {
 protected:

@@ -7,8 +7,8 @@
 // - the third parties 900 (id 30 there), 901 (31) and 903 (33); the supplier 905 only the company;
 // - the purchase concepts CP (40 there), CX (41, of exports) and CF (42, of the credit forms); the
 //   company also has CQ, which the sibling database lacks, and RC, an ICA withholding ("C");
-// - the cost centre 00 (20 there) and the areas 00 (10) and A1 (11); the company also has C1 and A2,
-//   and a centre and an area without code;
+// - the cost centre 00 (20 there) and the areas 00 (10) and the first area of its own (11); the
+//   company also has a second centre and a second area, and a centre and an area without code;
 // - the prefix 00; the company also has 01.
 // The groups G1 and G2 buy under CP, G3 under none. Credit forms: CR1 (third party 901, concept CF,
 // exports CX), CR2 (901, CF, CX), CR3 (903, CF, no export concept), CR0 (no concept), CR4 (concept

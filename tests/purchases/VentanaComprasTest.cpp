@@ -27,7 +27,7 @@ namespace {
 using B = ui::NavigateButton;
 
 // The company of CompraPrueba in March 2024, fiscal year 2024, with every right of the purchases
-// for ANA, the prefixes 00 and P1, and the purchase window open on it. The concepts RF, RI and RC
+// for ANA, the prefix 00 and a second prefix of hers, and the purchase window open on it. The concepts RF, RI and RC
 // have the accounts 2365.01, 2367.01 and 2368.01, known in the sibling database with the
 // withholding types R (rate 2.5), I (15) and C; the concept NC has no account and EX is of kind
 // "E".
