@@ -212,6 +212,18 @@ void TfrmMaestraMD::AgregarCampoDe(const QString& etiqueta, QWidget* campo) {
     m_det->AgregarCampo(etiqueta, campo);
 }
 
+void TfrmMaestraMD::AgregarPieLista(QWidget* pie) {
+    // The header's column holds the list; the strip goes right under it.
+    for (int i = 0; i < layout()->count(); ++i)
+        if (auto* columna = qobject_cast<QBoxLayout*>(layout()->itemAt(i)->layout());
+            columna && columna->indexOf(ScBoxDatos) >= 0) {
+            columna->insertWidget(columna->indexOf(ScBoxDatos) + 1, pie);
+            break;
+        }
+    m_pieLista = pie;
+    pie->setVisible(ModoLista());
+}
+
 data::ClientDataSet* TfrmMaestraMD::DataSet() const {
     return m_enc->DataSet();
 }
@@ -278,6 +290,8 @@ void TfrmMaestraMD::VerLista() {
 void TfrmMaestraMD::ponerModo(bool lista) {
     m_enc->PonerModo(lista);
     paginas->setVisible(!lista);
+    if (m_pieLista)
+        m_pieLista->setVisible(lista);
 }
 
 bool TfrmMaestraMD::AplicarFiltro(const QString& texto) {

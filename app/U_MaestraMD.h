@@ -39,6 +39,9 @@ public:
     // Adds a field of the document under EdCampo1, or of the line under EdCampo1De.
     void AgregarCampo(const QString& etiqueta, QWidget* campo);
     void AgregarCampoDe(const QString& etiqueta, QWidget* campo);
+    // A strip under the header list (the current document's notes, say), shown while the list
+    // shows and hidden with the document.
+    void AgregarPieLista(QWidget* pie);
     data::ClientDataSet* DataSet() const;
     data::ClientDataSet* DataSetDe() const;
 
@@ -207,6 +210,7 @@ private:
     std::vector<std::pair<QWidget*, std::unique_ptr<TListaBusqueda>>> m_areas;
     TListaBusqueda* areaDe(const QWidget* w) const;
     QString m_titulo;
+    QWidget* m_pieLista = nullptr;
     bool m_keyPreview = true;
     bool m_enLineas = false;
 };

@@ -1,5 +1,7 @@
 #include "documents/U_DeEntradaActComp.h"
+
 #include "app/U_TeclasDialogo.h"
+#include "documents/U_CajasInmueble.h"
 
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_ReglasEntradas.h"
@@ -47,28 +49,10 @@ TDeEntradaActComp::TDeEntradaActComp(TGlobalC& global, TDatosDocumentos& datos, 
     AgregarCampo(QString::fromUtf8("Nuevo Código"), DBcodigoact);
     DBDesmat = Editor(pnCampos, "DBDesmat", "DESMAT", 80);
     AgregarCampo(QStringLiteral("Nombre"), DBDesmat);
-    pagcaract2 = new QGroupBox(pnCampos);
-    pagcaract2->setObjectName(QStringLiteral("pagcaract2"));
-    auto* inmueble = new QFormLayout(pagcaract2);
-    const struct {
-        ui::DBEdit** caja;
-        const char* nombre;
-        const char* campo;
-        int largo;
-        const char* etiqueta;
-    } inmuebles[] = {{&DBCodidentif, "DBCodidentif", "CODIDENTIF", 1, "Código Identif."},
-                     {&DBEscritura, "DBEscritura", "ESCRITURA", 15, "Escritura"},
-                     {&DBNotaria, "DBNotaria", "CODNOTARIA", 3, "Notaria"},
-                     {&DBDepartamento, "DBDepartamento", "CODDEPARTAMENTO", 2, "Departamento"},
-                     {&DBMunicipio, "DBMunicipio", "CODMUNICIPIO", 3, "Municipio"},
-                     {&DBMatricula, "DBMatricula", "MATRICULA", 20, "Matricula"},
-                     {&DBArea, "DBArea", "AREA", 8, "Area"},
-                     {&DBCedula, "DBCedula", "CEDULA", 45, "Cédula"}};
-    for (const auto& i : inmuebles) {
-        *i.caja = Editor(pagcaract2, i.nombre, i.campo, i.largo);
-        inmueble->addRow(QString::fromUtf8(i.etiqueta), *i.caja);
-    }
-    AgregarCampo(QString(), pagcaract2);
+    AgregarCampo(QString(), CrearCajasInmueble({&pagcaract2,
+                                                {&DBCodidentif, &DBEscritura, &DBNotaria, &DBDepartamento, &DBMunicipio,
+                                                 &DBMatricula, &DBArea, &DBCedula}},
+                                               pnCampos, &c.Fuente, false));
     DBSerial = Editor(pnCampos, "DBSerial", "SERIAL", 20);
     AgregarCampo(QStringLiteral("Serial"), DBSerial);
     DBCodbarras = Editor(pnCampos, "DBCodbarras", "CODBARRAS", 21);

@@ -3,6 +3,7 @@
 #include "purchases/U_ConceptosCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -40,12 +41,6 @@ namespace {
 
 using B = ui::NavigateButton;
 const QString kMontoCompra = QStringLiteral("###,###,###,##0.00");
-
-TCajaCodigo::Tabla TablaCompra(const char* catalogo, const char* tabla, const char* id, const char* codigo,
-                               const char* nombre, const char* columna) {
-    return {QString::fromLatin1(catalogo), QString::fromLatin1(tabla),  QString::fromLatin1(id),
-            QString::fromLatin1(codigo),   QString::fromLatin1(nombre), QString::fromLatin1(columna)};
-}
 
 bool RetornoCompra(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -274,23 +269,17 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     {
         auto* capa = new QGridLayout(Pntot);
         capa->setContentsMargins(0, 0, 0, 0);
-        const struct {
-            const char *nombre, *campo, *titulo;
-        } totales[] = {{"DBNetoBase", "NETOBASE", "Vr. Base"},   {"DBNetoIva", "NETOIVA", "Vr. Iva"},
-                       {"DBVrIco", "VRICONSUMO", "Vr. ICO"},     {"DBVrTotal", "VRTOTAL", "Vr. Total"},
-                       {"DBVrDctos", "VRDCTOS", "Descuentos"},   {"DBNeto", "NETO", "Vr. Neto"},
-                       {"DBCalRfte", "CALVRRFTE", "Vr. R. Fte"}, {"DBCalRiva", "CALVRIVA", "Vr. R. Iva"},
-                       {"DBCalRica", "CALVRICA", "Vr. R. Ica"}};
-        int fila = 0;
-        for (const auto& t : totales) {
-            ui::DBEdit* e = EditorCampo(Pntot, t.nombre, c, t.campo);
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-            e->setAlignment(Qt::AlignRight);
-            capa->addWidget(new QLabel(QString::fromUtf8(t.titulo), Pntot), fila / 2, (fila % 2) * 2);
-            capa->addWidget(e, fila / 2, (fila % 2) * 2 + 1);
-            ++fila;
-        }
+        const int fila = static_cast<int>(MontosDocCompra(capa, Pntot, c,
+                                                          {{"DBNetoBase", "NETOBASE", "Vr. Base"},
+                                                           {"DBNetoIva", "NETOIVA", "Vr. Iva"},
+                                                           {"DBVrIco", "VRICONSUMO", "Vr. ICO"},
+                                                           {"DBVrTotal", "VRTOTAL", "Vr. Total"},
+                                                           {"DBVrDctos", "VRDCTOS", "Descuentos"},
+                                                           {"DBNeto", "NETO", "Vr. Neto"},
+                                                           {"DBCalRfte", "CALVRRFTE", "Vr. R. Fte"},
+                                                           {"DBCalRiva", "CALVRIVA", "Vr. R. Iva"},
+                                                           {"DBCalRica", "CALVRICA", "Vr. R. Ica"}})
+                                              .size());
         lblfp1 = EtiquetaCompra(Pntot, "lblfp1", QStringLiteral("Forma Pago"));
         lblTotalFP = EtiquetaCompra(Pntot, "lblTotalFP", QStringLiteral("0.00"));
         lbldif = EtiquetaCompra(Pntot, "lbldif", QStringLiteral("Diferencia"));
@@ -387,21 +376,12 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
                            {QStringLiteral("Nombre"), QStringLiteral("Proveedor")},
                            {QStringLiteral("NETO"), QStringLiteral("Vr. Neto")},
                            {QStringLiteral("FECASENTAD"), QStringLiteral("Asentada")}});
-    DBGdDatosDe->setColumns({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")},
-                             {QStringLiteral("Nomarticulo"), QStringLiteral("Artículo")},
-                             {QStringLiteral("Nomunidad"), QStringLiteral("Und")},
-                             {QStringLiteral("CANLISTA"), QStringLiteral("Cantidad")},
-                             {QStringLiteral("PRECIONETO"), QStringLiteral("Vr. Neto")},
-                             {QStringLiteral("PARCVTA"), QStringLiteral("Vr. Parcial")},
-                             {QStringLiteral("PORCIVA"), QStringLiteral("IVA")},
-                             {QStringLiteral("VrBase"), QStringLiteral("Vr. Base")},
-                             {QStringLiteral("VrIva"), QStringLiteral("Vr. IVA")},
-                             {QStringLiteral("VrIco"), QStringLiteral("Vr. ICO")}});
-    ColumnasBusqueda({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo+Número")},
-                      {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                      {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                      {QStringLiteral("Nombre"), QStringLiteral("Proveedor")},
-                      {QStringLiteral("NROFACPROV"), QStringLiteral("Factura")}});
+    DBGdDatosDe->setColumns(ColumnasLineasCompra()
+                            << ui::GridColumn{QStringLiteral("VrBase"), QStringLiteral("Vr. Base")}
+                            << ui::GridColumn{QStringLiteral("VrIva"), QStringLiteral("Vr. IVA")}
+                            << ui::GridColumn{QStringLiteral("VrIco"), QStringLiteral("Vr. ICO")});
+    ColumnasBusqueda(ColumnasBusquedaCompra()
+                     << TColumnaBusqueda{QStringLiteral("NROFACPROV"), QStringLiteral("Factura")});
     ColumnasBusquedaDe({{QStringLiteral("codarticulo"), QStringLiteral("Código")},
                         {QStringLiteral("Nomarticulo"), QStringLiteral("Nombre")}});
 
@@ -605,14 +585,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         if (Editando())
             Cabecera().setValue(u"EXPORTACION", marcado ? QStringLiteral("S") : QStringLiteral("N"));
     });
-    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
-        if (!Editando() || !EdCodPrefijo->isEnabled())
-            return;
-        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, EdCodPrefijo)) {
-            Cabecera().setValue(u"CODPREFIJO", *codigo);
-            PrefijoSalida();
-        }
-    });
+    ConectarPrefijoCompra(this, m_global, btnPrefijo, EdCodPrefijo, Cabecera(), [this] { PrefijoSalida(); });
     for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto, &Ica, &Centro, &Area})
         connect(caja->Boton, &QToolButton::clicked, this, [this, caja] { AbrirSelector(*caja); });
     connect(BtnArticulo, &QToolButton::clicked, this, [this] {

@@ -26,27 +26,8 @@ using K = data::FieldKind;
 constexpr auto kCalc = data::FieldRole::Calculated;
 constexpr const char* kMonto = "###,###,###,##0.00";
 
-// KARDEX as the header carries it; the four after the id find a new header again.
+// KARDEX as the invoice carries it after the fields of every purchase header.
 const TCampoCompra kCamposCompras[] = {
-    {.nombre = "KARDEXID"},
-    {.nombre = "SUCID"},
-    {.nombre = "CODCOMP"},
-    {.nombre = "NUMERO"},
-    {.nombre = "CODPREFIJO"},
-    {.nombre = "FECHA"},
-    {.nombre = "FECASENTAD"},
-    {.nombre = "OBSERV"},
-    {.nombre = "PERIODO"},
-    {.nombre = "CENID"},
-    {.nombre = "AREADID"},
-    {.nombre = "CLIENTE"},
-    {.nombre = "VENDEDOR"},
-    {.nombre = "FORMAPAGO"},
-    {.nombre = "BCOID"},
-    {.nombre = "PLAZODIAS"},
-    {.nombre = "TIPODOC"},
-    {.nombre = "DOCUMENTO"},
-    {.nombre = "FECVENCE"},
     {.nombre = "TOTAL", .formato = kMonto},
     {.nombre = "RETFTE"},
     {.nombre = "RETIVA"},
@@ -70,18 +51,15 @@ const TCampoCompra kCamposCompras[] = {
     {.nombre = "EXPORTACION"},
     {.nombre = "NROCOMVEN"},
     {.nombre = "NROENTACT"},
-    // The supplier's and the concept sums by withholding kind, from the statement; never written.
-    {.nombre = "NIT"},
-    {.nombre = "Nombre"},
-    {.nombre = "REGSIMPLIF"},
+};
+// The concept sums by withholding kind, from the statement; never written.
+const TCampoCompra kConceptosCompras[] = {
     {.nombre = "DTOR"},
     {.nombre = "DTOC"},
     {.nombre = "DTOI"},
     {.nombre = "DTOTODOS"},
-    {.nombre = "VRTOTAL", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "VRDCTOS", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "NETOIVA", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "NETO", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
+};
+const TCampoCompra kCalculadosCompras[] = {
     {.nombre = "NETOBASE", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
     {.nombre = "CALVRIVA", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
     {.nombre = "CALVRICA", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
@@ -113,13 +91,9 @@ const TCampoCompra kCamposLineas[] = {
     {.nombre = "DAJUSTEBASE"},
     {.nombre = "PRECIOTASA"},
     {.nombre = "PARCTASA"},
-    // The article's, from the statement.
-    {.nombre = "codarticulo"},
-    {.nombre = "Nomarticulo"},
-    {.nombre = "UNIDAD"},
-    {.nombre = "UNIMAY"},
-    {.nombre = "Nomunidad", .papel = kCalc, .tipo = K::Text, .tamano = 3},
-    {.nombre = "codbarra", .papel = kCalc, .tipo = K::Text, .tamano = 15},
+};
+// After the article's fields, the line's amounts.
+const TCampoCompra kValoresLineas[] = {
     {.nombre = "VrBase", .papel = kCalc, .tipo = K::Float},
     {.nombre = "VrIva", .papel = kCalc, .tipo = K::Float},
     {.nombre = "VrIco", .papel = kCalc, .tipo = K::Float},
@@ -190,22 +164,10 @@ const QString kFormaPago = QStringLiteral("EdFormaPago");
 const QString kValor = QStringLiteral("EdValor");
 const QString kTerceroFP = QStringLiteral("EdTerFP");
 
-const QString kOtroUsuario = data::kOtroUsuarioEditando.toString();
-
-QString Mes2(const QDate& fecha) {
-    return QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
-}
-
-// A typed amount with its thousands separators removed; nothing when it is not a number.
-std::optional<double> Numero(const QString& texto) {
-    bool ok = false;
-    const double v = QString(texto).remove(u',').trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
-QString Texto(const QVariant& v) {
-    return v.toString().trimmed();
-}
+// The shared helpers under the names of these rules.
+constexpr auto* Mes2 = &MesDeFecha;
+constexpr auto* Numero = &NumeroTecleado;
+constexpr auto* Texto = &TextoDe;
 
 } // namespace
 
@@ -222,8 +184,15 @@ double RedondearCentavos(double valor) {
 TDatosCompras::TDatosCompras(TGlobalC& global, TGlobalI& motor)
     : TCompras(global.Datos().BDActual), TDCompras(global.Datos().BDActual), TDComprasFP(global.Datos().BDActual),
       TDComprasDto(global.Datos().BDActual), m_global(global), m_motor(motor) {
+    Declarar(TCompras, kCamposCabeceraCompra);
     Declarar(TCompras, kCamposCompras);
+    Declarar(TCompras, kCamposProveedorCompra);
+    Declarar(TCompras, kConceptosCompras);
+    Declarar(TCompras, kCamposTotalesCompra);
+    Declarar(TCompras, kCalculadosCompras);
     Declarar(TDCompras, kCamposLineas);
+    Declarar(TDCompras, kCamposArticuloCompra);
+    Declarar(TDCompras, kValoresLineas);
     Declarar(TDComprasFP, kCamposPagos);
     Declarar(TDComprasDto, kCamposConceptos);
     TDCompras.setCommandText(QStringLiteral("SELECT d.*, m.CODIGO AS CODARTICULO, m.DESCRIP AS NOMARTICULO, m.UNIDAD, "
@@ -250,10 +219,6 @@ void TDatosCompras::Instalar() {
     c.beforeDelete = [this](data::ClientDataSet& ds) { TComprasBeforeDelete(ds); };
     c.afterScroll = [this](data::ClientDataSet& ds) { TComprasAfterScroll(ds); };
     c.onCalcFields = [this](data::ClientDataSet& ds) { TComprasCalcFields(ds); };
-    c.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
-        interaction::service().warning(e.refusal == data::Refusal::Conflict ? data::kDatosModificados.toString()
-                                                                            : e.message);
-    };
     auto& l = TDCompras.on;
     l.onNewRecord = [this](data::ClientDataSet& ds) { TDComprasNewRecord(ds); };
     l.beforePost = [this](data::ClientDataSet& ds) { TDComprasBeforePost(ds); };
@@ -270,10 +235,7 @@ void TDatosCompras::Instalar() {
     // A detail row changed or deleted first by another user: the change discarded (the dataset's
     // own) and the other-user message.
     InstalarConceptos();
-    for (data::ClientDataSet* detalle : {&TDCompras, &TDComprasFP, &TDComprasDto})
-        detalle->on.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
-            interaction::service().warning(e.refusal == data::Refusal::Other ? e.message : kOtroUsuario);
-        };
+    InstalarErroresCompra(TCompras, {&TDCompras, &TDComprasFP, &TDComprasDto});
 }
 
 void TDatosCompras::AbrirCompras(const std::optional<TPeriodo>& periodo, const QString& prefijo) {
@@ -315,19 +277,15 @@ void TDatosCompras::ReabrirCompras(const QStringList& llaves, const QVariantList
 }
 
 QString TDatosCompras::Caja(const QString& caja) const {
-    return Ventana.Vista ? Ventana.Vista->text(caja) : QString();
+    return Ventana.Caja(caja);
 }
 
 void TDatosCompras::Rechazar(const QString& mensaje, const QString& caja) const {
-    interaction::service().warning(mensaje);
-    if (Ventana.Vista)
-        Ventana.Vista->focus(caja);
-    throw data::Abort();
+    Ventana.Rechazar(mensaje, caja);
 }
 
 void TDatosCompras::Llamar(const std::function<void()>& llamada) const {
-    if (Ventana.Vista && llamada)
-        llamada();
+    Ventana.Llamar(llamada);
 }
 
 QString TDatosCompras::NumeroCompra() const {
@@ -336,14 +294,8 @@ QString TDatosCompras::NumeroCompra() const {
 
 bool TDatosCompras::RecalcularTotalesCompra(const QVariant& kardexId, const QString& codComp, double retIca,
                                             double retIva, double retFte) {
-    try {
-        return ::RecalcularTotalesCompra(m_global.Datos().BDActual, kardexId, codComp,
-                                         {.retIca = retIca, .retIva = retIva, .retFte = retFte},
-                                         m_motor.RedondearRetenciones);
-    } catch (const db::Error& e) {
-        interaction::service().error(e.message());
-        return false;
-    }
+    return RecalcularDocCompra(m_global, kardexId, codComp, {.retIca = retIca, .retIva = retIva, .retFte = retFte},
+                               m_motor.RedondearRetenciones);
 }
 
 void TDatosCompras::RecalcularCompra() {
@@ -355,11 +307,7 @@ void TDatosCompras::RecalcularCompra() {
 }
 
 void TDatosCompras::CalcularLinea() {
-    const QString codigo = Caja(kArticulo).trimmed();
-    const QVariant factor =
-        m_global.Datos().BDActual.scalar(QStringLiteral("SELECT FACTOR FROM MATERIALCOM WHERE CODIGO = ?"), {codigo});
-    CalcularLineaCompra(TDCompras, TCompras.value(u"CODCOMP").toString(),
-                        factor.isNull() ? std::nullopt : std::optional<double>(factor.toDouble()));
+    CalcularLineaDocCompra(m_global, Ventana, TDCompras, TCompras.value(u"CODCOMP").toString(), kArticulo);
 }
 
 void TDatosCompras::CalcularTotales() {
@@ -386,8 +334,7 @@ void TDatosCompras::RechazarAsentada(data::ClientDataSet& ds) {
     ds.cancel();
     if (&ds == &TCompras) {
         TCompras.refresh();
-        if (Ventana.Vista)
-            Ventana.Vista->focus(Ventana.ListaVisible && Ventana.ListaVisible() ? kLista : kBuscar);
+        Ventana.EnfocarLista(kBuscar);
     } else if (TCompras.state() == data::State::Browse) {
         TCompras.refresh();
     }
@@ -430,17 +377,7 @@ void TDatosCompras::TComprasNewRecord(data::ClientDataSet& ds) {
 }
 
 void TDatosCompras::TComprasBeforeEdit(data::ClientDataSet& ds) {
-    if (m_saltarEdicion) {
-        m_saltarEdicion = false;
-        throw data::Abort();
-    }
-    m_guardados = {.prefijo = ds.value(u"CODPREFIJO").toString(),
-                   .numero = ds.value(u"NUMERO").toString(),
-                   .formaPago = ds.value(u"FORMAPAGO").toString(),
-                   .cliente = ds.value(u"CLIENTE"),
-                   .vendedor = ds.value(u"VENDEDOR"),
-                   .factorConv = ds.value(u"FACTORCONV"),
-                   .fecha = ds.value(u"FECHA")};
+    m_guardados = GuardarCabeceraCompra(m_saltarEdicion, ds);
 }
 
 void TDatosCompras::TComprasBeforePost(data::ClientDataSet& ds) {
@@ -492,34 +429,8 @@ void TDatosCompras::TComprasBeforePost(data::ClientDataSet& ds) {
                            .antes = "Area Administrativa  No. ",
                            .despues = " no existe",
                            .vacia = "Debe asignar el Area Administrativa a la Compra"});
-    const struct {
-        const QString& caja;
-        QStringView campo;
-        const char* falta;
-    } terceros[] = {{kProveedor, u"CLIENTE", "Proveedor NO EXISTE!!!"},
-                    {kRecibe, u"VENDEDOR", "Vendedor NO EXISTE!!!"}};
-    for (const auto& t : terceros) {
-        const QString id = m_global.BuscarCampo(Caja(t.caja).trimmed(), QStringLiteral("TERCEROS"),
-                                                QStringLiteral("TERID"), QStringLiteral("NIT"));
-        if (id.isEmpty())
-            Rechazar(QString::fromUtf8(t.falta), t.caja);
-        if (!m_global.TerceroActivo(id.toInt())) {
-            if (Ventana.Vista)
-                Ventana.Vista->focus(t.caja);
-            throw data::Abort();
-        }
-        ds.setValue(t.campo, id.toInt());
-    }
-    const QString forma = Texto(ds.value(u"FORMAPAGO"));
-    if (forma == u"CO") {
-        const QString id = m_global.BuscarCampo(Caja(kBanco).trimmed(), QStringLiteral("BANCO"),
-                                                QStringLiteral("BCOID"), QStringLiteral("CODIGO"));
-        if (id.isEmpty())
-            Rechazar(QStringLiteral("Banco NO EXISTE!!!"), kBanco);
-        ds.setValue(u"BCOID", id.toInt());
-    } else if (forma == u"CR" && ds.value(u"FECVENCE").isNull()) {
-        Rechazar(QStringLiteral("Debe asignar la Fecha de Vencimiento"), kVence);
-    }
+    AsignarTercerosCompra(m_global, Ventana, ds, kProveedor, kRecibe);
+    AsignarPagoCompra(m_global, Ventana, ds, kBanco, kVence);
     if (ds.value(u"RETFTE").toDouble() != 0 &&
         m_global.BuscarCampo(ds.value(u"CLIENTE").toString(), QStringLiteral("TERCEROS"), QStringLiteral("AUTORRETEN"),
                              QStringLiteral("TERID"))
@@ -539,20 +450,8 @@ void TDatosCompras::InsertarCompra(data::ClientDataSet& ds) {
     const QString codComp = Texto(ds.value(u"CODCOMP"));
     const QString prefijo = ds.value(u"CODPREFIJO").toString();
     const QString numero = ds.value(u"NUMERO").toString();
-    TInsertado insertado;
-    try {
-        db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-        insertado = InsertarDesdeDatasetEn(t, ds, 4);
-        // The typed number is kept; the counter only moves forward to it.
-        m_global.ElevaConsecutivo(t, codComp, prefijo, numero);
-        t.commit();
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation() || e.message().toUpper().contains(u"UNIQUE INDEX"))
-            interaction::service().warning(QStringLiteral("Número de Compra YA EXISTE !!!"));
-        else
-            interaction::service().error(e.message());
-        throw data::Abort();
-    }
+    const TInsertado insertado =
+        InsertarCabeceraCompra(m_global, ds, codComp, QStringLiteral("Número de Compra YA EXISTE !!!"));
     m_global.GrabarLog({}, QStringLiteral("Insertar Compra No. ") + prefijo + numero);
     MostrarInsertado(ds, insertado, [this](const TInsertado& i) { ReabrirCompras(i.nombres, i.valores); });
     Llamar(Ventana.ActualizaLookup);
@@ -562,26 +461,15 @@ void TDatosCompras::InsertarCompra(data::ClientDataSet& ds) {
 
 void TDatosCompras::TComprasAfterPost(data::ClientDataSet& ds) {
     const QString numero = NumeroCompra();
-    QStringList textos{QStringLiteral("Editar Compra No. ") + numero};
-    const auto nit = [this](const QVariant& terId) {
-        return m_global.BuscarCampo(terId.toString(), QStringLiteral("TERCEROS"), QStringLiteral("NIT"),
-                                    QStringLiteral("TERID"));
-    };
-    const TGuardados& g = m_guardados;
-    const QString prefijo = ds.value(u"CODPREFIJO").toString(), nuevo = ds.value(u"NUMERO").toString();
-    if (g.prefijo != prefijo)
-        textos << QStringLiteral("Cambia Prefijo de la Compra No %1 de %2 a %3").arg(g.numero, g.prefijo, prefijo);
-    if (g.numero != nuevo)
-        textos << QStringLiteral("Cambia Número de la Compra de %1 a %2").arg(g.numero, nuevo);
-    if (g.cliente != ds.value(u"CLIENTE"))
-        textos << QStringLiteral("Cambia Proveedor de la Compra No %1 de nit %2 a nit %3")
-                      .arg(g.numero, nit(g.cliente), nit(ds.value(u"CLIENTE")));
-    if (g.vendedor != ds.value(u"VENDEDOR"))
-        textos << QStringLiteral("Cambia Vendedor de la Compra No %1  de nit %2 a nit %3")
-                      .arg(g.numero, nit(g.vendedor), nit(ds.value(u"VENDEDOR")));
-    if (g.formaPago != ds.value(u"FORMAPAGO").toString())
-        textos << QStringLiteral("Cambia Forma de Pago de la Compra de %1 a %2")
-                      .arg(g.formaPago, ds.value(u"FORMAPAGO").toString());
+    const TCabeceraGuardada& g = m_guardados;
+    QStringList textos =
+        QStringList{QStringLiteral("Editar Compra No. ") + numero} +
+        CambiosCabeceraCompra(m_global, g, ds,
+                              {.prefijo = "Cambia Prefijo de la Compra No {numero} de {antes} a {despues}",
+                               .numero = "Cambia Número de la Compra de {antes} a {despues}",
+                               .proveedor = "Cambia Proveedor de la Compra No {numero} de nit {antes} a nit {despues}",
+                               .vendedor = "Cambia Vendedor de la Compra No {numero}  de nit {antes} a nit {despues}",
+                               .formaPago = "Cambia Forma de Pago de la Compra de {antes} a {despues}"});
     const QVariant tasa = ds.value(u"FACTORCONV");
     if (m_motor.ConversionMoneda && tasa != g.factorConv) {
         interaction::service().warning(
@@ -597,34 +485,14 @@ void TDatosCompras::TComprasAfterPost(data::ClientDataSet& ds) {
 }
 
 void TDatosCompras::TComprasBeforeDelete(data::ClientDataSet& ds) {
-    interaction::Service& ui = interaction::service();
-    if (ui.confirm(QStringLiteral("Eliminar Compra"), interaction::Button::No)) {
-        const QString numero = NumeroCompra();
-        bool borrado = false;
-        try {
-            db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-            db::Statement borrar(m_global.Datos().BDActual, QStringLiteral("DELETE FROM KARDEX WHERE KARDEXID = ?"));
-            borrar.bind(ds.value(u"KARDEXID"));
-            borrar.execute(t);
-            t.commit();
-            borrado = true;
-        } catch (const db::Error& e) {
-            ui.warning(QStringLiteral("Ocurrió la siguiente Advertencia al eliminar la factura: ") + e.message());
-        }
-        if (borrado)
-            m_global.GrabarLog({}, QStringLiteral("Borrar Compras No. ") + numero);
-        ds.refresh();
-    }
+    BorrarCabeceraCompra(m_global, ds, QStringLiteral("Eliminar Compra"),
+                         QStringLiteral("Borrar Compras No. ") + NumeroCompra());
     Llamar(Ventana.Enfocar);
     throw data::Abort();
 }
 
 void TDatosCompras::TComprasAfterScroll(data::ClientDataSet&) {
-    if (!Ventana.Vista || m_global.GrillaEnfocada || !Ventana.ListaVisible || !Ventana.ListaVisible())
-        return;
-    Ventana.Vista->focus(kBuscar);
-    Ventana.Vista->focus(kLista);
-    m_global.GrillaEnfocada = true;
+    EnfocarListaDocCompra(m_global, Ventana);
 }
 
 void TDatosCompras::TComprasCalcFields(data::ClientDataSet& ds) const {
@@ -670,24 +538,7 @@ void TDatosCompras::TDComprasNewRecord(data::ClientDataSet& ds) {
 void TDatosCompras::TDComprasBeforePost(data::ClientDataSet& ds) {
     if (m_motor.CompraAsentada())
         RechazarAsentada(ds);
-    const QString codigo = Caja(kArticulo).trimmed();
-    if (codigo.isEmpty())
-        Rechazar(QStringLiteral("Debe asignar el Código del Artículo"), kArticulo);
-    db::Attachment& base = m_global.Datos().BDActual;
-    db::Statement q(base, QStringLiteral("SELECT MATID, INACTIVO, FACTOR FROM MATERIALCOM WHERE CODIGO = ?"));
-    q.bind(codigo);
-    q.execute();
-    if (!q.next())
-        Rechazar(QStringLiteral("El Artículo No. ") + codigo + QStringLiteral(" no existe"), kArticulo);
-    const int matId = q.asInt(0);
-    const bool inactivo = q.asString(1).trimmed() == u"S";
-    const double factor = q.asDouble(2);
-    q.close();
-    if (inactivo)
-        Rechazar(QStringLiteral("Artículo Inactivo. No permite Movimientos "), kArticulo);
-    ds.setValue(u"MATID", matId);
-    if (Texto(ds.value(u"TIPUND")) == u"M" && factor == 0)
-        Rechazar(QStringLiteral("El articulo no tiene factor para unidad mayor"), kUnidad);
+    const QString codigo = ArticuloLineaCompra(m_global, Ventana, ds, kArticulo, kUnidad, true);
     if (!ds.value(u"PRECIOLISTA").isNull() && ds.value(u"PRECIOLISTA").toDouble() < 0)
         Rechazar(QStringLiteral("El Valor Unitario del Artículo no debe ser menor a 0"), kVrUnidad);
     if (!ds.value(u"CANLISTA").isNull() && ds.value(u"CANLISTA").toDouble() < 0)
@@ -705,21 +556,10 @@ void TDatosCompras::TDComprasBeforePost(data::ClientDataSet& ds) {
     ds.setValue(u"PARCTASA",
                 Numero(TLib::FormatoNumero(formato, ds.value(u"CANLISTA").toDouble() * precioTasa)).value_or(0));
     ds.fieldDef(ds.fieldIndex(u"PARCTASA")).editFormat = formato;
-    const struct {
-        const QString& caja;
-        const char *tabla, *columna, *mensaje;
-    } tasas[] = {{kPorcIva, "TIPOIVA", "PORCIVA", "No existe un tipo de iva con porcentaje "},
-                 {kPorcIco, "TIPOICO", "PORCICO", "No existe un tipo de impuesto al consumo con porcentaje "}};
-    for (const auto& t : tasas) {
-        const QString texto = Caja(t.caja).trimmed();
-        const std::optional<double> porcentaje = Numero(texto);
-        if (!porcentaje ||
-            base.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(t.tabla) +
-                            QStringLiteral(" WHERE ") + QString::fromLatin1(t.columna) + QStringLiteral(" = ?"),
-                        {*porcentaje})
-                    .toInt() == 0)
-            Rechazar(QString::fromUtf8(t.mensaje) + texto, t.caja);
-    }
+    RechazarTasaCompra(m_global, Ventana, kPorcIva, "TIPOIVA", "PORCIVA",
+                       QStringLiteral("No existe un tipo de iva con porcentaje "));
+    RechazarTasaCompra(m_global, Ventana, kPorcIco, "TIPOICO", "PORCICO",
+                       QStringLiteral("No existe un tipo de impuesto al consumo con porcentaje "));
     if (ds.state() != data::State::Insert)
         return;
     const TInsertado insertado = InsertarDetalle(ds);
@@ -738,13 +578,9 @@ void TDatosCompras::TDComprasAfterPost(data::ClientDataSet& ds) {
 }
 
 void TDatosCompras::TDComprasBeforeDelete(data::ClientDataSet& ds) {
-    if (!interaction::service().confirm(QStringLiteral("Eliminar Artículo de la Compra"), interaction::Button::No)) {
-        Llamar(Ventana.Enfocar);
-        throw data::Abort();
-    }
+    ConfirmarBorradoLineaCompra(Ventana, QStringLiteral("Eliminar Artículo de la Compra"));
     m_borrado = QStringLiteral("Borrar Artículo ") + Texto(ds.value(u"codarticulo")) +
                 QStringLiteral(" en Compra No. ") + NumeroCompra();
-    Llamar(Ventana.Enfocar);
 }
 
 void TDatosCompras::TDComprasAfterDelete(data::ClientDataSet&) {
@@ -757,9 +593,7 @@ void TDatosCompras::TDComprasCalcFields(data::ClientDataSet& ds) const {
     ds.setValue(u"VrBase", ds.value(u"PRECIOBASE").toDouble() * cantidad);
     ds.setValue(u"VrIva", ds.value(u"PRECIOIVA").toDouble() * cantidad);
     ds.setValue(u"VrIco", ds.value(u"PRECIOICO").toDouble() * cantidad);
-    const QString unidad =
-        Texto(ds.value(u"TIPUND")) == u"D" ? ds.value(u"UNIDAD").toString() : ds.value(u"UNIMAY").toString();
-    ds.setValue(u"Nomunidad", unidad.left(3));
+    UnidadLineaCompra(ds);
 }
 
 // --- Payment forms ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchases/U_CodificacionCompras.h"
+#include "purchases/U_ReglasDocCompra.h"
 #include "purchases/U_TotalesCompra.h"
 
 #include "app/U_Escrituras.h"
@@ -21,21 +22,14 @@ namespace interaction {
 class View;
 }
 
-// What the open purchase invoice window gives the record rules: its boxes (through the view),
-// whether its list of headers shows, its captions refreshed and the return of the focus to it.
-// Nothing of it is called while the window is closed (no view).
-struct TVentanaCompras {
-    interaction::View* Vista = nullptr;
-    std::function<bool()> ListaVisible;
-    // Header captions, line captions, payment-form captions and the payment total with its
-    // difference.
-    std::function<void()> ActualizaLookup;
-    std::function<void()> ActualizaLookupDe;
+// What the open purchase invoice window gives the record rules besides what every purchase window
+// gives (TVentanaDocCompra).
+struct TVentanaCompras : TVentanaDocCompra {
+    // Payment-form captions and the payment total with its difference.
     std::function<void()> Act_DCompraLookup2;
     std::function<void()> MostrarTotalFP;
     // The window's part of a new header: its code boxes "00", the names emptied, the cash panel.
     std::function<void()> NuevaCompra;
-    std::function<void()> Enfocar;
     // The concept line's code and description.
     std::function<void()> ActualizaLookupDto;
 };
@@ -150,10 +144,7 @@ private:
     QVariantList m_valores;
     QString m_orden;
     // The header as it was when its edit began, for the change audit.
-    struct TGuardados {
-        QString prefijo, numero, formaPago;
-        QVariant cliente, vendedor, factorConv, fecha;
-    } m_guardados;
+    TCabeceraGuardada m_guardados;
     // Set once a header insert is stored: the next edit request of the header is swallowed.
     bool m_saltarEdicion = false;
     // The line or payment form being deleted, for its audit row once the delete is stored.

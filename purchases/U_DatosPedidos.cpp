@@ -24,33 +24,11 @@
 
 namespace {
 
-using K = data::FieldKind;
-
-constexpr auto kCalc = data::FieldRole::Calculated;
 constexpr const char* kMonto = "###,###,###,##0.00";
 constexpr const char* kMontoBlanco = "###,###,###,##0.00 ";
 
-// KARDEX as an order carries it; the four after the id find a new header again.
+// KARDEX as an order carries it after the fields of every purchase header.
 const TCampoCompra kCamposPedidos[] = {
-    {.nombre = "KARDEXID"},
-    {.nombre = "SUCID"},
-    {.nombre = "CODCOMP"},
-    {.nombre = "NUMERO"},
-    {.nombre = "CODPREFIJO"},
-    {.nombre = "FECHA"},
-    {.nombre = "FECASENTAD"},
-    {.nombre = "OBSERV"},
-    {.nombre = "PERIODO"},
-    {.nombre = "CENID"},
-    {.nombre = "AREADID"},
-    {.nombre = "CLIENTE"},
-    {.nombre = "VENDEDOR"},
-    {.nombre = "FORMAPAGO"},
-    {.nombre = "BCOID"},
-    {.nombre = "PLAZODIAS"},
-    {.nombre = "TIPODOC"},
-    {.nombre = "DOCUMENTO"},
-    {.nombre = "FECVENCE"},
     {.nombre = "TOTAL", .formato = kMontoBlanco},
     {.nombre = "RETFTE"},
     {.nombre = "RETIVA"},
@@ -67,16 +45,9 @@ const TCampoCompra kCamposPedidos[] = {
     {.nombre = "FECANULADO"},
     {.nombre = "TIPOICA2ID"},
     {.nombre = "USUARIO"},
-    // The supplier's and the order reference, from the statement; never written.
-    {.nombre = "NIT"},
-    {.nombre = "Nombre"},
-    {.nombre = "REGSIMPLIF"},
-    {.nombre = "pedido"},
-    {.nombre = "VRTOTAL", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "VRDCTOS", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "NETOIVA", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
-    {.nombre = "NETO", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
 };
+// The order reference, from the statement; never written.
+const TCampoCompra kReferenciaPedido[] = {{.nombre = "pedido"}};
 
 const TCampoCompra kCamposLineas[] = {
     {.nombre = "DEKARDEXID"},
@@ -98,13 +69,6 @@ const TCampoCompra kCamposLineas[] = {
     {.nombre = "DCTOADIC"},
     {.nombre = "DAJUSTEBASE"},
     {.nombre = "REMTOTFAC"},
-    // The article's, from the statement.
-    {.nombre = "codarticulo"},
-    {.nombre = "Nomarticulo"},
-    {.nombre = "UNIDAD"},
-    {.nombre = "UNIMAY"},
-    {.nombre = "Nomunidad", .papel = kCalc, .tipo = K::Text, .tamano = 3},
-    {.nombre = "codbarra", .papel = kCalc, .tipo = K::Text, .tamano = 15},
 };
 
 // The header's statement before its condition: the supplier and the order reference joined.
@@ -123,7 +87,6 @@ const QString kBanco = QStringLiteral("EdBanco");
 const QString kVence = QStringLiteral("DBFecVen");
 const QString kCodIca = QStringLiteral("DBCODICA");
 const QString kReferencia = QStringLiteral("Edpedido");
-const QString kLista = QStringLiteral("DBGdDatos");
 const QString kBuscar = QStringLiteral("EdBuscar");
 const QString kListaDe = QStringLiteral("DBGdDatosDe");
 const QString kBuscarDe = QStringLiteral("EdBuscarDe");
@@ -132,20 +95,6 @@ const QString kUnidad = QStringLiteral("cmbTipund");
 const QString kVrUnidad = QStringLiteral("DBVrUnidad");
 const QString kCantidad = QStringLiteral("DBCantidad");
 const QString kPorcIva = QStringLiteral("edPorcIva");
-
-QString Mes2(const QDate& fecha) {
-    return QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
-}
-
-QString Texto(const QVariant& v) {
-    return v.toString().trimmed();
-}
-
-std::optional<double> Numero(const QString& texto) {
-    bool ok = false;
-    const double v = QString(texto).remove(u',').trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
 
 QDateTime Medianoche(const QDate& fecha) {
     return QDateTime(fecha, QTime(0, 0));
@@ -160,8 +109,13 @@ bool TGlobalI::PedidoAsentado() const {
 TDatosPedidos::TDatosPedidos(TGlobalC& global, TGlobalI& motor)
     : TPedCompras(global.Datos().BDActual), TDPedCompras(global.Datos().BDActual), m_global(global), m_motor(motor),
       m_impresion(global.Datos().BDActual) {
+    Declarar(TPedCompras, kCamposCabeceraCompra);
     Declarar(TPedCompras, kCamposPedidos);
+    Declarar(TPedCompras, kCamposProveedorCompra);
+    Declarar(TPedCompras, kReferenciaPedido);
+    Declarar(TPedCompras, kCamposTotalesCompra);
     Declarar(TDPedCompras, kCamposLineas);
+    Declarar(TDPedCompras, kCamposArticuloCompra);
     TDPedCompras.setCommandText(
         QStringLiteral("SELECT d.*, m.CODIGO AS CODARTICULO, m.DESCRIP AS NOMARTICULO, m.UNIDAD, m.UNIMAY FROM "
                        "DEKARDEX d LEFT JOIN MATERIALCOM m ON m.MATID = d.MATID WHERE d.KARDEXID = ? ORDER BY "
@@ -184,23 +138,14 @@ void TDatosPedidos::Instalar() {
     c.beforeDelete = [this](data::ClientDataSet& ds) { TPedComprasBeforeDelete(ds); };
     c.afterScroll = [this](data::ClientDataSet& ds) { TPedComprasAfterScroll(ds); };
     c.onCalcFields = [this](data::ClientDataSet& ds) { TPedComprasCalcFields(ds); };
-    c.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
-        interaction::service().warning(e.refusal == data::Refusal::Conflict ? data::kDatosModificados.toString()
-                                                                            : e.message);
-    };
     auto& l = TDPedCompras.on;
     l.onNewRecord = [this](data::ClientDataSet& ds) { TDPedComprasNewRecord(ds); };
     l.beforePost = [this](data::ClientDataSet& ds) { TDPedComprasBeforePost(ds); };
     l.afterPost = [this](data::ClientDataSet& ds) { TDPedComprasAfterPost(ds); };
     l.beforeDelete = [this](data::ClientDataSet& ds) { TDPedComprasBeforeDelete(ds); };
     l.afterDelete = [this](data::ClientDataSet& ds) { TDPedComprasAfterDelete(ds); };
-    l.onCalcFields = [this](data::ClientDataSet& ds) { TDPedComprasCalcFields(ds); };
-    // A line changed or deleted first by another user: the change discarded and the other-user
-    // message.
-    l.onUpdateError = [](data::ClientDataSet&, data::UpdateError& e) {
-        interaction::service().warning(e.refusal == data::Refusal::Other ? e.message
-                                                                         : data::kOtroUsuarioEditando.toString());
-    };
+    l.onCalcFields = [](data::ClientDataSet& ds) { UnidadLineaCompra(ds); };
+    InstalarErroresCompra(TPedCompras, {&TDPedCompras});
 }
 
 // --- The list ---
@@ -284,7 +229,7 @@ bool TDatosPedidos::Buscar(TBusquedaPedido campo, const QString& texto) {
     Reabrir(condicion, {valor}, orden);
     if (TPedCompras.isEmpty())
         return noEncontrado();
-    Llamar(Ventana.ActualizaLookup);
+    Ventana.Llamar(Ventana.ActualizaLookup);
     return true;
 }
 
@@ -303,9 +248,10 @@ bool TDatosPedidos::PeriodoInventarioLibre() {
     const data::ClientDataSet& ds = TPedCompras;
     const bool hay = ds.isActive() && !ds.isEmpty() && ds.state() != data::State::Insert;
     // A new order takes the working month.
-    const QString periodo = hay ? Texto(ds.value(u"PERIODO")) : m_global.PeriodoActual();
+    const QString periodo = hay ? TextoDe(ds.value(u"PERIODO")) : m_global.PeriodoActual();
     const QString documento =
-        hay ? QStringLiteral("PC") + Texto(ds.value(u"CODPREFIJO")) + Texto(ds.value(u"NUMERO")) : QStringLiteral("PC");
+        hay ? QStringLiteral("PC") + TextoDe(ds.value(u"CODPREFIJO")) + TextoDe(ds.value(u"NUMERO"))
+            : QStringLiteral("PC");
     try {
         TGlobalI::ValidarPeriodoInventario(m_global, periodo, documento, true);
     } catch (const data::Abort&) {
@@ -320,10 +266,7 @@ bool TDatosPedidos::PermiteCabecera(TAccionDocumento accion) {
     if (m_global.PeriodoCerrado())
         return false;
     interaction::Service& ui = interaction::service();
-    const auto aLista = [this] {
-        if (Ventana.Vista)
-            Ventana.Vista->focus(Ventana.ListaVisible && Ventana.ListaVisible() ? kLista : kBuscarDe);
-    };
+    const auto aLista = [this] { Ventana.EnfocarLista(kBuscarDe); };
     switch (accion) {
     case TAccionDocumento::Insertar:
         if (!m_global.TienePermiso(QStringLiteral("361")))
@@ -334,8 +277,7 @@ bool TDatosPedidos::PermiteCabecera(TAccionDocumento accion) {
             return false;
         if (Asentado()) {
             ui.warning(QStringLiteral("Pedido de Compra asentado. No se puede Borrar"));
-            if (Ventana.Vista)
-                Ventana.Vista->focus(Ventana.ListaVisible && Ventana.ListaVisible() ? kLista : kBuscar);
+            Ventana.EnfocarLista(kBuscar);
             return false;
         }
         break;
@@ -385,11 +327,6 @@ bool TDatosPedidos::PermiteLinea(TAccionDocumento accion) {
 
 // --- Posting ---
 
-void TDatosPedidos::EnfocarLista() const {
-    if (Ventana.Vista)
-        Ventana.Vista->focus(Ventana.ListaVisible && Ventana.ListaVisible() ? kLista : kBuscar);
-}
-
 bool TDatosPedidos::EventoAntes(const QString& evento, const QVariant& kardexId) {
     m_global.Retorno = QStringLiteral("S");
     m_global.Parametro1 = kardexId.toString();
@@ -412,7 +349,7 @@ bool TDatosPedidos::Asentar() {
         return false;
     }
     if (!m_global.TienePermiso(QStringLiteral("367"))) {
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     const data::ClientDataSet& ds = TPedCompras;
@@ -427,13 +364,13 @@ bool TDatosPedidos::Asentar() {
                 interaction::service().warning(QStringLiteral("Pedido de Compra Asentado por otro Usuario"));
                 TPedCompras.refresh();
             }
-            EnfocarLista();
+            Ventana.EnfocarLista(kBuscar);
             return false;
         }
         if (TGlobalI::ValidarArticulosInactivos(m_global, id))
             return false;
         if (!EventoAntes(QStringLiteral("ASEN_PEDC"), id)) {
-            EnfocarLista();
+            Ventana.EnfocarLista(kBuscar);
             return false;
         }
         hecho = m_motor.AsentarPedidoCompra(m_global, id, true, true);
@@ -442,7 +379,7 @@ bool TDatosPedidos::Asentar() {
             EventoDespues(QStringLiteral("ASEN_PEDCDES"), id);
         }
     }
-    Llamar(Ventana.Enfocar);
+    Ventana.Llamar(Ventana.Enfocar);
     return hecho;
 }
 
@@ -453,12 +390,12 @@ bool TDatosPedidos::Reversar() {
         return false;
     }
     if (!m_global.TienePermiso(QStringLiteral("368"))) {
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     const data::ClientDataSet& ds = TPedCompras;
     if (!ds.isActive() || ds.isEmpty() || ds.value(u"KARDEXID").isNull()) {
-        Llamar(Ventana.Enfocar);
+        Ventana.Llamar(Ventana.Enfocar);
         return false;
     }
     interaction::Service& ui = interaction::service();
@@ -470,7 +407,7 @@ bool TDatosPedidos::Reversar() {
                      {id})
              .isNull()) {
         ui.information(QStringLiteral("Pedido Ya Facturado No Se puede Reversar."));
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     db::Statement q(base, QStringLiteral("SELECT FECASENTAD, FECANULADO FROM KARDEX WHERE KARDEXID = ?"));
@@ -487,16 +424,16 @@ bool TDatosPedidos::Reversar() {
         } else {
             ui.warning(QStringLiteral("Pedido de Compra YA REVERSADO!!!"));
         }
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     if (anulado) {
         ui.warning(QStringLiteral("Factura ya Anulada!!!"));
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     if (!EventoAntes(QStringLiteral("REVE_PEDC"), id)) {
-        EnfocarLista();
+        Ventana.EnfocarLista(kBuscar);
         return false;
     }
     const bool hecho = m_motor.AsentarPedidoCompra(m_global, id, false, true);
@@ -504,27 +441,11 @@ bool TDatosPedidos::Reversar() {
         TPedCompras.refresh();
         EventoDespues(QStringLiteral("REVE_PEDCDES"), id);
     }
-    Llamar(Ventana.Enfocar);
+    Ventana.Llamar(Ventana.Enfocar);
     return hecho;
 }
 
 // --- Helpers ---
-
-QString TDatosPedidos::Caja(const QString& caja) const {
-    return Ventana.Vista ? Ventana.Vista->text(caja) : QString();
-}
-
-void TDatosPedidos::Rechazar(const QString& mensaje, const QString& caja) const {
-    interaction::service().warning(mensaje);
-    if (Ventana.Vista)
-        Ventana.Vista->focus(caja);
-    throw data::Abort();
-}
-
-void TDatosPedidos::Llamar(const std::function<void()>& llamada) const {
-    if (Ventana.Vista && llamada)
-        llamada();
-}
 
 QString TDatosPedidos::NumeroPedido() const {
     return TPedCompras.value(u"CODPREFIJO").toString() + TPedCompras.value(u"NUMERO").toString();
@@ -532,25 +453,17 @@ QString TDatosPedidos::NumeroPedido() const {
 
 void TDatosPedidos::RecalcularPedido() {
     const data::ClientDataSet& c = TPedCompras;
-    try {
-        RecalcularTotalesCompra(m_global.Datos().BDActual, c.value(u"KARDEXID"), QStringLiteral("PC"),
-                                {.retIca = c.value(u"RETICA").toDouble(),
-                                 .retIva = c.value(u"RETIVA").toDouble(),
-                                 .retFte = c.value(u"RETFTE").toDouble()},
-                                m_motor.RedondearRetenciones);
-    } catch (const db::Error& e) {
-        interaction::service().error(e.message());
-    }
+    RecalcularDocCompra(m_global, c.value(u"KARDEXID"), QStringLiteral("PC"),
+                        {.retIca = c.value(u"RETICA").toDouble(),
+                         .retIva = c.value(u"RETIVA").toDouble(),
+                         .retFte = c.value(u"RETFTE").toDouble()},
+                        m_motor.RedondearRetenciones);
     if (TPedCompras.state() == data::State::Browse)
         TPedCompras.refresh();
 }
 
 void TDatosPedidos::CalcularLinea() {
-    const QString codigo = Caja(kArticulo).trimmed();
-    const QVariant factor =
-        m_global.Datos().BDActual.scalar(QStringLiteral("SELECT FACTOR FROM MATERIALCOM WHERE CODIGO = ?"), {codigo});
-    CalcularLineaCompra(TDPedCompras, QStringLiteral("PC"),
-                        factor.isNull() ? std::nullopt : std::optional<double>(factor.toDouble()));
+    CalcularLineaDocCompra(m_global, Ventana, TDPedCompras, QStringLiteral("PC"), kArticulo);
 }
 
 void TDatosPedidos::CalcularTotales() {
@@ -594,40 +507,32 @@ void TDatosPedidos::TPedComprasNewRecord(data::ClientDataSet& ds) {
     if (Ventana.Vista)
         for (const QString& caja : {kProveedor, kRecibe, kBanco})
             Ventana.Vista->setText(caja, QStringLiteral("00"));
-    Llamar(Ventana.NuevoPedido);
+    Ventana.Llamar(Ventana.NuevoPedido);
 }
 
 void TDatosPedidos::TPedComprasBeforeEdit(data::ClientDataSet& ds) {
-    if (m_saltarEdicion) {
-        m_saltarEdicion = false;
-        throw data::Abort();
-    }
-    m_guardados = {.prefijo = ds.value(u"CODPREFIJO").toString(),
-                   .numero = ds.value(u"NUMERO").toString(),
-                   .formaPago = ds.value(u"FORMAPAGO").toString(),
-                   .cliente = ds.value(u"CLIENTE"),
-                   .vendedor = ds.value(u"VENDEDOR")};
+    m_guardados = GuardarCabeceraCompra(m_saltarEdicion, ds);
 }
 
 void TDatosPedidos::TPedComprasBeforePost(data::ClientDataSet& ds) {
     const bool insertando = ds.state() == data::State::Insert;
-    const QString prefijo = Texto(ds.value(u"CODPREFIJO"));
+    const QString prefijo = TextoDe(ds.value(u"CODPREFIJO"));
     if (prefijo.isEmpty())
-        Rechazar(QStringLiteral("Debe asignar un prefijo al Pedido de Compra"), kPrefijo);
+        Ventana.Rechazar(QStringLiteral("Debe asignar un prefijo al Pedido de Compra"), kPrefijo);
     if (!m_global.ExisteRegistro(prefijo, QStringLiteral("PREFIJO"), QStringLiteral("CODPREFIJO")))
-        Rechazar(QStringLiteral("Prefijo de Pedido de Compra NO ES VALIDO!!!"), kPrefijo);
-    if (Texto(ds.value(u"NUMERO")).isEmpty())
-        Rechazar(QStringLiteral("Debe asignar un Número al Pedido de Compra"), kNumero);
+        Ventana.Rechazar(QStringLiteral("Prefijo de Pedido de Compra NO ES VALIDO!!!"), kPrefijo);
+    if (TextoDe(ds.value(u"NUMERO")).isEmpty())
+        Ventana.Rechazar(QStringLiteral("Debe asignar un Número al Pedido de Compra"), kNumero);
     if (ds.value(u"FECHA").isNull())
-        Rechazar(QStringLiteral("Debe asignar una Fecha al Pedido de Compra"), kFecha);
+        Ventana.Rechazar(QStringLiteral("Debe asignar una Fecha al Pedido de Compra"), kFecha);
     if (m_global.ManejaCentros) {
-        const QString centro = Caja(kCentro).trimmed();
+        const QString centro = Ventana.Caja(kCentro).trimmed();
         if (centro.isEmpty())
-            Rechazar(QStringLiteral("Debe asignar el Centro de Costo a la Compra"), kCentro);
+            Ventana.Rechazar(QStringLiteral("Debe asignar el Centro de Costo a la Compra"), kCentro);
         const QString id =
             m_global.BuscarCampo(centro, QStringLiteral("CENTROS"), QStringLiteral("CENID"), QStringLiteral("CODCEN"));
         if (id.isEmpty())
-            Rechazar(QStringLiteral("Centro de Costo No. ") + centro + QStringLiteral(" no existe"), kCentro);
+            Ventana.Rechazar(QStringLiteral("Centro de Costo No. ") + centro + QStringLiteral(" no existe"), kCentro);
         ds.setValue(u"CENID", id.toInt());
     }
     // The working period: "00" keeps the opening balances' period and compares no date; "13" is
@@ -639,49 +544,23 @@ void TDatosPedidos::TPedComprasBeforePost(data::ClientDataSet& ds) {
             ds.setValue(u"PERIODO", QStringLiteral("00"));
     } else {
         if (insertando) {
-            if (Mes2(fecha) != (mes == u"13" ? QStringLiteral("12") : mes))
-                Rechazar(QStringLiteral("Fecha no Corresponde al Periodo Actual"), kFecha);
-            ds.setValue(u"PERIODO", Mes2(fecha));
+            if (MesDeFecha(fecha) != (mes == u"13" ? QStringLiteral("12") : mes))
+                Ventana.Rechazar(QStringLiteral("Fecha no Corresponde al Periodo Actual"), kFecha);
+            ds.setValue(u"PERIODO", MesDeFecha(fecha));
         }
         if (fecha.year() != m_global.AnoFiscal)
-            Rechazar(QStringLiteral("Fecha no Corresponde al Año Fiscal de la Empresa"), kFecha);
+            Ventana.Rechazar(QStringLiteral("Fecha no Corresponde al Año Fiscal de la Empresa"), kFecha);
     }
-    const struct {
-        const QString& caja;
-        QStringView campo;
-        const char* falta;
-    } terceros[] = {{kProveedor, u"CLIENTE", "Proveedor NO EXISTE!!!"},
-                    {kRecibe, u"VENDEDOR", "Vendedor NO EXISTE!!!"}};
-    for (const auto& t : terceros) {
-        const QString id = m_global.BuscarCampo(Caja(t.caja).trimmed(), QStringLiteral("TERCEROS"),
-                                                QStringLiteral("TERID"), QStringLiteral("NIT"));
-        if (id.isEmpty())
-            Rechazar(QString::fromUtf8(t.falta), t.caja);
-        if (!m_global.TerceroActivo(id.toInt())) {
-            if (Ventana.Vista)
-                Ventana.Vista->focus(t.caja);
-            throw data::Abort();
-        }
-        ds.setValue(t.campo, id.toInt());
-    }
-    const bool contado = Texto(ds.value(u"FORMAPAGO")) == u"CO";
-    if (!contado && ds.value(u"FECVENCE").isNull())
-        Rechazar(QStringLiteral("Debe asignar la Fecha de Vencimiento"), kVence);
-    if (contado) {
-        const QString id = m_global.BuscarCampo(Caja(kBanco).trimmed(), QStringLiteral("BANCO"),
-                                                QStringLiteral("BCOID"), QStringLiteral("CODIGO"));
-        if (id.isEmpty())
-            Rechazar(QStringLiteral("Banco NO EXISTE!!!"), kBanco);
-        ds.setValue(u"BCOID", id.toInt());
-    }
-    const QString ica = Caja(kCodIca).trimmed();
+    AsignarTercerosCompra(m_global, Ventana, ds, kProveedor, kRecibe);
+    AsignarPagoCompra(m_global, Ventana, ds, kBanco, kVence);
+    const QString ica = Ventana.Caja(kCodIca).trimmed();
     if (ica.isEmpty()) {
         ds.setValue(u"TIPOICA2ID", QVariant());
     } else {
         const QString id = m_global.BuscarCampo(ica, QStringLiteral("TIPOICA2"), QStringLiteral("TIPOICA2ID"),
                                                 QStringLiteral("CODICA"));
         if (id.isEmpty())
-            Rechazar(QStringLiteral("Tipo de Ica NO EXISTE!!!"), kCodIca);
+            Ventana.Rechazar(QStringLiteral("Tipo de Ica NO EXISTE!!!"), kCodIca);
         ds.setValue(u"TIPOICA2ID", id.toInt());
     }
     if (insertando)
@@ -691,23 +570,13 @@ void TDatosPedidos::TPedComprasBeforePost(data::ClientDataSet& ds) {
 void TDatosPedidos::InsertarPedido(data::ClientDataSet& ds) {
     const QString prefijo = ds.value(u"CODPREFIJO").toString();
     const QString numero = ds.value(u"NUMERO").toString();
-    const QString referencia = Caja(kReferencia).trimmed().toUpper().left(10);
-    TInsertado insertado;
-    try {
-        db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-        insertado = InsertarDesdeDatasetEn(t, ds, 4);
-        // The typed number is kept; the counter only moves forward to it.
-        m_global.ElevaConsecutivo(t, QStringLiteral("PC"), prefijo, numero);
-        if (!referencia.isEmpty())
-            GuardarReferencia(t, insertado.id, referencia);
-        t.commit();
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation() || e.message().toUpper().contains(u"UNIQUE INDEX"))
-            interaction::service().warning(QStringLiteral("Número de Pedido de Compra YA EXISTE !!!"));
-        else
-            interaction::service().error(e.message());
-        throw data::Abort();
-    }
+    const QString referencia = Ventana.Caja(kReferencia).trimmed().toUpper().left(10);
+    const TInsertado insertado = InsertarCabeceraCompra(m_global, ds, QStringLiteral("PC"),
+                                                        QStringLiteral("Número de Pedido de Compra YA EXISTE !!!"),
+                                                        [this, &referencia](db::Transaction& t, const TInsertado& i) {
+                                                            if (!referencia.isEmpty())
+                                                                GuardarReferencia(t, i.id, referencia);
+                                                        });
     m_global.GrabarLog({}, QStringLiteral("Insertar Pedido de Compra No. ") + prefijo + numero);
     MostrarInsertado(ds, insertado, [this](const TInsertado& i) {
         QString condicion;
@@ -718,14 +587,14 @@ void TDatosPedidos::InsertarPedido(data::ClientDataSet& ds) {
     m_global.Parametro1 = insertado.id.toString();
     if (m_global.EjecutarEvento(QStringLiteral("EDIT_PEDC")))
         TPedCompras.refresh();
-    Llamar(Ventana.ActualizaLookup);
+    Ventana.Llamar(Ventana.ActualizaLookup);
     m_saltarEdicion = true;
     throw data::Abort();
 }
 
 void TDatosPedidos::TPedComprasAfterPost(data::ClientDataSet& ds) {
     const QString numero = NumeroPedido();
-    const QString referencia = Caja(kReferencia).trimmed().toUpper().left(10);
+    const QString referencia = Ventana.Caja(kReferencia).trimmed().toUpper().left(10);
     if (!referencia.isEmpty()) {
         try {
             db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
@@ -735,28 +604,17 @@ void TDatosPedidos::TPedComprasAfterPost(data::ClientDataSet& ds) {
             interaction::service().error(e.message());
         }
     }
-    QStringList textos{QStringLiteral("Editar Pedido de Compra No. ") + numero};
-    const auto nit = [this](const QVariant& terId) {
-        return m_global.BuscarCampo(terId.toString(), QStringLiteral("TERCEROS"), QStringLiteral("NIT"),
-                                    QStringLiteral("TERID"));
-    };
-    const TGuardados& g = m_guardados;
-    const QString prefijo = ds.value(u"CODPREFIJO").toString(), nuevo = ds.value(u"NUMERO").toString();
-    if (g.prefijo != prefijo)
-        textos << QStringLiteral("Cambia Prefijo del Pedido de Compra No. ") + g.numero + QStringLiteral(" de ") +
-                      g.prefijo + QStringLiteral(" a ") + prefijo;
-    if (g.numero != nuevo)
-        textos << QStringLiteral("Cambia Número del Pedido de Compra de ") + g.numero + QStringLiteral(" a ") + nuevo;
-    if (g.cliente != ds.value(u"CLIENTE"))
-        textos << QStringLiteral("Cambia Cliente del Pedido Compras No. ") + g.numero + QStringLiteral(" de nit ") +
-                      nit(g.cliente) + QStringLiteral(" a nit ") + nit(ds.value(u"CLIENTE"));
-    if (g.vendedor != ds.value(u"VENDEDOR"))
-        textos << QStringLiteral("Cambia Vendedor del Pedido de Compras No. ") + g.numero + QStringLiteral(" de nit ") +
-                      nit(g.vendedor) + QStringLiteral(" a nit ") + nit(ds.value(u"VENDEDOR"));
-    if (g.formaPago != ds.value(u"FORMAPAGO").toString())
-        textos << QStringLiteral("Cambia Forma de Pago del Pedido de Compras No. ") + g.numero +
-                      QStringLiteral(" de ") + g.formaPago + QStringLiteral(" a nit ") +
-                      ds.value(u"FORMAPAGO").toString();
+    const QStringList textos =
+        QStringList{QStringLiteral("Editar Pedido de Compra No. ") + numero} +
+        CambiosCabeceraCompra(m_global, m_guardados, ds,
+                              {.prefijo = "Cambia Prefijo del Pedido de Compra No. {numero} de {antes} a {despues}",
+                               .numero = "Cambia Número del Pedido de Compra de {antes} a {despues}",
+                               .proveedor = "Cambia Cliente del Pedido Compras No. {numero} de nit {antes} a nit "
+                                            "{despues}",
+                               .vendedor = "Cambia Vendedor del Pedido de Compras No. {numero} de nit {antes} a nit "
+                                           "{despues}",
+                               .formaPago = "Cambia Forma de Pago del Pedido de Compras No. {numero} de {antes} a nit "
+                                            "{despues}"});
     m_global.GrabarLogs(textos);
     m_global.Parametro1 = ds.value(u"KARDEXID").toString();
     if (m_global.EjecutarEvento(QStringLiteral("EDIT_PEDC")))
@@ -764,34 +622,14 @@ void TDatosPedidos::TPedComprasAfterPost(data::ClientDataSet& ds) {
 }
 
 void TDatosPedidos::TPedComprasBeforeDelete(data::ClientDataSet& ds) {
-    interaction::Service& ui = interaction::service();
-    if (ui.confirm(QStringLiteral("Eliminar Pedido de Compra"), interaction::Button::No)) {
-        const QString numero = NumeroPedido();
-        bool borrado = false;
-        try {
-            db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
-            db::Statement borrar(m_global.Datos().BDActual, QStringLiteral("DELETE FROM KARDEX WHERE KARDEXID = ?"));
-            borrar.bind(ds.value(u"KARDEXID"));
-            borrar.execute(t);
-            t.commit();
-            borrado = true;
-        } catch (const db::Error& e) {
-            ui.warning(QStringLiteral("Ocurrió la siguiente Advertencia al eliminar la factura: ") + e.message());
-        }
-        if (borrado)
-            m_global.GrabarLog({}, QStringLiteral("Borrar Pedido de Compra No. ") + numero);
-        ds.refresh();
-    }
-    Llamar(Ventana.Enfocar);
+    BorrarCabeceraCompra(m_global, ds, QStringLiteral("Eliminar Pedido de Compra"),
+                         QStringLiteral("Borrar Pedido de Compra No. ") + NumeroPedido());
+    Ventana.Llamar(Ventana.Enfocar);
     throw data::Abort();
 }
 
 void TDatosPedidos::TPedComprasAfterScroll(data::ClientDataSet&) {
-    if (!Ventana.Vista || m_global.GrillaEnfocada || !Ventana.ListaVisible || !Ventana.ListaVisible())
-        return;
-    Ventana.Vista->focus(kBuscar);
-    Ventana.Vista->focus(kLista);
-    m_global.GrillaEnfocada = true;
+    EnfocarListaDocCompra(m_global, Ventana);
 }
 
 void TDatosPedidos::TPedComprasCalcFields(data::ClientDataSet& ds) const {
@@ -799,7 +637,7 @@ void TDatosPedidos::TPedComprasCalcFields(data::ClientDataSet& ds) const {
     ds.setValue(u"VRTOTAL", v(u"VRBASE") + v(u"VRIVA") + v(u"AJUSTEIVA"));
     ds.setValue(u"VRDCTOS", v(u"VRRFTE") + v(u"VRRIVA") + v(u"VRRICA"));
     ds.setValue(u"NETOIVA", v(u"VRIVA") + v(u"AJUSTEIVA"));
-    ds.setValue(u"NETO", Texto(ds.value(u"REGSIMPLIF")) == u"S"
+    ds.setValue(u"NETO", TextoDe(ds.value(u"REGSIMPLIF")) == u"S"
                              ? v(u"VRBASE") - (v(u"VRRFTE") + v(u"VRRICA")) + v(u"AJUSTEBASE")
                              : v(u"TOTAL") + v(u"AJUSTENETO"));
 }
@@ -814,30 +652,14 @@ void TDatosPedidos::TDPedComprasNewRecord(data::ClientDataSet& ds) {
 }
 
 void TDatosPedidos::TDPedComprasBeforePost(data::ClientDataSet& ds) {
-    const QString codigo = Caja(kArticulo).trimmed();
-    if (codigo.isEmpty())
-        Rechazar(QStringLiteral("Debe asignar el Código del Artículo"), kArticulo);
+    ArticuloLineaCompra(m_global, Ventana, ds, kArticulo, kUnidad, false);
     db::Attachment& base = m_global.Datos().BDActual;
-    db::Statement q(base, QStringLiteral("SELECT MATID, FACTOR FROM MATERIALCOM WHERE CODIGO = ?"));
-    q.bind(codigo);
-    q.execute();
-    if (!q.next())
-        Rechazar(QStringLiteral("El Artículo No. ") + codigo + QStringLiteral(" no existe"), kArticulo);
-    const int matId = q.asInt(0);
-    const double factor = q.asDouble(1);
-    q.close();
-    ds.setValue(u"MATID", matId);
-    if (Texto(ds.value(u"TIPUND")) == u"M" && factor == 0)
-        Rechazar(QStringLiteral("El articulo no tiene factor para unidad mayor"), kUnidad);
     if (!ds.value(u"PRECIOLISTA").isNull() && ds.value(u"PRECIOLISTA").toDouble() <= 0)
-        Rechazar(QStringLiteral("El Valor Unitario del Artículo debe ser mayor a 0"), kVrUnidad);
+        Ventana.Rechazar(QStringLiteral("El Valor Unitario del Artículo debe ser mayor a 0"), kVrUnidad);
     if (!ds.value(u"CANLISTA").isNull() && ds.value(u"CANLISTA").toDouble() <= 0)
-        Rechazar(QStringLiteral("La cantidad del Artículo debe ser mayor a 0"), kCantidad);
-    const QString porcentaje = Caja(kPorcIva).trimmed();
-    const std::optional<double> porcIva = Numero(porcentaje);
-    if (!porcIva ||
-        base.scalar(QStringLiteral("SELECT COUNT(*) FROM TIPOIVA WHERE PORCIVA = ?"), {*porcIva}).toInt() == 0)
-        Rechazar(QStringLiteral("No existe un tipo de iva con porcentaje ") + porcentaje, kPorcIva);
+        Ventana.Rechazar(QStringLiteral("La cantidad del Artículo debe ser mayor a 0"), kCantidad);
+    RechazarTasaCompra(m_global, Ventana, kPorcIva, "TIPOIVA", "PORCIVA",
+                       QStringLiteral("No existe un tipo de iva con porcentaje "));
     if (ds.value(u"REMTOTFAC").isNull())
         ds.setValue(u"REMTOTFAC", 0.0);
     // An order line links to no order line: a companion row it has loses its link.
@@ -871,7 +693,7 @@ void TDatosPedidos::TDPedComprasBeforePost(data::ClientDataSet& ds) {
     MostrarInsertado(ds, insertado, [](const TInsertado&) {});
     RecalcularPedido();
     ds.locate(QStringLiteral("DEKARDEXID"), {insertado.id});
-    Llamar(Ventana.ActualizaLookupDe);
+    Ventana.Llamar(Ventana.ActualizaLookupDe);
     throw data::Abort();
 }
 
@@ -881,24 +703,13 @@ void TDatosPedidos::TDPedComprasAfterPost(data::ClientDataSet&) {
 }
 
 void TDatosPedidos::TDPedComprasBeforeDelete(data::ClientDataSet&) {
-    if (!interaction::service().confirm(QStringLiteral("Eliminar Artículo del Pedido de Compra"),
-                                        interaction::Button::No)) {
-        Llamar(Ventana.Enfocar);
-        throw data::Abort();
-    }
+    ConfirmarBorradoLineaCompra(Ventana, QStringLiteral("Eliminar Artículo del Pedido de Compra"));
     m_borrado = QStringLiteral("Borrar Artículo en Pedido de Compra No. ") + NumeroPedido();
-    Llamar(Ventana.Enfocar);
 }
 
 void TDatosPedidos::TDPedComprasAfterDelete(data::ClientDataSet&) {
     m_global.GrabarLog({}, m_borrado);
     RecalcularPedido();
-}
-
-void TDatosPedidos::TDPedComprasCalcFields(data::ClientDataSet& ds) const {
-    const QString unidad =
-        Texto(ds.value(u"TIPUND")) == u"D" ? ds.value(u"UNIDAD").toString() : ds.value(u"UNIMAY").toString();
-    ds.setValue(u"Nomunidad", unidad.left(3));
 }
 
 // --- The order's own commands ---
@@ -1005,7 +816,7 @@ std::optional<QVariant> TDatosPedidos::VariableImpresion(const QString& nombre, 
                                              : QStringLiteral("SELECT CIUDAD FROM SUCURSAL WHERE SUCID = ?"),
                            {m_global.Sucursal});
     if (v == u"vunidad")
-        return Texto(valor("TIPUND")) == u"M" ? valor("UNIMAY") : valor("UNIDAD");
+        return TextoDe(valor("TIPUND")) == u"M" ? valor("UNIMAY") : valor("UNIDAD");
     if (v == u"vtitglobal")
         return m_global.LeeVariable(QStringLiteral("GUNIGLB")).toUpper();
     if (v == u"vtasa") {
@@ -1020,8 +831,8 @@ std::optional<QVariant> TDatosPedidos::VariableImpresion(const QString& nombre, 
         if (v == QLatin1String(d.variable))
             return valor(d.campo);
     if (v == u"vseriales") {
-        const QString seriales = Texto(valor("SERIALES"));
-        if (Texto(valor("TIPSERIAL")) != u"T" || seriales.isEmpty())
+        const QString seriales = TextoDe(valor("SERIALES"));
+        if (TextoDe(valor("TIPSERIAL")) != u"T" || seriales.isEmpty())
             return QString();
         const QString talla = m_global.BuscarCampo(seriales.left(2), QStringLiteral("TALLA"),
                                                    QStringLiteral("DESTALLA"), QStringLiteral("CODIGO"));

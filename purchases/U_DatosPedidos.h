@@ -1,5 +1,7 @@
 #pragma once
 
+#include "purchases/U_ReglasDocCompra.h"
+
 #include "documents/U_ReglasVentana.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -18,21 +20,12 @@ class TGlobalI;
 namespace db {
 class Transaction;
 }
-namespace interaction {
-class View;
-}
 
-// What the open purchase order window gives the order rules: its boxes (through the view), whether
-// its list of headers shows, its captions refreshed and the return of the focus to it. Nothing of
-// it is called while the window is closed (no view).
-struct TVentanaPedidos {
-    interaction::View* Vista = nullptr;
-    std::function<bool()> ListaVisible;
-    std::function<void()> ActualizaLookup;
-    std::function<void()> ActualizaLookupDe;
+// What the open purchase order window gives the order rules besides what every purchase window
+// gives (TVentanaDocCompra).
+struct TVentanaPedidos : TVentanaDocCompra {
     // The window's part of a new header: its code boxes "00", the names emptied, the cash panel.
     std::function<void()> NuevoPedido;
-    std::function<void()> Enfocar;
 };
 
 // The search fields of the order list, in the order of its combo.
@@ -110,15 +103,11 @@ public:
 
 private:
     void Instalar();
-    QString Caja(const QString& caja) const;
-    [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja) const;
-    void Llamar(const std::function<void()>& llamada) const;
     QString NumeroPedido() const;
     void RecalcularPedido();
     void Reabrir(const QString& condicion, const QVariantList& valores, const QString& orden);
     void GuardarReferencia(db::Transaction& transaccion, const QVariant& kardexId, const QString& pedido);
     bool PeriodoInventarioLibre();
-    void EnfocarLista() const;
     bool EventoAntes(const QString& evento, const QVariant& kardexId);
     void EventoDespues(const QString& evento, const QVariant& kardexId);
 
@@ -136,7 +125,6 @@ private:
     void TDPedComprasAfterPost(data::ClientDataSet& ds);
     void TDPedComprasBeforeDelete(data::ClientDataSet& ds);
     void TDPedComprasAfterDelete(data::ClientDataSet& ds);
-    void TDPedComprasCalcFields(data::ClientDataSet& ds) const;
 
     TGlobalC& m_global;
     TGlobalI& m_motor;
@@ -146,10 +134,7 @@ private:
     QVariantList m_valores;
     QString m_prefijo;
     // The header as it was when its edit began, for the change audit.
-    struct TGuardados {
-        QString prefijo, numero, formaPago;
-        QVariant cliente, vendedor;
-    } m_guardados;
+    TCabeceraGuardada m_guardados;
     // Set once an order header insert is stored: the next edit request of an order is swallowed.
     bool m_saltarEdicion = false;
     // The line being deleted, for its audit row once the delete is stored.

@@ -3,6 +3,7 @@
 #include "purchases/U_CodificacionCompras.h"
 
 #include "app/U_TeclasDialogo.h"
+#include "documents/U_CajasInmueble.h"
 #include "documents/U_VentanaDocumento.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBControls.h"
@@ -53,32 +54,11 @@ TFichaCodificacion::TFichaCodificacion(TGlobalC& global, TCodificacionCompras& r
     edNombre = Editor("edNombre", "DESMAT", 80);
     Poner(1, 0, QStringLiteral("Nombre"), edNombre);
 
-    pagcaract2 = new QGroupBox(ficha);
-    pagcaract2->setObjectName(QStringLiteral("pagcaract2"));
-    auto* inmueble = new QGridLayout(pagcaract2);
-    const struct {
-        ui::DBEdit** caja;
-        const char *nombre, *campo;
-        int largo;
-        const char* etiqueta;
-    } inmuebles[] = {{&DBCodidentif, "DBCodidentif", "CODIDENTIF", 1, "Código Identif."},
-                     {&DBEscritura, "DBEscritura", "ESCRITURA", 15, "Escritura"},
-                     {&DBNotaria, "DBNotaria", "CODNOTARIA", 3, "Notaria"},
-                     {&DBDepartamento, "DBDepartamento", "CODDEPARTAMENTO", 2, "Departamento"},
-                     {&DBMunicipio, "DBMunicipio", "CODMUNICIPIO", 3, "Municipio"},
-                     {&DBMatricula, "DBMatricula", "MATRICULA", 20, "Matricula"},
-                     {&DBArea, "DBArea", "AREA", 8, "Area"},
-                     {&DBCedula, "DBCedula", "CEDULA", 45, "Cédula"}};
-    int i = 0;
-    for (const auto& c : inmuebles) {
-        *c.caja = Editor(c.nombre, c.campo, c.largo);
-        (*c.caja)->setParent(pagcaract2);
-        auto* etiqueta = new QLabel(QString::fromUtf8(c.etiqueta), pagcaract2);
-        inmueble->addWidget(etiqueta, i / 2, (i % 2) * 2);
-        inmueble->addWidget(*c.caja, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    m_grilla->addWidget(pagcaract2, 2, 0, 1, 4);
+    m_grilla->addWidget(CrearCajasInmueble({&pagcaract2,
+                                            {&DBCodidentif, &DBEscritura, &DBNotaria, &DBDepartamento, &DBMunicipio,
+                                             &DBMatricula, &DBArea, &DBCedula}},
+                                           ficha, &fuente, true),
+                        2, 0, 1, 4);
 
     DBserial = Editor("DBserial", "SERIAL", 20);
     Poner(3, 0, QStringLiteral("Serial"), DBserial);

@@ -2,6 +2,7 @@
 
 #include "purchases/U_DatosPedidos.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -37,23 +39,6 @@ namespace {
 
 const QString kReportePedido = QStringLiteral("RepAF_PedCompras.fr3");
 const QString kMontoPedido = QStringLiteral("###,###,###,##0.00");
-
-TCajaCodigo::Tabla CajaBancoPedido() {
-    return {QStringLiteral("TBancos"), QStringLiteral("BANCO"),  QStringLiteral("BCOID"),
-            QStringLiteral("CODIGO"),  QStringLiteral("NOMBRE"), QStringLiteral("BCOID")};
-}
-TCajaCodigo::Tabla CajaIcaPedido() {
-    return {QStringLiteral("TTipoICA"), QStringLiteral("TIPOICA2"), QStringLiteral("TIPOICA2ID"),
-            QStringLiteral("CODICA"),   QStringLiteral("CODICA"),   QStringLiteral("TIPOICA2ID")};
-}
-TCajaCodigo::Tabla CajaCentroPedido() {
-    return {QStringLiteral("TCentros"), QStringLiteral("CENTROS"), QStringLiteral("CENID"),
-            QStringLiteral("CODCEN"),   QStringLiteral("DESCEN"),  QStringLiteral("CENID")};
-}
-TCajaCodigo::Tabla CajaArticuloPedido() {
-    return {QStringLiteral("TArticulos"), QStringLiteral("MATERIALCOM"), QStringLiteral("MATID"),
-            QStringLiteral("CODIGO"),     QStringLiteral("DESCRIP"),     QStringLiteral("MATID")};
-}
 
 bool RetornoPedido(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -80,11 +65,16 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     : TfrmMaestraMD(global, parent),
       Proveedor(pnCampos, "EdNitTer", "BtnCliente", "lblNomTer", 13, CajaTercero("CLIENTE")),
       Vendedor(pnCampos, "EdNitTer2", "BtnVendedor", "lblNomTer2", 13, CajaTercero("VENDEDOR")),
-      Banco(pnCampos, "EdBanco", "BtnBanco", "lblnombanco", 6, CajaBancoPedido()),
-      TipoIca(pnCampos, "DBCODICA", "BtnTipoica", nullptr, 4, CajaIcaPedido()),
-      Centro(pnCampos, "edCentro", "btnCentro", "lblNomCentro", 10, CajaCentroPedido()),
-      Articulo(pnCamposDe, "EdArticulo", "BtnArticulo", "LbNomArticulo", 15, CajaArticuloPedido()), m_global(global),
-      m_datos(datos) {
+      Banco(pnCampos, "EdBanco", "BtnBanco", "lblnombanco", 6,
+            TablaCompra("TBancos", "BANCO", "BCOID", "CODIGO", "NOMBRE", "BCOID")),
+      TipoIca(pnCampos, "DBCODICA", "BtnTipoica", nullptr, 4,
+              TablaCompra("TTipoICA", "TIPOICA2", "TIPOICA2ID", "CODICA", "CODICA", "TIPOICA2ID")),
+      Centro(pnCampos, "edCentro", "btnCentro", "lblNomCentro", 10,
+             TablaCompra("TCentros", "CENTROS", "CENID", "CODCEN", "DESCEN", "CENID")),
+      Articulo(pnCamposDe, "EdArticulo", "BtnArticulo", "LbNomArticulo", 15,
+               TablaCompra("TArticulos", "MATERIALCOM", "MATID", "CODIGO", "DESCRIP", "MATID")),
+      m_global(global), m_datos(datos),
+      m_observLista([this] { DBObservLista->setPlainText(m_observLista.value().toString()); }) {
     setObjectName(QStringLiteral("TPedidosCompras"));
     const QString titulo = QStringLiteral("Pedidos de Compras");
     setWindowTitle(titulo);
@@ -211,20 +201,16 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     pnTotales->setObjectName(QStringLiteral("pnTotales"));
     auto* totales = new QGridLayout(pnTotales);
     totales->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char *nombre, *campo, *titulo;
-    } montos[] = {{"DBVrBase", "VRBASE", "Vr. Base"},    {"DBVrIva", "NETOIVA", "Vr. Iva"},
-                  {"DBVrTotal", "VRTOTAL", "Vr. Total"}, {"DBDescuentos", "VRDCTOS", "Descuentos"},
-                  {"DBNeto", "NETO", "Vr. Neto"},        {"DBVrRFte", "VRRFTE", "Vr. R. Fte"},
-                  {"DBVrRIva", "VRRIVA", "Vr. R. Iva"},  {"DBVrRIca", "VRRICA", "Vr. R. Ica"}};
-    int i = 0;
-    for (const auto& m : montos) {
-        ui::DBEdit* e = CortaPedido(SoloLecturaPedido(EditorCampo(pnTotales, m.nombre, d, m.campo)), 16);
-        e->setAlignment(Qt::AlignRight);
-        totales->addWidget(EtiquetaPedido(pnTotales, QString::fromUtf8(m.titulo)), i / 2, (i % 2) * 2);
-        totales->addWidget(e, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    for (ui::DBEdit* e : MontosDocCompra(totales, pnTotales, d,
+                                         {{"DBVrBase", "VRBASE", "Vr. Base"},
+                                          {"DBVrIva", "NETOIVA", "Vr. Iva"},
+                                          {"DBVrTotal", "VRTOTAL", "Vr. Total"},
+                                          {"DBDescuentos", "VRDCTOS", "Descuentos"},
+                                          {"DBNeto", "NETO", "Vr. Neto"},
+                                          {"DBVrRFte", "VRRFTE", "Vr. R. Fte"},
+                                          {"DBVrRIva", "VRRIVA", "Vr. R. Iva"},
+                                          {"DBVrRIca", "VRRICA", "Vr. R. Ica"}}))
+        CortaPedido(e, 16);
     totales->setColumnStretch(4, 1);
     totales->addWidget(lblRegSimp, 0, 4);
     AgregarCampo(QStringLiteral("Totales"), pnTotales);
@@ -248,11 +234,22 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
                            {QStringLiteral("Nombre"), QStringLiteral("Proveedor")},
                            {QStringLiteral("NETO"), QStringLiteral("Total")},
                            {QStringLiteral("FECASENTAD"), QStringLiteral("Asentada")}});
-    ColumnasBusqueda({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo+Número")},
-                      {QStringLiteral("NUMERO"), QStringLiteral("Número")},
-                      {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
-                      {QStringLiteral("Nombre"), QStringLiteral("Proveedor")},
-                      {QStringLiteral("pedido"), QStringLiteral("Pedido")}});
+    ColumnasBusqueda(ColumnasBusquedaCompra() << TColumnaBusqueda{QStringLiteral("pedido"), QStringLiteral("Pedido")});
+    pnObservLista = new QWidget(this);
+    pnObservLista->setObjectName(QStringLiteral("pnObservLista"));
+    pnObservLista->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Shown only: the list's observations are changed in the record or by "Observaciones...".
+    DBObservLista = new QPlainTextEdit(pnObservLista);
+    DBObservLista->setObjectName(QStringLiteral("DBObservLista"));
+    DBObservLista->setReadOnly(true);
+    DBObservLista->setFocusPolicy(Qt::NoFocus);
+    DBObservLista->setFixedHeight(EdFecha->sizeHint().height() * 2);
+    auto* observLista = new QHBoxLayout(pnObservLista);
+    observLista->setContentsMargins(4, 2, 4, 2);
+    observLista->addWidget(EtiquetaPedido(pnObservLista, QStringLiteral("Observaciones")), 0, Qt::AlignTop);
+    observLista->addWidget(DBObservLista, 1);
+    AgregarPieLista(pnObservLista);
+    m_observLista.bind(d, QStringLiteral("OBSERV"));
 
     // The line.
     EdCampo1De->setReadOnly(true);
@@ -311,13 +308,7 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
         AgregarCampoDe(p == 0 ? QStringLiteral("Valores") : QString(), valores);
     }
     m_ordenLinea = {Articulo.Caja, cmbTipund, DBCantidad, DBDcto, EdTasaConvDet, DBVrUnidad, edPorcIva};
-    DBGdDatosDe->setColumns({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")},
-                             {QStringLiteral("Nomarticulo"), QStringLiteral("Artículo")},
-                             {QStringLiteral("Nomunidad"), QStringLiteral("Und")},
-                             {QStringLiteral("CANLISTA"), QStringLiteral("Cantidad")},
-                             {QStringLiteral("PRECIONETO"), QStringLiteral("Vr. Neto")},
-                             {QStringLiteral("PARCVTA"), QStringLiteral("Vr. Parcial")},
-                             {QStringLiteral("PORCIVA"), QStringLiteral("IVA")}});
+    DBGdDatosDe->setColumns(ColumnasLineasCompra());
     ColumnasBusquedaDe({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")}});
 
     // The commands.
@@ -359,14 +350,7 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
         m_datos.CerrarAbrir();
         DBGdDatos->setFocus();
     });
-    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
-        if (!Editando() || !EdCodPrefijo->isEnabled())
-            return;
-        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, EdCodPrefijo)) {
-            Cabecera().setValue(u"CODPREFIJO", *codigo);
-            PrefijoSalida();
-        }
-    });
+    ConectarPrefijoCompra(this, m_global, btnPrefijo, EdCodPrefijo, Cabecera(), [this] { PrefijoSalida(); });
     for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
         connect(c->Boton, &QToolButton::clicked, this, [this, c] { AbrirSelector(*c); });
     connect(cmbFormapago, &QComboBox::activated, this, [this] { FormaPagoClick(); });

@@ -2,12 +2,14 @@
 
 #include "app/U_CajaCodigo.h"
 #include "app/U_MaestraMD.h"
+#include "platform/ui/FieldLink.h"
 
 #include <QList>
 
 class QAction;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class TDatosPedidos;
 class TVentanas;
@@ -53,6 +55,9 @@ public:
     QWidget* pnPedido;
     QLineEdit* Edpedido;
     ui::DBMemo* DBObservaciones;
+    // Under the list, the current order's observations.
+    QWidget* pnObservLista;
+    QPlainTextEdit* DBObservLista;
     QWidget* PnTasa;
     ui::DBEdit* DBfactorConv;
     ui::DBEdit* DBRFte;
@@ -133,6 +138,8 @@ private:
 
     TGlobalC& m_global;
     TDatosPedidos& m_datos;
+    // Refills the list's observations from the current order.
+    ui::FieldLink m_observLista;
     QList<QWidget*> m_ordenCabecera;
     QList<QWidget*> m_ordenLinea;
     bool m_activa = false;

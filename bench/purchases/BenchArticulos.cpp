@@ -3,7 +3,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -24,11 +24,9 @@ constexpr int kRondas = 5;
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
-    db::Attachment& b = datos.BDActual;
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
+    db::Attachment& b = programa.b;
     {
         db::Transaction tr(b);
         db::Statement grupo(b, QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES (?, ?)"));

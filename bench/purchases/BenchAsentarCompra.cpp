@@ -4,7 +4,7 @@
 // the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "purchases/U_GlobalI.h"
@@ -31,11 +31,9 @@ int Ano(int p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
-    db::Attachment& b = datos.BDActual;
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
+    db::Attachment& b = programa.b;
     global.RutaUsuario = dir.path() + u'/';
     global.GrabaVariable(QStringLiteral("GAF_ULTPERIODOCREA"), QStringLiteral("12"));
     global.GrabaVariable(QStringLiteral("GAF_ULTANOCREA"), QStringLiteral("2024"));

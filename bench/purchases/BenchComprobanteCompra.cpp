@@ -3,7 +3,7 @@
 // statement in one transaction, in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "purchases/U_GlobalI.h"
@@ -22,36 +22,16 @@ constexpr int kRondas = 15;
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
-    db::Attachment& b = datos.BDActual;
-    datos.BDZarn.setCredentials(datos.Credenciales());
-    datos.BDZarn.setLocation(dir.filePath(QStringLiteral("ZARN.GDB")));
-    schema::createDatabase(datos.BDZarn, testsupport::zarnScript());
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
+    db::Attachment& b = programa.b;
+    benchsupport::CrearBaseZarn(programa.empresa);
     db::Attachment& z = datos.BDZarn;
     QVariant kardexId;
     {
         db::Transaction tr(b, z);
-        db::Statement cuentaEmpresa(b, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?) RETURNING PUCID"));
-        db::Statement cuentaZarn(z, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?)"));
-        const auto cuenta = [&](const QString& codigo) {
-            cuentaZarn.bind(codigo).execute(tr);
-            cuentaEmpresa.bind(codigo).execute(tr);
-            return cuentaEmpresa.asString(0);
-        };
-        db::Statement(b, QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('19', 19)")).execute(tr);
-        db::Statement grupo(b, QStringLiteral("INSERT INTO GCMAT (CODIGO, CTA_INV) VALUES (?, ?) RETURNING GCMATID"));
-        db::Statement articulo(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, GCMATID, TIPOIVAID) SELECT ?, ?, "
-                                                 "MIN(TIPOIVAID) FROM TIPOIVA WHERE CODIGO = '19' RETURNING MATID"));
-        std::vector<QVariant> articulos;
-        for (int g = 0; g < kGrupos; ++g) {
-            const QString codigo = QStringLiteral("G%1").arg(g, 2, 10, QChar(u'0'));
-            grupo.bind(codigo, cuenta(QStringLiteral("1435.%1").arg(g, 2, 10, QChar(u'0')))).execute(tr);
-            articulo.bind(QStringLiteral("A") + codigo, grupo.value(0)).execute(tr);
-            articulos.push_back(articulo.value(0));
-        }
+        benchsupport::CuentasCompras cuenta(b, z, tr);
+        const std::vector<QVariant> articulos = benchsupport::ArticulosConCuenta(b, tr, cuenta, kGrupos);
         db::Statement(b, QStringLiteral("INSERT INTO BANCO (CODIGO, PUCID) VALUES ('B1', ?)"))
             .bind(cuenta(QStringLiteral("1110.01")))
             .execute(tr);
@@ -88,24 +68,14 @@ int main(int argc, char** argv) {
     benchsupport::RondasContra(
         kRondas, "voucher", 2.0,
         [&] {
-            const double segundos = benchsupport::Segundos([&] {
-                db::Transaction tr(b, z);
-                db::Statement cabecera(z, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, SUCID) VALUES "
-                                                         "('FC', '00', 'PISO', 1) RETURNING MOVID"));
-                cabecera.execute(tr);
-                const QVariant movId = cabecera.value(0);
-                db::Statement linea(z,
-                                    QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, "
-                                                   "OBSTRA, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, AREADID, "
-                                                   "NROCONTROL, NROCOMVEN, FECHACOMP, IVAEXO, BSINIVA) VALUES (?, ?, "
-                                                   "?, 'D', 1, 'Factura de Compra No. 0000000001', 'FC', '00000001', "
-                                                   "1, 1, NULL, NULL, NULL, '2024-03-05', 0, 'N')"));
-                for (int l = 0; l < kLineas; ++l)
-                    linea.bind(movId, pucId, 1000.0 + l).execute(tr);
-                tr.commit();
-            });
-            z.execute(QStringLiteral("DELETE FROM MOVI WHERE NUMERO = 'PISO'"));
-            return segundos;
+            return benchsupport::PisoMovimientosZarn(
+                z,
+                QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, TIPDOCUM, NRODOCUM, "
+                               "CENID, FUENTERECID, AREADID, NROCONTROL, NROCOMVEN, FECHACOMP, IVAEXO, BSINIVA) VALUES "
+                               "(?, ?, ?, 'D', 1, 'Factura de Compra No. 0000000001', 'FC', '00000001', 1, 1, NULL, "
+                               "NULL, NULL, '2024-03-05', 0, 'N')"),
+                kLineas,
+                [&](db::Statement& linea, const QVariant& movId, int l) { linea.bind(movId, pucId, 1000.0 + l); }, &b);
         },
         [&] {
             const double segundos = benchsupport::Segundos([&] {

@@ -5,7 +5,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "purchases/U_GlobalI.h"
@@ -30,15 +30,10 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
-    db::Attachment& b = datos.BDActual;
-    const QString rutaZarn = dir.filePath(QStringLiteral("ZARN.GDB"));
-    datos.BDZarn.setCredentials(datos.Credenciales());
-    datos.BDZarn.setLocation(rutaZarn);
-    schema::createDatabase(datos.BDZarn, testsupport::zarnScript());
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
+    db::Attachment& b = programa.b;
+    const QString rutaZarn = benchsupport::CrearBaseZarn(programa.empresa);
     db::Attachment& z = datos.BDZarn;
     global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), rutaZarn);
     global.GrabaVariable(QStringLiteral("GAF_SERVIDORZARN"), QString());
@@ -48,28 +43,12 @@ int main(int argc, char** argv) {
     QVariant compraId, costoId;
     {
         db::Transaction tr(b, z);
-        db::Statement cuentaEmpresa(b, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?) RETURNING PUCID"));
-        db::Statement cuentaZarn(z, QStringLiteral("INSERT INTO PLANCUENTAS (CODIGO) VALUES (?)"));
-        const auto cuenta = [&](const QString& codigo) {
-            cuentaZarn.bind(codigo).execute(tr);
-            cuentaEmpresa.bind(codigo).execute(tr);
-            return cuentaEmpresa.asString(0);
-        };
+        benchsupport::CuentasCompras cuenta(b, z, tr);
         db::Statement(b, QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('AD', 'ADICIONALES')"))
             .execute(tr);
         db::Statement(z, QStringLiteral("INSERT INTO PREFIJO (CODPREFIJO, DESPREFIJO) VALUES ('AD', 'ADICIONALES')"))
             .execute(tr);
-        db::Statement(b, QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('19', 19)")).execute(tr);
-        db::Statement grupo(b, QStringLiteral("INSERT INTO GCMAT (CODIGO, CTA_INV) VALUES (?, ?) RETURNING GCMATID"));
-        db::Statement articulo(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, GCMATID, TIPOIVAID) SELECT ?, ?, "
-                                                 "MIN(TIPOIVAID) FROM TIPOIVA WHERE CODIGO = '19' RETURNING MATID"));
-        std::vector<QVariant> articulos;
-        for (int g = 0; g < kGrupos; ++g) {
-            const QString codigo = QStringLiteral("G%1").arg(g, 2, 10, QChar(u'0'));
-            grupo.bind(codigo, cuenta(QStringLiteral("1435.%1").arg(g, 2, 10, QChar(u'0')))).execute(tr);
-            articulo.bind(QStringLiteral("A") + codigo, grupo.value(0)).execute(tr);
-            articulos.push_back(articulo.value(0));
-        }
+        const std::vector<QVariant> articulos = benchsupport::ArticulosConCuenta(b, tr, cuenta, kGrupos);
         db::Statement terceroEmpresa(b, QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?) "
                                                        "RETURNING TERID"));
         db::Statement terceroZarn(z, QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?)"));
@@ -123,22 +102,13 @@ int main(int argc, char** argv) {
     benchsupport::RondasContra(
         kRondas, "additional-cost voucher", 2.0,
         [&] {
-            const double segundos = benchsupport::Segundos([&] {
-                db::Transaction tr(z);
-                db::Statement cabecera(z, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, SUCID) VALUES "
-                                                         "('FC', '00', 'PISO', 1) RETURNING MOVID"));
-                cabecera.execute(tr);
-                const QVariant movId = cabecera.value(0);
-                db::Statement linea(z, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, VALORTRANIIF, "
-                                                      "TIPOCD, TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, "
-                                                      "FECHACOMP) VALUES (?, ?, ?, 0, 'D', 1, 'COSTOS', 'AD', "
-                                                      "'00000001', 1, 1, '2024-03-05')"));
-                for (int l = 0; l < kInserciones; ++l)
-                    linea.bind(movId, pucId, 1.0 + l).execute(tr);
-                tr.commit();
-            });
-            z.execute(QStringLiteral("DELETE FROM MOVI WHERE NUMERO = 'PISO'"));
-            return segundos;
+            return benchsupport::PisoMovimientosZarn(
+                z,
+                QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, VALORTRANIIF, TIPOCD, TERID, OBSTRA, "
+                               "TIPDOCUM, NRODOCUM, CENID, FUENTERECID, FECHACOMP) VALUES (?, ?, ?, 0, 'D', 1, "
+                               "'COSTOS', 'AD', '00000001', 1, 1, '2024-03-05')"),
+                kInserciones,
+                [&](db::Statement& linea, const QVariant& movId, int l) { linea.bind(movId, pucId, 1.0 + l); });
         },
         [&] {
             const double segundos = benchsupport::Segundos([&] {

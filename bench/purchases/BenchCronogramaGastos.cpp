@@ -4,7 +4,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "purchases/U_ReglasProvisionGastos.h"
@@ -25,12 +25,10 @@ constexpr double kTasa = 18.5;
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
     global.AnoFiscal = 2024;
-    db::Attachment& b = datos.BDActual;
+    db::Attachment& b = programa.b;
     const QDate fecha(2024, 3, 10);
     const TPagoGasto pago = PagoGasto(kValor, kTasa, kCuotas, fecha);
     QVariant gastoId;

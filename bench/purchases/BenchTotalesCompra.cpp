@@ -3,7 +3,7 @@
 // same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
-#include "bench/support/Entorno.h"
+#include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "purchases/U_TotalesCompra.h"
@@ -23,11 +23,9 @@ constexpr int kRondas = 15;
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchsupport::Entorno entorno;
-    benchsupport::EmpresaProceso empresa;
-    auto& [dir, datos, global] = empresa;
-    db::Attachment& b = datos.BDActual;
+    benchsupport::ProgramaCompras programa(argc, argv);
+    auto& [dir, datos, global] = programa.empresa;
+    db::Attachment& b = programa.b;
     QVariant kardexId;
     {
         db::Transaction tr(b);

@@ -86,6 +86,34 @@ TEST_F(PedidosVentana, SeAbreMaximizadaConSuListaYSuRegistroEnteros) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
 }
 
+TEST_F(PedidosVentana, BajoLaListaSeVenLasObservacionesDelPedidoActual) {
+    const QVariant primero = conLineas(QStringLiteral("00000001"));
+    const QVariant segundo = conLineas(QStringLiteral("00000002"));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET OBSERV = 'ENTREGAR EN BODEGA' WHERE KARDEXID = ?"),
+                             {segundo});
+    TPedidosCompras& v = ventana();
+    pedido().refresh();
+    ASSERT_TRUE(pedido().locate(QStringLiteral("KARDEXID"), {primero}));
+    EXPECT_TRUE(v.pnObservLista->isVisible());
+    EXPECT_EQ(v.DBObservLista->toPlainText(), QString());
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Down);
+    ASSERT_EQ(pedido().value(u"KARDEXID"), segundo);
+    EXPECT_EQ(v.DBObservLista->toPlainText(), QStringLiteral("ENTREGAR EN BODEGA"));
+    EXPECT_TRUE(v.DBObservLista->isReadOnly());
+    CapturaPedido(v, m_folder, QStringLiteral("pedidos-lista-observaciones.png"));
+    EXPECT_EQ(revision::Ventana(v, QStringLiteral("TPedidosCompras")), QStringList());
+    // The strip belongs to the list: the document shows its own box, and the strip comes back
+    // with the list.
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    ASSERT_FALSE(v.ModoLista());
+    EXPECT_FALSE(v.pnObservLista->isVisible());
+    EXPECT_EQ(v.DBObservaciones->toPlainText(), QStringLiteral("ENTREGAR EN BODEGA"));
+    v.btnLista->click();
+    ASSERT_TRUE(v.ModoLista());
+    EXPECT_TRUE(v.pnObservLista->isVisible());
+    EXPECT_EQ(v.DBObservLista->toPlainText(), QStringLiteral("ENTREGAR EN BODEGA"));
+}
+
 TEST_F(PedidosVentana, LaListaConservaSuMesTrasUnCambioDePeriodo) {
     conLineas(QStringLiteral("00000001"));
     // An order of April, as the April list stores it.
