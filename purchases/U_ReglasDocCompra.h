@@ -57,24 +57,16 @@ inline constexpr TCampoCompra kCamposCabeceraCompra[] = {
 };
 inline constexpr TCampoCompra kCamposProveedorCompra[] = {
     {.nombre = "NIT"}, {.nombre = "Nombre"}, {.nombre = "REGSIMPLIF"}};
-inline constexpr TCampoCompra kCamposTotalesCompra[] = {
-    {.nombre = "VRTOTAL",
-     .formato = "###,###,###,##0.00",
-     .papel = data::FieldRole::Calculated,
-     .tipo = data::FieldKind::Float},
-    {.nombre = "VRDCTOS",
-     .formato = "###,###,###,##0.00",
-     .papel = data::FieldRole::Calculated,
-     .tipo = data::FieldKind::Float},
-    {.nombre = "NETOIVA",
-     .formato = "###,###,###,##0.00",
-     .papel = data::FieldRole::Calculated,
-     .tipo = data::FieldKind::Float},
-    {.nombre = "NETO",
-     .formato = "###,###,###,##0.00",
-     .papel = data::FieldRole::Calculated,
-     .tipo = data::FieldKind::Float},
-};
+// A calculated amount of the header.
+constexpr TCampoCompra MontoCalculadoCompra(const char* nombre) {
+    return {.nombre = nombre,
+            .formato = "###,###,###,##0.00",
+            .papel = data::FieldRole::Calculated,
+            .tipo = data::FieldKind::Float};
+}
+inline constexpr TCampoCompra kCamposTotalesCompra[] = {MontoCalculadoCompra("VRTOTAL"),
+                                                        MontoCalculadoCompra("VRDCTOS"),
+                                                        MontoCalculadoCompra("NETOIVA"), MontoCalculadoCompra("NETO")};
 // The article's fields of a line, read from the statement, and its unit's and bar code's.
 inline constexpr TCampoCompra kCamposArticuloCompra[] = {
     {.nombre = "codarticulo"},

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             const double segundos = benchsupport::Segundos([&] {
                 if (!motor.AsentarCompra(global, kardexId, true, false))
                     throw std::runtime_error("the purchase was not posted: " +
-                                             entorno.ui.messageTexts().join(u'\n').toStdString());
+                                             programa.entorno.ui.messageTexts().join(u'\n').toStdString());
             });
             if (!motor.AsentarCompra(global, kardexId, false, false))
                 throw std::runtime_error("the purchase was not reversed");
