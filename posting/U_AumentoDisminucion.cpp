@@ -299,9 +299,9 @@ bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar,
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         if (asentar) {
-            MarcarContabilizado(a);
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
-            a.ReintegradoDelActivo();
+            std::vector<TMarcaLinea> marcas = a.MarcasOrigen({{"ORIGENGC", "GCMATID"}});
+            marcas.push_back(TAsiento::MarcaReintegrado());
+            MarcarContabilizado(a, std::move(marcas));
         }
         struct Linea {
             QVariant matid;

@@ -185,8 +185,7 @@ bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool int
                 leidas.push_back({q.value(0), texto(q, 1), importe(q, 2)});
         }
         if (asentar) {
-            MarcarContabilizado(a);
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
+            MarcarContabilizado(a, a.MarcasOrigen({{"ORIGENGC", "GCMATID"}}));
             for (const Linea& l : leidas)
                 a.AnularDepreciacionPosterior(l.matid, true); // both books
         }

@@ -16,14 +16,15 @@ double ImporteColumna(const db::Statement& q, int i) {
     return q.isNull(i) ? 0.0 : q.asDouble(i);
 }
 
-void MarcarContabilizado(TAsiento& a) {
-    db::Statement q(
-        a.Empresa(),
-        QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                       "FROM MATERIAL M WHERE M.MATID = DE.MATID AND EXISTS (SELECT 1 FROM SALAJUSTES S "
-                       "WHERE S.MATID = DE.MATID AND S.ANO = ? AND S.MES = ?)) WHERE DE.TRANSAID = ?"));
-    q.bind(a.Rango().ano, a.Rango().mes, a.Transaid());
-    q.execute(a.Transaccion());
+void MarcarContabilizado(TAsiento& a, std::vector<TMarcaLinea> otras) {
+    otras.insert(otras.begin(),
+                 {.columna = QStringLiteral("CONTABILIZADO"),
+                  .expresion = QStringLiteral("(SELECT IIF(M.FECEXCLUSION IS NULL, 'S', 'N') FROM MATERIAL M WHERE "
+                                              "M.MATID = DE.MATID AND EXISTS (SELECT 1 FROM SALAJUSTES S WHERE S.MATID "
+                                              "= DE.MATID AND S.ANO = ? AND S.MES = ?))"),
+                  .valores = {a.Rango().ano, a.Rango().mes},
+                  .ignorarFalla = false});
+    a.MarcarLineas(otras);
 }
 
 TResultadoAsiento RechazarLimite(TAsiento& a, const QString& codigo, const QString& interactivo, const QString& lote) {

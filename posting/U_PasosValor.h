@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class Statement;
 }
 class TAsiento;
 class TGLobalAC;
+struct TMarcaLinea;
 enum class TResultadoAsiento;
 
 // A column read as trimmed text, empty when null; as an amount, 0 when null.
@@ -18,8 +20,8 @@ QString TextoColumna(const db::Statement& q, int i);
 double ImporteColumna(const db::Statement& q, int i);
 
 // The lines' accounted mark: "N" for an asset with an exclusion date, "S" otherwise, null for an
-// asset without a balance row in the posting month.
-void MarcarContabilizado(TAsiento& a);
+// asset without a balance row in the posting month; written with the `otras` marks, each line once.
+void MarcarContabilizado(TAsiento& a, std::vector<TMarcaLinea> otras = {});
 
 // A line refused by a book's limit: "Advertencia al actualizar el Material : " and the asset's
 // code, then the interactive text after two line breaks in an error box, or the batch text after

@@ -431,6 +431,74 @@ TEST_F(AsentamientoTest, OriginValuesAndLaterDepreciationGoWithThePosting) {
     }
 }
 
+// A posting that zeroes first the depreciation of the rows it reads, up to a month, and later the
+// rest of its range: the first part stops at the month (the closing row goes with December, the
+// range's first month is never left out), and the two parts together are the whole range.
+TEST_F(AsentamientoTest, TheDepreciationZeroedUpToAMonthAndAfterItCoverTheRangeOnce) {
+    for (const auto& [ano, mes] : {std::pair{2024, "12"}, {2024, "13"}, {2025, "01"}, {2023, "12"}})
+        fila({.matid = 1, .ano = ano, .mes = mes});
+    // The rows whose depreciation is 0, as the transaction given sees them.
+    const auto anulados = [&](db::Transaction& tr) {
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT ANO || '-' || MES FROM SALAJUSTES WHERE "
+                                                         "DEPRECIACION = 0 ORDER BY ANO, MES"));
+        q.execute(tr);
+        QStringList filas;
+        while (q.next())
+            filas << q.asString(0);
+        return filas;
+    };
+    const QStringList rango{"2024-03", "2024-04", "2024-05", "2024-12", "2024-13", "2025-01"};
+    const struct {
+        const char* hasta;
+        QStringList primeros;
+    } casos[] = {
+        {"03", {"2024-03"}},
+        {"05", {"2024-03", "2024-04", "2024-05"}},
+        {"12", {"2024-03", "2024-04", "2024-05", "2024-12", "2024-13"}},
+        {"02", {"2024-03"}},
+        {"", {"2024-03"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.hasta);
+        sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 5"));
+        sql(QStringLiteral("UPDATE TRANSA SET FECHASENTAD = NULL"));
+        QStringList primeros;
+        TAsiento a(m_global, QStringLiteral("TR"), id(), true, true, true);
+        const TResultadoAsiento r = a.Ejecutar([&](TAsiento& asiento) {
+            asiento.AnularDepreciacionHasta(matid(1), QString::fromLatin1(c.hasta));
+            primeros = anulados(asiento.Transaccion());
+            asiento.AnularDepreciacionDespues(matid(1), QString::fromLatin1(c.hasta));
+            asiento.MarcarAsentado();
+            return TResultadoAsiento::Completado;
+        });
+        ASSERT_EQ(r, TResultadoAsiento::Completado);
+        EXPECT_EQ(primeros, c.primeros);
+        db::Transaction lectura(m_datos.BDActual);
+        EXPECT_EQ(anulados(lectura), rango);
+    }
+}
+
+// The marks of the lines go in one statement; when it fails, a mark whose failure is not to be
+// ignored ends the posting as failed and nothing of it stays.
+TEST_F(AsentamientoTest, AMarkThatMustNotFailEndsThePostingWithNothingWritten) {
+    m_ui.clearCalls();
+    TAsiento a(m_global, QStringLiteral("TR"), id(), true, true, true);
+    const TResultadoAsiento r = a.Ejecutar([&](TAsiento& asiento) {
+        std::vector<TMarcaLinea> marcas = asiento.MarcasOrigen({{"ORIGEN", "SERVICIOID"}});
+        marcas.push_back(
+            {.columna = QStringLiteral("NOEXISTE"), .expresion = QStringLiteral("'S'"), .ignorarFalla = false});
+        asiento.MarcarLineas(marcas);
+        asiento.MarcarAsentado();
+        return TResultadoAsiento::Completado;
+    });
+    EXPECT_EQ(r, TResultadoAsiento::Fallido);
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Error);
+    EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT ORIGEN FROM DETRANSA WHERE TRANSAID = ?"), {m_doc}),
+              QVariant());
+    EXPECT_FALSE(asentado());
+}
+
 TEST_F(AsentamientoTest, ABatchPostingKeepsTheWarningsFileItFindsOpenWhileAFormsPostingStartsItAnew) {
     for (const bool interactivo : {false, true}) {
         SCOPED_TRACE(interactivo);
