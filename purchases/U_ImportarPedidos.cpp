@@ -75,11 +75,12 @@ struct TLineaImportable {
     QVariant cenIdPedido;
 };
 
-// The columns of TLineaImportable, after "SELECT " and before the tables below.
-const char* const kColumnasImportables =
-    "d.DEKARDEXID, d.MATID, d.TIPUND, d.CANMAT - COALESCE(d.REMTOTFAC, 0), d.PRECIOLISTA, d.DESCUENTO, d.PORCIVA, "
-    "d.PORCICO, m.FACTOR, s.OBSMAT, m.DESCRIP, k.FACTORCONV, k.CENID FROM DEKARDEX d JOIN KARDEX k ON k.KARDEXID = "
-    "d.KARDEXID JOIN MATERIALCOM m ON m.MATID = d.MATID LEFT JOIN DEKARDEXSELF s ON s.DEKARDEXID = d.DEKARDEXID ";
+// The order lines as TLineaImportable reads them (without their order's rate and cost centre), read
+// from the line on, the conditions to follow.
+const char* const kLineasImportables =
+    "SELECT d.DEKARDEXID, d.MATID, d.TIPUND, d.CANMAT - COALESCE(d.REMTOTFAC, 0), d.PRECIOLISTA, d.DESCUENTO, "
+    "d.PORCIVA, d.PORCICO, m.FACTOR, s.OBSMAT, m.DESCRIP FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID LEFT "
+    "JOIN DEKARDEXSELF s ON s.DEKARDEXID = d.DEKARDEXID ";
 
 TLineaImportable LeerLineaImportable(const db::Statement& q) {
     TLineaImportable l;
@@ -95,21 +96,19 @@ TLineaImportable LeerLineaImportable(const db::Statement& q) {
         l.factor = q.asDouble(8);
     l.obsmat = q.isNull(9) ? QVariant() : q.value(9);
     l.descripcion = q.isNull(10) ? QString() : q.asString(10);
-    l.factorConvPedido = ImpMonto(q, 11);
-    l.cenIdPedido = q.isNull(12) ? QVariant() : q.value(12);
     return l;
 }
 
-// The order lines already linked to a line of the invoice.
+// The order lines already linked to a line of the invoice, read from the invoice's lines on.
 QSet<int> LineasVinculadas(db::Transaction& t, const QVariant& kardexId) {
     QSet<int> vinculadas;
-    db::Statement q(t.attachment(), QStringLiteral("SELECT s.PEDIDOID FROM DEKARDEXSELF s JOIN DEKARDEX d ON "
-                                                   "d.DEKARDEXID = s.DEKARDEXID WHERE d.KARDEXID = ? AND s.PEDIDOID "
-                                                   "IS NOT NULL"));
+    db::Statement q(t.attachment(), QStringLiteral("SELECT s.PEDIDOID FROM DEKARDEX d LEFT JOIN DEKARDEXSELF s ON "
+                                                   "s.DEKARDEXID = d.DEKARDEXID WHERE d.KARDEXID = ?"));
     q.bind(kardexId);
     q.execute(t);
     while (q.next())
-        vinculadas.insert(q.asInt(0));
+        if (!q.isNull(0))
+            vinculadas.insert(q.asInt(0));
     return vinculadas;
 }
 
@@ -245,30 +244,41 @@ TResultadoImportacion ImportarPendientes(TGlobalC& global, const TMotorCompras& 
         rango += QStringLiteral(" AND k.FECHA >= ?");
         valores << ImpDia(filtro.inicial);
     }
+    struct TPedidoImportacion {
+        QVariant kardexId;
+        double factorConv = 0;
+        QVariant cenId;
+    };
+    std::vector<TPedidoImportacion> ordenes;
     {
-        db::Statement q(base, QStringLiteral("SELECT COUNT(*) FROM KARDEX k WHERE ") + pedidos + rango);
-        for (int i = 0; i < valores.size(); ++i)
-            q.set(i, valores.at(i));
-        q.execute(t);
-        q.next();
-        if (q.asInt(0) == 0)
-            return {ImpRechazo(kNoExisteAsentado, "EdNumero")};
-    }
-
-    // Their pending lines not yet in the invoice, read once.
-    const QSet<int> vinculadas = LineasVinculadas(t, f.kardexId);
-    std::vector<TLineaImportable> lineas;
-    {
-        db::Statement q(base, QStringLiteral("SELECT ") + QString::fromLatin1(kColumnasImportables) +
-                                  QStringLiteral("WHERE ") + pedidos + rango +
-                                  QStringLiteral(" AND d.CANMAT - COALESCE(d.REMTOTFAC, 0) > 0 ORDER BY k.KARDEXID, "
-                                                 "d.DEKARDEXID"));
+        db::Statement q(base, QStringLiteral("SELECT k.KARDEXID, k.FACTORCONV, k.CENID FROM KARDEX k WHERE ") +
+                                  pedidos + rango + QStringLiteral(" ORDER BY k.KARDEXID"));
         for (int i = 0; i < valores.size(); ++i)
             q.set(i, valores.at(i));
         q.execute(t);
         while (q.next())
-            if (!vinculadas.contains(q.asInt(0)))
-                lineas.push_back(LeerLineaImportable(q));
+            ordenes.push_back({q.value(0), ImpMonto(q, 1), q.isNull(2) ? QVariant() : q.value(2)});
+    }
+    if (ordenes.empty())
+        return {ImpRechazo(kNoExisteAsentado, "EdNumero")};
+
+    // Their pending lines not yet in the invoice, read once.
+    const QSet<int> vinculadas = LineasVinculadas(t, f.kardexId);
+    std::vector<TLineaImportable> lineas;
+    db::Statement leer(base, QString::fromLatin1(kLineasImportables) +
+                                 QStringLiteral("WHERE d.KARDEXID = ? AND d.CANMAT - COALESCE(d.REMTOTFAC, 0) > 0 "
+                                                "ORDER BY d.DEKARDEXID"));
+    for (const TPedidoImportacion& o : ordenes) {
+        leer.bind(o.kardexId);
+        leer.execute(t);
+        while (leer.next()) {
+            if (vinculadas.contains(leer.asInt(0)))
+                continue;
+            TLineaImportable l = LeerLineaImportable(leer);
+            l.factorConvPedido = o.factorConv;
+            l.cenIdPedido = o.cenId;
+            lineas.push_back(std::move(l));
+        }
     }
     if (lineas.empty())
         return {ImpRechazo(QStringLiteral("Documento no tiene artículos pendientes por facturar."), "EdNumero")};
@@ -363,8 +373,7 @@ int ImportarLineasElegidas(TGlobalC& global, const TMotorCompras& motor, const Q
     if (f.kardexId.isNull() || f.asentada)
         return 0;
     const QSet<int> vinculadas = LineasVinculadas(t, f.kardexId);
-    db::Statement leer(base, QStringLiteral("SELECT ") + QString::fromLatin1(kColumnasImportables) +
-                                 QStringLiteral("WHERE d.DEKARDEXID = ?"));
+    db::Statement leer(base, QString::fromLatin1(kLineasImportables) + QStringLiteral("WHERE d.DEKARDEXID = ?"));
     TEscritorImportacion escritor(t, f.kardexId, f.factorConv);
     interaction::ProgressRun progreso(QStringLiteral("Insertado Pedido"), QStringLiteral(" Un momento por favor"),
                                       static_cast<int>(items.size()));
