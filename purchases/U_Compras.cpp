@@ -4,6 +4,7 @@
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_VentanaDocCompra.h"
+#include "purchases/U_ImportarArt.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -545,6 +546,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     BtnUno->setProperty("tag", 0);
     BtnUno->hide();
     BtnScript = BotonComando(pnOpciones, "BtnScript", QStringLiteral("Datos Adicionales"));
+    // The import of the pending lines of posted orders.
+    BtnImportar = BotonComando(pnOpciones, "BtnImportar", QStringLiteral("Importar Artículos de Documentos"));
+    connect(BtnImportar, &QPushButton::clicked, this,
+            [this] { ImportarArticulosDocumentos(*this, m_global, m_datos); });
     PopMenuDe = new QMenu(this);
     PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
     DBGdDatosDe->setPopupMenu(PopMenuDe);

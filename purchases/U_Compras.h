@@ -151,6 +151,8 @@ public:
     QPushButton* BtnVer;
     QPushButton* BtnUno;
     QPushButton* BtnScript;
+    // "Importar Artículos de Documentos": the pending lines of posted orders.
+    QPushButton* BtnImportar;
     QAction* VerTodosLosPeriodos1;
     // The line grid's pop-up menu (Space in the grid), for the commands on the current line.
     QMenu* PopMenuDe;

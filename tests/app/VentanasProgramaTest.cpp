@@ -16,6 +16,8 @@
 #include "purchases/U_ConfBaseCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_ImpArtxPed.h"
+#include "purchases/U_ImportarArt.h"
 #include "purchases/U_RegistroCompras.h"
 #include "register/U_RegistroActivos.h"
 #include "reports/U_RegistroReportes.h"
@@ -61,6 +63,9 @@ protected:
         m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
         RegistrarCompras(m_principal->Ventanas(), m_global, m_asentamiento->Motor(), m_gi, *m_compras);
         RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion, m_asentamiento->Motor());
+        // The import of order lines into an invoice.
+        RegistrarImportarArt(programa.ventanas, m_global, m_gi, *m_compras);
+        RegistrarImpArtxPed(programa.ventanas, m_global, m_gi);
         m_pedidos = RegistrarPedidosCompras(programa, m_gi);
         RegistrarReportes(programa.ventanas, m_global);
         m_principal->AbrirArchivos(true);
