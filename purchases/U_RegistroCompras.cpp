@@ -17,6 +17,7 @@
 #include "purchases/U_FormaPago.h"
 #include "purchases/U_GenCausaGastos.h"
 #include "purchases/U_GrupoCon.h"
+#include "purchases/U_ImpRangoCom.h"
 #include "purchases/U_LineaMat.h"
 #include "purchases/U_ObsDetPedComp.h"
 #include "purchases/U_PedidosCompras.h"
@@ -71,6 +72,7 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
 
 void TRegistroCompras::RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC) {
     RegistrarCompras(programa.principal.Ventanas(), programa.global, globalAC, m_motor, *m_datos);
+    RegistrarImpRangoCom(programa.ventanas, programa.global);
     RegistrarCodificacionCompras(programa.ventanas, programa.global, m_datos->Codificacion, globalAC);
 }
 
