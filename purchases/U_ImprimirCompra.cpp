@@ -291,6 +291,9 @@ std::optional<QVariant> TImprimirCompra::ReportGetValue(const QString& variable,
 bool TImprimirCompra::ImprComp(const QVariant& kardexId, const QString& prefijo) {
     Preparar(kardexId);
     TDatasetReporte datos(Datos1);
+    // The same rows kept on the first one, for the invoice's own columns wherever the layout shows
+    // them (headings and the summary after the last line).
+    TDatasetReporte compra(Datos1);
     TDatasetReporte conceptos(Conceptos);
     const report::VariableHandler variables = [this, &datos](const QString& v) {
         return ReportGetValue(v, datos.row());
@@ -302,7 +305,10 @@ bool TImprimirCompra::ImprComp(const QVariant& kardexId, const QString& prefijo)
          .nombre = Equivalente ? QString(QStringLiteral("Factura Equivalente - ") + archivo + u' ') : QString(),
          .faltante = kFaltante,
          .caja = TCajaFaltante::Advertencia},
-        {{QStringLiteral("Datos1"), &datos}, {QStringLiteral("Conceptos"), &conceptos}}, variables);
+        {{QStringLiteral("Datos1"), &datos},
+         {QStringLiteral("Compra"), &compra},
+         {QStringLiteral("Conceptos"), &conceptos}},
+        variables);
     if (impreso && !Equivalente) {
         const QString numero = TextoImpresion(m_global.Datos().BDActual.scalar(
             QStringLiteral("SELECT NUMERO FROM KARDEX WHERE KARDEXID = ?"), {kardexId}));

@@ -279,7 +279,7 @@ TEST_F(SaldosCompra, SeImprimeConSusSaldosYSeAuditaSoloTrasMostrarse) {
     const QString& texto = m_vistaPdf.m_textos.front();
     for (const char* esperado :
          {"FACTURA DE COMPRA", "00000001", "MUNICIPIO DE PRUEBA", "800100200", "PRINCIPAL", "TUNJA", "PROVEEDOR",
-          "SILLA", "CREDITO", "SUBTOTAL 1: 50.00", "SALDO ANTERIOR: 200.00", "NUEVO SALDO : 700.00", "297.50"})
+          "SILLA", "CREDITO", "47.50", "SUBTOTAL 1: 50.00", "SALDO ANTERIOR: 200.00", "NUEVO SALDO : 700.00", "297.50"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("MESA"))) << "the subtotal article is no line";
     EXPECT_FALSE(texto.contains(QStringLiteral("G.ADICIONALES")));
