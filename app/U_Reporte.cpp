@@ -1,9 +1,7 @@
 #include "app/U_Reporte.h"
 
-#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/db/Statement.h"
 #include "platform/interaction/Service.h"
 #include "platform/report/Error.h"
 #include "platform/report/LayoutLookup.h"
@@ -183,17 +181,4 @@ TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> 
             despues();
         return hecho;
     };
-}
-
-std::optional<QVariant> VariableEncabezado(const TGlobalC& global, const QString& nombre) {
-    if (nombre == u"vnomemp")
-        return global.EmpresaNombre;
-    if (nombre == u"vnitemp")
-        return global.EmpresaNit;
-    if (nombre == u"vsucursal" || nombre == u"vciudad")
-        return global.Datos().BDActual.scalar(nombre == u"vsucursal"
-                                                  ? QStringLiteral("SELECT NOMSUC FROM SUCURSAL WHERE SUCID = ?")
-                                                  : QStringLiteral("SELECT CIUDAD FROM SUCURSAL WHERE SUCID = ?"),
-                                              {global.Sucursal});
-    return std::nullopt;
 }

@@ -105,7 +105,3 @@ bool ExportarReporteDocumento(const TGlobalC& global, const QString& archivo, co
 // Where a dialog's print goes while the dialog gives way to it: `antes` and `despues` run around
 // the preview shown modally (or `destino` when given), whose answer is the print's.
 TDestinoReporte DestinoEntre(std::function<void()> antes, std::function<void()> despues, TDestinoReporte destino = {});
-
-// The variables of a document print's heading: the open company's name and tax number (vnomemp,
-// vnitemp) and the working branch's name and city (vsucursal, vciudad); nothing for any other name.
-std::optional<QVariant> VariableEncabezado(const TGlobalC& global, const QString& nombre);

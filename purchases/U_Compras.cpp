@@ -589,10 +589,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(BtnRango, &QPushButton::clicked, this, [this] { BtnRangoClick(); });
     connect(FacturaEquivalenteRgSimp1, &QAction::triggered, this, [this] {
-        const QVariant id = Cabecera().isActive() ? Cabecera().value(u"KARDEXID") : QVariant();
-        m_impresion->FacturaEquivalenteRgSimp1Click(id);
-        if (!id.isNull())
-            Cabecera().refresh();
+        m_impresion->FacturaEquivalenteRgSimp1Click(Cabecera().isActive() ? Cabecera().value(u"KARDEXID") : QVariant());
         Enfocar();
     });
     connect(BtnVer, &QPushButton::clicked, this, [this] { VerClick(); });

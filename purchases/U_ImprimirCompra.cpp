@@ -62,6 +62,21 @@ void CondicionRango(QString& sql, QVariantList& valores, const char* columna, co
     }
 }
 
+// The variables of a document print's heading: the open company's name and tax number (vnomemp,
+// vnitemp) and the working branch's name and city (vsucursal, vciudad).
+std::optional<QVariant> VariableEncabezado(const TGlobalC& global, const QString& nombre) {
+    if (nombre == u"vnomemp")
+        return global.EmpresaNombre;
+    if (nombre == u"vnitemp")
+        return global.EmpresaNit;
+    if (nombre == u"vsucursal" || nombre == u"vciudad")
+        return global.Datos().BDActual.scalar(nombre == u"vsucursal"
+                                                  ? QStringLiteral("SELECT NOMSUC FROM SUCURSAL WHERE SUCID = ?")
+                                                  : QStringLiteral("SELECT CIUDAD FROM SUCURSAL WHERE SUCID = ?"),
+                                              {global.Sucursal});
+    return std::nullopt;
+}
+
 // The equivalent-invoice mode, on for the scope of one print.
 class TModoEquivalente {
 public:
@@ -148,19 +163,29 @@ void TImprimirCompra::Preparar(const QVariant& kardexId) {
     Conceptos.fetchAll();
 
     // The withholding bases, from the header and the first concept row of each kind.
-    const auto cabecera = [&](const char* campo) {
-        const QVariant v = base.scalar(QStringLiteral("SELECT ") + QString::fromLatin1(campo) +
-                                           QStringLiteral(" FROM KARDEX WHERE KARDEXID = ?"),
-                                       {kardexId});
-        return v.isNull() ? 0.0 : v.toDouble();
-    };
-    const double vrBase = cabecera("VRBASE"), vrIva = cabecera("VRIVA");
-    m_baseRetFte = (cabecera("VRRFTE") > 0 ? vrBase : 0) + Concepto(QStringLiteral("R")).base;
-    m_baseRetIca = (cabecera("VRRICA") > 0 ? vrBase : 0) + Concepto(QStringLiteral("C")).base;
-    m_baseRetIva = (cabecera("VRRIVA") > 0 ? vrIva : 0) + Concepto(QStringLiteral("I")).base;
+    double vrBase = 0, vrIva = 0, vrRfte = 0, vrRica = 0, vrRiva = 0;
+    {
+        db::Transaction lectura(base, m_global.Transaccion, true);
+        db::Statement q(base,
+                        QStringLiteral("SELECT VRBASE, VRIVA, VRRFTE, VRRICA, VRRIVA FROM KARDEX WHERE KARDEXID = ?"));
+        q.bind(kardexId);
+        q.execute(lectura);
+        if (q.next()) {
+            int i = 0;
+            for (double* d : {&vrBase, &vrIva, &vrRfte, &vrRica, &vrRiva}) {
+                *d = q.isNull(i) ? 0 : q.value(i).toDouble();
+                ++i;
+            }
+        }
+        q.close();
+        lectura.commit();
+    }
+    m_baseRetFte = (vrRfte > 0 ? vrBase : 0) + Concepto(QStringLiteral("R")).base;
+    m_baseRetIca = (vrRica > 0 ? vrBase : 0) + Concepto(QStringLiteral("C")).base;
+    m_baseRetIva = (vrRiva > 0 ? vrIva : 0) + Concepto(QStringLiteral("I")).base;
 
-    // One pass over the lines: the taxed base, the running totals of units each line shows and the
-    // total in foreign currency.
+    // One pass over the lines: the taxed base and the running totals of units at each line, so that
+    // the layout may ask for them as often as it likes.
     const int canLista = Datos1.fieldIndex(u"CANLISTA"), precioBase = Datos1.fieldIndex(u"PRECIOBASE"),
               porcIva = Datos1.fieldIndex(u"PORCIVA"), canMat = Datos1.fieldIndex(u"CANMAT"),
               factor = Datos1.fieldIndex(u"FACTOR");

@@ -311,14 +311,45 @@ TEST_F(VentanaImpresion, ElBotonYCtrlISoloImprimenUnaCompraAsentada) {
     EXPECT_EQ(m_vistaPdf.messageTexts(), QStringList{QStringLiteral("Debe asentar la factura")});
     EXPECT_EQ(QApplication::focusWidget(), v.DBGdDatos);
     m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FECASENTAD = '2024-03-06' WHERE KARDEXID = ?"), {id});
+    // From the list and its search box, then from the lines' search box and grid.
     for (QWidget* w : {static_cast<QWidget*>(v.DBGdDatos), static_cast<QWidget*>(v.EdBuscar)}) {
         w->setFocus();
         QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
     }
-    EXPECT_EQ(m_vistaPdf.m_textos.size(), 2) << m_vistaPdf.transcript().join(u'\n').toStdString();
-    EXPECT_EQ(auditoria(), QStringList(2, QStringLiteral("Imprimir Compra 00 00000001")));
+    v.DBGdDatos->setFocus();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    ASSERT_FALSE(v.ModoLista());
+    for (QWidget* w : {static_cast<QWidget*>(v.EdBuscarDe), static_cast<QWidget*>(v.DBGdDatosDe)}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
+    }
+    EXPECT_EQ(m_vistaPdf.m_textos.size(), 4) << m_vistaPdf.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(auditoria(), QStringList(4, QStringLiteral("Imprimir Compra 00 00000001")));
+    EXPECT_EQ(QApplication::focusWidget(), v.EdBuscar) << "the record view returns to its search box";
     EXPECT_EQ(v.BtnRango->text(), QStringLiteral("Imprimir Rango de Facturas"));
     EXPECT_EQ(v.FacturaEquivalenteRgSimp1->text(), QStringLiteral("Factura Equivalente Rég. Simp."));
+}
+
+TEST_F(VentanaImpresion, ElRangoYLaFacturaEquivalenteSeLlamanDesdeLaVentana) {
+    compraImpresa({.numero = "00000001", .lineas = {{.precioBase = 10}}});
+    const QVariant id = compraImpresa({.numero = "00000002", .proveedor = "903", .lineas = {{.precioBase = 10}}});
+    TCompras& v = abrir();
+    m_vistaPdf.answerModal(QStringLiteral("TImpRangoCom"), {false, {}});
+    v.BtnRango->click();
+    EXPECT_TRUE(m_vistaPdf.m_textos.isEmpty()) << "a closed dialog prints nothing";
+    m_vistaPdf.answerModal(
+        QStringLiteral("TImpRangoCom"),
+        {true, {{QStringLiteral("prefin"), QStringLiteral("ZZ")}, {QStringLiteral("numfin"), QStringLiteral("ZZ")}}});
+    v.BtnRango->click();
+    EXPECT_EQ(m_vistaPdf.m_textos.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), v.DBGdDatos);
+
+    ASSERT_TRUE(cabecera().locate(QStringLiteral("KARDEXID"), {id}));
+    m_vistaPdf.answerText(std::nullopt);
+    v.FacturaEquivalenteRgSimp1->trigger();
+    EXPECT_EQ(m_vistaPdf.m_nombres.last(), QStringLiteral("Factura Equivalente - RepF_ComprasRS.Fr3 "));
+    EXPECT_EQ(kardex(id, "NROFACTEQ").toString(), QStringLiteral("000000000001")) << "the current purchase's";
+    EXPECT_EQ(m_vistaPdf.messageTexts(), QStringList());
 }
 
 TEST_F(ImpresionCompra, ElRangoImprimeLasCompraAsentadasDeLaSucursalEnOrdenDePrefijoYNumero) {
