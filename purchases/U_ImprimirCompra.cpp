@@ -62,6 +62,29 @@ void CondicionRango(QString& sql, QVariantList& valores, const char* columna, co
     }
 }
 
+// The columns of the purchase's KARDEX row (aliased k, its supplier's TERCEROS t joined) that
+// `columnas` names, read in one statement, a null column as an invalid value; nothing when there
+// is no such purchase.
+std::optional<QVariantList> FilaCompra(const TGlobalC& global, const QVariant& kardexId, const char* columnas) {
+    if (kardexId.isNull())
+        return std::nullopt;
+    db::Attachment& base = global.Datos().BDActual;
+    db::Transaction lectura(base, global.Transaccion, true);
+    db::Statement q(base, QStringLiteral("SELECT ") + QString::fromLatin1(columnas) +
+                              QStringLiteral(" FROM KARDEX k LEFT JOIN TERCEROS t ON t.TERID = k.CLIENTE WHERE "
+                                             "k.KARDEXID = ?"));
+    q.bind(kardexId);
+    q.execute(lectura);
+    if (!q.next())
+        return std::nullopt;
+    QVariantList fila;
+    for (int i = 0; i < q.columnCount(); ++i)
+        fila << (q.isNull(i) ? QVariant() : q.value(i));
+    q.close();
+    lectura.commit();
+    return fila;
+}
+
 // The variables of a document print's heading: the open company's name and tax number (vnomemp,
 // vnitemp) and the working branch's name and city (vsucursal, vciudad).
 std::optional<QVariant> VariableEncabezado(const TGlobalC& global, const QString& nombre) {
@@ -96,16 +119,12 @@ TImprimirCompra::TImprimirCompra(TGlobalC& global)
       Pausa([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }), m_global(global) {}
 
 void TImprimirCompra::btnImprimirClick(const QVariant& kardexId) {
-    db::Attachment& base = m_global.Datos().BDActual;
-    const QVariant asentada =
-        kardexId.isNull() ? QVariant()
-                          : base.scalar(QStringLiteral("SELECT FECASENTAD FROM KARDEX WHERE KARDEXID = ?"), {kardexId});
-    if (asentada.isNull()) {
+    const std::optional<QVariantList> k = FilaCompra(m_global, kardexId, "k.FECASENTAD, k.CODPREFIJO");
+    if (!k || k->at(0).isNull()) {
         interaction::service().warning(QStringLiteral("Debe asentar la factura"));
         return;
     }
-    ImprComp(kardexId, TextoImpresion(base.scalar(QStringLiteral("SELECT CODPREFIJO FROM KARDEX WHERE KARDEXID = ?"),
-                                                  {kardexId})));
+    ImprComp(kardexId, TextoImpresion(k->at(1)));
 }
 
 void TImprimirCompra::Preparar(const QVariant& kardexId) {
@@ -163,23 +182,10 @@ void TImprimirCompra::Preparar(const QVariant& kardexId) {
     Conceptos.fetchAll();
 
     // The withholding bases, from the header and the first concept row of each kind.
-    double vrBase = 0, vrIva = 0, vrRfte = 0, vrRica = 0, vrRiva = 0;
-    {
-        db::Transaction lectura(base, m_global.Transaccion, true);
-        db::Statement q(base,
-                        QStringLiteral("SELECT VRBASE, VRIVA, VRRFTE, VRRICA, VRRIVA FROM KARDEX WHERE KARDEXID = ?"));
-        q.bind(kardexId);
-        q.execute(lectura);
-        if (q.next()) {
-            int i = 0;
-            for (double* d : {&vrBase, &vrIva, &vrRfte, &vrRica, &vrRiva}) {
-                *d = q.isNull(i) ? 0 : q.value(i).toDouble();
-                ++i;
-            }
-        }
-        q.close();
-        lectura.commit();
-    }
+    const QVariantList montos =
+        FilaCompra(m_global, kardexId, "k.VRBASE, k.VRIVA, k.VRRFTE, k.VRRICA, k.VRRIVA").value_or(QVariantList(5));
+    const double vrBase = montos.at(0).toDouble(), vrIva = montos.at(1).toDouble(), vrRfte = montos.at(2).toDouble(),
+                 vrRica = montos.at(3).toDouble(), vrRiva = montos.at(4).toDouble();
     m_baseRetFte = (vrRfte > 0 ? vrBase : 0) + Concepto(QStringLiteral("R")).base;
     m_baseRetIca = (vrRica > 0 ? vrBase : 0) + Concepto(QStringLiteral("C")).base;
     m_baseRetIva = (vrRiva > 0 ? vrIva : 0) + Concepto(QStringLiteral("I")).base;
@@ -218,19 +224,12 @@ TImprimirCompra::TSumaConcepto TImprimirCompra::Concepto(const QString& tipo) co
 }
 
 void TImprimirCompra::SaldosProveedor(const QVariant& kardexId) {
-    db::Attachment& base = m_global.Datos().BDActual;
-    db::Transaction lectura(base, m_global.Transaccion, true);
-    db::Statement q(base, QStringLiteral("SELECT k.FORMAPAGO, k.CODCOMP, k.CODPREFIJO, k.NUMERO, t.NIT FROM KARDEX k "
-                                         "LEFT JOIN TERCEROS t ON t.TERID = k.CLIENTE WHERE k.KARDEXID = ?"));
-    q.bind(kardexId);
-    q.execute(lectura);
-    if (!q.next())
+    const std::optional<QVariantList> k =
+        FilaCompra(m_global, kardexId, "k.FORMAPAGO, k.CODCOMP, k.CODPREFIJO, k.NUMERO, t.NIT");
+    if (!k)
         return;
-    const QString formaPago = q.asString(0).trimmed(), codComp = q.asString(1).trimmed(),
-                  prefijo = q.asString(2).trimmed(), numero = q.asString(3).trimmed(),
-                  nit = q.isNull(4) ? QString() : q.asString(4).trimmed();
-    q.close();
-    lectura.commit();
+    const QString formaPago = TextoImpresion(k->at(0)), codComp = TextoImpresion(k->at(1)),
+                  prefijo = TextoImpresion(k->at(2)), numero = TextoImpresion(k->at(3)), nit = TextoImpresion(k->at(4));
     if (formaPago != u"CR" || m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() != u"S")
         return;
     try {
@@ -398,36 +397,25 @@ void TImprimirCompra::ImprimirRango(const TRangoCompras& rango) {
 }
 
 void TImprimirCompra::FacturaEquivalenteRgSimp1Click(const QVariant& kardexId) {
-    if (kardexId.isNull())
-        return;
     db::Attachment& base = m_global.Datos().BDActual;
-    struct {
-        QVariant asentada, cliente;
-        QString numeroEq, codComp, prefijo, numero;
-    } k;
-    {
-        db::Transaction lectura(base, m_global.Transaccion, true);
-        db::Statement q(base, QStringLiteral("SELECT FECASENTAD, CLIENTE, NROFACTEQ, CODCOMP, CODPREFIJO, NUMERO FROM "
-                                             "KARDEX WHERE KARDEXID = ?"));
-        q.bind(kardexId);
-        q.execute(lectura);
-        if (!q.next())
-            return;
-        k.asentada = q.isNull(0) ? QVariant() : q.value(0);
-        k.cliente = q.isNull(1) ? QVariant() : q.value(1);
-        k.numeroEq = q.isNull(2) ? QString() : q.asString(2).trimmed();
-        k.codComp = q.asString(3).trimmed();
-        k.prefijo = q.asString(4).trimmed();
-        k.numero = q.asString(5).trimmed();
-        q.close();
-        lectura.commit();
-    }
+    const std::optional<QVariantList> fila =
+        FilaCompra(m_global, kardexId, "k.FECASENTAD, k.NROFACTEQ, k.CODCOMP, k.CODPREFIJO, k.NUMERO, t.REGSIMPLIF");
+    if (!fila)
+        return;
+    const struct {
+        QVariant asentada;
+        QString numeroEq, codComp, prefijo, numero, simplificado;
+    } k{fila->at(0),
+        TextoImpresion(fila->at(1)),
+        TextoImpresion(fila->at(2)),
+        TextoImpresion(fila->at(3)),
+        TextoImpresion(fila->at(4)),
+        TextoImpresion(fila->at(5))};
     if (k.asentada.isNull()) {
         interaction::service().warning(QStringLiteral("Compra no Asentada"));
         return;
     }
-    if (TextoImpresion(base.scalar(QStringLiteral("SELECT REGSIMPLIF FROM TERCEROS WHERE TERID = ?"), {k.cliente})) !=
-        u"S") {
+    if (k.simplificado != u"S") {
         interaction::service().warning(QStringLiteral("El Proveedor no es del Régimen Simplificado"));
         return;
     }
