@@ -5,6 +5,7 @@
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_VentanaDocCompra.h"
 #include "purchases/U_ImportarArt.h"
+#include "purchases/U_ImprimirCompra.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -564,6 +565,18 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     DistribuirCostosAdicionales1->setObjectName(QStringLiteral("DistribuirCostosAdicionales1"));
     connect(DistribuirCostosAdicionales1, &QAction::triggered, this,
             [this] { m_datos.Codificacion.DistribuirCostosAdicionales(); });
+    // The prints.
+    m_impresion = std::make_unique<TImprimirCompra>(m_global);
+    btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    BtnRango = BotonComando(pnOpciones, "BtnRango", QStringLiteral("Imprimir Rango de Facturas"));
+    FacturaEquivalenteRgSimp1 = Popmenu->addAction(QStringLiteral("Factura Equivalente Rég. Simp."));
+    FacturaEquivalenteRgSimp1->setObjectName(QStringLiteral("FacturaEquivalenteRgSimp1"));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(BtnRango, &QPushButton::clicked, this, [this] { BtnRangoClick(); });
+    connect(FacturaEquivalenteRgSimp1, &QAction::triggered, this, [this] {
+        m_impresion->FacturaEquivalenteRgSimp1Click(Cabecera().isActive() ? Cabecera().value(u"KARDEXID") : QVariant());
+        Enfocar();
+    });
     connect(BtnVer, &QPushButton::clicked, this, [this] { VerClick(); });
     connect(BtnScript, &QPushButton::clicked, this, [this] {
         if (m_global.PeriodoCerrado()) {
@@ -704,6 +717,25 @@ void TCompras::Enfocar() {
         DBGdDatos->setFocus();
     } else {
         EdBuscar->setFocus();
+    }
+}
+
+void TCompras::btnImprimirClick() {
+    m_impresion->btnImprimirClick(Cabecera().isActive() ? Cabecera().value(u"KARDEXID") : QVariant());
+    if (!ModoLista())
+        bbtnBuscar->setFocus();
+    Enfocar();
+}
+
+void TCompras::BtnRangoClick() {
+    m_impresion->BtnRangoClick();
+    if (ModoLista()) {
+        Enfocar();
+    } else {
+        paginas->setCurrentIndex(0);
+        EdBuscarDe->setFocus();
+        if (DBGdDatosDe->isVisible())
+            DBGdDatosDe->setFocus();
     }
 }
 
@@ -1575,6 +1607,11 @@ bool TCompras::eventFilter(QObject* watched, QEvent* event) {
                 if (!PopMenuDe->isEmpty())
                     DBGdDatosDe->showPopupMenu(QPoint(screen()->geometry().width() / 2 - 85,
                                                       paginas->mapToGlobal(paginas->rect().center()).y() + 100));
+                return true;
+            }
+            if ((w == DBGdDatos || w == EdBuscar || w == DBGdDatosDe || w == EdBuscarDe) &&
+                ControlCompra(tecla, Qt::Key_I)) {
+                btnImprimirClick();
                 return true;
             }
             if ((w == DBGdDatosDe || w == EdBuscarDe) && ControlCompra(tecla, Qt::Key_Right)) {

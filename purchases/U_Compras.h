@@ -19,6 +19,7 @@ class QPushButton;
 class TDatosCompras;
 class TGLobalAC;
 class TGlobalI;
+class TImprimirCompra;
 class TListaBusqueda;
 
 namespace ui {
@@ -159,6 +160,11 @@ public:
     // The asset coding of the current line and the additional costs of the current purchase.
     QAction* CodificarActivos1;
     QAction* DistribuirCostosAdicionales1;
+    // The print of the current purchase (also Ctrl+I), of a range of purchases and, from the
+    // list's pop-up menu, of the current purchase's equivalent invoice.
+    QPushButton* btnImprimir;
+    QPushButton* BtnRango;
+    QAction* FacturaEquivalenteRgSimp1;
 
 protected:
     void FormShow() override;
@@ -217,12 +223,15 @@ private:
     void AbrirSelector(TCajaCodigo& caja);
     bool Siguiente(const QList<QWidget*>& orden, QWidget* campo);
     double Neto() const;
+    void btnImprimirClick();
+    void BtnRangoClick();
 
     TGlobalC& m_global;
     TGLobalAC& m_globalAC;
     TGlobalI& m_motor;
     TDatosCompras& m_datos;
     TReglasCompras m_reglas;
+    std::unique_ptr<TImprimirCompra> m_impresion;
     std::vector<int> m_coincidencias;
     int m_coincidencia = -1;
     QList<QWidget*> m_ordenLinea;

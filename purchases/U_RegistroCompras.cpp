@@ -19,6 +19,7 @@
 #include "purchases/U_GrupoCon.h"
 #include "purchases/U_ImpArtxPed.h"
 #include "purchases/U_ImportarArt.h"
+#include "purchases/U_ImpRangoCom.h"
 #include "purchases/U_LineaMat.h"
 #include "purchases/U_ObsDetPedComp.h"
 #include "purchases/U_PedidosCompras.h"
@@ -73,6 +74,7 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
 
 void TRegistroCompras::RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC) {
     RegistrarCompras(programa.principal.Ventanas(), programa.global, globalAC, m_motor, *m_datos);
+    RegistrarImpRangoCom(programa.ventanas, programa.global);
     RegistrarCodificacionCompras(programa.ventanas, programa.global, m_datos->Codificacion, globalAC);
     // The import of order lines the invoice window opens.
     RegistrarImportarArt(programa.ventanas, programa.global, m_motor, *m_datos);
