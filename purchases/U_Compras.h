@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class TAsentarVentanaCompra;
 class TDatosCompras;
 class TGLobalAC;
 class TGlobalI;
@@ -157,6 +158,13 @@ public:
     // The asset coding of the current line and the additional costs of the current purchase.
     QAction* CodificarActivos1;
     QAction* DistribuirCostosAdicionales1;
+    // Posting and reversal of the current purchase: the buttons and the list's pop-up items, with
+    // F2 and F3 in the grids and search boxes of every page.
+    QPushButton* btnAsentar;
+    QPushButton* btnReversar;
+    QAction* Asentar1;
+    QAction* Reversar1;
+    TAsentarVentanaCompra& Asiento() noexcept { return *m_asiento; }
 
 protected:
     void FormShow() override;
@@ -224,6 +232,9 @@ private:
     std::vector<int> m_coincidencias;
     int m_coincidencia = -1;
     QList<QWidget*> m_ordenLinea;
+    // F2 posts and F3 reverses from a grid or search box.
+    bool TeclaAsiento(const QObject* w, const QKeyEvent* tecla);
+    std::unique_ptr<TAsentarVentanaCompra> m_asiento;
 };
 
 // Registers TCompras under its class name, created on first use, maximised and non-modal.
