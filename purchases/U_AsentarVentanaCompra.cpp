@@ -236,14 +236,29 @@ bool TAsentarVentanaCompra::CostosAdicionales(const QVariant& kardexId) {
     return true;
 }
 
-bool TAsentarVentanaCompra::Asentar() {
+QVariant TAsentarVentanaCompra::Comenzar(const QString& permiso) const {
     if (m_global.PeriodoCerrado()) {
         EnfocarBuscar();
-        return false;
+        return {};
     }
-    if (!m_global.TienePermiso(QStringLiteral("347")))
-        return false;
-    const QVariant id = Actual();
+    if (!m_global.TienePermiso(permiso))
+        return {};
+    return Actual();
+}
+
+void TAsentarVentanaCompra::YaHecho(const QVariant& kardexId, bool asentar) const {
+    interaction::Service& ui = interaction::service();
+    if (m_datos.TCompras.value(u"FECASENTAD").isNull() == asentar) {
+        ui.warning(asentar ? QStringLiteral("Compra Asentada por otro Usuario")
+                           : QStringLiteral("Compra Reversada por otro Usuario"));
+        Refrescar(kardexId, false);
+    } else {
+        ui.warning(asentar ? QStringLiteral("Compra YA ASENTADA!!!") : QStringLiteral("Compra YA REVERSADA!!!"));
+    }
+}
+
+bool TAsentarVentanaCompra::Asentar() {
+    const QVariant id = Comenzar(QStringLiteral("347"));
     if (id.isNull())
         return false;
     interaction::Service& ui = interaction::service();
@@ -265,12 +280,7 @@ bool TAsentarVentanaCompra::Asentar() {
             return false;
         }
         if (asentada) {
-            if (m_datos.TCompras.value(u"FECASENTAD").isNull()) {
-                ui.warning(QStringLiteral("Compra Asentada por otro Usuario"));
-                Refrescar(id, false);
-            } else {
-                ui.warning(QStringLiteral("Compra YA ASENTADA!!!"));
-            }
+            YaHecho(id, true);
             return false;
         }
     }
@@ -301,16 +311,9 @@ bool TAsentarVentanaCompra::Asentar() {
 }
 
 bool TAsentarVentanaCompra::Reversar() {
-    if (m_global.PeriodoCerrado()) {
-        EnfocarBuscar();
-        return false;
-    }
-    if (!m_global.TienePermiso(QStringLiteral("348")))
-        return false;
-    const QVariant id = Actual();
+    const QVariant id = Comenzar(QStringLiteral("348"));
     if (id.isNull())
         return false;
-    interaction::Service& ui = interaction::service();
     db::Attachment& base = m_global.Datos().BDActual;
     QString prefijo;
     {
@@ -323,12 +326,7 @@ bool TAsentarVentanaCompra::Reversar() {
         prefijo = TextoColumna(q, 1);
         q.close();
         if (!asentada) {
-            if (!m_datos.TCompras.value(u"FECASENTAD").isNull()) {
-                ui.warning(QStringLiteral("Compra Reversada por otro Usuario"));
-                Refrescar(id, false);
-            } else {
-                ui.warning(QStringLiteral("Compra YA REVERSADA!!!"));
-            }
+            YaHecho(id, false);
             return false;
         }
     }

@@ -53,6 +53,11 @@ public:
 
 private:
     QVariant Actual() const;
+    // The current purchase once the period is open and the user holds the right; null otherwise.
+    QVariant Comenzar(const QString& permiso) const;
+    // The purchase is in the state the command would bring it to already: said, and the list read
+    // again when another user brought it there.
+    void YaHecho(const QVariant& kardexId, bool asentar) const;
     void Enfocar() const;
     void EnfocarBuscar() const;
     // The header list read again with the purchase current, and its lines when asked.

@@ -5,13 +5,21 @@
 #include "tests/purchases/AsentarCompraPrueba.h"
 
 #include "purchases/U_AsentarVentanaCompra.h"
+#include "purchases/U_Compras.h"
 #include "purchases/U_DatosCompras.h"
 
 #include "app/U_Motores.h"
 #include "platform/interaction/StubView.h"
+#include "platform/ui/DBGrid.h"
+#include "posting/U_GlobalAC.h"
 #include "scripting/U_HostEventos.h"
+#include "tests/support/VentanaPrueba.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -610,6 +618,52 @@ TEST_F(AsentarVentanaPrueba, ARefusedPostingLeavesNoAdjustment) {
                                                    "cantidad de Códigos a crear!!")});
     EXPECT_EQ(kardex(id, "AJUSTEBASE").toDouble(), 0);
     EXPECT_EQ(ajustes(id), QStringList({QStringLiteral("A1 0"), QStringLiteral("A2 0")}));
+}
+
+// --- The window ---
+
+// The buttons and the list's pop-up items, and F2 and F3 in the list, its search box and a page's
+// grid, each running the command on the current purchase.
+TEST_F(AsentarVentanaPrueba, TheWindowPostsAndReversesFromItsButtonsItemsAndKeys) {
+    TGLobalAC contable;
+    contable.PrefijoAdicional = QStringLiteral("AD");
+    m_motor.AsignarMotorContable(contable);
+    const QVariant id = compraCostos({.lineas = {kMesa}});
+    TCompras v(m_global, contable, m_motor, *m_compras);
+    v.resize(1024, 700);
+    MostrarActiva(v);
+    v.grab().save(QStringLiteral("/tmp/asentar_compras.png"));
+    auto* asentar = Hijo<QPushButton>(v, "btnAsentar");
+    auto* reversar = Hijo<QPushButton>(v, "btnReversar");
+    EXPECT_EQ(asentar->text(), QStringLiteral("Asentar (F2)"));
+    EXPECT_EQ(reversar->text(), QStringLiteral("Reversar (F3)"));
+    QStringList items;
+    for (const QAction* a : v.Popmenu->actions())
+        items << a->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("Asentar (F2)")) && items.contains(QStringLiteral("Reversar (F3)")))
+        << items.join(u'|').toStdString();
+    ASSERT_TRUE(m_compras->TCompras.locate(QStringLiteral("KARDEXID"), {id}));
+
+    const struct {
+        QWidget* w;
+        Qt::Key tecla;
+        bool asentada;
+    } pasos[] = {{v.DBGdDatos, Qt::Key_F2, true},
+                 {v.EdBuscar, Qt::Key_F3, false},
+                 {v.Conceptos->Grid, Qt::Key_F2, true},
+                 {v.Pagos->Busca, Qt::Key_F3, false}};
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.w->objectName().toStdString());
+        p.w->setFocus();
+        QTest::keyClick(p.w, p.tecla);
+        EXPECT_EQ(!kardex(id, "FECASENTAD").isNull(), p.asentada) << avisos().join(u'\n').toStdString();
+    }
+    v.Asentar1->trigger();
+    EXPECT_FALSE(kardex(id, "FECASENTAD").isNull());
+    v.Reversar1->trigger();
+    EXPECT_TRUE(kardex(id, "FECASENTAD").isNull());
+    asentar->click();
+    EXPECT_FALSE(kardex(id, "FECASENTAD").isNull());
 }
 
 } // namespace
