@@ -14,9 +14,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -172,23 +174,35 @@ private:
 } // namespace
 
 std::vector<TLineaCostoAd> LeerLineasCostoAd(db::Transaction& transaccion, const QVariant& kardexId) {
-    db::Statement q(transaccion.attachment(),
-                    QStringLiteral("SELECT d.DEKARDEXID, d.MATID, d.PRIORIDAD, d.TIPUND, d.CANMAT, d.CANLISTA, "
-                                   "d.PARCVTA, g.CODIGO FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID LEFT "
-                                   "JOIN GRUPMAT g ON g.GRUPMATID = m.GRUPMATID WHERE d.KARDEXID = ? ORDER BY "
-                                   "d.DEKARDEXID"));
+    db::Attachment& base = transaccion.attachment();
+    // The articles of "00." groups, read apart: a join per line costs more than the lines.
+    std::set<qint64> sinParte;
+    {
+        db::Statement q(base, QStringLiteral("SELECT m.MATID FROM GRUPMAT g JOIN MATERIALCOM m ON m.GRUPMATID = "
+                                             "g.GRUPMATID WHERE g.CODIGO STARTING WITH '00.'"));
+        q.execute(transaccion);
+        while (q.next())
+            sinParte.insert(q.asInt64(0));
+    }
+    db::Statement q(base, QStringLiteral("SELECT DEKARDEXID, MATID, PRIORIDAD, TIPUND, CANMAT, CANLISTA, PARCVTA FROM "
+                                         "DEKARDEX WHERE KARDEXID = ?"));
     q.bind(kardexId);
     q.execute(transaccion);
-    std::vector<TLineaCostoAd> lineas;
+    std::vector<std::pair<qint64, TLineaCostoAd>> leidas;
     while (q.next())
-        lineas.push_back({.dekardexId = q.value(0),
-                          .matId = q.value(1),
-                          .prioridad = ValorCostoAd(q, 2),
-                          .tipUnd = ValorCostoAd(q, 3),
-                          .canMat = ImporteColumna(q, 4),
-                          .canLista = ImporteColumna(q, 5),
-                          .parcVta = ImporteColumna(q, 6),
-                          .reparte = !TextoColumna(q, 7).startsWith(QStringLiteral("00."))});
+        leidas.emplace_back(q.asInt64(0), TLineaCostoAd{.dekardexId = q.asInt64(0),
+                                                        .matId = q.asInt64(1),
+                                                        .prioridad = ValorCostoAd(q, 2),
+                                                        .tipUnd = ValorCostoAd(q, 3),
+                                                        .canMat = ImporteColumna(q, 4),
+                                                        .canLista = ImporteColumna(q, 5),
+                                                        .parcVta = ImporteColumna(q, 6),
+                                                        .reparte = !sinParte.contains(q.asInt64(1))});
+    std::sort(leidas.begin(), leidas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TLineaCostoAd> lineas;
+    lineas.reserve(leidas.size());
+    for (auto& [id, l] : leidas)
+        lineas.push_back(std::move(l));
     return lineas;
 }
 

@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
         db::Statement(b, QStringLiteral("INSERT INTO BANCO (BCOID, CODIGO, NOMBRE) VALUES (1, 'B1', 'BANCO')"))
             .execute(tr);
         db::Statement(b, QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('01', 'ACTIVOS')")).execute(tr);
-        db::Statement articulo(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, GRUPMATID) SELECT ?, MIN(GRUPMATID) "
-                                                 "FROM GRUPMAT WHERE CODIGO = '01' RETURNING MATID"));
+        db::Statement(b, QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('19', 19)")).execute(tr);
+        db::Statement articulo(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, GRUPMATID, TIPOIVAID) SELECT ?, "
+                                                 "(SELECT MIN(GRUPMATID) FROM GRUPMAT WHERE CODIGO = '01'), "
+                                                 "MIN(TIPOIVAID) FROM TIPOIVA RETURNING MATID"));
         for (int a = 0; a < kArticulosVentana; ++a) {
             articulo.bind(QStringLiteral("A%1").arg(a, 3, 10, QChar(u'0'))).execute(tr);
             articulos.push_back(articulo.value(0));

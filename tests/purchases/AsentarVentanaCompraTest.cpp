@@ -183,6 +183,10 @@ struct TCasoChequeo {
     double ajuste; // the purchase's AJUSTEBASE afterwards, 10 before
 };
 
+void PrintTo(const TCasoChequeo& c, std::ostream* os) {
+    *os << c.caso;
+}
+
 class ChequeoVentanaTest : public AsentarVentanaPrueba, public ::testing::WithParamInterface<TCasoChequeo> {};
 
 QStringList Dichos(std::initializer_list<const char*> l) {
@@ -463,6 +467,10 @@ struct TCasoCadena {
     std::function<void(db::Attachment&, db::Attachment&)> preparar;
     const char* mensaje;
 };
+
+void PrintTo(const TCasoCadena& c, std::ostream* os) {
+    *os << c.caso;
+}
 
 class CadenaCostosTest : public AsentarVentanaPrueba, public ::testing::WithParamInterface<TCasoCadena> {};
 
