@@ -1,5 +1,6 @@
 #include "purchases/U_Compras.h"
 
+#include "purchases/U_AsentarVentanaCompra.h"
 #include "purchases/U_ConceptosCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
@@ -38,6 +39,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -593,6 +596,18 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     });
     connect(paginas, &QTabWidget::tabBarClicked, this,
             [this](int indice) { QTimer::singleShot(0, this, [this, indice] { PaginaPulsada(indice); }); });
+    // Posting and reversal.
+    m_asiento = std::make_unique<TAsentarVentanaCompra>(m_global, m_motor, m_globalAC, m_datos);
+    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
+    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
+    Asentar1->setObjectName(QStringLiteral("Asentar1"));
+    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
+    Reversar1->setObjectName(QStringLiteral("Reversar1"));
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { m_asiento->Asentar(); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { m_asiento->Reversar(); });
+    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
+    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
     connect(btnAntBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(-1); });
     connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
 
@@ -1557,6 +1572,8 @@ bool TCompras::CampoAreaKeyDown(TListaBusqueda& area, QWidget* campo, QKeyEvent*
 }
 
 bool TCompras::eventFilter(QObject* watched, QEvent* event) {
+    if (isVisible() && event->type() == QEvent::KeyPress && TeclaAsiento(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (isVisible()) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn && w == EdCampo1De) {
@@ -1623,6 +1640,13 @@ bool TCompras::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TfrmMaestraMD::eventFilter(watched, event);
+}
+
+bool TCompras::TeclaAsiento(const QObject* w, const QKeyEvent* tecla) {
+    const QObject* listas[] = {EdBuscar,         DBGdDatos,       EdBuscarDe,   DBGdDatosDe,
+                               Conceptos->Busca, Conceptos->Grid, Pagos->Busca, Pagos->Grid};
+    return std::find(std::begin(listas), std::end(listas), w) != std::end(listas) &&
+           ::TeclaAsiento(tecla, *btnAsentar, *btnReversar);
 }
 
 void RegistrarCompras(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor,

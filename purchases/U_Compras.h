@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class TAsentarVentanaCompra;
 class TDatosCompras;
 class TGLobalAC;
 class TGlobalI;
@@ -165,6 +166,13 @@ public:
     QPushButton* btnImprimir;
     QPushButton* BtnRango;
     QAction* FacturaEquivalenteRgSimp1;
+    // Posting and reversal of the current purchase: the buttons and the list's pop-up items, with
+    // F2 and F3 in the grids and search boxes of every page.
+    QPushButton* btnAsentar;
+    QPushButton* btnReversar;
+    QAction* Asentar1;
+    QAction* Reversar1;
+    TAsentarVentanaCompra& Asiento() noexcept { return *m_asiento; }
 
 protected:
     void FormShow() override;
@@ -235,6 +243,9 @@ private:
     std::vector<int> m_coincidencias;
     int m_coincidencia = -1;
     QList<QWidget*> m_ordenLinea;
+    // F2 posts and F3 reverses from a grid or search box.
+    bool TeclaAsiento(const QObject* w, const QKeyEvent* tecla);
+    std::unique_ptr<TAsentarVentanaCompra> m_asiento;
 };
 
 // Registers TCompras under its class name, created on first use, maximised and non-modal.
