@@ -518,15 +518,15 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         Lblnomconcep->setMinimumWidth(260);
         Conceptos->AgregarCampo(QStringLiteral("Concepto"), FilaCampos(p, {EdCampo1De1, Btnconcepto, Lblnomconcep}));
         DBBaseret = EditorCampo(p, "DBBaseret", f, "BASERETD");
-        DBBaseret->setMaxLength(9);
+        ui::limitTyping(DBBaseret, 9);
         Conceptos->AgregarCampo(QStringLiteral("Base"), FilaCampos(p, {DBBaseret, new QLabel(p)}));
         DBPorcRet = EditorCampo(p, "DBPorcRet", f, "PORCRETD");
-        DBPorcRet->setMaxLength(9);
+        ui::limitTyping(DBPorcRet, 9);
         grpporiva = new QGroupBox(QStringLiteral("% Iva"), p);
         grpporiva->setObjectName(QStringLiteral("grpporiva"));
         grpporiva->setFlat(true);
         DBPorIva = EditorCampo(grpporiva, "DBPorIva", f, "PORIVAD");
-        DBPorIva->setMaxLength(8);
+        ui::limitTyping(DBPorIva, 8);
         DBPorIva->setFixedWidth(100);
         auto* iva = new QHBoxLayout(grpporiva);
         iva->setContentsMargins(4, 0, 0, 0);
@@ -537,7 +537,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         Label41 = qobject_cast<QLabel*>(static_cast<QFormLayout*>(p->layout())->labelForField(porcentaje));
         Label41->setObjectName(QStringLiteral("Label41"));
         DBvalordto = EditorCampo(p, "DBvalordto", f, "VALORDTO");
-        DBvalordto->setMaxLength(10);
+        ui::limitTyping(DBvalordto, 10);
         Conceptos->AgregarCampo(QStringLiteral("Valor"), FilaCampos(p, {DBvalordto, new QLabel(p)}));
         for (ui::DBEdit* e : {DBBaseret, DBPorcRet, DBvalordto})
             e->setFixedWidth(140);
@@ -701,6 +701,19 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
     }
+    // A quantity or an amount is edited without thousands separators while its box has the focus;
+    // leaving the box gives its field the edit format kept afterwards.
+    const struct {
+        ui::DBEdit* caja;
+        const char *alEntrar, *alSalir;
+    } formatos[] = {{DBCantidad, "###########0", "###,###,###,##0"},
+                    {DBVrUnidad, "#############.00", "###,###,###,###.00"},
+                    {DBDcto, "##0.00", "##0.00"},
+                    {DBPreciobase, "#############.00", "###,###,###,###.00"},
+                    {DBBaseret, "############.00", "###,###,###,###.00"},
+                    {DBvalordto, "############.00", "###,###,###,###.00"}};
+    for (const auto& f : formatos)
+        f.caja->setFocusFormats(QString::fromLatin1(f.alEntrar), QString::fromLatin1(f.alSalir));
     m_global.GrillaEnfocada = false;
     PanelesFormaPago(QStringLiteral("CO"));
     AplicarOpciones();
@@ -770,6 +783,8 @@ void TCompras::AplicarOpciones() {
     DBVrUnidad->setVisible(!tasa);
     lbmoneda->setText(m_global.LeeVariable(QStringLiteral("GMONEDAEXT")));
     ChkImportacion->setVisible(m_motor.ManejaImportaciones);
+    data::ClientDataSet& lineas = m_datos.TDCompras;
+    lineas.fieldDef(lineas.fieldIndex(u"CANLISTA")).displayFormat = QStringLiteral("###,###,###,##0");
 }
 
 void TCompras::FormShow() {
@@ -1031,7 +1046,9 @@ void TCompras::ActualizaLookupDe() {
     DBPreciobase->hide();
     lblPreciobase->show();
     MostrarDif();
-    const data::ClientDataSet& ds = m_datos.TDCompras;
+    data::ClientDataSet& ds = m_datos.TDCompras;
+    for (QStringView campo : {u"PRECIOBASE", u"PRECIOIVA", u"PRECIOICO", u"PRECIONETO", u"PARCVTA"})
+        ds.fieldDef(ds.fieldIndex(campo)).displayFormat = kMontoCompra;
     const bool hay = ds.isActive() && !ds.isEmpty() && !ds.value(u"DEKARDEXID").isNull();
     lblPreciobase->setText(hay ? MontoCompra(ds.value(u"PRECIOBASE").toDouble()) : QString());
     if (!hay) {

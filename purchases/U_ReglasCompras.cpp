@@ -234,6 +234,8 @@ TPermisoCompra TReglasCompras::PermiteLinea(TAccionDocumento accion) const {
 TPermisoCompra TReglasCompras::PermiteConcepto(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return TPermisoCompra::Si;
+    if (!PeriodoAbierto(false))
+        return TPermisoCompra::No;
     return PermiteDetalle(m_global, Asentada(), accion,
                           {.insertar = "Factura asentada. No se pueden insertar Descuentos",
                            .borrar = "Factura asentada. No puede eliminar Descuentos.",
@@ -244,6 +246,8 @@ TPermisoCompra TReglasCompras::PermiteConcepto(TAccionDocumento accion) const {
 TPermisoCompra TReglasCompras::PermitePago(TAccionDocumento accion) const {
     if (accion == TAccionDocumento::Otra)
         return TPermisoCompra::Si;
+    if (!PeriodoAbierto(false))
+        return TPermisoCompra::No;
     return PermiteDetalle(m_global, Asentada(), accion,
                           {.insertar = "Compra asentada. No se pueden insertar Formas de Pago",
                            .borrar = "Compra asentada. No puede eliminar la Forma de Pago.",

@@ -75,8 +75,8 @@ public:
 
     TPermisoCompra PermiteCabecera(TAccionDocumento accion) const;
     TPermisoCompra PermiteLinea(TAccionDocumento accion) const;
-    // The concept lines' and the payment forms' rights and posted refusals; the locked period is the
-    // window's first check, before the base form's.
+    // The concept lines' and the payment forms' inventory lock, rights and posted refusals, as the
+    // lines'; the locked period is also the window's first check, before the base form's.
     TPermisoCompra PermiteConcepto(TAccionDocumento accion) const;
     TPermisoCompra PermitePago(TAccionDocumento accion) const;
     // The locked period (its own message), then the inventory lock of the current purchase's

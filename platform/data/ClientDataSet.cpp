@@ -182,6 +182,10 @@ void ClientDataSet::clearFields() {
 }
 
 int ClientDataSet::fieldIndex(QStringView name) const noexcept {
+    // Names are mostly asked for as they were declared: an exact match is looked for first.
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace ui {
@@ -25,6 +26,11 @@ void makeUpperCase(QLineEdit* edit) {
     });
 }
 
+void limitTyping(QLineEdit* edit, int length) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,%1}").arg(length)), edit));
+}
+
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link([this] { refresh(); }) {
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
 }
@@ -42,12 +48,24 @@ void DBEdit::setOwnEditMask(const QString& editMask) {
     refresh();
 }
 
+void DBEdit::setFocusFormats(const QString& focused, const QString& left) {
+    m_focusedFormat = focused;
+    m_leftFormat = left;
+}
+
+void DBEdit::giveEditFormat(const QString& format) {
+    if (const int f = m_link.fieldIndex(); f >= 0 && !format.isEmpty())
+        m_link.dataSet()->fieldDef(f).editFormat = format;
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event) {
+    giveEditFormat(m_focusedFormat);
     QLineEdit::focusInEvent(event);
     refresh();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
+    giveEditFormat(m_leftFormat);
     QLineEdit::focusOutEvent(event);
     refresh();
 }

@@ -13,6 +13,9 @@ namespace ui {
 
 // Turns what is typed into a line edit to upper case as it is typed, keeping the caret.
 void makeUpperCase(QLineEdit* edit);
+// At most `length` characters are typed into the edit; a text the program puts there may be longer
+// (a number shown with its thousands separators), where a maximum length would cut it.
+void limitTyping(QLineEdit* edit, int length);
 
 // A line edit bound to a field: shows its display text, writes what is typed into the record
 // (the dataset goes into edit at the first key). A field with an edit mask is edited through it;
@@ -27,6 +30,9 @@ public:
     // An edit mask of the control's own in place of the field's ("!99/99/9999;1;_"); empty gives
     // the field's back.
     void setOwnEditMask(const QString& editMask);
+    // The number formats the control gives its field: `focused` becomes the field's edit format
+    // when the control takes the focus, `left` when it loses it (an empty one changes nothing).
+    void setFocusFormats(const QString& focused, const QString& left = {});
 
 protected:
     // While the control has the focus a number shows in its field's edit format.
@@ -36,10 +42,12 @@ protected:
 private:
     void refresh();
     void typed(const QString& text);
+    void giveEditFormat(const QString& format);
 
     FieldLink m_link;
     QString m_mask;
     QString m_ownMask;
+    QString m_focusedFormat, m_leftFormat;
     bool m_upper = false;
     bool m_rejected = false; // the text typed last is not a number the field takes
 };

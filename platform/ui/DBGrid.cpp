@@ -9,10 +9,98 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMenu>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// Paints a grid's cells. A plain cell (not selected, not focused, a one-line text that fits, no
+// colour, font, icon or check of its own) draws its text from a layout kept per text, so that paging
+// through many rows does not shape the same texts again; every other cell is painted by the style.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!paintPlain(painter, option, index))
+            QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    // Distinct texts kept before the layouts are dropped and made again.
+    static constexpr qsizetype kLayouts = 20000;
+
+    bool paintPlain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        if ((option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) || option.direction != Qt::LeftToRight)
+            return false;
+        for (int role : {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole})
+            if (index.data(role).isValid())
+                return false;
+        const QVariant aligned = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment alignment =
+            aligned.isValid() ? Qt::Alignment(aligned.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QString text = index.data(Qt::DisplayRole).toString();
+        // The blanks that pad a fixed-length text take no room at the left of a cell.
+        if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter)))
+            while (!text.isEmpty() && text.back() == u' ')
+                text.chop(1);
+        if (text.isEmpty())
+            return true;
+        if (std::any_of(text.begin(), text.end(),
+                        [](QChar c) { return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator; }))
+            return false;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : nullptr;
+        if (!style)
+            return false;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText& layout = layoutOf(text, option.font);
+        const QSizeF size = layout.size();
+        if (size.width() > area.width())
+            return false;
+        qreal x = area.left();
+        if (alignment & Qt::AlignRight)
+            x = area.left() + area.width() - size.width();
+        else if (alignment & Qt::AlignHCenter)
+            x = area.left() + (area.width() - size.width()) / 2;
+        const qreal y = area.top() + (area.height() - size.height()) / 2;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, QPalette::Text));
+        painter->drawStaticText(QPointF(x, y), layout);
+        painter->restore();
+        return true;
+    }
+
+    const QStaticText& layoutOf(const QString& text, const QFont& font) const {
+        if (font != m_font || m_layouts.size() >= kLayouts) {
+            m_layouts.clear();
+            m_font = font;
+        }
+        auto found = m_layouts.find(text);
+        if (found == m_layouts.end()) {
+            QStaticText layout(text);
+            layout.setTextFormat(Qt::PlainText);
+            layout.prepare(QTransform(), font);
+            found = m_layouts.insert(text, layout);
+        }
+        return *found;
+    }
+
+    mutable QHash<QString, QStaticText> m_layouts;
+    mutable QFont m_font;
+};
+
+} // namespace
 
 // The grid's own column titles over the dataset's model.
 class DBGrid::Titles : public QIdentityProxyModel {
@@ -37,6 +125,7 @@ public:
 };
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new CellPainter(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

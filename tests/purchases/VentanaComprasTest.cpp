@@ -255,6 +255,43 @@ TEST_F(VentanaCompras, UnPeriodoBloqueadoEnInventarioRechazaLosCambiosDeLasLinea
     EXPECT_EQ(lineas().state(), data::State::Browse);
 }
 
+// The concept and payment tabs of an invoice paid several ways, each holding one row: an inventory
+// lock after the invoice's month refuses every change there too, a lock from its month on none.
+TEST_F(VentanaCompras, UnPeriodoBloqueadoEnInventarioRechazaLosCambiosDeConceptosYFormasDePago) {
+    const QVariant id = factura("00", "00000001", QDate(2024, 3, 5));
+    db::Attachment& b = m_datos.BDActual;
+    b.execute(QStringLiteral("UPDATE KARDEX SET FORMAPAGO = 'MU' WHERE KARDEXID = ?"), {id});
+    b.execute(QStringLiteral("INSERT INTO DEKARDEXDTO (KARDEXID, CONCID, VALORDTO) SELECT ?, CONCID, 10 FROM "
+                             "CONCEPTO WHERE CODIGO = 'RR'"),
+              {id});
+    b.execute(QStringLiteral("INSERT INTO DEKARDEXFP (KARDEXID, FORMAPAGOID, VALOR) SELECT ?, FORMAPAGOID, 400 "
+                             "FROM FORMAPAGO WHERE CODIGO = 'EF'"),
+              {id});
+    TCompras& v = abrir();
+    v.VerDocumento();
+    for (const auto& [area, pagina] : {std::pair{v.Conceptos, v.pagina2}, std::pair{v.Pagos, v.ScBoxDatosDe2}}) {
+        v.paginas->setCurrentWidget(pagina);
+        data::ClientDataSet* ds = area->DataSet();
+        ASSERT_EQ(ds->recordCount(), 1);
+        for (B boton : {B::Insert, B::Edit, B::Delete}) {
+            SCOPED_TRACE(area->Navegador->objectName().toStdString() + " " + std::to_string(static_cast<int>(boton)));
+            m_global.PeriodoBloqueoInventario = QStringLiteral("04");
+            m_ui.clearCalls();
+            area->Navegador->btnClick(boton);
+            EXPECT_EQ(m_ui.messageTexts(), QStringList{"Operación no Válida. Periodo bloqueado en Inventario."});
+            EXPECT_EQ(ds->state(), data::State::Browse);
+            EXPECT_EQ(ds->recordCount(), 1);
+        }
+        m_global.PeriodoBloqueoInventario = QStringLiteral("03");
+        m_ui.clearCalls();
+        area->Navegador->btnClick(B::Edit);
+        EXPECT_EQ(ds->state(), data::State::Edit) << m_ui.messageTexts().join(u'|').toStdString();
+        area->Navegador->btnClick(B::Cancel);
+    }
+    EXPECT_EQ(filas("DEKARDEXDTO"), 1);
+    EXPECT_EQ(filas("DEKARDEXFP"), 1);
+}
+
 TEST_F(VentanaCompras, UnaCompraAsentadaRechazaCadaCambioDeSusDetallesYDevuelveElFoco) {
     const QVariant id = factura("00", "00000001", QDate(2024, 3, 5));
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA) SELECT ?, "
@@ -375,6 +412,54 @@ TEST_F(VentanaCompras, LaLineaTomaElArticuloSusTasasYSuPrecio) {
     v.DBNavigatorDe->btnClick(B::Cancel);
 }
 
+// A line's quantity, unit price and discount are edited without thousands separators while their box
+// has the focus and shown in their display formats once it leaves; the grid shows the quantity whole
+// and the line's amounts with their cents.
+TEST_F(VentanaCompras, LosValoresDeLaLineaSeEditanSinSeparadoresYSeMuestranConEllos) {
+    const QVariant id = factura("00", "00000001", QDate(2024, 3, 5));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA, PRECIOLISTA, "
+                       "DESCUENTO, PORCIVA, PORCICO) SELECT ?, MATID, 'D', 1234, 2500.5, 5, 0, 0 FROM "
+                       "MATERIALCOM WHERE CODIGO = 'A1'"),
+        {id});
+    TCompras& v = abrir();
+    v.VerDocumento();
+    v.DBNavigatorDe->btnClick(B::Edit);
+    ASSERT_EQ(lineas().state(), data::State::Edit) << m_ui.messageTexts().join(u'|').toStdString();
+    const struct {
+        const char* caja;
+        const char *enfocada, *despues;
+    } casos[] = {{"DBCantidad", "1234", "1,234"}, {"DBVrUnidad", "2500.50", "2,500.50"}, {"DBDcto", "5.00", "5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        auto* caja = hijo<QLineEdit>(c.caja);
+        caja->setFocus();
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.enfocada));
+        v.cmbTipund->setFocus();
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.despues));
+    }
+    v.DBCantidad->setFocus();
+    v.DBCantidad->selectAll();
+    QTest::keyClicks(v.DBCantidad, QStringLiteral("2000"));
+    v.cmbTipund->setFocus();
+    EXPECT_EQ(lineas().value(u"CANLISTA").toDouble(), 2000);
+    v.DBNavigatorDe->btnClick(B::Post);
+    ASSERT_EQ(lineas().state(), data::State::Browse) << m_ui.messageTexts().join(u'|').toStdString();
+    const QAbstractItemModel* grid = v.DBGdDatosDe->model();
+    const auto celda = [&](const char* titulo) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return grid->index(0, c).data().toString();
+        return QStringLiteral("no column");
+    };
+    EXPECT_EQ(celda("Cantidad"), QStringLiteral("2,000"));
+    EXPECT_EQ(celda("Vr. Neto"),
+              TLib::FormatoNumero(QStringLiteral("###,###,###,##0.00"), lineas().value(u"PRECIONETO").toDouble()));
+    EXPECT_EQ(celda("Vr. Parcial"),
+              TLib::FormatoNumero(QStringLiteral("###,###,###,##0.00"), lineas().value(u"PARCVTA").toDouble()));
+    EXPECT_GT(lineas().value(u"PARCVTA").toDouble(), 1000000) << "a partial value wide enough to show separators";
+}
+
 // The concept lines' accounts: RR (2365.01, type R, rate 2.5), RI (2367.01, I, 15), RC (2368.01, C),
 // RB (2369.01, B), RZ (2370.01, Z); NC without account; EX of kind "E".
 class ConceptosCompras : public VentanaCompras {
@@ -464,6 +549,20 @@ TEST_F(ConceptosCompras, ElValorSigueAlTipoDeRetencionYAlRedondeo) {
     m_ventana->Conceptos->Navegador->btnClick(B::Cancel);
     EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'|').toStdString();
     EXPECT_FALSE(m_datos.BDZarn.isOpen()) << "each look-up closes the sibling database";
+}
+
+// The base and the value of a concept line are edited without thousands separators while their box
+// has the focus and shown with them once it leaves.
+TEST_F(ConceptosCompras, LaBaseYElValorSeEditanSinSeparadoresYSeMuestranConEllos) {
+    teclear("RR", 1000000, 2.5);
+    TCompras& v = *m_ventana;
+    EXPECT_EQ(v.DBvalordto->text(), QStringLiteral("25000.00"));
+    v.DBBaseret->setFocus();
+    EXPECT_EQ(v.DBBaseret->text(), QStringLiteral("1000000.00"));
+    EXPECT_EQ(v.DBvalordto->text(), QStringLiteral("25,000.00"));
+    v.DBPorcRet->setFocus();
+    EXPECT_EQ(v.DBBaseret->text(), QStringLiteral("1,000,000.00"));
+    v.Conceptos->Navegador->btnClick(B::Cancel);
 }
 
 TEST_F(ConceptosCompras, CadaRechazoDelConceptoDiceSuMensajeYNoGraba) {
