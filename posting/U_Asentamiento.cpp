@@ -13,6 +13,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDosLineas = QStringLiteral("\n\n");
@@ -298,16 +300,66 @@ QVariant TAsiento::Encabezado(const QString& columna) const {
     return m_encabezado.value(columna.toUpper());
 }
 
+std::vector<TMarcaLinea> TAsiento::MarcasOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
+                                                const QString& tabla) const {
+    std::vector<TMarcaLinea> marcas;
+    for (const auto& [linea, saldo] : pares)
+        marcas.push_back({.columna = QString::fromLatin1(linea),
+                          .expresion = QStringLiteral("(SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") +
+                                       tabla +
+                                       QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?)"),
+                          .valores = {m_rango.mes, m_rango.ano}});
+    return marcas;
+}
+
+TMarcaLinea TAsiento::MarcaReintegrado() {
+    return {.columna = QStringLiteral("REINTEGRADO"),
+            .expresion = QStringLiteral("(SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') FROM MATERIAL M WHERE M.MATID = "
+                                        "DE.MATID)")};
+}
+
 void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares, const QString& tabla) {
-    for (const auto& [linea, saldo] : pares) {
-        const QString sql = QStringLiteral("UPDATE DETRANSA DE SET DE.") + QLatin1String(linea) +
-                            QStringLiteral(" = (SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") + tabla +
-                            QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?) "
-                                           "WHERE DE.TRANSAID = ?");
+    // A line column the kind does not keep fails its own mark only: the reversal then restores
+    // what the line holds.
+    MarcarLineas(MarcasOrigen(pares, tabla));
+}
+
+void TAsiento::ReintegradoDelActivo() {
+    MarcarLineas({MarcaReintegrado()});
+}
+
+void TAsiento::MarcarLineas(const std::vector<TMarcaLinea>& marcas) {
+    const auto escribir = [&](std::vector<TMarcaLinea>::const_iterator desde,
+                              std::vector<TMarcaLinea>::const_iterator hasta) {
+        QStringList asignaciones;
+        for (auto m = desde; m != hasta; ++m)
+            asignaciones << QStringLiteral("DE.") + m->columna + QStringLiteral(" = ") + m->expresion;
+        db::Statement& s =
+            Sentencia(QStringLiteral("UPDATE DETRANSA DE SET ") + asignaciones.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE DE.TRANSAID = ?"));
+        int i = 0;
+        for (auto m = desde; m != hasta; ++m)
+            for (const QVariant& v : m->valores)
+                s.set(i++, v);
+        s.set(i, m_transaid);
+        s.execute(Transaccion());
+    };
+    if (marcas.empty())
+        return;
+    try {
+        escribir(marcas.begin(), marcas.end());
+        return;
+    } catch (const db::Error&) {
+        if (marcas.size() == 1 && marcas.front().ignorarFalla)
+            return;
+        // One of the marks cannot be written: each is written on its own below.
+    }
+    for (auto m = marcas.begin(); m != marcas.end(); ++m) {
         try {
-            Sentencia(sql).bind(m_rango.mes, m_rango.ano, m_transaid).execute(Transaccion());
+            escribir(m, m + 1);
         } catch (const db::Error&) {
-            // A line column the kind does not keep: the reversal then restores what the line holds.
+            if (!m->ignorarFalla)
+                throw;
         }
     }
 }
@@ -331,21 +383,35 @@ void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones
     s.execute(Transaccion());
 }
 
-void TAsiento::ReintegradoDelActivo() {
-    try {
-        Sentencia(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
-                                 "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"))
-            .bind(m_transaid)
-            .execute(Transaccion());
-    } catch (const db::Error&) {
-        // The lines keep the mark they had.
-    }
-}
-
 void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {
     ActualizarRango(QStringLiteral("SALAJUSTES"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
     if (niif)
         ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
+}
+
+namespace {
+
+// The month "hasta" as the upper bound of the rows of the working year a posting reads, never
+// before the range's first month `desde`: the closing row "13" belongs to the year's last month.
+QString LimiteMes(const QString& hasta, const QString& desde) {
+    const int mes = hasta.toInt();
+    return std::max(mes >= 12 ? QStringLiteral("13") : QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), desde);
+}
+
+} // namespace
+
+void TAsiento::AnularDepreciacionHasta(const QVariant& matid, const QString& hasta) {
+    Sentencia(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = ? AND ANO = ? AND MES >= ? AND MES "
+                             "<= ? AND MES <> '00'"))
+        .bind(matid, m_rango.ano, m_rango.mes, LimiteMes(hasta, m_rango.mes))
+        .execute(Transaccion());
+}
+
+void TAsiento::AnularDepreciacionDespues(const QVariant& matid, const QString& hasta) {
+    Sentencia(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = ? AND MES <> '00' AND (ANO > ? OR "
+                             "(ANO = ? AND MES > ?))"))
+        .bind(matid, m_rango.ano, m_rango.ano, LimiteMes(hasta, m_rango.mes))
+        .execute(Transaccion());
 }
 
 void TAsiento::MarcarAsentado() {

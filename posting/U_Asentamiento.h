@@ -72,6 +72,15 @@ struct TContextoAsiento {
     db::Transaction& transaccion;
 };
 
+// A column of a document's lines (alias DE) set from an expression over the line, its markers
+// bound from `valores`; a failure of the mark on its own is ignored with `ignorarFalla`.
+struct TMarcaLinea {
+    QString columna;
+    QString expresion;
+    QVariantList valores = {};
+    bool ignorarFalla = true;
+};
+
 // How a posting ended.
 enum class TResultadoAsiento {
     Completado, // committed
@@ -200,12 +209,19 @@ public:
     // A column of the header read at the start (null for an unknown column).
     QVariant Encabezado(const QString& columna) const;
     // Each line column set from the balance column of its asset's row of the posting month
-    // and working year (of SALAJUSTES, or of the balance table given), one statement per pair
-    // (line column, balance column); a failure is ignored.
+    // and working year (of SALAJUSTES, or of the balance table given), all pairs (line column,
+    // balance column) in one statement; a failure is ignored.
     void ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                        const QString& tabla = QStringLiteral("SALAJUSTES"));
     // The lines' REINTEGRADO: "S" when their asset's is "S", else "N"; a failure is ignored.
     void ReintegradoDelActivo();
+    // The marks those two write, for MarcarLineas.
+    std::vector<TMarcaLinea> MarcasOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
+                                          const QString& tabla = QStringLiteral("SALAJUSTES")) const;
+    static TMarcaLinea MarcaReintegrado();
+    // The marks written on the document's lines in one statement, each line once. When that
+    // statement fails, each mark runs on its own, in order, as if written one after the other.
+    void MarcarLineas(const std::vector<TMarcaLinea>& marcas);
     // "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
@@ -213,6 +229,12 @@ public:
     // The later depreciation of the asset set to 0 over its posting range, in SALAJUSTES and,
     // with `niif`, in SALAJUSTESNIIF.
     void AnularDepreciacionPosterior(const QVariant& matid, bool niif = false);
+    // The same in SALAJUSTES over the part of the range up to month `hasta` of the working year
+    // (the closing row included when `hasta` is "12"), or over the rest of it: a posting that
+    // writes the later rows again with their depreciation at 0 zeroes first only the rows it reads
+    // before.
+    void AnularDepreciacionHasta(const QVariant& matid, const QString& hasta);
+    void AnularDepreciacionDespues(const QVariant& matid, const QString& hasta);
     // Posting stamps today's date, reversal clears it; only while the header is still in the
     // state it was read in.
     void MarcarAsentado();

@@ -237,9 +237,15 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
                 q.set(i, valores.at(i));
             q.execute(tr);
         };
-        if (asentar) { // the lines' values, with the asset's own returned mark
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}});
-            a.ReintegradoDelActivo();
+        if (asentar) { // each line written once: its values, the asset's own returned mark, the posted mark
+            std::vector<TMarcaLinea> marcas = a.MarcasOrigen({{"ORIGENGC", "GCMATID"}});
+            marcas.push_back(TAsiento::MarcaReintegrado());
+            marcas.push_back({.columna = QStringLiteral("CONTABILIZADO"),
+                              .expresion = QStringLiteral("'S'"),
+                              .ignorarFalla = false});
+            for (TMarcaLinea& m : a.MarcasOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}}))
+                marcas.push_back(std::move(m));
+            a.MarcarLineas(marcas);
         }
         std::vector<QVariant> activos;
         {
@@ -266,8 +272,6 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
             a.Avanzar();
         }
         if (asentar) {
-            lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {transaid});
-            a.ValoresOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}});
             a.MarcarAsentado();
             a.MovimientosImputacion(*this);
         } else {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -250,52 +251,52 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
     const Familia familia = familiaDe(tipoSal);
     const QString mes = a.Rango().mes;
+    const QString mesDocumento = blanco(a.Encabezado(QStringLiteral("MES")));
     const int ano = a.Rango().ano;
     const QVariant bodega =
         global.BuscarCampo(global.LeeVariable(QStringLiteral("GAF_SERBODEGA")), QStringLiteral("SERVICIO"),
                            QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
+    // The assets whose later depreciation the posting zeroes, and those whose rows of each book
+    // the line's own writes zero.
+    std::vector<QVariant> matids;
+    std::set<int> anuladosLocal, anuladosNiif;
     if (asentar) { // with the origin service of the document and of its lines' locations
         const bool conTenencia = tipoSal == u"ES" || tipoSal == u"LS" || tipoSal == u"CO";
         const QString excluido =
             QStringLiteral("EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = DE.MATID AND M.FECEXCLUSION IS NOT NULL)");
-        try {
-            if (conTenencia)
-                ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = IIF(") + excluido +
-                             QStringLiteral(", 'N', (SELECT IIF(S.LEASING = 'RL', 'N', 'S') FROM SALAJUSTES S WHERE "
-                                            "S.MATID = DE.MATID AND S.ANO = ? AND S.MES = ?)) WHERE DE.TRANSAID = ?"),
-                         {ano, mes, transaid});
-            else
-                ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = IIF(") + excluido +
-                             QStringLiteral(", 'N', 'S') WHERE DE.TRANSAID = ?"),
-                         {transaid});
-        } catch (const db::Error&) {
-            // The lines keep the mark they had.
-        }
-        try {
-            ejecutar(
-                QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') "
-                               "FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                {transaid});
-        } catch (const db::Error&) {
-            // The lines keep the mark they had.
-        }
-        a.ValoresOrigen({{"RESPONS", "RESPONSABLE"},
-                         {"ORIGEN", "SERVICIOID"},
-                         {"ORIGENGC", "GCMATID"},
-                         {"UBICACIONORGID", "UBICACIONID"}});
+        // Each line written once with all its marks; a mark that fails keeps what the line had.
+        std::vector<TMarcaLinea> marcas;
+        if (conTenencia)
+            marcas.push_back({.columna = QStringLiteral("CONTABILIZADO"),
+                              .expresion = QStringLiteral("IIF(") + excluido +
+                                           QStringLiteral(", 'N', (SELECT IIF(S.LEASING = 'RL', 'N', 'S') FROM "
+                                                          "SALAJUSTES S WHERE S.MATID = DE.MATID AND S.ANO = ? AND "
+                                                          "S.MES = ?))"),
+                              .valores = {ano, mes}});
+        else
+            marcas.push_back({.columna = QStringLiteral("CONTABILIZADO"),
+                              .expresion = QStringLiteral("IIF(") + excluido + QStringLiteral(", 'N', 'S')")});
+        marcas.push_back(TAsiento::MarcaReintegrado());
+        for (TMarcaLinea& m : a.MarcasOrigen({{"RESPONS", "RESPONSABLE"},
+                                              {"ORIGEN", "SERVICIOID"},
+                                              {"ORIGENGC", "GCMATID"},
+                                              {"UBICACIONORGID", "UBICACIONID"}}))
+            marcas.push_back(std::move(m));
         if (familia == Familia::Tenencia)
-            a.ValoresOrigen({{"LEASING", "LEASING"}});
+            marcas.push_back(a.MarcasOrigen({{"LEASING", "LEASING"}}).front());
+        a.MarcarLineas(marcas);
         ejecutar(QStringLiteral("UPDATE TRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {bodega, transaid});
         db::Statement activos(a.Empresa(),
                               QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
         activos.bind(transaid);
         activos.execute(tr);
-        std::vector<QVariant> matids;
         while (activos.next())
             matids.push_back(activos.value(0));
         activos.close();
+        // Only the rows the voucher and the disposal values read are zeroed now; the line's own
+        // writes below zero the later ones with the rest of what they write.
         for (const QVariant& matid : matids)
-            a.AnularDepreciacionPosterior(matid, true);
+            a.AnularDepreciacionHasta(matid, mesDocumento);
     }
     ActualizarCostoTotal(tr, transaid);
 
@@ -349,7 +350,6 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
     const bool implementacion = blanco(a.Encabezado(QStringLiteral("IMPLEMENTACION"))) == u"S";
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const QString mesDocumento = blanco(a.Encabezado(QStringLiteral("MES")));
     // The disposal values, read for all the lines at once after their later depreciation was zeroed.
     std::map<int, double> netos;
     if (asentar && familia == Familia::Baja && !costoHistorico)
@@ -373,6 +373,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
             if (conUbicacion)
                 s.valor(QStringLiteral("UBICACIONID"), ubicacion);
             a.ActualizarRango(QStringLiteral("SALAJUSTES"), s.texto(), s.valores, l.matId);
+            anuladosLocal.insert(l.matId.toInt());
             if (niif) {
                 TAsignaciones n;
                 n.fija(QStringLiteral("DEPRECIACION = 0"));
@@ -381,6 +382,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
                     n.fija(QStringLiteral("ENSERVICIO = '") + valorEnServicio + u'\'');
                 n.valor(QStringLiteral("RESPONSABLE"), responsable);
                 a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), n.texto(), n.valores, l.matId);
+                anuladosNiif.insert(l.matId.toInt());
             }
         };
         switch (familia) {
@@ -444,6 +446,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
                 s.fija(QStringLiteral("ENSERVICIO = '") + enServicio + u'\'');
             s.valor(QStringLiteral("RESPONSABLE"), responsable);
             a.ActualizarRango(QStringLiteral("SALAJUSTES"), s.texto(), s.valores, l.matId);
+            anuladosLocal.insert(l.matId.toInt());
             if (tipoSal != u"CO")
                 break;
             const TRangoAsiento& r = a.Rango();
@@ -482,6 +485,14 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         case Familia::Ninguna:
             break;
         }
+    }
+
+    // The later rows no line's writes reached.
+    for (const QVariant& matid : matids) {
+        if (!anuladosLocal.contains(matid.toInt()))
+            a.AnularDepreciacionDespues(matid, mesDocumento);
+        if (!anuladosNiif.contains(matid.toInt()))
+            a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
     }
 
     a.Avanzar(); // before the movement summary shows its own window

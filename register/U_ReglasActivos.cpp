@@ -47,8 +47,10 @@ std::vector<TPeriodo> MesesNuevoActivo(const TPeriodo& trabajo, const std::optio
 std::vector<TPeriodo> MesesNuevoActivo(db::Transaction& transaccion, const QString& tabla, const TPeriodo& trabajo,
                                        const std::optional<TPeriodo>& ultimoCreado) {
     db::Attachment& base = transaccion.attachment();
+    // Walked in the months' index order, the lookup stops at the month's first row instead of
+    // gathering the rows of every asset of the month first.
     db::Statement hay(base, QStringLiteral("SELECT FIRST 1 1 FROM ") + TablaSaldos(base, tabla) +
-                                QStringLiteral(" WHERE ANO = ? AND MES = ?"));
+                                QStringLiteral(" WHERE ANO = ? AND MES = ? ORDER BY ANO, MES"));
     return MesesNuevoActivo(trabajo, ultimoCreado, [&](const TPeriodo& p) {
         hay.bind(p.Ano, p.MesTexto());
         hay.execute(transaccion);
