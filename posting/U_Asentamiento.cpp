@@ -59,8 +59,8 @@ TTextosAsiento TTextosAsiento::DelTipo(const QString& tipomov) {
     return {};
 }
 
-TRangoAsiento TRangoAsiento::DelPeriodo(const TGlobalC& global) {
-    return {global.AnoTrabajo.toInt(), global.PeriodoActual()};
+TRangoAsiento TRangoAsiento::DelPeriodo(const TEstadoAsiento& estado) {
+    return {estado.AnoDeTrabajo(), estado.PeriodoActual()};
 }
 
 QString TRangoAsiento::Condicion(const QString& alias) const {
@@ -81,17 +81,33 @@ TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable)
       m_profundidadAnterior(global.AsientoAbierto.profundidad) {
     TDatosC& datos = global.Datos();
     if (m_transaccionAnterior) {
-        m_transaccion = m_transaccionAnterior;
-        m_savepoint = QStringLiteral("ASIENTO%1").arg(m_profundidadAnterior + 1);
-        Savepoint(QStringLiteral("SAVEPOINT "));
-    } else if (conContable) {
+        Unirse(*m_transaccionAnterior, m_profundidadAnterior);
+        return;
+    }
+    if (conContable) {
         m_propia = std::make_unique<db::Transaction>(datos.BDActual, datos.BDContable, global.Transaccion);
         m_transaccion = m_propia.get();
     } else {
         m_propia = std::make_unique<db::Transaction>(datos.BDActual, global.Transaccion);
         m_transaccion = m_propia.get();
     }
-    m_global.AsientoAbierto = {m_transaccion, m_profundidadAnterior + 1};
+    m_profundidad = m_profundidadAnterior + 1;
+    m_global.AsientoAbierto = {m_transaccion, m_profundidad};
+}
+
+TTransaccionAsiento::TTransaccionAsiento(TTransaccionAsiento& llamador)
+    : m_global(llamador.m_global), m_transaccionAnterior(llamador.m_global.AsientoAbierto.transaccion),
+      m_profundidadAnterior(llamador.m_global.AsientoAbierto.profundidad) {
+    Unirse(*llamador.m_transaccion, llamador.m_profundidad);
+}
+
+void TTransaccionAsiento::Unirse(db::Transaction& transaccion, int profundidadLlamador) {
+    m_transaccion = &transaccion;
+    m_profundidad = profundidadLlamador + 1;
+    m_savepoint = QStringLiteral("ASIENTO%1").arg(m_profundidad);
+    Savepoint(QStringLiteral("SAVEPOINT "));
+    m_unida = true;
+    m_global.AsientoAbierto = {m_transaccion, m_profundidad};
 }
 
 TTransaccionAsiento::~TTransaccionAsiento() {
@@ -186,7 +202,8 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     // without the accounting database; the connection is tried once more (it shows its own
     // failure).
     const bool integracion = m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) == u"S";
-    if (integracion && !datos.BDContable.isOpen() && m_conComprobante && !m_global.AsientoAbierto.transaccion) {
+    if (integracion && !datos.BDContable.isOpen() && m_conComprobante && !m_llamador &&
+        !m_global.AsientoAbierto.transaccion) {
         m_global.ConectarContable();
         m_global.ContaConectada = datos.BDContable.isOpen();
         if (!datos.BDContable.isOpen())
@@ -198,7 +215,10 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
         m_limbo = false;
         m_encabezado.clear();
         try {
-            m_transaccion = std::make_unique<TTransaccionAsiento>(m_global, integracion && datos.BDContable.isOpen());
+            m_transaccion =
+                m_llamador && m_llamador->m_transaccion
+                    ? std::make_unique<TTransaccionAsiento>(*m_llamador->m_transaccion)
+                    : std::make_unique<TTransaccionAsiento>(m_global, integracion && datos.BDContable.isOpen());
             resultado = LeerEncabezado();
             if (resultado == TResultadoAsiento::Completado)
                 resultado = cuerpo(*this);

@@ -24,7 +24,8 @@
 //
 // Ejecutar opens the posting transaction first: over the company's and the accounting
 // attachment when the accounting integration is on, the company's alone otherwise; a posting
-// started on a session whose posting transaction is open joins it. It then reads the header with a row lock:
+// run inside another one (UnirA) joins the caller's, and one started by a caller outside the
+// engine that holds a posting transaction open on the session joins that one. It then reads the header with a row lock:
 // a document another user posted (when posting) or reversed (when reversing) meanwhile is
 // refused with the kind's "... por otro Usuario" text and nothing is written. The body runs the
 // kind's steps with the transaction; Ejecutar commits it when the body answers Completado and
@@ -111,7 +112,7 @@ struct TTextosAsiento {
 struct TRangoAsiento {
     int ano = 0;
     QString mes; // "01" … "12"
-    static TRangoAsiento DelPeriodo(const TGlobalC& global);
+    static TRangoAsiento DelPeriodo(const TEstadoAsiento& estado);
     // The condition on a balance table's MES and ANO, with three markers; `alias` prefixes the
     // columns ("S" gives "S.MES").
     QString Condicion(const QString& alias = {}) const;
@@ -123,22 +124,26 @@ struct TRangoAsiento {
 class TTransaccionAsiento {
 public:
     // Opens the posting transaction over the company's attachment and, when `conContable`, the
-    // accounting one; while the session has a posting transaction open it joins it instead (a
-    // savepoint marks where the joined posting began).
+    // accounting one; while a caller outside the engine holds a posting transaction open on the
+    // session it joins that one instead (a savepoint marks where the joined posting began).
     TTransaccionAsiento(TGlobalC& global, bool conContable);
+    // Joins the caller's posting transaction, a savepoint marking where the joined posting began.
+    explicit TTransaccionAsiento(TTransaccionAsiento& llamador);
     // Not confirmed: rolled back (joined: back to where it began).
     ~TTransaccionAsiento();
     TTransaccionAsiento(const TTransaccionAsiento&) = delete;
     TTransaccionAsiento& operator=(const TTransaccionAsiento&) = delete;
 
     db::Transaction& Transaccion() const noexcept { return *m_transaccion; }
-    bool Unida() const noexcept { return m_profundidadAnterior > 0; }
+    bool Unida() const noexcept { return m_unida; }
     bool ConContable() const noexcept;
     // Commits (joined: keeps what the joined posting did for its caller to commit).
     void Confirmar();
     void Deshacer() noexcept;
 
 private:
+    // Joins `transaccion`, opened by a posting that runs at depth `profundidadLlamador`.
+    void Unirse(db::Transaction& transaccion, int profundidadLlamador);
     void Savepoint(const QString& orden) const;
 
     TGlobalC& m_global;
@@ -147,7 +152,10 @@ private:
     // The session's open posting before this one began.
     db::Transaction* m_transaccionAnterior = nullptr;
     int m_profundidadAnterior = 0;
+    // How many postings run in the transaction, this one included.
+    int m_profundidad = 1;
     QString m_savepoint;
+    bool m_unida = false;
     bool m_terminada = false;
 };
 
@@ -168,6 +176,9 @@ public:
     // The accounting connection, the transaction, the locked header, the body, the commit or
     // rollback, and the end of an interactive run that wrote warnings.
     TResultadoAsiento Ejecutar(const TCuerpo& cuerpo);
+    // The run joins the posting transaction of `llamador`, whose body is running: what it writes
+    // is kept or undone with the caller's posting. Called before Ejecutar.
+    void UnirA(const TAsiento& llamador) noexcept { m_llamador = &llamador; }
 
     const QString& Transaid() const noexcept { return m_transaid; }
     bool Asentar() const noexcept { return m_asentar; }
@@ -260,6 +271,7 @@ private:
     QString NumeroDelDocumento() const;
 
     TGlobalC& m_global;
+    const TAsiento* m_llamador = nullptr;
     TTextosAsiento m_textos;
     QString m_transaid;
     bool m_asentar;

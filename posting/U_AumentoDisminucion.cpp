@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -129,33 +130,31 @@ struct TCuentasValor {
     QString debito, credito, niif;
 };
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
+// The valuation's voucher "AU" in the posting's context (see TGLobalAC).
+bool comprobanteValorizacion(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
     if (!asentar)
-        return RemoverComprobante(global, transaccion, Valorizacion, transaId);
+        return RemoverComprobante(estado, c.transaccion, Valorizacion, transaId);
 
     TComprobante comprobante(
-        global, transaccion,
+        estado, c.transaccion,
         {.codComp = Valorizacion,
          .textoFijo = QStringLiteral("Aumento o Disminucion de Articulo desde Dozaviv Izuvi Numero "),
          .reglasTercero = {.servicio = false, .receptor = false, .comprobante = true, .entrega = true}},
         interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const QString tipo = global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
-    const QString prefijoTexto = global.LeeVariable(QStringLiteral("GMOSTRARREGISTROAU")) == u"S"
+    const QString tipo = estado.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA"));
+    const QString prefijoTexto = estado.LeeVariable(QStringLiteral("GMOSTRARREGISTROAU")) == u"S"
                                      ? comprobante.Registro() + QStringLiteral(" - ")
                                      : QString();
-    db::Attachment& conta = global.Datos().BDContable;
-    TValorPorLlave areaCuenta(conta, transaccion,
+    db::Attachment& conta = estado.Datos().BDContable;
+    TValorPorLlave areaCuenta(conta, c.transaccion,
                               QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
 
-    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasValor));
-    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    lineas.execute(transaccion);
+    db::Statement lineas(estado.Datos().BDActual, QString::fromLatin1(LineasValor));
+    lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
+    lineas.execute(c.transaccion);
     QString creditoUltimo;
     while (lineas.next()) {
         const QString grupo = texto(lineas, zGrupo);
@@ -286,10 +285,17 @@ bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccio
             comprobante.CambiarArea(area);
     }
     if (!comprobante.Cerrar()) {
-        global.HayAdvertencias = false;
+        estado.MarcarAdvertencias(false);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteValorizacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
 bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {

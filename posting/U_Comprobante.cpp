@@ -282,13 +282,31 @@ QString TComprobante::CodigoEmpresa(const QVariant& pucIdEmpresa) {
     return pucIdEmpresa.isNull() ? QString() : m_codigos.Valor(pucIdEmpresa.toString());
 }
 
+QString TComprobante::PucIdDeEmpresa(const QVariant& pucIdEmpresa) {
+    if (pucIdEmpresa.isNull())
+        return {};
+    const QString llave = pucIdEmpresa.toString();
+    const auto hallado = m_cuentasTabla.find(llave);
+    if (hallado != m_cuentasTabla.end())
+        return hallado->second;
+    const QString codigo = m_codigos.Valor(llave);
+    const QString pucId = codigo.isEmpty() ? QString() : PucIdContable(codigo);
+    m_cuentasTabla.emplace(llave, pucId);
+    return pucId;
+}
+
 void TComprobante::Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
                          const QString& cenId, double valorNiif) {
-    db::Statement& q = Contable(QStringLiteral(
-        "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, TIPDOCUM, NRODOCUM, "
-        "VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
-    q.bind(m_movId, pucId, valor, debito ? "D" : "C", terId, obsTra, cenId, m_def.codComp, m_nroDocumento, valorNiif);
-    q.execute(m_transaccion);
+    if (!m_linea)
+        m_linea = std::make_unique<db::Statement>(
+            m_global.Datos().BDContable,
+            QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, "
+                           "TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
+    static const QString debe = QStringLiteral("D");
+    static const QString haber = QStringLiteral("C");
+    m_linea->bind(m_movId, pucId, valor, debito ? debe : haber, terId, obsTra, cenId, m_def.codComp, m_nroDocumento,
+                  valorNiif);
+    m_linea->execute(m_transaccion);
 }
 
 void TComprobante::LineaDocumento(const TLineaDocumento& l) {

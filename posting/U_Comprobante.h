@@ -104,6 +104,7 @@ template <class TFila> using TTablaComprobante = std::vector<TBloqueTabla<TFila>
 
 // What the lines of one document line share.
 struct TDestinoLinea {
+    TPorNombre porNombre{};
     QString terId, obs, cenId;
 };
 
@@ -172,6 +173,9 @@ public:
     QString CodigoEmpresa(const QVariant& pucIdEmpresa);
     // The accounting id of an account code, empty when the accounting chart lacks it.
     QString PucIdContable(const QString& codigo);
+    // The accounting id of a group account given as a company chart id; empty when either chart
+    // lacks it. Each id is looked up once per voucher.
+    QString PucIdDeEmpresa(const QVariant& pucIdEmpresa);
     // The accounting id of a group account's code; empty after the failure `noExiste` + the code and
     // two line breaks when the accounting chart lacks it.
     QString CuentaContable(const QString& codigo, const QString& noExiste);
@@ -248,6 +252,9 @@ private:
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
     std::unique_ptr<db::Statement> m_grupo;
+    // The insert of a line, prepared with the voucher's first line.
+    std::unique_ptr<db::Statement> m_linea;
+    std::map<QString, QString> m_cuentasTabla; // accounting id by company chart id
     std::map<QString, TColumnasGrupo> m_grupos;
     std::map<QString, QString> m_terceros[2]; // by NIT; [1] also matches NITTRI
 };
@@ -259,6 +266,7 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
         return m_interactivo || lote.isEmpty() ? dialogo : lote;
     };
     std::vector<std::pair<const TLineaTabla<TFila>*, QString>> cuentas;
+    cuentas.reserve(8);
     std::optional<TDestinoLinea> destino;
     for (const TBloqueTabla<TFila>& bloque : tabla) {
         if (!bloque.cuando || bloque.cuando(fila)) {
@@ -267,12 +275,15 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                     if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
                         return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
             for (const TLineaTabla<TFila>& l : bloque.lineas) {
-                const std::optional<QString> pucId =
-                    CuentaTabla(fila.Cuenta(columna(l)), fila.Grupo(), texto(l.falta, l.faltaLote),
+                // The texts of a refusal are put together only when an account is missing.
+                const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
+                QString pucId = PucIdDeEmpresa(pucIdEmpresa);
+                if (pucId.isEmpty()) {
+                    CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
                                 texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
-                if (!pucId)
                     return false;
-                cuentas.emplace_back(&l, *pucId);
+                }
+                cuentas.emplace_back(&l, std::move(pucId));
             }
         }
         // The destination is asked once the accounts of the lead block were found.

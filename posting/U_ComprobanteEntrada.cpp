@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -70,17 +71,15 @@ TTablaComprobante<TFilaEntrada> tablaEntrada(const TipoEntrada& tipo) {
                           QStringLiteral(" en la Base de Datos Contable ")}}}};
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                          bool interactivo) const {
-    TGlobalC& global = Estado();
-    db::Attachment& empresa = global.Datos().BDActual;
+// The entry's voucher "EN" in the posting's context (see TGLobalAC).
+bool comprobanteEntrada(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
+    db::Attachment& empresa = estado.Datos().BDActual;
     QString tipoSal;
     {
         db::Statement q(empresa, QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = ?"));
         q.bind(transaId);
-        q.execute(transaccion);
+        q.execute(c.transaccion);
         if (q.next())
             tipoSal = TextoColumna(q, 0);
     }
@@ -88,23 +87,23 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
     if (!tipo)
         return true;
     if (!asentar)
-        return RemoverComprobante(global, transaccion, Entrada, transaId);
+        return RemoverComprobante(estado, c.transaccion, Entrada, transaId);
 
     TComprobante comprobante(
-        global, transaccion,
+        estado, c.transaccion,
         {.codComp = Entrada, .textoFijo = QStringLiteral("Entrada desde Dozaviv Izuvi Numero "), .reglasTercero = {}},
         interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     const TTablaComprobante<TFilaEntrada> tabla = tablaEntrada(*tipo);
-    const TRangoAsiento rango = TRangoAsiento::DelPeriodo(global);
+    const TRangoAsiento rango = TRangoAsiento::DelPeriodo(estado);
     db::Statement lineas(empresa, QStringLiteral("SELECT D.COSTOU, M.CODIGO, M.DESMAT, S.MATID, S.GCMATID, G.CODIGO "
                                                  "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                                  "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND "
                                                  "S.MES = ? LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
                                                  "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     lineas.bind(rango.ano, rango.mes, transaId);
-    lineas.execute(transaccion);
+    lineas.execute(c.transaccion);
     while (lineas.next()) {
         const QString codigo = TextoColumna(lineas, lCodigo);
         // An asset without its balance row of the month would leave the voucher short of its value.
@@ -115,12 +114,19 @@ bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QS
                                 .grupo = TextoColumna(lineas, lGrupo),
                                 .costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU)};
         if (!comprobante.Escribir(tabla, fila,
-                                  {comprobante.Tercero(),
-                                   QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") +
-                                       TextoColumna(lineas, lDesMat),
-                                   QStringLiteral("1")}))
+                                  {.terId = comprobante.Tercero(),
+                                   .obs = QStringLiteral("Codigo del material ") + codigo +
+                                          QStringLiteral(" descripcion ") + TextoColumna(lineas, lDesMat),
+                                   .cenId = QStringLiteral("1")}))
             return false;
     }
     lineas.close();
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                          bool interactivo) const {
+    return comprobanteEntrada({Estado(), transaccion}, transaId, asentar, interactivo);
 }

@@ -495,7 +495,8 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
         const bool enBodega = l.deBodega || (v.lugarPorOrigen ? l.bodegaOrigen : l.bodegaFila);
         f.inventario = ColumnaInventarioSalida(l.tenencia, enBodega, l.reintegrado,
                                                v.lugarPorOrigen || !f.Cuenta("CTA_INV_BONE").isNull());
-        if (!comprobante.Escribir(tabla, f, {comprobante.Tercero(), l.obs, QStringLiteral("1")}))
+        if (!comprobante.Escribir(tabla, f,
+                                  {.terId = comprobante.Tercero(), .obs = l.obs, .cenId = QStringLiteral("1")}))
             return false;
         if (progreso)
             progreso->step();
@@ -589,7 +590,8 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
         f.enBodega = l.deBodega || l.bodegaFila;
         f.inventario =
             ColumnaInventarioSalida(l.tenencia, f.enBodega, l.reintegrado, !f.Cuenta("CTA_INV_BONE").isNull());
-        if (!comprobante.Escribir(tabla->second, f, {comprobante.Tercero(), l.obs, QStringLiteral("1")}))
+        if (!comprobante.Escribir(tabla->second, f,
+                                  {.terId = comprobante.Tercero(), .obs = l.obs, .cenId = QStringLiteral("1")}))
             return false;
         if (progreso)
             progreso->step();

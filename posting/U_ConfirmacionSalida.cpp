@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -19,31 +20,33 @@ const QString Confirmacion = QStringLiteral("CC");
 // The memorandum pair a confirmation closes for each kind: the account of the DB column (looked up
 // first) is credited, that of the CR column debited.
 const TParTipo Pares[] = {
-    {{"BJ", "AJ"},
-     "CTA_BNINSDB",
-     "CTA_BNINSCR",
-     "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
-     " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en la Base de Datos Contable "},
-    {{"RE", nullptr},
-     "CTA_ORDSINIESDB",
-     "CTA_ORDSINIESCR",
-     "No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable ",
-     " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "},
-    {{"HU", "PE"},
-     "CTA_BNPERDDB",
-     "CTA_BNPERCR",
-     "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
-     " No Existe la Cuenta de Orden CR En el Grupo Contable o en la Base de Datos Contable "},
-    {{"CO", nullptr},
-     "CTA_INV_CO",
-     "CTA_ORDENTCOCR",
-     "No Existe la Cuenta de Entrega comodato DB En el Grupo Contable ",
-     " No Existe la Cuenta de Entrega comodato CR En el Grupo Contable o en la Base de Datos Contable "},
-    {{"DO", nullptr},
-     "CTA_ORDENDONADB",
-     "CTA_ORDENDONACR",
-     "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
-     " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"BJ", "AJ"},
+     .primera = "CTA_BNINSDB",
+     .segunda = "CTA_BNINSCR",
+     .faltaPrimera = "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
+     .faltaSegunda =
+         " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"RE", nullptr},
+     .primera = "CTA_ORDSINIESDB",
+     .segunda = "CTA_ORDSINIESCR",
+     .faltaPrimera = "No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"HU", "PE"},
+     .primera = "CTA_BNPERDDB",
+     .segunda = "CTA_BNPERCR",
+     .faltaPrimera = "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Orden CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"CO", nullptr},
+     .primera = "CTA_INV_CO",
+     .segunda = "CTA_ORDENTCOCR",
+     .faltaPrimera = "No Existe la Cuenta de Entrega comodato DB En el Grupo Contable ",
+     .faltaSegunda =
+         " No Existe la Cuenta de Entrega comodato CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"DO", nullptr},
+     .primera = "CTA_ORDENDONADB",
+     .segunda = "CTA_ORDENDONACR",
+     .faltaPrimera = "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable o en la Base de Datos Contable "},
 };
 
 // The word that ends the refusal of an asset without an exit of the confirmation's kind.
@@ -58,42 +61,81 @@ QString palabraTipo(const QString& tipoSal) {
     return QStringLiteral("Donacion");
 }
 
-// One voucher line waiting for the header.
-struct TLineaPendiente {
-    QString pucId;
-    double valor;
-    bool debito;
-    QString terId;
-    QString obs;
+// A line of the confirmation as its table reads it: the exit's value, or for an excluded asset its
+// purchase value, and whether the chart holds both accounts of the exclusion memorandum.
+struct TFilaConfirmacion {
+    const TColumnasGrupo* cuentas = nullptr;
+    QString grupo;
+    double valor = 0;
+    bool excluido = false;
+    bool conExclusion = false;
+
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return grupo; }
 };
 
-} // namespace
+double valorConfirmacion(const TFilaConfirmacion& f) {
+    return f.valor;
+}
 
-bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
-    db::Attachment& base = global.Datos().BDActual;
-    const QString tipoSal = TipoSalida(global, transaccion, transaId);
+// The voucher of the kind: an excluded asset closes its exclusion memorandum when the chart holds
+// both accounts; any other closes the kind's pair, the DB column credited and looked up first.
+TTablaComprobante<TFilaConfirmacion> tablaConfirmacion(const TParTipo* par, const QString& tipoSal) {
+    TTablaComprobante<TFilaConfirmacion> tabla{
+        {.cuando = [](const TFilaConfirmacion& f) { return f.excluido && f.conExclusion; },
+         .lineas = {{.columna = "CTA_EXORDDB", .lado = TLado::Credito, .importe = valorConfirmacion},
+                    {.columna = "CTA_EXORDCR", .lado = TLado::Debito, .importe = valorConfirmacion}}}};
+    if (!par)
+        return tabla;
+    QString faltaPrimera = QString::fromUtf8(par->faltaPrimera);
+    QString faltaPrimeraLote;
+    if (tipoSal == u"RE") {
+        faltaPrimeraLote = faltaPrimera + QStringLiteral("{g}") + GrupoOContable() + QStringLiteral("{c}");
+        faltaPrimera = QStringLiteral("No Existe la Cuenta de Orden SiniestroDB En el Grupo Contable ");
+    }
+    tabla.push_back(
+        {.cuando = [](const TFilaConfirmacion& f) { return !f.excluido; },
+         .lineas = {{.columna = par->primera,
+                     .lado = TLado::Credito,
+                     .importe = valorConfirmacion,
+                     .noExiste = faltaPrimera + QStringLiteral("{g}") + GrupoOContable() + QStringLiteral("{c}"),
+                     .noExisteLote = faltaPrimeraLote,
+                     .saltos = TSaltos::Dialogo},
+                    {.columna = par->segunda,
+                     .lado = TLado::Debito,
+                     .importe = valorConfirmacion,
+                     .noExiste = QString::fromUtf8(par->faltaSegunda),
+                     .saltos = TSaltos::Dialogo}}});
+    return tabla;
+}
+
+// The confirmation's voucher "CC" in the posting's context (see TGLobalAC).
+bool comprobanteConfirmacion(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
+    db::Attachment& base = estado.Datos().BDActual;
+    const QString tipoSal = TipoSalida(estado, c.transaccion, transaId);
     // Transfers have no confirmation voucher.
     if (tipoSal == u"TR")
         return true;
     if (!asentar)
-        return RemoverComprobanteAsentado(global, transaccion, Confirmacion, transaId, interactivo);
+        return RemoverComprobanteAsentado(estado, c.transaccion, Confirmacion, transaId, interactivo);
 
-    const TDefComprobante def{.codComp = Confirmacion,
+    TComprobante comprobante(estado, c.transaccion,
+                             {.codComp = Confirmacion,
                               .textoFijo = QStringLiteral("Confirmacion de salida desde Dozaviv Izuvi Numero "),
                               .reglasTercero = {.servicio = false, .receptor = false, .comprobante = false},
-                              .netear = false};
-    TComprobante comprobante(global, transaccion, def, interactivo);
-    TCuentasGrupo cuentas(global, transaccion, comprobante);
+                              .netear = false},
+                             interactivo);
     const TParTipo* par = ParDelTipo(Pares, tipoSal);
-    const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const bool comodatoEnOrden = global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
-    const bool terceroResponsable = global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
-    TValorPorLlave tercero(global.Datos().BDContable, transaccion,
+    const bool costoHistorico = estado.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
+    const bool comodatoEnOrden = estado.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
+    const bool terceroResponsable = estado.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
+    const TParTipo* cierre = par && (tipoSal != u"CO" || comodatoEnOrden) ? par : nullptr;
+    const TTablaComprobante<TFilaConfirmacion> tabla = tablaConfirmacion(cierre, tipoSal);
+    TValorPorLlave tercero(estado.Datos().BDContable, c.transaccion,
                            QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
-    const int ano = global.AnoDeTrabajo();
-    const QString mes = global.PeriodoActual();
+    const int ano = estado.AnoDeTrabajo();
+    const QString mes = estado.PeriodoActual();
     db::Statement lineas(
         base, QStringLiteral(
                   "SELECT M.CODIGO, M.FECEXCLUSION, M.BAJA_VAL, S.VALORCOMP, S.GCMATID, G.CODIGO, R.NIT, "
@@ -104,12 +146,11 @@ bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccio
                   "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
                   "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
     lineas.bind(ano, ano, mes, ano, mes, transaId);
-    lineas.execute(transaccion);
-    std::vector<TLineaPendiente> pendientes;
+    lineas.execute(c.transaccion);
+    // The voucher is opened with its first line: one without lines is not written.
+    bool abierto = false;
     while (lineas.next()) {
         const QString codigo = TextoColumna(lineas, 0);
-        const int grupoId = lineas.isNull(4) ? 0 : lineas.asInt(4);
-        const QString grupo = TextoColumna(lineas, 5);
         const double valorComp = lineas.isNull(3) ? 0.0 : lineas.asDouble(3);
         const double bajaVal = lineas.isNull(2) ? 0.0 : lineas.asDouble(2);
         const double depreciacion = lineas.asDouble(7);
@@ -123,44 +164,41 @@ bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccio
                 return false;
             }
         }
-        const QString obs = QStringLiteral("codigo activo=") + codigo;
-        const auto pareja = [&](const QString& credito, const QString& debito, double valor) {
-            pendientes.push_back({credito, Centavos(valor), false, terId, obs});
-            pendientes.push_back({debito, Centavos(valor), true, terId, obs});
-        };
-        if (!lineas.isNull(1)) {
-            // An excluded asset closes its exclusion memorandum, when the chart has both accounts.
-            const QString db = cuentas.PucId(grupoId, "CTA_EXORDDB");
-            const QString cr = cuentas.PucId(grupoId, "CTA_EXORDCR");
-            if (!db.isEmpty() && !cr.isEmpty())
-                pareja(db, cr, valorComp);
-            continue;
+        TFilaConfirmacion fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(4)),
+                               .grupo = TextoColumna(lineas, 5),
+                               .excluido = !lineas.isNull(1)};
+        if (fila.excluido) {
+            fila.valor = Centavos(valorComp);
+            fila.conExclusion = !comprobante.PucIdDeEmpresa(fila.Cuenta("CTA_EXORDDB")).isEmpty() &&
+                                !comprobante.PucIdDeEmpresa(fila.Cuenta("CTA_EXORDCR")).isEmpty();
+        } else {
+            fila.valor = Centavos(costoHistorico     ? valorComp
+                                  : tipoSal == u"CO" ? std::fabs(valorComp - depreciacion)
+                                                     : bajaVal);
         }
-        if (!par || (tipoSal == u"CO" && !comodatoEnOrden))
+        if (fila.excluido ? !fila.conExclusion : !cierre)
             continue;
-        QString faltaDb = QString::fromUtf8(par->faltaPrimera);
-        if (tipoSal == u"RE" && interactivo)
-            faltaDb = QStringLiteral("No Existe la Cuenta de Orden SiniestroDB En el Grupo Contable ");
-        const auto db = cuentas.Requerida(grupoId, grupo, par->primera, faltaDb, GrupoOContable());
-        if (!db)
+        const auto destino = [&]() -> std::optional<TDestinoLinea> {
+            if (!abierto && !comprobante.Abrir(transaId))
+                return std::nullopt;
+            abierto = true;
+            return TDestinoLinea{
+                .terId = terId, .obs = QStringLiteral("codigo activo=") + codigo, .cenId = QStringLiteral("1")};
+        };
+        if (!comprobante.Escribir(tabla, fila, destino))
             return false;
-        const auto cr = cuentas.Requerida(grupoId, grupo, par->segunda, QString::fromUtf8(par->faltaSegunda));
-        if (!cr)
-            return false;
-        double valor = tipoSal == u"CO" ? std::fabs(valorComp - depreciacion) : bajaVal;
-        if (costoHistorico)
-            valor = valorComp;
-        pareja(*db, *cr, valor);
     }
     lineas.close();
-    // A voucher without lines is not written.
-    if (pendientes.empty())
+    if (!abierto)
         return true;
-    if (!comprobante.Abrir(transaId))
-        return false;
-    for (const TLineaPendiente& l : pendientes)
-        comprobante.Linea(l.pucId, l.valor, l.debito, l.terId, l.obs, QStringLiteral("1"));
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteConfirmacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
 bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const {

@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -105,16 +106,14 @@ const TTablaComprobante<TFilaDeterioro>& tablaDeterioro() {
     return tabla;
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    TGlobalC& global = Estado();
+// The impairment's voucher "DE" in the posting's context (see TGLobalAC).
+bool comprobanteDeterioro(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
     // Found by kind, prefix, number and IMPORTADO alone, whatever its description says.
     if (!asentar)
-        return RemoverComprobante(global, transaccion, Deterioro, transaId);
+        return RemoverComprobante(estado, c.transaccion, Deterioro, transaId);
 
-    TComprobante comprobante(global, transaccion,
+    TComprobante comprobante(estado, c.transaccion,
                              {.codComp = Deterioro,
                               .textoFijo = QStringLiteral("Deterioro de Articulo desde Dozaviv Izuvi Numero "),
                               .reglasTercero = {.servicio = false, .receptor = false, .comprobante = false},
@@ -122,18 +121,18 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const bool terceroResponsable = global.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
-    TValorPorLlave tercero(global.Datos().BDContable, transaccion,
+    const bool terceroResponsable = estado.LeeVariable(QStringLiteral("GINCTERMOVCONTA")) == u"S";
+    TValorPorLlave tercero(estado.Datos().BDContable, c.transaccion,
                            QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"));
-    db::Statement lineas(global.Datos().BDActual,
+    db::Statement lineas(estado.Datos().BDActual,
                          QStringLiteral("SELECT D.VALDETE, M.CODIGO, M.DESMAT, G.CODIGO, S.GCMATID, R.NIT "
                                         "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                         "LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
                                         "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
                                         "LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
                                         "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
-    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    lineas.execute(transaccion);
+    lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
+    lineas.execute(c.transaccion);
     const QString uno = QStringLiteral("1");
     while (lineas.next()) {
         const QString codigo = texto(lineas, 1);
@@ -152,15 +151,22 @@ bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const 
         }
         const TFilaDeterioro fila{
             .cuentas = &comprobante.CuentasGrupo(lineas.value(4)), .grupo = grupo, .valor = valor};
-        if (!comprobante.Escribir(
-                tablaDeterioro(), fila,
-                {terId,
-                 QStringLiteral("Codigo del material ") + codigo + QStringLiteral(" descripcion ") + texto(lineas, 2),
-                 uno}))
+        if (!comprobante.Escribir(tablaDeterioro(), fila,
+                                  {.terId = terId,
+                                   .obs = QStringLiteral("Codigo del material ") + codigo +
+                                          QStringLiteral(" descripcion ") + texto(lineas, 2),
+                                   .cenId = uno}))
             return false;
     }
     lineas.close();
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteDeterioro({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
 bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {

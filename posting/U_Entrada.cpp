@@ -190,8 +190,9 @@ bool TGLobalAC::ReversarSalidasAutomaticas(const TContextoAsiento& c, const QStr
     return false;
 }
 
-bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const QString& transaid) const {
+bool TGLobalAC::EliminarSalidasAutomaticas(const TAsiento& asiento, const QString& transaid) const {
     TGlobalC& global = Estado();
+    db::Transaction& transaccion = asiento.Transaccion();
     db::Attachment& empresa = global.Datos().BDActual;
     struct Hija {
         QVariant id;
@@ -222,7 +223,7 @@ bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const Q
             return true;
         }
         // Joined to the caller's posting: a refusal or failure there undoes the whole reversal.
-        if (h.asentada && !AsentarSalida(h.id.toString(), false, true))
+        if (h.asentada && !AsentarSalidaEn(&asiento, h.id.toString(), false, true))
             return true;
     }
     db::Statement posteriores(empresa, QStringLiteral("SELECT FIRST 1 1 FROM TRANSA WHERE TIPOMOV = 'SA' AND "
@@ -261,10 +262,11 @@ bool TGLobalAC::EliminarSalidasAutomaticas(db::Transaction& transaccion, const Q
     return false;
 }
 
-void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const QString& transaid, bool asentar,
-                                           bool& fallo, bool interactivo) const {
+void TGLobalAC::GenerarExclusionAutomatica(const TAsiento& asiento, const QString& transaid, bool asentar, bool& fallo,
+                                           bool interactivo) const {
     if (!asentar)
         return;
+    db::Transaction& transaccion = asiento.Transaccion();
     TGlobalC& global = Estado();
     db::Attachment& empresa = global.Datos().BDActual;
     const double umbral = global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble();
@@ -349,7 +351,7 @@ void TGLobalAC::GenerarExclusionAutomatica(db::Transaction& transaccion, const Q
     const QString id = exclusion.toString();
     if (ValidarExclusion(TContextoAsiento{global, transaccion}, id, true, interactivo))
         return;
-    if (AsentarExclusion(id, true, interactivo)) {
+    if (AsentarExclusionEn(&asiento, id, true, interactivo)) {
         fallar(QStringLiteral("Imposible generar Comprobante de Exclusión a Contabilidad: Tipo Comprobante Prefijo "
                               "Numero EX") +
                numero + QStringLiteral("\n\n"));
@@ -539,7 +541,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 return RechazarLinea(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
                                             baja.asString(0).trimmed());
             baja.close();
-            if (EliminarSalidasAutomaticas(tr, id)) // its automatic exits, inside the reversal
+            if (EliminarSalidasAutomaticas(a, id)) // its automatic exits, inside the reversal
                 return TResultadoAsiento::Rechazado;
         } else {
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
@@ -625,7 +627,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
             if (tipoSal != u"CO" && tipoSal != u"TF") { // the automatic exclusion of cheap movables
                 bool fallo = false;
-                GenerarExclusionAutomatica(tr, id, true, fallo, interactivo);
+                GenerarExclusionAutomatica(a, id, true, fallo, interactivo);
                 if (fallo)
                     return TResultadoAsiento::Fallido;
             }

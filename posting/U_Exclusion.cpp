@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -135,38 +136,36 @@ const TTablaComprobante<TFilaExclusion>& tablaExclusion() {
     return tabla;
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    TGlobalC& global = Estado();
+// The exclusion's voucher "EX" in the posting's context (see TGLobalAC).
+bool comprobanteExclusion(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
     if (!asentar)
-        return RemoverComprobante(global, transaccion, Exclusion, transaId);
+        return RemoverComprobante(estado, c.transaccion, Exclusion, transaId);
 
-    TComprobante comprobante(global, transaccion,
+    TComprobante comprobante(estado, c.transaccion,
                              {.codComp = Exclusion,
                               .textoFijo = QStringLiteral("Exclusion de Articulo desde Dozaviv Izuvi Numero "),
                               .reglasTercero = {.servicio = false, .receptor = false}},
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const bool centros = global.LeeVariableContable(QStringLiteral("GMANCEN")) == u"S";
-    db::Attachment& conta = global.Datos().BDContable;
-    TValorPorLlave centro(conta, transaccion, QStringLiteral("SELECT CENID FROM CENTROS WHERE NRO = ?"));
-    TValorPorLlave areaCuenta(conta, transaccion,
+    const bool centros = estado.LeeVariableContable(c.transaccion, QStringLiteral("GMANCEN")) == u"S";
+    db::Attachment& conta = estado.Datos().BDContable;
+    TValorPorLlave centro(conta, c.transaccion, QStringLiteral("SELECT CENID FROM CENTROS WHERE NRO = ?"));
+    TValorPorLlave areaCuenta(conta, c.transaccion,
                               QStringLiteral("SELECT AREADID FROM PLANCUENTASSELF WHERE PUCID = ?"));
 
-    const QString mes = global.PeriodoActual();
-    const int ano = global.AnoDeTrabajo();
-    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasExclusion));
+    const QString mes = estado.PeriodoActual();
+    const int ano = estado.AnoDeTrabajo();
+    db::Statement lineas(estado.Datos().BDActual, QString::fromLatin1(LineasExclusion));
     lineas.bind(ano, ano, mes, ano, mes, transaId);
-    lineas.execute(transaccion);
+    lineas.execute(c.transaccion);
     std::optional<interaction::ProgressRun> progreso;
     if (interactivo) {
-        db::Statement cuantas(global.Datos().BDActual,
+        db::Statement cuantas(estado.Datos().BDActual,
                               QStringLiteral("SELECT COUNT(*) FROM DETRANSA WHERE TRANSAID = ?"));
         cuantas.bind(transaId);
-        cuantas.execute(transaccion);
+        cuantas.execute(c.transaccion);
         const int total = cuantas.next() ? cuantas.asInt(0) : 0;
         cuantas.close();
         progreso.emplace(QStringLiteral("Generando Comprobante"), QStringLiteral("Asentando comprobante de Exclusion"),
@@ -192,10 +191,10 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
             const std::optional<QString> tercero = comprobante.TerceroLinea(TextoColumna(lineas, cNitResponsable));
             if (!tercero)
                 return std::nullopt;
-            return TDestinoLinea{*tercero,
-                                 QStringLiteral("Codigo del material ") + TextoColumna(lineas, cCodigo) +
-                                     QStringLiteral(" descripcion ") + TextoColumna(lineas, cDesMat),
-                                 cenId};
+            return TDestinoLinea{.terId = *tercero,
+                                 .obs = QStringLiteral("Codigo del material ") + TextoColumna(lineas, cCodigo) +
+                                        QStringLiteral(" descripcion ") + TextoColumna(lineas, cDesMat),
+                                 .cenId = cenId};
         };
         if (!comprobante.Escribir(tablaExclusion(), fila, destino))
             return false;
@@ -212,8 +211,22 @@ bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const 
     return comprobante.Cerrar();
 }
 
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteExclusion({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
 bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarExclusionEn(nullptr, transaid, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                   bool interactivo) const {
     TAsiento asiento(Estado(), QStringLiteral("EX"), transaid, asentar, interactivo, true);
+    if (llamador)
+        asiento.UnirA(*llamador);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         if (ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;

@@ -269,17 +269,17 @@ public:
     // refuses; when a posted automatic exit of the entry shares an asset, the user is asked whether
     // they may all be removed. True when refused, after its box. Reads only.
     bool ReversarSalidasAutomaticas(const TContextoAsiento& contexto, const QString& transaid, bool asentar) const;
-    // Reverses (with AsentarSalida joining the caller's posting) and deletes the automatic exits of
-    // the entry inside the caller's transaction, highest number first, stepping back the numbering
+    // Reverses (each exit's reversal joined to the entry's posting `asiento`) and deletes the
+    // automatic exits of the entry inside that posting's transaction, highest number first, stepping back the numbering
     // "SA" while they are its last numbers; the audit rows are written after the commit. True when
     // refused (an exit dated outside the working period, or one whose reversal did not complete),
     // after its message; the caller then rolls back.
-    bool EliminarSalidasAutomaticas(db::Transaction& transaccion, const QString& transaid) const;
-    // Creates and posts (AsentarExclusion joining the caller's posting) the automatic exclusion of
-    // the entry's cheap movable lines, inside the caller's transaction. `fallo` is set, after the
+    bool EliminarSalidasAutomaticas(const TAsiento& asiento, const QString& transaid) const;
+    // Creates and posts (its posting joined to the entry's posting `asiento`) the automatic
+    // exclusion of the entry's cheap movable lines, inside that posting's transaction. `fallo` is set, after the
     // warnings-file line, when the exclusion could not be written or its posting failed other than
     // by its checks; an exclusion its checks refuse stays pending.
-    void GenerarExclusionAutomatica(db::Transaction& transaccion, const QString& transaid, bool asentar, bool& fallo,
+    void GenerarExclusionAutomatica(const TAsiento& asiento, const QString& transaid, bool asentar, bool& fallo,
                                     bool interactivo) const;
     // Creates and posts, each in a posting of its own, the automatic exits of a posted entry: one per
     // destination service and responsible of its lines, linked to the entry. The exits that could
@@ -547,6 +547,9 @@ public:
     QStringList TomarRegistrosPlano() const;
 
 private:
+    // AsentarSalida and AsentarExclusion, joined to the posting `llamador` when given.
+    bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
+    bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const;
     TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
     // The detail records of the export file the running voucher writes.

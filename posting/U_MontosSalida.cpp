@@ -2,7 +2,7 @@
 #include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
-#include "app/U_GlobalC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -34,12 +34,12 @@ double TMontosActivo::valorNeto(double costo) const {
     return TLib::Redondear(QStringLiteral("2"), std::fabs(costo) - std::fabs(depreciacion));
 }
 
-std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transaction& transaccion,
+std::map<int, TMontosActivo> MontosSalida(const TEstadoAsiento& estado, db::Transaction& transaccion,
                                           const QString& transaId) {
     std::map<int, TMontosActivo> montos;
-    db::Attachment& base = global.Datos().BDActual;
-    const int ano = global.AnoDeTrabajo();
-    const int mes = global.PeriodoActual().toInt();
+    db::Attachment& base = estado.Datos().BDActual;
+    const int ano = estado.AnoDeTrabajo();
+    const int mes = estado.PeriodoActual().toInt();
     const QDate siguiente = QDate(ano, mes, 1).addMonths(1);
     const QString activos = QString::fromLatin1(ActivosDocumento);
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-class TGlobalC;
+class TEstadoAsiento;
 
 namespace db {
 class Transaction;
@@ -47,5 +47,5 @@ struct TMontosActivo {
 // The amounts of every asset of the document's lines, by MATID, read by a few statements over all
 // the lines at once inside the caller's transaction. An asset without balance rows or valuations
 // counts zeros; the asset's opening values always count.
-std::map<int, TMontosActivo> MontosSalida(const TGlobalC& global, db::Transaction& transaccion,
+std::map<int, TMontosActivo> MontosSalida(const TEstadoAsiento& estado, db::Transaction& transaccion,
                                           const QString& transaId);

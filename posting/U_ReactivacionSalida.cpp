@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -31,26 +32,27 @@ const QStringList TiposSalida = {QStringLiteral("BJ"), QStringLiteral("TR"), QSt
 // The memorandum pair a reactivation closes: the CR column's account (looked up first) debited,
 // the DB column's credited.
 const TParTipo Ordenes[] = {
-    {{"BJ", "AJ"},
-     "CTA_BNINSCR",
-     "CTA_BNINSDB",
-     "No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable ",
-     " No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable o en la Base de Datos Contable "},
-    {{"HU", "PE"},
-     "CTA_BNPERCR",
-     "CTA_BNPERDDB",
-     "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
-     " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable "},
-    {{"DO", nullptr},
-     "CTA_ORDENDONACR",
-     "CTA_ORDENDONADB",
-     "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
-     " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable "},
-    {{"RE", nullptr},
-     "CTA_ORDSINIESCR",
-     "CTA_ORDSINIESDB",
-     "No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable ",
-     " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"BJ", "AJ"},
+     .primera = "CTA_BNINSCR",
+     .segunda = "CTA_BNINSDB",
+     .faltaPrimera = "No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable ",
+     .faltaSegunda =
+         " No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable o en la Base de Datos Contable "},
+    {.tipos = {"HU", "PE"},
+     .primera = "CTA_BNPERCR",
+     .segunda = "CTA_BNPERDDB",
+     .faltaPrimera = "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable "},
+    {.tipos = {"DO", nullptr},
+     .primera = "CTA_ORDENDONACR",
+     .segunda = "CTA_ORDENDONADB",
+     .faltaPrimera = "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable "},
+    {.tipos = {"RE", nullptr},
+     .primera = "CTA_ORDSINIESCR",
+     .segunda = "CTA_ORDSINIESDB",
+     .faltaPrimera = "No Existe la Cuenta de Orden Siniestro DB En el Grupo Contable ",
+     .faltaSegunda = " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "},
 };
 
 // The account of the loss the exit booked, by kind.
@@ -72,149 +74,171 @@ QString faltaPerdida(const QString& tipoSal, bool interactivo) {
     return QStringLiteral(" No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable ");
 }
 
-} // namespace
+// A line of the reactivation as its table reads it, its amounts in cents.
+struct TFilaReactivacion {
+    const TColumnasGrupo* cuentas = nullptr;
+    QString grupo;
+    // The inventory of returned assets where the group keeps it.
+    bool conBone = false;
+    double costo = 0, depreciacion = 0, neto = 0;
+    bool aumento = false, disminucion = false;
+    double mejoras = 0, otrosAumentos = 0, disminucionMejoras = 0, otrasDisminuciones = 0, orden = 0;
 
-bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
+    QVariant Cuenta(const char* columna) const { return CuentaDeGrupo(*cuentas, columna); }
+    QString Grupo() const { return grupo; }
+};
+
+// The voucher of the kind, for the exit kind it reactivates: the asset back into the warehouse's
+// inventory at its cost against the depreciation and the loss or gain of its net value, each
+// valuation pair of the exit undone, and the memorandum pair of the kind closed. Every account is
+// looked up in the order the refusals have always come in; a line "buscada" only looks its account
+// up ahead of the lines written.
+TTablaComprobante<TFilaReactivacion> tablaReactivacion(const QString& tipoSal, const TParTipo* orden) {
+    using F = TFilaReactivacion;
+    const QString enGrupo = QStringLiteral("{g}") + GrupoOContable() + QStringLiteral("{c}");
+    const auto buscada = [](const char* columna, const QString& noExiste) {
+        return TLineaTabla<F>{.columna = columna,
+                              .importe = [](const F&) { return 0.0; },
+                              .noExiste = noExiste,
+                              .saltos = TSaltos::Dialogo,
+                              .escribir = [](const F&) { return false; }};
+    };
+    const auto linea = [](const char* columna, TLado lado, double (*importe)(const F&), const QString& noExiste) {
+        return TLineaTabla<F>{
+            .columna = columna, .lado = lado, .importe = importe, .noExiste = noExiste, .saltos = TSaltos::Dialogo};
+    };
+    TLineaTabla<F> inventario = linea(
+        nullptr, TLado::Debito, [](const F& f) { return f.costo; },
+        QStringLiteral("No Existe la Cuenta de Inventario Bodega En el Grupo Contable ") + enGrupo);
+    inventario.elegir = [](const F& f) { return f.conBone ? "CTA_INV_BONE" : "CTA_INV_BO"; };
+    TLineaTabla<F> perdida = linea(
+        cuentaPerdida(tipoSal), TLado::ContraSigno, [](const F& f) { return f.neto; }, faltaPerdida(tipoSal, true));
+    perdida.noExisteLote = faltaPerdida(tipoSal, false);
+    const QString disminucionCr =
+        QStringLiteral("No Existe la Cuenta para Disminucion CR En el Grupo Contable o en la Base de Datos Contable ");
+    const QString disminucionDb =
+        QStringLiteral("No Existe la Cuenta para Disminucion DB En el Grupo Contable o en la Base de Datos Contable ");
+    TTablaComprobante<F> tabla{
+        {.lineas =
+             {buscada("CTA_BAJDB",
+                      QStringLiteral("No Existe la Cuenta de Pérdida por Baja (Inservible) En el Grupo Contable ") +
+                          enGrupo),
+              inventario,
+              linea(
+                  "CTA_DEPECR", TLado::Credito, [](const F& f) { return f.depreciacion; },
+                  QStringLiteral("No Existe la Cuenta de Depreciación del mes (CR) En el Grupo Contable ") + enGrupo),
+              buscada("CTA_BAJCR",
+                      QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja En el Grupo Contable ") +
+                          enGrupo)}},
+        {.cuando = [](const F& f) { return f.neto != 0; }, .lineas = {perdida}},
+        {.cuando = [](const F& f) { return f.aumento || f.disminucion; },
+         .lineas = {buscada("CTA_VALCR",
+                            QStringLiteral("No Existe la Cuenta de Valorización CR en la Base de Datos Contable ")),
+                    buscada("CTA_VALDB",
+                            QStringLiteral("No Existe la Cuenta de Valorización DB en la Base de Datos Contable "))}},
+        {.cuando = [](const F& f) { return f.aumento && f.mejoras > 0; },
+         .lineas = {buscada("CTA_MEJORACR",
+                            QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable ")),
+                    linea(
+                        "CTA_MEJORADB", TLado::Debito, [](const F& f) { return f.mejoras; },
+                        QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable ")),
+                    linea(
+                        "CTA_MEJORACR", TLado::Credito, [](const F& f) { return f.mejoras; }, QString())}},
+        {.cuando = [](const F& f) { return f.aumento && f.otrosAumentos > 0; },
+         .lineas = {linea(
+                        "CTA_VALDB", TLado::Debito, [](const F& f) { return f.otrosAumentos; }, QString()),
+                    linea(
+                        "CTA_VALCR", TLado::Credito, [](const F& f) { return f.otrosAumentos; }, QString())}},
+        {.cuando = [](const F& f) { return f.disminucion && f.disminucionMejoras != 0; },
+         .lineas = {buscada("CTA_DISMICR", disminucionCr),
+                    linea(
+                        "CTA_DISMIDB", TLado::Debito, [](const F& f) { return f.disminucionMejoras; }, disminucionDb),
+                    linea(
+                        "CTA_DISMICR", TLado::Credito, [](const F& f) { return f.disminucionMejoras; },
+                        disminucionCr)}},
+        {.cuando = [](const F& f) { return f.disminucion && f.otrasDisminuciones != 0; },
+         .lineas = {buscada("CTA_DISCR",
+                            QStringLiteral("No Existe la Cuenta para Desvalorizacion CR En el Grupo Contable ") +
+                                enGrupo),
+                    linea(
+                        "CTA_DISDB", TLado::Debito, [](const F& f) { return f.otrasDisminuciones; },
+                        QStringLiteral("No Existe la Cuenta para Desvalorizacion DB En el Grupo Contable {g} en la "
+                                       "Base de Datos Contable {c}")),
+                    linea(
+                        "CTA_DISCR", TLado::Credito, [](const F& f) { return f.otrasDisminuciones; }, QString())}},
+    };
+    if (orden)
+        tabla.push_back({.lineas = {linea(
+                                        orden->primera, TLado::Debito, [](const F& f) { return f.orden; },
+                                        QString::fromUtf8(orden->faltaPrimera) + enGrupo),
+                                    linea(
+                                        orden->segunda, TLado::Credito, [](const F& f) { return f.orden; },
+                                        QString::fromUtf8(orden->faltaSegunda))}});
+    return tabla;
+}
+
+// The reactivation's voucher "CC" in the posting's context (see TGLobalAC).
+bool comprobanteReactivacion(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo) {
+    TEstadoAsiento& estado = c.estado;
     if (!asentar)
-        return RemoverComprobanteAsentado(global, transaccion, Reactivacion, transaId, interactivo);
-    db::Attachment& base = global.Datos().BDActual;
-    const QString tipoSal = TipoSalida(global, transaccion, transaId);
+        return RemoverComprobanteAsentado(estado, c.transaccion, Reactivacion, transaId, interactivo);
+    db::Attachment& base = estado.Datos().BDActual;
+    const QString tipoSal = TipoSalida(estado, c.transaccion, transaId);
     TDefComprobante def{.codComp = Reactivacion,
                         .textoFijo = QStringLiteral("Reactivacion de salida desde Dozaviv Izuvi Numero "),
                         .reglasTercero = {.servicio = false, .comprobante = false, .receptorObligatorio = false},
                         .netear = false};
-    TComprobante comprobante(global, transaccion, def, interactivo);
+    TComprobante comprobante(estado, c.transaccion, def, interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    TCuentasGrupo cuentas(global, transaccion, comprobante);
-    const std::map<int, TMontosActivo> montos = MontosSalida(global, transaccion, transaId);
-    const bool conLineas = TiposSalida.contains(tipoSal);
-    const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const TParTipo* orden = ParDelTipo(Ordenes, tipoSal);
-    const QString terId = comprobante.Tercero();
+    const std::map<int, TMontosActivo> montos = MontosSalida(estado, c.transaccion, transaId);
+    // Only the kinds an exit of which may be reactivated have lines.
+    if (!TiposSalida.contains(tipoSal))
+        return comprobante.Cerrar();
+    const bool costoHistorico = estado.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
+    const TTablaComprobante<TFilaReactivacion> tabla = tablaReactivacion(tipoSal, ParDelTipo(Ordenes, tipoSal));
+    const TDestinoLinea destino{.terId = comprobante.Tercero(), .obs = QString(), .cenId = QStringLiteral("1")};
     db::Statement lineas(base, QStringLiteral("SELECT D.MATID, D.COSTOU, S.VALORCOMP, S.GCMATID, G.CODIGO "
                                               "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                               "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
                                               "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
                                               "WHERE D.TRANSAID = ? AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID"));
-    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    lineas.execute(transaccion);
+    lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
+    lineas.execute(c.transaccion);
     while (lineas.next()) {
-        if (!conLineas)
-            continue;
         const TMontosActivo& m = montos.at(lineas.asInt(0));
         const double v = std::fabs(lineas.isNull(1) ? 0.0 : lineas.asDouble(1));
         const double valorComp = lineas.isNull(2) ? 0.0 : lineas.asDouble(2);
-        const int grupoId = lineas.isNull(3) ? 0 : lineas.asInt(3);
-        const QString grupo = TextoColumna(lineas, 4);
+        const TColumnasGrupo& cuentas = comprobante.CuentasGrupo(lineas.value(3));
         const double dep = Centavos(std::fabs(m.depreciacion));
         // The value left in the books is the cost less the depreciation in every mode: the
         // increases and decreases come back through their own pairs.
-        const double neto = Centavos(v - dep);
-        const auto requerida = [&](const char* columna, const QString& falta, const QString& separador = {}) {
-            return cuentas.Requerida(grupoId, grupo, columna, falta, separador);
-        };
-        const auto linea = [&](const QString& pucId, double valor, bool debito) {
-            comprobante.Linea(pucId, valor, debito, terId, QString(), QStringLiteral("1"));
-        };
-        const auto par = [&](const QString& debito, const QString& credito, double valor) {
-            linea(debito, valor, true);
-            linea(credito, valor, false);
-        };
-        const QString grupoParte = GrupoOContable();
-        if (!requerida("CTA_BAJDB",
-                       QStringLiteral("No Existe la Cuenta de Pérdida por Baja (Inservible) En el Grupo Contable "),
-                       grupoParte))
+        const TFilaReactivacion fila{.cuentas = &cuentas,
+                                     .grupo = TextoColumna(lineas, 4),
+                                     .conBone =
+                                         !comprobante.CodigoEmpresa(CuentaDeGrupo(cuentas, "CTA_INV_BONE")).isEmpty(),
+                                     .costo = v,
+                                     .depreciacion = dep,
+                                     .neto = Centavos(v - dep),
+                                     .aumento = m.aumento > 0,
+                                     .disminucion = m.disminucion > 0,
+                                     .mejoras = m.mejoras,
+                                     .otrosAumentos = m.otrosAumentos(),
+                                     .disminucionMejoras = std::fabs(m.disminucionMejoras),
+                                     .otrasDisminuciones = std::fabs(m.otrasDisminuciones()),
+                                     .orden = costoHistorico ? valorComp : std::fabs(valorComp - m.depreciacion)};
+        if (!comprobante.Escribir(tabla, fila, destino))
             return false;
-        const char* inventarioCol = cuentas.Codigo(grupoId, "CTA_INV_BONE").isEmpty() ? "CTA_INV_BO" : "CTA_INV_BONE";
-        const auto inventario =
-            requerida(inventarioCol, QStringLiteral("No Existe la Cuenta de Inventario Bodega En el Grupo Contable "),
-                      grupoParte);
-        if (!inventario)
-            return false;
-        linea(*inventario, v, true);
-        const auto depreciacion = requerida(
-            "CTA_DEPECR", QStringLiteral("No Existe la Cuenta de Depreciación del mes (CR) En el Grupo Contable "),
-            grupoParte);
-        if (!depreciacion)
-            return false;
-        if (!requerida("CTA_BAJCR",
-                       QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja En el Grupo Contable "),
-                       grupoParte))
-            return false;
-        linea(*depreciacion, dep, false);
-        if (neto != 0) {
-            const auto perdida = requerida(cuentaPerdida(tipoSal), faltaPerdida(tipoSal, interactivo));
-            if (!perdida)
-                return false;
-            linea(*perdida, std::fabs(neto), neto < 0);
-        }
-        std::optional<QString> valCr, valDb;
-        if (m.aumento > 0 || m.disminucion > 0) {
-            valCr = requerida("CTA_VALCR",
-                              QStringLiteral("No Existe la Cuenta de Valorización CR en la Base de Datos Contable "));
-            if (!valCr)
-                return false;
-            valDb = requerida("CTA_VALDB",
-                              QStringLiteral("No Existe la Cuenta de Valorización DB en la Base de Datos Contable "));
-            if (!valDb)
-                return false;
-        }
-        if (m.aumento > 0 && m.mejoras > 0) {
-            const auto cr = requerida(
-                "CTA_MEJORACR", QStringLiteral("No Existe la Cuenta para Mejoras CR en la Base de Datos Contable "));
-            if (!cr)
-                return false;
-            const auto db = requerida(
-                "CTA_MEJORADB", QStringLiteral("No Existe la Cuenta para Mejoras DB en la Base de Datos Contable "));
-            if (!db)
-                return false;
-            par(*db, *cr, m.mejoras);
-        }
-        if (m.aumento > 0 && m.otrosAumentos() > 0)
-            par(*valDb, *valCr, m.otrosAumentos());
-        if (m.disminucion > 0 && m.disminucionMejoras != 0) {
-            const auto cr = requerida(
-                "CTA_DISMICR",
-                QStringLiteral(
-                    "No Existe la Cuenta para Disminucion CR En el Grupo Contable o en la Base de Datos Contable "));
-            if (!cr)
-                return false;
-            const auto db = requerida(
-                "CTA_DISMIDB",
-                QStringLiteral(
-                    "No Existe la Cuenta para Disminucion DB En el Grupo Contable o en la Base de Datos Contable "));
-            if (!db)
-                return false;
-            par(*db, *cr, std::fabs(m.disminucionMejoras));
-        }
-        if (m.disminucion > 0 && m.otrasDisminuciones() != 0) {
-            const auto cr = requerida(
-                "CTA_DISCR", QStringLiteral("No Existe la Cuenta para Desvalorizacion CR En el Grupo Contable "),
-                grupoParte);
-            if (!cr)
-                return false;
-            const auto db = requerida(
-                "CTA_DISDB", QStringLiteral("No Existe la Cuenta para Desvalorizacion DB En el Grupo Contable "),
-                QStringLiteral(" en la Base de Datos Contable "));
-            if (!db)
-                return false;
-            par(*db, *cr, std::fabs(m.otrasDisminuciones()));
-        }
-        if (orden) {
-            const auto cr = requerida(orden->primera, QString::fromUtf8(orden->faltaPrimera), grupoParte);
-            if (!cr)
-                return false;
-            const auto db = requerida(orden->segunda, QString::fromUtf8(orden->faltaSegunda));
-            if (!db)
-                return false;
-            par(*cr, *db, costoHistorico ? valorComp : std::fabs(valorComp - m.depreciacion));
-        }
     }
     lineas.close();
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteReactivacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
 bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const {

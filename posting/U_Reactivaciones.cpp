@@ -1,6 +1,7 @@
 #include "posting/U_Reactivaciones.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
@@ -32,8 +33,8 @@ TTextosAsiento TextosConFalla(const QString& tipomov, const QString& falla) {
     return textos;
 }
 
-QString TipoSalida(TGlobalC& global, db::Transaction& transaccion, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = ?"));
+QString TipoSalida(TEstadoAsiento& estado, db::Transaction& transaccion, const QString& transaId) {
+    db::Statement q(estado.Datos().BDActual, QStringLiteral("SELECT TIPOSAL FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(transaccion);
     return q.next() && !q.isNull(0) ? q.asString(0).trimmed() : QString();
@@ -89,32 +90,6 @@ int LineasConSaldo(TAsiento& a, bool sinExclusion) {
     q.bind(a.Transaid(), a.Rango().ano, a.Rango().mes);
     q.execute(a.Transaccion());
     return q.next() ? q.asInt(0) : 0;
-}
-
-TCuentasGrupo::TCuentasGrupo(TGlobalC&, db::Transaction&, TComprobante& comprobante) : m_comprobante(comprobante) {}
-
-TCuentasGrupo::~TCuentasGrupo() = default;
-
-QString TCuentasGrupo::Codigo(int grupoId, const char* columna) {
-    return m_comprobante.CodigoEmpresa(CuentaDeGrupo(m_comprobante.CuentasGrupo(grupoId), columna));
-}
-
-QString TCuentasGrupo::PucId(int grupoId, const char* columna) {
-    const QString codigo = Codigo(grupoId, columna);
-    return codigo.isEmpty() ? QString() : m_comprobante.PucIdContable(codigo);
-}
-
-std::optional<QString> TCuentasGrupo::Requerida(int grupoId, const QString& grupo, const char* columna,
-                                                const QString& texto, const QString& separador) {
-    const QString pucId = PucId(grupoId, columna);
-    if (!pucId.isEmpty())
-        return pucId;
-    QString mensaje = texto;
-    if (!separador.isEmpty())
-        mensaje += grupo + separador;
-    mensaje += Codigo(grupoId, columna);
-    m_comprobante.Fallo(mensaje + (m_comprobante.Interactivo() ? QStringLiteral("\n\n") : QString()));
-    return std::nullopt;
 }
 
 double Centavos(double valor) {

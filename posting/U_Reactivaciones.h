@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posting/U_ReglasComprobante.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,7 +13,7 @@
 
 class TAsiento;
 struct TTextosAsiento;
-class TComprobante;
+class TEstadoAsiento;
 class TGlobalC;
 
 namespace db {
@@ -24,7 +26,7 @@ class Transaction;
 // The texts of the kind's posting with its failure prefix.
 TTextosAsiento TextosConFalla(const QString& tipomov, const QString& falla);
 // The document's TIPOSAL, trimmed.
-QString TipoSalida(TGlobalC& global, db::Transaction& transaccion, const QString& transaId);
+QString TipoSalida(TEstadoAsiento& estado, db::Transaction& transaccion, const QString& transaId);
 // The write-off check: when a line's asset (in line order) has no write-off date, the error box
 // "Advertencia, Activo " + its code + ", no se ha realizado baja" and true (refused).
 bool SinBaja(TAsiento& asiento);
@@ -38,37 +40,16 @@ bool OrigenBodega(TAsiento& asiento);
 // with `sinExclusion`, no exclusion date).
 int LineasConSaldo(TAsiento& asiento, bool sinExclusion);
 
-// The accounts of the groups of a voucher's lines, each group read once, and their ids in the
-// accounting chart.
-class TCuentasGrupo {
-public:
-    TCuentasGrupo(TGlobalC& global, db::Transaction& transaccion, TComprobante& comprobante);
-    ~TCuentasGrupo();
-    TCuentasGrupo(const TCuentasGrupo&) = delete;
-    TCuentasGrupo& operator=(const TCuentasGrupo&) = delete;
-
-    // The code in the company chart of the group's account of that column; empty when blank.
-    QString Codigo(int grupoId, const char* columna);
-    // The accounting id of the group's account; empty when the accounting chart lacks it.
-    QString PucId(int grupoId, const char* columna);
-    // The same, failing when not found with `texto` followed by `grupo` + `separador` (when
-    // `separador` is given) and the account's code, then two line breaks when interactive.
-    std::optional<QString> Requerida(int grupoId, const QString& grupo, const char* columna, const QString& texto,
-                                     const QString& separador = {});
-
-private:
-    TComprobante& m_comprobante;
-};
-
 // A memorandum pair of a kind of exit: its two group columns, in the order they are looked up, and
 // the texts of their missing accounts (the first followed by the group part, the second by the
 // account's code).
 struct TParTipo {
-    const char* tipos[2];
-    const char* primera;
-    const char* segunda;
-    const char* faltaPrimera;
-    const char* faltaSegunda;
+    TPorNombre porNombre{};
+    const char* tipos[2] = {};
+    const char* primera = nullptr;
+    const char* segunda = nullptr;
+    const char* faltaPrimera = nullptr;
+    const char* faltaSegunda = nullptr;
 };
 
 // The pair of the kind among those given; null when the kind has none.

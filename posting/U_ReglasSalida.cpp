@@ -45,23 +45,23 @@ std::optional<TParCostoSalida> ParCostoSalida(const QString& tipoSal, const QStr
         const char* tipo;
         TParCostoSalida par;
     } tabla[] = {
-        {"LS", {"CTA_INV_LE", " Inventario Leasing ", true}},
-        {"CO", {"CTA_INV_CO", " Inventario Comodato ", true}},
-        {"BJ", {"CTA_BAJDB", " Pérdida por Baja (Inservible) ", false}},
-        {"AJ", {"CTA_BAJDB", " Pérdida por Baja (Inservible) ", false}},
-        {"HU", {"CTA_BAJDB", " Pérdida por Baja (Inservible) ", false}},
-        {"PE", {"CTA_BAJDB", " Pérdida por Baja (Inservible) ", false}},
-        {"TF", {"CTA_TRANSFERENCIA", " Salida por Transferencia ", false}},
-        {"SB", {"CTA_SUBVENCION", " Salida por Subvencion ", false}},
-        {"TR", {"CTA_TRASPASO", " Traspaso (CR-Inventario) ", false}},
-        {"DO", {"CTA_DONADB", " Donación (CR-Inventario) ", true}},
+        {"LS", {.debito = "CTA_INV_LE", .nombre = " Inventario Leasing ", .lineaCosto = true}},
+        {"CO", {.debito = "CTA_INV_CO", .nombre = " Inventario Comodato ", .lineaCosto = true}},
+        {"BJ", {.debito = "CTA_BAJDB", .nombre = " Pérdida por Baja (Inservible) ", .lineaCosto = false}},
+        {"AJ", {.debito = "CTA_BAJDB", .nombre = " Pérdida por Baja (Inservible) ", .lineaCosto = false}},
+        {"HU", {.debito = "CTA_BAJDB", .nombre = " Pérdida por Baja (Inservible) ", .lineaCosto = false}},
+        {"PE", {.debito = "CTA_BAJDB", .nombre = " Pérdida por Baja (Inservible) ", .lineaCosto = false}},
+        {"TF", {.debito = "CTA_TRANSFERENCIA", .nombre = " Salida por Transferencia ", .lineaCosto = false}},
+        {"SB", {.debito = "CTA_SUBVENCION", .nombre = " Salida por Subvencion ", .lineaCosto = false}},
+        {"TR", {.debito = "CTA_TRASPASO", .nombre = " Traspaso (CR-Inventario) ", .lineaCosto = false}},
+        {"DO", {.debito = "CTA_DONADB", .nombre = " Donación (CR-Inventario) ", .lineaCosto = true}},
     };
     for (const auto& fila : tabla) {
         if (tipoSal != QLatin1String(fila.tipo))
             continue;
         TParCostoSalida par = fila.par;
         if (TenenciaComodato(tenencia) && !par.lineaCosto)
-            par = {"CTA_ORDENTCOCR", par.nombre, true};
+            par = {.debito = "CTA_ORDENTCOCR", .nombre = par.nombre, .lineaCosto = true};
         return par;
     }
     return std::nullopt;
@@ -72,13 +72,25 @@ std::optional<TCuentaNetoSalida> CuentaNetoSalida(const QString& tipoSal) {
         const char* tipo;
         TCuentaNetoSalida cuenta;
     } tabla[] = {
-        {"BJ", {"CTA_BAJDB", " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
-        {"AJ", {"CTA_BAJDB", " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
-        {"PE", {"CTA_BAJPDB", " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
-        {"HU", {"CTA_BAJPDB", " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
-        {"TF", {"CTA_TRANSFERENCIA", " No Existe la Cuenta de Transferencia en la Base de Datos Contable "}},
-        {"SB", {"CTA_SUBVENCION", " No Existe la Cuenta de Subvencion en la Base de Datos Contable "}},
-        {"TR", {"CTA_TRASPASO", " No Existe la Cuenta de Traspaso en la Base de Datos Contable "}},
+        {"BJ",
+         {.columna = "CTA_BAJDB",
+          .noExiste = " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
+        {"AJ",
+         {.columna = "CTA_BAJDB",
+          .noExiste = " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
+        {"PE",
+         {.columna = "CTA_BAJPDB",
+          .noExiste = " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
+        {"HU",
+         {.columna = "CTA_BAJPDB",
+          .noExiste = " No Existe la Cuenta de Pérdida por Baja DB en la Base de Datos Contable "}},
+        {"TF",
+         {.columna = "CTA_TRANSFERENCIA",
+          .noExiste = " No Existe la Cuenta de Transferencia en la Base de Datos Contable "}},
+        {"SB",
+         {.columna = "CTA_SUBVENCION", .noExiste = " No Existe la Cuenta de Subvencion en la Base de Datos Contable "}},
+        {"TR",
+         {.columna = "CTA_TRASPASO", .noExiste = " No Existe la Cuenta de Traspaso en la Base de Datos Contable "}},
     };
     for (const auto& fila : tabla)
         if (tipoSal == QLatin1String(fila.tipo))
@@ -90,19 +102,26 @@ std::optional<TParMemorandoSalida> ParMemorandoSalida(const QString& tipoSal, do
                                                       bool implementacion) {
     const bool conValor = valorNeto != 0 || costoHistorico;
     if (es(tipoSal, {"PE", "HU"}))
-        return TParMemorandoSalida{
-            "CTA_BNPERDDB", "CTA_BNPERCR", "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
-            " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable ", conValor};
+        return TParMemorandoSalida{.debito = "CTA_BNPERDDB",
+                                   .credito = "CTA_BNPERCR",
+                                   .noExisteDebito = "No Existe la Cuenta de Bien Perdido DB En el Grupo Contable ",
+                                   .noExisteCredito =
+                                       " No Existe la Cuenta de Bien Inservible o Destruido CR En el Grupo Contable ",
+                                   .escribir = conValor};
     if (tipoSal == u"DO")
-        return TParMemorandoSalida{"CTA_ORDENDONADB", "CTA_ORDENDONACR",
-                                   "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
-                                   " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable ", conValor};
+        return TParMemorandoSalida{.debito = "CTA_ORDENDONADB",
+                                   .credito = "CTA_ORDENDONACR",
+                                   .noExisteDebito = "No Existe la Cuenta de Orden Donacion DB En el Grupo Contable ",
+                                   .noExisteCredito = " No Existe la Cuenta de Orden Donacion CR En el Grupo Contable ",
+                                   .escribir = conValor};
     if (es(tipoSal, {"BJ", "AJ"}))
-        return TParMemorandoSalida{"CTA_BNINSDB", "CTA_BNINSCR",
-                                   "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
-                                   " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en "
-                                   "la Base de Datos Contable ",
-                                   !implementacion};
+        return TParMemorandoSalida{
+            .debito = "CTA_BNINSDB",
+            .credito = "CTA_BNINSCR",
+            .noExisteDebito = "No Existe la Cuenta de Bien Inservible o destruido DB En el Grupo Contable ",
+            .noExisteCredito = " No Existe la Cuenta de Bien Inservible o destruido CR En el Grupo Contable o en "
+                               "la Base de Datos Contable ",
+            .escribir = !implementacion};
     return std::nullopt;
 }
 
@@ -115,7 +134,8 @@ TAjusteSalida AjusteSalida(const QString& tipoSal) {
 }
 
 TParCuentas ParAjusteLugar(bool enBodega) {
-    return enBodega ? TParCuentas{"CTA_AJUBDB", "CTA_AJUBCR"} : TParCuentas{"CTA_AJUSDB", "CTA_AJUSCR"};
+    return enBodega ? TParCuentas{.debito = "CTA_AJUBDB", .credito = "CTA_AJUBCR"}
+                    : TParCuentas{.debito = "CTA_AJUSDB", .credito = "CTA_AJUSCR"};
 }
 
 QString TextoSalida(bool implementacion) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posting/U_ReglasComprobante.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,6 +30,7 @@ bool SalidaDaDeBaja(const QString& tipoSal);
 // ("C", "EC") has no depreciation or net value here, so its write-off, adjustment, theft, loss,
 // traspaso, transfer and subsidy balance the cost on CTA_ORDENTCOCR.
 struct TParCostoSalida {
+    TPorNombre porNombre{};
     const char* debito;
     const char* nombre;
     bool lineaCosto;
@@ -37,6 +40,7 @@ std::optional<TParCostoSalida> ParCostoSalida(const QString& tipoSal, const QStr
 // The account of the net value of a disposing kind (none for a donation) and its text of a blank
 // or missing account, followed by the code.
 struct TCuentaNetoSalida {
+    TPorNombre porNombre{};
     const char* columna;
     const char* noExiste;
 };
@@ -46,6 +50,7 @@ std::optional<TCuentaNetoSalida> CuentaNetoSalida(const QString& tipoSal);
 // and stolen, and the donated, when the net value is not zero or the historical cost is kept; the
 // written off and adjusted unless the exit was recorded at the system's implementation.
 struct TParMemorandoSalida {
+    TPorNombre porNombre{};
     const char* debito;
     const char* credito;
     const char* noExisteDebito;
@@ -61,6 +66,7 @@ enum class TAjusteSalida { Ninguno, Acumulado, Apertura };
 TAjusteSalida AjusteSalida(const QString& tipoSal);
 // The service-or-warehouse adjustment pair (debit, credit) of the asset's place.
 struct TParCuentas {
+    TPorNombre porNombre{};
     const char* debito;
     const char* credito;
 };

@@ -6,6 +6,7 @@
 #include "posting/U_PasosValor.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
@@ -329,31 +330,31 @@ const TTablaReintegro& tablaOrdenComodato() {
     return tabla;
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    TGlobalC& global = Estado();
-    if (global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
-        global.HayAdvertencias = true;
+// The return's voucher "CC" in the posting's context (see TGLobalAC), with the inflation adjustment's
+// lines when the engine keeps it.
+bool comprobanteReintegro(const TContextoAsiento& c, const QString& transaId, bool asentar, bool interactivo,
+                          bool ajustexInflacion) {
+    TEstadoAsiento& estado = c.estado;
+    if (estado.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P") {
+        estado.MarcarAdvertencias(true);
         return true;
     }
     if (!asentar)
-        return RemoverComprobante(global, transaccion, Reintegro, transaId);
+        return RemoverComprobante(estado, c.transaccion, Reintegro, transaId);
 
-    TComprobante comprobante(global, transaccion,
+    TComprobante comprobante(estado, c.transaccion,
                              {.codComp = Reintegro,
                               .textoFijo = QStringLiteral("Reintegro desde Dozaviv Izuvi Numero "),
                               .reglasTercero = {.servicio = false, .receptorNitTri = true}},
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const bool ordenComodato = global.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
+    const bool ordenComodato = estado.LeeVariable(QStringLiteral("GENTREGACOMOCTAORD")) == u"S";
     std::map<QString, TTablaTenencia> tablas; // by tenure
 
-    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasComprobante));
-    lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
-    lineas.execute(transaccion);
+    db::Statement lineas(estado.Datos().BDActual, QString::fromLatin1(LineasComprobante));
+    lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
+    lineas.execute(c.transaccion);
     while (lineas.next()) {
         const QString t = TextoColumna(lineas, vMarca);
         auto tabla = tablas.find(t);
@@ -371,19 +372,26 @@ bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const 
                                          lineas.isNull(vValorComp) ? 0.0 : std::fabs(lineas.asDouble(vValorComp))),
             .noExplotados =
                 noExplotados != cuentas.end() && !comprobante.CodigoEmpresa(noExplotados->second).isEmpty()};
-        const TDestinoLinea destino{comprobante.Tercero(),
-                                    QStringLiteral("Codigo del material ") + TextoColumna(lineas, vCodigo) +
-                                        QStringLiteral(" descripcion ") + TextoColumna(lineas, vDesMat),
-                                    QStringLiteral("1")};
+        const TDestinoLinea destino{.terId = comprobante.Tercero(),
+                                    .obs = QStringLiteral("Codigo del material ") + TextoColumna(lineas, vCodigo) +
+                                           QStringLiteral(" descripcion ") + TextoColumna(lineas, vDesMat),
+                                    .cenId = QStringLiteral("1")};
         if (!comprobante.Escribir(tabla->second.tabla, fila, destino) || !tabla->second.conocida)
             return false;
-        if (AjustexInflacion && fila.ajuste != 0 && !comprobante.Escribir(tablaAjuste(), fila, destino))
+        if (ajustexInflacion && fila.ajuste != 0 && !comprobante.Escribir(tablaAjuste(), fila, destino))
             return false;
         if (DelComodato(t) && ordenComodato && !comprobante.Escribir(tablaOrdenComodato(), fila, destino))
             return false;
     }
     lineas.close();
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteReintegro({Estado(), transaccion}, transaId, asentar, interactivo, AjustexInflacion);
 }
 
 bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {

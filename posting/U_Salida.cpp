@@ -132,10 +132,10 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
                                  .devuelto = TextoColumna(lineas, tReintegrado) == u"S" && bone != cuentas.end() &&
                                              !bone->second.isNull()};
         if (!comprobante.Escribir(tabla, fila,
-                                  {comprobante.Tercero(),
-                                   QStringLiteral("Codigo del material ") + TextoColumna(lineas, tCodigo) +
-                                       QStringLiteral(" descripcion ") + TextoColumna(lineas, tDesMat),
-                                   QStringLiteral("1")}))
+                                  {.terId = comprobante.Tercero(),
+                                   .obs = QStringLiteral("Codigo del material ") + TextoColumna(lineas, tCodigo) +
+                                          QStringLiteral(" descripcion ") + TextoColumna(lineas, tDesMat),
+                                   .cenId = QStringLiteral("1")}))
             return false;
     }
     lineas.close();
@@ -199,6 +199,11 @@ bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, c
 }
 
 bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarSalidaEn(nullptr, transaid, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                bool interactivo) const {
     TGlobalC& global = Estado();
     TDatosC& datos = global.Datos();
     // The posting spans the accounting database when the integration is on: without it nothing is
@@ -212,6 +217,8 @@ bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool intera
         }
     }
     TAsiento asiento(global, QStringLiteral("SA"), transaid, asentar, interactivo, true);
+    if (llamador)
+        asiento.UnirA(*llamador);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
         try {
             return CuerpoSalida(a);

@@ -1,4 +1,6 @@
 #include "posting/U_Comprobante.h"
+#include "posting/U_Reactivaciones.h"
+#include "posting/U_ReglasSalida.h"
 #include "tests/posting/ExclusionPrueba.h"
 
 #include <type_traits>
@@ -125,6 +127,12 @@ TEST(ComprobantePorNombreTest, AVoucherDefinitionFilledByPositionDoesNotCompile)
     static_assert(!PorPosicion<TComprobante::TLineaDocumento, QString, double>);
     static_assert(!PorPosicion<TLineaTabla<TFilaPrueba>, const char*>);
     static_assert(!PorPosicion<TBloqueTabla<TFilaPrueba>, bool (*)(const TFilaPrueba&)>);
+    static_assert(!PorPosicion<TDestinoLinea, QString, QString, QString>);
+    static_assert(!PorPosicion<TParCostoSalida, const char*, const char*, bool>);
+    static_assert(!PorPosicion<TCuentaNetoSalida, const char*, const char*>);
+    static_assert(!PorPosicion<TParMemorandoSalida, const char*, const char*>);
+    static_assert(!PorPosicion<TParCuentas, const char*, const char*>);
+    static_assert(!PorPosicion<TParTipo, const char*>);
     // By field name they are filled as before.
     const TDefComprobante definicion{.codComp = QStringLiteral("EX"), .netear = false};
     EXPECT_EQ(definicion.codComp, QStringLiteral("EX"));

@@ -119,6 +119,21 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
          {"DETECR C 25 0", "DETEDB D 25 0"},
          {25.0, 25.0, 0.0, 0.0},
          "UPDATE DETRANSA SET VALDETE = 25"},
+        {"confirmation of a write-off",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteConfirmacionSalida,
+         {"BNINSDB C 700 0", "BNINSCR D 700 0"},
+         {700.0, 700.0, 0.0, 0.0},
+         "UPDATE MATERIAL SET BAJA_VAL = 700"},
+        // Back into the warehouse of returned assets, which the group keeps: the cost against the
+        // depreciation and the net value, the increase undone and the memorandum pair closed.
+        {"reactivation of a write-off",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteReactivacionSalida,
+         {"INV_BONE D 1000 0", "DEPECR C 300 0", "BAJDB C 700 0", "VALDB D 60 0", "VALCR C 60 0", "BNINSCR D 700 0",
+          "BNINSDB C 700 0"},
+         {1760.0, 1760.0, 0.0, 0.0},
+         "UPDATE SALAJUSTES SET VALORCOMP = 1000"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
