@@ -351,7 +351,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
 
     interaction::ProgressRun progreso(QStringLiteral("Creando Comprobante de Reclasificacion ..."),
                                       QStringLiteral("Un momento por favor"), static_cast<int>(buffer.lineas.size()));
-    for (const TLineaReclasificacion& l : buffer.lineas) {
+    for (const TLineaComprobanteReclasificacion& l : buffer.lineas) {
         const QString codigo = comprobante.CodigoEmpresa(l.pucIdEmpresa);
         const QString pucId = codigo.isEmpty() ? QString() : comprobante.PucIdContable(codigo);
         bool escrita = !pucId.isEmpty();

@@ -40,7 +40,7 @@ struct TActivoReclasificacion {
 };
 
 // One voucher line before it is written: the account as a company chart id.
-struct TLineaReclasificacion {
+struct TLineaComprobanteReclasificacion {
     int pucIdEmpresa = 0;
     double valor = 0;
     bool debito = false;
@@ -50,7 +50,7 @@ struct TLineaReclasificacion {
 
 // The buffer the kinds' lines are appended to, and the warnings-file lines of the missing accounts.
 struct TBufferReclasificacion {
-    std::vector<TLineaReclasificacion> lineas;
+    std::vector<TLineaComprobanteReclasificacion> lineas;
     QStringList advertencias;
 };
 
