@@ -4,9 +4,9 @@
 #include "purchases/U_ConceptosCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
-#include "purchases/U_VentanaDocCompra.h"
 #include "purchases/U_ImportarArt.h"
 #include "purchases/U_ImprimirCompra.h"
+#include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -1057,7 +1057,7 @@ void TCompras::ActualizaLookupDe() {
     }
     EdTasaConvDet->setText(m_motor.ConversionMoneda ? QString::number(ds.value(u"PRECIOTASA").toDouble(), 'f', 2)
                                                     : QString());
-    const std::optional<TArticuloCompra> a = m_reglas.ArticuloId(ds.value(u"MATID"));
+    const std::optional<TArticuloVentanaCompra> a = m_reglas.ArticuloId(ds.value(u"MATID"));
     const bool detal = ds.value(u"TIPUND").toString().trimmed() == u"D";
     cmbTipund->setCurrentIndex(detal ? 0 : 1);
     if (a) {
@@ -1082,7 +1082,7 @@ void TCompras::ArticuloSalida() {
     if (!EditandoDe())
         return;
     data::ClientDataSet& ds = m_datos.TDCompras;
-    const std::optional<TArticuloCompra> a = m_reglas.Articulo(EdArticulo->text());
+    const std::optional<TArticuloVentanaCompra> a = m_reglas.Articulo(EdArticulo->text());
     if (a) {
         EdArticulo->setText(a->codigo);
         LbNomArticulo->setText(a->descripcion);
@@ -1103,7 +1103,7 @@ void TCompras::UnidadClick() {
         return;
     const bool detal = cmbTipund->currentIndex() == 0;
     m_datos.TDCompras.setValue(u"TIPUND", detal ? QStringLiteral("D") : QStringLiteral("M"));
-    const std::optional<TArticuloCompra> a = m_reglas.Articulo(EdArticulo->text());
+    const std::optional<TArticuloVentanaCompra> a = m_reglas.Articulo(EdArticulo->text());
     lbUnd->setText(a ? (detal ? a->unidad : a->unidadMayor) : QString());
 }
 

@@ -336,24 +336,25 @@ const QString kSelectArticulo =
     QStringLiteral("SELECT m.CODIGO, m.DESCRIP, m.UNIDAD, m.UNIMAY, i.PORCIVA, o.PORCICO FROM MATERIALCOM m LEFT JOIN "
                    "TIPOIVA i ON i.TIPOIVAID = m.TIPOIVAID LEFT JOIN TIPOICO o ON o.TIPOICOID = m.TIPOICOID WHERE ");
 
-std::optional<TArticuloCompra> LeerArticulo(db::Attachment& base, const QString& condicion, const QVariant& valor) {
+std::optional<TArticuloVentanaCompra> LeerArticulo(db::Attachment& base, const QString& condicion,
+                                                   const QVariant& valor) {
     db::Statement q(base, kSelectArticulo + condicion);
     q.bind(valor);
     q.execute();
     if (!q.next())
         return std::nullopt;
     const auto tasa = [&q](int i) { return q.isNull(i) ? std::nullopt : std::optional<double>(q.asDouble(i)); };
-    return TArticuloCompra{.codigo = q.asString(0).trimmed(),
-                           .descripcion = q.asString(1).trimmed(),
-                           .unidad = q.asString(2).trimmed(),
-                           .unidadMayor = q.asString(3).trimmed(),
-                           .porcIva = tasa(4),
-                           .porcIco = tasa(5)};
+    return TArticuloVentanaCompra{.codigo = q.asString(0).trimmed(),
+                                  .descripcion = q.asString(1).trimmed(),
+                                  .unidad = q.asString(2).trimmed(),
+                                  .unidadMayor = q.asString(3).trimmed(),
+                                  .porcIva = tasa(4),
+                                  .porcIco = tasa(5)};
 }
 
 } // namespace
 
-std::optional<TArticuloCompra> TReglasCompras::Articulo(const QString& texto) const {
+std::optional<TArticuloVentanaCompra> TReglasCompras::Articulo(const QString& texto) const {
     db::Attachment& base = m_global.Datos().BDActual;
     const QString codigo = TGlobalI::BuscarArticuloCompra(base, texto.trimmed());
     if (codigo.isEmpty())
@@ -361,7 +362,7 @@ std::optional<TArticuloCompra> TReglasCompras::Articulo(const QString& texto) co
     return LeerArticulo(base, QStringLiteral("m.CODIGO = ?"), codigo);
 }
 
-std::optional<TArticuloCompra> TReglasCompras::ArticuloId(const QVariant& matId) const {
+std::optional<TArticuloVentanaCompra> TReglasCompras::ArticuloId(const QVariant& matId) const {
     if (matId.isNull())
         return std::nullopt;
     return LeerArticulo(m_global.Datos().BDActual, QStringLiteral("m.MATID = ?"), matId);

@@ -26,7 +26,7 @@ struct TNombresCabeceraCompra {
 };
 
 // A purchase article as a line shows it, with the rates of its VAT and consumption-tax types.
-struct TArticuloCompra {
+struct TArticuloVentanaCompra {
     QString codigo, descripcion, unidad, unidadMayor;
     std::optional<double> porcIva, porcIco;
 };
@@ -96,8 +96,8 @@ public:
     double PorcentajeIca(const QString& codigo) const;
     QString DescripcionConcepto(const QString& codigo) const;
     // The article of the code, else of the barcode; nothing when none.
-    std::optional<TArticuloCompra> Articulo(const QString& texto) const;
-    std::optional<TArticuloCompra> ArticuloId(const QVariant& matId) const;
+    std::optional<TArticuloVentanaCompra> Articulo(const QString& texto) const;
+    std::optional<TArticuloVentanaCompra> ArticuloId(const QVariant& matId) const;
     // The current purchase's lines whose article code begins with the text, or whose description
     // contains it, by DEKARDEXID.
     std::vector<int> BuscarLineas(bool porNombre, const QString& texto) const;
