@@ -17,9 +17,16 @@
 # that each file includes what it uses.
 
 option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
-# Sources per batch: each batch loads its precompiled header once, which costs about as much as
-# compiling a small unit, so fewer batches build faster; a change still rebuilds only its batch.
+# Sources per batch. Every batch pays once for what its precompiled header holds: g++ loads the
+# whole header and instantiates, at its end, every template that the header's inline code uses,
+# about 8 s of a library's batch and 12 s of a test program's, while a source costs 2 to 3 s on
+# average. A library keeps batches of BIENOR_UNITY_LOTE. The code compiled without optimisation
+# (test programs, benchmarks) has the larger batches that pay for their header: a target's
+# sources are split evenly into as few batches of at most BIENOR_UNITY_LOTE_SIN_OPTIMIZAR as hold
+# them, and two at least once it has more than BIENOR_UNITY_LOTE, so that a change to one test
+# file never rebuilds its whole program.
 set(BIENOR_UNITY_LOTE 8)
+set(BIENOR_UNITY_LOTE_SIN_OPTIMIZAR 24)
 # Units compiled on their own: each keeps a file-local helper (in an anonymous namespace) under a
 # name that another unit of its target keeps too. A unit added to a target must not reuse a name
 # that another unit of the target keeps file-local; none is kept apart at present.
@@ -74,6 +81,27 @@ function(bienor_sin_optimizar objetivo salida)
     else()
         set(${salida} FALSE PARENT_SCOPE)
     endif()
+endfunction()
+
+# The sources per unity batch of `objetivo`, as described at BIENOR_UNITY_LOTE_SIN_OPTIMIZAR.
+function(bienor_lote objetivo sin_optimizar salida)
+    if(NOT sin_optimizar)
+        set(${salida} ${BIENOR_UNITY_LOTE} PARENT_SCOPE)
+        return()
+    endif()
+    get_target_property(fuentes ${objetivo} SOURCES)
+    list(FILTER fuentes INCLUDE REGEX "\\.cpp$")
+    list(LENGTH fuentes cuantas)
+    if(cuantas LESS_EQUAL BIENOR_UNITY_LOTE)
+        set(${salida} ${BIENOR_UNITY_LOTE} PARENT_SCOPE)
+        return()
+    endif()
+    math(EXPR lotes "(${cuantas} + ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR} - 1) / ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR}")
+    if(lotes LESS 2)
+        set(lotes 2)
+    endif()
+    math(EXPR lote "(${cuantas} + ${lotes} - 1) / ${lotes}")
+    set(${salida} ${lote} PARENT_SCOPE)
 endfunction()
 
 # The targets of this tree in `carpeta` and below.
@@ -196,7 +224,8 @@ function(bienor_compilacion)
             target_compile_options(${objetivo} PRIVATE -O0)
         endif()
         if(BIENOR_UNITY)
-            set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BIENOR_UNITY_LOTE})
+            bienor_lote(${objetivo} ${sin_optimizar} lote)
+            set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${lote})
         endif()
         get_target_property(propios ${objetivo} PRECOMPILE_HEADERS)
         if(clase STREQUAL "" OR propios)
@@ -204,6 +233,11 @@ function(bienor_compilacion)
         endif()
         if(clase STREQUAL "PRUEBAS")
             bienor_como_pch_pruebas(${objetivo})
+        elseif(clase STREQUAL "VENTANAS" AND sin_optimizar)
+            # The few benchmarks that open windows read the Qt Widgets headers on top of the
+            # header of the code compiled without optimisation: a header of their own would cost
+            # more to build than all of them together.
+            set(clase NUCLEO)
         endif()
         bienor_fuente_pch(${clase} ${sin_optimizar} fuente)
         target_precompile_headers(${objetivo} REUSE_FROM ${fuente})
