@@ -17,16 +17,8 @@
 # that each file includes what it uses.
 
 option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
-# Sources per batch. Every batch pays once for what its precompiled header holds: g++ loads the
-# whole header and instantiates, at its end, every template that the header's inline code uses,
-# about 8 s of a library's batch and 12 s of a test program's, while a source costs 2 to 3 s on
-# average. A library keeps batches of BIENOR_UNITY_LOTE. The code compiled without optimisation
-# (test programs, benchmarks) has the larger batches that pay for their header: a target's
-# sources are split evenly into as few batches of at most BIENOR_UNITY_LOTE_SIN_OPTIMIZAR as hold
-# them, and two at least once it has more than BIENOR_UNITY_LOTE, so that a change to one test
-# file never rebuilds its whole program.
-set(BIENOR_UNITY_LOTE 8)
-set(BIENOR_UNITY_LOTE_SIN_OPTIMIZAR 24)
+# Sources per batch: see cmake/LotesUnity.cmake.
+include("${CMAKE_CURRENT_LIST_DIR}/LotesUnity.cmake")
 # Units compiled on their own: each keeps a file-local helper (in an anonymous namespace) under a
 # name that another unit of its target keeps too. A unit added to a target must not reuse a name
 # that another unit of the target keeps file-local; none is kept apart at present.
@@ -83,24 +75,12 @@ function(bienor_sin_optimizar objetivo salida)
     endif()
 endfunction()
 
-# The sources per unity batch of `objetivo`, as described at BIENOR_UNITY_LOTE_SIN_OPTIMIZAR.
+# The sources per unity batch of `objetivo`.
 function(bienor_lote objetivo sin_optimizar salida)
-    if(NOT sin_optimizar)
-        set(${salida} ${BIENOR_UNITY_LOTE} PARENT_SCOPE)
-        return()
-    endif()
     get_target_property(fuentes ${objetivo} SOURCES)
     list(FILTER fuentes INCLUDE REGEX "\\.cpp$")
     list(LENGTH fuentes cuantas)
-    if(cuantas LESS_EQUAL BIENOR_UNITY_LOTE)
-        set(${salida} ${BIENOR_UNITY_LOTE} PARENT_SCOPE)
-        return()
-    endif()
-    math(EXPR lotes "(${cuantas} + ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR} - 1) / ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR}")
-    if(lotes LESS 2)
-        set(lotes 2)
-    endif()
-    math(EXPR lote "(${cuantas} + ${lotes} - 1) / ${lotes}")
+    bienor_lote_de(${cuantas} ${sin_optimizar} lote)
     set(${salida} ${lote} PARENT_SCOPE)
 endfunction()
 
