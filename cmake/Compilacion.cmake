@@ -17,9 +17,8 @@
 # that each file includes what it uses.
 
 option(BIENOR_UNITY "compile the targets' sources in small batches" ON)
-# Sources per batch: each batch loads its precompiled header once, which costs about as much as
-# compiling a small unit, so fewer batches build faster; a change still rebuilds only its batch.
-set(BIENOR_UNITY_LOTE 8)
+# Sources per batch: see cmake/LotesUnity.cmake.
+include("${CMAKE_CURRENT_LIST_DIR}/LotesUnity.cmake")
 # Units compiled on their own: each keeps a file-local helper (in an anonymous namespace) under a
 # name that another unit of its target keeps too. A unit added to a target must not reuse a name
 # that another unit of the target keeps file-local; none is kept apart at present.
@@ -74,6 +73,15 @@ function(bienor_sin_optimizar objetivo salida)
     else()
         set(${salida} FALSE PARENT_SCOPE)
     endif()
+endfunction()
+
+# The sources per unity batch of `objetivo`.
+function(bienor_lote objetivo sin_optimizar salida)
+    get_target_property(fuentes ${objetivo} SOURCES)
+    list(FILTER fuentes INCLUDE REGEX "\\.cpp$")
+    list(LENGTH fuentes cuantas)
+    bienor_lote_de(${cuantas} ${sin_optimizar} lote)
+    set(${salida} ${lote} PARENT_SCOPE)
 endfunction()
 
 # The targets of this tree in `carpeta` and below.
@@ -196,7 +204,8 @@ function(bienor_compilacion)
             target_compile_options(${objetivo} PRIVATE -O0)
         endif()
         if(BIENOR_UNITY)
-            set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BIENOR_UNITY_LOTE})
+            bienor_lote(${objetivo} ${sin_optimizar} lote)
+            set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${lote})
         endif()
         get_target_property(propios ${objetivo} PRECOMPILE_HEADERS)
         if(clase STREQUAL "" OR propios)
@@ -204,6 +213,11 @@ function(bienor_compilacion)
         endif()
         if(clase STREQUAL "PRUEBAS")
             bienor_como_pch_pruebas(${objetivo})
+        elseif(clase STREQUAL "VENTANAS" AND sin_optimizar)
+            # The few benchmarks that open windows read the Qt Widgets headers on top of the
+            # header of the code compiled without optimisation: a header of their own would cost
+            # more to build than all of them together.
+            set(clase NUCLEO)
         endif()
         bienor_fuente_pch(${clase} ${sin_optimizar} fuente)
         target_precompile_headers(${objetivo} REUSE_FROM ${fuente})

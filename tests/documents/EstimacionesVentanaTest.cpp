@@ -370,7 +370,7 @@ TEST_F(MovimientosIIPrueba, TheRegisteredOpeningBalancesRefreshTheAssetCardAfter
 }
 
 // The three prints: a pending document refused with its text, a posted one to PDF.
-struct CasoImpresion {
+struct CasoImpresionEstimacion {
     TTipoMov tipo;
     const char* layout;
     const char* pendiente;
@@ -379,7 +379,7 @@ struct CasoImpresion {
 };
 
 class ImpresionEstimacionesTest : public ImpresionMovimientosIIPrueba,
-                                  public ::testing::WithParamInterface<CasoImpresion> {
+                                  public ::testing::WithParamInterface<CasoImpresionEstimacion> {
 protected:
     void SetUp() override {
         ImpresionMovimientosIIPrueba::SetUp();
@@ -392,7 +392,7 @@ protected:
 };
 
 TEST_P(ImpresionEstimacionesTest, APendingDocumentIsRefusedAndAPostedOnePrints) {
-    const CasoImpresion& c = GetParam();
+    const CasoImpresionEstimacion& c = GetParam();
     TfrmDocumento& v = ventana(c.tipo);
     v.btnImprimir->click();
     EXPECT_EQ(m_vista.messageTexts(), QStringList{QString::fromUtf8(c.pendiente)});
@@ -411,12 +411,15 @@ TEST_P(ImpresionEstimacionesTest, APendingDocumentIsRefusedAndAPostedOnePrints) 
 
 INSTANTIATE_TEST_SUITE_P(
     Impresiones, ImpresionEstimacionesTest,
-    ::testing::Values(CasoImpresion{TTipoMov::SN, "RepAF_SaldosNIIF.fr3", "Debe Asentar la Entrada ", "",
-                                    "SALDOS INICIALES NIIF"},
-                      CasoImpresion{TTipoMov::DE, "RepAF_Deterioro.fr3", "Debe Asentar el Deterioro ",
-                                    "Deterioro de bienes - RepAF_Deterioro.fr3", "DETERIORO DE BIENES"},
-                      CasoImpresion{TTipoMov::CE, "RepAF_CambioEstima.fr3", "Debe Asentar el Cambio de Estimación",
-                                    "Cambio de Estimacion - RepAF_CambioEstima.fr3", "CAMBIO DE VIDA UTIL"}),
-    [](const ::testing::TestParamInfo<CasoImpresion>& info) { return TipoDocumento(info.param.tipo).codigo; });
+    ::testing::Values(CasoImpresionEstimacion{TTipoMov::SN, "RepAF_SaldosNIIF.fr3", "Debe Asentar la Entrada ", "",
+                                              "SALDOS INICIALES NIIF"},
+                      CasoImpresionEstimacion{TTipoMov::DE, "RepAF_Deterioro.fr3", "Debe Asentar el Deterioro ",
+                                              "Deterioro de bienes - RepAF_Deterioro.fr3", "DETERIORO DE BIENES"},
+                      CasoImpresionEstimacion{TTipoMov::CE, "RepAF_CambioEstima.fr3",
+                                              "Debe Asentar el Cambio de Estimación",
+                                              "Cambio de Estimacion - RepAF_CambioEstima.fr3", "CAMBIO DE VIDA UTIL"}),
+    [](const ::testing::TestParamInfo<CasoImpresionEstimacion>& info) {
+        return TipoDocumento(info.param.tipo).codigo;
+    });
 
 } // namespace

@@ -50,7 +50,7 @@ const CasoTipo kCasos[] = {
      "Asentar Avaluo No. ", false},
 };
 
-std::string NombreCaso(const ::testing::TestParamInfo<CasoTipo>& info) {
+std::string NombreCasoTipo(const ::testing::TestParamInfo<CasoTipo>& info) {
     return TipoDocumento(info.param.tipo).codigo;
 }
 void PrintTo(const CasoTipo& c, std::ostream* os) {
@@ -119,7 +119,7 @@ TEST_P(VentanasMovimientosIITest, SearchingEverythingListsWithoutAMessageEvenWhe
     EXPECT_TRUE(m_ui.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipos, VentanasMovimientosIITest, ::testing::ValuesIn(kCasos), NombreCaso);
+INSTANTIATE_TEST_SUITE_P(Tipos, VentanasMovimientosIITest, ::testing::ValuesIn(kCasos), NombreCasoTipo);
 
 // Which rights a line action needs: TC, TB and AV their own, the others the modify right.
 TEST_F(MovimientosIIPrueba, TransfersAskEachLineActionsOwnRight) {
