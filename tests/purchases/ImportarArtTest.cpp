@@ -24,8 +24,8 @@ namespace {
 // orders its import looks at, all dated in March 2024 and of branch 1 unless told: 00/00000010 of
 // 1 March with a line of 3 A2 at 1000 (VAT 19, observation "PRIMERA") and a line of 5 A2 at 200
 // less 10 percent of which 2 are invoiced; 00/00000011 of 4 March with a line of 24 A1 in the
-// wholesale unit (factor 12) at 120000 the dozen, discount 10. Tests add others; the prefix P1 is
-// known.
+// wholesale unit (factor 12) at 120000 the dozen, discount 10. Tests add others, some under a second
+// prefix the fixture also stores.
 class ImportarArt : public PedidoPrueba {
 protected:
     void SetUp() override {
