@@ -5,6 +5,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "platform/data/ClientDataSet.h"
@@ -24,6 +25,8 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+
+namespace banco_gcmat {
 
 namespace {
 
@@ -114,7 +117,7 @@ std::unique_ptr<Empresa> g_empresa;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -143,3 +146,7 @@ int main(int argc, char** argv) {
     g_empresa.reset();
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("gcmat", Ejecutar);
+
+} // namespace banco_gcmat

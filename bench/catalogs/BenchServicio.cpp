@@ -4,6 +4,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasServicio.h"
 #include "platform/data/ClientDataSet.h"
@@ -24,6 +25,8 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+
+namespace banco_servicio {
 
 namespace {
 
@@ -106,7 +109,7 @@ void Guardar(benchmark::State& state, Empresa* empresa) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -129,3 +132,7 @@ int main(int argc, char** argv) {
     g_sin.reset();
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("servicio", Ejecutar);
+
+} // namespace banco_servicio

@@ -7,6 +7,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "catalogs/U_ReglasUnificar.h"
 #include "platform/db/Client.h"
@@ -23,6 +24,8 @@
 #include <iostream>
 #include <memory>
 #include <vector>
+
+namespace banco_unificar {
 
 namespace {
 
@@ -117,7 +120,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -146,3 +149,7 @@ int main(int argc, char** argv) {
     std::cout << "messages shown: " << entorno.ui.messageTexts().join(QStringLiteral(" | ")).toStdString() << "\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("unificar", Ejecutar);
+
+} // namespace banco_unificar

@@ -8,6 +8,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/console/EmpresaSaldos.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "console/U_ActualizaBase.h"
 #include "console/U_ActualizarBD.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+
+namespace banco_actualizar_bd {
 
 namespace {
 
@@ -75,7 +78,7 @@ void piso(TGlobalC& global, const QString& script) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -113,3 +116,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("actualizar_bd", Ejecutar);
+
+} // namespace banco_actualizar_bd

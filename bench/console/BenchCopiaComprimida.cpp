@@ -7,6 +7,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/console/EmpresaSaldos.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "console/U_Copias.h"
 
@@ -18,6 +19,8 @@
 #include <zip.h>
 
 #include <iostream>
+
+namespace banco_copia_comprimida {
 
 namespace {
 
@@ -38,7 +41,7 @@ void piso(const QString& archivo, const QString& base, const QString& log) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -74,3 +77,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("copia_comprimida", Ejecutar);
+
+} // namespace banco_copia_comprimida

@@ -8,6 +8,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/console/EmpresaSaldos.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "console/U_Reconstruccion.h"
 #include "platform/db/Statement.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+
+namespace banco_reconstruccion {
 
 namespace {
 
@@ -34,7 +37,7 @@ void copiaAbierta(db::Attachment& base, const QString& plantilla, const QString&
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -96,3 +99,7 @@ int main(int argc, char** argv) {
     benchsupport::RondasContra(3, "rebuild", 2.0, piso, reconstruir);
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("reconstruccion", Ejecutar);
+
+} // namespace banco_reconstruccion

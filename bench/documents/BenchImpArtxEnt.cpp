@@ -4,6 +4,7 @@
 // removal of the lines it wrote; the goal is the checklist at most 2 times the floor.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "documents/U_ReglasImpArtxEnt.h"
 #include "platform/db/Statement.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+namespace banco_impartxent {
 
 namespace {
 
@@ -61,7 +64,7 @@ void Piso(Empresa& e) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -91,3 +94,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("impartxent", Ejecutar);
+
+} // namespace banco_impartxent

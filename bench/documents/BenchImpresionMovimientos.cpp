@@ -1,10 +1,11 @@
 // Printing a posted 2,000-line transfer between warehouses and a posted 2,000-line document of NIIF
 // opening balances to PDF through their windows, against a floor measured in the same run: the
 // same rows read with one prepared statement and rendered through the report engine with the same
-// layout. The goal is the window at most 1.5 times the floor. Run by hand: bench_impresion_movimientos
+// layout. The goal is the window at most 1.5 times the floor. Run by hand: bench_documents impresion_movimientos
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "documents/U_DatosDocumentos.h"
 #include "documents/U_SaldosIniNIIF.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+namespace banco_impresion_movimientos {
 
 namespace {
 
@@ -137,7 +140,7 @@ bool Medir(const char* nombre, const std::function<double()>& piso, const std::f
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::Entorno entorno;
@@ -201,3 +204,7 @@ int main(int argc, char** argv) {
     GlobalC = nullptr;
     return vista.messageTexts().isEmpty() && mismas ? 0 : 1;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("impresion_movimientos", Ejecutar);
+
+} // namespace banco_impresion_movimientos

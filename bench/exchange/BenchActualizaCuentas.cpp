@@ -1,9 +1,12 @@
 // The recoding of a chart of 20,000 accounts from a workbook (every account renumbered and renamed,
 // no merges), against running the same updates with prepared statements in one transaction, in the
 // same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "exchange/U_ActualizaCuentas.h"
 #include "platform/sheet/XlsxWriter.h"
+
+namespace banco_actualizacuentas {
 
 namespace {
 
@@ -61,7 +64,7 @@ void Actualizar(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -88,3 +91,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("actualizacuentas", Ejecutar);
+
+} // namespace banco_actualizacuentas

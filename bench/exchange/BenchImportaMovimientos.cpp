@@ -1,9 +1,12 @@
 // The mass movement import of a sheet of 200 exit documents with 20,000 lines (100 each, assets
 // held in March 2024 with their purchase values), against inserting the same headers and lines
 // with prepared statements in one transaction, in the same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "exchange/U_ImportaMovimientos.h"
 #include "platform/sheet/XlsxWriter.h"
+
+namespace banco_importamovimientos {
 
 namespace {
 
@@ -78,7 +81,7 @@ void Insertar(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -105,3 +108,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("importamovimientos", Ejecutar);
+
+} // namespace banco_importamovimientos

@@ -1,10 +1,13 @@
 // Posting a maintenance execution of 2,000 lines (one posted novelty per line, numbered from the
 // prefix's counter and linked from its line), against inserting 2,000 novelty rows and updating
 // the 2,000 lines with prepared statements in one transaction alone, in the same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "posting/U_AsentarMantenimiento.h"
 
 #include <QDateTime>
+
+namespace banco_asentarmantenimiento {
 
 namespace {
 
@@ -78,7 +81,7 @@ void Deshacer(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -105,3 +108,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("asentarmantenimiento", Ejecutar);
+
+} // namespace banco_asentarmantenimiento

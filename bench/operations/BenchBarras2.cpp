@@ -1,8 +1,11 @@
 // The command text of the configurable EPL layout of the thermal labels for 10,000 assets held in
 // March 2024 (5 labels each, 2 a row, long names, company, service and NIT lines), built by the job
 // builder alone, against reading the asset selection's rows through platform/db, in the same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "operations/U_ImpresionBarras2.h"
+
+namespace banco_barras2 {
 
 namespace {
 
@@ -32,7 +35,7 @@ void Llenar(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -72,3 +75,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("barras2", Ejecutar);
+
+} // namespace banco_barras2

@@ -2,10 +2,13 @@
 // lines of the month's posted counts (45,000 of them of held assets, 5,000 of assets the books do
 // not hold), against reading the rows of the same two statements through platform/db alone, in the
 // same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "operations/U_DatosRepInvFaltantes.h"
 
 #include <QDateTime>
+
+namespace banco_invfaltantes {
 
 namespace {
 
@@ -63,7 +66,7 @@ int Leer(db::Attachment& base, db::Transaction& tr, const TSentencia& s) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -91,3 +94,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("invfaltantes", Ejecutar);
+
+} // namespace banco_invfaltantes

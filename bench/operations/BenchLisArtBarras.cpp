@@ -1,6 +1,7 @@
 // The label rows of the laser sheet for 20,000 assets held in March 2024 (four labels a row, three
 // an asset): the assets read and the rows built (their values are answered as they are read), against reading the asset
 // statement's rows through platform/db alone, in the same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "operations/U_DatosRepLisArtBarras.h"
 
@@ -8,6 +9,8 @@
 #include "platform/db/Transaction.h"
 
 #include <optional>
+
+namespace banco_lisartbarras {
 
 namespace {
 
@@ -34,7 +37,7 @@ void Llenar(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -76,3 +79,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("lisartbarras", Ejecutar);
+
+} // namespace banco_lisartbarras

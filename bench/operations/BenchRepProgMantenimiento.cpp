@@ -1,11 +1,14 @@
 // The programmed maintenance report's rows for 50,000 programme lines of posted programmes, half
 // of them carried out by posted executions, against fetching the programme lines alone (with their
 // asset and responsible, in the report's order) through platform/db, in the same run.
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "operations/U_DatosRepMantenimiento.h"
 #include "platform/report/DataSource.h"
 
 #include <QDateTime>
+
+namespace banco_repprogmantenimiento {
 
 namespace {
 
@@ -88,7 +91,7 @@ int Piso(db::Attachment& base) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -118,3 +121,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("repprogmantenimiento", Ejecutar);
+
+} // namespace banco_repprogmantenimiento

@@ -5,6 +5,7 @@
 // ratio is printed, nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+
+namespace banco_ajuste_inflacion {
 
 namespace {
 
@@ -55,7 +58,7 @@ void piso(TGlobalC& global) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -87,3 +90,7 @@ int main(int argc, char* argv[]) {
     GlobalC = nullptr;
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("ajuste_inflacion", Ejecutar);
+
+} // namespace banco_ajuste_inflacion

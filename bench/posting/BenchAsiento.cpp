@@ -5,6 +5,7 @@
 // first; the medians are compared (goal: at most 2 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <iostream>
 #include <vector>
+
+namespace banco_asiento {
 
 namespace {
 
@@ -92,7 +95,7 @@ struct Escrituras {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -132,3 +135,7 @@ int main(int argc, char** argv) {
     std::cout << "time ratio posting/floor: " << a / p << " (goal <= 2)\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("asiento", Ejecutar);
+
+} // namespace banco_asiento

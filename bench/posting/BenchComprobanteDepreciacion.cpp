@@ -5,6 +5,7 @@
 // databases that is rolled back afterwards; the best of each is compared. Run by hand.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+
+namespace banco_comprobante_depreciacion {
 
 namespace {
 
@@ -149,7 +152,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -160,3 +163,7 @@ int main(int argc, char** argv) {
               << " s; its grouped selections alone: " << m.piso << " s; ratio " << m.Razon() << "\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("comprobante_depreciacion", Ejecutar);
+
+} // namespace banco_comprobante_depreciacion

@@ -7,6 +7,7 @@
 // back afterwards so that the voucher stays pending.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+
+namespace banco_comprobante_presupuesto {
 
 namespace {
 
@@ -167,7 +170,7 @@ struct Contabilidad {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -185,3 +188,7 @@ int main(int argc, char** argv) {
     std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 2)\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("comprobante_presupuesto", Ejecutar);
+
+} // namespace banco_comprobante_presupuesto

@@ -5,6 +5,7 @@
 // floor first; the medians are compared (goal: at most 2 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <iostream>
 #include <vector>
+
+namespace banco_comprobante_salida {
 
 namespace {
 
@@ -108,7 +111,7 @@ struct Piso {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -145,3 +148,7 @@ int main(int argc, char** argv) {
     std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 2)\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("comprobante_salida", Ejecutar);
+
+} // namespace banco_comprobante_salida

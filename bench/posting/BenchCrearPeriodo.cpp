@@ -6,6 +6,7 @@
 // before the creation is timed. Run by hand; the ratio is printed, nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+
+namespace banco_crear_periodo {
 
 namespace {
 
@@ -77,7 +80,7 @@ void borrarPiso(TGlobalC& global) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -107,3 +110,7 @@ int main(int argc, char* argv[]) {
     GlobalC = nullptr;
     return creado && filas == kActivos ? 0 : 1;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("crear_periodo", Ejecutar);
+
+} // namespace banco_crear_periodo

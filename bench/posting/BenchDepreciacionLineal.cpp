@@ -6,6 +6,7 @@
 // own that is committed.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+namespace banco_depreciacion_lineal {
 
 namespace {
 
@@ -106,7 +109,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1)
         kActivos = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
@@ -140,3 +143,7 @@ int main(int argc, char** argv) {
     GlobalC = nullptr;
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("depreciacion_lineal", Ejecutar);
+
+} // namespace banco_depreciacion_lineal

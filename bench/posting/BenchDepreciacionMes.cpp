@@ -9,6 +9,7 @@
 // the month it left.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+namespace banco_depreciacion_mes {
 
 namespace {
 
@@ -102,7 +105,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -138,3 +141,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("depreciacion_mes", Ejecutar);
+
+} // namespace banco_depreciacion_mes

@@ -8,6 +8,7 @@
 // compared, the machine being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+
+namespace banco_exclusion {
 
 namespace {
 
@@ -179,6 +182,10 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     return benchsupport::CorrerContraPiso<Empresa>(argc, argv, kRondas);
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("exclusion", Ejecutar);
+
+} // namespace banco_exclusion

@@ -5,6 +5,7 @@
 // floor first, then the rebuild.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Client.h"
 #include "platform/db/Statement.h"
@@ -21,6 +22,8 @@
 #include <functional>
 #include <iostream>
 #include <set>
+
+namespace banco_imputacion {
 
 namespace {
 
@@ -154,7 +157,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -178,3 +181,7 @@ int main(int argc, char** argv) {
     std::cout << "time ratio rebuild/floor: " << reconstruccion / piso << " (goal <= 3)\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("imputacion", Ejecutar);
+
+} // namespace banco_imputacion

@@ -7,10 +7,13 @@
 // floor, then the posting, then the reversal that puts the data back (not timed); the best times are compared, the
 // machine being shared (goal: at most 2 times the floor).
 #include "bench/posting/EmpresaSalida.h"
+#include "bench/support/Bancos.h"
 
 #include <QCoreApplication>
 
 #include <stdexcept>
+
+namespace banco_reactivacion {
 
 namespace {
 
@@ -79,7 +82,7 @@ struct Empresa : EmpresaSalida {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -89,3 +92,7 @@ int main(int argc, char** argv) {
         kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("reactivacion", Ejecutar);
+
+} // namespace banco_reactivacion

@@ -8,6 +8,7 @@
 // each over the rounds is compared, the machine being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <array>
+
+namespace banco_reclasificacion {
 
 namespace {
 
@@ -160,6 +163,10 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     return benchsupport::CorrerContraPiso<Empresa>(argc, argv, kRondas);
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("reclasificacion", Ejecutar);
+
+} // namespace banco_reclasificacion

@@ -5,6 +5,7 @@
 // companies; the goal is a posting at most 2 times the floor.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+namespace banco_traslado {
 
 namespace {
 
@@ -102,7 +105,7 @@ void Piso(Empresa& e) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     TGLobalAC ac;
@@ -133,3 +136,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("traslado", Ejecutar);
+
+} // namespace banco_traslado

@@ -3,6 +3,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
@@ -15,6 +16,8 @@
 #include <iostream>
 #include <memory>
 
+namespace banco_articulos {
+
 namespace {
 
 constexpr int kArticulos = 100000;
@@ -23,7 +26,7 @@ constexpr int kRondas = 5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -76,3 +79,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("articulos", Ejecutar);
+
+} // namespace banco_articulos

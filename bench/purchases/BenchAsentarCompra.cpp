@@ -4,6 +4,7 @@
 // the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 
 #include <stdexcept>
+
+namespace banco_asentar_compra {
 
 namespace {
 
@@ -30,7 +33,7 @@ int Ano(int p) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -121,3 +124,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("asentar_compra", Ejecutar);
+
+} // namespace banco_asentar_compra

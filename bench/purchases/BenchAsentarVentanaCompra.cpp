@@ -5,6 +5,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -15,6 +16,8 @@
 
 #include <cmath>
 #include <stdexcept>
+
+namespace banco_asentar_ventana_compra {
 
 namespace {
 
@@ -29,7 +32,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -130,3 +133,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("asentar_ventana_compra", Ejecutar);
+
+} // namespace banco_asentar_ventana_compra

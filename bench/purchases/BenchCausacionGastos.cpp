@@ -3,6 +3,7 @@
 // voucher header and lines through prepared statements in one transaction, in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -14,6 +15,8 @@
 
 #include <stdexcept>
 
+namespace banco_causacion_gastos {
+
 namespace {
 
 constexpr int kProvisiones = 10000;
@@ -22,7 +25,7 @@ constexpr int kRondas = 5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -123,3 +126,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("causacion_gastos", Ejecutar);
+
+} // namespace banco_causacion_gastos

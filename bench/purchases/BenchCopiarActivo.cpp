@@ -2,6 +2,7 @@
 // by hand through prepared statements in one transaction, in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -12,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace banco_copiar_activo {
+
 namespace {
 
 constexpr int kCopias = 1000;
@@ -20,7 +23,7 @@ constexpr int kRondas = 5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -98,3 +101,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("copiar_activo", Ejecutar);
+
+} // namespace banco_copiar_activo

@@ -3,6 +3,7 @@
 // transaction, in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -13,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace banco_copiar_kdx_como {
+
 namespace {
 
 constexpr int kLineas = 2000;
@@ -20,7 +23,7 @@ constexpr int kRondas = 5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -118,3 +121,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("copiar_kdx_como", Ejecutar);
+
+} // namespace banco_copiar_kdx_como

@@ -5,6 +5,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Motores.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 
 #include <stdexcept>
+
+namespace banco_costo_adicional {
 
 namespace {
 
@@ -29,7 +32,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -123,3 +126,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("costo_adicional", Ejecutar);
+
+} // namespace banco_costo_adicional

@@ -4,6 +4,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace banco_cronograma_gastos {
+
 namespace {
 
 constexpr int kCuotas = 360;
@@ -24,7 +27,7 @@ constexpr double kTasa = 18.5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     global.AnoFiscal = 2024;
@@ -88,3 +91,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error("the schedule has not its instalments");
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("cronograma_gastos", Ejecutar);
+
+} // namespace banco_cronograma_gastos

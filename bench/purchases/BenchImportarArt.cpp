@@ -3,6 +3,7 @@
 // in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -13,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace banco_importar_art {
+
 namespace {
 
 constexpr int kLineas = 2000;
@@ -20,7 +23,7 @@ constexpr int kRondas = 5;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     benchsupport::EmpresaProceso empresa;
@@ -110,3 +113,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("importar_art", Ejecutar);
+
+} // namespace banco_importar_art

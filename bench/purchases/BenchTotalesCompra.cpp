@@ -3,6 +3,7 @@
 // same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/ProgramaCompras.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -13,6 +14,8 @@
 
 #include <iostream>
 
+namespace banco_totales_compra {
+
 namespace {
 
 constexpr int kLineas = 5000;
@@ -22,7 +25,7 @@ constexpr int kRondas = 15;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
     auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
@@ -108,3 +111,7 @@ int main(int argc, char** argv) {
         });
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("totales_compra", Ejecutar);
+
+} // namespace banco_totales_compra

@@ -2,9 +2,10 @@
 // its list, as the menu leaves it) and scrolling its line grid from the first line to the last, page
 // by page, each page drawn, against a floor measured in the same run: the same lines
 // read with their article columns through one prepared statement. The goal is the window at most
-// 2 times the floor. Run by hand: bench_ventana_compras
+// 2 times the floor. Run by hand: bench_purchases ventana_compras
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -19,6 +20,8 @@
 #include <QScrollBar>
 
 #include <iostream>
+
+namespace banco_ventana_compras {
 
 namespace {
 
@@ -58,7 +61,7 @@ void Preparar(benchsupport::EmpresaProceso& empresa) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::Entorno entorno;
@@ -118,3 +121,7 @@ int main(int argc, char** argv) {
     GlobalC = nullptr;
     return leidas >= kLineas && recorridas == leidas ? 0 : 1;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("ventana_compras", Ejecutar);
+
+} // namespace banco_ventana_compras

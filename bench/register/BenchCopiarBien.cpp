@@ -3,6 +3,7 @@
 // transaction per copy, in the same run.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
@@ -22,6 +23,8 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+
+namespace banco_copiar_bien {
 
 namespace {
 
@@ -148,7 +151,7 @@ std::unique_ptr<Empresa> g_empresa;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     interaction::ScriptedService& ui = entorno.ui;
@@ -174,3 +177,7 @@ int main(int argc, char** argv) {
     g_empresa.reset();
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("copiar_bien", Ejecutar);
+
+} // namespace banco_copiar_bien

@@ -5,6 +5,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+
+namespace banco_hoja_vida_pc {
 
 namespace {
 
@@ -74,7 +77,7 @@ double Piso(TDatosC& datos) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -91,3 +94,7 @@ int main(int argc, char** argv) {
               << " s; ratio " << m.Razon() << "\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("hoja_vida_pc", Ejecutar);
+
+} // namespace banco_hoja_vida_pc

@@ -6,6 +6,7 @@
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Statement.h"
@@ -23,6 +24,8 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+
+namespace banco_material {
 
 namespace {
 
@@ -96,7 +99,7 @@ struct Empresa {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -110,3 +113,7 @@ int main(int argc, char** argv) {
               << pequena.mejor * 1000 << " ms with one; ratio " << grande.mejor / pequena.mejor << "\n";
     return grande.mejor <= 2 * pequena.mejor ? 0 : 1;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("material", Ejecutar);
+
+} // namespace banco_material

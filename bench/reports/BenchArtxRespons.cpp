@@ -2,9 +2,12 @@
 // rows, opened through its data part (statement, fetch and client order), against fetching the
 // working period's balance rows with their assets through platform/db alone, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosArtxRespons.h"
 
-int main(int argc, char** argv) {
+namespace banco_artxrespons {
+
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosArtxRespons::kLayout});
     benchreportes::Activos(e, 10000, benchreportes::MesesEntre(2015, 2024));
     db::Attachment& b = e.datos.BDActual;
@@ -22,3 +25,7 @@ int main(int argc, char** argv) {
         e, 3, 2, [&] { return UDatosArtxRespons::Abrir(e.global, o); },
         [&] { return benchsupport::Segundos([&] { benchreportes::Leer(b, periodo); }); });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("artxrespons", Ejecutar);
+
+} // namespace banco_artxrespons

@@ -3,9 +3,12 @@
 // of its layout answered for every row, against fetching the month's balance rows joined to their
 // assets through platform/db alone, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosBasArticulos.h"
 
-int main(int argc, char** argv) {
+namespace banco_basarticulos {
+
+int Ejecutar(int argc, char** argv) {
     constexpr int kListados = 10000;
     benchreportes::Empresa e(argc, argv, {});
     GlobalC = &e.global;
@@ -40,3 +43,7 @@ int main(int argc, char** argv) {
         },
         [&] { return benchsupport::Segundos([&] { benchreportes::Leer(e.datos.BDActual, piso); }); });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("basarticulos", Ejecutar);
+
+} // namespace banco_basarticulos

@@ -3,9 +3,12 @@
 // through platform/db plus rendering the result rows from memory with the same layout, in the same
 // run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosCostoAcumXCC.h"
 
-int main(int argc, char** argv) {
+namespace banco_costoacumxcc {
+
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosCostoAcumXCC::kLayoutDetalle});
     std::vector<std::pair<int, int>> meses;
     for (int ano = 2015; ano <= 2024; ++ano)
@@ -28,3 +31,7 @@ int main(int argc, char** argv) {
         },
         [&] { return benchreportes::Piso(e, sumas, UDatosCostoAcumXCC::kLayoutDetalle); });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("costoacumxcc", Ejecutar);
+
+} // namespace banco_costoacumxcc

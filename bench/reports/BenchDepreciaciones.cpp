@@ -4,9 +4,12 @@
 // alone plus rendering the same rows from memory with their variables' values at hand, in the same
 // run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosDepreciaciones.h"
 
 #include <QDateTime>
+
+namespace banco_depreciaciones {
 
 namespace {
 
@@ -33,7 +36,7 @@ void ConTodasLasBusquedas(const QString& ruta) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosDepreciaciones::kLayoutDetalle});
     ConTodasLasBusquedas(e.dir.filePath(UDatosDepreciaciones::kLayoutDetalle));
     benchreportes::Activos(e, kActivos, {{2024, 2}, {2024, 3}});
@@ -72,3 +75,7 @@ int main(int argc, char** argv) {
             });
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("depreciaciones", Ejecutar);
+
+} // namespace banco_depreciaciones

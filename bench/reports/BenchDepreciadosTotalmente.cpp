@@ -3,13 +3,16 @@
 // against fetching the same statement without those two columns through platform/db alone plus
 // rendering its rows from memory with the same layout, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosDepreciadosTotalmente.h"
 
 #include <QDateTime>
 
+namespace banco_depreciadostotalmente {
+
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosDepreciadosTotalmente::kLayoutDepreciacion});
     std::vector<std::pair<int, int>> meses = benchreportes::MesesDe(2023);
     for (const auto& mes : benchreportes::MesesDe(2024))
@@ -33,3 +36,7 @@ int main(int argc, char** argv) {
                                        UDatosDepreciadosTotalmente::kLayoutDepreciacion);
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("depreciadostotalmente", Ejecutar);
+
+} // namespace banco_depreciadostotalmente

@@ -3,11 +3,14 @@
 // against fetching those lines with their group's accounts through platform/db alone, in the
 // same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosMovimientosCuenta.h"
+
+namespace banco_entrasalidaxcodcontable {
 
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {});
     benchreportes::Activos(e, kActivos, {{2024, 3}});
     {
@@ -57,3 +60,7 @@ int main(int argc, char** argv) {
     std::cout << "detailed rows: " << filas << "\n";
     return salida;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("entrasalidaxcodcontable", Ejecutar);
+
+} // namespace banco_entrasalidaxcodcontable

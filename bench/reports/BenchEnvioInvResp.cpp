@@ -3,11 +3,14 @@
 // exporting and sending the same PDFs in a plain loop, in the same run.
 #include "app/U_Correo.h"
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosArtxRespons.h"
 #include "reports/U_DatosEnvioInvResp.h"
 #include "tests/support/ServidorSmtp.h"
 
 #include <QFileInfo>
+
+namespace banco_envioinvresp {
 
 namespace {
 
@@ -34,7 +37,7 @@ UDatosEnvioInvResp::TImpresion Imprimir(TGlobalC& global, const QString& nit, co
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosArtxRespons::kLayout});
     ServidorSmtp servidor(ServidorSmtp::Modo::StartTls);
     benchreportes::Activos(e, kResponsables * 50, {{2024, 3}});
@@ -87,3 +90,7 @@ int main(int argc, char** argv) {
             });
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("envioinvresp", Ejecutar);
+
+} // namespace banco_envioinvresp

@@ -3,11 +3,14 @@
 // fetched and sorted on the client), against fetching the union's rows through platform/db alone
 // into memory, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosHistBien.h"
+
+namespace banco_histbien {
 
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {});
     benchreportes::Activos(e, kActivos, {{2024, 3}});
     {
@@ -42,3 +45,7 @@ int main(int argc, char** argv) {
         e, 3, 1.5, [&] { return UDatosHistBien::Abrir(e.global, opciones, desde, hasta); },
         [&] { return benchsupport::Segundos([&] { benchreportes::Leer(e.datos.BDActual, sentencia); }); });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("histbien", Ejecutar);
+
+} // namespace banco_histbien

@@ -3,9 +3,12 @@
 // against fetching their HOJAVIDA and balance rows through platform/db alone, in the same run.
 #include "app/U_DatosAc.h"
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosHojaVida.h"
 
-int main(int argc, char** argv) {
+namespace banco_hojavida {
+
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosHojaVida::kLayoutLista});
     benchreportes::Activos(e, 10000, {{2024, 3}});
     db::Attachment& b = e.datos.BDActual;
@@ -33,3 +36,7 @@ int main(int argc, char** argv) {
             });
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("hojavida", Ejecutar);
+
+} // namespace banco_hojavida

@@ -2,11 +2,14 @@
 // 100,000 assets with a balance row in the last created period), written through its data part,
 // against fetching the same rows through platform/db alone into memory, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosInforme05AAGR.h"
+
+namespace banco_informe05aagr {
 
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {});
     benchreportes::Activos(e, kActivos, {{2024, 3}});
     e.global.GrabaVariable(QStringLiteral("GAF_ULTANOCREA"), QStringLiteral("2024"));
@@ -49,3 +52,7 @@ int main(int argc, char** argv) {
     std::cout << "lines written: " << lineas << "\n";
     return salida;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("informe05aagr", Ejecutar);
+
+} // namespace banco_informe05aagr

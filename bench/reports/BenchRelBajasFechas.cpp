@@ -3,12 +3,15 @@
 // the same rows through platform/db alone and writing the same cells through platform/sheet
 // directly, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "platform/report/Format.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "reports/U_DatosHojasActivos.h"
 #include "reports/U_LibroReporte.h"
 
-int main(int argc, char** argv) {
+namespace banco_relbajasfechas {
+
+int Ejecutar(int argc, char** argv) {
     constexpr int kLineas = 100000;
     constexpr int kPorDocumento = 100;
     benchreportes::Empresa e(argc, argv, {});
@@ -62,3 +65,7 @@ int main(int argc, char** argv) {
             });
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("relbajasfechas", Ejecutar);
+
+} // namespace banco_relbajasfechas

@@ -3,11 +3,14 @@
 // same statement through platform/db alone plus rendering those rows from memory with the same
 // layout, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosResumenDepre.h"
+
+namespace banco_resumendepre {
 
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosResumenDepre::kLayoutDetalle});
     benchreportes::Activos(e, kActivos, {{2024, 2}, {2024, 3}});
     TOpcionesReporte o;
@@ -21,3 +24,7 @@ int main(int argc, char** argv) {
                                        UDatosResumenDepre::kLayoutDetalle);
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("resumendepre", Ejecutar);
+
+} // namespace banco_resumendepre

@@ -3,11 +3,14 @@
 // (the months' depreciation grouped per asset within it) through platform/db alone plus rendering
 // those rows from memory with the same layout, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosResumenDepreRango.h"
+
+namespace banco_resumendeprerango {
 
 using benchreportes::kActivos;
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosResumenDepreRango::kLayoutDetalle}, QStringLiteral("12"));
     benchreportes::Activos(e, kActivos, benchreportes::MesesDe(2024));
     e.global.GrabaVariable(QStringLiteral("GAF_ULTPERIODOCREA"), QStringLiteral("12"));
@@ -28,3 +31,7 @@ int main(int argc, char** argv) {
                                        UDatosResumenDepreRango::kLayoutDetalle);
         });
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("resumendeprerango", Ejecutar);
+
+} // namespace banco_resumendeprerango

@@ -2,9 +2,12 @@
 // through their data part (one statement, the figures cumulated in memory), against one grouped sum
 // of the same rows through platform/db alone, in the same run.
 #include "bench/reports/BancoReporte.h"
+#include "bench/support/Bancos.h"
 #include "reports/U_DatosSeguros.h"
 
-int main(int argc, char** argv) {
+namespace banco_seguros {
+
+int Ejecutar(int argc, char** argv) {
     benchreportes::Empresa e(argc, argv, {UDatosSeguros::kLayout});
     benchreportes::Activos(e, 10000, benchreportes::MesesEntre(2015, 2024));
     db::Attachment& b = e.datos.BDActual;
@@ -28,3 +31,7 @@ int main(int argc, char** argv) {
     std::cout << "lines of both blocks: " << lineas << "\n";
     return salida;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("seguros", Ejecutar);
+
+} // namespace banco_seguros

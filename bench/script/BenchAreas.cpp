@@ -3,6 +3,7 @@
 // the same company database (best of five each). The event should cost at most twice the C++.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Bancos.h"
 #include "bench/support/Entorno.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+
+namespace banco_areas {
 
 namespace {
 
@@ -31,7 +34,7 @@ template <class F> double mejorDe(F&& trabajo) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
@@ -90,3 +93,7 @@ int main(int argc, char** argv) {
               << "ratio event / C++: " << evento / cpp << " (at most 2)\n";
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("areas", Ejecutar);
+
+} // namespace banco_areas

@@ -1,6 +1,7 @@
 // Our interpreter against Lua 5.4 on the same three algorithms, execution only (both sides
 // compile once before timing). Prints each ratio after the benchmarks.
 
+#include "bench/support/Bancos.h"
 #include "platform/script/Script.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+
+namespace banco_script {
 
 namespace {
 
@@ -74,7 +77,7 @@ void luaRun(benchmark::State& state, const Program& p) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Ejecutar(int argc, char** argv) {
     for (const Program& p : kPrograms) {
         benchmark::RegisterBenchmark((std::string(p.name) + "/script").c_str(), scriptRun, p)
             ->Unit(benchmark::kMillisecond);
@@ -91,3 +94,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+[[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("script", Ejecutar);
+
+} // namespace banco_script
