@@ -10,8 +10,8 @@
 #   - the code that only drives the libraries (the test programs, their support, the benchmarks)
 #     compiled without optimisation, with precompiled headers of its own;
 #   - moc handed only this tree's include folders;
-#   - line tables only as debug information (enough for a backtrace) and the LLVM linker where it
-#     is installed.
+#   - line tables only as debug information (enough for a backtrace), the optimiser's lighter level
+#     and the LLVM linker where it is installed.
 #
 # BIENOR_UNITY=OFF or CMAKE_DISABLE_PRECOMPILE_HEADERS=ON build every file on its own, as a check
 # that each file includes what it uses.
@@ -26,6 +26,10 @@ set(BIENOR_UNITY_APARTE)
 
 # Debug information: line tables and function names, no variables or types.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+# The build of the README's two commands optimises the libraries and programs at -O1: g++ spends a
+# quarter less on them than at -O2, and the work they time waits mostly on the database. A Release
+# build keeps full optimisation.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1>)
 
 find_program(BIENOR_LLD ld.lld)
 if(BIENOR_LLD)

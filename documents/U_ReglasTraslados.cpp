@@ -14,7 +14,7 @@
 namespace {
 
 const QString kRecibe = QStringLiteral("Edrecibe");
-const QString kEntrega = QStringLiteral("Edentrega");
+const QString kCajaEntrega = QStringLiteral("Edentrega");
 const QString kComponente = QStringLiteral("EdArticuloC");
 const QString kPrincipal = QStringLiteral("EdArticuloP");
 constexpr const char* kNombreServicio = "SELECT NOMSERVI FROM SERVICIO WHERE SERVICIOID = ?";
@@ -71,7 +71,7 @@ void TReglasTraslados::Recibe(const TDocumento& d, data::ClientDataSet& ds) cons
 }
 
 void TReglasTraslados::Entrega(const TDocumento& d, data::ClientDataSet& ds, bool probarActivo) const {
-    ds.setValue(u"ENTREGA", TerceroDeCaja(m_global, d, kEntrega, "Debe digitar el código del que Entrega !",
+    ds.setValue(u"ENTREGA", TerceroDeCaja(m_global, d, kCajaEntrega, "Debe digitar el código del que Entrega !",
                                           {.probarActivo = probarActivo})
                                 .toInt());
 }
@@ -141,8 +141,8 @@ void TReglasTraslados::TTraslaBodegasBeforePost(TDocumento& d, data::ClientDataS
 void TReglasTraslados::TCambiorespBeforePost(TDocumento& d, data::ClientDataSet& ds) const {
     Recibe(d, ds);
     Entrega(d, ds, false);
-    if (TextoCaja(d, kRecibe).trimmed() == TextoCaja(d, kEntrega).trimmed())
-        Rechazar(d, "El Responsable actual debe ser diferente al nuevo responsable !", kEntrega);
+    if (TextoCaja(d, kRecibe).trimmed() == TextoCaja(d, kCajaEntrega).trimmed())
+        Rechazar(d, "El Responsable actual debe ser diferente al nuevo responsable !", kCajaEntrega);
     ds.setValue(u"UBICACIONID",
                 UbicacionOpcional(m_global, d, QStringLiteral("EdUbicacion"), "La Ubicación Destino no Existe!"));
 }

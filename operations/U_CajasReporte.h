@@ -24,6 +24,11 @@ TCajaReporte CajaReporte(QWidget* padre, QFormLayout& campos, const QString& eti
 void ElegirCodigo(TGlobalC& global, QLineEdit* caja, const QString& ventana, const QVariantMap& argumentos = {});
 // A named dialog button that Return does not press.
 QPushButton* BotonReporte(QWidget* padre, const char* nombre, const QString& texto);
+// `w` named `nombre`, for building a dialog's controls in one expression.
+template <class W> W* Nombrado(W* w, const char* nombre) {
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+}
 // The row of "&Imprimir" (BtnImprimir) and "&Cancelar" (BtnCancelar, which closes the dialog) at the
 // end of the dialog's layout.
 struct TBotonesReporte {

@@ -16,7 +16,7 @@
 namespace {
 
 // A whole number typed in an edit; nothing, after the conversion's message, for any other text.
-std::optional<int> Entero(const QString& texto) {
+std::optional<int> EnteroDeFiltro(const QString& texto) {
     bool ok = false;
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok) {
@@ -136,10 +136,10 @@ report::VariableHandler VariablesLaser(const TFiltroLisArtBarras& filtro, int po
 
 bool ImprimirLisArtBarras(TGlobalC& global, const TFiltroLisArtBarras& filtro, const std::function<void()>& antes,
                           const std::function<void()>& despues, const TDestinoReporte& destino) {
-    const std::optional<int> porLinea = Entero(filtro.porLinea);
+    const std::optional<int> porLinea = EnteroDeFiltro(filtro.porLinea);
     if (!porLinea)
         return false;
-    const std::optional<int> porArticulo = Entero(filtro.porArticulo);
+    const std::optional<int> porArticulo = EnteroDeFiltro(filtro.porArticulo);
     if (!porArticulo)
         return false;
     if (*porLinea < 1 || *porLinea > kMaxEtiquetasLinea) {

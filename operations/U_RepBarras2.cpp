@@ -24,11 +24,6 @@
 
 namespace {
 
-template <class W> W* Nombrado(W* w, const char* nombre) {
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
 QLineEdit* Edicion(QWidget* padre, QFormLayout& campos, const char* nombre, const QString& etiqueta,
                    int largo = 32767) {
     auto* e = Nombrado(new QLineEdit(padre), nombre);

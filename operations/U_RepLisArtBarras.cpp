@@ -18,14 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W* Nombrado(W* w, const char* nombre) {
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
-} // namespace
+namespace {} // namespace
 
 TRepLisArtBarras::TRepLisArtBarras(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("TRepLisArtBarras"));

@@ -37,7 +37,7 @@ const TipoEntrada* tipoEntrada(const QString& tipoSal) {
     return nullptr;
 }
 
-enum ColumnaLinea { lCostoU, lCodigo, lDesMat, lConSaldo, lGrupoId, lGrupo };
+enum ColumnaLineaEntrada { leCostoU, leCodigo, leDesMat, leConSaldo, leGrupoId, leGrupo };
 
 // A line of the entry as its table reads it.
 struct TFilaEntrada {
@@ -105,18 +105,18 @@ bool comprobanteEntrada(const TContextoAsiento& c, const QString& transaId, bool
     lineas.bind(rango.ano, rango.mes, transaId);
     lineas.execute(c.transaccion);
     while (lineas.next()) {
-        const QString codigo = TextoColumna(lineas, lCodigo);
+        const QString codigo = TextoColumna(lineas, leCodigo);
         // An asset without its balance row of the month would leave the voucher short of its value.
-        if (lineas.isNull(lConSaldo))
+        if (lineas.isNull(leConSaldo))
             return comprobante.Fallo(QStringLiteral("Advertencia al Asentar, el Material ") + codigo +
                                      QStringLiteral(" no tiene saldo en el periodo"));
-        const TFilaEntrada fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(lGrupoId)),
-                                .grupo = TextoColumna(lineas, lGrupo),
-                                .costo = lineas.isNull(lCostoU) ? 0.0 : lineas.asDouble(lCostoU)};
+        const TFilaEntrada fila{.cuentas = &comprobante.CuentasGrupo(lineas.value(leGrupoId)),
+                                .grupo = TextoColumna(lineas, leGrupo),
+                                .costo = lineas.isNull(leCostoU) ? 0.0 : lineas.asDouble(leCostoU)};
         if (!comprobante.Escribir(tabla, fila,
                                   {.terId = comprobante.Tercero(),
                                    .obs = QStringLiteral("Codigo del material ") + codigo +
-                                          QStringLiteral(" descripcion ") + TextoColumna(lineas, lDesMat),
+                                          QStringLiteral(" descripcion ") + TextoColumna(lineas, leDesMat),
                                    .cenId = QStringLiteral("1")}))
             return false;
     }

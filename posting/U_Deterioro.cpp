@@ -14,9 +14,6 @@ namespace {
 
 const QString Deterioro = QStringLiteral("DE");
 
-const auto texto = TextoColumna;
-const auto importe = ImporteColumna;
-
 // One book of the impairment: its balance table, its purchase value and its limit's texts.
 struct TLibroDeterioro {
     TPorNombre porNombre{};
@@ -25,14 +22,14 @@ struct TLibroDeterioro {
     const char* excede = nullptr;
     const char* excedeLote = nullptr;
 };
-const TLibroDeterioro Local{.tabla = "SALAJUSTES",
-                            .valorComp = "VALORCOMP",
-                            .excede = "El deterioro es mayor al costo neto",
-                            .excedeLote = "El valor a deteriorar es mayor al costo neto"};
-const TLibroDeterioro Niif{.tabla = "SALAJUSTESNIIF",
-                           .valorComp = "VALORCOMPNIIF",
-                           .excede = "El deterioro es mayor al costo neto NIIF",
-                           .excedeLote = "El valor a deteriorar es mayor al costo neto NIIF"};
+const TLibroDeterioro LocalDeterioro{.tabla = "SALAJUSTES",
+                                     .valorComp = "VALORCOMP",
+                                     .excede = "El deterioro es mayor al costo neto",
+                                     .excedeLote = "El valor a deteriorar es mayor al costo neto"};
+const TLibroDeterioro NiifDeterioro{.tabla = "SALAJUSTESNIIF",
+                                    .valorComp = "VALORCOMPNIIF",
+                                    .excede = "El deterioro es mayor al costo neto NIIF",
+                                    .excedeLote = "El valor a deteriorar es mayor al costo neto NIIF"};
 
 // The net cost of the asset's row of the posting month in the book, every null read as 0; the
 // month's own depreciation left out.
@@ -54,7 +51,7 @@ std::optional<TResultadoAsiento> deteriorarLibro(TAsiento& a, const TLibroDeteri
         db::Statement& q = a.Sentencia(costoNeto(libro));
         q.bind(matid, r.ano, r.mes);
         q.execute(a.Transaccion());
-        const bool excede = q.next() && SuperaLimite(valor, importe(q, 0));
+        const bool excede = q.next() && SuperaLimite(valor, ImporteColumna(q, 0));
         q.close();
         if (excede)
             return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excedeLote));
@@ -135,15 +132,15 @@ bool comprobanteDeterioro(const TContextoAsiento& c, const QString& transaId, bo
     lineas.execute(c.transaccion);
     const QString uno = QStringLiteral("1");
     while (lineas.next()) {
-        const QString codigo = texto(lineas, 1);
-        const QString grupo = texto(lineas, 3);
+        const QString codigo = TextoColumna(lineas, 1);
+        const QString grupo = TextoColumna(lineas, 3);
         QString terId = uno;
         if (terceroResponsable) {
-            const QString hallado = tercero.Valor(texto(lineas, 5));
+            const QString hallado = tercero.Valor(TextoColumna(lineas, 5));
             if (!hallado.isEmpty())
                 terId = hallado;
         }
-        const double valor = importe(lineas, 0);
+        const double valor = ImporteColumna(lineas, 0);
         if (valor <= 0) {
             interaction::service().message(QStringLiteral("El Activo ") + codigo +
                                            QStringLiteral(" No debe tener Valor Negativo ") + QString::number(valor));
@@ -154,7 +151,7 @@ bool comprobanteDeterioro(const TContextoAsiento& c, const QString& transaId, bo
         if (!comprobante.Escribir(tablaDeterioro(), fila,
                                   {.terId = terId,
                                    .obs = QStringLiteral("Codigo del material ") + codigo +
-                                          QStringLiteral(" descripcion ") + texto(lineas, 2),
+                                          QStringLiteral(" descripcion ") + TextoColumna(lineas, 2),
                                    .cenId = uno}))
             return false;
     }
@@ -188,7 +185,7 @@ bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool int
             q.bind(transaid);
             q.execute(tr);
             while (q.next())
-                leidas.push_back({q.value(0), texto(q, 1), importe(q, 2)});
+                leidas.push_back({q.value(0), TextoColumna(q, 1), ImporteColumna(q, 2)});
         }
         if (asentar) {
             MarcarContabilizado(a, a.MarcasOrigen({{"ORIGENGC", "GCMATID"}}));
@@ -201,10 +198,10 @@ bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool int
             if (l.valor == 0)
                 continue;
             try {
-                if (const auto r = deteriorarLibro(a, Local, l.matid, l.codigo, l.valor))
+                if (const auto r = deteriorarLibro(a, LocalDeterioro, l.matid, l.codigo, l.valor))
                     return *r;
                 if (conNiif)
-                    if (const auto r = deteriorarLibro(a, Niif, l.matid, l.codigo, l.valor))
+                    if (const auto r = deteriorarLibro(a, NiifDeterioro, l.matid, l.codigo, l.valor))
                         return *r;
             } catch (const db::Error& e) {
                 return a.FallarMaterial(l.codigo, e);

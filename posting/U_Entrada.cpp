@@ -96,7 +96,7 @@ void Ejecutar(TAsiento& a, const QString& sql, const QVariantList& valores) {
     q.execute(a.Transaccion());
 }
 
-QVariant Uno(db::Attachment& base, db::Transaction& tr, const QString& sql, const QVariantList& valores) {
+QVariant UnValor(db::Attachment& base, db::Transaction& tr, const QString& sql, const QVariantList& valores) {
     db::Statement q(base, sql);
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores.at(i));
@@ -138,8 +138,8 @@ TSalidaSinCrear SalidaSinCrear(db::Attachment& empresa, const QString& transaid,
     TSalidaSinCrear r{servicio.toString(), {}};
     try {
         db::Transaction tr(empresa, db::Isolation::ReadCommitted, true);
-        r.servicio =
-            blanco(Uno(empresa, tr, QStringLiteral("SELECT CODSERVI FROM SERVICIO WHERE SERVICIOID = ?"), {servicio}));
+        r.servicio = blanco(
+            UnValor(empresa, tr, QStringLiteral("SELECT CODSERVI FROM SERVICIO WHERE SERVICIOID = ?"), {servicio}));
         db::Statement q(empresa, QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                                 "LEFT JOIN MATERIALSELF S ON S.MATID = D.MATID WHERE D.TRANSAID = ? "
                                                 "AND D.ORIGEN = ? AND D.RESPONS IS NOT DISTINCT FROM ? AND "
@@ -435,10 +435,11 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
             numero = NumeroAutomatico(global, tr, QStringLiteral("SA"), codPrefijo);
             QVariant recibe = NuloSiVacio(g.responsable);
             if (recibe.isNull())
-                recibe = NuloSiVacio(
-                    Uno(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"), {g.servicio}));
+                recibe = NuloSiVacio(UnValor(
+                    empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"), {g.servicio}));
             if (recibe.isNull())
-                recibe = Uno(empresa, tr, QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = '00'"), {});
+                recibe =
+                    UnValor(empresa, tr, QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = '00'"), {});
             db::Statement cabecera(
                 empresa, QStringLiteral("INSERT INTO TRANSA (NUMERO, FECHA, TIPOMOV, CODPREFIJO, ANO, DESTINO, RECIBE, "
                                         "MES, TIPOSAL, DELSISTEMA, FECHASENTAD, DETALLE, REGISTRO, AREADID) VALUES "

@@ -19,13 +19,13 @@
 
 namespace {
 
-const QString Salida = QStringLiteral("SC");
+const QString kComprobanteSalida = QStringLiteral("SC");
 
 // --- Vouchers of an exit for sale and into service ---
 
 enum ColumnaTraslado { tCostoU, tCtaDb, tCodigo, tDesMat, tGrupoId, tGrupo, tReintegrado };
 
-const char* const LineasTraslado =
+const char* const LineasTrasladoSalida =
     "SELECT D.COSTOU, D.CTADB, M.CODIGO, M.DESMAT, S.GCMATID, G.CODIGO, M.REINTEGRADO "
     "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
@@ -104,11 +104,12 @@ const TTablaComprobante<TFilaTraslado>& tablaServicio() {
 bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar, bool interactivo,
                          bool venta) {
     if (!asentar)
-        return RemoverComprobante(global, tr, Salida, transaId);
+        return RemoverComprobante(global, tr, kComprobanteSalida, transaId);
     const QString textoFijo = venta ? QStringLiteral("Salida para la Venta desde Dozaviv Izuvi Numero ")
                                     : QStringLiteral("Salida en servicio desde Dozaviv Izuvi Numero ");
     TComprobante comprobante(
-        global, tr, {.codComp = Salida, .textoFijo = textoFijo, .reglasTercero = {}, .consolidar = true}, interactivo);
+        global, tr, {.codComp = kComprobanteSalida, .textoFijo = textoFijo, .reglasTercero = {}, .consolidar = true},
+        interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
     // The voucher's period is the month of the document's date.
@@ -119,7 +120,7 @@ bool comprobanteTraslado(TGlobalC& global, db::Transaction& tr, const QString& t
         q.execute(tr);
     }
     const TTablaComprobante<TFilaTraslado>& tabla = venta ? tablaVenta() : tablaServicio();
-    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasTraslado));
+    db::Statement lineas(global.Datos().BDActual, QString::fromLatin1(LineasTrasladoSalida));
     lineas.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
     lineas.execute(tr);
     while (lineas.next()) {

@@ -74,7 +74,7 @@ TEstadoGasto LeerEstado(db::Statement& q, const QVariant& gastoId, db::Transacti
     return e;
 }
 
-bool Avisar(const QString& texto) {
+bool AvisarProvision(const QString& texto) {
     interaction::service().warning(texto);
     return false;
 }
@@ -549,20 +549,20 @@ bool TReglasProvisionGastos::Asentar() {
     const QVariant id = ds.value(u"GASTOID");
     db::Attachment& base = m_global.Datos().BDActual;
     if (!Hay(base, "DEGASTOS", id))
-        return Avisar(QStringLiteral("Gasto no tiene Detalles"));
+        return AvisarProvision(QStringLiteral("Gasto no tiene Detalles"));
     if (!Hay(base, "DEGASTOSMAT", id))
-        return Avisar(QStringLiteral("Gasto no tiene Detalles De Material"));
+        return AvisarProvision(QStringLiteral("Gasto no tiene Detalles De Material"));
     db::Statement q(base, QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ?"));
     const TEstadoGasto estado = LeerEstado(q, id, nullptr);
     if (estado.asentado) {
         if (Asentado())
-            return Avisar(QStringLiteral("Gasto YA ASENTADO!!!"));
-        Avisar(QStringLiteral("Gasto Asentado por otro Usuario"));
+            return AvisarProvision(QStringLiteral("Gasto YA ASENTADO!!!"));
+        AvisarProvision(QStringLiteral("Gasto Asentado por otro Usuario"));
         Refrescar(id);
         return false;
     }
     if (TGlobalC::PeriodoBloqueado(estado.periodo, m_global.PeriodoBloqueoInventario.trimmed()))
-        return Avisar(QStringLiteral("Periodo bloqueado. No pueDe asentar el Gasto!!!"));
+        return AvisarProvision(QStringLiteral("Periodo bloqueado. No pueDe asentar el Gasto!!!"));
     if (!m_global.AbrirAdvertencias())
         return false;
     const bool hecho = Evento(QStringLiteral("ASEN_GASTO"), id) && Ejecutar(id, true);
@@ -581,8 +581,8 @@ bool TReglasProvisionGastos::Reversar() {
                     QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ?"));
     if (!LeerEstado(q, id, nullptr).asentado) {
         if (!Asentado())
-            return Avisar(QStringLiteral("Gasto YA REVERSADO!!!"));
-        Avisar(QStringLiteral("Gasto Reversado por otro Usuario"));
+            return AvisarProvision(QStringLiteral("Gasto YA REVERSADO!!!"));
+        AvisarProvision(QStringLiteral("Gasto Reversado por otro Usuario"));
         Refrescar(id);
         return false;
     }
@@ -606,9 +606,9 @@ bool TReglasProvisionGastos::Ejecutar(const QVariant& gastoId, bool asentar) {
                         QStringLiteral("SELECT FECASENTAD, PERIODO FROM GASTOS WHERE GASTOID = ? WITH LOCK"));
         const TEstadoGasto estado = db::retryConflicts([&] { return LeerEstado(q, gastoId, &t); });
         if (!estado.existe || estado.asentado == asentar) {
-            Avisar(!estado.existe ? data::kDatosModificados.toString()
-                   : asentar      ? QStringLiteral("Gasto Asentado por otro Usuario")
-                                  : QStringLiteral("Gasto Reversado por otro Usuario"));
+            AvisarProvision(!estado.existe ? data::kDatosModificados.toString()
+                            : asentar      ? QStringLiteral("Gasto Asentado por otro Usuario")
+                                           : QStringLiteral("Gasto Reversado por otro Usuario"));
             t.rollback();
             Refrescar(gastoId);
             return false;
@@ -620,9 +620,9 @@ bool TReglasProvisionGastos::Ejecutar(const QVariant& gastoId, bool asentar) {
         if (!asentar)
             interaction::service().error(QStringLiteral("Aborta Transaccion.\n\r") + e.message());
         else if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
-            Avisar(QStringLiteral("Comprobante De Contabilidad Ya Existe."));
+            AvisarProvision(QStringLiteral("Comprobante De Contabilidad Ya Existe."));
         else
-            Avisar(e.message());
+            AvisarProvision(e.message());
         return false;
     }
     Refrescar(gastoId);

@@ -35,8 +35,11 @@ set(casos
     "49|TRUE|17,17,15"
     "72|TRUE|24,24,24"
     "5|FALSE|5"
-    "9|FALSE|8,1"
-    "55|FALSE|8,8,8,8,8,8,7")
+    "9|FALSE|9"
+    "16|FALSE|16"
+    "17|FALSE|9,8"
+    "55|FALSE|14,14,14,13"
+    "61|FALSE|16,16,16,13")
 foreach(caso IN LISTS casos)
     string(REPLACE "|" ";" partes "${caso}")
     list(GET partes 0 cuantas)
@@ -51,23 +54,30 @@ foreach(caso IN LISTS casos)
     endif()
 endforeach()
 
-# For every size of a test program: no batch above the largest, two batches at least once it has
-# more sources than a library's batch, no more batches than the largest allows, and no batch
-# less than half another (no small batch left over at the end).
-foreach(cuantas RANGE 1 120)
-    lotes_de(${cuantas} TRUE tamanos)
-    list(LENGTH tamanos cuantos)
-    math(EXPR minimo "(${cuantas} + ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR} - 1) / ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR}")
-    if(cuantas GREATER BIENOR_UNITY_LOTE AND minimo LESS 2)
-        set(minimo 2)
+# For every size of a library and of a test program: no batch above the largest, a test program
+# in two batches at least once it has more sources than BIENOR_UNITY_PARTIR, no more batches than
+# the largest allows, and no batch less than half another (no small batch left over at the end).
+foreach(sin_optimizar IN ITEMS FALSE TRUE)
+    if(sin_optimizar)
+        set(limite ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR})
+    else()
+        set(limite ${BIENOR_UNITY_LOTE})
     endif()
-    list(GET tamanos 0 mayor)
-    list(GET tamanos -1 menor)
-    math(EXPR doble_menor "2 * ${menor}")
-    if(NOT cuantos EQUAL minimo OR mayor GREATER BIENOR_UNITY_LOTE_SIN_OPTIMIZAR OR doble_menor LESS mayor)
-        string(REPLACE ";" "," tamanos "${tamanos}")
-        list(APPEND fallos "${cuantas} sources: batches ${tamanos}, expected ${minimo} even batches of at most ${BIENOR_UNITY_LOTE_SIN_OPTIMIZAR}")
-    endif()
+    foreach(cuantas RANGE 1 120)
+        lotes_de(${cuantas} ${sin_optimizar} tamanos)
+        list(LENGTH tamanos cuantos)
+        math(EXPR minimo "(${cuantas} + ${limite} - 1) / ${limite}")
+        if(sin_optimizar AND cuantas GREATER BIENOR_UNITY_PARTIR AND minimo LESS 2)
+            set(minimo 2)
+        endif()
+        list(GET tamanos 0 mayor)
+        list(GET tamanos -1 menor)
+        math(EXPR doble_menor "2 * ${menor}")
+        if(NOT cuantos EQUAL minimo OR mayor GREATER limite OR doble_menor LESS mayor)
+            string(REPLACE ";" "," tamanos "${tamanos}")
+            list(APPEND fallos "${cuantas} sources (without optimisation: ${sin_optimizar}): batches ${tamanos}, expected ${minimo} even batches of at most ${limite}")
+        endif()
+    endforeach()
 endforeach()
 
 if(fallos)
