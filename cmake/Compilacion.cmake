@@ -27,8 +27,8 @@ set(BIENOR_UNITY_APARTE)
 # Debug information: line tables and function names, no variables or types.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 # The build of the README's two commands optimises the libraries and programs at -O1: g++ spends a
-# quarter less on them than at -O2, and the work they time waits mostly on the database. A Release
-# build keeps full optimisation.
+# quarter less on them than at -O2, while what the benchmarks time, which waits mostly on the
+# database, runs 1 to 8 % slower. A Release build keeps full optimisation.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1>)
 
 find_program(BIENOR_LLD ld.lld)

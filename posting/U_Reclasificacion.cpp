@@ -138,15 +138,17 @@ const char* const ActivosGrupos =
     "LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
 // The sums of the posted valuation lines of the document's assets, one row per asset, read into
-// memory before the lines: valuations, devaluations, improvements and their decreases.
+// memory before the lines: valuations, devaluations, improvements and their decreases. The
+// document's assets lead, each reaching its own lines by its index.
 const char* const ValorizacionesActivos =
     "SELECT L.MATID, "
     "SUM(IIF(L.COSTOU > 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)), "
     "SUM(IIF(L.COSTOU < 0 AND COALESCE(L.MEJORA, 'N') <> 'S', L.COSTOU, 0)), "
     "SUM(IIF(L.COSTOU > 0 AND L.MEJORA = 'S', L.COSTOU, 0)), "
     "SUM(IIF(L.COSTOU < 0 AND L.MEJORA = 'S', L.COSTOU, 0)) "
-    "FROM DETRANSA L JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL "
-    "AND T.FECHA <= ? AND L.MATID IN (SELECT MATID FROM DETRANSA WHERE TRANSAID = ?) GROUP BY L.MATID";
+    "FROM (SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?) A JOIN DETRANSA L ON L.MATID = A.MATID "
+    "JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL AND T.FECHA <= ? "
+    "GROUP BY L.MATID";
 
 // The kinds "B" and "S" read of each line: its asset, the service of its balance row of the working
 // month and whether it is a warehouse, the line's returned mark, the card's purchase value, the
@@ -303,7 +305,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
         std::map<int, std::array<double, 4>> valorizaciones;
         {
             db::Statement v(global.Datos().BDActual, QString::fromLatin1(ValorizacionesActivos));
-            v.bind(QDateTime(ultimoDia.addDays(1), QTime(0, 0)), transaId);
+            v.bind(transaId, QDateTime(ultimoDia.addDays(1), QTime(0, 0)));
             v.execute(transaccion);
             while (v.next())
                 valorizaciones[v.asInt(0)] = {ImporteColumna(v, 1), ImporteColumna(v, 2), ImporteColumna(v, 3),
@@ -514,12 +516,16 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                 "S.SADEPRECIACION, DE.COSTOU = S.VALORCOMP, DE.CONTABILIZADO = S.CONTABILIZADO");
             if (tipo == u"B" || tipo == u"S")
                 asignaciones += QStringLiteral(", DE.BIEN_VTA = S.BIEN_VTA, DE.FECHABIEN_VTA = S.FECHABIEN_VTA");
-            ejecutar(QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                                    "CONTABILIZADO FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID WHERE "
-                                    "S.MES = ? AND S.ANO = ? AND S.MATID IN (SELECT MATID FROM DETRANSA WHERE TRANSAID "
-                                    "= ?)) S ON DE.TRANSAID = ? AND DE.MATID = S.MATID WHEN MATCHED THEN UPDATE SET ") +
-                         asignaciones,
-                     {rango.mes, rango.ano, transaid, transaid});
+            // The document's assets lead, each reaching its row of the month and its card by their keys,
+            // rather than every asset's card being read to find them.
+            ejecutar(
+                QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                               "CONTABILIZADO FROM (SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?) L "
+                               "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
+                               "ON M.MATID = S.MATID) S ON DE.TRANSAID = ? AND DE.MATID = S.MATID WHEN MATCHED "
+                               "THEN UPDATE SET ") +
+                    asignaciones,
+                {transaid, rango.ano, rango.mes, transaid});
         }
         std::vector<TLineaCG> lineas;
         {
