@@ -25,9 +25,12 @@ void ElegirCodigo(TGlobalC& global, QLineEdit* caja, const QString& ventana, con
 // A named dialog button that Return does not press.
 QPushButton* BotonReporte(QWidget* padre, const char* nombre, const QString& texto);
 // `w` named `nombre`, for building a dialog's controls in one expression.
-template <class W> W* Nombrado(W* w, const char* nombre) {
-    w->setObjectName(QString::fromLatin1(nombre));
+template <class W> W* Nombrado(W* w, const QString& nombre) {
+    w->setObjectName(nombre);
     return w;
+}
+template <class W> W* Nombrado(W* w, const char* nombre) {
+    return Nombrado(w, QString::fromLatin1(nombre));
 }
 // The row of "&Imprimir" (BtnImprimir) and "&Cancelar" (BtnCancelar, which closes the dialog) at the
 // end of the dialog's layout.

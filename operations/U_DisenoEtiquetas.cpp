@@ -35,11 +35,6 @@ constexpr int kAnchoAngosto = 445, kAnchoAmplio = 1080;
 // The preview area: room for the largest label (600 x 500 pixels) around its centre, and the note.
 constexpr int kAnchoVista = 620, kAltoVista = 640;
 
-template <class W> W* Nombrado(W* w, const QString& nombre) {
-    w->setObjectName(nombre);
-    return w;
-}
-
 QLineEdit* Corta(QWidget* padre, const QString& nombre, int largo = 3) {
     auto* e = Nombrado(new QLineEdit(padre), nombre);
     e->setMaxLength(largo);

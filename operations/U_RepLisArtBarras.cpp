@@ -18,8 +18,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {} // namespace
-
 TRepLisArtBarras::TRepLisArtBarras(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("TRepLisArtBarras"));
     setWindowTitle(QStringLiteral("Listado de Articulos con Códigos de Barras"));
