@@ -34,7 +34,6 @@ int main(int argc, char* argv[]) {
     // window registry, whose windows show them and so end first.
     TDatosC datos;
     TGlobalC global(datos);
-    GlobalC = &global;
     // The posting engine and the purchase engine come before the main window, which is handed both.
     TRegistroAsentamiento asentamiento(global);
     TRegistroCatalogos catalogos(datos, global);

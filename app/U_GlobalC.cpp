@@ -21,12 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-TGlobalC* GlobalC = nullptr;
-
-TGlobalC& TMotorContable::Estado() const {
-    return *GlobalC;
-}
-
 namespace {
 
 // Number of the trailing digits of a code (0 when there are none).

@@ -425,6 +425,3 @@ private:
     std::unique_ptr<QFile> m_fteRep;
     EjecutorEventos m_ejecutorEventos;
 };
-
-// The program's single state module, set when it is created at start-up.
-extern TGlobalC* GlobalC;

@@ -36,10 +36,13 @@ public:
     QString NombreNIIF = QStringLiteral("NICSP");
 
 protected:
-    TMotorContable() = default;
-    // The state module of the running program (the one the program or a test installed), read
-    // when a routine starts: the engine's routines hand it on to the steps they call.
-    TGlobalC& Estado() const;
+    // The engine works on the state module it is created with, the program's or a test's.
+    explicit TMotorContable(TGlobalC& estado) noexcept : m_estado(estado) {}
+    // The state module: the engine's routines hand it on to the steps they call.
+    TGlobalC& Estado() const noexcept { return m_estado; }
+
+private:
+    TGlobalC& m_estado;
 };
 
 // The posting engine of purchases and orders.

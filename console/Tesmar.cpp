@@ -22,7 +22,6 @@ int main(int argc, char* argv[]) {
     // The objects that live for the whole run.
     TDatosC datosC;
     TGlobalC global(datosC);
-    GlobalC = &global;
     global.Rutas = TRutas(QDir::currentPath());
     TDatos datos(datosC);
     TConsola consola(global, datos);

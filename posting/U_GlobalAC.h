@@ -55,7 +55,7 @@ struct TSaldosVenta {
 // main window, which loads its session settings when a company is opened.
 class TGLobalAC : public TMotorContable {
 public:
-    TGLobalAC() = default;
+    explicit TGLobalAC(TGlobalC& estado) noexcept : TMotorContable(estado) {}
 
     // Reads the state module's settings; see TMotorContable.
     bool ConfiguracionCompleta() const override;

@@ -21,7 +21,7 @@
 #include "posting/U_RegenerarCom.h"
 
 TRegistroAsentamiento::TRegistroAsentamiento(TGlobalC& global)
-    : m_global(global), m_produccion(std::make_unique<TDepreciacionProduccion>(global, m_motor)) {
+    : m_global(global), m_motor(global), m_produccion(std::make_unique<TDepreciacionProduccion>(global, m_motor)) {
     // The voucher postings the state module offers, whose bodies are the posting engine's.
     ConectarAsientos(global);
 }

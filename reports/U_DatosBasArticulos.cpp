@@ -644,7 +644,7 @@ report::VariableHandler Variables(TGlobalC& global, const TOpcionesBas& o, const
         if (nombre == u"vcostoneto") {
             if (!cache->netos) {
                 db::Transaction tr(global.Datos().BDActual, db::Isolation::ReadCommitted, true);
-                cache->netos = TGLobalAC().CostoNetoActivosMes(tr, p.texto);
+                cache->netos = TGLobalAC(global).CostoNetoActivosMes(tr, p.texto);
                 tr.commit();
             }
             const auto it = cache->netos->find(static_cast<int>(Numero(fila, "MATID")));

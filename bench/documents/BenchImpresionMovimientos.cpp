@@ -149,8 +149,7 @@ int Ejecutar(int argc, char** argv) {
         QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/") + QLatin1String(f), dir.filePath(QLatin1String(f)));
     std::cout << "building the company ..." << std::endl;
     Empresa e(dir);
-    GlobalC = &e.global;
-    TGLobalAC globalAC;
+    TGLobalAC globalAC{e.global};
     TDatosDocumentos documentos(e.global);
     VistaPdf vista(dir.filePath(QStringLiteral("ventana.pdf")));
     interaction::ScopedService alcance(vista);
@@ -201,7 +200,6 @@ int Ejecutar(int argc, char** argv) {
             },
             [&] { return benchsupport::Segundos([&] { saldos.btnImprimir->click(); }); }, vista) &&
         mismas;
-    GlobalC = nullptr;
     return vista.messageTexts().isEmpty() && mismas ? 0 : 1;
 }
 

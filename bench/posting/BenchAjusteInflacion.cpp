@@ -64,8 +64,7 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     TDatosC datos;
     TGlobalC global(datos);
-    GlobalC = &global;
-    TGLobalAC motor;
+    TGLobalAC motor{global};
     benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("12"), true);
     GrabarConfiguracionCompleta(global);
     global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
@@ -87,7 +86,6 @@ int Ejecutar(int argc, char** argv) {
               << "floor (100,000 prepared UPDATEs by key): " << tPiso << " s\n"
               << "inflation adjustment: " << tAjuste << " s\n"
               << "ratio: " << tAjuste / tPiso << " (at most 3)\n";
-    GlobalC = nullptr;
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
 }
 

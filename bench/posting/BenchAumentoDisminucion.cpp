@@ -35,11 +35,10 @@ constexpr int kEntrada = 2; // the posted entry of every asset
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
     int debito = 0, credito = 0; // accounting ids of the decrease's accounts
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "S"}, {"GAF_GTIPOEMPRESA", "O"}})
@@ -89,7 +88,6 @@ struct Empresa {
         }
         tr.commit();
     }
-    ~Empresa() { GlobalC = nullptr; }
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {

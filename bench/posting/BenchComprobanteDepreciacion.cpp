@@ -53,10 +53,9 @@ const char* const kTenencias[] = {"('L', 'EL')", "('C', 'EC')"};
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, 2024);
         global.RutaUsuario = dir.path() + u'/';
@@ -111,7 +110,6 @@ struct Empresa {
         }
         tr.commit();
     }
-    ~Empresa() { GlobalC = nullptr; }
 
     double Voucher() {
         return benchsupport::Segundos([&] {

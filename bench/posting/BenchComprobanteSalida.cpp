@@ -117,9 +117,8 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa e(dir);
-    GlobalC = &e.global;
     ConectarAsientos(e.global);
-    TGLobalAC ac;
+    TGLobalAC ac{e.global};
     Piso piso(e);
     std::vector<double> tiempoPiso, tiempoComprobante;
     for (int r = 0; r < kRondas; ++r) {

@@ -86,8 +86,7 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     TDatosC datos;
     TGlobalC global(datos);
-    GlobalC = &global;
-    TGLobalAC motor;
+    TGLobalAC motor{global};
     benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"));
     GrabarConfiguracionCompleta(global);
     global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("P"));
@@ -107,7 +106,6 @@ int Ejecutar(int argc, char** argv) {
               << "floor (plain INSERT ... SELECT, both books): " << tPiso << " s\n"
               << "period creation: " << tCrear << " s\n"
               << "ratio: " << tCrear / tPiso << " (at most 2)\n";
-    GlobalC = nullptr;
     return creado && filas == kActivos ? 0 : 1;
 }
 

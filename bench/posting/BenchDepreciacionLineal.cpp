@@ -35,10 +35,9 @@ QString dosDigitos(int mes) {
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC motor;
+    TGLobalAC motor{global};
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         db::Attachment& b = datos.BDActual;
         b.setCredentials(datos.Credenciales());
         b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
@@ -140,7 +139,6 @@ int Ejecutar(int argc, char** argv) {
     empresa.recogerVersiones();
     const double trabajo = benchsupport::Segundos([&] { empresa.acumulados(); });
     medir("accumulated columns of both books", piso, trabajo);
-    GlobalC = nullptr;
     return 0;
 }
 

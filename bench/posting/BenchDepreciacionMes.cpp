@@ -34,10 +34,9 @@ constexpr int kAno = 2024;
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC motor;
+    TGLobalAC motor{global};
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         crear(datos.BDActual, dir.filePath(QStringLiteral("EMPRESA.GDB")), schema::Database::Company);
         crear(datos.BDLog, dir.filePath(QStringLiteral("EMPRESA.LOG")), schema::Database::Log);
         global.UsuarioNombre = QStringLiteral("BENCH");

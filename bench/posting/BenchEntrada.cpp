@@ -41,10 +41,9 @@ bool compuesto(int a) {
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         global.MesTrabajo = QStringLiteral("01");
         for (const auto& [clave, valor] : {std::pair{"GAF_INTEGRACONTA", "N"},
@@ -91,7 +90,6 @@ struct Empresa {
         }
         tr.commit();
     }
-    ~Empresa() { GlobalC = nullptr; }
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {

@@ -47,11 +47,10 @@ QString dosDigitos(int mes) {
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
     std::vector<int> cuentas; // six accounting ids for the floor's lines
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] :
@@ -109,7 +108,6 @@ struct Empresa {
                                           {QString::fromLatin1(Cuentas[i + 4 > 8 ? 0 : i + 4].codigo)})
                                   .toInt());
     }
-    ~Empresa() { GlobalC = nullptr; }
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {

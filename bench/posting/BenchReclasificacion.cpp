@@ -42,11 +42,10 @@ QString dosDigitos(int mes) {
 struct Empresa {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
     std::vector<int> cuentas; // accounting ids for the floor's lines
 
     explicit Empresa(const QTemporaryDir& dir) {
-        GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         global.GrabaVariable(QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S"));
@@ -112,7 +111,6 @@ struct Empresa {
                                           {QString::fromLatin1(cuenta)})
                                   .toInt());
     }
-    ~Empresa() { GlobalC = nullptr; }
 
     // The posting (or its reversal) as the batch posting runs it.
     double asentar(bool asentar) {

@@ -108,7 +108,6 @@ void Piso(Empresa& e) {
 int Ejecutar(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::Entorno entorno;
-    TGLobalAC ac;
     const QString transaid = QString::number(kTransaId);
     // Each measure on a company of its own, fresh from its building, so that neither runs on the
     // row versions the other left.
@@ -124,11 +123,10 @@ int Ejecutar(int argc, char** argv) {
             QTemporaryDir dirAsiento;
             std::cout << "building the posting's company ..." << std::endl;
             Empresa paraAsiento(dirAsiento);
-            GlobalC = &paraAsiento.global;
+            TGLobalAC ac{paraAsiento.global};
             bool fallo = false;
             const double a = benchsupport::Segundos([&] { fallo = ac.AsentarTraslado(transaid, true, false); });
             const double c = benchsupport::Segundos([&] { ac.ValidarTraslado(transaid, true, false); });
-            GlobalC = nullptr;
             if (fallo)
                 throw std::runtime_error("the posting failed: " + entorno.ui.transcript().join(u'\n').toStdString());
             std::cout << "its checks alone: " << c << " s\n";

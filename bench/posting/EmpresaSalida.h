@@ -38,10 +38,9 @@ inline QString dosDigitos(int mes) {
 struct EmpresaSalida {
     TDatosC datos;
     TGlobalC global{datos};
-    TGLobalAC ac;
+    TGLobalAC ac{global};
 
     explicit EmpresaSalida(const QTemporaryDir& dir) {
-        GlobalC = &global;
         ConectarAsientos(global);
         benchsupport::CrearBasesAsiento(datos, global, dir, kAno);
         for (const auto& [clave, valor] :
@@ -86,7 +85,6 @@ struct EmpresaSalida {
         }
         tr.commit();
     }
-    ~EmpresaSalida() { GlobalC = nullptr; }
 
     // What a floor writes of one posting besides the balance rows and the voucher.
     struct Piso {

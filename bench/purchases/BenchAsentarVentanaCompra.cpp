@@ -27,6 +27,7 @@ constexpr int kRondasVentana = 7;
 
 class TContableVentanaBanco : public TMotorContable {
 public:
+    explicit TContableVentanaBanco(TGlobalC& global) : TMotorContable(global) {}
     bool ConfiguracionCompleta() const override { return true; }
 };
 
@@ -38,7 +39,7 @@ int Ejecutar(int argc, char** argv) {
     benchsupport::EmpresaProceso empresa;
     auto& [dir, datos, global] = empresa;
     db::Attachment& b = datos.BDActual;
-    TContableVentanaBanco contable;
+    TContableVentanaBanco contable{global};
     contable.PrefijoAdicional = QStringLiteral("AD");
     QVariant compraId;
     std::vector<QVariant> articulos;

@@ -27,6 +27,7 @@ constexpr int kRanuras = TMotorContable::kGastosAdicionales;
 
 class TContableBanco : public TMotorContable {
 public:
+    explicit TContableBanco(TGlobalC& global) : TMotorContable(global) {}
     bool ConfiguracionCompleta() const override { return true; }
 };
 
@@ -41,7 +42,7 @@ int Ejecutar(int argc, char** argv) {
     global.GrabaVariable(QStringLiteral("GAF_RUTAZARN"), rutaZarn);
     global.GrabaVariable(QStringLiteral("GAF_SERVIDORZARN"), QString());
     global.GrabaVariable(QStringLiteral("GGENCONTCOSTOS"), QStringLiteral("S"));
-    TContableBanco contable;
+    TContableBanco contable{global};
     contable.PrefijoAdicional = QStringLiteral("AD");
     QVariant compraId, costoId;
     {

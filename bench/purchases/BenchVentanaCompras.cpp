@@ -69,10 +69,9 @@ int Ejecutar(int argc, char** argv) {
     benchsupport::EmpresaProceso empresa;
     Preparar(empresa);
     auto& [dir, datos, global] = empresa;
-    GlobalC = &global;
     interaction::ScriptedService ui;
     interaction::ScopedService alcance(ui);
-    TGLobalAC globalAC;
+    TGLobalAC globalAC{global};
     TGlobalI motor;
     TDatosCompras compras(global, motor);
     // The window as the menu leaves it: created on first use, shown on its list.
@@ -118,7 +117,6 @@ int Ejecutar(int argc, char** argv) {
             });
         });
     std::cout << "lines: floor " << leidas << ", window " << recorridas << std::endl;
-    GlobalC = nullptr;
     return leidas >= kLineas && recorridas == leidas ? 0 : 1;
 }
 

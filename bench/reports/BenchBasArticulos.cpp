@@ -11,7 +11,6 @@ namespace banco_basarticulos {
 int Ejecutar(int argc, char** argv) {
     constexpr int kListados = 10000;
     benchreportes::Empresa e(argc, argv, {});
-    GlobalC = &e.global;
     std::vector<std::pair<int, int>> meses;
     for (int ano = 2015; ano <= 2024; ++ano)
         for (const auto& m : benchreportes::MesesDe(ano))

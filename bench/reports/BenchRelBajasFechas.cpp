@@ -15,7 +15,6 @@ int Ejecutar(int argc, char** argv) {
     constexpr int kLineas = 100000;
     constexpr int kPorDocumento = 100;
     benchreportes::Empresa e(argc, argv, {});
-    GlobalC = &e.global;
     benchreportes::Activos(e, kLineas, {{2024, 3}});
     db::Attachment& b = e.datos.BDActual;
     {

@@ -292,7 +292,6 @@ int Trabajador(const QString& carpeta, int numero, qint64 hasta) {
     interaction::ScopedService alcance{usuario};
     TDatosC datos;
     TGlobalC global{datos};
-    GlobalC = &global;
     ConectarAsientos(global);
     global.Rutas = TRutas(carpeta);
     global.RutaUsuario = carpeta + QStringLiteral("/usuario%1/").arg(numero);
@@ -316,7 +315,7 @@ int Trabajador(const QString& carpeta, int numero, qint64 hasta) {
     global.TerceroSistema =
         datos.BDActual.scalar(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = '00'")).toString();
     global.ContaConectada = global.ConectarContable();
-    TGLobalAC motor;
+    TGLobalAC motor{global};
 
     QRandomGenerator azar(static_cast<quint32>(ahora() ^ (numero * 7919)));
     while (ahora() < hasta) {
@@ -506,7 +505,6 @@ int Coordinador(const QString& programa, int segundos) {
     interaction::ScopedService alcance{usuario};
     TDatosC datos;
     TGlobalC global{datos};
-    GlobalC = &global;
     global.Rutas = TRutas(carpeta);
     global.RutaUsuario = carpeta + QStringLiteral("/");
     UAbrirEmpresa::AbrirEmpresa(global, Empresa());
@@ -828,7 +826,6 @@ int Coordinador(const QString& programa, int segundos) {
         std::cout << "the company, its accounting database and the journals are kept in " << carpeta.toStdString()
                   << std::endl;
     }
-    GlobalC = nullptr;
     return v.fallas == 0 ? 0 : 1;
 }
 

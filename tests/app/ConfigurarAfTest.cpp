@@ -107,7 +107,7 @@ protected:
     static void procesar() { QCoreApplication::processEvents(); }
     QWidget* paginaActual() const { return m_dialogo->PageControl1->currentWidget(); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TGlobalI m_gi;
     std::unique_ptr<TConfigurarAf> m_dialogo;
     int m_periodos = 0;

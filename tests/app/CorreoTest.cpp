@@ -257,6 +257,7 @@ TEST_F(CorreoTest, TheStoredPasswordIsProtectedAndReadBack) {
 
 class MotorContable : public TMotorContable {
 public:
+    explicit MotorContable(TGlobalC& global) : TMotorContable(global) {}
     bool ConfiguracionCompleta() const override { return true; }
 };
 class MotorCompras : public TMotorCompras {};
@@ -265,7 +266,7 @@ class MotorCompras : public TMotorCompras {};
 TEST_F(CorreoTest, TheSettingsLoadReadsThePasswordBackAndAnUnreadableOneMakesTheSendAsk) {
     ServidorSmtp servidor(ServidorSmtp::Modo::StartTls);
     m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate()));
-    MotorContable ac;
+    MotorContable ac{m_global};
     MotorCompras gi;
     testsupport::TempFolder otra;
     struct Caso {
@@ -298,7 +299,7 @@ TEST_F(CorreoTest, TheSettingsLoadReadsThePasswordBackAndAnUnreadableOneMakesThe
 // still read as it was.
 TEST_F(CorreoTest, TheSettingsLoadStoresAnOlderPlainPasswordProtected) {
     m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate()));
-    MotorContable ac;
+    MotorContable ac{m_global};
     MotorCompras gi;
     m_global.GrabaVariable(QStringLiteral("GPASSWORDMAILANA"), kClave);
     CargarConfiguracion(m_global, ac, gi);
@@ -335,7 +336,7 @@ TEST_F(CorreoTest, AKeyFileOfTheWrongSizeIsRefusedAndNeverReplaced) {
     EXPECT_EQ(m_ui.messageTexts(), QStringList{aviso});
 
     m_global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC7"), TLib::TextoFecha(QDate::currentDate()));
-    MotorContable ac;
+    MotorContable ac{m_global};
     MotorCompras gi;
     m_global.GrabaVariable(QStringLiteral("GPASSWORDMAILANA"), kClave);
     CargarConfiguracion(m_global, ac, gi);

@@ -51,7 +51,6 @@ const QString kClave = QStringLiteral("Demo-2024*");
 class MesDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalC = &m_global;
         ConectarAsientos(m_global);
         AbrirDemo(m_global, m_inst, m_layouts, kClave);
         if (HasFatalFailure())
@@ -74,7 +73,6 @@ protected:
     }
     void TearDown() override {
         m_principal.reset();
-        GlobalC = nullptr;
         qunsetenv(TInstalacionDemo::VariableClave);
     }
 
@@ -113,7 +111,7 @@ protected:
     interaction::ScopedService m_scope{m_ui};
     TDatosC m_datos;
     TGlobalC m_global{m_datos};
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TGlobalI m_gi;
     TDatosAc m_datosAc{m_datos};
     TReglasMaterial m_reglas{m_datosAc, m_global};

@@ -134,12 +134,8 @@ protected:
         crearEmpresa(QStringLiteral("01"), QStringLiteral("EMPRESA"), QStringLiteral("P"));
         crearEmpresa(QStringLiteral("02"), QStringLiteral("OTRA"), QStringLiteral("O"));
         m_ui.global = &m_global;
-        GlobalC = &m_global;
     }
-    void TearDown() override {
-        m_principal.reset();
-        GlobalC = nullptr;
-    }
+    void TearDown() override { m_principal.reset(); }
 
     QString ubicacion(const QString& nombre) const { return m_global.Rutas.Datos() + nombre + QStringLiteral(".GDB"); }
 
@@ -218,7 +214,7 @@ protected:
     }
 
     TempFolder m_folder;
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TGlobalI m_gi;
     TDatosC m_datos;
     TGlobalC m_global{m_datos};

@@ -39,7 +39,6 @@ const QString kClaveAdmin = QStringLiteral("Demo-2024*");
 class VentanasProgramaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalC = &m_global;
         AbrirDemo(m_global, m_inst, m_layouts, kClaveAdmin);
         if (HasFatalFailure())
             return;
@@ -75,7 +74,6 @@ protected:
         m_principal.reset();
         m_pedidos.reset();
         PrincipalAc = nullptr;
-        GlobalC = nullptr;
         qunsetenv(TInstalacionDemo::VariableClave);
     }
 

@@ -86,7 +86,7 @@ protected:
     }
 
     TDatosAc m_datosAc{m_datos};
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
 };
 
 TEST_F(GcmatTest, TheSaveRefusesEachMissingPieceKeepingTheRecordAsTyped) {

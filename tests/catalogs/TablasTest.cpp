@@ -436,7 +436,7 @@ TEST_F(TablasTest, TheMenuOpensTheRegisteredCatalogues) {
     ConRegistro servicio(ventanas);
     interaction::ScopedService alcance(servicio);
     RegistrarCatalogosTablas(ventanas, m_global, m_datosAc);
-    TGLobalAC contable;
+    TGLobalAC contable{m_global};
     TGlobalI compras;
     TPrincipalAc principal(m_global, contable, compras);
     principal.show();

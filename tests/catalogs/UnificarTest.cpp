@@ -328,7 +328,7 @@ TEST_F(UnificarTest, EveryColumnHoldingTheirIdsIsADeclaredForeignKey) {
 }
 
 TEST_F(UnificarTest, BothToolsItemsAreEnabledOnceTheDialogsAreRegisteredAndOpenAsWindowsOfTheirOwn) {
-    TGLobalAC contable;
+    TGLobalAC contable{m_global};
     TGlobalI compras;
     TPrincipalAc principal(m_global, contable, compras);
     principal.show();

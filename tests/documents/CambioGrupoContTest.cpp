@@ -23,13 +23,11 @@ class CambioGrupoContTest : public DocumentoPrueba {
 protected:
     void SetUp() override {
         DocumentoPrueba::SetUp();
-        GlobalC = &m_global;
         for (int accion : {1, 2, 4, 6, 7, 8})
             derecho(QString::number(210 + accion));
     }
     void TearDown() override {
         m_ventana.reset();
-        GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
     void derecho(const QString& codigo) {
@@ -61,7 +59,7 @@ protected:
                                              "d.TRANSAID = %1 ORDER BY m.CODIGO")
                                   .arg(id));
     }
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<Tcambiogrupocont> m_ventana;
 };
 

@@ -319,7 +319,7 @@ protected:
         EXPECT_EQ(ds.state(), estado);
     }
 
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     std::unique_ptr<TDatosDocumentos> m_documentos;
     interaction::StubView m_vista;
     bool m_listaVisible = false;

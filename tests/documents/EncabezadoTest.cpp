@@ -34,7 +34,7 @@ protected:
     }
     QString ajuste(const char* clave) { return m_global.LeeVariable(QString::fromLatin1(clave)); }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     interaction::ModalWindows m_ventanas;
 };
 

@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         DocumentoPrueba::SetUp();
         // The engine reads the program's state module.
-        GlobalC = &m_global;
         for (int familia : {38, 39, 45, 40, 43, 44, 46})
             for (int accion : {1, 2, 4, 6, 7, 8})
                 derecho(QString::number(familia * 10 + accion));
@@ -39,7 +38,6 @@ protected:
     }
     void TearDown() override {
         m_ventana.reset();
-        GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
     void derecho(const QString& codigo) {
@@ -134,7 +132,7 @@ protected:
                                                 "CODIGO = '1635') WHERE CODIGO = 'G1'"));
     }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TfrmDocumento> m_ventana;
     QStringList m_asientos;
     bool m_completa = true;

@@ -84,7 +84,7 @@ protected:
     QString texto(const char* t) const { return QString::fromUtf8(t); }
     QVariant columna(const char* sqlTexto) { return m_datos.BDActual.scalar(QString::fromLatin1(sqlTexto)); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     std::unique_ptr<TDatosDocumentos> m_documentos;
     std::unique_ptr<TSalidasConfirma> m_ventana;
 };
@@ -421,7 +421,7 @@ protected:
         return *m_ventana;
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     std::unique_ptr<TDatosDocumentos> m_documentos;
     std::unique_ptr<TSalidasConfirma> m_ventana;
     VistaPdf m_vista{m_folder.file(QStringLiteral("vista.pdf"))};

@@ -14,14 +14,12 @@ class SalidasVentana : public DocumentoPrueba {
 protected:
     void SetUp() override {
         DocumentoPrueba::SetUp();
-        GlobalC = &m_global;
         for (int accion : {1, 2, 3, 4, 6, 7, 8})
             m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, ?)"),
                                      {QString::number(130 + accion)});
     }
     void TearDown() override {
         m_ventana.reset();
-        GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
     TSalidas& ventana(TRutinaAsiento rutina = {}) {
@@ -57,6 +55,6 @@ protected:
             .toString();
     }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TSalidas> m_ventana;
 };

@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         DocumentoPrueba::SetUp();
         // The engine reads the program's state module.
-        GlobalC = &m_global;
         for (int familia : {14, 15, 22})
             for (int accion : {1, 2, 4, 6, 7, 8})
                 derecho(QString::number(familia * 10 + accion));
@@ -34,7 +33,6 @@ protected:
         m_traslados.reset();
         m_cambio.reset();
         m_reintegros.reset();
-        GlobalC = nullptr;
         DocumentoPrueba::TearDown();
     }
     void derecho(const QString& codigo) {
@@ -108,7 +106,7 @@ protected:
                                  {QDateTime(QDate(2024, 3, 12), QTime(0, 0)), transaId});
     }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TTraslados> m_traslados;
     std::unique_ptr<Tcambioresp> m_cambio;
     std::unique_ptr<TReintegros> m_reintegros;

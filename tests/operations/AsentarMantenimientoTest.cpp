@@ -68,7 +68,7 @@ protected:
         TDatosC datosC;
         TGlobalC global{datosC};
     };
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     int m_ejecucion = 0;
 };
 

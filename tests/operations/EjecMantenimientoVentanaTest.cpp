@@ -103,7 +103,7 @@ protected:
                                  {QString::fromLatin1(nombre), doc});
     }
 
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     std::unique_ptr<TEjecMantenimiento> m_ventanaEjec;
     int m_programa = 0, m_lineaProgramada = 0, m_ejecucion = 0;
 };
@@ -547,8 +547,7 @@ class MenuMantenimiento : public EmpresaPrueba {};
 
 TEST_F(MenuMantenimiento, TheExecutionWindowTheTwoReportsAndTheReminderAreEnabledOnceRegistered) {
     TDatosAc datosAc{m_datos};
-    GlobalC = &m_global;
-    TGLobalAC motor;
+    TGLobalAC motor{m_global};
     TGlobalI compras;
     interaction::ModalWindows ventanas;
     Registradas registradas(ventanas);
@@ -585,7 +584,6 @@ TEST_F(MenuMantenimiento, TheExecutionWindowTheTwoReportsAndTheReminderAreEnable
         EXPECT_EQ(registradas.calls().front().name, kVistaPrevia) << "previewed at once, with no dialog";
         principal.hide();
     }
-    GlobalC = nullptr;
 }
 
 } // namespace

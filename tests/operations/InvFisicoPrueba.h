@@ -25,7 +25,6 @@ class InvFisicoPrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         for (const QString& caja :
              {TVentanaInvFisico::CajaNumero, TVentanaInvFisico::CajaFecha, TVentanaInvFisico::CajaServicio,
               TVentanaInvFisico::CajaResponsable, TVentanaInvFisico::CajaArticulo, TVentanaInvFisico::ListaEstado,
@@ -60,7 +59,6 @@ protected:
         m_mesa = articulo("A002", "MESA", m_grupo, "0000000004567");
         m_pc = articulo("B001", "PC", m_grupo2, nullptr);
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     int articulo(const char* codigo, const char* nombre, int grupo, const char* barras) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, DESCRIP, GRUPMATID, CODBARRAS) "
@@ -99,7 +97,7 @@ protected:
     // Whether the main window enables each item, before and after the folder's registration.
     std::pair<QList<bool>, QList<bool>> menuHabilitado(const QStringList& clases) {
         interaction::ModalWindows ventanas;
-        TGLobalAC contable;
+        TGLobalAC contable{m_global};
         TGlobalI compras;
         Registradas registradas(ventanas);
         interaction::ScopedService alcance(registradas);
@@ -144,7 +142,7 @@ protected:
     }
 
     TDatosAc m_datosAc{m_datos};
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     TReglasInvFisico m_reglas{m_datosAc, m_global};
     TReglasVentanaInvFisico m_ventana{m_global, m_datosAc, m_motor};
     interaction::StubView m_vista;

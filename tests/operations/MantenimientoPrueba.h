@@ -32,7 +32,6 @@ protected:
 
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         const auto preparar = [this](TVentanaMantenimiento& v, interaction::StubView& vista) {
             for (const QString& caja : {V::CajaPrefijo, V::CajaNumero, V::CajaFecha, V::CajaResponsable, V::CajaRevisa,
                                         V::CajaTipoNovedad, V::CajaArchivo, V::CajaArticulo, V::CajaFechaMnto,
@@ -68,7 +67,6 @@ protected:
         QDir().mkpath(m_folder.file(QStringLiteral("ORIGEN")));
         abrir();
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     int articulo(const char* codigo, const char* nombre, int grupo, int periodicidad) {
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, DESCRIP, GRUPMATID, "

@@ -73,7 +73,7 @@ protected:
                                  {QString::fromLatin1(codigo)});
     }
 
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     std::unique_ptr<TProgMantenimiento> m_ventanaProg;
     int m_programa = 0;
 };

@@ -32,7 +32,7 @@ protected:
         m_datos.BDActual.execute(QStringLiteral("DELETE FROM DEUSUARIOS WHERE CODIGO = ?"),
                                  {QString::fromLatin1(codigo)});
     }
-    TGLobalAC m_motor;
+    TGLobalAC m_motor{m_global};
     TReglasVentanaMantenimiento m_ventana{m_global, m_datosAc, m_motor, kVentanaProgramacion};
     int m_programa = 0;
 };

@@ -108,7 +108,7 @@ protected:
     }
     const QString obs = QStringLiteral("Depreciacion desde Dozaviv Izuvi Numero NEG1");
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TArticulosNegativos m_reglas{m_global, m_ac};
     int m_grupo = 0;
 };

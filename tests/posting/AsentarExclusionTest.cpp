@@ -37,7 +37,7 @@ protected:
         r << QString::number(comprobantes()) << eliminar().toString();
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(AsentarExclusionTest, PostingWritesTheVoucherAndMarksAndReversalPutsEverythingBack) {

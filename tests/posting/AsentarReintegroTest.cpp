@@ -146,7 +146,7 @@ protected:
         r << QString::number(comprobantes()) << eliminar().toString();
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 // "service in-service responsible tenure reclassified adjustment life value location" of the asset's

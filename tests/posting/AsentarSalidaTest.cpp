@@ -100,7 +100,7 @@ protected:
     }
     QString hoy() const { return QDate::currentDate().toString(Qt::ISODate); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(AsentarSalidaTest, EachFamilyChangesItsRowsAndAssetAndItsReversalPutsThemBack) {

@@ -21,7 +21,6 @@ protected:
 
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         m_global.RutaUsuario = m_folder.path() + u'/';
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
         const struct {
@@ -46,7 +45,6 @@ protected:
         for (int g : {71, 72})
             sql(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO) VALUES (?, ?)"), {g, QString::number(g)});
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     void sql(const QString& texto, std::initializer_list<QVariant> valores = {}) {
         m_datos.BDActual.execute(texto, valores);
@@ -156,7 +154,7 @@ protected:
             QStringLiteral(") THEN EXCEPTION E_PRUEBA; END"));
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_documentos = 0;
     int m_lineas = 0;
 };

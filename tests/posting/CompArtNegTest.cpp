@@ -33,7 +33,7 @@ protected:
                          {true, {{QStringLiteral("codigo"), QString::fromLatin1(codigo)}}});
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TArticulosNegativos m_reglas{m_global, m_ac};
     interaction::ModalWindows m_ventanas;
 };

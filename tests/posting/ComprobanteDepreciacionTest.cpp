@@ -128,7 +128,7 @@ public:
                   "INSERT INTO PLANCUENTASSELF (PUCID, AREADID) SELECT PUCID, ? FROM PLANCUENTAS WHERE CODIGO = ?"),
               {areadId, QString::fromLatin1(codigo)});
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ComprobanteDepreciacionTest, OwnAssetsOfOneGroupAreSummedIntoOneLinePerSide) {

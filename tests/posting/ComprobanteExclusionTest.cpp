@@ -28,7 +28,7 @@ protected:
                 r << (q.layout().column(i).kind == db::Kind::Char ? QVariant(q.asString(i).trimmed()) : q.value(i));
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ComprobanteExclusionTest, AnAssetInServiceWithDepreciationGivesTheSixLinesOfTheTable) {

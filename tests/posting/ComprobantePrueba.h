@@ -20,7 +20,6 @@ class ComprobantePrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         ConectarAsientos(m_global);
         crearContable();
         ASSERT_TRUE(m_global.ConectarContable());
@@ -34,7 +33,6 @@ protected:
         conta(
             QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (5, '800', 'T800', 'PROVEEDOR')"));
     }
-    void TearDown() override { GlobalC = nullptr; }
     // The default third party: the company's tax number "00", with the same id in both databases.
     int sistema = 0;
 

@@ -36,7 +36,7 @@ protected:
             r << q.asDouble(0) << q.asDouble(1) << q.value(2);
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 QStringList L(std::initializer_list<const char*> lineas) {

@@ -42,7 +42,7 @@ protected:
                 r << (q.isNull(i) ? 0.0 : q.asDouble(i));
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {

@@ -5,12 +5,7 @@ namespace {
 
 class ConfiguracionCompletaTest : public EmpresaPrueba {
 protected:
-    void SetUp() override {
-        EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
-    }
-    void TearDown() override { GlobalC = nullptr; }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ConfiguracionCompletaTest, RefusesWithTheMessageOfWhatIsMissing) {

@@ -14,7 +14,7 @@ protected:
           << m_datos.BDActual.scalar(QStringLiteral("SELECT ORIGEN FROM TRANSA WHERE TRANSAID = 2")).toString();
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 struct CasoTipo {

@@ -21,11 +21,9 @@ class DepreciacionLinealTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("01"));
         m_global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), QStringLiteral("S"));
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     struct Activo {
         QString codigo = {};
@@ -116,7 +114,7 @@ protected:
     // Every asset of the working month, in a transaction of its own.
     bool calcular(const QString& activo = QStringLiteral("0")) { return m_ac.CalcularDepreciacionLineal(activo); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_ultimo = 10;
     int m_documentos = 0;
 };

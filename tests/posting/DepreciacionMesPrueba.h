@@ -25,7 +25,6 @@ protected:
 
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         m_global.RutaUsuario = m_folder.path() + u'/';
         GrabarConfiguracionCompleta(m_global);
         variable("GAF_SERBODEGA", "BOD");
@@ -34,7 +33,6 @@ protected:
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (32, 'S01', 'N')"));
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (33, 'B02', 'S')"));
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     void variable(const char* clave, const char* valor) {
         m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromUtf8(valor));
@@ -144,6 +142,6 @@ protected:
             {id, id, matid(n), bajaAnterior});
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_documentos = 0;
 };

@@ -39,10 +39,8 @@ class DepreciacionTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("01"));
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     void activo(int matId, const QString& codigo, const QDate& compra, double depreciacion = 0,
                 double depreciacionNiif = 0, const QVariant& exclusion = {}) {
@@ -111,7 +109,7 @@ protected:
         return resultado;
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_ultimoActivo = 10;
 };
 

@@ -176,5 +176,5 @@ protected:
                 QString::number(comprobantes())};
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };

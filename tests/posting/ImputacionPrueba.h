@@ -29,7 +29,6 @@ protected:
 
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         static const char* const cuentas[] = {"CTA_INV",  "CTA_INV_BO",   "CTA_INV_BONE", "CTA_INV_LE",  "CTA_INV_CO",
                                               "CTA_EXCR", "CTA_MEJORADB", "CTA_VALDB",    "CTA_DISMICR", "CTA_DISCR"};
         for (int g = 1; g <= 3; ++g) {
@@ -54,7 +53,6 @@ protected:
         m_global.GrabaVariable(QStringLiteral("GAF_REPMESUSOAUMENT"), QStringLiteral("01/01/2023"));
         m_global.GrabaVariable(QStringLiteral("GAF_REPMESUSOLEASING"), QStringLiteral("01/01/2023"));
     }
-    void TearDown() override { GlobalC = nullptr; }
 
     void sql(const QString& texto, std::initializer_list<QVariant> valores = {}) {
         m_datos.BDActual.execute(texto, valores);
@@ -187,7 +185,7 @@ protected:
     void asentar(int id) { recalcular(QString::number(id)); }
     void reversar(int id) { recalcular(QString::number(id), QStringLiteral("reversar")); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_documentos = 0;
     int m_lineas = 0;
 };

@@ -12,17 +12,13 @@ class ProcesosMesPrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         GrabarConfiguracionCompleta(m_global);
         variable("GAF_SERBODEGA", "BOD");
         variable("GAF_GTIPOEMPRESA", "O");
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));
         sql(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (32, 'S01', 'N')"));
     }
-    void TearDown() override {
-        m_global.CerrarAdvertencias();
-        GlobalC = nullptr;
-    }
+    void TearDown() override { m_global.CerrarAdvertencias(); }
 
     void sql(const QString& s, std::initializer_list<QVariant> valores = {}) { m_datos.BDActual.execute(s, valores); }
     void variable(const char* clave, const char* valor) {
@@ -77,6 +73,6 @@ protected:
             QStringLiteral(") THEN EXCEPTION FALLA_PRUEBA; END"));
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_ultimo = 10;
 };

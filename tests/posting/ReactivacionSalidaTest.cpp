@@ -33,7 +33,7 @@ protected:
           << QString::number(comprobantes());
         return r;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ReactivacionSalidaTest, PostingReactivatesInBothBooksAndReversalWritesTheAssetOffAgainAsItWas) {

@@ -27,16 +27,12 @@ class RecalcularSaldosTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        GlobalC = &m_global;
         GrabarConfiguracionCompleta(m_global);
         m_global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("01"));
         m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("E"));
         m_global.RutaUsuario = m_folder.path() + u'/';
     }
-    void TearDown() override {
-        m_global.CerrarAdvertencias();
-        GlobalC = nullptr;
-    }
+    void TearDown() override { m_global.CerrarAdvertencias(); }
 
     void sql(const QString& s, std::initializer_list<QVariant> valores = {}) { m_datos.BDActual.execute(s, valores); }
 
@@ -145,7 +141,7 @@ protected:
         conTransaccion([&](db::Transaction& t) { m_ac.RecalcularAcumuladosTodos(t, matId); });
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_ultimo = 10;
     int m_documentos = 0;
 };

@@ -8,7 +8,7 @@ protected:
     bool asentar(bool asentar = true, bool interactivo = true) {
         return m_ac.AsentarReclasificacion(QString::number(Documento), asentar, interactivo);
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(ReclasificacionTest, KindRWithTheIntegrationOffChangesOnlyTheGroupFromTheMonthOnAndReversesIt) {

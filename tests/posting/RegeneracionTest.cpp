@@ -40,7 +40,7 @@ protected:
         lineas.removeAll(QString());
         return lineas;
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(RegeneracionTest, AVoucherIsWrittenWhereNoneIsAndAnExistingOneIsSkippedReplacedOrKeptWhenPosted) {
@@ -198,9 +198,9 @@ protected:
             {id, QString::fromLatin1(tipomov), QString::fromLatin1(numero)});
     }
     // A voucher "CC 01 RE5" described as given; its id.
-    static QString escribir(db::Transaction& tr, const QString& obs) {
+    QString escribir(db::Transaction& tr, const QString& obs) {
         db::Statement q(
-            GlobalC->Datos().BDContable,
+            m_global.Datos().BDContable,
             QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, SUCID, "
                            "AREADID) VALUES ('CC', '01', 'RE5', '2024-03-12', ?, '03', 1, 1) RETURNING MOVID"));
         q.bind(obs);
@@ -212,16 +212,16 @@ protected:
         reintegro.tipomov = QStringLiteral("RE");
         reintegro.codComp = QStringLiteral("CC");
         reintegro.llaveCompartida = true;
-        reintegro.generador = [](const QString&, const QString&) {
-            return [](db::Transaction& tr, const QString&) {
+        reintegro.generador = [this](const QString&, const QString&) {
+            return [this](db::Transaction& tr, const QString&) {
                 return !escribir(tr, QStringLiteral("Reintegro")).isEmpty();
             };
         };
         TTipoRegeneracion reclasificacion = reintegro;
         reclasificacion.tipomov = QStringLiteral("CG");
         reclasificacion.prefijoNumero = QStringLiteral("RE");
-        reclasificacion.generador = [](const QString&, const QString&) {
-            return [](db::Transaction& tr, const QString&) {
+        reclasificacion.generador = [this](const QString&, const QString&) {
+            return [this](db::Transaction& tr, const QString&) {
                 return !escribir(tr, QStringLiteral("Reclasificacion")).isEmpty();
             };
         };
@@ -293,10 +293,10 @@ TEST_P(RegeneracionRetenida, ADocumentLeftAloneShowsNothingOfItsBuilder) {
     const QStringList antes = vouchers();
     std::vector<TTipoRegeneracion> t = tipos();
     const TGeneradorRegeneracion escritor = t.front().generador(QString(), QString());
-    t.front().generador = [escritor](const QString&, const QString&) {
-        return [escritor](db::Transaction& tr, const QString& transaid) {
+    t.front().generador = [this, escritor](const QString&, const QString&) {
+        return [this, escritor](db::Transaction& tr, const QString& transaid) {
             interaction::service().warning(QStringLiteral("Aviso del comprobante"));
-            GlobalC->EscribirAdvertencia(QStringLiteral("Linea del comprobante"));
+            m_global.EscribirAdvertencia(QStringLiteral("Linea del comprobante"));
             return escritor(tr, transaid);
         };
     };
@@ -332,7 +332,7 @@ protected:
                               QStringLiteral("SELECT OBS || '=' || MOVID FROM MOVI WHERE CODCOMP = 'CC' AND "
                                              "CODPREFIJO = '01' AND NUMERO = 'RE0009' ORDER BY MOVID"));
     }
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
 };
 
 TEST_F(RegeneracionReclasificacion, TheReclassificationReplacesItsOwnVoucherAndLeavesTheOtherKinds) {

@@ -155,6 +155,6 @@ protected:
         return r;
     }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     int m_lineas = 0;
 };

@@ -111,7 +111,7 @@ TEST_F(ArticulosComprasTest, TheFiveItemsAreEnabledAndEachWindowAnswersItsCodeAs
     m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("E"));
     Registradas registradas(ventanas);
     interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
+    TGLobalAC contable{m_global};
     TGlobalI compras;
     TPrincipalAc principal(m_global, contable, compras);
     principal.show();

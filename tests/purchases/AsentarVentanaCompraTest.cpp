@@ -30,6 +30,7 @@ using TLinea = ComprobanteCompraPrueba::TLinea;
 
 class TContableVentanaCompra : public TMotorContable {
 public:
+    explicit TContableVentanaCompra(TGlobalC& global) : TMotorContable(global) {}
     bool ConfiguracionCompleta() const override { return true; }
 };
 
@@ -162,7 +163,7 @@ public:
                      {id});
     }
 
-    TContableVentanaCompra m_contable;
+    TContableVentanaCompra m_contable{m_global};
     THostEventos m_host{m_global};
     interaction::StubView m_vista;
     std::unique_ptr<TDatosCompras> m_compras;
@@ -633,7 +634,7 @@ TEST_F(AsentarVentanaPrueba, ARefusedPostingLeavesNoAdjustment) {
 // The buttons and the list's pop-up items, and F2 and F3 in the list, its search box and a page's
 // grid, each running the command on the current purchase.
 TEST_F(AsentarVentanaPrueba, TheWindowPostsAndReversesFromItsButtonsItemsAndKeys) {
-    TGLobalAC contable;
+    TGLobalAC contable{m_global};
     contable.PrefijoAdicional = QStringLiteral("AD");
     m_motor.AsignarMotorContable(contable);
     const QVariant id = compraCostos({.lineas = {kMesa}});

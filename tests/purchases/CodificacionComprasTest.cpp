@@ -24,7 +24,7 @@ protected:
         return *m_ventana;
     }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TCompras> m_ventana;
 };
 

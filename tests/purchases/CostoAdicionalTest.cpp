@@ -10,6 +10,7 @@ namespace {
 // The posting engine's additional-cost settings.
 class TContableCostos : public TMotorContable {
 public:
+    explicit TContableCostos(TGlobalC& global) : TMotorContable(global) {}
     bool ConfiguracionCompleta() const override { return true; }
 };
 
@@ -93,7 +94,7 @@ protected:
     }
     int lineasZarn() { return cuenta(m_datos.BDZarn, "SELECT COUNT(*) FROM DEMOVI"); }
 
-    TContableCostos m_contable;
+    TContableCostos m_contable{m_global};
     QVariant m_compra, m_costo;
 };
 

@@ -18,7 +18,7 @@ namespace {
 // The cost slots the company names: only 1 "FLETE" and 3 "SEGURO".
 class ContableCostos : public TMotorContable {
 public:
-    ContableCostos() {
+    explicit ContableCostos(TGlobalC& global) : TMotorContable(global) {
         GastosAdicionales[0] = QStringLiteral("FLETE");
         GastosAdicionales[2] = QStringLiteral("SEGURO");
     }
@@ -62,7 +62,7 @@ protected:
                      {m_compra});
     }
 
-    ContableCostos m_contable;
+    ContableCostos m_contable{m_global};
     std::unique_ptr<TDistriCostosAd> m_dialogo;
 };
 

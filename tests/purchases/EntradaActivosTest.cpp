@@ -188,12 +188,10 @@ TEST_F(AsentarCompraPrueba, TheEntryCounterIsRaisedToThePurchaseNeverMovedBack) 
 TEST_F(AsentarCompraPrueba, AReversalAfterTheEntryWasPostedIsRefusedWithEverythingKept) {
     const QVariant id = compra({.lineas = {kMesa}});
     ASSERT_EQ(asentar(id), true);
-    GlobalC = &m_global;
-    TGLobalAC ac;
+    TGLobalAC ac{m_global};
     const QString transaId = uno(QStringLiteral("SELECT TRANSAID FROM TRANSA")).toString();
     m_ui.clearCalls();
     EXPECT_FALSE(ac.AsentarEntrada(transaId, true, false)) << m_ui.transcript().join(u'\n').toStdString();
-    GlobalC = nullptr;
     m_global.CerrarAdvertencias();
     ASSERT_FALSE(uno(QStringLiteral("SELECT FECHASENTAD FROM TRANSA")).isNull()) << "the entry is posted";
     const QString antes = huella(id);

@@ -367,7 +367,7 @@ TEST_F(ImportarArt, ElegirLineasDeUnPedido) {
 // The invoice window's button: a posted invoice and a user without the right to insert purchases
 // are refused before the dialog opens.
 TEST_F(ImportarArt, ElBotonDeLaVentanaRechazaLaFacturaAsentadaYSinDerecho) {
-    TGLobalAC globalAC;
+    TGLobalAC globalAC{m_global};
     TCompras ventana(m_global, globalAC, m_motor, *m_compras);
     ventana.resize(1024, 700);
     MostrarActiva(ventana);

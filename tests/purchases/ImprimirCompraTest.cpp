@@ -300,7 +300,7 @@ protected:
         MostrarActiva(*m_ventana);
         return *m_ventana;
     }
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TCompras> m_ventana;
 };
 

@@ -86,7 +86,7 @@ protected:
         return n;
     }
 
-    TGLobalAC m_globalAC;
+    TGLobalAC m_globalAC{m_global};
     std::unique_ptr<TCompras> m_ventana;
 };
 

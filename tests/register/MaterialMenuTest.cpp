@@ -22,7 +22,6 @@ const QString kClave = QStringLiteral("Demo-2024*");
 class MaterialMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalC = &m_global;
         AbrirDemo(m_global, m_inst, m_layouts, kClave);
         if (HasFatalFailure())
             return;
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         m_principal.reset();
-        GlobalC = nullptr;
         qunsetenv(TInstalacionDemo::VariableClave);
     }
 
@@ -65,7 +63,7 @@ protected:
     TDatosAc m_datosAc{m_datos};
     TReglasMaterial m_reglas{m_datosAc, m_global};
     TEntradasMaterial m_entradas;
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TGlobalI m_gi;
     std::unique_ptr<TPrincipalAc> m_principal;
 };

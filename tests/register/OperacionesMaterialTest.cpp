@@ -17,7 +17,6 @@ class OperacionesMaterialTest : public DialogosBienPrueba {
 protected:
     void SetUp() override {
         DialogosBienPrueba::SetUp();
-        GlobalC = &m_global;
         m_global.Rutas = TRutas(m_folder.path());
         m_global.EmpresaNombre = QStringLiteral("MUNICIPIO DE PRUEBA");
         m_global.EmpresaNit = QStringLiteral("890123456");
@@ -29,10 +28,6 @@ protected:
                                  {m_matId});
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, '042')"));
         RegistrarOperacionesMaterial(m_entradas, m_ac);
-    }
-    void TearDown() override {
-        GlobalC = nullptr;
-        DialogosBienPrueba::TearDown();
     }
     void ejecutar(TEntradaMaterial entrada) {
         m_entradas.Ejecutar(entrada,
@@ -67,7 +62,7 @@ protected:
     }
 
     TDatosAc m_datosAc{m_datos};
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TEntradasMaterial m_entradas;
     VistaPdf m_vista{m_folder.file(QStringLiteral("vista.pdf"))};
     int m_refrescos = 0;

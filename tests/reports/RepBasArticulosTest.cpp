@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         DialogoInformePrueba::SetUp();
         // The posting routines read the state module the program installs.
-        GlobalC = &m_global;
         m_global.RutaUsuario = m_folder.path() + u'/';
         for (const QString& layout :
              {UDatosBasArticulos::kLayout, UDatosBasArticulos::kLayoutDep, UDatosBasArticulos::kLayoutAgrup,
@@ -71,11 +70,6 @@ protected:
         documento(501, "SA", QDate(2024, 3, 15), {{.activo = 105}}, "BJ");
         documento(502, "SA", QDate(2024, 2, 28), {{.activo = 106}}, "PE");
         b.execute(QStringLiteral("UPDATE TRANSA SET IMPLEMENTACION = 'S' WHERE TRANSAID = 502"));
-    }
-
-    void TearDown() override {
-        GlobalC = nullptr;
-        DialogoInformePrueba::TearDown();
     }
 
     // The options as the dialog starts: the account and service ends empty.
@@ -351,7 +345,7 @@ TEST_F(RepBasArticulosTest, TheRowVariablesCharacteristicsStateLocationAndNetVal
         TOpcionesBas p = Inicial();
         ASSERT_TRUE(codigos(p).startsWith(QStringLiteral("A001")));
         EXPECT_DOUBLE_EQ(variable(p, "A001", "vcostoneto").toDouble(),
-                         TGLobalAC().CostoNetoActivo(QString::fromLatin1(m.mes), QStringLiteral("101")));
+                         TGLobalAC(m_global).CostoNetoActivo(QString::fromLatin1(m.mes), QStringLiteral("101")));
     }
     // December: the desk, and the computer excluded in March compared with 31 January of the next year.
     TOpcionesBas p = Inicial();

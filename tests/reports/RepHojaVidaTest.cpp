@@ -452,7 +452,7 @@ TEST_F(RepHojaVidaTest, TheTechnologyItemOpensTheDialogOfTheSettingAndTheItemsAr
         EXPECT_TRUE(MenuHabilitado(m_global, ventanas, QString::fromLatin1(clase))) << clase;
     Registradas registradas(ventanas);
     interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
+    TGLobalAC contable{m_global};
     TGlobalI compras;
     TPrincipalAc principal(m_global, contable, compras);
     principal.show();

@@ -56,7 +56,7 @@ protected:
     }
     int cuantas() const { return static_cast<int>(m_principal->findChildren<QAction*>().size()); }
 
-    TGLobalAC m_ac;
+    TGLobalAC m_ac{m_global};
     TGlobalI m_gi;
     std::unique_ptr<TPrincipalAc> m_principal;
 };

@@ -23,7 +23,7 @@ private:
 inline bool MenuHabilitado(TGlobalC& global, const interaction::ModalWindows& ventanas, const QString& clase) {
     Registradas registradas(ventanas);
     interaction::ScopedService alcance(registradas);
-    TGLobalAC contable;
+    TGLobalAC contable{global};
     TGlobalI compras;
     TPrincipalAc principal(global, contable, compras);
     principal.show();
