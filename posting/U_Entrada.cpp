@@ -1,3 +1,5 @@
+#include "posting/U_Entrada.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -166,7 +168,7 @@ TResultadoAsiento RechazarLinea(TAsiento& a, const QString& texto) {
 
 } // namespace
 
-bool TGLobalAC::ReversarSalidasAutomaticas(const TContextoAsiento& c, const QString& transaid, bool asentar) const {
+bool TAsentarEntrada::ReversarSalidasAutomaticas(const TContextoAsiento& c, const QString& transaid, bool asentar) {
     interaction::Service& ui = interaction::service();
     if (asentar) {
         const auto otro = OtroDocumento(c, transaid, {});
@@ -190,8 +192,9 @@ bool TGLobalAC::ReversarSalidasAutomaticas(const TContextoAsiento& c, const QStr
     return false;
 }
 
-bool TGLobalAC::EliminarSalidasAutomaticas(const TAsiento& asiento, const QString& transaid) const {
-    TGlobalC& global = Estado();
+bool TAsentarEntrada::EliminarSalidasAutomaticas(const TAsiento& asiento, const QString& transaid,
+                                                 const TAsientosUnidos::TRutina& reversarSalida) const {
+    TGlobalC& global = m_global;
     db::Transaction& transaccion = asiento.Transaccion();
     db::Attachment& empresa = global.Datos().BDActual;
     struct Hija {
@@ -216,14 +219,14 @@ bool TGLobalAC::EliminarSalidasAutomaticas(const TAsiento& asiento, const QStrin
         }
     }
     for (const Hija& h : hijas) {
-        if (FechaFueraDePeriodo(h.fecha.toString(QStringLiteral("dd/MM/yyyy")))) {
+        if (m_motor.FechaFueraDePeriodo(h.fecha.toString(QStringLiteral("dd/MM/yyyy")))) {
             interaction::service().hideProgress();
             interaction::service().warning(QStringLiteral("La Fecha de la Salida Automática No. ") + h.numero +
                                            QStringLiteral(" no Corresponde al Periodo y Año Seleccionados"));
             return true;
         }
         // Joined to the caller's posting: a refusal or failure there undoes the whole reversal.
-        if (h.asentada && !AsentarSalidaEn(&asiento, h.id.toString(), false, true))
+        if (h.asentada && !reversarSalida(asiento, h.id.toString(), false, true))
             return true;
     }
     db::Statement posteriores(empresa, QStringLiteral("SELECT FIRST 1 1 FROM TRANSA WHERE TIPOMOV = 'SA' AND "
@@ -262,12 +265,13 @@ bool TGLobalAC::EliminarSalidasAutomaticas(const TAsiento& asiento, const QStrin
     return false;
 }
 
-void TGLobalAC::GenerarExclusionAutomatica(const TAsiento& asiento, const QString& transaid, bool asentar, bool& fallo,
-                                           bool interactivo) const {
+void TAsentarEntrada::GenerarExclusionAutomatica(const TAsiento& asiento, const QString& transaid, bool asentar,
+                                                 bool& fallo, bool interactivo,
+                                                 const TAsientosUnidos::TRutina& asentarExclusion) const {
     if (!asentar)
         return;
     db::Transaction& transaccion = asiento.Transaccion();
-    TGlobalC& global = Estado();
+    TGlobalC& global = m_global;
     db::Attachment& empresa = global.Datos().BDActual;
     const double umbral = global.LeeVariable(QStringLiteral("GAF_VREXCLUSION")).trimmed().toDouble();
     // The cheap movable lines.
@@ -349,9 +353,9 @@ void TGLobalAC::GenerarExclusionAutomatica(const TAsiento& asiento, const QStrin
     progreso.reset();
     // Refused by its own checks it stays pending; not completed otherwise it fails the entry.
     const QString id = exclusion.toString();
-    if (ValidarExclusion(TContextoAsiento{global, transaccion}, id, true, interactivo))
+    if (m_motor.ValidarExclusion(TContextoAsiento{global, transaccion}, id, true, interactivo))
         return;
-    if (AsentarExclusionEn(&asiento, id, true, interactivo)) {
+    if (asentarExclusion(asiento, id, true, interactivo)) {
         fallar(QStringLiteral("Imposible generar Comprobante de Exclusión a Contabilidad: Tipo Comprobante Prefijo "
                               "Numero EX") +
                numero + QStringLiteral("\n\n"));
@@ -361,8 +365,8 @@ void TGLobalAC::GenerarExclusionAutomatica(const TAsiento& asiento, const QStrin
     transaccion.afterCommit([&global, auditoria] { global.GrabarLog(QString(), auditoria); });
 }
 
-QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
-    TGlobalC& global = Estado();
+QStringList TAsentarEntrada::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
+    TGlobalC& global = m_global;
     db::Attachment& empresa = global.Datos().BDActual;
     const QVariant bodega = IdServicio(global, global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
     // The same rule as a posting's warnings file: a batch run holding it open keeps its lines.
@@ -461,7 +465,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
                                "S.MATIDCOMP IS NULL ORDER BY D.DETRANSAID"));
             lineas.bind(salida, bodega, transaid, g.servicio, g.responsable);
             lineas.execute(tr);
-            ActualizarCostoTotal(tr, salida.toString());
+            m_motor.ActualizarCostoTotal(tr, salida.toString());
             tr.commit();
         } catch (const db::Error& e) {
             // The group is left without its exit, its assets in the warehouse: told with the
@@ -477,7 +481,7 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
         progreso.reset();
         // Each exit is posted on its own; one its checks refuse stays pending and linked.
         // Inside a batch run the exits post as its documents do, into the file the batch holds.
-        if (!AsentarSalida(salida.toString(), true, !enLote))
+        if (!m_motor.AsentarSalida(salida.toString(), true, !enLote))
             pendientes << numero;
     }
     QStringList resumen = pendientes;
@@ -507,8 +511,9 @@ QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool i
     return resumen;
 }
 
-bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
+bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool interactivo,
+                              const TAsientosUnidos& unidos) const {
+    TGlobalC& global = m_global;
     TAsiento asiento(global, QStringLiteral("EN"), transaid, asentar, interactivo, true);
     const TResultadoAsiento resultado = asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
@@ -522,7 +527,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             return TResultadoAsiento::Rechazado;
         // On reversal the chain's one check, the posted automatic exits, is the question just
         // answered: they are reversed inside this transaction.
-        if (asentar && ValidarEntrada(a.Contexto(), id, asentar, interactivo))
+        if (asentar && m_motor.ValidarEntrada(a.Contexto(), id, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;
@@ -542,7 +547,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 return RechazarLinea(a, QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") +
                                             baja.asString(0).trimmed());
             baja.close();
-            if (EliminarSalidasAutomaticas(a, id)) // its automatic exits, inside the reversal
+            if (EliminarSalidasAutomaticas(a, id, unidos.salida)) // its automatic exits, inside the reversal
                 return TResultadoAsiento::Rechazado;
         } else {
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
@@ -562,7 +567,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
         a.Progreso(titulo, titulo, static_cast<int>(lineas.size()) + 1);
         if (ConComprobante(a)) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
-            if (!GenerarComprobanteEntrada(tr, id, asentar, interactivo)) {
+            if (!m_motor.GenerarComprobanteEntrada(tr, id, asentar, interactivo)) {
                 a.CerrarProgreso();
                 return TResultadoAsiento::Rechazado;
             }
@@ -628,11 +633,11 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
             if (tipoSal != u"CO" && tipoSal != u"TF") { // the automatic exclusion of cheap movables
                 bool fallo = false;
-                GenerarExclusionAutomatica(a, id, true, fallo, interactivo);
+                GenerarExclusionAutomatica(a, id, true, fallo, interactivo, unidos.exclusion);
                 if (fallo)
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this);
+            a.MovimientosImputacion(m_motor);
         } else {
             const QVariant sistema = IdServicio(global, QStringLiteral("00"));
             db::Statement material(
@@ -668,7 +673,7 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
                 if (!componentes.Eliminar(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(*this); // while the entry still reads as posted
+            a.MovimientosImputacion(m_motor); // while the entry still reads as posted
             Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {id});
             a.MarcarAsentado();
         }
@@ -679,4 +684,22 @@ bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool inter
     if (asentar && Completado(resultado))
         GenerarSalidasAutomaticas(transaid, interactivo); // after the commit
     return NoCompletado(resultado);
+}
+
+bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarEntrada(Estado(), *this)
+        .Asentar(
+            transaid, asentar, interactivo,
+            {.salida =
+                 [this](const TAsiento& llamador, const QString& id, bool asentarSalida, bool interactivoSalida) {
+                     return AsentarSalidaEn(&llamador, id, asentarSalida, interactivoSalida);
+                 },
+             .exclusion =
+                 [this](const TAsiento& llamador, const QString& id, bool asentarExclusion, bool interactivoExclusion) {
+                     return AsentarExclusionEn(&llamador, id, asentarExclusion, interactivoExclusion);
+                 }});
+}
+
+QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
+    return TAsentarEntrada(Estado(), *this).GenerarSalidasAutomaticas(transaid, interactivo);
 }

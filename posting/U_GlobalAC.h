@@ -264,23 +264,6 @@ public:
     // balance rows given back to the system service, the components deleted, the posting date
     // cleared; a refusal or a failure leaves everything as it was.
     bool AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const;
-    // The guard against other documents. Posting (asentar): a posted document other than the entry
-    // with a line for one of its assets refuses. Reversal: such a document not made by another one
-    // refuses; when a posted automatic exit of the entry shares an asset, the user is asked whether
-    // they may all be removed. True when refused, after its box. Reads only.
-    bool ReversarSalidasAutomaticas(const TContextoAsiento& contexto, const QString& transaid, bool asentar) const;
-    // Reverses (each exit's reversal joined to the entry's posting `asiento`) and deletes the
-    // automatic exits of the entry inside that posting's transaction, highest number first, stepping back the numbering
-    // "SA" while they are its last numbers; the audit rows are written after the commit. True when
-    // refused (an exit dated outside the working period, or one whose reversal did not complete),
-    // after its message; the caller then rolls back.
-    bool EliminarSalidasAutomaticas(const TAsiento& asiento, const QString& transaid) const;
-    // Creates and posts (its posting joined to the entry's posting `asiento`) the automatic
-    // exclusion of the entry's cheap movable lines, inside that posting's transaction. `fallo` is set, after the
-    // warnings-file line, when the exclusion could not be written or its posting failed other than
-    // by its checks; an exclusion its checks refuse stays pending.
-    void GenerarExclusionAutomatica(const TAsiento& asiento, const QString& transaid, bool asentar, bool& fallo,
-                                    bool interactivo) const;
     // Creates and posts, each in a posting of its own, the automatic exits of a posted entry: one per
     // destination service and responsible of its lines, linked to the entry. The exits that could
     // not be posted stay pending and linked; their numbers are returned, after being written to the
