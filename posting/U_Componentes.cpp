@@ -9,7 +9,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "posting/U_Asentamiento.h"
-#include "posting/U_GlobalAC.h"
 
 #include <numeric>
 
@@ -342,9 +341,4 @@ bool TComponentes::Eliminar(const QVariant& detransaid) {
     desmarcar.bind(principal, principal);
     desmarcar.execute(m_transaccion);
     return true;
-}
-
-bool TGLobalAC::CrearActivosComponentes(db::Transaction& transaccion, const QString& detransaid, bool asentar) const {
-    TComponentes componentes(Estado(), transaccion);
-    return asentar ? componentes.Crear(detransaid) : componentes.Eliminar(detransaid);
 }

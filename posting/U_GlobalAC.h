@@ -270,12 +270,6 @@ public:
     // warnings file and shown; inside a batch run (not interactive, the file held open) the exits post
     // as the batch's documents and the lines join the batch's file, which stays open.
     QStringList GenerarSalidasAutomaticas(const QString& transaid, bool interactivo = true) const;
-    // The component assets of an entry line (posting/U_Componentes), inside the caller's
-    // transaction: created (asentar) from the line's component rows with their shares of the
-    // principal's values, their companion rows and one balance row per created period in both
-    // books, the principal marked; or deleted, those this line created. False after its message,
-    // with the warnings flag set.
-    bool CrearActivosComponentes(db::Transaction& transaccion, const QString& detransaid, bool asentar) const;
     // The voucher "EN" of an entry (donation, loan for use, replacement, indemnity, securitisation),
     // written (asentar) or removed on the common writer inside the posting's transaction; true also
     // when the entry's kind has none. False after its message.
