@@ -239,6 +239,16 @@ bool VerificarFechaCreacionMantenimientoEn(const TGlobalC& global, db::Transacti
     return true;
 }
 
+bool VerificarFechaCreacionMantenimientoEn(const TGlobalC& global, const QString& mantenimientoId,
+                                           const QString& accion) {
+    db::Transaction t(global.Datos().BDActual, global.Transaccion);
+    return VerificarFechaCreacionMantenimientoEn(global, t, mantenimientoId, accion);
+}
+
+bool ValidarEjecucionMantenimientoEn(const TGlobalC& global, const QString& mantenimientoId, bool asentar) {
+    return asentar && VerificarFechaCreacionMantenimientoEn(global, mantenimientoId, QStringLiteral("Asentar"));
+}
+
 bool TGLobalAC::AsentarProgramacionMantenimiento(const QString& mantenimientoId, bool asentar) const {
     return AsentarProgramacionMantenimientoEn(Estado(), mantenimientoId, asentar);
 }
@@ -249,11 +259,9 @@ bool TGLobalAC::AsentarEjecucionMantenimiento(const QString& mantenimientoId, bo
 }
 
 bool TGLobalAC::ValidarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const {
-    return asentar && VerificarFechaCreacionMantenimiento(mantenimientoId, QStringLiteral("Asentar"));
+    return ValidarEjecucionMantenimientoEn(Estado(), mantenimientoId, asentar);
 }
 
 bool TGLobalAC::VerificarFechaCreacionMantenimiento(const QString& mantenimientoId, const QString& accion) const {
-    const TGlobalC& global = Estado();
-    db::Transaction t(global.Datos().BDActual, global.Transaccion);
-    return VerificarFechaCreacionMantenimientoEn(global, t, mantenimientoId, accion);
+    return VerificarFechaCreacionMantenimientoEn(Estado(), mantenimientoId, accion);
 }
