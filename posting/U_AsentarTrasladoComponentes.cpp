@@ -96,10 +96,9 @@ std::optional<QString> Comprobar(TAsiento& a, const TLineaComponente& l) {
     return std::nullopt;
 }
 
-} // namespace
-
-bool TGLobalAC::AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("TC"), transaid, asentar, interactivo);
+// TGLobalAC::AsentarTrasladoComponentes on the state module given.
+bool AsentarTrasladoComponentesEn(TGlobalC& global, const QString& transaid, bool asentar, bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("TC"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         std::vector<TLineaComponente> lineas;
         try {
@@ -131,4 +130,10 @@ bool TGLobalAC::AsentarTrasladoComponentes(const QString& transaid, bool asentar
         a.MarcarAsentado();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarTrasladoComponentesEn(Estado(), transaid, asentar, interactivo);
 }
