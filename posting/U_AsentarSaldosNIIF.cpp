@@ -53,10 +53,10 @@ QString CopiaDeLibros() {
            QStringLiteral(" WHERE n.MATID = ?");
 }
 
-} // namespace
-
-bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("SN"), transaid, asentar, interactivo);
+// TGLobalAC::AsentarSaldosInicialesNIIF on the state module given, with the engine's movement summary.
+bool AsentarSaldosInicialesNIIFEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                                  bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("SN"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
@@ -108,7 +108,7 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
             if (const std::optional<QString> codigo = PrimerActivo(a, QStringLiteral("m.FEC_BAJA IS NOT NULL")))
                 return a.Error(QStringLiteral("Advertencia al actualizar el Material esta dado de baja : ") + *codigo,
                                TResultadoAsiento::Fallido);
-            a.MovimientosImputacion(*this);
+            a.MovimientosImputacion(motor);
         }
         a.MarcarAsentado();
         db::Statement contabilizado(a.Empresa(),
@@ -117,4 +117,10 @@ bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar
         contabilizado.execute(a.Transaccion());
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarSaldosInicialesNIIFEn(Estado(), *this, transaid, asentar, interactivo);
 }
