@@ -31,21 +31,14 @@ std::vector<TLineaTraslado> LineasTraslado(TAsiento& a) {
     return lineas;
 }
 
-} // namespace
-
-bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarTrasladoServicios(transaid, asentar, interactivo, false);
-}
-
-bool TGLobalAC::AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarTrasladoServicios(transaid, asentar, interactivo, true);
-}
-
-bool TGLobalAC::AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const {
-    TAsiento asiento(Estado(), bodegas ? QStringLiteral("TB") : QStringLiteral("TR"), transaid, asentar, interactivo);
+// TGLobalAC::AsentarTraslado (between services) and TGLobalAC::AsentarTrasladoBodegas (`bodegas`) on the
+// state module given, with the engine's checks.
+bool AsentarTrasladoEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                       bool interactivo, bool bodegas) {
+    TAsiento asiento(global, bodegas ? QStringLiteral("TB") : QStringLiteral("TR"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (bodegas ? ValidarTrasladoBodegas(a.Contexto(), transaid, asentar, interactivo)
-                    : ValidarTraslado(a.Contexto(), transaid, asentar, interactivo))
+        if (bodegas ? motor.ValidarTrasladoBodegas(a.Contexto(), transaid, asentar, interactivo)
+                    : motor.ValidarTraslado(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (bodegas && !a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
             return TResultadoAsiento::Rechazado;
@@ -74,4 +67,14 @@ bool TGLobalAC::AsentarTrasladoServicios(const QString& transaid, bool asentar, 
         a.MarcarAsentado();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarTrasladoEn(Estado(), *this, transaid, asentar, interactivo, false);
+}
+
+bool TGLobalAC::AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarTrasladoEn(Estado(), *this, transaid, asentar, interactivo, true);
 }

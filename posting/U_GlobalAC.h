@@ -527,7 +527,6 @@ private:
     // AsentarSalida and AsentarExclusion, joined to the posting `llamador` when given.
     bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
-    bool AsentarTrasladoServicios(const QString& transaid, bool asentar, bool interactivo, bool bodegas) const;
     TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
     // The detail records of the export file the running voucher writes.
     mutable QStringList m_registrosPlano;
