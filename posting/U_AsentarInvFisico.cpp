@@ -13,9 +13,10 @@
 #include <QDate>
 #include <QDateTime>
 
-bool TGLobalAC::AsentarInvFisico(const QString& fisicoId, bool asentar, bool interactivo) const {
-    Q_UNUSED(interactivo);
-    TGlobalC& global = Estado();
+namespace {
+
+// TGLobalAC::AsentarInvFisico on the state module given.
+bool AsentarInvFisicoEn(TGlobalC& global, const QString& fisicoId, bool asentar) {
     db::Attachment& base = global.Datos().BDActual;
     const QVariant id = fisicoId.trimmed().toInt();
     const QString otroUsuario = asentar ? QStringLiteral("Inv. Físico Asentado por otro Usuario")
@@ -58,6 +59,12 @@ bool TGLobalAC::AsentarInvFisico(const QString& fisicoId, bool asentar, bool int
     else
         global.GrabarLog(QStringLiteral("518"), QStringLiteral("Reversar Inv. Físico No. ") + numero);
     return true;
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarInvFisico(const QString& fisicoId, bool asentar, [[maybe_unused]] bool interactivo) const {
+    return AsentarInvFisicoEn(Estado(), fisicoId, asentar);
 }
 
 bool TGLobalAC::InvFisicoAsentado(const TDatosAc& datos) const {
