@@ -17,12 +17,12 @@ QVariant VidaAnterior(const QVariant& vida) {
     return v.isNull() ? QVariant(0.0) : v;
 }
 
-} // namespace
-
-bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("CE"), transaid, asentar, interactivo);
+// TGLobalAC::AsentarCambioEstimacion on the state module given, with the engine's checks.
+bool AsentarCambioEstimacionEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                               bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("CE"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioEstimacion(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarCambioEstimacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const bool segundaVida = a.Global().LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")).trimmed() == u"E";
         if (asentar) {
@@ -46,4 +46,10 @@ bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, b
         a.MarcarAsentado();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioEstimacionEn(Estado(), *this, transaid, asentar, interactivo);
 }
