@@ -9,10 +9,14 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
-bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("CR"), transaid, asentar, interactivo);
+namespace {
+
+// TGLobalAC::AsentarCambioResponsable on the state module given, with the engine's checks.
+bool AsentarCambioResponsableEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                                bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("CR"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioResponsable(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarCambioResponsable(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const QVariant entrega = a.Encabezado(QStringLiteral("ENTREGA"));
         if (asentar) {
@@ -46,4 +50,10 @@ bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, 
         a.MarcarAsentado();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioResponsableEn(Estado(), *this, transaid, asentar, interactivo);
 }
