@@ -10,10 +10,14 @@
 
 #include <vector>
 
-bool TGLobalAC::AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("UB"), transaid, asentar, interactivo);
+namespace {
+
+// TGLobalAC::AsentarCambioUbicacion on the state module given, with the engine's checks.
+bool AsentarCambioUbicacionEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                              bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("UB"), transaid, asentar, interactivo);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarCambioUbicacion(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarCambioUbicacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         std::vector<std::pair<QVariant, QString>> lineas;
         for (const auto q = LineasDocumento(a, QStringLiteral("dd.MATID, m.CODIGO")); q->next();)
@@ -35,4 +39,10 @@ bool TGLobalAC::AsentarCambioUbicacion(const QString& transaid, bool asentar, bo
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioUbicacionEn(Estado(), *this, transaid, asentar, interactivo);
 }
