@@ -10,7 +10,10 @@
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -31,34 +34,61 @@ const TLibroValor Local{
 const TLibroValor Niif{
     .tabla = "SALAJUSTESNIIF", .valorComp = "VALORCOMPNIIF", .excede = "La disminución NIIF es mayor al costo neto"};
 
-// The parts of the asset's net cost in the book, each column's null read as 0 on its own: the
-// purchase value of its row of the posting month, its opening values, the movements of all its
-// rows and how many rows it has.
-QString costoNeto(const TLibroValor& libro) {
+// The parts of the asset's net cost in the book, each column's null read as 0 on its own, the
+// asset named by `matid` (a marker or a column): the purchase value of its row of the posting month
+// (its year and month the two markers), its opening values, and the movements of all its rows, null
+// when it has none. `cuando` set: each part is read only where that condition holds.
+QString partesCosto(const TLibroValor& libro, const QString& matid, const QString& cuando = {}) {
     const QString t = QLatin1String(libro.tabla);
-    return QStringLiteral("SELECT (SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
-           QStringLiteral(" S WHERE S.MATID = ? AND S.ANO = ? AND S.MES = ?), "
-                          "(SELECT COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
-                          "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) FROM MATERIAL M WHERE M.MATID = ?), "
-                          "COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
-                          "- COALESCE(SUM(R.DEPRECIACION), 0) + COALESCE(SUM(R.AJUSTEXINF), 0) "
-                          "- COALESCE(SUM(R.AJUSTEADEP), 0), COUNT(*) FROM ") +
-           t + QStringLiteral(" R WHERE R.MATID = ?");
+    const QString partes[] = {
+        QStringLiteral("SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
+            QStringLiteral(" S WHERE S.MATID = ") + matid + QStringLiteral(" AND S.ANO = ? AND S.MES = ?"),
+        QStringLiteral("SELECT COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
+                       "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) FROM MATERIAL M WHERE M.MATID = ") +
+            matid,
+        QStringLiteral("SELECT IIF(COUNT(*) = 0, NULL, COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
+                       "- COALESCE(SUM(R.DEPRECIACION), 0) + COALESCE(SUM(R.AJUSTEXINF), 0) "
+                       "- COALESCE(SUM(R.AJUSTEADEP), 0)) FROM ") +
+            t + QStringLiteral(" R WHERE R.MATID = ") + matid};
+    QStringList columnas;
+    for (const QString& parte : partes)
+        columnas << (cuando.isEmpty() ? QString(u'(' + parte + u')')
+                                      : QString(QStringLiteral("IIF(") + cuando + QStringLiteral(", (") + parte +
+                                                QStringLiteral("), NULL)")));
+    return columnas.join(QStringLiteral(", "));
+}
+constexpr int cPartesCosto = 3;
+
+// The net cost of an asset in a book as its parts were read from column `desde` on; nothing for an
+// asset without rows in the book.
+std::optional<double> costoLeido(const db::Statement& q, int desde) {
+    if (q.isNull(desde + 2))
+        return std::nullopt;
+    return importe(q, desde) + importe(q, desde + 1) + importe(q, desde + 2);
 }
 
 // A book's change of one line: the limit of a decrease when posting, then the increase or the
 // decrease of the row of the posting month, with the depreciation of the posting range set to 0.
+// `leido` is the net cost as read before the posting changed the asset in the book; null: it is
+// read now.
 std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& libro, const QVariant& matid,
-                                              const QString& codigo, double cambio) {
+                                              const QString& codigo, double cambio,
+                                              const std::optional<double>* leido) {
     const TRangoAsiento& r = a.Rango();
     if (a.Asentar() && cambio < 0) {
-        db::Statement& q = a.Sentencia(costoNeto(libro));
-        q.bind(matid, r.ano, r.mes, matid, matid);
-        q.execute(a.Transaccion());
-        const bool excede = q.next() && q.asInt(3) > 0 &&
-                            SuperaLimite(std::fabs(cambio), importe(q, 0) + importe(q, 1) + importe(q, 2));
-        q.close();
-        if (excede)
+        std::optional<double> costo;
+        if (leido) {
+            costo = *leido;
+        } else {
+            db::Statement& q = a.Sentencia(QStringLiteral("SELECT ") + partesCosto(libro, QStringLiteral("?")) +
+                                           QStringLiteral(" FROM RDB$DATABASE"));
+            q.bind(matid, r.ano, r.mes, matid, matid);
+            q.execute(a.Transaccion());
+            q.next();
+            costo = costoLeido(q, 0);
+            q.close();
+        }
+        if (costo && SuperaLimite(std::fabs(cambio), *costo))
             return RechazarLimite(a, codigo, QString::fromUtf8(libro.excede), QString::fromUtf8(libro.excede));
     }
     const bool aumento = cambio >= 0;
@@ -313,28 +343,60 @@ bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar,
             QVariant matid;
             QString codigo;
             double costoU, costoNiif;
+            // The net cost of each book as read before the posting changed anything (posting only).
+            std::optional<double> costo[2];
         };
         std::vector<Linea> leidas;
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT D.MATID, M.CODIGO, D.COSTOU, D.COSTOUNIIF FROM DETRANSA D "
-                                           "JOIN MATERIAL M ON M.MATID = D.MATID WHERE D.TRANSAID = ? "
-                                           "ORDER BY D.DETRANSAID"));
-            q.bind(transaid);
+        const TLibroValor* const libros[] = {&Local, &Niif};
+        // When posting, every line's net costs are read in the same pass, for its decreases alone.
+        bool costosLeidos = asentar;
+        const auto leer = [&] {
+            leidas.clear();
+            QString sql = QStringLiteral("SELECT D.MATID, M.CODIGO, D.COSTOU, D.COSTOUNIIF");
+            if (costosLeidos)
+                sql += QStringLiteral(", ") +
+                       partesCosto(Local, QStringLiteral("D.MATID"), QStringLiteral("D.COSTOU < 0")) +
+                       QStringLiteral(", ") +
+                       partesCosto(Niif, QStringLiteral("D.MATID"), QStringLiteral("D.COSTOUNIIF < 0"));
+            db::Statement q(a.Empresa(), sql + QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                                              "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+            if (costosLeidos)
+                q.bind(a.Rango().ano, a.Rango().mes, a.Rango().ano, a.Rango().mes, transaid);
+            else
+                q.bind(transaid);
             q.execute(tr);
-            while (q.next())
-                leidas.push_back({q.value(0), texto(q, 1), importe(q, 2), importe(q, 3)});
+            while (q.next()) {
+                Linea l{q.value(0), texto(q, 1), importe(q, 2), importe(q, 3), {}};
+                if (costosLeidos)
+                    for (int libro = 0; libro < 2; ++libro)
+                        l.costo[libro] = costoLeido(q, 4 + cPartesCosto * libro);
+                leidas.push_back(std::move(l));
+            }
+        };
+        try {
+            leer();
+        } catch (const db::Error&) {
+            // Each decrease then reads its own net cost, and meets the failure at its own line.
+            if (!costosLeidos)
+                throw;
+            costosLeidos = false;
+            leer();
         }
         a.Progreso(QString(), QString(), static_cast<int>(leidas.size()) + 3);
+        // The assets each book changed so far: a second decrease of one of them meets the net cost
+        // the first left, read inside the posting.
+        std::set<QString> cambiados[2];
         for (const Linea& l : leidas) {
             try {
-                // Read inside the posting: a second decrease of an asset meets the net cost the first left.
-                if (l.costoU != 0)
-                    if (const auto r = cambiarLibro(a, Local, l.matid, l.codigo, l.costoU))
+                const double cambios[] = {l.costoU, l.costoNiif};
+                for (int libro = 0; libro < 2; ++libro) {
+                    if (cambios[libro] == 0)
+                        continue;
+                    const bool primero = cambiados[libro].insert(l.matid.toString()).second;
+                    const std::optional<double>* leido = costosLeidos && primero ? &l.costo[libro] : nullptr;
+                    if (const auto r = cambiarLibro(a, *libros[libro], l.matid, l.codigo, cambios[libro], leido))
                         return *r;
-                if (l.costoNiif != 0)
-                    if (const auto r = cambiarLibro(a, Niif, l.matid, l.codigo, l.costoNiif))
-                        return *r;
+                }
             } catch (const db::Error& e) {
                 return a.FallarMaterial(l.codigo, e);
             }
