@@ -97,6 +97,12 @@ template <class TFila> struct TBloqueTabla {
     // Every account of the block must be set in the group before any is looked up in the
     // accounting chart.
     bool faltasPrimero = false;
+    // The block only checks that its accounts are set in the group, in its order; a later block
+    // looks them up.
+    bool soloFaltas = false;
+    // The lines' destination is asked after a later block: the blocks up to the first one without
+    // this mark lead the table.
+    bool antesDelDestino = false;
     std::vector<TLineaTabla<TFila>> lineas;
 };
 
@@ -270,11 +276,13 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
     std::optional<TDestinoLinea> destino;
     for (const TBloqueTabla<TFila>& bloque : tabla) {
         if (!bloque.cuando || bloque.cuando(fila)) {
-            if (bloque.faltasPrimero)
+            if (bloque.faltasPrimero || bloque.soloFaltas)
                 for (const TLineaTabla<TFila>& l : bloque.lineas)
                     if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
                         return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
             for (const TLineaTabla<TFila>& l : bloque.lineas) {
+                if (bloque.soloFaltas)
+                    break;
                 // The texts of a refusal are put together only when an account is missing.
                 const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
                 QString pucId = PucIdDeEmpresa(pucIdEmpresa);
@@ -286,8 +294,8 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                 cuentas.emplace_back(&l, std::move(pucId));
             }
         }
-        // The destination is asked once the accounts of the lead block were found.
-        if (!destino) {
+        // The destination is asked once the accounts of the lead blocks were found.
+        if (!destino && !bloque.antesDelDestino) {
             destino = destinoLineas();
             if (!destino)
                 return false;

@@ -152,4 +152,65 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+// The valuation's voucher in both directions, on the same asset: the local change on the case's
+// two accounts, the NIIF lines by the company type on the case's accounts and its NIIF account.
+TEST_F(ComprobantesTablaTest, TheValuationWritesEachDirectionsLinesSidesAndTotalsInBothBooks) {
+    int pucId = 2100;
+    for (const char* columna : {"CTA_VALNIIFDB", "CTA_DISNIIFCR"}) {
+        sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {pucId, codigo(columna)});
+        cuenta(codigo(columna));
+        sql(QStringLiteral("UPDATE GCMAT SET ") + QLatin1String(columna) + QStringLiteral(" = ?"), {pucId++});
+    }
+    const struct {
+        const char* caso;
+        const char* tipoEmpresa;
+        double costoU, costoNiif;
+        QStringList lineas; // code, side, local amount, NIIF amount
+        QVariantList totales;
+    } casos[] = {
+        {"increase of a private company",
+         "P",
+         60,
+         80,
+         {"VALCR C 60 0", "VALDB D 60 0", "VALDB C 0 60", "VALCR C 0 20", "VALNIIFDB D 0 80"},
+         {60.0, 60.0, 80.0, 80.0}},
+        {"decrease of a private company",
+         "P",
+         -60,
+         -80,
+         {"DISCR C 60 0", "DISDB D 60 0", "DISCR D 0 60", "DISDB D 0 20", "DISNIIFCR C 0 80"},
+         {60.0, 60.0, 80.0, 80.0}},
+        {"increase of a state-owned company",
+         "E",
+         60,
+         80,
+         {"VALCR C 60 0", "VALDB D 60 0", "VALDB D 0 20", "VALCR C 0 20"},
+         {60.0, 60.0, 20.0, 20.0}},
+        {"decrease of a state-owned company",
+         "E",
+         -60,
+         -80,
+         {"DISCR C 60 0", "DISDB D 60 0", "DISDB D 0 20", "DISCR C 0 20"},
+         {60.0, 60.0, 20.0, 20.0}},
+        {"NIIF books alone of a private company",
+         "P",
+         0,
+         -80,
+         {"DISDB D 0 80", "DISNIIFCR C 0 80"},
+         {0.0, 0.0, 80.0, 80.0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        variable("GAF_GTIPOEMPRESA", c.tipoEmpresa);
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("UPDATE DETRANSA SET COSTOU = ?, COSTOUNIIF = ?"), {c.costoU, c.costoNiif});
+        ASSERT_TRUE(generar(&TGLobalAC::GenerarComprobanteAumentoDisminucion))
+            << m_ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(lineasComprobante({"VALORTRANIIF"}), c.lineas);
+        EXPECT_EQ(totales(), c.totales);
+    }
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
 } // namespace
