@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -57,50 +58,88 @@ QDate UltimoDia(int ano, const QString& mes) {
     return primero.addMonths(1).addDays(-1);
 }
 
-// The account column of a selection (1 own debit ... 6 comodato credit) and of its second-book
-// credit account.
+// One line of the voucher for each of the six selections of the month's depreciation (1 own
+// debit ... 6 comodato credit): the block of tenures it sums, its side, the group's account column
+// and the group's second-book credit account, the warnings line and the failure text of an account
+// missing from the accounting chart, and the check of the groups: the tenures whose rows need the
+// account (none: every row) and the warnings line of a group without it.
 struct TSeleccion {
-    int numero;
-    TBloque bloque;
-    bool debito;
-    const char* columna;
-    const char* columnaNiif;
-    // Warnings line and failure text of an account missing from the accounting chart.
-    const char* lineaFalta;
-    const char* falloFalta;
+    TPorNombre porNombre{};
+    int numero = 0;
+    TBloque bloque = TBloque::Propio;
+    bool debito = true;
+    const char* columna = nullptr;
+    const char* columnaNiif = nullptr;
+    const char* lineaFalta = nullptr;
+    const char* falloFalta = nullptr;
+    const char* revisadas[2] = {};
+    const char* sinCuenta = nullptr;
 };
 
 const TSeleccion kSelecciones[] = {
-    {1, TBloque::Propio, true, "CTA_DEPEDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
-     "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable "},
-    {2, TBloque::Propio, false, "CTA_DEPECR", "CTA_DEPENIIFCR",
-     " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "},
-    {3, TBloque::Leasing, true, "CTA_DEPLDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable "},
-    {4, TBloque::Leasing, false, "CTA_DEPLCR", "CTA_DEPLNIIFCR",
-     " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable "},
-    {5, TBloque::Comodato, true, "CTA_DEPCDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable"},
-    {6, TBloque::Comodato, false, "CTA_DEPCCR", "CTA_DEPCNIIFCR",
-     "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
-     "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable "},
+    {.numero = 1,
+     .bloque = TBloque::Propio,
+     .debito = true,
+     .columna = "CTA_DEPEDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
+     .falloFalta = "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable "},
+    {.numero = 2,
+     .bloque = TBloque::Propio,
+     .debito = false,
+     .columna = "CTA_DEPECR",
+     .columnaNiif = "CTA_DEPENIIFCR",
+     .lineaFalta = " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito para el Grupo Contable "},
+    {.numero = 3,
+     .bloque = TBloque::Leasing,
+     .debito = true,
+     .columna = "CTA_DEPLDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
+     .revisadas = {"L", "EL"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito Leasing  para el Grupo Contable "},
+    {.numero = 4,
+     .bloque = TBloque::Leasing,
+     .debito = false,
+     .columna = "CTA_DEPLCR",
+     .columnaNiif = "CTA_DEPLNIIFCR",
+     .lineaFalta = " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
+     .revisadas = {"L", "EL"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito Leasing para el Grupo Contable "},
+    {.numero = 5,
+     .bloque = TBloque::Comodato,
+     .debito = true,
+     .columna = "CTA_DEPCDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable",
+     .revisadas = {"C", "EC"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito Comodato para el Grupo Contable "},
+    {.numero = 6,
+     .bloque = TBloque::Comodato,
+     .debito = false,
+     .columna = "CTA_DEPCCR",
+     .columnaNiif = "CTA_DEPCNIIFCR",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
+     .falloFalta = "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
+     .revisadas = {"C", "EC"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito Comodato para el Grupo Contable "},
 };
+
+// Whether a balance row of that tenure needs the selection's account in its group.
+bool Revisada(const TSeleccion& s, const QString& tenencia) {
+    if (!s.revisadas[0])
+        return true;
+    for (const char* t : s.revisadas)
+        if (t && tenencia == QLatin1String(t))
+            return true;
+    return false;
+}
 
 const QString kFaltaNiif =
     QStringLiteral("No Existe la Cuenta de Depreciacion NIIF Credito en la Base de Datos Contable ");
-
-// The account check of the groups: the column, the tenures it concerns (empty: every row) and
-// its warnings line.
-struct TRevision {
-    const char* columna;
-    QStringList tenencias;
-    const char* linea;
-};
 
 // The run of one month's voucher in one variant.
 class TCorrida {
@@ -199,40 +238,25 @@ bool TCorrida::UsosCompletos() {
 
 void TCorrida::RevisarCuentas() {
     const bool niif = m_variante != TVariante::O;
+    QString columnas;
+    for (const TSeleccion& s : kSelecciones)
+        columnas += QStringLiteral(", G.") + QLatin1String(s.columna);
     db::Statement& q = Empresa(
-        QStringLiteral(
-            "SELECT DISTINCT G.CODIGO, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_DEPCDB, "
-            "G.CTA_DEPCCR, S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
+        QStringLiteral("SELECT DISTINCT G.CODIGO") + columnas +
+        QStringLiteral(", S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
         (niif ? QStringLiteral("LEFT JOIN SALAJUSTESNIIF N ON N.MATID = S.MATID AND N.ANO = S.ANO AND N.MES = S.MES "
                                "WHERE S.ANO = ? AND S.MES = ? AND (S.DEPRECIACION > 0 OR N.DEPRECIACION > 0)")
               : QStringLiteral("WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0")) +
         QStringLiteral(" ORDER BY G.CODIGO"));
     q.bind(m_global.AnoDeTrabajo(), UPeriodo::PeriodoActual(m_mes));
     q.execute(m_tr);
-    const TRevision revisiones[] = {
-        {"CTA_DEPEDB", {}, "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable "},
-        {"CTA_DEPECR", {}, "No Existe la Cuenta de Depreciacion Credito para el Grupo Contable "},
-        {"CTA_DEPLDB",
-         {QStringLiteral("L"), QStringLiteral("EL")},
-         "No Existe la Cuenta de Depreciacion Debito Leasing  para el Grupo Contable "},
-        {"CTA_DEPLCR",
-         {QStringLiteral("L"), QStringLiteral("EL")},
-         "No Existe la Cuenta de Depreciacion Credito Leasing para el Grupo Contable "},
-        {"CTA_DEPCDB",
-         {QStringLiteral("C"), QStringLiteral("EC")},
-         "No Existe la Cuenta de Depreciacion Debito Comodato para el Grupo Contable "},
-        {"CTA_DEPCCR",
-         {QStringLiteral("C"), QStringLiteral("EC")},
-         "No Existe la Cuenta de Depreciacion Credito Comodato para el Grupo Contable "},
-    };
+    constexpr int cuantas = static_cast<int>(std::size(kSelecciones));
     while (q.next()) {
         const QString grupo = Texto(q, 0);
-        const QString tenencia = Texto(q, 7);
-        for (int i = 0; i < 6; ++i) {
-            const TRevision& r = revisiones[i];
-            if (q.isNull(1 + i) && (r.tenencias.isEmpty() || r.tenencias.contains(tenencia)))
-                Advertir(QString::fromUtf8(r.linea) + grupo);
-        }
+        const QString tenencia = Texto(q, cuantas + 1);
+        for (int i = 0; i < cuantas; ++i)
+            if (q.isNull(1 + i) && Revisada(kSelecciones[i], tenencia))
+                Advertir(QString::fromUtf8(kSelecciones[i].sinCuenta) + grupo);
     }
 }
 

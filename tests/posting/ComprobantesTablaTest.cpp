@@ -213,4 +213,50 @@ TEST_F(ComprobantesTablaTest, TheValuationWritesEachDirectionsLinesSidesAndTotal
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+// The month's depreciation voucher in its three variants, on the same asset's March row and its
+// NIIF row of 80: the own debit and credit accounts, the NIIF credit account of the group, and the
+// second book's lines as each variant writes them.
+TEST_F(ComprobantesTablaTest, TheMonthsDepreciationWritesEachVariantsLinesSidesAndTotalsInBothBooks) {
+    sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (2200, ?)"), {codigo("CTA_DEPENIIFCR")});
+    cuenta(codigo("CTA_DEPENIIFCR"));
+    sql(QStringLiteral("UPDATE GCMAT SET CTA_DEPENIIFCR = 2200"));
+    using TVoucherMes = bool (TGLobalAC::*)(db::Transaction&, const QString&, const QString&, const QString&) const;
+    const struct {
+        const char* caso;
+        TVoucherMes constructor;
+        QStringList lineas; // code, side, local amount, NIIF amount
+        QVariantList totales;
+    } casos[] = {
+        {"government entity",
+         &TGLobalAC::GenerarComprobanteDepreciacion,
+         {"DEPEDB D 100 0", "DEPECR C 100 0", "DEPENIIFCR C 0 100", "DEPECR D 0 100"},
+         {100.0, 100.0, 100.0, 100.0}},
+        {"private company",
+         &TGLobalAC::GenerarComprobanteDepreciacionNIIF,
+         {"DEPEDB D 100 0", "DEPEDB C 0 20", "DEPECR C 100 0", "DEPENIIFCR C 0 80", "DEPECR D 0 100"},
+         {100.0, 100.0, 100.0, 100.0}},
+        {"state-owned company",
+         &TGLobalAC::GenerarComprobanteDepreciacionUso,
+         {"DEPEDB D 100 0", "DEPEDB C 0 20", "DEPECR C 100 0", "DEPECR D 0 20"},
+         {100.0, 100.0, 20.0, 20.0}},
+    };
+    abrirAdvertencias();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2024, "
+                           "'03', ?, 80)"),
+            {Grupo});
+        db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
+        ASSERT_TRUE((m_ac.*c.constructor)(tr, QStringLiteral("00"), QStringLiteral("ACTDEP03"), QStringLiteral("03")))
+            << m_ui.messageTexts().join(u'|').toStdString();
+        tr.commit();
+        EXPECT_EQ(lineasComprobante({"VALORTRANIIF"}), c.lineas);
+        EXPECT_EQ(totales(), c.totales);
+        sql(QStringLiteral("DELETE FROM SALAJUSTESNIIF"));
+    }
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
 } // namespace
