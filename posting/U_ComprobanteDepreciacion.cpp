@@ -141,6 +141,82 @@ bool Revisada(const TSeleccion& s, const QString& tenencia) {
 const QString kFaltaNiif =
     QStringLiteral("No Existe la Cuenta de Depreciacion NIIF Credito en la Base de Datos Contable ");
 
+class TCorrida;
+
+// A line of the voucher as its table reads it: the account a selection's grouped row read from the
+// group's column, its side and book; in the export file's run it is checked and not written.
+struct TFilaDepreciacion {
+    const TLinea* linea = nullptr;
+    bool exportar = false;
+    TCorrida* corrida = nullptr;
+
+    QString Codigo(const char*) const { return linea->cuenta; }
+    // An account missing from the accounting chart: the line's `noExiste` and the code in the
+    // warnings file, then the run fails with its `noExisteLote` and the code.
+    bool Rechazar(const TLineaTabla<TFilaDepreciacion>& l, const QString& codigo) const;
+};
+using TLineaDepreciacion = TLineaTabla<TFilaDepreciacion>;
+
+template <int seleccion> bool deSeleccion(const TFilaDepreciacion& f) {
+    return f.linea->seleccion == seleccion && !f.linea->enCuentaNiif;
+}
+template <bool niif, bool debito> bool escribe(const TFilaDepreciacion& f) {
+    return !f.exportar && f.linea->niif == niif && f.linea->debito == debito;
+}
+double valor(const TFilaDepreciacion& f) {
+    return f.linea->valor;
+}
+double valorNiif(const TFilaDepreciacion& f) {
+    return f.linea->valorNiif;
+}
+
+// The line on an account: on its side, in the book of its amount.
+std::vector<TLineaDepreciacion> lineasCuenta(const TLineaDepreciacion& cuenta) {
+    std::vector<TLineaDepreciacion> lineas(4, cuenta);
+    lineas[0].lado = TLado::Debito;
+    lineas[0].escribir = escribe<false, true>;
+    lineas[1].lado = TLado::Credito;
+    lineas[1].escribir = escribe<false, false>;
+    lineas[2].lado = TLado::Debito;
+    lineas[2].escribir = escribe<true, true>;
+    lineas[3].lado = TLado::Credito;
+    lineas[3].escribir = escribe<true, false>;
+    for (int i = 2; i < 4; ++i) {
+        lineas[i].importe = valorNiif;
+        lineas[i].libro = TLibro::Niif;
+    }
+    return lineas;
+}
+
+template <int seleccion> TBloqueTabla<TFilaDepreciacion> bloqueSeleccion() {
+    const TSeleccion& s = kSelecciones[seleccion - 1];
+    return {.cuando = deSeleccion<seleccion>,
+            .antesDelDestino = true,
+            .lineas = lineasCuenta({.columna = s.columna,
+                                    .importe = valor,
+                                    .noExiste = QString::fromUtf8(s.lineaFalta),
+                                    .noExisteLote = QString::fromUtf8(s.falloFalta)})};
+}
+
+// The voucher's lines: each on the account of its selection, or on the group's second-book credit
+// account of the selection; the lines' cost centre is found once the account was.
+const TTablaComprobante<TFilaDepreciacion>& tablaDepreciacion() {
+    static const TTablaComprobante<TFilaDepreciacion> tabla{
+        bloqueSeleccion<1>(),
+        bloqueSeleccion<2>(),
+        bloqueSeleccion<3>(),
+        bloqueSeleccion<4>(),
+        bloqueSeleccion<5>(),
+        bloqueSeleccion<6>(),
+        {.cuando = [](const TFilaDepreciacion& f) { return f.linea->enCuentaNiif; },
+         .lineas = lineasCuenta(
+             {.elegir = [](const TFilaDepreciacion& f) { return kSelecciones[f.linea->seleccion - 1].columnaNiif; },
+              .importe = valor,
+              .noExiste = kFaltaNiif,
+              .noExisteLote = kFaltaNiif})}};
+    return tabla;
+}
+
 // The run of one month's voucher in one variant.
 class TCorrida {
 public:
@@ -152,6 +228,11 @@ public:
                         TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true) {}
 
     bool Ejecutar();
+    // A line's account missing from the accounting chart: its warnings line, then the run fails.
+    [[noreturn]] void RechazarCuenta(const QString& linea, const QString& fallo) {
+        Advertir(linea);
+        throw TFallo{fallo};
+    }
 
 private:
     db::Statement& Empresa(const QString& sql) { return Preparada(m_empresa, m_global.Datos().BDActual, sql); }
@@ -175,7 +256,6 @@ private:
     void RevisarCuentas();
     QList<TFilaAgrupada> Seleccion(const TSeleccion& s);
     QList<TLinea> Distribucion();
-    QString PucId(const QString& codigo, const QString& linea, const QString& fallo);
     QString CenId(const QString& centro);
     void Escribir(const QList<TLinea>& lineas);
     bool Exportar(const QList<TLinea>& lineas);
@@ -192,7 +272,7 @@ private:
     QString m_obs, m_tercero, m_terceroPlano, m_rutaPlano;
     QDate m_fecha;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
-    QHash<QString, QString> m_pucIds, m_cenIds;
+    QHash<QString, QString> m_cenIds;
 };
 
 std::optional<QString> TCorrida::Tercero() {
@@ -368,16 +448,8 @@ QList<TLinea> TCorrida::Distribucion() {
     return lineas;
 }
 
-QString TCorrida::PucId(const QString& codigo, const QString& linea, const QString& fallo) {
-    if (const auto it = m_pucIds.constFind(codigo); it != m_pucIds.constEnd())
-        return it.value();
-    const QString pucId = m_comprobante.PucIdContable(codigo);
-    if (pucId.isEmpty()) {
-        Advertir(linea + codigo);
-        throw TFallo{fallo + codigo};
-    }
-    m_pucIds.insert(codigo, pucId);
-    return pucId;
+bool TFilaDepreciacion::Rechazar(const TLineaDepreciacion& l, const QString& codigo) const {
+    corrida->RechazarCuenta(l.noExiste + codigo, l.noExisteLote + codigo);
 }
 
 QString TCorrida::CenId(const QString& centro) {
@@ -396,7 +468,8 @@ QString TCorrida::CenId(const QString& centro) {
     return cenId;
 }
 
-// The lines' accounts, checked in the accounting chart line by line in the voucher's order.
+// The lines' accounts, checked in the accounting chart line by line in the voucher's order; the
+// use shares carry their own accounting ids and use columns.
 void TCorrida::Escribir(const QList<TLinea>& lineas) {
     db::Statement* uso = nullptr;
     for (const TLinea& l : lineas) {
@@ -413,13 +486,11 @@ void TCorrida::Escribir(const QList<TLinea>& lineas) {
             uso->execute(m_tr);
             continue;
         }
-        const TSeleccion& s = kSelecciones[l.seleccion - 1];
-        const QString pucId = l.enCuentaNiif
-                                  ? PucId(l.cuenta, kFaltaNiif, kFaltaNiif)
-                                  : PucId(l.cuenta, QString::fromUtf8(s.lineaFalta), QString::fromUtf8(s.falloFalta));
-        const QString cenId = CenId(l.centro);
-        if (!m_exportar)
-            m_comprobante.Linea(pucId, l.valor, l.debito, m_tercero, l.texto, cenId, l.valorNiif);
+        m_comprobante.Escribir(tablaDepreciacion(),
+                               TFilaDepreciacion{.linea = &l, .exportar = m_exportar, .corrida = this}, [&] {
+                                   return std::optional<TDestinoLinea>(
+                                       TDestinoLinea{.terId = m_tercero, .obs = l.texto, .cenId = CenId(l.centro)});
+                               });
     }
 }
 
