@@ -34,27 +34,30 @@ const TLibroValor Local{
 const TLibroValor Niif{
     .tabla = "SALAJUSTESNIIF", .valorComp = "VALORCOMPNIIF", .excede = "La disminución NIIF es mayor al costo neto"};
 
-// The parts of the asset's net cost in the book, each column's null read as 0 on its own, the
-// asset named by `matid` (a marker or a column): the purchase value of its row of the posting month
-// (its year and month the two markers), its opening values, and the movements of all its rows, null
-// when it has none. `cuando` set: each part is read only where that condition holds.
-QString partesCosto(const TLibroValor& libro, const QString& matid, const QString& cuando = {}) {
+// The parts of the asset's net cost in the book, each column's null read as 0 on its own: the
+// purchase value of its row of the posting month (its year and month the two markers), its opening
+// values, and the movements of all its rows, null when it has none. The asset is a marker, or, with
+// `unido`, the row M of MATERIAL the statement joins, read only where the condition `unido` holds.
+QString partesCosto(const TLibroValor& libro, const QString& unido = {}) {
     const QString t = QLatin1String(libro.tabla);
+    const QString matid = unido.isEmpty() ? QStringLiteral("?") : QStringLiteral("M.MATID");
+    const QString apertura =
+        QStringLiteral("COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
+                       "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0)");
     const QString partes[] = {
         QStringLiteral("SELECT S.") + QLatin1String(libro.valorComp) + QStringLiteral(" FROM ") + t +
             QStringLiteral(" S WHERE S.MATID = ") + matid + QStringLiteral(" AND S.ANO = ? AND S.MES = ?"),
-        QStringLiteral("SELECT COALESCE(M.AUMENTO, 0) - COALESCE(M.DISMINUCION, 0) - COALESCE(M.DEPRECIACION, 0) "
-                       "+ COALESCE(M.AJUSTEXINF, 0) - COALESCE(M.AJUSTEADEP, 0) FROM MATERIAL M WHERE M.MATID = ") +
-            matid,
+        unido.isEmpty() ? QStringLiteral("SELECT ") + apertura + QStringLiteral(" FROM MATERIAL M WHERE M.MATID = ?")
+                        : apertura,
         QStringLiteral("SELECT IIF(COUNT(*) = 0, NULL, COALESCE(SUM(R.AUMENTO), 0) - COALESCE(SUM(R.DISMINUCION), 0) "
                        "- COALESCE(SUM(R.DEPRECIACION), 0) + COALESCE(SUM(R.AJUSTEXINF), 0) "
                        "- COALESCE(SUM(R.AJUSTEADEP), 0)) FROM ") +
             t + QStringLiteral(" R WHERE R.MATID = ") + matid};
     QStringList columnas;
     for (const QString& parte : partes)
-        columnas << (cuando.isEmpty() ? QString(u'(' + parte + u')')
-                                      : QString(QStringLiteral("IIF(") + cuando + QStringLiteral(", (") + parte +
-                                                QStringLiteral("), NULL)")));
+        columnas << (unido.isEmpty() ? QString(u'(' + parte + u')')
+                                     : QString(QStringLiteral("IIF(") + unido + QStringLiteral(", (") + parte +
+                                               QStringLiteral("), NULL)")));
     return columnas.join(QStringLiteral(", "));
 }
 constexpr int cPartesCosto = 3;
@@ -80,8 +83,8 @@ std::optional<TResultadoAsiento> cambiarLibro(TAsiento& a, const TLibroValor& li
         if (leido) {
             costo = *leido;
         } else {
-            db::Statement& q = a.Sentencia(QStringLiteral("SELECT ") + partesCosto(libro, QStringLiteral("?")) +
-                                           QStringLiteral(" FROM RDB$DATABASE"));
+            db::Statement& q =
+                a.Sentencia(QStringLiteral("SELECT ") + partesCosto(libro) + QStringLiteral(" FROM RDB$DATABASE"));
             q.bind(matid, r.ano, r.mes, matid, matid);
             q.execute(a.Transaccion());
             q.next();
@@ -438,10 +441,8 @@ bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar,
             leidas.clear();
             QString sql = QStringLiteral("SELECT D.MATID, M.CODIGO, D.COSTOU, D.COSTOUNIIF");
             if (costosLeidos)
-                sql += QStringLiteral(", ") +
-                       partesCosto(Local, QStringLiteral("D.MATID"), QStringLiteral("D.COSTOU < 0")) +
-                       QStringLiteral(", ") +
-                       partesCosto(Niif, QStringLiteral("D.MATID"), QStringLiteral("D.COSTOUNIIF < 0"));
+                sql += QStringLiteral(", ") + partesCosto(Local, QStringLiteral("D.COSTOU < 0")) +
+                       QStringLiteral(", ") + partesCosto(Niif, QStringLiteral("D.COSTOUNIIF < 0"));
             db::Statement q(a.Empresa(), sql + QStringLiteral(" FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                                                               "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
             if (costosLeidos)
