@@ -259,4 +259,48 @@ TEST_F(ComprobantesTablaTest, TheMonthsDepreciationWritesEachVariantsLinesSidesA
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+// A valuation line missing what it needs in several places is refused for the first the voucher
+// checks: every account set in the group before any is looked up in the accounting chart, the
+// local ones looked up before the line's third party, the NIIF ones after it.
+TEST_F(ComprobantesTablaTest, AValuationLineIsRefusedForTheFirstMissingPieceInTheVouchersOrder) {
+    sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (2300, 'VALNIIFDB')"));
+    // The assets' responsible, whom the accounting database does not know.
+    sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (41, '900', '900', 'LUIS')"));
+    const struct {
+        const char* caso;
+        bool niifEnGrupo;         // the group has its NIIF account
+        const char* fueraDelPlan; // an account code the accounting chart lacks
+        bool terceroFaltante;     // the line's third party is required and the accounting database lacks it
+        const char* rechazo;
+    } casos[] = {
+        {"NIIF account not set, local debit not in the chart", false, "VALDB", false,
+         "Debe parametrizar en la pestaña niif la Cuenta de valorizacion/mejora del grupo G1"},
+        {"local credit not in the chart, third party missing", true, "VALCR", true,
+         "No Existe la Cuenta de Valorizacion o Desvalorizacion Credito en la Base de Datos Contable VALCR\n\n"},
+        {"third party missing, NIIF account not in the chart", true, "VALNIIFDB", true,
+         "Tercero nit = 900, No existe en contabilidad"},
+        {"NIIF account not in the chart", true, "VALNIIFDB", false,
+         "No Existe la Cuenta de Valorizacion o Desvalorizacion niif en la Base de Datos Contable VALNIIFDB\n\n"},
+    };
+    variable("GAF_GTIPOEMPRESA", "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        m_ui.clearCalls();
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("UPDATE DETRANSA SET COSTOU = 60, COSTOUNIIF = 80"));
+        sql(QStringLiteral("UPDATE SALAJUSTES SET RESPONSABLE = 41"));
+        sql(QStringLiteral("UPDATE GCMAT SET CTA_VALNIIFDB = ?"), {c.niifEnGrupo ? QVariant(2300) : QVariant()});
+        variable("GINCTERMOVCONTA", c.terceroFaltante ? "S" : "N");
+        const QString fuera = QString::fromLatin1(c.fueraDelPlan);
+        conta(QStringLiteral("DELETE FROM PLANCUENTAS WHERE CODIGO = ?"), {fuera});
+        if (fuera != u"VALNIIFDB")
+            cuenta(QStringLiteral("VALNIIFDB"));
+        EXPECT_FALSE(generar(&TGLobalAC::GenerarComprobanteAumentoDisminucion));
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.rechazo)});
+        conta(QStringLiteral("DELETE FROM PLANCUENTAS WHERE CODIGO = 'VALNIIFDB'"));
+        cuenta(fuera);
+    }
+}
+
 } // namespace
