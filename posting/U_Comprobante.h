@@ -292,27 +292,26 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                     for (const TLineaTabla<TFila>& l : bloque.lineas)
                         if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
                             return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
-            for (const TLineaTabla<TFila>& l : bloque.lineas) {
-                if (bloque.soloFaltas)
-                    break;
-                if constexpr (TFilaPorCodigo<TFila>) {
-                    const QString codigo = fila.Codigo(columna(l));
-                    QString pucId = PucIdContable(codigo);
-                    if (pucId.isEmpty())
-                        return fila.Rechazar(l, codigo);
-                    cuentas.emplace_back(&l, std::move(pucId));
-                } else {
-                    // The texts of a refusal are put together only when an account is missing.
-                    const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
-                    QString pucId = PucIdDeEmpresa(pucIdEmpresa);
-                    if (pucId.isEmpty()) {
-                        CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
-                                    texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
-                        return false;
+            if (!bloque.soloFaltas)
+                for (const TLineaTabla<TFila>& l : bloque.lineas) {
+                    if constexpr (TFilaPorCodigo<TFila>) {
+                        const QString codigo = fila.Codigo(columna(l));
+                        QString pucId = PucIdContable(codigo);
+                        if (pucId.isEmpty())
+                            return fila.Rechazar(l, codigo);
+                        cuentas.emplace_back(&l, std::move(pucId));
+                    } else {
+                        // The texts of a refusal are put together only when an account is missing.
+                        const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
+                        QString pucId = PucIdDeEmpresa(pucIdEmpresa);
+                        if (pucId.isEmpty()) {
+                            CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
+                                        texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
+                            return false;
+                        }
+                        cuentas.emplace_back(&l, std::move(pucId));
                     }
-                    cuentas.emplace_back(&l, std::move(pucId));
                 }
-            }
         }
         // The destination is asked once the accounts of the lead blocks were found.
         if (!destino && !bloque.antesDelDestino) {
