@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,10 +98,26 @@ template <class TFila> struct TBloqueTabla {
     // Every account of the block must be set in the group before any is looked up in the
     // accounting chart.
     bool faltasPrimero = false;
+    // The block only checks that its accounts are set in the group, in its order; a later block
+    // looks them up.
+    bool soloFaltas = false;
+    // The lines' destination is asked after a later block: the blocks up to the first one without
+    // this mark lead the table.
+    bool antesDelDestino = false;
     std::vector<TLineaTabla<TFila>> lineas;
 };
 
 template <class TFila> using TTablaComprobante = std::vector<TBloqueTabla<TFila>>;
+
+// A row that gives its accounts as codes of the company chart rather than as chart ids of a group
+// (the grouped selections of the month's depreciation): `Codigo(columna)` is the code the row read
+// from that column, and the row itself reports a code missing from the accounting chart
+// (`Rechazar(linea, codigo)`, whose answer Escribir gives back). Its blocks check no blank accounts.
+template <class TFila>
+concept TFilaPorCodigo = requires(const TFila& f, const TLineaTabla<TFila>& l, const QString& c) {
+    { f.Codigo("") } -> std::convertible_to<QString>;
+    { f.Rechazar(l, c) } -> std::convertible_to<bool>;
+};
 
 // What the lines of one document line share.
 struct TDestinoLinea {
@@ -270,24 +287,34 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
     std::optional<TDestinoLinea> destino;
     for (const TBloqueTabla<TFila>& bloque : tabla) {
         if (!bloque.cuando || bloque.cuando(fila)) {
-            if (bloque.faltasPrimero)
-                for (const TLineaTabla<TFila>& l : bloque.lineas)
-                    if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
-                        return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
-            for (const TLineaTabla<TFila>& l : bloque.lineas) {
-                // The texts of a refusal are put together only when an account is missing.
-                const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
-                QString pucId = PucIdDeEmpresa(pucIdEmpresa);
-                if (pucId.isEmpty()) {
-                    CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
-                                texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
-                    return false;
+            if constexpr (!TFilaPorCodigo<TFila>)
+                if (bloque.faltasPrimero || bloque.soloFaltas)
+                    for (const TLineaTabla<TFila>& l : bloque.lineas)
+                        if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
+                            return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
+            if (!bloque.soloFaltas)
+                for (const TLineaTabla<TFila>& l : bloque.lineas) {
+                    if constexpr (TFilaPorCodigo<TFila>) {
+                        const QString codigo = fila.Codigo(columna(l));
+                        QString pucId = PucIdContable(codigo);
+                        if (pucId.isEmpty())
+                            return fila.Rechazar(l, codigo);
+                        cuentas.emplace_back(&l, std::move(pucId));
+                    } else {
+                        // The texts of a refusal are put together only when an account is missing.
+                        const QVariant pucIdEmpresa = fila.Cuenta(columna(l));
+                        QString pucId = PucIdDeEmpresa(pucIdEmpresa);
+                        if (pucId.isEmpty()) {
+                            CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
+                                        texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
+                            return false;
+                        }
+                        cuentas.emplace_back(&l, std::move(pucId));
+                    }
                 }
-                cuentas.emplace_back(&l, std::move(pucId));
-            }
         }
-        // The destination is asked once the accounts of the lead block were found.
-        if (!destino) {
+        // The destination is asked once the accounts of the lead blocks were found.
+        if (!destino && !bloque.antesDelDestino) {
             destino = destinoLineas();
             if (!destino)
                 return false;

@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -57,50 +58,164 @@ QDate UltimoDia(int ano, const QString& mes) {
     return primero.addMonths(1).addDays(-1);
 }
 
-// The account column of a selection (1 own debit ... 6 comodato credit) and of its second-book
-// credit account.
+// One line of the voucher for each of the six selections of the month's depreciation (1 own
+// debit ... 6 comodato credit): the block of tenures it sums, its side, the group's account column
+// and the group's second-book credit account, the warnings line and the failure text of an account
+// missing from the accounting chart, and the check of the groups: the tenures whose rows need the
+// account (none: every row) and the warnings line of a group without it.
 struct TSeleccion {
-    int numero;
-    TBloque bloque;
-    bool debito;
-    const char* columna;
-    const char* columnaNiif;
-    // Warnings line and failure text of an account missing from the accounting chart.
-    const char* lineaFalta;
-    const char* falloFalta;
+    TPorNombre porNombre{};
+    int numero = 0;
+    TBloque bloque = TBloque::Propio;
+    bool debito = true;
+    const char* columna = nullptr;
+    const char* columnaNiif = nullptr;
+    const char* lineaFalta = nullptr;
+    const char* falloFalta = nullptr;
+    const char* revisadas[2] = {};
+    const char* sinCuenta = nullptr;
 };
 
 const TSeleccion kSelecciones[] = {
-    {1, TBloque::Propio, true, "CTA_DEPEDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
-     "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable "},
-    {2, TBloque::Propio, false, "CTA_DEPECR", "CTA_DEPENIIFCR",
-     " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "},
-    {3, TBloque::Leasing, true, "CTA_DEPLDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable "},
-    {4, TBloque::Leasing, false, "CTA_DEPLCR", "CTA_DEPLNIIFCR",
-     " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable "},
-    {5, TBloque::Comodato, true, "CTA_DEPCDB", nullptr,
-     "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
-     " No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable"},
-    {6, TBloque::Comodato, false, "CTA_DEPCCR", "CTA_DEPCNIIFCR",
-     "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
-     "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable "},
+    {.numero = 1,
+     .bloque = TBloque::Propio,
+     .debito = true,
+     .columna = "CTA_DEPEDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
+     .falloFalta = "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable ",
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable "},
+    {.numero = 2,
+     .bloque = TBloque::Propio,
+     .debito = false,
+     .columna = "CTA_DEPECR",
+     .columnaNiif = "CTA_DEPENIIFCR",
+     .lineaFalta = " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable ",
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito para el Grupo Contable "},
+    {.numero = 3,
+     .bloque = TBloque::Leasing,
+     .debito = true,
+     .columna = "CTA_DEPLDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Debito Leasing en la Base de Datos Contable ",
+     .revisadas = {"L", "EL"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito Leasing  para el Grupo Contable "},
+    {.numero = 4,
+     .bloque = TBloque::Leasing,
+     .debito = false,
+     .columna = "CTA_DEPLCR",
+     .columnaNiif = "CTA_DEPLNIIFCR",
+     .lineaFalta = " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Credito Leasing en la Base de Datos Contable ",
+     .revisadas = {"L", "EL"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito Leasing para el Grupo Contable "},
+    {.numero = 5,
+     .bloque = TBloque::Comodato,
+     .debito = true,
+     .columna = "CTA_DEPCDB",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable ",
+     .falloFalta = " No Existe la Cuenta de Depreciacion Debito Comodato en la Base de Datos Contable",
+     .revisadas = {"C", "EC"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Debito Comodato para el Grupo Contable "},
+    {.numero = 6,
+     .bloque = TBloque::Comodato,
+     .debito = false,
+     .columna = "CTA_DEPCCR",
+     .columnaNiif = "CTA_DEPCNIIFCR",
+     .lineaFalta = "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
+     .falloFalta = "No Existe la Cuenta de Depreciacion Credito Comodato en la Base de Datos Contable ",
+     .revisadas = {"C", "EC"},
+     .sinCuenta = "No Existe la Cuenta de Depreciacion Credito Comodato para el Grupo Contable "},
 };
+
+// Whether a balance row of that tenure needs the selection's account in its group.
+bool Revisada(const TSeleccion& s, const QString& tenencia) {
+    if (!s.revisadas[0])
+        return true;
+    for (const char* t : s.revisadas)
+        if (t && tenencia == QLatin1String(t))
+            return true;
+    return false;
+}
 
 const QString kFaltaNiif =
     QStringLiteral("No Existe la Cuenta de Depreciacion NIIF Credito en la Base de Datos Contable ");
 
-// The account check of the groups: the column, the tenures it concerns (empty: every row) and
-// its warnings line.
-struct TRevision {
-    const char* columna;
-    QStringList tenencias;
-    const char* linea;
+class TCorrida;
+
+// A line of the voucher as its table reads it: the account a selection's grouped row read from the
+// group's column, its side and book; in the export file's run it is checked and not written.
+struct TFilaDepreciacion {
+    const TLinea* linea = nullptr;
+    bool exportar = false;
+    TCorrida* corrida = nullptr;
+
+    QString Codigo(const char*) const { return linea->cuenta; }
+    // An account missing from the accounting chart: the line's `noExiste` and the code in the
+    // warnings file, then the run fails with its `noExisteLote` and the code.
+    bool Rechazar(const TLineaTabla<TFilaDepreciacion>& l, const QString& codigo) const;
 };
+using TLineaDepreciacion = TLineaTabla<TFilaDepreciacion>;
+
+template <int seleccion> bool deSeleccion(const TFilaDepreciacion& f) {
+    return f.linea->seleccion == seleccion && !f.linea->enCuentaNiif;
+}
+template <bool niif, bool debito> bool escribe(const TFilaDepreciacion& f) {
+    return !f.exportar && f.linea->niif == niif && f.linea->debito == debito;
+}
+double valor(const TFilaDepreciacion& f) {
+    return f.linea->valor;
+}
+double valorNiif(const TFilaDepreciacion& f) {
+    return f.linea->valorNiif;
+}
+
+// The line on an account: on its side, in the book of its amount.
+std::vector<TLineaDepreciacion> lineasCuenta(const TLineaDepreciacion& cuenta) {
+    std::vector<TLineaDepreciacion> lineas(4, cuenta);
+    lineas[0].lado = TLado::Debito;
+    lineas[0].escribir = escribe<false, true>;
+    lineas[1].lado = TLado::Credito;
+    lineas[1].escribir = escribe<false, false>;
+    lineas[2].lado = TLado::Debito;
+    lineas[2].escribir = escribe<true, true>;
+    lineas[3].lado = TLado::Credito;
+    lineas[3].escribir = escribe<true, false>;
+    for (int i = 2; i < 4; ++i) {
+        lineas[i].importe = valorNiif;
+        lineas[i].libro = TLibro::Niif;
+    }
+    return lineas;
+}
+
+template <int seleccion> TBloqueTabla<TFilaDepreciacion> bloqueSeleccion() {
+    const TSeleccion& s = kSelecciones[seleccion - 1];
+    return {.cuando = deSeleccion<seleccion>,
+            .antesDelDestino = true,
+            .lineas = lineasCuenta({.columna = s.columna,
+                                    .importe = valor,
+                                    .noExiste = QString::fromUtf8(s.lineaFalta),
+                                    .noExisteLote = QString::fromUtf8(s.falloFalta)})};
+}
+
+// The voucher's lines: each on the account of its selection, or on the group's second-book credit
+// account of the selection; the lines' cost centre is found once the account was.
+const TTablaComprobante<TFilaDepreciacion>& tablaDepreciacion() {
+    static const TTablaComprobante<TFilaDepreciacion> tabla{
+        bloqueSeleccion<1>(),
+        bloqueSeleccion<2>(),
+        bloqueSeleccion<3>(),
+        bloqueSeleccion<4>(),
+        bloqueSeleccion<5>(),
+        bloqueSeleccion<6>(),
+        {.cuando = [](const TFilaDepreciacion& f) { return f.linea->enCuentaNiif; },
+         .lineas = lineasCuenta(
+             {.elegir = [](const TFilaDepreciacion& f) { return kSelecciones[f.linea->seleccion - 1].columnaNiif; },
+              .importe = valor,
+              .noExiste = kFaltaNiif,
+              .noExisteLote = kFaltaNiif})}};
+    return tabla;
+}
 
 // The run of one month's voucher in one variant.
 class TCorrida {
@@ -113,6 +228,11 @@ public:
                         TDefComprobante{.codComp = QStringLiteral("CC"), .textoFijo = {}, .reglasTercero = {}}, true) {}
 
     bool Ejecutar();
+    // A line's account missing from the accounting chart: its warnings line, then the run fails.
+    [[noreturn]] void RechazarCuenta(const QString& linea, const QString& fallo) {
+        Advertir(linea);
+        throw TFallo{fallo};
+    }
 
 private:
     db::Statement& Empresa(const QString& sql) { return Preparada(m_empresa, m_global.Datos().BDActual, sql); }
@@ -136,7 +256,6 @@ private:
     void RevisarCuentas();
     QList<TFilaAgrupada> Seleccion(const TSeleccion& s);
     QList<TLinea> Distribucion();
-    QString PucId(const QString& codigo, const QString& linea, const QString& fallo);
     QString CenId(const QString& centro);
     void Escribir(const QList<TLinea>& lineas);
     bool Exportar(const QList<TLinea>& lineas);
@@ -153,7 +272,7 @@ private:
     QString m_obs, m_tercero, m_terceroPlano, m_rutaPlano;
     QDate m_fecha;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
-    QHash<QString, QString> m_pucIds, m_cenIds;
+    QHash<QString, QString> m_cenIds;
 };
 
 std::optional<QString> TCorrida::Tercero() {
@@ -199,40 +318,25 @@ bool TCorrida::UsosCompletos() {
 
 void TCorrida::RevisarCuentas() {
     const bool niif = m_variante != TVariante::O;
+    QString columnas;
+    for (const TSeleccion& s : kSelecciones)
+        columnas += QStringLiteral(", G.") + QLatin1String(s.columna);
     db::Statement& q = Empresa(
-        QStringLiteral(
-            "SELECT DISTINCT G.CODIGO, G.CTA_DEPEDB, G.CTA_DEPECR, G.CTA_DEPLDB, G.CTA_DEPLCR, G.CTA_DEPCDB, "
-            "G.CTA_DEPCCR, S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
+        QStringLiteral("SELECT DISTINCT G.CODIGO") + columnas +
+        QStringLiteral(", S.LEASING FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID ") +
         (niif ? QStringLiteral("LEFT JOIN SALAJUSTESNIIF N ON N.MATID = S.MATID AND N.ANO = S.ANO AND N.MES = S.MES "
                                "WHERE S.ANO = ? AND S.MES = ? AND (S.DEPRECIACION > 0 OR N.DEPRECIACION > 0)")
               : QStringLiteral("WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0")) +
         QStringLiteral(" ORDER BY G.CODIGO"));
     q.bind(m_global.AnoDeTrabajo(), UPeriodo::PeriodoActual(m_mes));
     q.execute(m_tr);
-    const TRevision revisiones[] = {
-        {"CTA_DEPEDB", {}, "No Existe la Cuenta de Depreciacion Debito para el Grupo Contable "},
-        {"CTA_DEPECR", {}, "No Existe la Cuenta de Depreciacion Credito para el Grupo Contable "},
-        {"CTA_DEPLDB",
-         {QStringLiteral("L"), QStringLiteral("EL")},
-         "No Existe la Cuenta de Depreciacion Debito Leasing  para el Grupo Contable "},
-        {"CTA_DEPLCR",
-         {QStringLiteral("L"), QStringLiteral("EL")},
-         "No Existe la Cuenta de Depreciacion Credito Leasing para el Grupo Contable "},
-        {"CTA_DEPCDB",
-         {QStringLiteral("C"), QStringLiteral("EC")},
-         "No Existe la Cuenta de Depreciacion Debito Comodato para el Grupo Contable "},
-        {"CTA_DEPCCR",
-         {QStringLiteral("C"), QStringLiteral("EC")},
-         "No Existe la Cuenta de Depreciacion Credito Comodato para el Grupo Contable "},
-    };
+    constexpr int cuantas = static_cast<int>(std::size(kSelecciones));
     while (q.next()) {
         const QString grupo = Texto(q, 0);
-        const QString tenencia = Texto(q, 7);
-        for (int i = 0; i < 6; ++i) {
-            const TRevision& r = revisiones[i];
-            if (q.isNull(1 + i) && (r.tenencias.isEmpty() || r.tenencias.contains(tenencia)))
-                Advertir(QString::fromUtf8(r.linea) + grupo);
-        }
+        const QString tenencia = Texto(q, cuantas + 1);
+        for (int i = 0; i < cuantas; ++i)
+            if (q.isNull(1 + i) && Revisada(kSelecciones[i], tenencia))
+                Advertir(QString::fromUtf8(kSelecciones[i].sinCuenta) + grupo);
     }
 }
 
@@ -344,16 +448,8 @@ QList<TLinea> TCorrida::Distribucion() {
     return lineas;
 }
 
-QString TCorrida::PucId(const QString& codigo, const QString& linea, const QString& fallo) {
-    if (const auto it = m_pucIds.constFind(codigo); it != m_pucIds.constEnd())
-        return it.value();
-    const QString pucId = m_comprobante.PucIdContable(codigo);
-    if (pucId.isEmpty()) {
-        Advertir(linea + codigo);
-        throw TFallo{fallo + codigo};
-    }
-    m_pucIds.insert(codigo, pucId);
-    return pucId;
+bool TFilaDepreciacion::Rechazar(const TLineaDepreciacion& l, const QString& codigo) const {
+    corrida->RechazarCuenta(l.noExiste + codigo, l.noExisteLote + codigo);
 }
 
 QString TCorrida::CenId(const QString& centro) {
@@ -372,7 +468,8 @@ QString TCorrida::CenId(const QString& centro) {
     return cenId;
 }
 
-// The lines' accounts, checked in the accounting chart line by line in the voucher's order.
+// The lines' accounts, checked in the accounting chart line by line in the voucher's order; the
+// use shares carry their own accounting ids and use columns.
 void TCorrida::Escribir(const QList<TLinea>& lineas) {
     db::Statement* uso = nullptr;
     for (const TLinea& l : lineas) {
@@ -389,13 +486,11 @@ void TCorrida::Escribir(const QList<TLinea>& lineas) {
             uso->execute(m_tr);
             continue;
         }
-        const TSeleccion& s = kSelecciones[l.seleccion - 1];
-        const QString pucId = l.enCuentaNiif
-                                  ? PucId(l.cuenta, kFaltaNiif, kFaltaNiif)
-                                  : PucId(l.cuenta, QString::fromUtf8(s.lineaFalta), QString::fromUtf8(s.falloFalta));
-        const QString cenId = CenId(l.centro);
-        if (!m_exportar)
-            m_comprobante.Linea(pucId, l.valor, l.debito, m_tercero, l.texto, cenId, l.valorNiif);
+        m_comprobante.Escribir(tablaDepreciacion(),
+                               TFilaDepreciacion{.linea = &l, .exportar = m_exportar, .corrida = this}, [&] {
+                                   return std::optional<TDestinoLinea>(
+                                       TDestinoLinea{.terId = m_tercero, .obs = l.texto, .cenId = CenId(l.centro)});
+                               });
     }
 }
 

@@ -152,4 +152,155 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+// The valuation's voucher in both directions, on the same asset: the local change on the case's
+// two accounts, the NIIF lines by the company type on the case's accounts and its NIIF account.
+TEST_F(ComprobantesTablaTest, TheValuationWritesEachDirectionsLinesSidesAndTotalsInBothBooks) {
+    int pucId = 2100;
+    for (const char* columna : {"CTA_VALNIIFDB", "CTA_DISNIIFCR"}) {
+        sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {pucId, codigo(columna)});
+        cuenta(codigo(columna));
+        sql(QStringLiteral("UPDATE GCMAT SET ") + QLatin1String(columna) + QStringLiteral(" = ?"), {pucId++});
+    }
+    const struct {
+        const char* caso;
+        const char* tipoEmpresa;
+        double costoU, costoNiif;
+        QStringList lineas; // code, side, local amount, NIIF amount
+        QVariantList totales;
+    } casos[] = {
+        {"increase of a private company",
+         "P",
+         60,
+         80,
+         {"VALCR C 60 0", "VALDB D 60 0", "VALDB C 0 60", "VALCR C 0 20", "VALNIIFDB D 0 80"},
+         {60.0, 60.0, 80.0, 80.0}},
+        {"decrease of a private company",
+         "P",
+         -60,
+         -80,
+         {"DISCR C 60 0", "DISDB D 60 0", "DISCR D 0 60", "DISDB D 0 20", "DISNIIFCR C 0 80"},
+         {60.0, 60.0, 80.0, 80.0}},
+        {"increase of a state-owned company",
+         "E",
+         60,
+         80,
+         {"VALCR C 60 0", "VALDB D 60 0", "VALDB D 0 20", "VALCR C 0 20"},
+         {60.0, 60.0, 20.0, 20.0}},
+        {"decrease of a state-owned company",
+         "E",
+         -60,
+         -80,
+         {"DISCR C 60 0", "DISDB D 60 0", "DISDB D 0 20", "DISCR C 0 20"},
+         {60.0, 60.0, 20.0, 20.0}},
+        {"NIIF books alone of a private company",
+         "P",
+         0,
+         -80,
+         {"DISDB D 0 80", "DISNIIFCR C 0 80"},
+         {0.0, 0.0, 80.0, 80.0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        variable("GAF_GTIPOEMPRESA", c.tipoEmpresa);
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("UPDATE DETRANSA SET COSTOU = ?, COSTOUNIIF = ?"), {c.costoU, c.costoNiif});
+        ASSERT_TRUE(generar(&TGLobalAC::GenerarComprobanteAumentoDisminucion))
+            << m_ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(lineasComprobante({"VALORTRANIIF"}), c.lineas);
+        EXPECT_EQ(totales(), c.totales);
+    }
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+// The month's depreciation voucher in its three variants, on the same asset's March row and its
+// NIIF row of 80: the own debit and credit accounts, the NIIF credit account of the group, and the
+// second book's lines as each variant writes them.
+TEST_F(ComprobantesTablaTest, TheMonthsDepreciationWritesEachVariantsLinesSidesAndTotalsInBothBooks) {
+    sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (2200, ?)"), {codigo("CTA_DEPENIIFCR")});
+    cuenta(codigo("CTA_DEPENIIFCR"));
+    sql(QStringLiteral("UPDATE GCMAT SET CTA_DEPENIIFCR = 2200"));
+    using TVoucherMes = bool (TGLobalAC::*)(db::Transaction&, const QString&, const QString&, const QString&) const;
+    const struct {
+        const char* caso;
+        TVoucherMes constructor;
+        QStringList lineas; // code, side, local amount, NIIF amount
+        QVariantList totales;
+    } casos[] = {
+        {"government entity",
+         &TGLobalAC::GenerarComprobanteDepreciacion,
+         {"DEPEDB D 100 0", "DEPECR C 100 0", "DEPENIIFCR C 0 100", "DEPECR D 0 100"},
+         {100.0, 100.0, 100.0, 100.0}},
+        {"private company",
+         &TGLobalAC::GenerarComprobanteDepreciacionNIIF,
+         {"DEPEDB D 100 0", "DEPEDB C 0 20", "DEPECR C 100 0", "DEPENIIFCR C 0 80", "DEPECR D 0 100"},
+         {100.0, 100.0, 100.0, 100.0}},
+        {"state-owned company",
+         &TGLobalAC::GenerarComprobanteDepreciacionUso,
+         {"DEPEDB D 100 0", "DEPEDB C 0 20", "DEPECR C 100 0", "DEPECR D 0 20"},
+         {100.0, 100.0, 20.0, 20.0}},
+    };
+    abrirAdvertencias();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2024, "
+                           "'03', ?, 80)"),
+            {Grupo});
+        db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
+        ASSERT_TRUE((m_ac.*c.constructor)(tr, QStringLiteral("00"), QStringLiteral("ACTDEP03"), QStringLiteral("03")))
+            << m_ui.messageTexts().join(u'|').toStdString();
+        tr.commit();
+        EXPECT_EQ(lineasComprobante({"VALORTRANIIF"}), c.lineas);
+        EXPECT_EQ(totales(), c.totales);
+        sql(QStringLiteral("DELETE FROM SALAJUSTESNIIF"));
+    }
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
+// A valuation line missing what it needs in several places is refused for the first the voucher
+// checks: every account set in the group before any is looked up in the accounting chart, the
+// local ones looked up before the line's third party, the NIIF ones after it.
+TEST_F(ComprobantesTablaTest, AValuationLineIsRefusedForTheFirstMissingPieceInTheVouchersOrder) {
+    sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (2300, 'VALNIIFDB')"));
+    // The assets' responsible, whom the accounting database does not know.
+    sql(QStringLiteral("INSERT INTO TERCEROS (TERID, NIT, NITTRI, NOMBRE) VALUES (41, '900', '900', 'LUIS')"));
+    const struct {
+        const char* caso;
+        bool niifEnGrupo;         // the group has its NIIF account
+        const char* fueraDelPlan; // an account code the accounting chart lacks
+        bool terceroFaltante;     // the line's third party is required and the accounting database lacks it
+        const char* rechazo;
+    } casos[] = {
+        {"NIIF account not set, local debit not in the chart", false, "VALDB", false,
+         "Debe parametrizar en la pestaña niif la Cuenta de valorizacion/mejora del grupo G1"},
+        {"local credit not in the chart, third party missing", true, "VALCR", true,
+         "No Existe la Cuenta de Valorizacion o Desvalorizacion Credito en la Base de Datos Contable VALCR\n\n"},
+        {"third party missing, NIIF account not in the chart", true, "VALNIIFDB", true,
+         "Tercero nit = 900, No existe en contabilidad"},
+        {"NIIF account not in the chart", true, "VALNIIFDB", false,
+         "No Existe la Cuenta de Valorizacion o Desvalorizacion niif en la Base de Datos Contable VALNIIFDB\n\n"},
+    };
+    variable("GAF_GTIPOEMPRESA", "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sinSalida();
+        m_ui.clearCalls();
+        activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
+        sql(QStringLiteral("UPDATE DETRANSA SET COSTOU = 60, COSTOUNIIF = 80"));
+        sql(QStringLiteral("UPDATE SALAJUSTES SET RESPONSABLE = 41"));
+        sql(QStringLiteral("UPDATE GCMAT SET CTA_VALNIIFDB = ?"), {c.niifEnGrupo ? QVariant(2300) : QVariant()});
+        variable("GINCTERMOVCONTA", c.terceroFaltante ? "S" : "N");
+        const QString fuera = QString::fromLatin1(c.fueraDelPlan);
+        conta(QStringLiteral("DELETE FROM PLANCUENTAS WHERE CODIGO = ?"), {fuera});
+        if (fuera != u"VALNIIFDB")
+            cuenta(QStringLiteral("VALNIIFDB"));
+        EXPECT_FALSE(generar(&TGLobalAC::GenerarComprobanteAumentoDisminucion));
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.rechazo)});
+        conta(QStringLiteral("DELETE FROM PLANCUENTAS WHERE CODIGO = 'VALNIIFDB'"));
+        cuenta(fuera);
+    }
+}
+
 } // namespace
