@@ -14,6 +14,8 @@
 #include "posting/U_ReglasReclasificacion.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -150,6 +152,18 @@ const char* const ValorizacionesActivos =
     "JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL AND T.FECHA <= ? "
     "GROUP BY L.MATID";
 
+// A pair of kind "R": the amount out of the origin group's account of its kind, on the kind's side,
+// into the destination group's on the other; an account missing from the accounting chart is told
+// by its code in the company chart.
+const TTablaComprobante<TParReclasificacion>& tablaReclasificacion() {
+    static const QString noExiste = QStringLiteral("Cuenta: {c} no existe en base datos contable !!!!");
+    static const auto importe = [](const TParReclasificacion& p) { return p.tipo->origenDebito ? p.monto : -p.monto; };
+    static const TTablaComprobante<TParReclasificacion> tabla{
+        {.lineas = {{.columna = "ORIGENGC", .lado = TLado::PorSigno, .importe = importe, .noExiste = noExiste},
+                    {.columna = "DESTINOGC", .lado = TLado::ContraSigno, .importe = importe, .noExiste = noExiste}}}};
+    return tabla;
+}
+
 // The kinds "B" and "S" read of each line: its asset, the service of its balance row of the working
 // month and whether it is a warehouse, the line's returned mark, the card's purchase value, the
 // responsible's tax number and the month's depreciation.
@@ -161,64 +175,136 @@ const char* const LineasVenta =
     "LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
 
-// The group's inventory column for an asset of that service and returned mark: in service CTA_INV; in
-// a warehouse CTA_INV_BO, or CTA_INV_BONE for a returned asset where the group keeps one.
-QString columnaInventario(const TGrupoReclasificacion& grupo, const db::Statement& q) {
-    if (TextoColumna(q, vBodega) != u"S")
-        return QStringLiteral("CTA_INV");
-    if (TextoColumna(q, vReintegrado) == u"S" && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0)
-        return QStringLiteral("CTA_INV_BONE");
-    return QStringLiteral("CTA_INV_BO");
+// A line of kind "B" or "S" as its table reads it: the document's two groups, where its asset is
+// and the amounts. A table line names a column of the origin group, or of the destination group
+// after "DESTINOGC.".
+struct TFilaVenta {
+    const TGrupoReclasificacion* origen = nullptr;
+    const TGrupoReclasificacion* destino = nullptr;
+    bool enBodega = false;    // its service is a warehouse
+    bool reintegrado = false; // the line's returned mark
+    double compra = 0;        // the card's purchase value
+    TSaldosVenta saldos;      // kind "B": the balances of its purchase value
+    double delMes = 0;        // the month's depreciation
+
+    QVariant Cuenta(const char* columna) const {
+        const bool enDestino = std::strncmp(columna, "DESTINOGC.", 10) == 0;
+        const int id = (enDestino ? destino : origen)->Cuenta(QLatin1String(enDestino ? columna + 10 : columna));
+        return id == 0 ? QVariant() : QVariant(id);
+    }
+    QString Grupo() const { return {}; }
+    // The warehouse's inventory column in a group: CTA_INV_BONE for a returned asset where the group
+    // keeps one, else CTA_INV_BO.
+    bool SinExplotar(const TGrupoReclasificacion& grupo) const {
+        return reintegrado && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0;
+    }
+};
+using TTablaVenta = TTablaComprobante<TFilaVenta>;
+
+// The texts of a missing account of group `grupo`, named `nombre`: "Debe Configurar la cuenta "
+// and the name, followed by the group when the group lacks it; its code when the accounting chart
+// does.
+TLineaTabla<TFilaVenta> lineaVenta(TLineaTabla<TFilaVenta> linea, const TGrupoReclasificacion& grupo,
+                                   const QString& nombre) {
+    linea.falta =
+        QStringLiteral("Debe Configurar la cuenta ") + nombre + QStringLiteral(" en el grupo contable ") + grupo.codigo;
+    linea.noExiste = QStringLiteral("La Cuenta {c} No Existe En Oficial ");
+    return linea;
 }
 
-// The accounting id of a group account, or nothing after its warnings line (and its box in an
-// interactive run): the account missing from the group, or its code missing from the accounting
-// chart.
-std::optional<QString> cuentaVenta(TGlobalC& global, TComprobante& comprobante, const TGrupoReclasificacion& grupo,
-                                   const QString& columna, const QString& faltante) {
-    const auto avisar = [&](const QString& linea, const QString& caja) {
-        advertir(global, linea);
-        if (comprobante.Interactivo())
-            interaction::service().warning(caja);
-    };
-    return comprobante.CuentaGrupo(
-        grupo.Cuenta(columna) == 0 ? QVariant() : grupo.Cuenta(columna),
-        [&](TComprobante::TFaltaCuenta falta, const QString& codigo) {
-            if (falta == TComprobante::TFaltaCuenta::SinParametrizar) {
-                const QString linea = faltante + QStringLiteral(" en el grupo contable ") + grupo.codigo;
-                avisar(linea + u' ', linea);
-            } else {
-                const QString linea = QStringLiteral("La Cuenta ") + codigo + QStringLiteral(" No Existe En Oficial ");
-                avisar(linea, linea);
-            }
-        });
+// The two blocks of the inventory account of a group for the line's asset: in service CTA_INV; in a
+// warehouse CTA_INV_BO, or CTA_INV_BONE (TFilaVenta::SinExplotar).
+void bloquesInventario(TTablaVenta& tabla, const TGrupoReclasificacion& grupo, bool enDestino, TLado lado,
+                       double (*importe)(const TFilaVenta&), bool (*escribir)(const TFilaVenta&)) {
+    const TLineaTabla<TFilaVenta> linea{.lado = lado, .importe = importe, .escribir = escribir};
+    TLineaTabla<TFilaVenta> servicio = linea;
+    servicio.columna = enDestino ? "DESTINOGC.CTA_INV" : "CTA_INV";
+    TLineaTabla<TFilaVenta> bodega = linea;
+    if (enDestino)
+        bodega.elegir = [](const TFilaVenta& f) {
+            return f.SinExplotar(*f.destino) ? "DESTINOGC.CTA_INV_BONE" : "DESTINOGC.CTA_INV_BO";
+        };
+    else
+        bodega.elegir = [](const TFilaVenta& f) { return f.SinExplotar(*f.origen) ? "CTA_INV_BONE" : "CTA_INV_BO"; };
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return !f.enBodega; },
+                     .lineas = {lineaVenta(servicio, grupo, QStringLiteral("de Inventario por Sevicio"))}});
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return f.enBodega; },
+                     .lineas = {lineaVenta(bodega, grupo, QStringLiteral("de Bodega"))}});
 }
 
-QString deLaCuenta(const char* nombre) {
-    return QStringLiteral("Debe Configurar la cuenta de ") + QString::fromUtf8(nombre);
+// One of the balances of the asset for its sale, as its absolute value, and whether it is written
+// (not zero).
+template <double TSaldosVenta::*saldo> double importeSaldo(const TFilaVenta& f) {
+    return std::abs(f.saldos.*saldo);
+}
+template <double TSaldosVenta::*saldo> bool conSaldo(const TFilaVenta& f) {
+    return f.saldos.*saldo != 0;
+}
+// The line of such a balance in a group's column.
+template <double TSaldosVenta::*saldo> TLineaTabla<TFilaVenta> lineaSaldo(const char* columna, TLado lado) {
+    return {.columna = columna, .lado = lado, .importe = &importeSaldo<saldo>, .escribir = &conSaldo<saldo>};
 }
 
-// The accounting id of the group's inventory account for the asset of the line (columnaInventario),
-// or nothing after its warnings.
-std::optional<QString> cuentaInventario(TGlobalC& global, TComprobante& comprobante, const TGrupoReclasificacion& grupo,
-                                        const db::Statement& q) {
-    const QString columna = columnaInventario(grupo, q);
-    return cuentaVenta(global, comprobante, grupo, columna,
-                       deLaCuenta(columna == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega"));
+// Kind "B": the purchase value out of the origin's inventory, its depreciation, increases,
+// decreases and impairment out of the origin's accounts, the net value into the destination's sale
+// income (the destination's inventory account required, not written); then the month's depreciation
+// booked in the origin.
+TTablaVenta tablaVenta(const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino) {
+    TTablaVenta tabla;
+    bloquesInventario(tabla, origen, false, TLado::Credito, &importeSaldo<&TSaldosVenta::compra>,
+                      &conSaldo<&TSaldosVenta::compra>);
+    bloquesInventario(
+        tabla, destino, true, TLado::Debito, [](const TFilaVenta&) { return 0.0; },
+        [](const TFilaVenta&) { return false; });
+    const QString de = QStringLiteral("de ");
+    tabla.push_back({.lineas = {
+                         lineaVenta(lineaSaldo<&TSaldosVenta::depreciacion>("CTA_DEPECR", TLado::Debito), origen,
+                                    de + QStringLiteral("Depreciaciones del mes")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::aumentos>("CTA_VALDB", TLado::Credito), origen,
+                                    de + QStringLiteral("Valorizaciones")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::disminuciones>("CTA_DISCR", TLado::Debito), origen,
+                                    de + QStringLiteral("Desvalorizaciones")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::deterioro>("CTA_DETECR", TLado::Debito), origen,
+                                    de + QStringLiteral("Deterioro")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::neto>("DESTINOGC.CTA_INGRESOVTA", TLado::Debito), destino,
+                                    de + QStringLiteral("Ingreso para la venta")),
+                     }});
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return f.delMes != 0; },
+                     .lineas = {lineaVenta({.columna = "CTA_DEPEDB",
+                                            .lado = TLado::Debito,
+                                            .importe = [](const TFilaVenta& f) { return std::abs(f.delMes); }},
+                                           origen, QStringLiteral("Depreciacion DB")),
+                                lineaVenta({.columna = "CTA_DEPECR",
+                                            .lado = TLado::Credito,
+                                            .importe = [](const TFilaVenta& f) { return std::abs(f.delMes); }},
+                                           origen, QStringLiteral("Depreciacion CR"))}});
+    return tabla;
 }
 
-// What an asset of the document adds to the voucher of kind "B" or "S": false when it stops the
-// voucher (an account missing, already warned).
-using TLineasVentaActivo = std::function<bool(const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                                              const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                                              TTerceroLinea& tercero)>;
+// Kind "S": the card's purchase value into the destination's inventory out of the origin's sale
+// income.
+TTablaVenta tablaServicio(const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino) {
+    TTablaVenta tabla;
+    const auto compra = [](const TFilaVenta& f) { return std::abs(f.compra); };
+    const auto conCompra = [](const TFilaVenta& f) { return f.compra != 0; };
+    bloquesInventario(tabla, destino, true, TLado::Debito, compra, conCompra);
+    tabla.push_back(
+        {.lineas = {
+             lineaVenta({.columna = "CTA_INGRESOVTA", .lado = TLado::Credito, .importe = compra, .escribir = conCompra},
+                        origen, QStringLiteral("de Ingreso para la venta"))}});
+    return tabla;
+}
 
 // The voucher of kind "B" or "S": removed on reversal; on posting opened with the description and
 // the definition's flags, then each line of the document read with the progress text, an asset
-// without a service of the working month refused by name, and the asset's lines left to `lineas`.
+// without a service of the working month refused by name, and the asset's lines written from the
+// kind's table (`saldos` gives kind "B" the balances of each asset). A missing account stops the
+// voucher with its warnings line, and in an interactive run its box.
 bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, const QString& transaId, bool asentar,
                               bool interactivo, const QString& descripcion, bool entregar, bool netear,
-                              const QString& textoProgreso, const TLineasVentaActivo& lineas) {
+                              const QString& textoProgreso, const QString& obs,
+                              TTablaVenta (*tablaDelTipo)(const TGrupoReclasificacion&, const TGrupoReclasificacion&),
+                              const std::function<TSaldosVenta(const QVariant& matId)>& saldos) {
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
     const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
@@ -229,7 +315,14 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
     const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
     const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
     const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
+    const TTablaVenta tabla = tablaDelTipo(origen, destino);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
+    // The warnings line ends with a blank; the box shows the text as told.
+    comprobante.RechazosTabla({.informe = [&](const QString& texto) {
+        advertir(global, texto.endsWith(u' ') ? texto : texto + u' ');
+        if (interactivo)
+            interaction::service().warning(texto);
+    }});
 
     db::Statement q(global.Datos().BDActual, QString::fromLatin1(LineasVenta));
     q.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
@@ -241,7 +334,18 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
             advertir(global, sinServicio(codigo));
             return false;
         }
-        if (!lineas(q, codigo, comprobante, origen, destino, tercero))
+        TFilaVenta fila{.origen = &origen,
+                        .destino = &destino,
+                        .enBodega = TextoColumna(q, vBodega) == u"S",
+                        .reintegrado = TextoColumna(q, vReintegrado) == u"S",
+                        .compra = ImporteColumna(q, vValorComp),
+                        .delMes = ImporteColumna(q, vDepreciacion)};
+        if (saldos)
+            fila.saldos = saldos(q.value(vMatId));
+        if (!comprobante.Escribir(tabla, fila,
+                                  TDestinoLinea{.terId = tercero.Tercero(TextoColumna(q, vNit)),
+                                                .obs = obs + codigo,
+                                                .cenId = QStringLiteral("1")}))
             return false;
         progreso.step();
     }
@@ -343,7 +447,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
                 a.mejoras = v->second[2];
                 a.disminucionesMejora = v->second[3];
             }
-            if (LineasReclasificacionActivo(destino, origen, a, buffer))
+            if (ParesReclasificacionActivo(destino, origen, a, buffer))
                 completo = false;
             progreso.step();
         }
@@ -351,24 +455,14 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     for (const QString& linea : buffer.advertencias)
         advertir(global, linea);
 
+    // Every pair is tried, each missing account told, before the voucher is given up.
+    comprobante.RechazosTabla({.cadaCuenta = true});
     interaction::ProgressRun progreso(QStringLiteral("Creando Comprobante de Reclasificacion ..."),
-                                      QStringLiteral("Un momento por favor"), static_cast<int>(buffer.lineas.size()));
-    for (const TLineaComprobanteReclasificacion& l : buffer.lineas) {
-        const QString codigo = comprobante.CodigoEmpresa(l.pucIdEmpresa);
-        const QString pucId = codigo.isEmpty() ? QString() : comprobante.PucIdContable(codigo);
-        bool escrita = !pucId.isEmpty();
-        if (escrita) {
-            try {
-                comprobante.Linea(pucId, l.valor, l.debito, l.terId, l.obs, QStringLiteral("1"));
-            } catch (const db::Error&) {
-                escrita = false;
-            }
-        }
-        if (!escrita) {
-            advertir(global,
-                     QStringLiteral("Cuenta: ") + codigo + QStringLiteral(" no existe en base datos contable !!!!"));
+                                      QStringLiteral("Un momento por favor"), static_cast<int>(buffer.pares.size()));
+    for (const TParReclasificacion& par : buffer.pares) {
+        if (!comprobante.Escribir(tablaReclasificacion(), par,
+                                  TDestinoLinea{.terId = par.terId, .obs = par.obs, .cenId = QStringLiteral("1")}))
             completo = false;
-        }
         progreso.step();
     }
     if (!completo)
@@ -378,97 +472,22 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
 
 bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
                                                        bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
-    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                            TTerceroLinea& tercero) {
-        const auto cuenta = [&](const TGrupoReclasificacion& g, const QString& columna, const QString& faltante) {
-            return cuentaVenta(global, comprobante, g, columna, faltante);
-        };
-        const auto invOrigen = cuentaInventario(global, comprobante, origen, q);
-        if (!invOrigen)
-            return false;
-        if (!cuentaInventario(global, comprobante, destino, q))
-            return false;
-        const auto depecr = cuenta(origen, QStringLiteral("CTA_DEPECR"), deLaCuenta("Depreciaciones del mes"));
-        if (!depecr)
-            return false;
-        const auto valdb = cuenta(origen, QStringLiteral("CTA_VALDB"), deLaCuenta("Valorizaciones"));
-        if (!valdb)
-            return false;
-        const auto discr = cuenta(origen, QStringLiteral("CTA_DISCR"), deLaCuenta("Desvalorizaciones"));
-        if (!discr)
-            return false;
-        const auto detecr = cuenta(origen, QStringLiteral("CTA_DETECR"), deLaCuenta("Deterioro"));
-        if (!detecr)
-            return false;
-        const auto ingreso = cuenta(destino, QStringLiteral("CTA_INGRESOVTA"), deLaCuenta("Ingreso para la venta"));
-        if (!ingreso)
-            return false;
-
-        // The purchase value is that of the same balance rows as the net value, so the
-        // asset's lines balance.
-        const TSaldosVenta s = SaldosVenta(transaccion, q.value(vMatId));
-        const QString terId = tercero.Tercero(TextoColumna(q, vNit));
-        const QString obs = QStringLiteral("Reclasificacion Bienes para la venta del Activo: ") + codigo;
-        const auto linea = [&](const QString& pucId, double valor, bool debito) {
-            if (valor != 0)
-                comprobante.Linea(pucId, std::abs(valor), debito, terId, obs, QStringLiteral("1"));
-        };
-        linea(*invOrigen, s.compra, false);
-        linea(*depecr, s.depreciacion, true);
-        linea(*valdb, s.aumentos, false);
-        linea(*discr, s.disminuciones, true);
-        linea(*detecr, s.deterioro, true);
-        linea(*ingreso, s.neto, true);
-
-        const double delMes = ImporteColumna(q, vDepreciacion);
-        if (delMes != 0) {
-            const QString prefijoMes = QStringLiteral("Debe Configurar la cuenta ");
-            const auto depedb =
-                cuenta(origen, QStringLiteral("CTA_DEPEDB"), prefijoMes + QStringLiteral("Depreciacion DB"));
-            if (!depedb)
-                return false;
-            const auto depecrMes =
-                cuenta(origen, QStringLiteral("CTA_DEPECR"), prefijoMes + QStringLiteral("Depreciacion CR"));
-            if (!depecrMes)
-                return false;
-            linea(*depedb, delMes, true);
-            linea(*depecrMes, delMes, false);
-        }
-        return true;
-    };
-    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
+    // The purchase value is that of the same balance rows as the net value, so the asset's lines
+    // balance.
+    return ComprobanteVentaServicio(Estado(), transaccion, transaId, asentar, interactivo,
                                     QStringLiteral("Comprobante Bienes para la venta"), true, false,
-                                    QStringLiteral("Reclasificacion Bien para la Venta ..."), lineas);
+                                    QStringLiteral("Reclasificacion Bien para la Venta ..."),
+                                    QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta,
+                                    [&](const QVariant& matId) { return SaldosVenta(transaccion, matId); });
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
                                                           bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
-    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                            TTerceroLinea& tercero) {
-        const auto invDestino = cuentaInventario(global, comprobante, destino, q);
-        if (!invDestino)
-            return false;
-        const auto ingreso = cuentaVenta(global, comprobante, origen, QStringLiteral("CTA_INGRESOVTA"),
-                                         deLaCuenta("Ingreso para la venta"));
-        if (!ingreso)
-            return false;
-        const double compra = ImporteColumna(q, vValorComp);
-        if (compra != 0) {
-            const QString terId = tercero.Tercero(TextoColumna(q, vNit));
-            const QString obs = QStringLiteral("Reclasificacion Bienes para Servicio del Activo: ") + codigo;
-            comprobante.Linea(*invDestino, std::abs(compra), true, terId, obs, QStringLiteral("1"));
-            comprobante.Linea(*ingreso, std::abs(compra), false, terId, obs, QStringLiteral("1"));
-        }
-        return true;
-    };
     // Never handed over for posting: it stays pending in the accounting database.
-    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
-                                    QStringLiteral("Comprobante Bienes para Servicio"), false, true,
-                                    QStringLiteral("Reclasificacion Bien para Servicio ..."), lineas);
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para Servicio"),
+        false, true, QStringLiteral("Reclasificacion Bien para Servicio ..."),
+        QStringLiteral("Reclasificacion Bienes para Servicio del Activo: "), &tablaServicio, {});
 }
 
 namespace {
