@@ -538,13 +538,14 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             // The document's assets lead, each reaching its row of the month and its card by their keys,
             // rather than every asset's card being read to find them.
             ejecutar(
-                QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                               "CONTABILIZADO FROM (SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?) L "
-                               "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
-                               "ON M.MATID = S.MATID) S ON DE.TRANSAID = ? AND DE.MATID = S.MATID WHEN MATCHED "
-                               "THEN UPDATE SET ") +
+                QStringLiteral(
+                    "MERGE INTO DETRANSA DE USING (SELECT L.DETRANSAID, S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                    "CONTABILIZADO FROM DETRANSA L "
+                    "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
+                    "ON M.MATID = S.MATID WHERE L.TRANSAID = ?) S ON DE.DETRANSAID = S.DETRANSAID WHEN MATCHED "
+                    "THEN UPDATE SET ") +
                     asignaciones,
-                {transaid, rango.ano, rango.mes, transaid});
+                {rango.ano, rango.mes, transaid});
         }
         std::vector<TLineaCG> lineas;
         {
@@ -561,27 +562,29 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         if (tipo == u"B" && asentar) {
             // The values the sale classification replaces in every row of the range are
             // kept by line and period, the depreciation of the month included, before it changes.
-            db::Statement guardar(a.Empresa(),
-                                  QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
-                                      QLatin1String(ColumnasVenta) + QStringLiteral(") SELECT ?, ANO, MES, ") +
-                                      QLatin1String(ColumnasVenta) +
-                                      QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ") + rango.Condicion());
-            for (const TLineaCG& l : lineas) {
-                guardar.set(0, l.detransaId);
-                guardar.set(1, l.matId);
-                rango.Enlazar(guardar, 2);
-                guardar.execute(tr);
-            }
-            // The month's depreciation up to the document's date.
-            db::Statement parcial(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FEC_DEPREPAR = ? WHERE MATID = ?"));
+            QStringList guardadas;
+            for (const QString& c : QString::fromLatin1(ColumnasVenta).split(QStringLiteral(", ")))
+                guardadas << QStringLiteral("S.") + c;
+            db::Statement guardar(
+                a.Empresa(),
+                QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") + QLatin1String(ColumnasVenta) +
+                    QStringLiteral(") SELECT D.DETRANSAID, S.ANO, S.MES, ") + guardadas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM DETRANSA D JOIN SALAJUSTES S ON S.MATID = "
+                                   "D.MATID AND ") +
+                    rango.Condicion(QStringLiteral("S")) + QStringLiteral(" WHERE D.TRANSAID = ?"));
+            guardar.set(rango.Enlazar(guardar, 0), transaid);
+            guardar.execute(tr);
+            // The month's depreciation up to the document's date, on the document's assets' cards.
+            db::Statement parcial(a.Empresa(),
+                                  QStringLiteral("MERGE INTO MATERIAL M USING (SELECT DISTINCT MATID FROM DETRANSA "
+                                                 "WHERE TRANSAID = ?) L ON M.MATID = L.MATID WHEN MATCHED THEN "
+                                                 "UPDATE SET M.FEC_DEPREPAR = ?"));
             db::Statement leasing(a.Empresa(),
                                   QStringLiteral("SELECT FIRST 1 S.LEASING FROM SALAJUSTES S LEFT JOIN SERVICIO SV ON "
                                                  "SV.SERVICIOID = S.SERVICIOID WHERE S.MATID = ? AND ") +
                                       rango.Condicion(QStringLiteral("S")) + QStringLiteral(" ORDER BY S.ANO, S.MES"));
-            for (const TLineaCG& l : lineas) {
-                parcial.bind(fecha, l.matId);
-                parcial.execute(tr);
-            }
+            parcial.bind(transaid, fecha);
+            parcial.execute(tr);
             for (const TLineaCG& l : lineas) {
                 if (!CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
                     return TResultadoAsiento::Rechazado;
@@ -601,10 +604,8 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                     return TResultadoAsiento::Rechazado;
                 }
             }
-            for (const TLineaCG& l : lineas) {
-                parcial.bind(QVariant(), l.matId);
-                parcial.execute(tr);
-            }
+            parcial.bind(transaid, QVariant());
+            parcial.execute(tr);
         }
 
         // With the integration on the posting spans the accounting database.
@@ -630,31 +631,31 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             a.Avanzar();
             if (grupo.isNull())
                 continue;
-            try {
-                a.ActualizarRango(salajustes, QStringLiteral("GCMATID = ?"), {grupo}, l.matId);
-            } catch (const db::Error& e) {
-                return a.FallarMaterial(l.codigo, e);
-            }
-            if (tipo == u"S") {
-                if (asentar) {
-                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = 'N', FECHABIEN_VTA = ?"), {fecha},
-                                      l.matId);
-                } else {
-                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0"),
-                                      {l.bienVta, l.bienVta.isNull() ? QVariant() : l.fechaBienVta}, l.matId);
-                }
+            // Each row of the range is written once: its new group with what the kind changes in it.
+            QString asignaciones = QStringLiteral("GCMATID = ?");
+            QVariantList valores{grupo};
+            if (tipo == u"S" && asentar) {
+                asignaciones += QStringLiteral(", BIEN_VTA = 'N', FECHABIEN_VTA = ?");
+                valores << fecha;
+            } else if (tipo == u"S") {
+                asignaciones += QStringLiteral(", BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0");
+                valores << l.bienVta << (l.bienVta.isNull() ? QVariant() : l.fechaBienVta);
             } else if (tipo == u"B" && asentar) {
                 const TSaldosVenta s = SaldosVenta(tr, l.matId);
                 ejecutar(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
                                         "AND MES = ?"),
                          {l.matId, rango.ano, rango.mes});
-                a.ActualizarRango(
-                    salajustes,
-                    QStringLiteral("BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, SADEPRECIACION = 0, "
-                                   "AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, SADISMINUCION = 0, "
-                                   "VALORCOMP = ?"),
-                    {fecha, s.neto}, l.matId);
-            } else if (tipo == u"B") {
+                asignaciones += QStringLiteral(", BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, "
+                                               "SADEPRECIACION = 0, AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, "
+                                               "SADISMINUCION = 0, VALORCOMP = ?");
+                valores << fecha << s.neto;
+            }
+            try {
+                a.ActualizarRango(salajustes, asignaciones, valores, l.matId);
+            } catch (const db::Error& e) {
+                return a.FallarMaterial(l.codigo, e);
+            }
+            if (tipo == u"B" && !asentar) {
                 // Every rewritten row gets back what the posting kept of it.
                 ejecutar(
                     QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
