@@ -164,6 +164,40 @@ const TTablaComprobante<TParReclasificacion>& tablaReclasificacion() {
     return tabla;
 }
 
+// The sale balances of the assets of `activos` (a derived table of their MATID, its one value
+// bound first), by asset: the purchase value of its balance row of the working month and the rows
+// of that purchase value of every year, the opening rows and the closing rows "13" left out, the
+// card's opening values added.
+std::map<int, TSaldosVenta> saldosVenta(const TGlobalC& global, db::Transaction& tr, const QString& activos,
+                                        const QVariant& valor) {
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT P.MATID, P.VALORCOMP, SUM(COALESCE(S.AUMENTO, 0)), "
+                                   "SUM(COALESCE(S.DISMINUCION, 0)), SUM(COALESCE(S.DEPRECIACION, 0)), "
+                                   "SUM(COALESCE(S.DETERIORO, 0)), MAX(COALESCE(M.AUMENTO, 0)), "
+                                   "MAX(COALESCE(M.DISMINUCION, 0)), MAX(COALESCE(M.DEPRECIACION, 0)), "
+                                   "MAX(COALESCE(M.DETERIORO, 0)) FROM ") +
+                        activos +
+                        QStringLiteral(" A JOIN SALAJUSTES P ON P.MATID = A.MATID AND P.ANO = ? AND P.MES = ? "
+                                       "JOIN MATERIAL M ON M.MATID = P.MATID "
+                                       "LEFT JOIN SALAJUSTES S ON S.MATID = P.MATID AND S.MES NOT IN ('00', '13') "
+                                       "AND S.VALORCOMP IS NOT DISTINCT FROM P.VALORCOMP "
+                                       "GROUP BY P.MATID, P.VALORCOMP"));
+    q.bind(valor, global.AnoDeTrabajo(), global.PeriodoActual());
+    q.execute(tr);
+    std::map<int, TSaldosVenta> saldos;
+    const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
+    while (q.next()) {
+        TSaldosVenta& s = saldos[q.asInt(0)];
+        s.compra = r(ImporteColumna(q, 1));
+        s.aumentos = r(ImporteColumna(q, 2) + ImporteColumna(q, 6));
+        s.disminuciones = r(ImporteColumna(q, 3) + ImporteColumna(q, 7));
+        s.depreciacion = r(ImporteColumna(q, 4) + ImporteColumna(q, 8));
+        s.deterioro = r(ImporteColumna(q, 5) + ImporteColumna(q, 9));
+        s.neto = r(s.compra + s.aumentos - s.disminuciones - s.depreciacion - s.deterioro);
+    }
+    return saldos;
+}
+
 // The kinds "B" and "S" read of each line: its asset, the service of its balance row of the working
 // month and whether it is a warehouse, the line's returned mark, the card's purchase value, the
 // responsible's tax number and the month's depreciation.
@@ -193,8 +227,8 @@ struct TFilaVenta {
         return id == 0 ? QVariant() : QVariant(id);
     }
     QString Grupo() const { return {}; }
-    // The warehouse's inventory column in a group: CTA_INV_BONE for a returned asset where the group
-    // keeps one, else CTA_INV_BO.
+    // Whether the asset's warehouse account in the group is that of the assets not exploited
+    // (CTA_INV_BONE) rather than CTA_INV_BO: a returned asset, in a group that keeps one.
     bool SinExplotar(const TGrupoReclasificacion& grupo) const {
         return reintegrado && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0;
     }
@@ -298,13 +332,13 @@ TTablaVenta tablaServicio(const TGrupoReclasificacion& origen, const TGrupoRecla
 // The voucher of kind "B" or "S": removed on reversal; on posting opened with the description and
 // the definition's flags, then each line of the document read with the progress text, an asset
 // without a service of the working month refused by name, and the asset's lines written from the
-// kind's table (`saldos` gives kind "B" the balances of each asset). A missing account stops the
+// kind's table (kind "B" with the sale balances of its asset, `conSaldos`). A missing account stops the
 // voucher with its warnings line, and in an interactive run its box.
 bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, const QString& transaId, bool asentar,
                               bool interactivo, const QString& descripcion, bool entregar, bool netear,
                               const QString& textoProgreso, const QString& obs,
                               TTablaVenta (*tablaDelTipo)(const TGrupoReclasificacion&, const TGrupoReclasificacion&),
-                              const std::function<TSaldosVenta(const QVariant& matId)>& saldos) {
+                              bool conSaldos) {
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
     const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
@@ -317,6 +351,11 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
     const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
     const TTablaVenta tabla = tablaDelTipo(origen, destino);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
+    // The sale balances of all the document's assets at once, none of them rewritten yet.
+    const std::map<int, TSaldosVenta> saldos =
+        conSaldos ? saldosVenta(global, transaccion,
+                                QStringLiteral("(SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?)"), transaId)
+                  : std::map<int, TSaldosVenta>();
     // The warnings line ends with a blank; the box shows the text as told.
     comprobante.RechazosTabla({.informe = [&](const QString& texto) {
         advertir(global, texto.endsWith(u' ') ? texto : texto + u' ');
@@ -340,8 +379,8 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
                         .reintegrado = TextoColumna(q, vReintegrado) == u"S",
                         .compra = ImporteColumna(q, vValorComp),
                         .delMes = ImporteColumna(q, vDepreciacion)};
-        if (saldos)
-            fila.saldos = saldos(q.value(vMatId));
+        if (const auto hallado = saldos.find(q.asInt(vMatId)); hallado != saldos.end())
+            fila.saldos = hallado->second;
         if (!comprobante.Escribir(tabla, fila,
                                   TDestinoLinea{.terId = tercero.Tercero(TextoColumna(q, vNit)),
                                                 .obs = obs + codigo,
@@ -356,31 +395,9 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
 } // namespace
 
 TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
-    const TGlobalC& global = Estado();
-    // The balance rows of the asset's purchase value in the working month, of every year; the
-    // opening rows and the closing rows "13" left out, the card's opening values added.
-    db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT P.VALORCOMP, SUM(COALESCE(S.AUMENTO, 0)), SUM(COALESCE(S.DISMINUCION, 0)), "
-                                   "SUM(COALESCE(S.DEPRECIACION, 0)), SUM(COALESCE(S.DETERIORO, 0)), "
-                                   "MAX(COALESCE(M.AUMENTO, 0)), MAX(COALESCE(M.DISMINUCION, 0)), "
-                                   "MAX(COALESCE(M.DEPRECIACION, 0)), MAX(COALESCE(M.DETERIORO, 0)) "
-                                   "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID "
-                                   "LEFT JOIN SALAJUSTES S ON S.MATID = P.MATID AND S.MES NOT IN ('00', '13') "
-                                   "AND S.VALORCOMP IS NOT DISTINCT FROM P.VALORCOMP "
-                                   "WHERE P.MATID = ? AND P.ANO = ? AND P.MES = ? GROUP BY P.VALORCOMP"));
-    q.bind(matId, global.AnoDeTrabajo(), global.PeriodoActual());
-    q.execute(transaccion);
-    TSaldosVenta s;
-    if (!q.next())
-        return s;
-    const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
-    s.compra = r(ImporteColumna(q, 0));
-    s.aumentos = r(ImporteColumna(q, 1) + ImporteColumna(q, 5));
-    s.disminuciones = r(ImporteColumna(q, 2) + ImporteColumna(q, 6));
-    s.depreciacion = r(ImporteColumna(q, 3) + ImporteColumna(q, 7));
-    s.deterioro = r(ImporteColumna(q, 4) + ImporteColumna(q, 8));
-    s.neto = r(s.compra + s.aumentos - s.disminuciones - s.depreciacion - s.deterioro);
-    return s;
+    const std::map<int, TSaldosVenta> saldos =
+        saldosVenta(Estado(), transaccion, QStringLiteral("(SELECT MATID FROM MATERIAL WHERE MATID = ?)"), matId);
+    return saldos.empty() ? TSaldosVenta() : saldos.begin()->second;
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
@@ -474,11 +491,10 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
                                                        bool asentar, bool interactivo) const {
     // The purchase value is that of the same balance rows as the net value, so the asset's lines
     // balance.
-    return ComprobanteVentaServicio(Estado(), transaccion, transaId, asentar, interactivo,
-                                    QStringLiteral("Comprobante Bienes para la venta"), true, false,
-                                    QStringLiteral("Reclasificacion Bien para la Venta ..."),
-                                    QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta,
-                                    [&](const QVariant& matId) { return SaldosVenta(transaccion, matId); });
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para la venta"), true,
+        false, QStringLiteral("Reclasificacion Bien para la Venta ..."),
+        QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta, true);
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
@@ -520,8 +536,9 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         const QString tipo = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
         const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
         const TRangoAsiento& rango = a.Rango();
+        // Each statement is prepared once per run, however many lines execute it.
         const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
+            db::Statement& q = a.Sentencia(sql);
             for (int i = 0; i < valores.size(); ++i)
                 q.set(i, valores.at(i));
             q.execute(tr);
@@ -579,20 +596,28 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                                   QStringLiteral("MERGE INTO MATERIAL M USING (SELECT DISTINCT MATID FROM DETRANSA "
                                                  "WHERE TRANSAID = ?) L ON M.MATID = L.MATID WHEN MATCHED THEN "
                                                  "UPDATE SET M.FEC_DEPREPAR = ?"));
-            db::Statement leasing(a.Empresa(),
-                                  QStringLiteral("SELECT FIRST 1 S.LEASING FROM SALAJUSTES S LEFT JOIN SERVICIO SV ON "
-                                                 "SV.SERVICIOID = S.SERVICIOID WHERE S.MATID = ? AND ") +
-                                      rango.Condicion(QStringLiteral("S")) + QStringLiteral(" ORDER BY S.ANO, S.MES"));
+            // The tenure mark of each of the document's assets in the first row of the range, read at once.
+            std::map<int, QString> marcas;
+            {
+                db::Statement leasing(a.Empresa(),
+                                      QStringLiteral("SELECT S.MATID, S.LEASING FROM (SELECT DISTINCT MATID FROM "
+                                                     "DETRANSA WHERE TRANSAID = ?) A JOIN SALAJUSTES S ON S.MATID = "
+                                                     "A.MATID AND ") +
+                                          rango.Condicion(QStringLiteral("S")) +
+                                          QStringLiteral(" ORDER BY S.MATID, S.ANO, S.MES"));
+                leasing.set(0, transaid);
+                rango.Enlazar(leasing, 1);
+                leasing.execute(tr);
+                while (leasing.next())
+                    marcas.try_emplace(leasing.asInt(0), TextoColumna(leasing, 1));
+            }
             parcial.bind(transaid, fecha);
             parcial.execute(tr);
             for (const TLineaCG& l : lineas) {
                 if (!CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
                     return TResultadoAsiento::Rechazado;
-                leasing.set(0, l.matId);
-                rango.Enlazar(leasing, 1);
-                leasing.execute(tr);
-                const QString marca = leasing.next() ? TextoColumna(leasing, 0) : QString();
-                leasing.close();
+                const auto hallada = marcas.find(l.matId.toInt());
+                const QString marca = hallada == marcas.end() ? QString() : hallada->second;
                 if (!marca.isEmpty()) {
                     const QString aviso = QStringLiteral("Advertencia el Activo : ") + l.codigo +
                                           QStringLiteral(" Esta como leasing o Comodato");
