@@ -55,17 +55,6 @@ TDefComprobante definicion(const TGlobalC& global, const QString& obs, const QSt
     return def;
 }
 
-// The document's prefix and number, for the header failure's text.
-std::pair<QString, QString> prefijoNumero(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
-    q.bind(transaId);
-    q.execute(tr);
-    if (!q.next())
-        return {};
-    return {TextoColumna(q, 0), TextoColumna(q, 1)};
-}
-
 // The third party of an asset's lines: with GINCTERMOVCONTA "S" its responsible's, looked up in the
 // accounting database by tax number (1 when not there); otherwise the voucher's.
 class TTerceroLinea {
@@ -87,32 +76,41 @@ private:
     TValorPorLlave m_porNit;
 };
 
-// The two accounting groups of the document, their accounts by column.
-TGrupoReclasificacion leerGrupo(const TGlobalC& global, db::Transaction& tr, const QVariant& gcmatId) {
-    TGrupoReclasificacion grupo;
-    db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"));
-    q.bind(gcmatId);
-    q.execute(tr);
-    if (!q.next())
-        return grupo;
-    for (int i = 0; i < q.columnCount(); ++i) {
-        const QString columna = q.layout().column(i).name.toUpper();
-        if (columna == u"CODIGO")
-            grupo.codigo = TextoColumna(q, i);
-        else if (columna.startsWith(u"CTA_") && !q.isNull(i))
-            grupo.cuentas[columna] = q.asInt(i);
-    }
-    return grupo;
-}
-
-std::pair<QVariant, QVariant> gruposDocumento(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
+// What the vouchers read of the document: its prefix and number (for the header failure's text)
+// and its two accounting groups, their accounts by column.
+struct TDocumentoReclasificacion {
+    QString prefijo, numero;
+    TGrupoReclasificacion origen, destino;
+};
+TDocumentoReclasificacion leerDocumento(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
+    TDocumentoReclasificacion documento;
     db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
+                    QStringLiteral("SELECT CODPREFIJO, NUMERO, ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(tr);
     if (!q.next())
-        return {};
-    return {q.value(0), q.value(1)};
+        return documento;
+    documento.prefijo = TextoColumna(q, 0);
+    documento.numero = TextoColumna(q, 1);
+    const QVariant grupos[] = {q.value(2), q.value(3)};
+    q.close();
+    db::Statement g(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"));
+    for (int k = 0; k < 2; ++k) {
+        TGrupoReclasificacion& grupo = k == 0 ? documento.origen : documento.destino;
+        g.bind(grupos[k]);
+        g.execute(tr);
+        if (!g.next())
+            continue;
+        for (int i = 0; i < g.columnCount(); ++i) {
+            const QString columna = g.layout().column(i).name.toUpper();
+            if (columna == u"CODIGO")
+                grupo.codigo = TextoColumna(g, i);
+            else if (columna.startsWith(u"CTA_") && !g.isNull(i))
+                grupo.cuentas[columna] = g.asInt(i);
+        }
+        g.close();
+    }
+    return documento;
 }
 
 // What kind "R" reads of every asset of the document at once: its balance row of the working month,
@@ -341,14 +339,14 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
                               bool conSaldos) {
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(global, transaccion, definicion(global, descripcion, prefijo, numeroDoc, entregar, netear),
+    const TDocumentoReclasificacion documento = leerDocumento(global, transaccion, transaId);
+    const TGrupoReclasificacion& origen = documento.origen;
+    const TGrupoReclasificacion& destino = documento.destino;
+    TComprobante comprobante(global, transaccion,
+                             definicion(global, descripcion, documento.prefijo, documento.numero, entregar, netear),
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
     const TTablaVenta tabla = tablaDelTipo(origen, destino);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
     // The sale balances of all the document's assets at once, none of them rewritten yet.
@@ -405,15 +403,15 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(
-        global, transaccion,
-        definicion(global, QStringLiteral("Comprobante Reclasificacion"), prefijo, numeroDoc, true, true), false);
+    const TDocumentoReclasificacion documento = leerDocumento(global, transaccion, transaId);
+    const TGrupoReclasificacion& origen = documento.origen;
+    const TGrupoReclasificacion& destino = documento.destino;
+    TComprobante comprobante(global, transaccion,
+                             definicion(global, QStringLiteral("Comprobante Reclasificacion"), documento.prefijo,
+                                        documento.numero, true, true),
+                             false);
     if (!comprobante.Abrir(transaId))
         return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
     const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed();
     const int ano = global.AnoDeTrabajo();
     const QString mes = global.PeriodoActual();
