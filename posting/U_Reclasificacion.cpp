@@ -418,6 +418,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     const QDate ultimoDia = TLib::UltimoDiaMes(mes.toInt(), ano);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
 
+    const TReclasificacionGrupos grupos(destino, origen);
     TBufferReclasificacion buffer;
     bool completo = true;
     {
@@ -462,7 +463,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
                 a.mejoras = v->second[2];
                 a.disminucionesMejora = v->second[3];
             }
-            if (ParesReclasificacionActivo(destino, origen, a, buffer))
+            if (grupos.Pares(a, buffer))
                 completo = false;
             progreso.step();
         }

@@ -27,6 +27,44 @@ std::pair<int, int> tiposDeTenencia(const QString& leasing) {
     return {0, -1};
 }
 
+// One kind's pairs between two different accounts: the pair of the amount (not zero), and for
+// improvements and their decreases a second pair of the asset's opening increase or decrease.
+void paresTipo(const TTipoCuentaReclasificacion& tipo, int cuentaDestino, int cuentaOrigen,
+               const TActivoReclasificacion& activo, const QString& obs, TBufferReclasificacion& buffer) {
+    const auto par = [&](double monto) {
+        if (monto != 0)
+            buffer.pares.push_back({.tipo = &tipo,
+                                    .cuentaOrigen = cuentaOrigen,
+                                    .cuentaDestino = cuentaDestino,
+                                    .monto = std::fabs(monto),
+                                    .terId = activo.terId,
+                                    .obs = obs});
+    };
+    switch (tipo.monto) {
+    case M::Compra:
+        par(activo.valorComp);
+        break;
+    case M::Depreciacion:
+        if (tipo.numero != 2 || activo.iniciaEnAnoTrabajo)
+            par(activo.depreciacion);
+        break;
+    case M::Valorizacion:
+        par(activo.valorizaciones);
+        break;
+    case M::Desvalorizacion:
+        par(activo.desvalorizaciones);
+        break;
+    case M::Mejora:
+        par(activo.mejoras);
+        par(activo.aumentoInicial);
+        break;
+    case M::DisminucionMejora:
+        par(activo.disminucionesMejora);
+        par(activo.disminucionInicial);
+        break;
+    }
+}
+
 } // namespace
 
 const std::vector<TTipoCuentaReclasificacion>& TiposCuentaReclasificacion() {
@@ -149,70 +187,46 @@ const std::vector<TTipoCuentaReclasificacion>& TiposCuentaReclasificacion() {
     return tipos;
 }
 
-bool ParesReclasificacionActivo(const TGrupoReclasificacion& destino, const TGrupoReclasificacion& origen,
-                                const TActivoReclasificacion& activo, TBufferReclasificacion& buffer) {
+TReclasificacionGrupos::TReclasificacionGrupos(const TGrupoReclasificacion& destino,
+                                               const TGrupoReclasificacion& origen) {
+    for (const TTipoCuentaReclasificacion& tipo : TiposCuentaReclasificacion()) {
+        TCuentasTipo& t = m_tipos.emplace_back();
+        t.tipo = &tipo;
+        t.obs = QStringLiteral("Reclasificacion ") + QString::fromUtf8(tipo.etiqueta) + QStringLiteral(" del Activo: ");
+        for (int enBodega = 0; enBodega < 2; ++enBodega) {
+            const QString columna = tipo.columna ? QString::fromLatin1(tipo.columna)
+                                    : enBodega   ? QStringLiteral("CTA_INV_BO")
+                                                 : QStringLiteral("CTA_INV");
+            t.destino[enBodega] = destino.Cuenta(columna);
+            t.origen[enBodega] = origen.Cuenta(columna);
+            if (!tipo.faltaOrigen || (t.destino[enBodega] != 0 && t.origen[enBodega] != 0))
+                continue;
+            const bool enOrigen = t.destino[enBodega] != 0;
+            t.faltante[enBodega] = QStringLiteral("Debe Configurar la cuenta ") +
+                                   QString::fromUtf8(enOrigen ? tipo.faltaOrigen : tipo.faltaDestino) +
+                                   (enOrigen ? origen.codigo : destino.codigo) + u' ';
+        }
+    }
+}
+
+bool TReclasificacionGrupos::Pares(const TActivoReclasificacion& activo, TBufferReclasificacion& buffer) const {
     if (activo.fueraDeServicio)
         return false;
     const auto [desde, hasta] = tiposDeTenencia(activo.leasing);
-    const QString inventario = activo.bodegaPrincipal ? QStringLiteral("CTA_INV_BO") : QStringLiteral("CTA_INV");
+    const int lugar = activo.bodegaPrincipal ? 1 : 0;
     bool falta = false;
-    for (const TTipoCuentaReclasificacion& tipo : TiposCuentaReclasificacion()) {
-        if (tipo.numero < desde || tipo.numero > hasta)
+    for (const TCuentasTipo& t : m_tipos) {
+        if (t.tipo->numero < desde || t.tipo->numero > hasta)
             continue;
-        const QString columna = tipo.columna ? QString::fromLatin1(tipo.columna) : inventario;
-        const int cuentaDestino = destino.Cuenta(columna);
-        const int cuentaOrigen = origen.Cuenta(columna);
+        const int cuentaDestino = t.destino[lugar];
+        const int cuentaOrigen = t.origen[lugar];
         if (cuentaDestino != 0 && cuentaOrigen != 0) {
-            ParesReclasificacionCuenta(cuentaDestino, cuentaOrigen, activo, tipo, buffer);
-            continue;
+            if (cuentaDestino != cuentaOrigen)
+                paresTipo(*t.tipo, cuentaDestino, cuentaOrigen, activo, t.obs + activo.codigo, buffer);
+        } else if (t.tipo->faltaOrigen) {
+            buffer.advertencias << t.faltante[lugar];
+            falta = true;
         }
-        if (!tipo.faltaOrigen)
-            continue;
-        const bool enOrigen = cuentaDestino != 0;
-        buffer.advertencias << QStringLiteral("Debe Configurar la cuenta ") +
-                                   QString::fromUtf8(enOrigen ? tipo.faltaOrigen : tipo.faltaDestino) +
-                                   (enOrigen ? origen.codigo : destino.codigo) + u' ';
-        falta = true;
     }
     return falta;
-}
-
-void ParesReclasificacionCuenta(int cuentaDestino, int cuentaOrigen, const TActivoReclasificacion& activo,
-                                const TTipoCuentaReclasificacion& tipo, TBufferReclasificacion& buffer) {
-    if (cuentaDestino == 0 || cuentaOrigen == 0 || cuentaDestino == cuentaOrigen)
-        return;
-    const QString obs = QStringLiteral("Reclasificacion ") + QString::fromUtf8(tipo.etiqueta) +
-                        QStringLiteral(" del Activo: ") + activo.codigo;
-    const auto par = [&](double monto) {
-        if (monto != 0)
-            buffer.pares.push_back({.tipo = &tipo,
-                                    .cuentaOrigen = cuentaOrigen,
-                                    .cuentaDestino = cuentaDestino,
-                                    .monto = std::fabs(monto),
-                                    .terId = activo.terId,
-                                    .obs = obs});
-    };
-    switch (tipo.monto) {
-    case M::Compra:
-        par(activo.valorComp);
-        break;
-    case M::Depreciacion:
-        if (tipo.numero != 2 || activo.iniciaEnAnoTrabajo)
-            par(activo.depreciacion);
-        break;
-    case M::Valorizacion:
-        par(activo.valorizaciones);
-        break;
-    case M::Desvalorizacion:
-        par(activo.desvalorizaciones);
-        break;
-    case M::Mejora:
-        par(activo.mejoras);
-        par(activo.aumentoInicial);
-        break;
-    case M::DisminucionMejora:
-        par(activo.disminucionesMejora);
-        par(activo.disminucionInicial);
-        break;
-    }
 }

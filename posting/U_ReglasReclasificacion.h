@@ -84,14 +84,25 @@ struct TBufferReclasificacion {
     QStringList advertencias;
 };
 
-// The pairs of one asset: nothing for an asset excluded or written off; the kinds of its tenure
-// (none: 1 to 13, "L"/"EL": 23 to 25, "C"/"EC": 26 to 28, any other mark none), each kind through
-// ParesReclasificacionCuenta when both groups hold its account, else the warnings line naming the
-// group that lacks it (kind 1 passed over in silence). True when an account is missing.
-bool ParesReclasificacionActivo(const TGrupoReclasificacion& destino, const TGrupoReclasificacion& origen,
-                                const TActivoReclasificacion& activo, TBufferReclasificacion& buffer);
-// One kind's pairs: nothing when both groups share the account; else the pair of the amount (not
-// zero), and for improvements and their decreases a second pair of the asset's opening increase or
-// decrease.
-void ParesReclasificacionCuenta(int cuentaDestino, int cuentaOrigen, const TActivoReclasificacion& activo,
-                                const TTipoCuentaReclasificacion& tipo, TBufferReclasificacion& buffer);
+// The kinds as the two groups of a document hold them, found once per voucher: each kind's account
+// in the origin and in the destination group (kind 1's by the asset's place, CTA_INV or the main
+// warehouse's CTA_INV_BO), the warning of the group that lacks it and its lines' description.
+class TReclasificacionGrupos {
+public:
+    TReclasificacionGrupos(const TGrupoReclasificacion& destino, const TGrupoReclasificacion& origen);
+    // The pairs of one asset: nothing for an asset excluded or written off; the kinds of its tenure
+    // (none: 1 to 13, "L"/"EL": 23 to 25, "C"/"EC": 26 to 28, any other mark none), each kind's
+    // pairs when both groups hold its account, else the warnings line naming the group that lacks
+    // it (kind 1 passed over in silence). True when an account is missing.
+    bool Pares(const TActivoReclasificacion& activo, TBufferReclasificacion& buffer) const;
+
+private:
+    struct TCuentasTipo {
+        const TTipoCuentaReclasificacion* tipo = nullptr;
+        int origen[2] = {};  // [1]: in the main warehouse
+        int destino[2] = {}; // the same
+        QString faltante[2]; // the warning, by the same place
+        QString obs;         // the description before the asset's code
+    };
+    std::vector<TCuentasTipo> m_tipos;
+};
