@@ -261,15 +261,22 @@ std::optional<QString> TComprobante::CuentaTabla(const QVariant& pucIdEmpresa, c
                                                  const QString& fin) {
     return CuentaGrupo(pucIdEmpresa, [&](TFaltaCuenta causa, const QString& codigo) {
         if (causa == TFaltaCuenta::SinParametrizar && !falta.isEmpty()) {
-            Fallo(falta + grupo + finFalta);
+            RechazoTabla(falta + grupo + finFalta);
             return;
         }
         QString t = noExiste;
         if (!t.contains(QStringLiteral("{g}")) && !t.contains(QStringLiteral("{c}")))
             t += QStringLiteral("{c}");
         t.replace(QStringLiteral("{g}"), grupo).replace(QStringLiteral("{c}"), codigo);
-        Fallo(t + fin);
+        RechazoTabla(t + fin);
     });
+}
+
+bool TComprobante::RechazoTabla(const QString& texto) {
+    if (!m_rechazos.informe)
+        return Fallo(texto);
+    m_rechazos.informe(texto);
+    return false;
 }
 
 QString TComprobante::Saltos(TSaltos saltos) const {

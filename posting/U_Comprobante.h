@@ -246,6 +246,18 @@ public:
     // Whether the netting check removed the whole voucher.
     bool Eliminado() const noexcept { return m_eliminado; }
 
+    // How the refusals of a table's missing accounts are told from here on. By default like every
+    // failure (Fallo), the row stopping at the first. A voucher may have each told by `informe`
+    // instead, in both modes, and with `cadaCuenta` every account of the row looked up and each
+    // missing one told before the row is refused, none of its lines written (a block whose accounts
+    // must all be set first still stops the row at the first one unset). Filled by field name.
+    struct TRechazosTabla {
+        TPorNombre porNombre{};
+        std::function<void(const QString& texto)> informe = {};
+        bool cadaCuenta = false;
+    };
+    void RechazosTabla(TRechazosTabla rechazos) { m_rechazos = std::move(rechazos); }
+
     // Reports a failure by the interactive flag and answers false.
     bool Fallo(const QString& texto);
     bool Interactivo() const noexcept { return m_interactivo; }
@@ -256,6 +268,8 @@ private:
     QString TerceroContable(const QString& nit, bool tambienNitTri);
     void Netear();
     QString Saltos(TSaltos saltos) const;
+    // A table's refusal, told as RechazosTabla says; false.
+    bool RechazoTabla(const QString& texto);
 
     TEstadoAsiento& m_global;
     db::Transaction& m_transaccion;
@@ -274,6 +288,7 @@ private:
     std::map<QString, QString> m_cuentasTabla; // accounting id by company chart id
     std::map<QString, TColumnasGrupo> m_grupos;
     std::map<QString, QString> m_terceros[2]; // by NIT; [1] also matches NITTRI
+    TRechazosTabla m_rechazos;
 };
 
 template <class TFila, class TDestino>
@@ -285,13 +300,14 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
     std::vector<std::pair<const TLineaTabla<TFila>*, QString>> cuentas;
     cuentas.reserve(8);
     std::optional<TDestinoLinea> destino;
+    bool falta = false;
     for (const TBloqueTabla<TFila>& bloque : tabla) {
         if (!bloque.cuando || bloque.cuando(fila)) {
             if constexpr (!TFilaPorCodigo<TFila>)
                 if (bloque.faltasPrimero || bloque.soloFaltas)
                     for (const TLineaTabla<TFila>& l : bloque.lineas)
                         if (CodigoEmpresa(fila.Cuenta(columna(l))).isEmpty())
-                            return Fallo(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
+                            return RechazoTabla(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
             if (!bloque.soloFaltas)
                 for (const TLineaTabla<TFila>& l : bloque.lineas) {
                     if constexpr (TFilaPorCodigo<TFila>) {
@@ -307,12 +323,17 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                         if (pucId.isEmpty()) {
                             CuentaTabla(pucIdEmpresa, fila.Grupo(), texto(l.falta, l.faltaLote),
                                         texto(l.noExiste, l.noExisteLote), Saltos(l.saltosFalta), Saltos(l.saltos));
-                            return false;
+                            if (!m_rechazos.cadaCuenta)
+                                return false;
+                            falta = true;
+                            continue;
                         }
                         cuentas.emplace_back(&l, std::move(pucId));
                     }
                 }
         }
+        if (falta)
+            continue;
         // The destination is asked once the accounts of the lead blocks were found.
         if (!destino && !bloque.antesDelDestino) {
             destino = destinoLineas();
@@ -320,6 +341,8 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                 return false;
         }
     }
+    if (falta)
+        return false;
     for (const auto& [l, pucId] : cuentas) {
         if (l->escribir && !l->escribir(fila))
             continue;

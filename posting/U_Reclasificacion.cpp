@@ -14,6 +14,8 @@
 #include "posting/U_ReglasReclasificacion.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -53,17 +55,6 @@ TDefComprobante definicion(const TGlobalC& global, const QString& obs, const QSt
     return def;
 }
 
-// The document's prefix and number, for the header failure's text.
-std::pair<QString, QString> prefijoNumero(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
-    db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT CODPREFIJO, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
-    q.bind(transaId);
-    q.execute(tr);
-    if (!q.next())
-        return {};
-    return {TextoColumna(q, 0), TextoColumna(q, 1)};
-}
-
 // The third party of an asset's lines: with GINCTERMOVCONTA "S" its responsible's, looked up in the
 // accounting database by tax number (1 when not there); otherwise the voucher's.
 class TTerceroLinea {
@@ -85,32 +76,41 @@ private:
     TValorPorLlave m_porNit;
 };
 
-// The two accounting groups of the document, their accounts by column.
-TGrupoReclasificacion leerGrupo(const TGlobalC& global, db::Transaction& tr, const QVariant& gcmatId) {
-    TGrupoReclasificacion grupo;
-    db::Statement q(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"));
-    q.bind(gcmatId);
-    q.execute(tr);
-    if (!q.next())
-        return grupo;
-    for (int i = 0; i < q.columnCount(); ++i) {
-        const QString columna = q.layout().column(i).name.toUpper();
-        if (columna == u"CODIGO")
-            grupo.codigo = TextoColumna(q, i);
-        else if (columna.startsWith(u"CTA_") && !q.isNull(i))
-            grupo.cuentas[columna] = q.asInt(i);
-    }
-    return grupo;
-}
-
-std::pair<QVariant, QVariant> gruposDocumento(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
+// What the vouchers read of the document: its prefix and number (for the header failure's text)
+// and its two accounting groups, their accounts by column.
+struct TDocumentoReclasificacion {
+    QString prefijo, numero;
+    TGrupoReclasificacion origen, destino;
+};
+TDocumentoReclasificacion leerDocumento(const TGlobalC& global, db::Transaction& tr, const QString& transaId) {
+    TDocumentoReclasificacion documento;
     db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
+                    QStringLiteral("SELECT CODPREFIJO, NUMERO, ORIGENGC, DESTINOGC FROM TRANSA WHERE TRANSAID = ?"));
     q.bind(transaId);
     q.execute(tr);
     if (!q.next())
-        return {};
-    return {q.value(0), q.value(1)};
+        return documento;
+    documento.prefijo = TextoColumna(q, 0);
+    documento.numero = TextoColumna(q, 1);
+    const QVariant grupos[] = {q.value(2), q.value(3)};
+    q.close();
+    db::Statement g(global.Datos().BDActual, QStringLiteral("SELECT * FROM GCMAT WHERE GCMATID = ?"));
+    for (int k = 0; k < 2; ++k) {
+        TGrupoReclasificacion& grupo = k == 0 ? documento.origen : documento.destino;
+        g.bind(grupos[k]);
+        g.execute(tr);
+        if (!g.next())
+            continue;
+        for (int i = 0; i < g.columnCount(); ++i) {
+            const QString columna = g.layout().column(i).name.toUpper();
+            if (columna == u"CODIGO")
+                grupo.codigo = TextoColumna(g, i);
+            else if (columna.startsWith(u"CTA_") && !g.isNull(i))
+                grupo.cuentas[columna] = g.asInt(i);
+        }
+        g.close();
+    }
+    return documento;
 }
 
 // What kind "R" reads of every asset of the document at once: its balance row of the working month,
@@ -150,6 +150,52 @@ const char* const ValorizacionesActivos =
     "JOIN TRANSA T ON T.TRANSAID = L.TRANSAID WHERE T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL AND T.FECHA <= ? "
     "GROUP BY L.MATID";
 
+// A pair of kind "R": the amount out of the origin group's account of its kind, on the kind's side,
+// into the destination group's on the other; an account missing from the accounting chart is told
+// by its code in the company chart.
+const TTablaComprobante<TParReclasificacion>& tablaReclasificacion() {
+    static const QString noExiste = QStringLiteral("Cuenta: {c} no existe en base datos contable !!!!");
+    static const auto importe = [](const TParReclasificacion& p) { return p.tipo->origenDebito ? p.monto : -p.monto; };
+    static const TTablaComprobante<TParReclasificacion> tabla{
+        {.lineas = {{.columna = "ORIGENGC", .lado = TLado::PorSigno, .importe = importe, .noExiste = noExiste},
+                    {.columna = "DESTINOGC", .lado = TLado::ContraSigno, .importe = importe, .noExiste = noExiste}}}};
+    return tabla;
+}
+
+// The sale balances of the assets of `activos` (a derived table of their MATID, its one value
+// bound first), by asset: the purchase value of its balance row of the working month and the rows
+// of that purchase value of every year, the opening rows and the closing rows "13" left out, the
+// card's opening values added.
+std::map<int, TSaldosVenta> saldosVenta(const TGlobalC& global, db::Transaction& tr, const QString& activos,
+                                        const QVariant& valor) {
+    db::Statement q(global.Datos().BDActual,
+                    QStringLiteral("SELECT P.MATID, P.VALORCOMP, SUM(COALESCE(S.AUMENTO, 0)), "
+                                   "SUM(COALESCE(S.DISMINUCION, 0)), SUM(COALESCE(S.DEPRECIACION, 0)), "
+                                   "SUM(COALESCE(S.DETERIORO, 0)), MAX(COALESCE(M.AUMENTO, 0)), "
+                                   "MAX(COALESCE(M.DISMINUCION, 0)), MAX(COALESCE(M.DEPRECIACION, 0)), "
+                                   "MAX(COALESCE(M.DETERIORO, 0)) FROM ") +
+                        activos +
+                        QStringLiteral(" A JOIN SALAJUSTES P ON P.MATID = A.MATID AND P.ANO = ? AND P.MES = ? "
+                                       "JOIN MATERIAL M ON M.MATID = P.MATID "
+                                       "LEFT JOIN SALAJUSTES S ON S.MATID = P.MATID AND S.MES NOT IN ('00', '13') "
+                                       "AND S.VALORCOMP IS NOT DISTINCT FROM P.VALORCOMP "
+                                       "GROUP BY P.MATID, P.VALORCOMP"));
+    q.bind(valor, global.AnoDeTrabajo(), global.PeriodoActual());
+    q.execute(tr);
+    std::map<int, TSaldosVenta> saldos;
+    const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
+    while (q.next()) {
+        TSaldosVenta& s = saldos[q.asInt(0)];
+        s.compra = r(ImporteColumna(q, 1));
+        s.aumentos = r(ImporteColumna(q, 2) + ImporteColumna(q, 6));
+        s.disminuciones = r(ImporteColumna(q, 3) + ImporteColumna(q, 7));
+        s.depreciacion = r(ImporteColumna(q, 4) + ImporteColumna(q, 8));
+        s.deterioro = r(ImporteColumna(q, 5) + ImporteColumna(q, 9));
+        s.neto = r(s.compra + s.aumentos - s.disminuciones - s.depreciacion - s.deterioro);
+    }
+    return saldos;
+}
+
 // The kinds "B" and "S" read of each line: its asset, the service of its balance row of the working
 // month and whether it is a warehouse, the line's returned mark, the card's purchase value, the
 // responsible's tax number and the month's depreciation.
@@ -161,75 +207,159 @@ const char* const LineasVenta =
     "LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
     "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
 
-// The group's inventory column for an asset of that service and returned mark: in service CTA_INV; in
-// a warehouse CTA_INV_BO, or CTA_INV_BONE for a returned asset where the group keeps one.
-QString columnaInventario(const TGrupoReclasificacion& grupo, const db::Statement& q) {
-    if (TextoColumna(q, vBodega) != u"S")
-        return QStringLiteral("CTA_INV");
-    if (TextoColumna(q, vReintegrado) == u"S" && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0)
-        return QStringLiteral("CTA_INV_BONE");
-    return QStringLiteral("CTA_INV_BO");
+// A line of kind "B" or "S" as its table reads it: the document's two groups, where its asset is
+// and the amounts. A table line names a column of the origin group, or of the destination group
+// after "DESTINOGC.".
+struct TFilaVenta {
+    const TGrupoReclasificacion* origen = nullptr;
+    const TGrupoReclasificacion* destino = nullptr;
+    bool enBodega = false;    // its service is a warehouse
+    bool reintegrado = false; // the line's returned mark
+    double compra = 0;        // the card's purchase value
+    TSaldosVenta saldos;      // kind "B": the balances of its purchase value
+    double delMes = 0;        // the month's depreciation
+
+    QVariant Cuenta(const char* columna) const {
+        const bool enDestino = std::strncmp(columna, "DESTINOGC.", 10) == 0;
+        const int id = (enDestino ? destino : origen)->Cuenta(QLatin1String(enDestino ? columna + 10 : columna));
+        return id == 0 ? QVariant() : QVariant(id);
+    }
+    QString Grupo() const { return {}; }
+    // Whether the asset's warehouse account in the group is that of the assets not exploited
+    // (CTA_INV_BONE) rather than CTA_INV_BO: a returned asset, in a group that keeps one.
+    bool SinExplotar(const TGrupoReclasificacion& grupo) const {
+        return reintegrado && grupo.Cuenta(QStringLiteral("CTA_INV_BONE")) != 0;
+    }
+};
+using TTablaVenta = TTablaComprobante<TFilaVenta>;
+
+// The texts of a missing account of group `grupo`, named `nombre`: "Debe Configurar la cuenta "
+// and the name, followed by the group when the group lacks it; its code when the accounting chart
+// does.
+TLineaTabla<TFilaVenta> lineaVenta(TLineaTabla<TFilaVenta> linea, const TGrupoReclasificacion& grupo,
+                                   const QString& nombre) {
+    linea.falta =
+        QStringLiteral("Debe Configurar la cuenta ") + nombre + QStringLiteral(" en el grupo contable ") + grupo.codigo;
+    linea.noExiste = QStringLiteral("La Cuenta {c} No Existe En Oficial ");
+    return linea;
 }
 
-// The accounting id of a group account, or nothing after its warnings line (and its box in an
-// interactive run): the account missing from the group, or its code missing from the accounting
-// chart.
-std::optional<QString> cuentaVenta(TGlobalC& global, TComprobante& comprobante, const TGrupoReclasificacion& grupo,
-                                   const QString& columna, const QString& faltante) {
-    const auto avisar = [&](const QString& linea, const QString& caja) {
-        advertir(global, linea);
-        if (comprobante.Interactivo())
-            interaction::service().warning(caja);
-    };
-    return comprobante.CuentaGrupo(
-        grupo.Cuenta(columna) == 0 ? QVariant() : grupo.Cuenta(columna),
-        [&](TComprobante::TFaltaCuenta falta, const QString& codigo) {
-            if (falta == TComprobante::TFaltaCuenta::SinParametrizar) {
-                const QString linea = faltante + QStringLiteral(" en el grupo contable ") + grupo.codigo;
-                avisar(linea + u' ', linea);
-            } else {
-                const QString linea = QStringLiteral("La Cuenta ") + codigo + QStringLiteral(" No Existe En Oficial ");
-                avisar(linea, linea);
-            }
-        });
+// The two blocks of the inventory account of a group for the line's asset: in service CTA_INV; in a
+// warehouse CTA_INV_BO, or CTA_INV_BONE (TFilaVenta::SinExplotar).
+void bloquesInventario(TTablaVenta& tabla, const TGrupoReclasificacion& grupo, bool enDestino, TLado lado,
+                       double (*importe)(const TFilaVenta&), bool (*escribir)(const TFilaVenta&)) {
+    const TLineaTabla<TFilaVenta> linea{.lado = lado, .importe = importe, .escribir = escribir};
+    TLineaTabla<TFilaVenta> servicio = linea;
+    servicio.columna = enDestino ? "DESTINOGC.CTA_INV" : "CTA_INV";
+    TLineaTabla<TFilaVenta> bodega = linea;
+    if (enDestino)
+        bodega.elegir = [](const TFilaVenta& f) {
+            return f.SinExplotar(*f.destino) ? "DESTINOGC.CTA_INV_BONE" : "DESTINOGC.CTA_INV_BO";
+        };
+    else
+        bodega.elegir = [](const TFilaVenta& f) { return f.SinExplotar(*f.origen) ? "CTA_INV_BONE" : "CTA_INV_BO"; };
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return !f.enBodega; },
+                     .lineas = {lineaVenta(servicio, grupo, QStringLiteral("de Inventario por Sevicio"))}});
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return f.enBodega; },
+                     .lineas = {lineaVenta(bodega, grupo, QStringLiteral("de Bodega"))}});
 }
 
-QString deLaCuenta(const char* nombre) {
-    return QStringLiteral("Debe Configurar la cuenta de ") + QString::fromUtf8(nombre);
+// One of the balances of the asset for its sale, as its absolute value, and whether it is written
+// (not zero).
+template <double TSaldosVenta::*saldo> double importeSaldo(const TFilaVenta& f) {
+    return std::abs(f.saldos.*saldo);
+}
+template <double TSaldosVenta::*saldo> bool conSaldo(const TFilaVenta& f) {
+    return f.saldos.*saldo != 0;
+}
+// The line of such a balance in a group's column.
+template <double TSaldosVenta::*saldo> TLineaTabla<TFilaVenta> lineaSaldo(const char* columna, TLado lado) {
+    return {.columna = columna, .lado = lado, .importe = &importeSaldo<saldo>, .escribir = &conSaldo<saldo>};
 }
 
-// The accounting id of the group's inventory account for the asset of the line (columnaInventario),
-// or nothing after its warnings.
-std::optional<QString> cuentaInventario(TGlobalC& global, TComprobante& comprobante, const TGrupoReclasificacion& grupo,
-                                        const db::Statement& q) {
-    const QString columna = columnaInventario(grupo, q);
-    return cuentaVenta(global, comprobante, grupo, columna,
-                       deLaCuenta(columna == u"CTA_INV" ? "Inventario por Sevicio" : "Bodega"));
+// Kind "B": the purchase value out of the origin's inventory, its depreciation, increases,
+// decreases and impairment out of the origin's accounts, the net value into the destination's sale
+// income (the destination's inventory account required, not written); then the month's depreciation
+// booked in the origin.
+TTablaVenta tablaVenta(const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino) {
+    TTablaVenta tabla;
+    bloquesInventario(tabla, origen, false, TLado::Credito, &importeSaldo<&TSaldosVenta::compra>,
+                      &conSaldo<&TSaldosVenta::compra>);
+    bloquesInventario(
+        tabla, destino, true, TLado::Debito, [](const TFilaVenta&) { return 0.0; },
+        [](const TFilaVenta&) { return false; });
+    const QString de = QStringLiteral("de ");
+    tabla.push_back({.lineas = {
+                         lineaVenta(lineaSaldo<&TSaldosVenta::depreciacion>("CTA_DEPECR", TLado::Debito), origen,
+                                    de + QStringLiteral("Depreciaciones del mes")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::aumentos>("CTA_VALDB", TLado::Credito), origen,
+                                    de + QStringLiteral("Valorizaciones")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::disminuciones>("CTA_DISCR", TLado::Debito), origen,
+                                    de + QStringLiteral("Desvalorizaciones")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::deterioro>("CTA_DETECR", TLado::Debito), origen,
+                                    de + QStringLiteral("Deterioro")),
+                         lineaVenta(lineaSaldo<&TSaldosVenta::neto>("DESTINOGC.CTA_INGRESOVTA", TLado::Debito), destino,
+                                    de + QStringLiteral("Ingreso para la venta")),
+                     }});
+    tabla.push_back({.cuando = [](const TFilaVenta& f) { return f.delMes != 0; },
+                     .lineas = {lineaVenta({.columna = "CTA_DEPEDB",
+                                            .lado = TLado::Debito,
+                                            .importe = [](const TFilaVenta& f) { return std::abs(f.delMes); }},
+                                           origen, QStringLiteral("Depreciacion DB")),
+                                lineaVenta({.columna = "CTA_DEPECR",
+                                            .lado = TLado::Credito,
+                                            .importe = [](const TFilaVenta& f) { return std::abs(f.delMes); }},
+                                           origen, QStringLiteral("Depreciacion CR"))}});
+    return tabla;
 }
 
-// What an asset of the document adds to the voucher of kind "B" or "S": false when it stops the
-// voucher (an account missing, already warned).
-using TLineasVentaActivo = std::function<bool(const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                                              const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                                              TTerceroLinea& tercero)>;
+// Kind "S": the card's purchase value into the destination's inventory out of the origin's sale
+// income.
+TTablaVenta tablaServicio(const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino) {
+    TTablaVenta tabla;
+    const auto compra = [](const TFilaVenta& f) { return std::abs(f.compra); };
+    const auto conCompra = [](const TFilaVenta& f) { return f.compra != 0; };
+    bloquesInventario(tabla, destino, true, TLado::Debito, compra, conCompra);
+    tabla.push_back(
+        {.lineas = {
+             lineaVenta({.columna = "CTA_INGRESOVTA", .lado = TLado::Credito, .importe = compra, .escribir = conCompra},
+                        origen, QStringLiteral("de Ingreso para la venta"))}});
+    return tabla;
+}
 
 // The voucher of kind "B" or "S": removed on reversal; on posting opened with the description and
 // the definition's flags, then each line of the document read with the progress text, an asset
-// without a service of the working month refused by name, and the asset's lines left to `lineas`.
+// without a service of the working month refused by name, and the asset's lines written from the
+// kind's table (kind "B" with the sale balances of its asset, `conSaldos`). A missing account stops the
+// voucher with its warnings line, and in an interactive run its box.
 bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, const QString& transaId, bool asentar,
                               bool interactivo, const QString& descripcion, bool entregar, bool netear,
-                              const QString& textoProgreso, const TLineasVentaActivo& lineas) {
+                              const QString& textoProgreso, const QString& obs,
+                              TTablaVenta (*tablaDelTipo)(const TGrupoReclasificacion&, const TGrupoReclasificacion&),
+                              bool conSaldos) {
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(global, transaccion, definicion(global, descripcion, prefijo, numeroDoc, entregar, netear),
+    const TDocumentoReclasificacion documento = leerDocumento(global, transaccion, transaId);
+    const TGrupoReclasificacion& origen = documento.origen;
+    const TGrupoReclasificacion& destino = documento.destino;
+    TComprobante comprobante(global, transaccion,
+                             definicion(global, descripcion, documento.prefijo, documento.numero, entregar, netear),
                              interactivo);
     if (!comprobante.Abrir(transaId))
         return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
+    const TTablaVenta tabla = tablaDelTipo(origen, destino);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
+    // The sale balances of all the document's assets at once, none of them rewritten yet.
+    const std::map<int, TSaldosVenta> saldos =
+        conSaldos ? saldosVenta(global, transaccion,
+                                QStringLiteral("(SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?)"), transaId)
+                  : std::map<int, TSaldosVenta>();
+    // The warnings line ends with a blank; the box shows the text as told.
+    comprobante.RechazosTabla({.informe = [&](const QString& texto) {
+        advertir(global, texto.endsWith(u' ') ? texto : texto + u' ');
+        if (interactivo)
+            interaction::service().warning(texto);
+    }});
 
     db::Statement q(global.Datos().BDActual, QString::fromLatin1(LineasVenta));
     q.bind(global.AnoDeTrabajo(), global.PeriodoActual(), transaId);
@@ -241,7 +371,18 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
             advertir(global, sinServicio(codigo));
             return false;
         }
-        if (!lineas(q, codigo, comprobante, origen, destino, tercero))
+        TFilaVenta fila{.origen = &origen,
+                        .destino = &destino,
+                        .enBodega = TextoColumna(q, vBodega) == u"S",
+                        .reintegrado = TextoColumna(q, vReintegrado) == u"S",
+                        .compra = ImporteColumna(q, vValorComp),
+                        .delMes = ImporteColumna(q, vDepreciacion)};
+        if (const auto hallado = saldos.find(q.asInt(vMatId)); hallado != saldos.end())
+            fila.saldos = hallado->second;
+        if (!comprobante.Escribir(tabla, fila,
+                                  TDestinoLinea{.terId = tercero.Tercero(TextoColumna(q, vNit)),
+                                                .obs = obs + codigo,
+                                                .cenId = QStringLiteral("1")}))
             return false;
         progreso.step();
     }
@@ -252,31 +393,9 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
 } // namespace
 
 TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
-    const TGlobalC& global = Estado();
-    // The balance rows of the asset's purchase value in the working month, of every year; the
-    // opening rows and the closing rows "13" left out, the card's opening values added.
-    db::Statement q(global.Datos().BDActual,
-                    QStringLiteral("SELECT P.VALORCOMP, SUM(COALESCE(S.AUMENTO, 0)), SUM(COALESCE(S.DISMINUCION, 0)), "
-                                   "SUM(COALESCE(S.DEPRECIACION, 0)), SUM(COALESCE(S.DETERIORO, 0)), "
-                                   "MAX(COALESCE(M.AUMENTO, 0)), MAX(COALESCE(M.DISMINUCION, 0)), "
-                                   "MAX(COALESCE(M.DEPRECIACION, 0)), MAX(COALESCE(M.DETERIORO, 0)) "
-                                   "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID "
-                                   "LEFT JOIN SALAJUSTES S ON S.MATID = P.MATID AND S.MES NOT IN ('00', '13') "
-                                   "AND S.VALORCOMP IS NOT DISTINCT FROM P.VALORCOMP "
-                                   "WHERE P.MATID = ? AND P.ANO = ? AND P.MES = ? GROUP BY P.VALORCOMP"));
-    q.bind(matId, global.AnoDeTrabajo(), global.PeriodoActual());
-    q.execute(transaccion);
-    TSaldosVenta s;
-    if (!q.next())
-        return s;
-    const auto r = [](double v) { return TLib::Redondear(QStringLiteral("2"), v); };
-    s.compra = r(ImporteColumna(q, 0));
-    s.aumentos = r(ImporteColumna(q, 1) + ImporteColumna(q, 5));
-    s.disminuciones = r(ImporteColumna(q, 2) + ImporteColumna(q, 6));
-    s.depreciacion = r(ImporteColumna(q, 3) + ImporteColumna(q, 7));
-    s.deterioro = r(ImporteColumna(q, 4) + ImporteColumna(q, 8));
-    s.neto = r(s.compra + s.aumentos - s.disminuciones - s.depreciacion - s.deterioro);
-    return s;
+    const std::map<int, TSaldosVenta> saldos =
+        saldosVenta(Estado(), transaccion, QStringLiteral("(SELECT MATID FROM MATERIAL WHERE MATID = ?)"), matId);
+    return saldos.empty() ? TSaldosVenta() : saldos.begin()->second;
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
@@ -284,21 +403,22 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
-    const auto [prefijo, numeroDoc] = prefijoNumero(global, transaccion, transaId);
-    TComprobante comprobante(
-        global, transaccion,
-        definicion(global, QStringLiteral("Comprobante Reclasificacion"), prefijo, numeroDoc, true, true), false);
+    const TDocumentoReclasificacion documento = leerDocumento(global, transaccion, transaId);
+    const TGrupoReclasificacion& origen = documento.origen;
+    const TGrupoReclasificacion& destino = documento.destino;
+    TComprobante comprobante(global, transaccion,
+                             definicion(global, QStringLiteral("Comprobante Reclasificacion"), documento.prefijo,
+                                        documento.numero, true, true),
+                             false);
     if (!comprobante.Abrir(transaId))
         return false;
-    const auto [origenId, destinoId] = gruposDocumento(global, transaccion, transaId);
-    const TGrupoReclasificacion origen = leerGrupo(global, transaccion, origenId);
-    const TGrupoReclasificacion destino = leerGrupo(global, transaccion, destinoId);
     const QString bodega = global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).trimmed();
     const int ano = global.AnoDeTrabajo();
     const QString mes = global.PeriodoActual();
     const QDate ultimoDia = TLib::UltimoDiaMes(mes.toInt(), ano);
     TTerceroLinea tercero(global, transaccion, comprobante.Tercero());
 
+    const TReclasificacionGrupos grupos(destino, origen);
     TBufferReclasificacion buffer;
     bool completo = true;
     {
@@ -343,7 +463,7 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
                 a.mejoras = v->second[2];
                 a.disminucionesMejora = v->second[3];
             }
-            if (LineasReclasificacionActivo(destino, origen, a, buffer))
+            if (grupos.Pares(a, buffer))
                 completo = false;
             progreso.step();
         }
@@ -351,24 +471,14 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     for (const QString& linea : buffer.advertencias)
         advertir(global, linea);
 
+    // Every pair is tried, each missing account told, before the voucher is given up.
+    comprobante.RechazosTabla({.cadaCuenta = true});
     interaction::ProgressRun progreso(QStringLiteral("Creando Comprobante de Reclasificacion ..."),
-                                      QStringLiteral("Un momento por favor"), static_cast<int>(buffer.lineas.size()));
-    for (const TLineaComprobanteReclasificacion& l : buffer.lineas) {
-        const QString codigo = comprobante.CodigoEmpresa(l.pucIdEmpresa);
-        const QString pucId = codigo.isEmpty() ? QString() : comprobante.PucIdContable(codigo);
-        bool escrita = !pucId.isEmpty();
-        if (escrita) {
-            try {
-                comprobante.Linea(pucId, l.valor, l.debito, l.terId, l.obs, QStringLiteral("1"));
-            } catch (const db::Error&) {
-                escrita = false;
-            }
-        }
-        if (!escrita) {
-            advertir(global,
-                     QStringLiteral("Cuenta: ") + codigo + QStringLiteral(" no existe en base datos contable !!!!"));
+                                      QStringLiteral("Un momento por favor"), static_cast<int>(buffer.pares.size()));
+    for (const TParReclasificacion& par : buffer.pares) {
+        if (!comprobante.Escribir(tablaReclasificacion(), par,
+                                  TDestinoLinea{.terId = par.terId, .obs = par.obs, .cenId = QStringLiteral("1")}))
             completo = false;
-        }
         progreso.step();
     }
     if (!completo)
@@ -378,97 +488,21 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
 
 bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
                                                        bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
-    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                            TTerceroLinea& tercero) {
-        const auto cuenta = [&](const TGrupoReclasificacion& g, const QString& columna, const QString& faltante) {
-            return cuentaVenta(global, comprobante, g, columna, faltante);
-        };
-        const auto invOrigen = cuentaInventario(global, comprobante, origen, q);
-        if (!invOrigen)
-            return false;
-        if (!cuentaInventario(global, comprobante, destino, q))
-            return false;
-        const auto depecr = cuenta(origen, QStringLiteral("CTA_DEPECR"), deLaCuenta("Depreciaciones del mes"));
-        if (!depecr)
-            return false;
-        const auto valdb = cuenta(origen, QStringLiteral("CTA_VALDB"), deLaCuenta("Valorizaciones"));
-        if (!valdb)
-            return false;
-        const auto discr = cuenta(origen, QStringLiteral("CTA_DISCR"), deLaCuenta("Desvalorizaciones"));
-        if (!discr)
-            return false;
-        const auto detecr = cuenta(origen, QStringLiteral("CTA_DETECR"), deLaCuenta("Deterioro"));
-        if (!detecr)
-            return false;
-        const auto ingreso = cuenta(destino, QStringLiteral("CTA_INGRESOVTA"), deLaCuenta("Ingreso para la venta"));
-        if (!ingreso)
-            return false;
-
-        // The purchase value is that of the same balance rows as the net value, so the
-        // asset's lines balance.
-        const TSaldosVenta s = SaldosVenta(transaccion, q.value(vMatId));
-        const QString terId = tercero.Tercero(TextoColumna(q, vNit));
-        const QString obs = QStringLiteral("Reclasificacion Bienes para la venta del Activo: ") + codigo;
-        const auto linea = [&](const QString& pucId, double valor, bool debito) {
-            if (valor != 0)
-                comprobante.Linea(pucId, std::abs(valor), debito, terId, obs, QStringLiteral("1"));
-        };
-        linea(*invOrigen, s.compra, false);
-        linea(*depecr, s.depreciacion, true);
-        linea(*valdb, s.aumentos, false);
-        linea(*discr, s.disminuciones, true);
-        linea(*detecr, s.deterioro, true);
-        linea(*ingreso, s.neto, true);
-
-        const double delMes = ImporteColumna(q, vDepreciacion);
-        if (delMes != 0) {
-            const QString prefijoMes = QStringLiteral("Debe Configurar la cuenta ");
-            const auto depedb =
-                cuenta(origen, QStringLiteral("CTA_DEPEDB"), prefijoMes + QStringLiteral("Depreciacion DB"));
-            if (!depedb)
-                return false;
-            const auto depecrMes =
-                cuenta(origen, QStringLiteral("CTA_DEPECR"), prefijoMes + QStringLiteral("Depreciacion CR"));
-            if (!depecrMes)
-                return false;
-            linea(*depedb, delMes, true);
-            linea(*depecrMes, delMes, false);
-        }
-        return true;
-    };
-    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
-                                    QStringLiteral("Comprobante Bienes para la venta"), true, false,
-                                    QStringLiteral("Reclasificacion Bien para la Venta ..."), lineas);
+    // The purchase value is that of the same balance rows as the net value, so the asset's lines
+    // balance.
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para la venta"), true,
+        false, QStringLiteral("Reclasificacion Bien para la Venta ..."),
+        QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta, true);
 }
 
 bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
                                                           bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
-    const auto lineas = [&](const db::Statement& q, const QString& codigo, TComprobante& comprobante,
-                            const TGrupoReclasificacion& origen, const TGrupoReclasificacion& destino,
-                            TTerceroLinea& tercero) {
-        const auto invDestino = cuentaInventario(global, comprobante, destino, q);
-        if (!invDestino)
-            return false;
-        const auto ingreso = cuentaVenta(global, comprobante, origen, QStringLiteral("CTA_INGRESOVTA"),
-                                         deLaCuenta("Ingreso para la venta"));
-        if (!ingreso)
-            return false;
-        const double compra = ImporteColumna(q, vValorComp);
-        if (compra != 0) {
-            const QString terId = tercero.Tercero(TextoColumna(q, vNit));
-            const QString obs = QStringLiteral("Reclasificacion Bienes para Servicio del Activo: ") + codigo;
-            comprobante.Linea(*invDestino, std::abs(compra), true, terId, obs, QStringLiteral("1"));
-            comprobante.Linea(*ingreso, std::abs(compra), false, terId, obs, QStringLiteral("1"));
-        }
-        return true;
-    };
     // Never handed over for posting: it stays pending in the accounting database.
-    return ComprobanteVentaServicio(global, transaccion, transaId, asentar, interactivo,
-                                    QStringLiteral("Comprobante Bienes para Servicio"), false, true,
-                                    QStringLiteral("Reclasificacion Bien para Servicio ..."), lineas);
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para Servicio"),
+        false, true, QStringLiteral("Reclasificacion Bien para Servicio ..."),
+        QStringLiteral("Reclasificacion Bienes para Servicio del Activo: "), &tablaServicio, {});
 }
 
 namespace {
@@ -501,8 +535,9 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         const QString tipo = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
         const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
         const TRangoAsiento& rango = a.Rango();
+        // Each statement is prepared once per run, however many lines execute it.
         const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
+            db::Statement& q = a.Sentencia(sql);
             for (int i = 0; i < valores.size(); ++i)
                 q.set(i, valores.at(i));
             q.execute(tr);
@@ -519,13 +554,14 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             // The document's assets lead, each reaching its row of the month and its card by their keys,
             // rather than every asset's card being read to find them.
             ejecutar(
-                QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                               "CONTABILIZADO FROM (SELECT DISTINCT MATID FROM DETRANSA WHERE TRANSAID = ?) L "
-                               "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
-                               "ON M.MATID = S.MATID) S ON DE.TRANSAID = ? AND DE.MATID = S.MATID WHEN MATCHED "
-                               "THEN UPDATE SET ") +
+                QStringLiteral(
+                    "MERGE INTO DETRANSA DE USING (SELECT L.DETRANSAID, S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                    "CONTABILIZADO FROM DETRANSA L "
+                    "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
+                    "ON M.MATID = S.MATID WHERE L.TRANSAID = ?) S ON DE.DETRANSAID = S.DETRANSAID WHEN MATCHED "
+                    "THEN UPDATE SET ") +
                     asignaciones,
-                {transaid, rango.ano, rango.mes, transaid});
+                {rango.ano, rango.mes, transaid});
         }
         std::vector<TLineaCG> lineas;
         {
@@ -542,35 +578,45 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
         if (tipo == u"B" && asentar) {
             // The values the sale classification replaces in every row of the range are
             // kept by line and period, the depreciation of the month included, before it changes.
-            db::Statement guardar(a.Empresa(),
-                                  QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
-                                      QLatin1String(ColumnasVenta) + QStringLiteral(") SELECT ?, ANO, MES, ") +
-                                      QLatin1String(ColumnasVenta) +
-                                      QStringLiteral(" FROM SALAJUSTES WHERE MATID = ? AND ") + rango.Condicion());
-            for (const TLineaCG& l : lineas) {
-                guardar.set(0, l.detransaId);
-                guardar.set(1, l.matId);
-                rango.Enlazar(guardar, 2);
-                guardar.execute(tr);
+            QStringList guardadas;
+            for (const QString& c : QString::fromLatin1(ColumnasVenta).split(QStringLiteral(", ")))
+                guardadas << QStringLiteral("S.") + c;
+            db::Statement guardar(
+                a.Empresa(),
+                QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") + QLatin1String(ColumnasVenta) +
+                    QStringLiteral(") SELECT D.DETRANSAID, S.ANO, S.MES, ") + guardadas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM DETRANSA D JOIN SALAJUSTES S ON S.MATID = "
+                                   "D.MATID AND ") +
+                    rango.Condicion(QStringLiteral("S")) + QStringLiteral(" WHERE D.TRANSAID = ?"));
+            guardar.set(rango.Enlazar(guardar, 0), transaid);
+            guardar.execute(tr);
+            // The month's depreciation up to the document's date, on the document's assets' cards.
+            db::Statement parcial(a.Empresa(),
+                                  QStringLiteral("MERGE INTO MATERIAL M USING (SELECT DISTINCT MATID FROM DETRANSA "
+                                                 "WHERE TRANSAID = ?) L ON M.MATID = L.MATID WHEN MATCHED THEN "
+                                                 "UPDATE SET M.FEC_DEPREPAR = ?"));
+            // The tenure mark of each of the document's assets in the first row of the range, read at once.
+            std::map<int, QString> marcas;
+            {
+                db::Statement leasing(a.Empresa(),
+                                      QStringLiteral("SELECT S.MATID, S.LEASING FROM (SELECT DISTINCT MATID FROM "
+                                                     "DETRANSA WHERE TRANSAID = ?) A JOIN SALAJUSTES S ON S.MATID = "
+                                                     "A.MATID AND ") +
+                                          rango.Condicion(QStringLiteral("S")) +
+                                          QStringLiteral(" ORDER BY S.MATID, S.ANO, S.MES"));
+                leasing.set(0, transaid);
+                rango.Enlazar(leasing, 1);
+                leasing.execute(tr);
+                while (leasing.next())
+                    marcas.try_emplace(leasing.asInt(0), TextoColumna(leasing, 1));
             }
-            // The month's depreciation up to the document's date.
-            db::Statement parcial(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FEC_DEPREPAR = ? WHERE MATID = ?"));
-            db::Statement leasing(a.Empresa(),
-                                  QStringLiteral("SELECT FIRST 1 S.LEASING FROM SALAJUSTES S LEFT JOIN SERVICIO SV ON "
-                                                 "SV.SERVICIOID = S.SERVICIOID WHERE S.MATID = ? AND ") +
-                                      rango.Condicion(QStringLiteral("S")) + QStringLiteral(" ORDER BY S.ANO, S.MES"));
-            for (const TLineaCG& l : lineas) {
-                parcial.bind(fecha, l.matId);
-                parcial.execute(tr);
-            }
+            parcial.bind(transaid, fecha);
+            parcial.execute(tr);
             for (const TLineaCG& l : lineas) {
                 if (!CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
                     return TResultadoAsiento::Rechazado;
-                leasing.set(0, l.matId);
-                rango.Enlazar(leasing, 1);
-                leasing.execute(tr);
-                const QString marca = leasing.next() ? TextoColumna(leasing, 0) : QString();
-                leasing.close();
+                const auto hallada = marcas.find(l.matId.toInt());
+                const QString marca = hallada == marcas.end() ? QString() : hallada->second;
                 if (!marca.isEmpty()) {
                     const QString aviso = QStringLiteral("Advertencia el Activo : ") + l.codigo +
                                           QStringLiteral(" Esta como leasing o Comodato");
@@ -582,10 +628,8 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                     return TResultadoAsiento::Rechazado;
                 }
             }
-            for (const TLineaCG& l : lineas) {
-                parcial.bind(QVariant(), l.matId);
-                parcial.execute(tr);
-            }
+            parcial.bind(transaid, QVariant());
+            parcial.execute(tr);
         }
 
         // With the integration on the posting spans the accounting database.
@@ -611,31 +655,31 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             a.Avanzar();
             if (grupo.isNull())
                 continue;
-            try {
-                a.ActualizarRango(salajustes, QStringLiteral("GCMATID = ?"), {grupo}, l.matId);
-            } catch (const db::Error& e) {
-                return a.FallarMaterial(l.codigo, e);
-            }
-            if (tipo == u"S") {
-                if (asentar) {
-                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = 'N', FECHABIEN_VTA = ?"), {fecha},
-                                      l.matId);
-                } else {
-                    a.ActualizarRango(salajustes, QStringLiteral("BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0"),
-                                      {l.bienVta, l.bienVta.isNull() ? QVariant() : l.fechaBienVta}, l.matId);
-                }
+            // Each row of the range is written once: its new group with what the kind changes in it.
+            QString asignaciones = QStringLiteral("GCMATID = ?");
+            QVariantList valores{grupo};
+            if (tipo == u"S" && asentar) {
+                asignaciones += QStringLiteral(", BIEN_VTA = 'N', FECHABIEN_VTA = ?");
+                valores << fecha;
+            } else if (tipo == u"S") {
+                asignaciones += QStringLiteral(", BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0");
+                valores << l.bienVta << (l.bienVta.isNull() ? QVariant() : l.fechaBienVta);
             } else if (tipo == u"B" && asentar) {
                 const TSaldosVenta s = SaldosVenta(tr, l.matId);
                 ejecutar(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
                                         "AND MES = ?"),
                          {l.matId, rango.ano, rango.mes});
-                a.ActualizarRango(
-                    salajustes,
-                    QStringLiteral("BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, SADEPRECIACION = 0, "
-                                   "AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, SADISMINUCION = 0, "
-                                   "VALORCOMP = ?"),
-                    {fecha, s.neto}, l.matId);
-            } else if (tipo == u"B") {
+                asignaciones += QStringLiteral(", BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, "
+                                               "SADEPRECIACION = 0, AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, "
+                                               "SADISMINUCION = 0, VALORCOMP = ?");
+                valores << fecha << s.neto;
+            }
+            try {
+                a.ActualizarRango(salajustes, asignaciones, valores, l.matId);
+            } catch (const db::Error& e) {
+                return a.FallarMaterial(l.codigo, e);
+            }
+            if (tipo == u"B" && !asentar) {
                 // Every rewritten row gets back what the posting kept of it.
                 ejecutar(
                     QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "

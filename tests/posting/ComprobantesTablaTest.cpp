@@ -23,7 +23,22 @@ protected:
             sql(QStringLiteral("UPDATE GCMAT SET ") + enGrupo + QStringLiteral(" = ?"), {pucId});
             ++pucId;
         }
+        // The reclassifications' destination group G2 (22): the accounts they move, each in both
+        // charts under "2" and the column's name.
+        sql(QStringLiteral("INSERT INTO GCMAT (GCMATID, CODIGO) VALUES (?, 'G2')"), {DestinoReclasificacion});
+        for (const char* columna :
+             {"CTA_INV", "CTA_INV_BO", "CTA_DEPEDB", "CTA_DEPECR", "CTA_VALCR", "CTA_VALDB", "CTA_DISDB", "CTA_DISCR",
+              "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR", "CTA_DISMIDB", "CTA_INGRESOVTA"}) {
+            const QString enG2 = QStringLiteral("2") + codigo(columna);
+            sql(QStringLiteral("INSERT INTO PLANCUENTAS (PUCID, CODIGO) VALUES (?, ?)"), {pucId, enG2});
+            cuenta(enG2);
+            sql(QStringLiteral("UPDATE GCMAT SET ") + QString::fromLatin1(columna) +
+                    QStringLiteral(" = ? WHERE GCMATID = ?"),
+                {pucId, DestinoReclasificacion});
+            ++pucId;
+        }
     }
+    static constexpr int DestinoReclasificacion = 22;
     bool generar(TConstructor constructor) {
         db::Transaction tr(m_datos.BDActual, m_datos.BDContable, db::Isolation::RepeatableRead);
         const bool hecho = (m_ac.*constructor)(tr, QString::number(Documento), true, true);
@@ -53,6 +68,7 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
         QStringList lineas; // code, side, local amount, NIIF amount
         QVariantList totales;
         const char* preparar = nullptr; // what the kind's line needs besides the asset
+        bool reclasificacion = false;   // the document moves its assets from G1 to G2
     } casos[] = {
         {"write-off",
          "BJ",
@@ -134,6 +150,32 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
           "BNINSDB C 700 0"},
          {1760.0, 1760.0, 0.0, 0.0},
          "UPDATE SALAJUSTES SET VALORCOMP = 1000"},
+        // Between the groups, the month's balance row worth 1000: the cost and the month's
+        // depreciation pass from each G1 account to its G2 account on the other side.
+        {"reclassification between groups",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteReclasificacionGrupos,
+         {"INV C 1000 0", "2INV D 1000 0", "DEPEDB C 100 0", "2DEPEDB D 100 0", "DEPECR D 100 0", "2DEPECR C 100 0"},
+         {1200.0, 1200.0, 0.0, 0.0},
+         "UPDATE SALAJUSTES SET VALORCOMP = 1000",
+         true},
+        // For sale: the cost, the accumulated depreciation of every month (307) and the increase leave
+        // G1 for the net value in G2's sale income, and the month's depreciation is booked.
+        {"reclassification for sale",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteReclasificacionVenta,
+         {"INV C 1000 0", "DEPECR D 307 0", "VALDB C 60 0", "2INGRESOVTA D 753 0", "DEPEDB D 100 0", "DEPECR C 100 0"},
+         {1160.0, 1160.0, 0.0, 0.0},
+         "UPDATE SALAJUSTES SET VALORCOMP = 1000",
+         true},
+        // Back into service: the card's cost from G1's sale income into G2's inventory.
+        {"reclassification into service",
+         "BJ",
+         &TGLobalAC::GenerarComprobanteReclasificacionServicio,
+         {"2INV D 1000 0", "INGRESOVTA C 1000 0"},
+         {1000.0, 1000.0, 0.0, 0.0},
+         "UPDATE MATERIAL SET VALORCOMP = 1000",
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -142,6 +184,9 @@ TEST_F(ComprobantesTablaTest, EachKindWritesItsLinesSidesAndTotalsInBothBooks) {
         activo({.costo = 1000, .depreciacion = 100, .aumento = 60});
         if (c.preparar)
             sql(QString::fromLatin1(c.preparar));
+        sql(QStringLiteral("UPDATE TRANSA SET ORIGENGC = ?, DESTINOGC = ?"),
+            {c.reclasificacion ? QVariant(Grupo) : QVariant(),
+             c.reclasificacion ? QVariant(DestinoReclasificacion) : QVariant()});
         ASSERT_TRUE(generar(c.constructor)) << m_ui.messageTexts().join(u'|').toStdString();
         QStringList esperadas;
         for (const QString& l : c.lineas)
