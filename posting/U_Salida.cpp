@@ -469,17 +469,24 @@ private:
         }
     }
 
-    // Into service: the principal asset's components move with it, their depreciation kept.
+    // Into service: the principal asset's components move with it, their depreciation kept. The
+    // components of all the document's assets are read once, with the first principal's.
     void Componentes(const TLineaAsiento& l, const TDestinoSalida& d) {
+        if (!m_componentes) {
+            m_componentes.emplace();
+            db::Statement& c =
+                m_a.Sentencia(QStringLiteral("SELECT C.MATIDCOMP, C.MATID FROM (SELECT DISTINCT MATID FROM DETRANSA "
+                                             "WHERE TRANSAID = ?) L JOIN MATERIALSELF C ON C.MATIDCOMP = L.MATID"));
+            c.bind(m_a.Transaid());
+            c.execute(m_a.Transaccion());
+            while (c.next())
+                m_componentes->emplace(c.asInt(0), c.value(1));
+            c.close();
+        }
         const QString enServicio = m_a.Asentar() ? QStringLiteral("S") : QStringLiteral("N");
-        db::Statement& c = m_a.Sentencia(QStringLiteral("SELECT MATID FROM MATERIALSELF WHERE MATIDCOMP = ?"));
-        c.bind(l.matId);
-        c.execute(m_a.Transaccion());
-        std::vector<QVariant> componentes;
-        while (c.next())
-            componentes.push_back(c.value(0));
-        c.close();
-        for (const QVariant& componente : componentes) {
+        const auto [desde, hasta] = m_componentes->equal_range(l.matId.toInt());
+        for (auto it = desde; it != hasta; ++it) {
+            const QVariant& componente = it->second;
             TAsignaciones s, n;
             for (TAsignaciones* t : {&s, &n}) {
                 t->valor(QStringLiteral("SERVICIOID"), d.servicio);
@@ -544,6 +551,8 @@ private:
     TAsiento& m_a;
     const TSalidaAsiento& m_s;
     std::vector<TLineaAsiento> m_bajas;
+    // The components of the document's assets by their principal, once read.
+    std::optional<std::multimap<int, QVariant>> m_componentes;
     // The assets whose rows of each book the lines' writes zeroed.
     std::set<int> m_anuladosLocal, m_anuladosNiif;
 };
