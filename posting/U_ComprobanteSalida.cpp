@@ -316,28 +316,26 @@ TTablaSalida tablaSiniestro(const TVarianteSiniestro& v) {
     return t;
 }
 
-// The voucher of an exit kind for an asset of one tenure: the cost out of the inventory into the
-// kind's account; for a disposing kind the depreciation and the net value, with the valuations,
-// improvements, decreases and impairment undone (the pair's debit account credited); for leasing
-// and comodato the depreciation of the months before moved to the tenure's account; the
-// memorandum pair of the disposed asset; and the inflation adjustments, their signs kept.
-TTablaSalida tablaSalida(const QString& tipo, const QString& tenencia, bool ajustexInflacion) {
-    TTablaSalida t;
-    const std::optional<TParCostoSalida> par = ParCostoSalida(tipo, tenencia);
-    if (!par)
-        return t;
-    TLineaSalidaTabla contrapartida = cuenta(par->debito, TLado::Debito, costo, NoExisteInventario,
+// The cost out of the inventory into the kind's account; only required where the kind's
+// depreciation and net-value lines carry the debit.
+TBloqueTabla<TFilaSalida> bloqueCosto(const TParCostoSalida& par) {
+    TLineaSalidaTabla contrapartida = cuenta(par.debito, TLado::Debito, costo, NoExisteInventario,
                                              QStringLiteral("Debe parametrizar la Cuenta de") +
-                                                 QString::fromUtf8(par->nombre) + QStringLiteral("del grupo "));
-    if (!par->lineaCosto)
+                                                 QString::fromUtf8(par.nombre) + QStringLiteral("del grupo "));
+    if (!par.lineaCosto)
         contrapartida.escribir = nunca;
-    t.push_back({.lineas = {{.elegir = inventario,
-                             .lado = TLado::Credito,
-                             .importe = costo,
-                             .falta = FaltaInventario,
-                             .noExiste = NoExisteInventario},
-                            contrapartida}});
-    const bool comodato = TenenciaComodato(tenencia);
+    return {.lineas = {{.elegir = inventario,
+                        .lado = TLado::Credito,
+                        .importe = costo,
+                        .falta = FaltaInventario,
+                        .noExiste = NoExisteInventario},
+                       contrapartida}};
+}
+
+// A disposing kind: the depreciation against the other income (the donation's own), the net value,
+// and the valuations, improvements, decreases and impairment undone (the pair's debit account
+// credited); in comodato the accounts are required and nothing is written.
+void bloquesBaja(TTablaSalida& t, const QString& tipo, bool comodato) {
     const auto deshacer = [&](bool (*cuando)(const TFilaSalida&), const char* columnaDb, const char* columnaCr,
                               const QString& noExisteDb, const QString& noExisteCr,
                               double (*importe)(const TFilaSalida&)) {
@@ -346,126 +344,160 @@ TTablaSalida tablaSalida(const QString& tipo, const QString& tenencia, bool ajus
              .lineas = {requerida(columnaCr, noExisteCr), cuenta(columnaDb, TLado::Credito, importe, noExisteDb),
                         cuenta(columnaCr, TLado::Debito, importe, noExisteCr)}});
     };
-    if (SalidaDaDeBaja(tipo)) {
-        const bool donacion = tipo == u"DO";
-        TLineaSalidaTabla dep =
-            cuenta("CTA_DEPECR", TLado::Debito, depreciacion, NoExisteDepreciacion, FaltaDepreciacionMes);
-        TLineaSalidaTabla ingreso =
-            donacion ? cuenta("CTA_DONACR", TLado::Credito, depreciacion,
-                              QStringLiteral("No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos "
-                                             "Contable {g}"),
-                              QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Donacion del grupo "))
-                     : requerida("CTA_BAJCR",
-                                 QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja en la Base de Datos "
-                                                "Contable "),
-                                 QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Baja del grupo "));
-        dep.escribir = comodato ? nunca : conDepreciacion;
-        if (comodato)
-            ingreso.escribir = nunca;
-        t.push_back({.lineas = {dep, ingreso}});
-        if (!comodato) {
-            if (!donacion) {
-                const TCuentaNetoSalida cuentaNeto = *CuentaNetoSalida(tipo);
-                t.push_back({.cuando = conNeto,
-                             .lineas = {cuenta(cuentaNeto.columna, TLado::PorSigno, neto,
-                                               QString::fromUtf8(cuentaNeto.noExiste))}});
-            }
-            t.push_back({.cuando = conValorizacion,
-                         .lineas = {requerida("CTA_VALCR", NoExisteValorizacionCr),
-                                    requerida("CTA_VALDB", NoExisteValorizacionDb)}});
-            deshacer(conMejoras, "CTA_MEJORADB", "CTA_MEJORACR", NoExisteMejorasDb, NoExisteMejorasCr, mejoras);
-            deshacer(conOtrosAumentos, "CTA_VALDB", "CTA_VALCR", NoExisteValorizacionDb, NoExisteValorizacionCr,
-                     otrosAumentos);
-            deshacer(conDisminucionMejoras, "CTA_DISMIDB", "CTA_DISMICR", NoExisteDisminucionDb, NoExisteDisminucionCr,
-                     disminucionMejoras);
-            deshacer(conOtrasDisminuciones, "CTA_DISDB", "CTA_DISCR", NoExisteDesvalorizacionDb,
-                     NoExisteDesvalorizacionCr, otrasDisminuciones);
-            deshacer(conDeterioro, "CTA_DETEDB", "CTA_DETECR",
-                     QStringLiteral("No Existe la Cuenta para Deterioro DB En el Grupo Contable o en la Base de Datos "
-                                    "Contable "),
-                     QStringLiteral("No Existe la Cuenta para Deterioro CR En el Grupo Contable o en la Base de Datos "
-                                    "Contable "),
-                     deterioro);
+    const bool donacion = tipo == u"DO";
+    TLineaSalidaTabla dep =
+        cuenta("CTA_DEPECR", TLado::Debito, depreciacion, NoExisteDepreciacion, FaltaDepreciacionMes);
+    TLineaSalidaTabla ingreso =
+        donacion ? cuenta("CTA_DONACR", TLado::Credito, depreciacion,
+                          QStringLiteral("No Existe la Cuenta de Otros Ingresos por Donacion en la Base de Datos "
+                                         "Contable {g}"),
+                          QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Donacion del grupo "))
+                 : requerida("CTA_BAJCR",
+                             QStringLiteral("No Existe la Cuenta de Otros Ingresos por Baja en la Base de Datos "
+                                            "Contable "),
+                             QStringLiteral("Debe parametrizar la Cuenta de Otros Ingresos por Baja del grupo "));
+    dep.escribir = comodato ? nunca : conDepreciacion;
+    if (comodato)
+        ingreso.escribir = nunca;
+    t.push_back({.lineas = {dep, ingreso}});
+    if (!comodato) {
+        if (!donacion) {
+            const TCuentaNetoSalida cuentaNeto = *CuentaNetoSalida(tipo);
+            t.push_back({.cuando = conNeto,
+                         .lineas = {cuenta(cuentaNeto.columna, TLado::PorSigno, neto,
+                                           QString::fromUtf8(cuentaNeto.noExiste))}});
         }
-    } else if (tipo == u"LS" || tipo == u"CO") {
-        const bool leasing = tipo == u"LS";
-        TLineaSalidaTabla dep =
-            cuenta("CTA_DEPECR", TLado::Debito, depreciacionAnterior, NoExisteDepreciacion,
-                   QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo "));
-        dep.faltaLote = QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo ");
-        t.push_back(
-            {.lineas = {dep, leasing
-                                 ? cuenta("CTA_DEPLCR", TLado::Credito, depreciacionAnterior,
-                                          QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la "
-                                                         "Base de Datos Contable "),
-                                          QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito "
-                                                         "del grupo "))
-                                 : cuenta("CTA_DEPCCR", TLado::Credito, depreciacionAnterior,
-                                          QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la "
-                                                         "Base de Datos Contable "),
-                                          QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito "
-                                                         "del grupo "))}});
+        t.push_back({.cuando = conValorizacion,
+                     .lineas = {requerida("CTA_VALCR", NoExisteValorizacionCr),
+                                requerida("CTA_VALDB", NoExisteValorizacionDb)}});
+        deshacer(conMejoras, "CTA_MEJORADB", "CTA_MEJORACR", NoExisteMejorasDb, NoExisteMejorasCr, mejoras);
+        deshacer(conOtrosAumentos, "CTA_VALDB", "CTA_VALCR", NoExisteValorizacionDb, NoExisteValorizacionCr,
+                 otrosAumentos);
+        deshacer(conDisminucionMejoras, "CTA_DISMIDB", "CTA_DISMICR", NoExisteDisminucionDb, NoExisteDisminucionCr,
+                 disminucionMejoras);
+        deshacer(conOtrasDisminuciones, "CTA_DISDB", "CTA_DISCR", NoExisteDesvalorizacionDb, NoExisteDesvalorizacionCr,
+                 otrasDisminuciones);
+        deshacer(conDeterioro, "CTA_DETEDB", "CTA_DETECR",
+                 QStringLiteral("No Existe la Cuenta para Deterioro DB En el Grupo Contable o en la Base de Datos "
+                                "Contable "),
+                 QStringLiteral("No Existe la Cuenta para Deterioro CR En el Grupo Contable o en la Base de Datos "
+                                "Contable "),
+                 deterioro);
     }
+}
+
+// Leasing and comodato: the depreciation of the months before moved to the tenure's account.
+TBloqueTabla<TFilaSalida> bloqueDepreciacionTenencia(bool leasing) {
+    TLineaSalidaTabla dep = cuenta("CTA_DEPECR", TLado::Debito, depreciacionAnterior, NoExisteDepreciacion,
+                                   QStringLiteral("Debe parametrizar la Cuenta de Depreciación Credito del grupo "));
+    dep.faltaLote = QStringLiteral("Debe parametrizar la Cuenta de Depreciación del grupo ");
+    return {.lineas = {dep, leasing
+                                ? cuenta("CTA_DEPLCR", TLado::Credito, depreciacionAnterior,
+                                         QStringLiteral("No Existe la Cuenta de Depreciacion Leasing Credito en la "
+                                                        "Base de Datos Contable "),
+                                         QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Leasing Credito "
+                                                        "del grupo "))
+                                : cuenta("CTA_DEPCCR", TLado::Credito, depreciacionAnterior,
+                                         QStringLiteral("No Existe la Cuenta de Depreciacion Comodato Credito en la "
+                                                        "Base de Datos Contable "),
+                                         QStringLiteral("Debe parametrizar la Cuenta de Depreciacion Comodato Credito "
+                                                        "del grupo "))}};
+}
+
+// The memorandum pair of the disposed asset, written where the line says so.
+void bloqueMemorando(TTablaSalida& t, const QString& tipo) {
     if (const std::optional<TParMemorandoSalida> memorando = ParMemorandoSalida(tipo, 0, false, false))
         t.push_back(
             {.cuando = [](const TFilaSalida& f) { return f.escribirMemorando; },
              .lineas = {
                  cuenta(memorando->debito, TLado::Debito, orden, QString::fromUtf8(memorando->noExisteDebito)),
                  cuenta(memorando->credito, TLado::Credito, orden, QString::fromUtf8(memorando->noExisteCredito))}});
-    if (ajustexInflacion) {
-        const QString faltaLugar =
-            QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
-        const QString noExisteLugar =
-            QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. Servicio/Bodega en la Base de Datos Contable ");
-        const auto lugar = [&](const char* (*elegir)(const TFilaSalida&), const char* columna, TLado lado,
-                               double (*importe)(const TFilaSalida&), bool escribir = true) {
-            TLineaSalidaTabla l = cuenta(columna, lado, importe, noExisteLugar, faltaLugar);
-            l.elegir = elegir;
-            if (!escribir)
-                l.escribir = nunca;
-            return l;
-        };
-        if (AjusteSalida(tipo) == TAjusteSalida::Acumulado) {
-            const bool propio = tenencia == u"N";
-            t.push_back({.cuando = conAjustexInf,
-                         .lineas = {lugar(propio ? ajusteLugarDb : nullptr, "CTA_AJULDB", TLado::Credito, ajustexInf),
-                                    lugar(propio ? ajusteLugarCr : nullptr, "CTA_AJULCR", TLado::Debito, ajustexInf)}});
-            const QString falta = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
-            const QString noExiste =
-                QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. a Deprec. en la Base de Datos Contable ");
-            t.push_back(
-                {.cuando = conAjusteaDep,
-                 .lineas = {
-                     cuenta(propio ? "CTA_AJDECR" : "CTA_AJDCCR", TLado::Debito, ajusteaDep, noExiste, falta),
-                     cuenta(propio ? "CTA_AJDEDB" : "CTA_AJDCDB", TLado::Credito, ajusteaDep, noExiste, falta)}});
-        } else if (AjusteSalida(tipo) == TAjusteSalida::Apertura) {
-            // The opening adjustments move to the leasing and comodato accounts.
-            const QString faltaInflacion =
-                QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
-            const QString noExiste =
-                QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
-            t.push_back(
-                {.cuando = conAjustexInfApertura,
-                 .lineas = {lugar(ajusteLugarDb, nullptr, TLado::Credito, ajustexInfApertura),
-                            lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura, false),
-                            cuenta("CTA_AJULDB", TLado::Debito, ajustexInfApertura, noExiste, faltaInflacion),
-                            lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura),
-                            cuenta("CTA_AJULCR", TLado::Credito, ajustexInfApertura, noExiste, faltaInflacion)}});
-            const QString noExisteDep =
-                QStringLiteral(" No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
-            t.push_back(
-                {.cuando = conAjusteaDepApertura,
-                 .lineas = {cuenta("CTA_AJDEDB", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion),
-                            cuenta("CTA_AJDECR", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
-                            cuenta("CTA_AJDCDB", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
-                            cuenta("CTA_AJDCCR", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion)}});
-        }
+}
+
+// The inflation adjustments, their signs kept: the accumulated ones of the place and of the
+// depreciation, or the opening ones moved to the leasing and comodato accounts.
+void bloquesAjuste(TTablaSalida& t, const QString& tipo, const QString& tenencia) {
+    const QString faltaLugar =
+        QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. Servicio/Bodega del grupo ");
+    const QString noExisteLugar =
+        QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. Servicio/Bodega en la Base de Datos Contable ");
+    const auto lugar = [&](const char* (*elegir)(const TFilaSalida&), const char* columna, TLado lado,
+                           double (*importe)(const TFilaSalida&), bool escribir = true) {
+        TLineaSalidaTabla l = cuenta(columna, lado, importe, noExisteLugar, faltaLugar);
+        l.elegir = elegir;
+        if (!escribir)
+            l.escribir = nunca;
+        return l;
+    };
+    if (AjusteSalida(tipo) == TAjusteSalida::Acumulado) {
+        const bool propio = tenencia == u"N";
+        t.push_back({.cuando = conAjustexInf,
+                     .lineas = {lugar(propio ? ajusteLugarDb : nullptr, "CTA_AJULDB", TLado::Credito, ajustexInf),
+                                lugar(propio ? ajusteLugarCr : nullptr, "CTA_AJULCR", TLado::Debito, ajustexInf)}});
+        const QString falta = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inf. a Deprec. del grupo ");
+        const QString noExiste =
+            QStringLiteral(" No Existe la Cuenta de Ajuste x Inf. a Deprec. en la Base de Datos Contable ");
+        t.push_back(
+            {.cuando = conAjusteaDep,
+             .lineas = {cuenta(propio ? "CTA_AJDECR" : "CTA_AJDCCR", TLado::Debito, ajusteaDep, noExiste, falta),
+                        cuenta(propio ? "CTA_AJDEDB" : "CTA_AJDCDB", TLado::Credito, ajusteaDep, noExiste, falta)}});
+    } else if (AjusteSalida(tipo) == TAjusteSalida::Apertura) {
+        // The opening adjustments move to the leasing and comodato accounts.
+        const QString faltaInflacion = QStringLiteral("Debe parametrizar la Cuenta de Ajuste x Inflación del grupo ");
+        const QString noExiste = QStringLiteral(" No Existe la Cuenta de Ajuste x Inf en la Base de Datos Contable ");
+        t.push_back({.cuando = conAjustexInfApertura,
+                     .lineas = {lugar(ajusteLugarDb, nullptr, TLado::Credito, ajustexInfApertura),
+                                lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura, false),
+                                cuenta("CTA_AJULDB", TLado::Debito, ajustexInfApertura, noExiste, faltaInflacion),
+                                lugar(ajusteLugarCr, nullptr, TLado::Debito, ajustexInfApertura),
+                                cuenta("CTA_AJULCR", TLado::Credito, ajustexInfApertura, noExiste, faltaInflacion)}});
+        const QString noExisteDep =
+            QStringLiteral(" No Existe la Cuenta de Ajustes x Inf. a Deprec. en la Base de Datos Contable ");
+        t.push_back(
+            {.cuando = conAjusteaDepApertura,
+             .lineas = {cuenta("CTA_AJDEDB", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                        cuenta("CTA_AJDECR", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                        cuenta("CTA_AJDCDB", TLado::Debito, ajusteaDepApertura, noExisteDep, faltaInflacion),
+                        cuenta("CTA_AJDCCR", TLado::Credito, ajusteaDepApertura, noExisteDep, faltaInflacion)}});
     }
+}
+
+// The voucher of an exit kind for an asset of one tenure: the cost, the kind's own blocks, the
+// memorandum pair and the inflation adjustments.
+TTablaSalida tablaSalida(const QString& tipo, const QString& tenencia, bool ajustexInflacion) {
+    TTablaSalida t;
+    const std::optional<TParCostoSalida> par = ParCostoSalida(tipo, tenencia);
+    if (!par)
+        return t;
+    t.push_back(bloqueCosto(*par));
+    if (SalidaDaDeBaja(tipo))
+        bloquesBaja(t, tipo, TenenciaComodato(tenencia));
+    else if (tipo == u"LS" || tipo == u"CO")
+        t.push_back(bloqueDepreciacionTenencia(tipo == u"LS"));
+    bloqueMemorando(t, tipo);
+    if (ajustexInflacion)
+        bloquesAjuste(t, tipo, tenencia);
     return t;
 }
 
+// A line as the kind's table reads it: the accumulated values count for an asset the kind disposes
+// of, unless it is in comodato; the memorandum pair is written where the kind's rules say so.
+TFilaSalida filaSalida(const TLineaSalida& l, const TColumnasGrupo& cuentas, const TMontosActivo& propios,
+                       const QString& tipo, bool costoHistorico, bool implementacion) {
+    const bool cuentan = SalidaDaDeBaja(tipo) && !TenenciaComodato(l.tenencia);
+    TFilaSalida f{.l = &l, .cuentas = &cuentas, .m = cuentan ? propios : TMontosActivo{}, .propios = &propios};
+    f.neto = cuentan ? f.m.valorNeto(l.costo) : 0.0;
+    const std::optional<TParMemorandoSalida> memorando =
+        ParMemorandoSalida(tipo, f.neto, costoHistorico, implementacion);
+    f.escribirMemorando = memorando && memorando->escribir;
+    f.orden = costoHistorico ? l.costo : std::fabs(f.neto);
+    f.enBodega = l.deBodega || l.bodegaFila;
+    f.inventario = ColumnaInventarioSalida(l.tenencia, f.enBodega, l.reintegrado, !f.Cuenta("CTA_INV_BONE").isNull());
+    return f;
+}
+
 bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& transaId, bool asentar,
-                          bool interactivo, const TVarianteSiniestro& v) {
+                          bool interactivo, const TVarianteSiniestro& v, const TDepreciacionAnulada& anulada) {
     const std::optional<TDocumentoSalida> doc = leerDocumento(global, tr, transaId);
     if (!asentar) {
         if (doc && asentadoEnContabilidad(global, tr, *doc, interactivo))
@@ -482,7 +514,7 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
     if (!comprobante.Abrir(transaId))
         return false;
     const std::vector<TLineaSalida> lineas = leerLineas(global, tr, transaId);
-    const std::map<int, TMontosActivo> montos = MontosSalida(global, tr, transaId);
+    const std::map<int, TMontosActivo> montos = MontosSalida(global, tr, transaId, anulada);
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
     const TTablaSalida tabla = tablaSiniestro(v);
     std::optional<interaction::ProgressRun> progreso;
@@ -508,6 +540,12 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
 
 bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
                                                         bool asentar, bool interactivo) const {
+    return GenerarComprobanteSalidaResponsabilidad(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
+                                                        bool asentar, bool interactivo,
+                                                        const TDepreciacionAnulada& anulada) const {
     static const TVarianteSiniestro responsabilidad{
         .textoFijo = QStringLiteral("Salida por responsabilidad desde Dozaviv Izuvi Numero "),
         .terceroComprobante = true,
@@ -525,11 +563,16 @@ bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transac
         .ordenCrNoExiste = QStringLiteral(
             " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "),
     };
-    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, responsabilidad);
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, responsabilidad, anulada);
 }
 
 bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                  bool interactivo) const {
+    return GenerarComprobanteSalidaComodato(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo, const TDepreciacionAnulada& anulada) const {
     static const TVarianteSiniestro comodato{
         .textoFijo = QStringLiteral("Salida por comodato desde Dozaviv Izuvi Numero "),
         .terceroComprobante = false,
@@ -546,10 +589,15 @@ bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, c
             QStringLiteral(" No Existe la Cuenta de Entrega Comodato CR En el Grupo Contable o en la Base de Datos "
                            "Contable "),
     };
-    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, comodato);
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, comodato, anulada);
 }
 bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                          bool interactivo) const {
+    return GenerarComprobanteSalida(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                         bool interactivo, const TDepreciacionAnulada& anulada) const {
     TGlobalC& global = Estado();
     if (!asentar)
         return RemoverComprobante(global, transaccion, Salida, transaId);
@@ -564,9 +612,8 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
     if (!comprobante.Abrir(transaId))
         return false;
     const std::vector<TLineaSalida> lineas = leerLineas(global, transaccion, transaId);
-    const std::map<int, TMontosActivo> montos = MontosSalida(global, transaccion, transaId);
+    const std::map<int, TMontosActivo> montos = MontosSalida(global, transaccion, transaId, anulada);
     const bool costoHistorico = global.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
-    const bool baja = SalidaDaDeBaja(tipo);
     std::map<QString, TTablaSalida> tablas; // by tenure
     std::optional<interaction::ProgressRun> progreso;
     mostrarProgreso(progreso, interactivo, lineas.size());
@@ -576,20 +623,8 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
             tabla = tablas.emplace(l.tenencia, tablaSalida(tipo, l.tenencia, AjustexInflacion)).first;
         if (tabla->second.empty())
             continue;
-        // The accumulated values count for an asset the kind disposes of, unless it is in comodato.
-        const bool cuentan = baja && !TenenciaComodato(l.tenencia);
-        TFilaSalida f{
-            .l = &l, .cuentas = &comprobante.CuentasGrupo(l.grupoId), .m = {}, .propios = &montos.at(l.matId)};
-        if (cuentan)
-            f.m = *f.propios;
-        f.neto = cuentan ? f.m.valorNeto(l.costo) : 0.0;
-        const std::optional<TParMemorandoSalida> memorando =
-            ParMemorandoSalida(tipo, f.neto, costoHistorico, doc && doc->implementacion);
-        f.escribirMemorando = memorando && memorando->escribir;
-        f.orden = costoHistorico ? l.costo : std::fabs(f.neto);
-        f.enBodega = l.deBodega || l.bodegaFila;
-        f.inventario =
-            ColumnaInventarioSalida(l.tenencia, f.enBodega, l.reintegrado, !f.Cuenta("CTA_INV_BONE").isNull());
+        const TFilaSalida f = filaSalida(l, comprobante.CuentasGrupo(l.grupoId), montos.at(l.matId), tipo,
+                                         costoHistorico, doc && doc->implementacion);
         if (!comprobante.Escribir(tabla->second, f,
                                   {.terId = comprobante.Tercero(), .obs = l.obs, .cenId = QStringLiteral("1")}))
             return false;

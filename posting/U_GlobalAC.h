@@ -23,6 +23,7 @@ class Transaction;
 class TAsiento;
 struct TContextoAsiento;
 class TDatosAc;
+struct TDepreciacionAnulada;
 enum class TResultadoAsiento;
 
 // An asset of a month's depreciation and its exclusion flag.
@@ -182,6 +183,14 @@ public:
                                                  bool interactivo) const;
     bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                           bool interactivo) const;
+    // The same three as their exit's posting writes them, before it zeroes the depreciation of the
+    // rows `anulada` names, which they count at zero.
+    bool GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar, bool interactivo,
+                                  const TDepreciacionAnulada& anulada) const;
+    bool GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo, const TDepreciacionAnulada& anulada) const;
+    bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                          bool interactivo, const TDepreciacionAnulada& anulada) const;
 
     // The vouchers "SC" of an exit for sale ("PV": the line's debit account against the group's
     // account of assets for sale) and into service ("ES": the warehouse inventory, of returned assets
@@ -372,6 +381,12 @@ public:
     bool ValidarEntrada(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
                         bool interactivo) const;
     bool ValidarSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar, bool interactivo) const;
+    // The posting chain of ValidarSalida without the checks whose condition the exit's kind
+    // `tipoSal` (its header's TIPOSAL) already rules out: the warehouse origin of an exit into
+    // service, the tenure of an exit into service, in leasing or in comodato. A reversal runs the
+    // whole chain.
+    bool ValidarSalidaDelTipo(const TContextoAsiento& contexto, const QString& transaid, const QString& tipoSal,
+                              bool asentar, bool interactivo) const;
     bool ValidarAvaluo(const TContextoAsiento& contexto, const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarConfirmacionSalida(const TContextoAsiento& contexto, const QString& transaid, bool asentar,
                                    bool interactivo) const;

@@ -35,50 +35,52 @@ double TMontosActivo::valorNeto(double costo) const {
 }
 
 std::map<int, TMontosActivo> MontosSalida(const TEstadoAsiento& estado, db::Transaction& transaccion,
-                                          const QString& transaId) {
+                                          const QString& transaId, const TDepreciacionAnulada& anulada) {
     std::map<int, TMontosActivo> montos;
     db::Attachment& base = estado.Datos().BDActual;
     const int ano = estado.AnoDeTrabajo();
     const int mes = estado.PeriodoActual().toInt();
     const QDate siguiente = QDate(ano, mes, 1).addMonths(1);
+    const int anoSig = siguiente.year();
+    const QString mesSig = dosDigitos(siguiente.month());
     const QString activos = QString::fromLatin1(ActivosDocumento);
 
     // The openings of the asset and its balance rows: accumulated to the next month, the
-    // depreciation before the working month, the largest adjustments of the opening rows.
+    // depreciation before the working month, the largest adjustments of the opening rows. Only the
+    // opening rows and those before the next month are read: no sum takes a later one.
+    QVariantList marcadores;
+    // The rows before month `mesLimite` of year `anoLimite`, the openings aside.
+    const auto antes = [&](int anoLimite, const QString& mesLimite) -> QString {
+        marcadores << anoLimite << anoLimite << mesLimite;
+        return QStringLiteral("S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?))");
+    };
+    // A balance column as the sums take it: the depreciation of the rows `anulada` names is zero.
+    const auto valor = [&](const char* columna) -> QString {
+        if (anulada.ano == 0 || qstrcmp(columna, "DEPRECIACION") != 0)
+            return QStringLiteral("S.") + QLatin1String(columna);
+        marcadores << anulada.ano << anulada.desde << anulada.hasta;
+        return QStringLiteral("IIF(S.ANO = ? AND S.MES >= ? AND S.MES <= ?, 0, S.DEPRECIACION)");
+    };
+    const auto suma = [&](int anoLimite, const QString& mesLimite, const char* columna) -> QString {
+        const QString condicion = antes(anoLimite, mesLimite);
+        return QStringLiteral("COALESCE(SUM(IIF(") + condicion + QStringLiteral(", ") + valor(columna) +
+               QStringLiteral(", 0)), 0)");
+    };
+    QStringList columnas{QStringLiteral("M.MATID")};
+    for (const char* columna : {"AJUSTEXINF", "AUMENTO", "DISMINUCION", "AJUSTEADEP", "DEPRECIACION"})
+        columnas << QStringLiteral("COALESCE(M.") + QLatin1String(columna) + QStringLiteral(", 0) + ") +
+                        suma(anoSig, mesSig, columna);
+    columnas << suma(ano, dosDigitos(mes), "DEPRECIACION")
+             << QStringLiteral("COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEXINF, NULL)), 0)")
+             << QStringLiteral("COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEADEP, NULL)), 0)");
+    marcadores << transaId << anoSig << anoSig << mesSig;
     db::Statement saldos(
-        base,
-        QStringLiteral(
-            "SELECT M.MATID, "
-            "COALESCE(M.AJUSTEXINF, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
-            "S.AJUSTEXINF, 0)), 0), "
-            "COALESCE(M.AUMENTO, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
-            "S.AUMENTO, 0)), 0), "
-            "COALESCE(M.DISMINUCION, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
-            "S.DISMINUCION, 0)), 0), "
-            "COALESCE(M.AJUSTEADEP, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), "
-            "S.AJUSTEADEP, 0)), 0), "
-            "COALESCE(M.DEPRECIACION, 0) + COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < "
-            "?)), "
-            "S.DEPRECIACION, 0)), 0), "
-            "COALESCE(SUM(IIF(S.MES <> '00' AND (S.ANO < ? OR (S.ANO = ? AND S.MES < ?)), S.DEPRECIACION, 0)), 0), "
-            "COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEXINF, NULL)), 0), "
-            "COALESCE(MAX(IIF(S.MES = '00', S.AJUSTEADEP, NULL)), 0) "
-            "FROM ") +
-            activos +
-            QStringLiteral(" JOIN MATERIAL M ON M.MATID = L.MATID LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID "
-                           "GROUP BY M.MATID, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION"));
-    const int anoSig = siguiente.year();
-    const QString mesSig = dosDigitos(siguiente.month());
-    const QString mesTrabajo = dosDigitos(mes);
-    for (int i = 0; i < 5; ++i) {
-        saldos.set(3 * i, anoSig);
-        saldos.set(3 * i + 1, anoSig);
-        saldos.set(3 * i + 2, mesSig);
-    }
-    saldos.set(15, ano);
-    saldos.set(16, ano);
-    saldos.set(17, mesTrabajo);
-    saldos.set(18, transaId);
+        base, QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + activos +
+                  QStringLiteral(" JOIN MATERIAL M ON M.MATID = L.MATID LEFT JOIN SALAJUSTES S ON S.MATID = M.MATID "
+                                 "AND (S.MES = '00' OR S.ANO < ? OR (S.ANO = ? AND S.MES < ?)) GROUP BY M.MATID, "
+                                 "M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DEPRECIACION"));
+    for (int i = 0; i < marcadores.size(); ++i)
+        saldos.set(i, marcadores.at(i));
     saldos.execute(transaccion);
     while (saldos.next()) {
         TMontosActivo& m = montos[saldos.asInt(0)];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posting/U_ReglasComprobante.h"
+
 #include <QString>
 
 #include <map>
@@ -44,8 +46,19 @@ struct TMontosActivo {
     double valorNeto(double costo) const;
 };
 
+// The balance rows whose depreciation a posting zeroes only after its voucher is written, which
+// the voucher counts at zero meanwhile: those of year `ano` from month `desde` to `hasta` ("00"
+// never among them). Year 0: none.
+struct TDepreciacionAnulada {
+    TPorNombre porNombre{};
+    int ano = 0;
+    QString desde = {};
+    QString hasta = {};
+};
+
 // The amounts of every asset of the document's lines, by MATID, read by a few statements over all
 // the lines at once inside the caller's transaction. An asset without balance rows or valuations
-// counts zeros; the asset's opening values always count.
+// counts zeros; the asset's opening values always count. The depreciation of the rows `anulada`
+// names counts as zero.
 std::map<int, TMontosActivo> MontosSalida(const TEstadoAsiento& estado, db::Transaction& transaccion,
-                                          const QString& transaId);
+                                          const QString& transaId, const TDepreciacionAnulada& anulada = {});

@@ -597,6 +597,23 @@ bool TGLobalAC::ValidarSalida(const TContextoAsiento& c, const QString& t, bool 
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
+bool TGLobalAC::ValidarSalidaDelTipo(const TContextoAsiento& c, const QString& t, const QString& tipoSal, bool asentar,
+                                     bool interactivo) const {
+    if (!asentar)
+        return ValidarSalida(c, t, asentar, interactivo);
+    // TIPOSAL as the statements compare it: trailing blanks do not count.
+    QString tipo = tipoSal;
+    while (tipo.endsWith(u' '))
+        tipo.chop(1);
+    const bool servicio = tipo == u"ES";
+    const bool tenencia = servicio || tipo == u"LS" || tipo == u"CO";
+    return Cadena(c, t, asentar,
+                  {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
+                   servicio ? &OrigenBodega : nullptr, tenencia ? &LeasingComodatoSalida : nullptr, &ConfirmacionSalida,
+                   &BienVenta},
+                  {});
+}
+
 bool TGLobalAC::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida},

@@ -6,9 +6,9 @@ namespace {
 
 class MontosSalidaTest : public SalidaPrueba {
 protected:
-    std::map<int, TMontosActivo> montos() {
+    std::map<int, TMontosActivo> montos(const TDepreciacionAnulada& anulada = {}) {
         db::Transaction tr(m_datos.BDActual, db::Isolation::RepeatableRead);
-        return MontosSalida(m_global, tr, QString::number(Documento));
+        return MontosSalida(m_global, tr, QString::number(Documento), anulada);
     }
 };
 
@@ -49,6 +49,33 @@ TEST_F(MontosSalidaTest, DecemberRollsIntoTheNextYear) {
     const TMontosActivo a = montos().at(101);
     EXPECT_EQ(a.depreciacion, 30 + 7 + 5);
     EXPECT_EQ(a.depreciacionAnterior, 30 + 7);
+}
+
+TEST_F(MontosSalidaTest, TheRowsAPostingZeroesLaterCountWithoutTheirDepreciation) {
+    activo({.n = 1, .depreciacion = 10, .ajustexInf = 2});
+    // A later year's opening row still gives its adjustment; its other rows never count.
+    sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, AJUSTEXINF, DEPRECIACION) "
+                       "VALUES (101, 2025, '00', 21, 80, 500)"));
+    sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, AJUSTEXINF, DEPRECIACION) "
+                       "VALUES (101, 2025, '03', 21, 60, 900)"));
+    const struct {
+        TDepreciacionAnulada anulada;
+        double depreciacion, depreciacionAnterior;
+    } casos[] = {
+        {{}, 30, 20},
+        {{.ano = 2024, .desde = QStringLiteral("03"), .hasta = QStringLiteral("03")}, 20, 20},
+        {{.ano = 2024, .desde = QStringLiteral("03"), .hasta = QStringLiteral("13")}, 20, 20},
+        {{.ano = 2024, .desde = QStringLiteral("02"), .hasta = QStringLiteral("04")}, 10, 10},
+        {{.ano = 2025, .desde = QStringLiteral("01"), .hasta = QStringLiteral("13")}, 30, 20},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2-%3").arg(c.anulada.ano).arg(c.anulada.desde, c.anulada.hasta).toStdString());
+        const TMontosActivo a = montos(c.anulada).at(101);
+        EXPECT_EQ(a.depreciacion, c.depreciacion);
+        EXPECT_EQ(a.depreciacionAnterior, c.depreciacionAnterior);
+        EXPECT_EQ(a.ajustexInf, 6);
+        EXPECT_EQ(a.ajustexInfApertura, 80);
+    }
 }
 
 TEST_F(MontosSalidaTest, PostedValuationsAndImpairmentsOfEveryLineAreSummedBySignAndMark) {
