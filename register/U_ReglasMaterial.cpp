@@ -58,6 +58,16 @@ QString Texto(double v) {
     return QString::number(v, 'g', 15);
 }
 
+// Whether a line of a posted document (a posted valuation only, with `valuacion`) holds the asset:
+// its lines are read through their asset index, each document by its key, never every document.
+bool EnDocumentoAsentado(db::Attachment& base, const QVariant& matId, bool valuacion) {
+    return !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA D WHERE D.MATID = ? AND EXISTS (SELECT 1 FROM "
+                                       "TRANSA T WHERE T.TRANSAID = D.TRANSAID AND T.FECHASENTAD IS NOT NULL") +
+                            (valuacion ? QStringLiteral(" AND T.TIPOMOV = 'VD')") : QStringLiteral(")")),
+                        {matId})
+                .isNull();
+}
+
 TSaldoMes Saldo(const data::ClientDataSet& ds, const QString& prefijo) {
     const auto v = [&](const char* c) { return ds.value(QString(prefijo + QString::fromLatin1(c))).toDouble(); };
     TSaldoMes s;
@@ -206,12 +216,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         Rechazar(QStringLiteral("Grupo  No. ") + grupo + QStringLiteral(" no existe"), QStringLiteral("EdGrupmat"));
     ds.setValue(u"GRUPMATID", grupmatId);
     // The accounting group of each book, not changed for an asset in a posted document.
-    const auto conMovimientos = [&] {
-        return !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
-                                           "WHERE D.MATID = ? AND T.FECHASENTAD IS NOT NULL"),
-                            {ds.value(u"MATID")})
-                    .isNull();
-    };
+    const auto conMovimientos = [&] { return EnDocumentoAsentado(base, ds.value(u"MATID"), false); };
     const auto grupoContable = [&](const QString& caja, data::ClientDataSet& saldos, const QString& etiqueta) {
         const QString codigo = Caja(caja);
         if (codigo.isEmpty())
@@ -265,11 +270,7 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     bool aperturas = !editando;
     if (editando) {
         const QVariant matId = ds.value(u"MATID");
-        const bool valorizado =
-            !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
-                                        "WHERE D.MATID = ? AND T.TIPOMOV = 'VD' AND T.FECHASENTAD IS NOT NULL"),
-                         {matId})
-                 .isNull();
+        const bool valorizado = EnDocumentoAsentado(base, matId, true);
         const double depreciado =
             base.scalar(QStringLiteral("SELECT COALESCE(SUM(DEPRECIACION), 0) FROM SALAJUSTES WHERE MATID = ? AND "
                                        "MES <> '00'"),
@@ -297,13 +298,14 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     const QString serial = ds.value(u"SERIAL").toString().trimmed();
     if (!serial.isEmpty()) {
         const QVariant matId = ds.value(u"MATID");
-        const int repetidos =
-            base.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIAL WHERE TRIM(SERIAL) = ? AND "
-                                       "(GRUPMATID = ? OR (GRUPMATID IS NULL AND CAST(? AS INTEGER) IS NULL)) AND "
-                                       "(CAST(? AS INTEGER) IS NULL OR MATID <> ?)"),
-                        {serial, grupmatId, grupmatId, matId, matId})
-                .toInt();
-        if (repetidos > 0)
+        // Reached through the serials' index alone: the group's index would read every asset of the
+        // group, or every asset without one.
+        const bool repetido = !base.scalar(QStringLiteral("SELECT FIRST 1 1 FROM MATERIAL WHERE TRIM(SERIAL) = ? AND "
+                                                          "GRUPMATID + 0 IS NOT DISTINCT FROM CAST(? AS INTEGER) AND "
+                                                          "MATID IS DISTINCT FROM CAST(? AS INTEGER)"),
+                                           {serial, grupmatId, matId})
+                                   .isNull();
+        if (repetido)
             Rechazar(QStringLiteral("El Serial No. ") + serial +
                          QStringLiteral(" ya esta asignado a un Artículo del Mismo Grupo"),
                      TVentanaMaterial::CajaSerial, TVentanaMaterial::PaginaGenerales);

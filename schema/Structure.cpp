@@ -362,15 +362,37 @@ bool exists(db::Attachment& attachment, const QString& sql, const QString& name)
     return !attachment.scalar(sql, {name}).isNull();
 }
 
-} // namespace
-
-void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables) {
-    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+([A-Z][A-Z0-9_$]*)\\s*\\("),
-                                                QRegularExpression::CaseInsensitiveOption);
+// Runs the script's plain "CREATE INDEX" statement when it makes an index on one of the tables and
+// the database lacks that index; false when the statement is not such a one.
+bool createMissingIndex(db::Attachment& attachment, const QString& sql, const QStringList& tables) {
     static const QRegularExpression createIndex(
         QStringLiteral("^CREATE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+([A-Z][A-Z0-9_$]*)\\s+ON\\s+"
                        "([A-Z][A-Z0-9_$]*)"),
         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch i = createIndex.match(sql);
+    if (!i.hasMatch() || !tables.contains(i.captured(2).toUpper()))
+        return false;
+    if (!exists(attachment, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                i.captured(1).toUpper()))
+        attachment.execute(sql);
+    return true;
+}
+
+} // namespace
+
+void upgradeIndexes(db::Attachment& attachment, const QString& script, const QStringList& tables) {
+    for (const ScriptStatement& s : splitScript(script)) {
+        try {
+            createMissingIndex(attachment, s.sql.trimmed(), tables);
+        } catch (const db::Error& e) {
+            rethrowWithLine(e, s.line);
+        }
+    }
+}
+
+void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables) {
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+([A-Z][A-Z0-9_$]*)\\s*\\("),
+                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression foreignKey(
         QStringLiteral("^ALTER\\s+TABLE\\s+([A-Z][A-Z0-9_$]*)\\s+ADD\\s+CONSTRAINT\\s+([A-Z][A-Z0-9_$]*)\\s+"
                        "FOREIGN\\s+KEY"),
@@ -380,6 +402,8 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
     for (const ScriptStatement& s : splitScript(script)) {
         const QString sql = s.sql.trimmed();
         try {
+            if (createMissingIndex(attachment, sql, tables))
+                continue;
             if (const QRegularExpressionMatch m = createTable.match(sql);
                 m.hasMatch() && tables.contains(m.captured(1).toUpper())) {
                 // A table the older structure did not have is made whole.
@@ -387,11 +411,6 @@ void upgradeTables(db::Attachment& attachment, const QString& script, const QStr
                            m.captured(1).toUpper()))
                     upgradeColumns(attachment, m.captured(1).toUpper(), sql);
                 else
-                    attachment.execute(sql);
-            } else if (const QRegularExpressionMatch i = createIndex.match(sql);
-                       i.hasMatch() && tables.contains(i.captured(2).toUpper())) {
-                if (!exists(attachment, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
-                            i.captured(1).toUpper()))
                     attachment.execute(sql);
             } else if (const QRegularExpressionMatch f = foreignKey.match(sql);
                        f.hasMatch() && tables.contains(f.captured(1).toUpper())) {
@@ -439,6 +458,12 @@ void upgradeAtOpening(db::Attachment& company, db::Attachment& log) {
         upgradeTables(company, builtInScript(Database::Company),
                       {QStringLiteral("TERCEROSSELF"), QStringLiteral("MATERIALCOM"), QStringLiteral("DEKARDEXSELF"),
                        QStringLiteral("OBSART"), QStringLiteral("TALLA")});
+    } catch (const db::Error&) {
+        // Tried again at the next opening.
+    }
+    try {
+        // The indexes the asset card's checks reach their rows by.
+        upgradeIndexes(company, builtInScript(Database::Company), {QStringLiteral("MATERIAL")});
     } catch (const db::Error&) {
         // Tried again at the next opening.
     }

@@ -86,9 +86,13 @@ std::vector<RepeatedKey> addUniqueIndex(db::Attachment& attachment, const Unique
 // changed. Each change is committed on its own; the first the database refuses throws its
 // db::Error, the changes before it staying.
 void upgradeTables(db::Attachment& attachment, const QString& script, const QStringList& tables);
+// Only the plain indexes the script creates on the tables named (upper case) that the database
+// lacks are created, each committed on its own; the first refused throws its db::Error.
+void upgradeIndexes(db::Attachment& attachment, const QString& script, const QStringList& tables);
 
 // The structure changes every opening of a company makes on an older database: its log's audit
-// table and its users' table brought up to the scripts, a refusal left for the next opening.
+// table, its users' table and the indexes of its asset table brought up to the scripts, a refusal
+// left for the next opening.
 // Afterwards USUARIOS.CLAVE must hold the 255 characters the salted password verifiers need;
 // when it does not, throws db::Error with the database's refusal (or the width it found).
 void upgradeAtOpening(db::Attachment& company, db::Attachment& log);

@@ -1,8 +1,8 @@
-// Saving one new asset through the asset record rules (both books, 24 months of rows) into a
-// company of 50,000 assets with 24 months of rows each, against the same save into a company that
-// holds one other asset over the same months, measured in the same run. The months of the new
-// asset are looked up month by month through the months' index, so the large company should cost
-// at most twice the small one.
+// Saving one new asset with its serial through the asset record rules (both books, 24 months of
+// rows) into a company of 50,000 assets with 24 months of rows each, against the same save into a
+// company that holds one other asset over the same months, measured in the same run. The months of
+// the new asset are looked up month by month through the months' index and its serial through the
+// serials' index, so the large company should cost at most twice the small one.
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -91,6 +91,7 @@ struct Empresa {
         ds.append();
         ds.setValue(u"CODIGO", QStringLiteral("N%1").arg(++siguiente));
         ds.setValue(u"DESMAT", QStringLiteral("NUEVO"));
+        ds.setValue(u"SERIAL", QStringLiteral("S-%1").arg(siguiente));
         const auto t0 = std::chrono::steady_clock::now();
         ds.post();
         mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

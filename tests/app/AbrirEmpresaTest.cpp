@@ -405,6 +405,23 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGetsItsUniqueCodesUnlessItHoldsRepeatedOn
     EXPECT_FALSE(indice("UNQ_PLANCUENTAS_CODIGO"));
 }
 
+TEST_F(AbrirEmpresaTest, ACompanyOfThisStructureWithoutTheSerialsIndexGetsItAtOpening) {
+    abrirSoloBase();
+    db::Attachment& e = m_datos.BDActual;
+    e.execute(QStringLiteral("DROP INDEX IDX_MATERIAL_SERIAL"));
+    e.execute(QStringLiteral("INSERT INTO MATERIAL (CODIGO, SERIAL) VALUES ('A1', ' S-1 ')"));
+    e.close();
+
+    abrir();
+    EXPECT_FALSE(m_global.EmpresaNoAbierta) << "the company opens";
+    EXPECT_TRUE(m_ui.messages().empty()) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(
+        e.scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_MATERIAL_SERIAL'")).isNull());
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT CODIGO FROM MATERIAL WHERE TRIM(SERIAL) = 'S-1'")).toString().trimmed(),
+              QStringLiteral("A1"));
+    EXPECT_EQ(variable("VERSION"), schema::structureVersion()) << "the version is not touched";
+}
+
 // A company of the structure before the asset tables' columns: some columns missing, the balance
 // rows' tenure one fixed character, no months' index, the balance rows refusing an asset's delete,
 // no movement summary by account.
