@@ -1,11 +1,13 @@
 // Posting a reclassification of kind "R" of 1,000 assets from the group G1 to G2, each asset with
-// a posted valuation, with its voucher written in the accounting database (its 8,000 lines: the
-// inventory, both depreciation accounts and both valuation accounts moved between the groups),
+// a posted valuation, with its voucher written in the accounting database (its 10,000 lines: the
+// inventory, the depreciation of the working year on both sides, the accumulated depreciation and
+// both valuation accounts moved between the groups),
 // against a floor measured in the same run: the same row writes through prepared statements in one
 // transaction over both databases (the voucher header and its lines, each asset's balance rows from
-// the posting month on, each line's saved columns, the document's header). Each round runs the
-// floor, then the posting, then the reversal that puts the data back (not timed); the best time of
-// each over the rounds is compared, the machine being shared.
+// the posting month on moved to G2, each line's saved columns, the document's header). Each round
+// runs the floor and puts its rows back in G1 (not timed), then the posting, then the reversal that
+// puts the data back (not timed); the best time of each over the rounds is compared, the machine
+// being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -30,7 +32,7 @@ constexpr int kRondas = 5;
 constexpr int kDocumento = 1;
 constexpr int kEntrada = 2;   // the posted entry of every asset
 constexpr int kValuacion = 3; // the posted valuation of every asset, in February
-constexpr int kLineasPorActivo = 8;
+constexpr int kLineasPorActivo = 10;
 
 constexpr std::array kCuentas{"CTA_INV",   "CTA_DEPEDB",   "CTA_DEPECR",   "CTA_VALCR",   "CTA_VALDB",  "CTA_DISDB",
                               "CTA_DISCR", "CTA_MEJORADB", "CTA_MEJORACR", "CTA_DISMICR", "CTA_DISMIDB"};
@@ -105,7 +107,8 @@ struct Empresa {
             linea.bind(2 * kActivos + a, kValuacion, 1000 + a, 50.0).execute(tr);
         }
         tr.commit();
-        for (const char* cuenta : {"INV", "2INV", "DEPECR", "2DEPECR", "VALDB", "2VALDB", "VALCR", "2VALCR"})
+        for (const char* cuenta :
+             {"INV", "2INV", "DEPEDB", "2DEPEDB", "DEPECR", "2DEPECR", "VALDB", "2VALDB", "VALCR", "2VALCR"})
             cuentas.push_back(conta
                                   .scalar(QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?"),
                                           {QString::fromLatin1(cuenta)})
@@ -136,7 +139,7 @@ struct Empresa {
                         .bind(movId, cuentas[static_cast<std::size_t>(l)], 1000.0, l % 2 ? "D" : "C",
                               QStringLiteral("Reclasificacion del Activo: A%1").arg(a))
                         .execute(tr);
-            db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET GCMATID = 21 WHERE MATID = ? AND ANO = ? AND "
+            db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET GCMATID = 22 WHERE MATID = ? AND ANO = ? AND "
                                                   "MES >= '03'"));
             db::Statement guardar(b,
                                   QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, ORIGEN = 32, CONTABILIZADO = "
@@ -155,6 +158,9 @@ struct Empresa {
             tr.commit();
         });
         datos.BDContable.execute(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"), {movId});
+        // The rows back in G1, for the posting to move them as the floor did.
+        datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = 21 WHERE ANO = ? AND MES >= '03'"),
+                               {kAno});
         return segundos;
     }
 };

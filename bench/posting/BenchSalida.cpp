@@ -1,9 +1,10 @@
 // Posting a write-off exit of 1,000 assets with the accounting integration on (voucher "SC" in the
 // accounting database), against a floor measured in the same run: the same row writes through
 // prepared statements in one transaction over both databases (each line's marks, each asset's
-// balance rows of both books from the working month on, its MATERIAL row, the voucher's header
-// and its five lines per asset, the document's header). Each round runs the floor, then the
-// posting, then the reversal that puts the data back (not timed); the best times are compared,
+// balance rows of both books from the working month on moved to the exit's destination, its
+// MATERIAL row, the voucher's header and its five lines per asset, the document's header). Each
+// round runs the floor and puts the rows back in their service (not timed), then the posting, then
+// the reversal that puts the data back (not timed); the best times are compared,
 // the machine being shared (goal: at most 2 times the floor).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
@@ -27,11 +28,16 @@ struct Empresa : EmpresaSalida {
     }
 
     double piso() {
-        return MedirPiso({kDocumento, "SC",
-                          QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', RESPONS = 40, "
-                                         "ORIGEN = 31, ORIGENGC = 21, UBICACIONORGID = NULL WHERE DETRANSAID = ?"),
-                          1, QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL WHERE MATID = ?"),
-                          [](int a) { return QStringLiteral("Codigo del material A%1 descripcion Silla").arg(a); }});
+        // The rows move to the exit's destination, the warehouse 30.
+        return MedirPiso(
+            {.documento = kDocumento,
+             .codComp = "SC",
+             .linea = QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', RESPONS = 40, "
+                                     "ORIGEN = 31, ORIGENGC = 21, UBICACIONORGID = NULL WHERE DETRANSAID = ?"),
+             .primeraLinea = 1,
+             .material = QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL WHERE MATID = ?"),
+             .obs = [](int a) { return QStringLiteral("Codigo del material A%1 descripcion Silla").arg(a); },
+             .servicio = 30});
     }
 };
 

@@ -95,6 +95,7 @@ struct EmpresaSalida {
         QString material;                                         // the asset's update, by MATID
         std::function<QString(int)> obs;                          // OBSTRA of the asset's voucher lines
         std::function<void(db::Transaction&, int)> lecturas = {}; // reads of the asset before its writes
+        int servicio = 31; // the service the balance rows are moved to (31 is where they are)
     };
     // The floor of a posting: per asset its reads, its line, its balance rows of both books from
     // March on, its MATERIAL row and five voucher lines, then the voucher's totals and the header, in
@@ -107,9 +108,9 @@ struct EmpresaSalida {
             db::Transaction tr(b, c, db::Isolation::RepeatableRead);
             db::Statement linea(b, p.linea);
             db::Statement filas(b,
-                                QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10, SERVICIOID = 31, RESPONSABLE "
+                                QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10, SERVICIOID = ?, RESPONSABLE "
                                                "= 40 WHERE MATID = ? AND ANO = ? AND MES >= '03'"));
-            db::Statement filasNiif(b, QStringLiteral("UPDATE SALAJUSTESNIIF SET DEPRECIACION = 10, SERVICIOID = 31, "
+            db::Statement filasNiif(b, QStringLiteral("UPDATE SALAJUSTESNIIF SET DEPRECIACION = 10, SERVICIOID = ?, "
                                                       "RESPONSABLE = 40 WHERE MATID = ? AND ANO = ? AND MES >= '03'"));
             db::Statement material(b, p.material);
             db::Statement cabecera(c,
@@ -126,8 +127,8 @@ struct EmpresaSalida {
                 if (p.lecturas)
                     p.lecturas(tr, a);
                 linea.bind(p.primeraLinea + a - 1).execute(tr);
-                filas.bind(1000 + a, kAno).execute(tr);
-                filasNiif.bind(1000 + a, kAno).execute(tr);
+                filas.bind(p.servicio, 1000 + a, kAno).execute(tr);
+                filasNiif.bind(p.servicio, 1000 + a, kAno).execute(tr);
                 material.bind(1000 + a).execute(tr);
                 for (int l = 0; l < 5; ++l)
                     demovi.bind(movId, 1000.0, l % 2 ? "D" : "C", p.obs(a), p.codComp).execute(tr);
@@ -141,6 +142,12 @@ struct EmpresaSalida {
         });
         datos.BDContable.execute(QStringLiteral("DELETE FROM DEMOVI WHERE MOVID = ?"), {movId});
         datos.BDContable.execute(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"), {movId});
+        // The rows back in their service, for the posting to move them as the floor did.
+        if (p.servicio != 31)
+            for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+                datos.BDActual.execute(QStringLiteral("UPDATE ") + QLatin1String(tabla) +
+                                           QStringLiteral(" SET SERVICIOID = 31 WHERE ANO = ? AND MES >= '03'"),
+                                       {kAno});
         return segundos;
     }
 };
