@@ -371,6 +371,13 @@ db::Statement& TAsiento::Sentencia(const QString& sql) {
     return *s;
 }
 
+void TAsiento::EjecutarSentencia(const QString& sql, const QVariantList& valores) {
+    db::Statement& s = Sentencia(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        s.set(i, valores.at(i));
+    s.execute(Transaccion());
+}
+
 void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
                                const QVariant& matid) {
     db::Statement& s = Sentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
@@ -432,6 +439,17 @@ void TAsiento::MarcarAsentado() {
 void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
     motor.RecalcularMovimientosImputacion(Transaccion(), m_transaid,
                                           m_asentar ? QStringLiteral("asentar") : QStringLiteral("reversar"));
+}
+
+void TAsiento::MarcarConMovimientos(const TGLobalAC& motor) {
+    if (m_asentar) {
+        MarcarAsentado();
+        MovimientosImputacion(motor);
+    } else {
+        MovimientosImputacion(motor);
+        EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {m_transaid});
+        MarcarAsentado();
+    }
 }
 
 namespace {

@@ -240,6 +240,10 @@ public:
     void MarcarAsentado();
     // The document added to (posting) or taken out of (reversal) the movement summary.
     void MovimientosImputacion(const TGLobalAC& motor);
+    // The stamp and the movement summary in the order each direction needs: posting stamps the
+    // document, then adds it to the summary; reversal takes it out of the summary while it still
+    // reads as posted, clears its lines' CONTABILIZADO, then clears the stamp.
+    void MarcarConMovimientos(const TGLobalAC& motor);
     // The two shapes of a failed statement. The first: prefix, two line breaks and the error in capitals, in
     // a box or as a line. The second, for the kinds that update asset by asset: "Advertencia al
     // actualizar el Material : " and the code, two line breaks and the error in capitals in a box;
@@ -263,6 +267,8 @@ public:
 
     // The statement of that text on the company's attachment, prepared once per run.
     db::Statement& Sentencia(const QString& sql);
+    // That statement run in the posting's transaction, its markers bound in order from `valores`.
+    void EjecutarSentencia(const QString& sql, const QVariantList& valores = {});
 
 private:
     TResultadoAsiento LeerEncabezado();

@@ -198,7 +198,7 @@ bool comprobanteExclusion(const TContextoAsiento& c, const QString& transaId, bo
         };
         if (!comprobante.Escribir(tablaExclusion(), fila, destino))
             return false;
-        inventarioUltimo = comprobante.PucIdContable(comprobante.CodigoEmpresa(fila.Cuenta(fila.inventario)));
+        inventarioUltimo = comprobante.PucIdDeEmpresa(fila.Cuenta(fila.inventario));
         if (progreso)
             progreso->step();
     }
@@ -231,12 +231,6 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
         if (ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
-        const auto lineas = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.execute(tr);
-        };
         if (asentar) { // each line written once: its values, the asset's own returned mark, the posted mark
             std::vector<TMarcaLinea> marcas = a.MarcasOrigen({{"ORIGENGC", "GCMATID"}});
             marcas.push_back(TAsiento::MarcaReintegrado());
@@ -247,38 +241,28 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
                 marcas.push_back(std::move(m));
             a.MarcarLineas(marcas);
         }
-        std::vector<QVariant> activos;
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
-            q.bind(transaid);
-            q.execute(tr);
-            while (q.next())
-                activos.push_back(q.value(0));
-        }
         // With the integration on the posting spans the accounting database.
         if (a.ConContable()) {
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 0);
             if (!GenerarComprobanteExclusion(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
-        a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), static_cast<int>(activos.size()) + 1);
-        db::Statement exclusion(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = ?"));
-        const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
-        for (const QVariant& matid : activos) {
-            exclusion.bind(fecha, matid);
-            exclusion.execute(tr);
-            a.AnularDepreciacionPosterior(matid);
-            a.Avanzar();
-        }
-        if (asentar) {
-            a.MarcarAsentado();
-            a.MovimientosImputacion(*this);
-        } else {
-            a.MovimientosImputacion(*this); // while the document still reads as posted
-            lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-            a.MarcarAsentado();
-        }
+        a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), 2);
+        // Each asset of the document once, in one statement: its exclusion date, and the later
+        // depreciation set to 0 over its posting range.
+        const TRangoAsiento& rango = a.Rango();
+        a.Sentencia(
+             QStringLiteral("EXECUTE BLOCK (FECHA TYPE OF COLUMN MATERIAL.FECEXCLUSION = ?, DOCUMENTO TYPE OF COLUMN "
+                            "DETRANSA.TRANSAID = ?, ANO TYPE OF COLUMN SALAJUSTES.ANO = ?, MES TYPE OF COLUMN "
+                            "SALAJUSTES.MES = ?) AS DECLARE VARIABLE ACTIVO TYPE OF COLUMN DETRANSA.MATID; BEGIN FOR "
+                            "SELECT MATID FROM DETRANSA WHERE TRANSAID = :DOCUMENTO GROUP BY MATID INTO :ACTIVO DO "
+                            "BEGIN UPDATE MATERIAL SET FECEXCLUSION = :FECHA WHERE MATID = :ACTIVO; UPDATE SALAJUSTES "
+                            "SET DEPRECIACION = 0 WHERE MATID = :ACTIVO AND MES <> '00' AND (ANO > :ANO OR (ANO = :ANO "
+                            "AND MES >= :MES)); END END"))
+            .bind(asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant(), transaid, rango.ano, rango.mes)
+            .execute(tr);
+        a.Avanzar();
+        a.MarcarConMovimientos(*this);
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
