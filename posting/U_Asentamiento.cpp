@@ -308,14 +308,17 @@ std::vector<TMarcaLinea> TAsiento::MarcasOrigen(std::initializer_list<std::pair<
                           .expresion = QStringLiteral("(SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") +
                                        tabla +
                                        QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?)"),
-                          .valores = {m_rango.mes, m_rango.ano}});
+                          .valores = {m_rango.mes, m_rango.ano},
+                          .tablaSaldo = tabla,
+                          .columnaSaldo = QString::fromLatin1(saldo)});
     return marcas;
 }
 
 TMarcaLinea TAsiento::MarcaReintegrado() {
     return {.columna = QStringLiteral("REINTEGRADO"),
             .expresion = QStringLiteral("(SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') FROM MATERIAL M WHERE M.MATID = "
-                                        "DE.MATID)")};
+                                        "DE.MATID)"),
+            .delActivo = QStringLiteral("IIF(M.REINTEGRADO = 'S', 'S', 'N')")};
 }
 
 void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares, const QString& tabla) {
@@ -328,26 +331,85 @@ void TAsiento::ReintegradoDelActivo() {
     MarcarLineas({MarcaReintegrado()});
 }
 
+namespace {
+
+// The marks that read a row of the line's asset take it from the document's lines joined once to
+// those rows (X): each balance table once (S0, S1, …, of the posting month and working year), the
+// asset (M) once. The other marks keep their own expression. Empty when the marks read fewer rows
+// on their own.
+struct TFuenteMarcas {
+    QString sql;
+    QVariantList valores;
+    static TFuenteMarcas De(const std::vector<TMarcaLinea>& marcas, const TRangoAsiento& rango,
+                            const QString& transaid) {
+        QStringList tablas, columnas, asignaciones;
+        QVariantList valores;
+        bool conActivo = false;
+        for (const TMarcaLinea& m : marcas) {
+            const QString valor = QStringLiteral("V") + QString::number(columnas.size());
+            if (!m.columnaSaldo.isEmpty()) {
+                if (!tablas.contains(m.tablaSaldo))
+                    tablas << m.tablaSaldo;
+                columnas << QStringLiteral("S") + QString::number(tablas.indexOf(m.tablaSaldo)) + u'.' +
+                                m.columnaSaldo + QStringLiteral(" AS ") + valor;
+            } else if (!m.delActivo.isEmpty()) {
+                conActivo = true;
+                columnas << QStringLiteral("IIF(M.MATID IS NULL, NULL, ") + m.delActivo + QStringLiteral(") AS ") +
+                                valor;
+            } else {
+                asignaciones << m.columna + QStringLiteral(" = ") + m.expresion;
+                valores += m.valores;
+                continue;
+            }
+            asignaciones << m.columna + QStringLiteral(" = X.") + valor;
+        }
+        // The join pays when it reads fewer rows than the marks' own reads: one per row read, one
+        // more for the line it writes.
+        if (columnas.size() <= tablas.size() + (conActivo ? 1 : 0) + 1)
+            return {};
+        TFuenteMarcas f;
+        f.sql = QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT D.DETRANSAID, ") +
+                columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM DETRANSA D");
+        for (int i = 0; i < tablas.size(); ++i) {
+            const QString alias = QStringLiteral("S") + QString::number(i);
+            f.sql += QStringLiteral(" LEFT JOIN ") + tablas.at(i) + u' ' + alias + QStringLiteral(" ON ") + alias +
+                     QStringLiteral(".MATID = D.MATID AND ") + alias + QStringLiteral(".MES = ? AND ") + alias +
+                     QStringLiteral(".ANO = ?");
+            f.valores << rango.mes << rango.ano;
+        }
+        if (conActivo)
+            f.sql += QStringLiteral(" LEFT JOIN MATERIAL M ON M.MATID = D.MATID");
+        f.sql += QStringLiteral(" WHERE D.TRANSAID = ?) X ON DE.DETRANSAID = X.DETRANSAID WHEN MATCHED THEN UPDATE "
+                                "SET ") +
+                 asignaciones.join(QStringLiteral(", "));
+        f.valores << transaid;
+        f.valores += valores;
+        return f;
+    }
+};
+
+} // namespace
+
 void TAsiento::MarcarLineas(const std::vector<TMarcaLinea>& marcas) {
     const auto escribir = [&](std::vector<TMarcaLinea>::const_iterator desde,
                               std::vector<TMarcaLinea>::const_iterator hasta) {
         QStringList asignaciones;
-        for (auto m = desde; m != hasta; ++m)
+        QVariantList valores;
+        for (auto m = desde; m != hasta; ++m) {
             asignaciones << QStringLiteral("DE.") + m->columna + QStringLiteral(" = ") + m->expresion;
-        db::Statement& s =
-            Sentencia(QStringLiteral("UPDATE DETRANSA DE SET ") + asignaciones.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE DE.TRANSAID = ?"));
-        int i = 0;
-        for (auto m = desde; m != hasta; ++m)
-            for (const QVariant& v : m->valores)
-                s.set(i++, v);
-        s.set(i, m_transaid);
-        s.execute(Transaccion());
+            valores += m->valores;
+        }
+        EjecutarSentencia(QStringLiteral("UPDATE DETRANSA DE SET ") + asignaciones.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE DE.TRANSAID = ?"),
+                          valores << m_transaid);
     };
     if (marcas.empty())
         return;
     try {
-        escribir(marcas.begin(), marcas.end());
+        if (const TFuenteMarcas fuente = TFuenteMarcas::De(marcas, m_rango, m_transaid); !fuente.sql.isEmpty())
+            EjecutarSentencia(fuente.sql, fuente.valores);
+        else
+            escribir(marcas.begin(), marcas.end());
         return;
     } catch (const db::Error&) {
         if (marcas.size() == 1 && marcas.front().ignorarFalla)

@@ -73,12 +73,19 @@ struct TContextoAsiento {
 };
 
 // A column of a document's lines (alias DE) set from an expression over the line, its markers
-// bound from `valores`; a failure of the mark on its own is ignored with `ignorarFalla`.
+// bound from `valores`; a failure of the mark on its own is ignored with `ignorarFalla`. A mark
+// whose expression reads one row of the line's asset may say so, so that the marks of a document
+// read each such row once: `columnaSaldo` of its balance row of the posting month and working
+// year in `tablaSaldo`, or `delActivo`, an expression over its asset (alias M); the value is null
+// when the line's asset has no such row, as the expression gives.
 struct TMarcaLinea {
     QString columna;
     QString expresion;
     QVariantList valores = {};
     bool ignorarFalla = true;
+    QString tablaSaldo = {};
+    QString columnaSaldo = {};
+    QString delActivo = {};
 };
 
 // How a posting ended.
@@ -219,8 +226,9 @@ public:
     std::vector<TMarcaLinea> MarcasOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                                           const QString& tabla = QStringLiteral("SALAJUSTES")) const;
     static TMarcaLinea MarcaReintegrado();
-    // The marks written on the document's lines in one statement, each line once. When that
-    // statement fails, each mark runs on its own, in order, as if written one after the other.
+    // The marks written on the document's lines in one statement, each line once, each row the
+    // marks read of a line's asset read once. When that statement fails, each mark runs on its own,
+    // in order, as if written one after the other.
     void MarcarLineas(const std::vector<TMarcaLinea>& marcas);
     // "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.

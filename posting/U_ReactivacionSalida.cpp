@@ -284,23 +284,23 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         }
         if (!OrigenBodega(a))
             return TResultadoAsiento::Rechazado;
-        const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.execute(tr);
-        };
-        if (asentar) { // inside the posting
-            ejecutar(
-                QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', "
-                               "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                {transaid});
-            a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"}});
-            ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.FEC_BAJAANT = (SELECT M.FEC_BAJA FROM MATERIAL M WHERE "
-                                    "M.MATID = DE.MATID), DE.BAJA_VALANT = (SELECT M.BAJA_VAL FROM MATERIAL M WHERE "
-                                    "M.MATID = DE.MATID), DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO IS NULL, 'N', "
-                                    "M.REINTEGRADO) FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                     {transaid});
+        if (asentar) { // each line written once: its accounted mark, its asset's values of the month and its
+                       // write-off before the reactivation
+            const auto delActivo = [](const char* columna, const char* expresion) {
+                return TMarcaLinea{.columna = QString::fromLatin1(columna),
+                                   .expresion = QStringLiteral("(SELECT ") + QLatin1String(expresion) +
+                                                QStringLiteral(" FROM MATERIAL M WHERE M.MATID = DE.MATID)"),
+                                   .ignorarFalla = false,
+                                   .delActivo = QString::fromLatin1(expresion)};
+            };
+            std::vector<TMarcaLinea> marcas{delActivo("CONTABILIZADO", "IIF(M.FECEXCLUSION IS NULL, 'S', 'N')")};
+            for (TMarcaLinea& m :
+                 a.MarcasOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"}}))
+                marcas.push_back(std::move(m));
+            marcas.push_back(delActivo("FEC_BAJAANT", "M.FEC_BAJA"));
+            marcas.push_back(delActivo("BAJA_VALANT", "M.BAJA_VAL"));
+            marcas.push_back(delActivo("REINTEGRADO", "IIF(M.REINTEGRADO IS NULL, 'N', M.REINTEGRADO)"));
+            a.MarcarLineas(marcas);
         }
         ActualizarCostoTotal(tr, transaid);
         struct Linea {
@@ -351,7 +351,8 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         }
         a.Avanzar();
         if (!asentar)
-            ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"),
+                                {transaid});
         a.MarcarAsentado();
         a.Avanzar();
         return TResultadoAsiento::Completado;
