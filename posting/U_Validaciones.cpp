@@ -59,7 +59,9 @@ public:
     // The TRANSAID of the first (in the order of its lines) other posted document carrying the
     // line's asset that meets `condicion` over OD, O and the line; null when none does.
     int Otro(const QString& condicion, const QVariantList& valores = {}) {
-        return Agregar(m_otros, QStringLiteral("IIF(") + condicion + QStringLiteral(", 1, NULL)"), valores);
+        return Agregar(m_otros,
+                       QStringLiteral("IIF(O.TRANSAID IS NOT NULL AND (") + condicion + QStringLiteral("), 1, NULL)"),
+                       valores);
     }
 
     // The first line (in line order) whose column `columna` is not null (with `nula`, is null);
@@ -135,12 +137,14 @@ public:
             posicion.emplace(m_filas[i].at(0).toInt(), i);
         // For each line and check, the other document of its first other line that meets the check.
         // The outer joins keep the lines as the first table read, through the document's index,
-        // each reaching the asset's other lines by its own index.
+        // each reaching the asset's other lines by its own index; a check's condition is looked at
+        // only where there is another posted document.
         std::map<std::pair<std::size_t, int>, int> primeraOtra;
         Leer(m_otros, QStringLiteral("SELECT D.DETRANSAID, OD.DETRANSAID, O.TRANSAID"),
              desde +
-                 QStringLiteral("LEFT JOIN DETRANSA OD ON OD.MATID = D.MATID LEFT JOIN TRANSA O ON O.TRANSAID = "
-                                "OD.TRANSAID AND O.TRANSAID <> T.TRANSAID AND O.FECHASENTAD IS NOT NULL") +
+                 QStringLiteral("LEFT JOIN DETRANSA OD ON OD.MATID = D.MATID AND OD.TRANSAID <> D.TRANSAID LEFT "
+                                "JOIN TRANSA O ON O.TRANSAID = OD.TRANSAID AND O.TRANSAID <> T.TRANSAID AND "
+                                "O.FECHASENTAD IS NOT NULL") +
                  delDocumento,
              {}, [&](const db::Statement& q) {
                  const auto linea = posicion.find(q.asInt(0));
