@@ -214,6 +214,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     for (m_intentoLimbo = 0;; ++m_intentoLimbo) {
         m_limbo = false;
         m_encabezado.clear();
+        m_anosPosteriores.clear();
         try {
             m_transaccion =
                 m_llamador && m_llamador->m_transaccion
@@ -440,16 +441,36 @@ void TAsiento::EjecutarSentencia(const QString& sql, const QVariantList& valores
     s.execute(Transaccion());
 }
 
+bool TAsiento::AnosPosteriores(const QString& tabla) {
+    auto [posteriores, nueva] = m_anosPosteriores.try_emplace(tabla, true);
+    if (nueva) {
+        db::Statement& q =
+            Sentencia(QStringLiteral("SELECT FIRST 1 1 FROM ") + tabla + QStringLiteral(" WHERE ANO > ?"));
+        q.bind(m_rango.ano).execute(Transaccion());
+        posteriores->second = q.next();
+        q.close();
+    }
+    return posteriores->second;
+}
+
+QString TAsiento::CondicionRango(const QString& tabla, QVariantList& valores, const QString& alias) {
+    const QString p = alias.isEmpty() ? QString() : alias + u'.';
+    if (AnosPosteriores(tabla)) {
+        valores << m_rango.ano << m_rango.ano << m_rango.mes;
+        return m_rango.Condicion(alias);
+    }
+    valores << m_rango.ano << m_rango.mes;
+    return p + QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES >= ?");
+}
+
 void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
                                const QVariant& matid) {
-    db::Statement& s = Sentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
-                                 QStringLiteral(" WHERE MATID = ? AND ") + m_rango.Condicion());
-    int i = 0;
-    for (const QVariant& v : valores)
-        s.set(i++, v);
-    s.set(i++, matid);
-    m_rango.Enlazar(s, i);
-    s.execute(Transaccion());
+    QVariantList v = valores;
+    v << matid;
+    const QString rango = CondicionRango(tabla, v);
+    EjecutarSentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
+                          QStringLiteral(" WHERE MATID = ? AND ") + rango,
+                      v);
 }
 
 void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {

@@ -230,6 +230,13 @@ public:
     // marks read of a line's asset read once. When that statement fails, each mark runs on its own,
     // in order, as if written one after the other.
     void MarcarLineas(const std::vector<TMarcaLinea>& marcas);
+    // Whether the balance table `tabla` has rows after the working year, asked once per run.
+    bool AnosPosteriores(const QString& tabla);
+    // The condition on the MES and ANO of a balance table `tabla` (alias `alias` when given) that
+    // picks an asset's posting range, its values added to `valores`: while the table has no row after
+    // the working year, the rows of that year from the posting month on (read by the table's key),
+    // else TRangoAsiento's condition.
+    QString CondicionRango(const QString& tabla, QVariantList& valores, const QString& alias = {});
     // "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
@@ -299,5 +306,7 @@ private:
     std::unique_ptr<TTransaccionAsiento> m_transaccion;
     QVariantMap m_encabezado;
     std::map<QString, std::unique_ptr<db::Statement>> m_sentencias;
+    // Whether each balance table has rows after the working year, as first asked in the run.
+    std::map<QString, bool> m_anosPosteriores;
     std::unique_ptr<interaction::ProgressRun> m_progreso;
 };
