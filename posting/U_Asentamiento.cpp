@@ -441,6 +441,16 @@ void TAsiento::EjecutarSentencia(const QString& sql, const QVariantList& valores
     s.execute(Transaccion());
 }
 
+void TAsiento::PorCadaActivo(const QString& entradas, const QVariantList& valores, const QString& cuerpo) {
+    EjecutarSentencia(QStringLiteral("EXECUTE BLOCK (DOCUMENTO TYPE OF COLUMN DETRANSA.TRANSAID = ?") +
+                          (entradas.isEmpty() ? QString() : QStringLiteral(", ") + entradas) +
+                          QStringLiteral(") AS DECLARE VARIABLE ACTIVO TYPE OF COLUMN DETRANSA.MATID; BEGIN FOR SELECT "
+                                         "MATID FROM DETRANSA WHERE TRANSAID = :DOCUMENTO GROUP BY MATID INTO :ACTIVO "
+                                         "DO BEGIN ") +
+                          cuerpo + QStringLiteral(" END END"),
+                      QVariantList{m_transaid} + valores);
+}
+
 bool TAsiento::AnosPosteriores(const QString& tabla) {
     auto [posteriores, nueva] = m_anosPosteriores.try_emplace(tabla, true);
     if (nueva) {

@@ -284,6 +284,10 @@ public:
     db::Statement& Sentencia(const QString& sql);
     // That statement run in the posting's transaction, its markers bound in order from `valores`.
     void EjecutarSentencia(const QString& sql, const QVariantList& valores = {});
+    // `cuerpo`, PSQL statements over the asset :ACTIVO and the block's inputs, run once for each
+    // asset of the document's lines, all in one statement; `entradas` declares the inputs after the
+    // document's :DOCUMENTO ("NOMBRE TYPE OF COLUMN TABLA.COLUMNA = ?, …"), bound from `valores`.
+    void PorCadaActivo(const QString& entradas, const QVariantList& valores, const QString& cuerpo);
 
 private:
     TResultadoAsiento LeerEncabezado();

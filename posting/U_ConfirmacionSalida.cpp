@@ -225,17 +225,7 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         }
         if (!OrigenBodega(a))
             return TResultadoAsiento::Rechazado;
-        std::vector<QVariant> activos;
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID"));
-            q.bind(transaid);
-            q.execute(tr);
-            while (q.next())
-                activos.push_back(q.value(0));
-        }
-        a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"),
-                   static_cast<int>(activos.size()) + 2);
+        a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"), 4);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
         if (a.ConContable() && LineasConSaldo(a, false) > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
@@ -243,18 +233,13 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
                 return TResultadoAsiento::Rechazado;
         }
         a.Avanzar(QStringLiteral("Asentando Confirmacion de Salida"));
-        db::Statement marca(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = ? WHERE MATID = ?"));
-        for (const QVariant& matid : activos) {
-            a.Avanzar();
-            marca.bind(asentar ? "S" : "N", matid);
-            marca.execute(tr);
-        }
+        // Each asset of the document once, in one statement.
+        a.PorCadaActivo(QStringLiteral("MARCA TYPE OF COLUMN MATERIAL.CONFIRMABAJA = ?"), {asentar ? "S" : "N"},
+                        QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = :MARCA WHERE MATID = :ACTIVO;"));
         a.Avanzar();
-        if (!asentar) {
-            db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
-            q.bind(transaid);
-            q.execute(tr);
-        }
+        if (!asentar)
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"),
+                                {transaid});
         a.MarcarAsentado();
         a.Avanzar();
         return TResultadoAsiento::Completado;

@@ -251,19 +251,15 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
         // Each asset of the document once, in one statement: its exclusion date, and the later
         // depreciation set to 0 over its posting range (see TAsiento::CondicionRango).
         const TRangoAsiento& rango = a.Rango();
-        a.Sentencia(QStringLiteral("EXECUTE BLOCK (FECHA TYPE OF COLUMN MATERIAL.FECEXCLUSION = ?, DOCUMENTO TYPE OF "
-                                   "COLUMN DETRANSA.TRANSAID = ?, ANO TYPE OF COLUMN SALAJUSTES.ANO = ?, MES TYPE OF "
-                                   "COLUMN SALAJUSTES.MES = ?) AS DECLARE VARIABLE ACTIVO TYPE OF COLUMN "
-                                   "DETRANSA.MATID; BEGIN FOR SELECT MATID FROM DETRANSA WHERE TRANSAID = :DOCUMENTO "
-                                   "GROUP BY MATID INTO :ACTIVO DO BEGIN UPDATE MATERIAL SET FECEXCLUSION = :FECHA "
-                                   "WHERE MATID = :ACTIVO; UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = "
-                                   ":ACTIVO AND ") +
-                    (a.AnosPosteriores(QStringLiteral("SALAJUSTES"))
-                         ? QStringLiteral("MES <> '00' AND (ANO > :ANO OR (ANO = :ANO AND MES >= :MES))")
-                         : QStringLiteral("ANO = :ANO AND MES >= :MES")) +
-                    QStringLiteral("; END END"))
-            .bind(asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant(), transaid, rango.ano, rango.mes)
-            .execute(tr);
+        a.PorCadaActivo(QStringLiteral("FECHA TYPE OF COLUMN MATERIAL.FECEXCLUSION = ?, ANO TYPE OF COLUMN "
+                                       "SALAJUSTES.ANO = ?, MES TYPE OF COLUMN SALAJUSTES.MES = ?"),
+                        {asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant(), rango.ano, rango.mes},
+                        QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = :FECHA WHERE MATID = :ACTIVO; UPDATE "
+                                       "SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = :ACTIVO AND ") +
+                            (a.AnosPosteriores(QStringLiteral("SALAJUSTES"))
+                                 ? QStringLiteral("MES <> '00' AND (ANO > :ANO OR (ANO = :ANO AND MES >= :MES))")
+                                 : QStringLiteral("ANO = :ANO AND MES >= :MES")) +
+                            u';');
         a.Avanzar();
         a.MarcarConMovimientos(*this);
         a.Avanzar();
