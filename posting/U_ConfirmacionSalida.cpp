@@ -212,13 +212,13 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         db::Transaction& tr = a.Transaccion();
         ActualizarCostoTotal(tr, transaid);
         interaction::Service& ui = interaction::service();
-        if (SinBaja(a))
-            return TResultadoAsiento::Rechazado;
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
-        const QString sinSalida = ActivoSinSalida(a, {tipoSal});
-        if (!sinSalida.isEmpty()) {
-            const QString t = QStringLiteral("Activo ") + sinSalida + QStringLiteral(", no se ha realizado salida ") +
-                              palabraTipo(tipoSal);
+        const TActivosSalida activos = LeerActivosSalida(a, {tipoSal});
+        if (SinBaja(activos))
+            return TResultadoAsiento::Rechazado;
+        if (!activos.sinSalida.isEmpty()) {
+            const QString t = QStringLiteral("Activo ") + activos.sinSalida +
+                              QStringLiteral(", no se ha realizado salida ") + palabraTipo(tipoSal);
             ui.message(t);
             ui.error(QStringLiteral("Advertencia, ") + t);
             return TResultadoAsiento::Rechazado;
@@ -227,7 +227,7 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
             return TResultadoAsiento::Rechazado;
         a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"), 4);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, false) > 0 && !importado) {
+        if (a.ConContable() && activos.conSaldo > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteConfirmacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;

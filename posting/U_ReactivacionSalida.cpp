@@ -252,29 +252,22 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         db::Transaction& tr = a.Transaccion();
         interaction::Service& ui = interaction::service();
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
+        // The write-off and exit checks when posting, the confirmation check always, in one read of
+        // the lines.
+        const TActivosSalida activos = LeerActivosSalida(a, asentar ? TiposSalida : QStringList());
         if (asentar) {
-            if (SinBaja(a))
+            if (SinBaja(activos))
                 return TResultadoAsiento::Rechazado;
-            const QString sinSalida = ActivoSinSalida(a, TiposSalida);
-            if (!sinSalida.isEmpty()) {
-                ui.error(QStringLiteral("Advertencia, Activo ") + sinSalida +
+            if (!activos.sinSalida.isEmpty()) {
+                ui.error(QStringLiteral("Advertencia, Activo ") + activos.sinSalida +
                          QStringLiteral(", no se ha realizado salida de este tipo"));
                 return TResultadoAsiento::Rechazado;
             }
         }
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                           "WHERE D.TRANSAID = ? AND COALESCE(M.CONFIRMABAJA, 'N') <> 'N' AND EXISTS "
-                                           "(SELECT 1 FROM SALAJUSTES S WHERE S.MATID = D.MATID AND S.ANO = ? AND "
-                                           "S.MES = ?) ORDER BY D.DETRANSAID"));
-            q.bind(transaid, a.Rango().ano, a.Rango().mes);
-            q.execute(tr);
-            if (q.next()) {
-                ui.message(QStringLiteral("Activo ") + q.asString(0).trimmed() +
-                           QStringLiteral(", ya tiene confirmacion de salida"));
-                return TResultadoAsiento::Rechazado;
-            }
+        if (activos.confirmado) {
+            ui.message(QStringLiteral("Activo ") + *activos.confirmado +
+                       QStringLiteral(", ya tiene confirmacion de salida"));
+            return TResultadoAsiento::Rechazado;
         }
         // A kind whose exit the register cannot undo would be stamped posted with nothing undone.
         if (!TiposActivos.contains(tipoSal)) {
@@ -319,7 +312,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         a.Progreso(QStringLiteral("Asentando Reactivacion Salida"), QStringLiteral("Asentando Reactivacion Salida"),
                    static_cast<int>(lineas.size()) + 2);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, true) > 0 && !importado) {
+        if (a.ConContable() && activos.conSaldoSinExclusion > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteReactivacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
