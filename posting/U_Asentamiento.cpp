@@ -444,8 +444,10 @@ void TAsiento::EjecutarSentencia(const QString& sql, const QVariantList& valores
 void TAsiento::PorCadaActivo(const QString& entradas, const QVariantList& valores, const QString& cuerpo) {
     EjecutarSentencia(QStringLiteral("EXECUTE BLOCK (DOCUMENTO TYPE OF COLUMN DETRANSA.TRANSAID = ?") +
                           (entradas.isEmpty() ? QString() : QStringLiteral(", ") + entradas) +
+                          // The assets are told apart by a sort of the document's own lines, not by
+                          // walking the index of every line's asset.
                           QStringLiteral(") AS DECLARE VARIABLE ACTIVO TYPE OF COLUMN DETRANSA.MATID; BEGIN FOR SELECT "
-                                         "MATID FROM DETRANSA WHERE TRANSAID = :DOCUMENTO GROUP BY MATID INTO :ACTIVO "
+                                         "DISTINCT MATID + 0 FROM DETRANSA WHERE TRANSAID = :DOCUMENTO INTO :ACTIVO "
                                          "DO BEGIN ") +
                           cuerpo + QStringLiteral(" END END"),
                       QVariantList{m_transaid} + valores);

@@ -144,7 +144,7 @@ bool comprobanteConfirmacion(const TContextoAsiento& c, const QString& transaId,
                   "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                   "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
                   "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-                  "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+                  "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID + 0"));
     lineas.bind(ano, ano, mes, ano, mes, transaId);
     lineas.execute(c.transaccion);
     // The voucher is opened with its first line: one without lines is not written.

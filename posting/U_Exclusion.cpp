@@ -34,6 +34,7 @@ enum ColumnaLinea {
     cDepreciacion,
 };
 
+// In line order, the document's lines sorted rather than read through the index of every line.
 const char* const LineasExclusion =
     "SELECT D.COSTOU, D.REINTEGRADO, M.CODIGO, M.DESMAT, S.GCMATID, G.CODIGO, S.ENSERVICIO, S.LEASING, "
     "SV.CTA_EXORDDB, SV.CTA_EXORDCR, U.CODIGO, R.NIT, "
@@ -43,7 +44,7 @@ const char* const LineasExclusion =
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID "
     "LEFT JOIN UNIDADF U ON U.UNIDADFID = SV.UNIDADFID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-    "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
+    "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID + 0";
 
 // A line of the exclusion as its table reads it: its group's accounts, the memorandum pair of its
 // service when the service names one (else the group's), and its amounts.

@@ -198,11 +198,12 @@ bool comprobanteReactivacion(const TContextoAsiento& c, const QString& transaId,
     const bool costoHistorico = estado.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
     const TTablaComprobante<TFilaReactivacion> tabla = tablaReactivacion(tipoSal, ParDelTipo(Ordenes, tipoSal));
     const TDestinoLinea destino{.terId = comprobante.Tercero(), .obs = QString(), .cenId = QStringLiteral("1")};
-    db::Statement lineas(base, QStringLiteral("SELECT D.MATID, D.COSTOU, S.VALORCOMP, S.GCMATID, G.CODIGO "
-                                              "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                              "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
-                                              "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                                              "WHERE D.TRANSAID = ? AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID"));
+    db::Statement lineas(base,
+                         QStringLiteral("SELECT D.MATID, D.COSTOU, S.VALORCOMP, S.GCMATID, G.CODIGO "
+                                        "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                        "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                        "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                        "WHERE D.TRANSAID = ? AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID + 0"));
     lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
     lineas.execute(c.transaccion);
     while (lineas.next()) {
@@ -303,7 +304,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         {
             db::Statement q(a.Empresa(),
                             QStringLiteral("SELECT MATID, ORIGEN, RESPONS, FEC_BAJAANT, BAJA_VALANT, "
-                                           "REINTEGRADO FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID"));
+                                           "REINTEGRADO FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID + 0"));
             q.bind(transaid);
             q.execute(tr);
             while (q.next())
