@@ -214,6 +214,7 @@ TResultadoAsiento TAsiento::Ejecutar(const TCuerpo& cuerpo) {
     for (m_intentoLimbo = 0;; ++m_intentoLimbo) {
         m_limbo = false;
         m_encabezado.clear();
+        m_anosPosteriores.clear();
         try {
             m_transaccion =
                 m_llamador && m_llamador->m_transaccion
@@ -308,14 +309,17 @@ std::vector<TMarcaLinea> TAsiento::MarcasOrigen(std::initializer_list<std::pair<
                           .expresion = QStringLiteral("(SELECT S.") + QLatin1String(saldo) + QStringLiteral(" FROM ") +
                                        tabla +
                                        QStringLiteral(" S WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?)"),
-                          .valores = {m_rango.mes, m_rango.ano}});
+                          .valores = {m_rango.mes, m_rango.ano},
+                          .tablaSaldo = tabla,
+                          .columnaSaldo = QString::fromLatin1(saldo)});
     return marcas;
 }
 
 TMarcaLinea TAsiento::MarcaReintegrado() {
     return {.columna = QStringLiteral("REINTEGRADO"),
             .expresion = QStringLiteral("(SELECT IIF(M.REINTEGRADO = 'S', 'S', 'N') FROM MATERIAL M WHERE M.MATID = "
-                                        "DE.MATID)")};
+                                        "DE.MATID)"),
+            .delActivo = QStringLiteral("IIF(M.REINTEGRADO = 'S', 'S', 'N')")};
 }
 
 void TAsiento::ValoresOrigen(std::initializer_list<std::pair<const char*, const char*>> pares, const QString& tabla) {
@@ -328,26 +332,85 @@ void TAsiento::ReintegradoDelActivo() {
     MarcarLineas({MarcaReintegrado()});
 }
 
+namespace {
+
+// The marks that read a row of the line's asset take it from the document's lines joined once to
+// those rows (X): each balance table once (S0, S1, …, of the posting month and working year), the
+// asset (M) once. The other marks keep their own expression. Empty when the marks read fewer rows
+// on their own.
+struct TFuenteMarcas {
+    QString sql;
+    QVariantList valores;
+    static TFuenteMarcas De(const std::vector<TMarcaLinea>& marcas, const TRangoAsiento& rango,
+                            const QString& transaid) {
+        QStringList tablas, columnas, asignaciones;
+        QVariantList valores;
+        bool conActivo = false;
+        for (const TMarcaLinea& m : marcas) {
+            const QString valor = QStringLiteral("V") + QString::number(columnas.size());
+            if (!m.columnaSaldo.isEmpty()) {
+                if (!tablas.contains(m.tablaSaldo))
+                    tablas << m.tablaSaldo;
+                columnas << QStringLiteral("S") + QString::number(tablas.indexOf(m.tablaSaldo)) + u'.' +
+                                m.columnaSaldo + QStringLiteral(" AS ") + valor;
+            } else if (!m.delActivo.isEmpty()) {
+                conActivo = true;
+                columnas << QStringLiteral("IIF(M.MATID IS NULL, NULL, ") + m.delActivo + QStringLiteral(") AS ") +
+                                valor;
+            } else {
+                asignaciones << m.columna + QStringLiteral(" = ") + m.expresion;
+                valores += m.valores;
+                continue;
+            }
+            asignaciones << m.columna + QStringLiteral(" = X.") + valor;
+        }
+        // The join pays when it reads fewer rows than the marks' own reads: one per row read, one
+        // more for the line it writes.
+        if (columnas.size() <= tablas.size() + (conActivo ? 1 : 0) + 1)
+            return {};
+        TFuenteMarcas f;
+        f.sql = QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT D.DETRANSAID, ") +
+                columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM DETRANSA D");
+        for (int i = 0; i < tablas.size(); ++i) {
+            const QString alias = QStringLiteral("S") + QString::number(i);
+            f.sql += QStringLiteral(" LEFT JOIN ") + tablas.at(i) + u' ' + alias + QStringLiteral(" ON ") + alias +
+                     QStringLiteral(".MATID = D.MATID AND ") + alias + QStringLiteral(".MES = ? AND ") + alias +
+                     QStringLiteral(".ANO = ?");
+            f.valores << rango.mes << rango.ano;
+        }
+        if (conActivo)
+            f.sql += QStringLiteral(" LEFT JOIN MATERIAL M ON M.MATID = D.MATID");
+        f.sql += QStringLiteral(" WHERE D.TRANSAID = ?) X ON DE.DETRANSAID = X.DETRANSAID WHEN MATCHED THEN UPDATE "
+                                "SET ") +
+                 asignaciones.join(QStringLiteral(", "));
+        f.valores << transaid;
+        f.valores += valores;
+        return f;
+    }
+};
+
+} // namespace
+
 void TAsiento::MarcarLineas(const std::vector<TMarcaLinea>& marcas) {
     const auto escribir = [&](std::vector<TMarcaLinea>::const_iterator desde,
                               std::vector<TMarcaLinea>::const_iterator hasta) {
         QStringList asignaciones;
-        for (auto m = desde; m != hasta; ++m)
+        QVariantList valores;
+        for (auto m = desde; m != hasta; ++m) {
             asignaciones << QStringLiteral("DE.") + m->columna + QStringLiteral(" = ") + m->expresion;
-        db::Statement& s =
-            Sentencia(QStringLiteral("UPDATE DETRANSA DE SET ") + asignaciones.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE DE.TRANSAID = ?"));
-        int i = 0;
-        for (auto m = desde; m != hasta; ++m)
-            for (const QVariant& v : m->valores)
-                s.set(i++, v);
-        s.set(i, m_transaid);
-        s.execute(Transaccion());
+            valores += m->valores;
+        }
+        EjecutarSentencia(QStringLiteral("UPDATE DETRANSA DE SET ") + asignaciones.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE DE.TRANSAID = ?"),
+                          valores << m_transaid);
     };
     if (marcas.empty())
         return;
     try {
-        escribir(marcas.begin(), marcas.end());
+        if (const TFuenteMarcas fuente = TFuenteMarcas::De(marcas, m_rango, m_transaid); !fuente.sql.isEmpty())
+            EjecutarSentencia(fuente.sql, fuente.valores);
+        else
+            escribir(marcas.begin(), marcas.end());
         return;
     } catch (const db::Error&) {
         if (marcas.size() == 1 && marcas.front().ignorarFalla)
@@ -371,16 +434,55 @@ db::Statement& TAsiento::Sentencia(const QString& sql) {
     return *s;
 }
 
+void TAsiento::EjecutarSentencia(const QString& sql, const QVariantList& valores) {
+    db::Statement& s = Sentencia(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        s.set(i, valores.at(i));
+    s.execute(Transaccion());
+}
+
+void TAsiento::PorCadaActivo(const QString& entradas, const QVariantList& valores, const QString& cuerpo) {
+    EjecutarSentencia(QStringLiteral("EXECUTE BLOCK (DOCUMENTO TYPE OF COLUMN DETRANSA.TRANSAID = ?") +
+                          (entradas.isEmpty() ? QString() : QStringLiteral(", ") + entradas) +
+                          // The assets are told apart by a sort of the document's own lines, not by
+                          // walking the index of every line's asset.
+                          QStringLiteral(") AS DECLARE VARIABLE ACTIVO TYPE OF COLUMN DETRANSA.MATID; BEGIN FOR SELECT "
+                                         "DISTINCT MATID + 0 FROM DETRANSA WHERE TRANSAID = :DOCUMENTO INTO :ACTIVO "
+                                         "DO BEGIN ") +
+                          cuerpo + QStringLiteral(" END END"),
+                      QVariantList{m_transaid} + valores);
+}
+
+bool TAsiento::AnosPosteriores(const QString& tabla) {
+    auto [posteriores, nueva] = m_anosPosteriores.try_emplace(tabla, true);
+    if (nueva) {
+        db::Statement& q =
+            Sentencia(QStringLiteral("SELECT FIRST 1 1 FROM ") + tabla + QStringLiteral(" WHERE ANO > ?"));
+        q.bind(m_rango.ano).execute(Transaccion());
+        posteriores->second = q.next();
+        q.close();
+    }
+    return posteriores->second;
+}
+
+QString TAsiento::CondicionRango(const QString& tabla, QVariantList& valores, const QString& alias) {
+    const QString p = alias.isEmpty() ? QString() : alias + u'.';
+    if (AnosPosteriores(tabla)) {
+        valores << m_rango.ano << m_rango.ano << m_rango.mes;
+        return m_rango.Condicion(alias);
+    }
+    valores << m_rango.ano << m_rango.mes;
+    return p + QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES >= ?");
+}
+
 void TAsiento::ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
                                const QVariant& matid) {
-    db::Statement& s = Sentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
-                                 QStringLiteral(" WHERE MATID = ? AND ") + m_rango.Condicion());
-    int i = 0;
-    for (const QVariant& v : valores)
-        s.set(i++, v);
-    s.set(i++, matid);
-    m_rango.Enlazar(s, i);
-    s.execute(Transaccion());
+    QVariantList v = valores;
+    v << matid;
+    const QString rango = CondicionRango(tabla, v);
+    EjecutarSentencia(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones +
+                          QStringLiteral(" WHERE MATID = ? AND ") + rango,
+                      v);
 }
 
 void TAsiento::AnularDepreciacionPosterior(const QVariant& matid, bool niif) {
@@ -432,6 +534,17 @@ void TAsiento::MarcarAsentado() {
 void TAsiento::MovimientosImputacion(const TGLobalAC& motor) {
     motor.RecalcularMovimientosImputacion(Transaccion(), m_transaid,
                                           m_asentar ? QStringLiteral("asentar") : QStringLiteral("reversar"));
+}
+
+void TAsiento::MarcarConMovimientos(const TGLobalAC& motor) {
+    if (m_asentar) {
+        MarcarAsentado();
+        MovimientosImputacion(motor);
+    } else {
+        MovimientosImputacion(motor);
+        EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {m_transaid});
+        MarcarAsentado();
+    }
 }
 
 namespace {

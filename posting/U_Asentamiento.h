@@ -73,12 +73,19 @@ struct TContextoAsiento {
 };
 
 // A column of a document's lines (alias DE) set from an expression over the line, its markers
-// bound from `valores`; a failure of the mark on its own is ignored with `ignorarFalla`.
+// bound from `valores`; a failure of the mark on its own is ignored with `ignorarFalla`. A mark
+// whose expression reads one row of the line's asset may say so, so that the marks of a document
+// read each such row once: `columnaSaldo` of its balance row of the posting month and working
+// year in `tablaSaldo`, or `delActivo`, an expression over its asset (alias M); the value is null
+// when the line's asset has no such row, as the expression gives.
 struct TMarcaLinea {
     QString columna;
     QString expresion;
     QVariantList valores = {};
     bool ignorarFalla = true;
+    QString tablaSaldo = {};
+    QString columnaSaldo = {};
+    QString delActivo = {};
 };
 
 // How a posting ended.
@@ -219,9 +226,17 @@ public:
     std::vector<TMarcaLinea> MarcasOrigen(std::initializer_list<std::pair<const char*, const char*>> pares,
                                           const QString& tabla = QStringLiteral("SALAJUSTES")) const;
     static TMarcaLinea MarcaReintegrado();
-    // The marks written on the document's lines in one statement, each line once. When that
-    // statement fails, each mark runs on its own, in order, as if written one after the other.
+    // The marks written on the document's lines in one statement, each line once, each row the
+    // marks read of a line's asset read once. When that statement fails, each mark runs on its own,
+    // in order, as if written one after the other.
     void MarcarLineas(const std::vector<TMarcaLinea>& marcas);
+    // Whether the balance table `tabla` has rows after the working year, asked once per run.
+    bool AnosPosteriores(const QString& tabla);
+    // The condition on the MES and ANO of a balance table `tabla` (alias `alias` when given) that
+    // picks an asset's posting range, its values added to `valores`: while the table has no row after
+    // the working year, the rows of that year from the posting month on (read by the table's key),
+    // else TRangoAsiento's condition.
+    QString CondicionRango(const QString& tabla, QVariantList& valores, const QString& alias = {});
     // "UPDATE tabla SET asignaciones WHERE MATID = ?" over the asset's posting range, the
     // values bound in order before the asset; each text prepared once per run.
     void ActualizarRango(const QString& tabla, const QString& asignaciones, const QVariantList& valores,
@@ -240,6 +255,10 @@ public:
     void MarcarAsentado();
     // The document added to (posting) or taken out of (reversal) the movement summary.
     void MovimientosImputacion(const TGLobalAC& motor);
+    // The stamp and the movement summary in the order each direction needs: posting stamps the
+    // document, then adds it to the summary; reversal takes it out of the summary while it still
+    // reads as posted, clears its lines' CONTABILIZADO, then clears the stamp.
+    void MarcarConMovimientos(const TGLobalAC& motor);
     // The two shapes of a failed statement. The first: prefix, two line breaks and the error in capitals, in
     // a box or as a line. The second, for the kinds that update asset by asset: "Advertencia al
     // actualizar el Material : " and the code, two line breaks and the error in capitals in a box;
@@ -263,6 +282,12 @@ public:
 
     // The statement of that text on the company's attachment, prepared once per run.
     db::Statement& Sentencia(const QString& sql);
+    // That statement run in the posting's transaction, its markers bound in order from `valores`.
+    void EjecutarSentencia(const QString& sql, const QVariantList& valores = {});
+    // `cuerpo`, PSQL statements over the asset :ACTIVO and the block's inputs, run once for each
+    // asset of the document's lines, all in one statement; `entradas` declares the inputs after the
+    // document's :DOCUMENTO ("NOMBRE TYPE OF COLUMN TABLA.COLUMNA = ?, …"), bound from `valores`.
+    void PorCadaActivo(const QString& entradas, const QVariantList& valores, const QString& cuerpo);
 
 private:
     TResultadoAsiento LeerEncabezado();
@@ -285,5 +310,7 @@ private:
     std::unique_ptr<TTransaccionAsiento> m_transaccion;
     QVariantMap m_encabezado;
     std::map<QString, std::unique_ptr<db::Statement>> m_sentencias;
+    // Whether each balance table has rows after the working year, as first asked in the run.
+    std::map<QString, bool> m_anosPosteriores;
     std::unique_ptr<interaction::ProgressRun> m_progreso;
 };

@@ -144,7 +144,7 @@ bool comprobanteConfirmacion(const TContextoAsiento& c, const QString& transaId,
                   "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
                   "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
                   "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-                  "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+                  "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID + 0"));
     lineas.bind(ano, ano, mes, ano, mes, transaId);
     lineas.execute(c.transaccion);
     // The voucher is opened with its first line: one without lines is not written.
@@ -212,49 +212,34 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         db::Transaction& tr = a.Transaccion();
         ActualizarCostoTotal(tr, transaid);
         interaction::Service& ui = interaction::service();
-        if (SinBaja(a))
-            return TResultadoAsiento::Rechazado;
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
-        const QString sinSalida = ActivoSinSalida(a, {tipoSal});
-        if (!sinSalida.isEmpty()) {
-            const QString t = QStringLiteral("Activo ") + sinSalida + QStringLiteral(", no se ha realizado salida ") +
-                              palabraTipo(tipoSal);
+        const TActivosSalida activos = LeerActivosSalida(a, {tipoSal});
+        if (SinBaja(activos))
+            return TResultadoAsiento::Rechazado;
+        if (!activos.sinSalida.isEmpty()) {
+            const QString t = QStringLiteral("Activo ") + activos.sinSalida +
+                              QStringLiteral(", no se ha realizado salida ") + palabraTipo(tipoSal);
             ui.message(t);
             ui.error(QStringLiteral("Advertencia, ") + t);
             return TResultadoAsiento::Rechazado;
         }
         if (!OrigenBodega(a))
             return TResultadoAsiento::Rechazado;
-        std::vector<QVariant> activos;
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID"));
-            q.bind(transaid);
-            q.execute(tr);
-            while (q.next())
-                activos.push_back(q.value(0));
-        }
-        a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"),
-                   static_cast<int>(activos.size()) + 2);
+        a.Progreso(QStringLiteral("Asentando Salida"), QStringLiteral("Asentando Salida"), 4);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, false) > 0 && !importado) {
+        if (a.ConContable() && activos.conSaldo > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteConfirmacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
         a.Avanzar(QStringLiteral("Asentando Confirmacion de Salida"));
-        db::Statement marca(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = ? WHERE MATID = ?"));
-        for (const QVariant& matid : activos) {
-            a.Avanzar();
-            marca.bind(asentar ? "S" : "N", matid);
-            marca.execute(tr);
-        }
+        // Each asset of the document once, in one statement.
+        a.PorCadaActivo(QStringLiteral("MARCA TYPE OF COLUMN MATERIAL.CONFIRMABAJA = ?"), {asentar ? "S" : "N"},
+                        QStringLiteral("UPDATE MATERIAL SET CONFIRMABAJA = :MARCA WHERE MATID = :ACTIVO;"));
         a.Avanzar();
-        if (!asentar) {
-            db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
-            q.bind(transaid);
-            q.execute(tr);
-        }
+        if (!asentar)
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"),
+                                {transaid});
         a.MarcarAsentado();
         a.Avanzar();
         return TResultadoAsiento::Completado;

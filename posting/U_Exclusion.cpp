@@ -34,6 +34,7 @@ enum ColumnaLinea {
     cDepreciacion,
 };
 
+// In line order, the document's lines sorted rather than read through the index of every line.
 const char* const LineasExclusion =
     "SELECT D.COSTOU, D.REINTEGRADO, M.CODIGO, M.DESMAT, S.GCMATID, G.CODIGO, S.ENSERVICIO, S.LEASING, "
     "SV.CTA_EXORDDB, SV.CTA_EXORDCR, U.CODIGO, R.NIT, "
@@ -43,7 +44,7 @@ const char* const LineasExclusion =
     "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
     "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID LEFT JOIN SERVICIO SV ON SV.SERVICIOID = S.SERVICIOID "
     "LEFT JOIN UNIDADF U ON U.UNIDADFID = SV.UNIDADFID LEFT JOIN TERCEROS R ON R.TERID = S.RESPONSABLE "
-    "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID";
+    "WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID + 0";
 
 // A line of the exclusion as its table reads it: its group's accounts, the memorandum pair of its
 // service when the service names one (else the group's), and its amounts.
@@ -198,7 +199,7 @@ bool comprobanteExclusion(const TContextoAsiento& c, const QString& transaId, bo
         };
         if (!comprobante.Escribir(tablaExclusion(), fila, destino))
             return false;
-        inventarioUltimo = comprobante.PucIdContable(comprobante.CodigoEmpresa(fila.Cuenta(fila.inventario)));
+        inventarioUltimo = comprobante.PucIdDeEmpresa(fila.Cuenta(fila.inventario));
         if (progreso)
             progreso->step();
     }
@@ -231,12 +232,6 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
         if (ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
-        const auto lineas = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.execute(tr);
-        };
         if (asentar) { // each line written once: its values, the asset's own returned mark, the posted mark
             std::vector<TMarcaLinea> marcas = a.MarcasOrigen({{"ORIGENGC", "GCMATID"}});
             marcas.push_back(TAsiento::MarcaReintegrado());
@@ -247,38 +242,27 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
                 marcas.push_back(std::move(m));
             a.MarcarLineas(marcas);
         }
-        std::vector<QVariant> activos;
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT MATID FROM DETRANSA WHERE TRANSAID = ? GROUP BY MATID"));
-            q.bind(transaid);
-            q.execute(tr);
-            while (q.next())
-                activos.push_back(q.value(0));
-        }
         // With the integration on the posting spans the accounting database.
         if (a.ConContable()) {
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 0);
             if (!GenerarComprobanteExclusion(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
-        a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), static_cast<int>(activos.size()) + 1);
-        db::Statement exclusion(a.Empresa(), QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = ?"));
-        const QVariant fecha = asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant();
-        for (const QVariant& matid : activos) {
-            exclusion.bind(fecha, matid);
-            exclusion.execute(tr);
-            a.AnularDepreciacionPosterior(matid);
-            a.Avanzar();
-        }
-        if (asentar) {
-            a.MarcarAsentado();
-            a.MovimientosImputacion(*this);
-        } else {
-            a.MovimientosImputacion(*this); // while the document still reads as posted
-            lineas(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-            a.MarcarAsentado();
-        }
+        a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), 2);
+        // Each asset of the document once, in one statement: its exclusion date, and the later
+        // depreciation set to 0 over its posting range (see TAsiento::CondicionRango).
+        const TRangoAsiento& rango = a.Rango();
+        a.PorCadaActivo(QStringLiteral("FECHA TYPE OF COLUMN MATERIAL.FECEXCLUSION = ?, ANO TYPE OF COLUMN "
+                                       "SALAJUSTES.ANO = ?, MES TYPE OF COLUMN SALAJUSTES.MES = ?"),
+                        {asentar ? a.Encabezado(QStringLiteral("FECHA")) : QVariant(), rango.ano, rango.mes},
+                        QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = :FECHA WHERE MATID = :ACTIVO; UPDATE "
+                                       "SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = :ACTIVO AND ") +
+                            (a.AnosPosteriores(QStringLiteral("SALAJUSTES"))
+                                 ? QStringLiteral("MES <> '00' AND (ANO > :ANO OR (ANO = :ANO AND MES >= :MES))")
+                                 : QStringLiteral("ANO = :ANO AND MES >= :MES")) +
+                            u';');
+        a.Avanzar();
+        a.MarcarConMovimientos(*this);
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));

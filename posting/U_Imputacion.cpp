@@ -144,22 +144,21 @@ void TImputacion::SaldoInicial() {
     const QString comunes = QStringLiteral(
         "S.ANO = ? AND S.MES = ? AND M.EXISTENCIA > 0 AND S.LEASING IS NULL AND COALESCE(S.VALORCOMP, 0) - "
         "COALESCE(S.SADISMINUCION, 0) > 0 AND M.FECCOMPRA <= ? AND M.ANOINI * 100 + CAST(M.MESINI AS INTEGER) <= ?");
-    const QString desde = QStringLiteral(" FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
-                                         "JOIN GCMAT G ON G.GCMATID = S.GCMATID WHERE ");
+    // Each row read once: in service it counts for the inventory account, out of service for the
+    // warehouse's, the write-off and exclusion dates compared as each half needs.
     db::Statement sumas(
-        base, QStringLiteral("SELECT CUENTA, SUM(VALOR) FROM (SELECT G.CTA_INV AS CUENTA, S.VALORCOMP AS VALOR") +
-                  desde + comunes +
-                  QStringLiteral(" AND S.ENSERVICIO = 'S' AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA >= ?) AND "
-                                 "(M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?) "
-                                 "UNION ALL SELECT G.CTA_INV_BO, S.VALORCOMP") +
-                  desde + comunes +
-                  QStringLiteral(" AND (S.ENSERVICIO IS NULL OR S.ENSERVICIO = 'N') AND (M.FEC_BAJA IS NULL OR "
-                                 "M.FEC_BAJA > ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?)) X "
-                                 "WHERE CUENTA IS NOT NULL GROUP BY CUENTA"));
+        base,
+        QStringLiteral("SELECT CUENTA, SUM(VALOR) FROM (SELECT CASE WHEN S.ENSERVICIO = 'S' AND (M.FEC_BAJA IS NULL OR "
+                       "M.FEC_BAJA >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?) THEN G.CTA_INV WHEN "
+                       "(S.ENSERVICIO IS NULL OR S.ENSERVICIO = 'N') AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND "
+                       "(M.FECEXCLUSION IS NULL OR M.FECEXCLUSION >= ?) THEN G.CTA_INV_BO END AS CUENTA, S.VALORCOMP "
+                       "AS VALOR FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID JOIN GCMAT G ON G.GCMATID = "
+                       "S.GCMATID WHERE ") +
+            comunes + QStringLiteral(") X WHERE CUENTA IS NOT NULL GROUP BY CUENTA"));
     const int mesAnterior = numeroMes(m_anoAnterior, m_mesAnterior);
     sumas
-        .bind(m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_ultimoDiaAnterior, m_ultimoDiaAnterior,
-              m_anoAnterior, m_mesAnterior, m_ultimoDiaAnterior, mesAnterior, m_primerDia, m_primerDia)
+        .bind(m_ultimoDiaAnterior, m_ultimoDiaAnterior, m_primerDia, m_primerDia, m_anoAnterior, m_mesAnterior,
+              m_ultimoDiaAnterior, mesAnterior)
         .execute(m_transaccion);
     std::vector<std::pair<int, double>> saldos;
     while (sumas.next())
@@ -191,20 +190,44 @@ std::optional<int> TImputacion::Bodega() {
 void TImputacion::AplicarLineas(const QString& transaid, int signo) {
     db::Attachment& base = m_transaccion.attachment();
     const std::optional<int> bodega = Bodega();
-    db::Statement q(
-        base,
-        QStringLiteral("SELECT D.MATID, T.TIPOMOV, T.TIPOSAL, D.LEASING, T.DESTINO, D.ORIGEN, SL.BODEGA, T.ORIGEN, "
-                       "SD.BODEGA, M.REINTEGRADO, D.MEJORA, D.COSTOU, D.ORIGENGC, ") +
-            columnasGrupo("GL") + QStringLiteral(", ") + columnasGrupo("GM") +
-            QStringLiteral(" FROM TRANSA T JOIN DETRANSA D ON D.TRANSAID = T.TRANSAID "
-                           "JOIN MATERIAL M ON M.MATID = D.MATID "
-                           "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
-                           "LEFT JOIN GCMAT GL ON GL.GCMATID = D.ORIGENGC "
-                           "LEFT JOIN GCMAT GM ON GM.GCMATID = S.GCMATID "
-                           "LEFT JOIN SERVICIO SL ON SL.SERVICIOID = D.ORIGEN "
-                           "LEFT JOIN SERVICIO SD ON SD.SERVICIOID = T.ORIGEN "
-                           "WHERE T.FECHASENTAD IS NOT NULL AND D.CONTABILIZADO = 'S' AND T.TIPOMOV <> 'CG' AND ") +
-            filtroDocumentos(transaid) + QStringLiteral(" ORDER BY T.FECHA"));
+    // The groups and services the lines name, each read once.
+    db::Statement leerGrupo(base, QStringLiteral("SELECT ") + columnasGrupo("G") +
+                                      QStringLiteral(" FROM GCMAT G WHERE G.GCMATID = ?"));
+    std::map<int, TCuentasGrupo> grupos;
+    const auto grupoDe = [&](const std::optional<int>& id) -> TCuentasGrupo {
+        if (!id)
+            return {};
+        auto [g, nuevo] = grupos.try_emplace(*id);
+        if (nuevo) {
+            leerGrupo.bind(*id).execute(m_transaccion);
+            if (leerGrupo.next())
+                g->second = grupo(leerGrupo, 0);
+            leerGrupo.close();
+        }
+        return g->second;
+    };
+    db::Statement leerBodega(base, QStringLiteral("SELECT BODEGA FROM SERVICIO WHERE SERVICIOID = ?"));
+    std::map<int, bool> bodegas;
+    const auto origen = [&](const std::optional<int>& id) -> TOrigenLinea {
+        if (!id)
+            return {id, false};
+        auto [b, nuevo] = bodegas.try_emplace(*id, false);
+        if (nuevo) {
+            leerBodega.bind(*id).execute(m_transaccion);
+            b->second = leerBodega.next() && leerBodega.asString(0).trimmed() == u"S";
+            leerBodega.close();
+        }
+        return {id, b->second};
+    };
+    db::Statement q(base,
+                    QStringLiteral("SELECT D.MATID, T.TIPOMOV, T.TIPOSAL, D.LEASING, T.DESTINO, D.ORIGEN, T.ORIGEN, "
+                                   "M.REINTEGRADO, D.MEJORA, D.COSTOU, D.ORIGENGC, S.GCMATID "
+                                   "FROM TRANSA T JOIN DETRANSA D ON D.TRANSAID = T.TRANSAID "
+                                   "JOIN MATERIAL M ON M.MATID = D.MATID "
+                                   "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                   "WHERE T.FECHASENTAD IS NOT NULL AND D.CONTABILIZADO = 'S' AND T.TIPOMOV <> 'CG' "
+                                   "AND ") +
+                        filtroDocumentos(transaid) + QStringLiteral(" ORDER BY T.FECHA"));
     q.bind(m_ano, m_mes);
     if (transaid == Reconstruir) {
         q.set(2, m_primerDia);
@@ -213,24 +236,42 @@ void TImputacion::AplicarLineas(const QString& transaid, int signo) {
         q.set(2, transaid);
     }
     q.execute(m_transaccion);
-    std::vector<std::pair<int, TLineaImputacion>> lineas;
+    struct TLeida {
+        int matid;
+        TLineaImputacion linea;
+        std::optional<int> origenLinea, origenDocumento, grupoLinea, grupoMes;
+    };
+    std::vector<TLeida> leidas;
     while (q.next()) {
-        TLineaImputacion l;
+        TLeida r{.matid = q.asInt(0),
+                 .linea = {},
+                 .origenLinea = entero(q, 5),
+                 .origenDocumento = entero(q, 6),
+                 .grupoLinea = entero(q, 10),
+                 .grupoMes = entero(q, 11)};
+        TLineaImputacion& l = r.linea;
         l.TipoMov = q.asString(1);
         l.TipoSal = q.asString(2);
         l.Leasing = q.asString(3);
         l.Bodega = bodega;
         l.Destino = entero(q, 4);
-        l.OrigenLinea = {entero(q, 5), q.asString(6).trimmed() == u"S"};
-        l.OrigenDocumento = {entero(q, 7), q.asString(8).trimmed() == u"S"};
-        l.Reintegrado = q.asString(9).trimmed() == u"S";
-        l.Mejora = q.asString(10).trimmed() == u"S";
-        l.Monto = q.isNull(11) ? 0 : q.asDouble(11);
+        l.Reintegrado = q.asString(7).trimmed() == u"S";
+        l.Mejora = q.asString(8).trimmed() == u"S";
+        l.Monto = q.isNull(9) ? 0 : q.asDouble(9);
         l.Signo = signo;
-        if (!q.isNull(12))
-            l.GrupoLinea = grupo(q, 13);
-        l.GrupoMes = grupo(q, 13 + kColumnasGrupo);
-        lineas.emplace_back(q.asInt(0), std::move(l));
+        leidas.push_back(std::move(r));
+    }
+    q.close();
+    std::vector<std::pair<int, TLineaImputacion>> lineas;
+    lineas.reserve(leidas.size());
+    for (TLeida& r : leidas) {
+        r.linea.OrigenLinea = origen(r.origenLinea);
+        r.linea.OrigenDocumento = origen(r.origenDocumento);
+        // A line that names a group takes its accounts, all unset when the group is not found.
+        if (r.grupoLinea)
+            r.linea.GrupoLinea = grupoDe(r.grupoLinea);
+        r.linea.GrupoMes = grupoDe(r.grupoMes);
+        lineas.emplace_back(r.matid, std::move(r.linea));
     }
 
     // Added up in memory: per balance row of the month and per account.

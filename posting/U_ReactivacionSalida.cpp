@@ -198,11 +198,12 @@ bool comprobanteReactivacion(const TContextoAsiento& c, const QString& transaId,
     const bool costoHistorico = estado.LeeVariable(QStringLiteral("GMANCOSTOHISTBAJA")) == u"S";
     const TTablaComprobante<TFilaReactivacion> tabla = tablaReactivacion(tipoSal, ParDelTipo(Ordenes, tipoSal));
     const TDestinoLinea destino{.terId = comprobante.Tercero(), .obs = QString(), .cenId = QStringLiteral("1")};
-    db::Statement lineas(base, QStringLiteral("SELECT D.MATID, D.COSTOU, S.VALORCOMP, S.GCMATID, G.CODIGO "
-                                              "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                              "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
-                                              "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
-                                              "WHERE D.TRANSAID = ? AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID"));
+    db::Statement lineas(base,
+                         QStringLiteral("SELECT D.MATID, D.COSTOU, S.VALORCOMP, S.GCMATID, G.CODIGO "
+                                        "FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
+                                        "JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.ANO = ? AND S.MES = ? "
+                                        "LEFT JOIN GCMAT G ON G.GCMATID = S.GCMATID "
+                                        "WHERE D.TRANSAID = ? AND M.FECEXCLUSION IS NULL ORDER BY D.DETRANSAID + 0"));
     lineas.bind(estado.AnoDeTrabajo(), estado.PeriodoActual(), transaId);
     lineas.execute(c.transaccion);
     while (lineas.next()) {
@@ -252,29 +253,22 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         db::Transaction& tr = a.Transaccion();
         interaction::Service& ui = interaction::service();
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
+        // The write-off and exit checks when posting, the confirmation check always, in one read of
+        // the lines.
+        const TActivosSalida activos = LeerActivosSalida(a, asentar ? TiposSalida : QStringList());
         if (asentar) {
-            if (SinBaja(a))
+            if (SinBaja(activos))
                 return TResultadoAsiento::Rechazado;
-            const QString sinSalida = ActivoSinSalida(a, TiposSalida);
-            if (!sinSalida.isEmpty()) {
-                ui.error(QStringLiteral("Advertencia, Activo ") + sinSalida +
+            if (!activos.sinSalida.isEmpty()) {
+                ui.error(QStringLiteral("Advertencia, Activo ") + activos.sinSalida +
                          QStringLiteral(", no se ha realizado salida de este tipo"));
                 return TResultadoAsiento::Rechazado;
             }
         }
-        {
-            db::Statement q(a.Empresa(),
-                            QStringLiteral("SELECT M.CODIGO FROM DETRANSA D JOIN MATERIAL M ON M.MATID = D.MATID "
-                                           "WHERE D.TRANSAID = ? AND COALESCE(M.CONFIRMABAJA, 'N') <> 'N' AND EXISTS "
-                                           "(SELECT 1 FROM SALAJUSTES S WHERE S.MATID = D.MATID AND S.ANO = ? AND "
-                                           "S.MES = ?) ORDER BY D.DETRANSAID"));
-            q.bind(transaid, a.Rango().ano, a.Rango().mes);
-            q.execute(tr);
-            if (q.next()) {
-                ui.message(QStringLiteral("Activo ") + q.asString(0).trimmed() +
-                           QStringLiteral(", ya tiene confirmacion de salida"));
-                return TResultadoAsiento::Rechazado;
-            }
+        if (activos.confirmado) {
+            ui.message(QStringLiteral("Activo ") + *activos.confirmado +
+                       QStringLiteral(", ya tiene confirmacion de salida"));
+            return TResultadoAsiento::Rechazado;
         }
         // A kind whose exit the register cannot undo would be stamped posted with nothing undone.
         if (!TiposActivos.contains(tipoSal)) {
@@ -284,23 +278,23 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         }
         if (!OrigenBodega(a))
             return TResultadoAsiento::Rechazado;
-        const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement q(a.Empresa(), sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.execute(tr);
-        };
-        if (asentar) { // inside the posting
-            ejecutar(
-                QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NULL, 'S', "
-                               "'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                {transaid});
-            a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"}});
-            ejecutar(QStringLiteral("UPDATE DETRANSA DE SET DE.FEC_BAJAANT = (SELECT M.FEC_BAJA FROM MATERIAL M WHERE "
-                                    "M.MATID = DE.MATID), DE.BAJA_VALANT = (SELECT M.BAJA_VAL FROM MATERIAL M WHERE "
-                                    "M.MATID = DE.MATID), DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO IS NULL, 'N', "
-                                    "M.REINTEGRADO) FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                     {transaid});
+        if (asentar) { // each line written once: its accounted mark, its asset's values of the month and its
+                       // write-off before the reactivation
+            const auto delActivo = [](const char* columna, const char* expresion) {
+                return TMarcaLinea{.columna = QString::fromLatin1(columna),
+                                   .expresion = QStringLiteral("(SELECT ") + QLatin1String(expresion) +
+                                                QStringLiteral(" FROM MATERIAL M WHERE M.MATID = DE.MATID)"),
+                                   .ignorarFalla = false,
+                                   .delActivo = QString::fromLatin1(expresion)};
+            };
+            std::vector<TMarcaLinea> marcas{delActivo("CONTABILIZADO", "IIF(M.FECEXCLUSION IS NULL, 'S', 'N')")};
+            for (TMarcaLinea& m :
+                 a.MarcasOrigen({{"RESPONS", "RESPONSABLE"}, {"ORIGEN", "SERVICIOID"}, {"ORIGENGC", "GCMATID"}}))
+                marcas.push_back(std::move(m));
+            marcas.push_back(delActivo("FEC_BAJAANT", "M.FEC_BAJA"));
+            marcas.push_back(delActivo("BAJA_VALANT", "M.BAJA_VAL"));
+            marcas.push_back(delActivo("REINTEGRADO", "IIF(M.REINTEGRADO IS NULL, 'N', M.REINTEGRADO)"));
+            a.MarcarLineas(marcas);
         }
         ActualizarCostoTotal(tr, transaid);
         struct Linea {
@@ -310,7 +304,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         {
             db::Statement q(a.Empresa(),
                             QStringLiteral("SELECT MATID, ORIGEN, RESPONS, FEC_BAJAANT, BAJA_VALANT, "
-                                           "REINTEGRADO FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID"));
+                                           "REINTEGRADO FROM DETRANSA WHERE TRANSAID = ? ORDER BY DETRANSAID + 0"));
             q.bind(transaid);
             q.execute(tr);
             while (q.next())
@@ -319,7 +313,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         a.Progreso(QStringLiteral("Asentando Reactivacion Salida"), QStringLiteral("Asentando Reactivacion Salida"),
                    static_cast<int>(lineas.size()) + 2);
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
-        if (a.ConContable() && LineasConSaldo(a, true) > 0 && !importado) {
+        if (a.ConContable() && activos.conSaldoSinExclusion > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
             if (!GenerarComprobanteReactivacionSalida(tr, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
@@ -351,7 +345,8 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         }
         a.Avanzar();
         if (!asentar)
-            ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"),
+                                {transaid});
         a.MarcarAsentado();
         a.Avanzar();
         return TResultadoAsiento::Completado;

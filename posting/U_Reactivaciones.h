@@ -27,19 +27,25 @@ class Transaction;
 TTextosAsiento TextosConFalla(const QString& tipomov, const QString& falla);
 // The document's TIPOSAL, trimmed.
 QString TipoSalida(TEstadoAsiento& estado, db::Transaction& transaccion, const QString& transaId);
-// The write-off check: when a line's asset (in line order) has no write-off date, the error box
+// The document's lines as the checks of a confirmation or reactivation read them, in one statement:
+// the code of the first line's asset (in line order) that fails each check, empty when none does
+// (none at all for the confirmation check), and how many lines have an asset with a balance row in
+// the working period.
+struct TActivosSalida {
+    QString sinBaja;                   // no write-off date
+    QString sinSalida;                 // in no line of an exit document ("SA", posted or not) of the kinds given
+    std::optional<QString> confirmado; // an exit confirmation, and a balance row in the working period
+    int conSaldo = 0;
+    int conSaldoSinExclusion = 0; // of those, the assets without an exclusion date
+};
+// With no kinds given the exit check is not read.
+TActivosSalida LeerActivosSalida(TAsiento& asiento, const QStringList& tipos);
+// The write-off check: when a line's asset has no write-off date, the error box
 // "Advertencia, Activo " + its code + ", no se ha realizado baja" and true (refused).
-bool SinBaja(TAsiento& asiento);
-// The code of the first line's asset that is in no line of an exit document ("SA", posted or not)
-// of one of the kinds given; empty when every asset is.
-QString ActivoSinSalida(TAsiento& asiento, const QStringList& tipos);
+bool SinBaja(const TActivosSalida& activos);
 // The document's origin becomes the main warehouse service (GAF_SERBODEGA); false after its
 // warning when that setting names no service.
 bool OrigenBodega(TAsiento& asiento);
-// How many of the document's lines have an asset with a balance row in the working period (and,
-// with `sinExclusion`, no exclusion date).
-int LineasConSaldo(TAsiento& asiento, bool sinExclusion);
-
 // A memorandum pair of a kind of exit: its two group columns, in the order they are looked up, and
 // the texts of their missing accounts (the first followed by the group part, the second by the
 // account's code).

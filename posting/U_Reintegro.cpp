@@ -131,26 +131,22 @@ TCambioSaldo CambioReversar(const TLineaReintegro& l) {
 // The values of the lines before the return, from their assets and balance rows of the
 // posting month, inside the posting's transaction.
 void GuardarValoresLineas(TAsiento& a) {
-    const auto lineas = [&](const QString& sql, bool conMes) {
-        db::Statement q(a.Empresa(), sql);
-        if (conMes)
-            q.bind(a.Rango().mes, a.Rango().ano, a.Transaid());
-        else
-            q.bind(a.Transaid());
-        q.execute(a.Transaccion());
-    };
+    const QVariantList conMes{a.Rango().mes, a.Rango().ano, a.Transaid()};
     // Only the lines that end up with "S" enter the voucher; a line without a balance row gets null.
-    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NOT NULL OR "
-                          "TRIM(S.LEASING) IN ('RL', 'RC'), 'N', 'S') FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = "
-                          "M.MATID AND S.MES = ? AND S.ANO = ? WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-           true);
+    a.EjecutarSentencia(
+        QStringLiteral("UPDATE DETRANSA DE SET DE.CONTABILIZADO = (SELECT IIF(M.FECEXCLUSION IS NOT NULL OR "
+                       "TRIM(S.LEASING) IN ('RL', 'RC'), 'N', 'S') FROM MATERIAL M JOIN SALAJUSTES S ON S.MATID = "
+                       "M.MATID AND S.MES = ? AND S.ANO = ? WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+        conMes);
     a.ValoresOrigen({{"RESPONS", "RESPONSABLE"}, {"LEASING", "LEASING"}, {"ORIGENGC", "GCMATID"}});
-    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT M.REINTEGRADO FROM MATERIAL M WHERE "
-                          "M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-           false);
-    lineas(QStringLiteral("UPDATE DETRANSA DE SET DE.COSTOUANT = COALESCE((SELECT S.VALORCOMP FROM SALAJUSTES S "
-                          "WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?), 0) WHERE DE.TRANSAID = ?"),
-           true);
+    a.EjecutarSentencia(
+        QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT M.REINTEGRADO FROM MATERIAL M WHERE "
+                       "M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+        {a.Transaid()});
+    a.EjecutarSentencia(
+        QStringLiteral("UPDATE DETRANSA DE SET DE.COSTOUANT = COALESCE((SELECT S.VALORCOMP FROM SALAJUSTES S "
+                       "WHERE S.MATID = DE.MATID AND S.MES = ? AND S.ANO = ?), 0) WHERE DE.TRANSAID = ?"),
+        conMes);
     // The location the asset leaves is recorded with the posting, so that the reversal gives back
     // the one it really had.
     a.ValoresOrigen({{"VUTILANT", "VUTIL"}, {"ORIGEN", "SERVICIOID"}, {"UBICACIONORGID", "UBICACIONID"}});
@@ -475,16 +471,7 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
             }
             a.Avanzar();
         }
-        if (asentar) {
-            a.MarcarAsentado();
-            a.MovimientosImputacion(*this);
-        } else {
-            a.MovimientosImputacion(*this); // while the document still reads as posted
-            db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
-            q.bind(transaid);
-            q.execute(a.Transaccion());
-            a.MarcarAsentado();
-        }
+        a.MarcarConMovimientos(*this);
         return TResultadoAsiento::Completado;
     }));
 }

@@ -1,4 +1,5 @@
 #include "app/U_DatosC.h"
+#include "app/U_EstadoAsiento.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Statement.h"
@@ -7,49 +8,215 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_GlobalAC.h"
 
+#include <QVariantMap>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The document's lines with their header and asset; the balance row of the posting month and
-// working year where a check reads it; the other posted documents that carry the same asset.
-const QString kLineas = QStringLiteral(" FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID "
-                                       "JOIN MATERIAL M ON M.MATID = D.MATID ");
-const QString kSaldo = QStringLiteral(" JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.MES = ? AND S.ANO = ? ");
-const QString kOtros = QStringLiteral(" JOIN DETRANSA OD ON OD.MATID = D.MATID JOIN TRANSA O ON O.TRANSAID = "
-                                      "OD.TRANSAID AND O.TRANSAID <> T.TRANSAID AND O.FECHASENTAD IS NOT NULL ");
-const QString kDelDocumento = QStringLiteral(" WHERE D.TRANSAID = ? ");
 // The exit kinds that dispose of an asset.
 const QString kSalidasBaja = QStringLiteral("('BJ', 'HU', 'PE', 'TR', 'DO', 'RE', 'PV', 'TF', 'SB')");
-
-// The first row of a check's statement (its first column the asset's code), or nothing, as the
-// context's transaction sees the data.
-std::optional<QVariantList> PrimeraFila(const TContextoAsiento& c, const QString& sql, const QVariantList& valores) {
-    db::Statement q(c.estado.Datos().BDActual, QStringLiteral("SELECT FIRST 1 ") + sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.set(i, valores.at(i));
-    q.execute(c.transaccion);
-    std::optional<QVariantList> fila;
-    if (q.next()) {
-        QVariantList v;
-        for (int i = 0; i < q.columnCount(); ++i)
-            v << q.value(i);
-        fila = v;
-    }
-    q.close();
-    return fila;
-}
 
 QString Texto(const QVariant& v) {
     return v.toString().trimmed();
 }
 
-// A column of the document's header, read as the checks read.
-QString Encabezado(const TContextoAsiento& c, const QString& transaid, const char* columna) {
-    const auto fila =
-        PrimeraFila(c, QString::fromLatin1(columna) + QStringLiteral(" FROM TRANSA WHERE TRANSAID = ?"), {transaid});
-    return fila ? Texto(fila->at(0)) : QString();
-}
+// The document's lines as a chain of checks reads them, each check adding the columns it looks at:
+// one statement over the lines (D) with their header (T), their asset (M) and, where a check needs
+// it, their balance row of the posting month and working year (S); and, where a check looks at the
+// other posted documents carrying the line's asset (their line OD, their header O), one statement
+// over those. A chain runs its checks twice: first each one names its columns (nothing is read yet
+// and no check refuses), then the lines are read once, in the order they were entered, and each
+// check looks for its first offending line.
+class TLineasCadena {
+public:
+    TLineasCadena(const TContextoAsiento& c, const QString& transaid) : m_c(c), m_transaid(transaid) {}
+
+    const TContextoAsiento& Contexto() const noexcept { return m_c; }
+    const QString& Transaid() const noexcept { return m_transaid; }
+    TEstadoAsiento& Estado() const noexcept { return m_c.estado; }
+
+    // The column `expresion` over the line (its markers taking `valores`), added while the checks
+    // name their columns.
+    int Columna(const QString& expresion, const QVariantList& valores = {}) {
+        return Agregar(m_linea, expresion, valores);
+    }
+    // A mark set on the lines that meet `condicion`.
+    int Si(const QString& condicion, const QVariantList& valores = {}) {
+        return Columna(QStringLiteral("IIF(") + condicion + QStringLiteral(", 1, NULL)"), valores);
+    }
+    // A mark set on the lines whose balance row meets `condicion`; a line without one never offends.
+    int EnSaldo(const QString& condicion, const QVariantList& valores = {}) {
+        m_conSaldo = true;
+        return Si(QStringLiteral("S.MATID IS NOT NULL AND (") + condicion + u')', valores);
+    }
+    // The TRANSAID of the first (in the order of its lines) other posted document carrying the
+    // line's asset that meets `condicion` over OD, O and the line; null when none does.
+    int Otro(const QString& condicion, const QVariantList& valores = {}) {
+        return Agregar(m_otros,
+                       QStringLiteral("IIF(O.TRANSAID IS NOT NULL AND (") + condicion + QStringLiteral("), 1, NULL)"),
+                       valores);
+    }
+
+    // The first line (in line order) whose column `columna` is not null (with `nula`, is null);
+    // none while the checks name their columns.
+    const QVariantList* Primera(int columna, bool nula = false) const {
+        for (const QVariantList& fila : m_filas)
+            if (fila.at(columna).isNull() == nula)
+                return &fila;
+        return nullptr;
+    }
+    // The asset's code of a line.
+    static QString Codigo(const QVariantList& fila) { return Texto(fila.at(1)); }
+
+    // A column of the document's header, read once, trimmed.
+    QString Encabezado(const char* columna) {
+        if (!m_encabezado) {
+            m_encabezado.emplace();
+            db::Statement q(Estado().Datos().BDActual, QStringLiteral("SELECT * FROM TRANSA WHERE TRANSAID = ?"));
+            q.bind(m_transaid);
+            q.execute(m_c.transaccion);
+            if (q.next())
+                for (int i = 0; i < q.columnCount(); ++i)
+                    m_encabezado->insert(q.layout().column(i).name.toUpper(), q.value(i));
+            q.close();
+        }
+        return Texto(m_encabezado->value(QString::fromLatin1(columna)));
+    }
+
+    // The kind, exit kind and number of another document a check found.
+    struct TOtro {
+        QString tipomov, tiposal, numero;
+    };
+    TOtro Documento(const QVariant& transaid) const {
+        db::Statement q(Estado().Datos().BDActual,
+                        QStringLiteral("SELECT TIPOMOV, TIPOSAL, NUMERO FROM TRANSA WHERE TRANSAID = ?"));
+        q.bind(transaid);
+        q.execute(m_c.transaccion);
+        TOtro o;
+        if (q.next())
+            o = {Texto(q.value(0)), Texto(q.value(1)), Texto(q.value(2))};
+        q.close();
+        return o;
+    }
+
+    // The lines read with every column the checks named.
+    void Leer() {
+        m_leidas = true;
+        const QString desde = QStringLiteral(" FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = D.TRANSAID ");
+        const QString delDocumento = QStringLiteral(" WHERE D.TRANSAID = ?");
+        QVariantList saldo;
+        if (m_conSaldo)
+            saldo << Estado().PeriodoActual() << Estado().AnoDeTrabajo();
+        // Each line once, in line order (sorted here, so that the statement reads the lines by the
+        // document's index alone).
+        std::map<int, std::size_t> posicion;
+        Leer(m_linea, QStringLiteral("SELECT D.DETRANSAID, M.CODIGO"),
+             desde + QStringLiteral("JOIN MATERIAL M ON M.MATID = D.MATID") +
+                 (m_conSaldo ? QStringLiteral(" LEFT JOIN SALAJUSTES S ON S.MATID = D.MATID AND S.MES = ? AND S.ANO "
+                                              "= ?")
+                             : QString()) +
+                 delDocumento,
+             saldo, [&](const db::Statement& q) {
+                 QVariantList fila(kPrimeraColumna + static_cast<int>(m_columnas.size()));
+                 fila[0] = q.value(0);
+                 fila[1] = q.value(1);
+                 for (int i = 0; i < static_cast<int>(m_linea.size()); ++i)
+                     fila[kPrimeraColumna + m_linea[static_cast<std::size_t>(i)]] = q.value(2 + i);
+                 m_filas.push_back(std::move(fila));
+             });
+        std::sort(m_filas.begin(), m_filas.end(),
+                  [](const QVariantList& a, const QVariantList& b) { return a.at(0).toInt() < b.at(0).toInt(); });
+        for (std::size_t i = 0; i < m_filas.size(); ++i)
+            posicion.emplace(m_filas[i].at(0).toInt(), i);
+        // For each line and check, the other document of its first other line that meets the check.
+        // The outer joins keep the lines as the first table read, through the document's index,
+        // each reaching the asset's other lines by its own index; a check's condition is looked at
+        // only where there is another posted document.
+        std::map<std::pair<std::size_t, int>, int> primeraOtra;
+        Leer(m_otros, QStringLiteral("SELECT D.DETRANSAID, OD.DETRANSAID, O.TRANSAID"),
+             desde +
+                 QStringLiteral("LEFT JOIN DETRANSA OD ON OD.MATID = D.MATID AND OD.TRANSAID <> D.TRANSAID LEFT "
+                                "JOIN TRANSA O ON O.TRANSAID = OD.TRANSAID AND O.TRANSAID <> T.TRANSAID AND "
+                                "O.FECHASENTAD IS NOT NULL") +
+                 delDocumento,
+             {}, [&](const db::Statement& q) {
+                 const auto linea = posicion.find(q.asInt(0));
+                 if (q.isNull(2) || linea == posicion.end())
+                     return;
+                 const int otra = q.asInt(1);
+                 for (int i = 0; i < static_cast<int>(m_otros.size()); ++i) {
+                     if (q.isNull(3 + i))
+                         continue;
+                     const int columna = kPrimeraColumna + m_otros[static_cast<std::size_t>(i)];
+                     const auto [anterior, nueva] = primeraOtra.try_emplace({linea->second, columna}, otra);
+                     if (!nueva && anterior->second < otra)
+                         continue;
+                     anterior->second = otra;
+                     m_filas[linea->second][columna] = q.value(2);
+                 }
+             });
+    }
+
+private:
+    static constexpr int kPrimeraColumna = 2;
+
+    // The column of one of the two statements (`columnas` its columns' places in a line's row).
+    int Agregar(std::vector<int>& columnas, const QString& expresion, const QVariantList& valores) {
+        for (int i : columnas)
+            if (m_columnas[static_cast<std::size_t>(i)].first == expresion &&
+                m_columnas[static_cast<std::size_t>(i)].second == valores)
+                return i + kPrimeraColumna;
+        if (m_leidas)
+            throw std::logic_error("a check names a column after the lines were read");
+        m_columnas.emplace_back(expresion, valores);
+        columnas.push_back(static_cast<int>(m_columnas.size()) - 1);
+        return columnas.back() + kPrimeraColumna;
+    }
+
+    // One statement: `cabeza`, the columns of `columnas`, then `resto` whose markers take `valores`
+    // and the document; each row given to `fila`. A statement without columns of its own is not run
+    // when `columnas` is that of the other documents.
+    void Leer(const std::vector<int>& columnas, const QString& cabeza, const QString& resto,
+              const QVariantList& valores, const std::function<void(const db::Statement&)>& fila) {
+        if (&columnas == &m_otros && columnas.empty())
+            return;
+        QString sql = cabeza;
+        QVariantList v;
+        for (int i : columnas) {
+            sql += QStringLiteral(", ") + m_columnas[static_cast<std::size_t>(i)].first;
+            v += m_columnas[static_cast<std::size_t>(i)].second;
+        }
+        v += valores;
+        v << m_transaid;
+        db::Statement q(Estado().Datos().BDActual, sql + resto);
+        for (int i = 0; i < v.size(); ++i)
+            q.set(i, v.at(i));
+        q.execute(m_c.transaccion);
+        while (q.next())
+            fila(q);
+        q.close();
+    }
+
+    const TContextoAsiento& m_c;
+    QString m_transaid;
+    // Every column named, and which of them each statement reads.
+    std::vector<std::pair<QString, QVariantList>> m_columnas;
+    std::vector<int> m_linea, m_otros;
+    bool m_conSaldo = false;
+    bool m_leidas = false;
+    std::vector<QVariantList> m_filas;
+    std::optional<QVariantMap> m_encabezado;
+};
+
+// A check of a chain: the refusal made from the first offending line, or none.
+using TVerificacion = std::optional<QString> (*)(TLineasCadena&, const QString& accion);
 
 // A refusal: the progress window closed, the message in an error box or the warnings file.
 bool Rehusar(const TContextoAsiento& c, const QString& texto, bool mostrar) {
@@ -62,16 +229,12 @@ bool Rehusar(const TContextoAsiento& c, const QString& texto, bool mostrar) {
     return true;
 }
 
-// A check over the document's lines: the statement after SELECT, its values after the
-// document's own markers, and the message made from the first offending row.
-bool Verificar(const TContextoAsiento& c, const QString& sql, const QVariantList& valores, bool mostrar,
-               const std::function<QString(const QVariantList&)>& mensaje) {
-    const std::optional<QVariantList> fila = PrimeraFila(c, sql, valores);
-    return fila && Rehusar(c, mensaje(*fila), mostrar);
-}
-
-QVariantList ValoresSaldo(const TContextoAsiento& c, const QString& transaid) {
-    return {c.estado.PeriodoActual(), c.estado.AnoDeTrabajo(), transaid};
+// The check of an asset's line: "Advertencia al <accion>" + `antes` + the code + `despues`.
+std::optional<QString> DelMaterial(const QVariantList* fila, const QString& accion, const char* antes,
+                                   const QString& despues) {
+    if (!fila)
+        return std::nullopt;
+    return QStringLiteral("Advertencia al ") + accion + QLatin1String(antes) + TLineasCadena::Codigo(*fila) + despues;
 }
 
 // Names the checks show.
@@ -120,87 +283,38 @@ QString NombreSalidaTenencia(const QString& tiposal) {
     return QStringLiteral("Comodato");
 }
 
-// The refusal of an asset that another posted document carries: the row gives the asset's code,
-// the other document's kind and its number.
-QString TextoMovimientoOtro(const QString& accion, const QVariantList& f, const QString& cola) {
-    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") + Texto(f[0]) +
-           QStringLiteral(" Tiene Movimiento de ") + NombreTipo(Texto(f[1])) + QStringLiteral(" Numero ") +
-           Texto(f[2]) + cola;
+// The refusal of an asset that another posted document carries: the asset's code, the other
+// document's kind and its number.
+QString TextoMovimientoOtro(TLineasCadena& l, const QString& accion, const QVariantList& fila, int columna,
+                            const QString& cola) {
+    const TLineasCadena::TOtro o = l.Documento(fila.at(columna));
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") + TLineasCadena::Codigo(fila) +
+           QStringLiteral(" Tiene Movimiento de ") + NombreTipo(o.tipomov) + QStringLiteral(" Numero ") + o.numero +
+           cola;
 }
 
-// The other posted documents carrying an asset of this one, compared by date: the asset, the
-// other document's kind and number.
-bool MovimientoOtro(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
-                    const QString& condicion, const QString& cola, const QVariantList& valores = {}) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros + kDelDocumento +
-                         QStringLiteral("AND O.TIPOMOV <> 'AV' AND ") + condicion,
-                     QVariantList{transaid} + valores, mostrar,
-                     [&](const QVariantList& f) { return TextoMovimientoOtro(accion, f, cola); });
+bool Omitida(const TEstadoAsiento& estado, const char* clave) {
+    return estado.LeeVariable(QString::fromLatin1(clave)) == u"S";
 }
 
-// A check on the balance row's attribute `condicion`, the message built around the asset's code.
-bool EnSaldo(const TContextoAsiento& c, const QString& transaid, bool mostrar, const QString& condicion,
-             const QString& antes, const QString& despues) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND ") + condicion,
-                     ValoresSaldo(c, transaid), mostrar,
-                     [&](const QVariantList& f) -> QString { return antes + Texto(f[0]) + despues; });
+std::optional<QString> FechaCreacion(TLineasCadena& l, const QString& accion) {
+    const int ano = l.Estado().AnoDeTrabajo();
+    return DelMaterial(
+        l.Primera(l.Si(QStringLiteral("M.ANOINI > ? OR (M.ANOINI = ? AND CAST(M.MESINI AS INTEGER) > ?)"),
+                       {ano, ano, l.Estado().PeriodoActual().toInt()})),
+        accion,
+        ", la Fecha de Creacion del Material: ", QStringLiteral(", es Superior al Periodo y Año Seleccionados"));
 }
 
-// A comparison of the balance row with a header value: a header without it is refused.
-bool ConEncabezado(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
-                   const char* columnaEncabezado, const char* columnaSaldo, const QString& falta,
-                   const QString& despues) {
-    const QString valor = Encabezado(c, transaid, columnaEncabezado);
-    if (valor.isEmpty())
-        return Rehusar(c,
-                       QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Documento no tiene ") + falta,
-                       mostrar);
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kSaldo + kDelDocumento + QStringLiteral("AND S.") +
-                         QLatin1String(columnaSaldo) + QStringLiteral(" <> ?"),
-                     ValoresSaldo(c, transaid) << valor, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + despues;
-                     });
+std::optional<QString> EnAlmacen(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(
+        l.Primera(l.Si(QStringLiteral("M.DELSISTEMA = 'S' AND (T.TIPOMOV <> 'SA' OR T.TIPOSAL = 'ES')"))), accion,
+        ", el Material ", QStringLiteral(" se encuentra en almacen, no puede ser utilizado"));
 }
 
-bool Omitida(const TContextoAsiento& c, const char* clave) {
-    return c.estado.LeeVariable(QString::fromLatin1(clave)) == u"S";
-}
-
-bool FechaCreacion(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    const int ano = c.estado.AnoDeTrabajo();
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
-                         QStringLiteral("AND (M.ANOINI > ? OR (M.ANOINI = ? AND CAST(M.MESINI AS INTEGER) > ?))"),
-                     {transaid, ano, ano, c.estado.PeriodoActual().toInt()}, mostrar,
-                     [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion +
-                                QStringLiteral(", la Fecha de Creacion del Material: ") + Texto(f[0]) +
-                                QStringLiteral(", es Superior al Periodo y Año Seleccionados");
-                     });
-}
-
-bool EnAlmacen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
-                         QStringLiteral("AND M.DELSISTEMA = 'S' AND (T.TIPOMOV <> 'SA' OR T.TIPOSAL = 'ES')"),
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" se encuentra en almacen, no puede ser utilizado");
-                     });
-}
-
-bool ConfirmacionSalida(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
-                         QStringLiteral("AND COALESCE(M.CONFIRMABAJA, 'N') = 'S'"),
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" tiene confirmacion de salida, no puede ser utilizado");
-                     });
+std::optional<QString> ConfirmacionSalida(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(l.Primera(l.Si(QStringLiteral("COALESCE(M.CONFIRMABAJA, 'N') = 'S'"))), accion, ", el Material ",
+                       QStringLiteral(" tiene confirmacion de salida, no puede ser utilizado"));
 }
 
 // The other movement of the same date that counts: the automatic exclusion and exits of an entry
@@ -213,309 +327,309 @@ const QString kEntradaNumero = QStringLiteral("entrada número:");
 const QString kPosterior = QStringLiteral(" Posterior a la Fecha ");
 const QString kConMismaFecha = QStringLiteral(" Con la Misma Fecha ");
 
-bool MovimientoPosterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return MovimientoOtro(c, transaid, accion, mostrar, QStringLiteral("O.FECHA > T.FECHA"), kPosterior);
-}
-
-bool MovimientoMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    if (Omitida(c, "GASENMOVMISMAFECHA"))
-        return false;
-    return MovimientoOtro(c, transaid, accion, mostrar, kMismaFecha, kConMismaFecha, {kEntradaNumero});
-}
-
-// The later movements, then the same-date ones, in one read of the other documents of the assets:
-// a later movement anywhere in the document is reported before a same-date one, as when the two
-// checks run one after the other.
-bool MovimientoPosteriorOMismaFecha(const TContextoAsiento& c, const QString& transaid, const QString& accion,
-                                    bool mostrar) {
-    if (Omitida(c, "GASENMOVMISMAFECHA"))
-        return MovimientoPosterior(c, transaid, accion, mostrar);
-    const std::optional<QVariantList> fila =
-        PrimeraFila(c,
-                    QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO, IIF(O.FECHA > T.FECHA, 0, 1)") + kLineas + kOtros +
-                        kDelDocumento + QStringLiteral("AND O.TIPOMOV <> 'AV' AND (O.FECHA > T.FECHA OR (") +
-                        kMismaFecha + QStringLiteral(")) ORDER BY 4, D.DETRANSAID, OD.DETRANSAID"),
-                    {transaid, kEntradaNumero});
+// The first line whose asset another posted document (other than an appraisal) carries under
+// `condicion`, compared by date with this one.
+std::optional<QString> MovimientoOtro(TLineasCadena& l, const QString& accion, const QString& condicion,
+                                      const QVariantList& valores, const QString& cola) {
+    const int otro = l.Otro(QStringLiteral("O.TIPOMOV <> 'AV' AND ") + condicion, valores);
+    const QVariantList* fila = l.Primera(otro);
     if (!fila)
-        return false;
-    return Rehusar(c, TextoMovimientoOtro(accion, *fila, fila->at(3).toInt() == 0 ? kPosterior : kConMismaFecha),
-                   mostrar);
+        return std::nullopt;
+    return TextoMovimientoOtro(l, accion, *fila, otro, cola);
 }
 
-bool CambioGrupoPeriodo(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO, O.TIPOSAL, O.NUMERO") + kLineas + kOtros + kDelDocumento +
-                         QStringLiteral("AND O.TIPOMOV = 'CG' AND EXTRACT(YEAR FROM O.FECHA) = EXTRACT(YEAR FROM "
-                                        "T.FECHA) AND EXTRACT(MONTH FROM O.FECHA) = EXTRACT(MONTH FROM T.FECHA)"),
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         const QString tipo =
-                             Texto(f[1]) == u"B" ? QStringLiteral("RECLASIFICACION PARA LA VENTA") : QString();
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" Tiene Movimiento de ") + tipo +
-                                QStringLiteral(" Numero ") + Texto(f[2]) + QStringLiteral(" En el mismo Periodo ");
-                     });
+std::optional<QString> MovimientoPosterior(TLineasCadena& l, const QString& accion) {
+    return MovimientoOtro(l, accion, QStringLiteral("O.FECHA > T.FECHA"), {}, kPosterior);
 }
 
-bool SalidaAnterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
+std::optional<QString> MovimientoMismaFecha(TLineasCadena& l, const QString& accion) {
+    if (Omitida(l.Estado(), "GASENMOVMISMAFECHA"))
+        return std::nullopt;
+    return MovimientoOtro(l, accion, kMismaFecha, {kEntradaNumero}, kConMismaFecha);
+}
+
+// The later movements, then the same-date ones: a later movement anywhere in the document is
+// reported before a same-date one, as when the two checks run one after the other.
+std::optional<QString> MovimientoPosteriorOMismaFecha(TLineasCadena& l, const QString& accion) {
+    if (const std::optional<QString> posterior = MovimientoPosterior(l, accion))
+        return posterior;
+    return MovimientoMismaFecha(l, accion);
+}
+
+std::optional<QString> CambioGrupoPeriodo(TLineasCadena& l, const QString& accion) {
+    const int otro = l.Otro(QStringLiteral("O.TIPOMOV = 'CG' AND EXTRACT(YEAR FROM O.FECHA) = EXTRACT(YEAR FROM "
+                                           "T.FECHA) AND EXTRACT(MONTH FROM O.FECHA) = EXTRACT(MONTH FROM T.FECHA)"));
+    const QVariantList* fila = l.Primera(otro);
+    if (!fila)
+        return std::nullopt;
+    const TLineasCadena::TOtro o = l.Documento(fila->at(otro));
+    const QString tipo = o.tiposal == u"B" ? QStringLiteral("RECLASIFICACION PARA LA VENTA") : QString();
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
+           TLineasCadena::Codigo(*fila) + QStringLiteral(" Tiene Movimiento de ") + tipo + QStringLiteral(" Numero ") +
+           o.numero + QStringLiteral(" En el mismo Periodo ");
+}
+
+std::optional<QString> SalidaAnterior(TLineasCadena& l, const QString& accion) {
     // Only a posted reactivation on or after the asset's last disposing exit lets it move again.
-    return Verificar(
-        c,
-        QStringLiteral("M.CODIGO, O.TIPOSAL, O.NUMERO") + kLineas + kOtros + kDelDocumento +
-            QStringLiteral("AND O.TIPOMOV = 'SA' AND O.TIPOSAL IN ") + kSalidasBaja +
-            QStringLiteral(" AND O.FECHA <= T.FECHA AND NOT EXISTS (SELECT 1 FROM DETRANSA RD JOIN TRANSA R ON "
-                           "R.TRANSAID = RD.TRANSAID WHERE RD.MATID = D.MATID AND R.TRANSAID <> T.TRANSAID AND "
-                           "R.TIPOMOV = 'RB' AND R.FECHASENTAD IS NOT NULL AND R.FECHA >= (SELECT MAX(X.FECHA) FROM "
-                           "DETRANSA XD JOIN TRANSA X ON X.TRANSAID = XD.TRANSAID WHERE XD.MATID = D.MATID AND "
-                           "X.TRANSAID <> T.TRANSAID AND X.TIPOMOV = 'SA' AND X.TIPOSAL IN ") +
-            kSalidasBaja + QStringLiteral("))"),
-        {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-            return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") + Texto(f[0]) +
-                   QStringLiteral(" Tiene Movimiento de Salida Tipo ") + NombreSalida(Texto(f[1])) +
-                   QStringLiteral(" Numero ") + Texto(f[2]) + QStringLiteral(" Anterior a la Fecha ");
-        });
+    const int otro =
+        l.Otro(QStringLiteral("O.TIPOMOV = 'SA' AND O.TIPOSAL IN ") + kSalidasBaja +
+               QStringLiteral(" AND O.FECHA <= T.FECHA AND NOT EXISTS (SELECT 1 FROM DETRANSA RD JOIN TRANSA R ON "
+                              "R.TRANSAID = RD.TRANSAID WHERE RD.MATID = D.MATID AND R.TRANSAID <> T.TRANSAID AND "
+                              "R.TIPOMOV = 'RB' AND R.FECHASENTAD IS NOT NULL AND R.FECHA >= (SELECT MAX(X.FECHA) FROM "
+                              "DETRANSA XD JOIN TRANSA X ON X.TRANSAID = XD.TRANSAID WHERE XD.MATID = D.MATID AND "
+                              "X.TRANSAID <> T.TRANSAID AND X.TIPOMOV = 'SA' AND X.TIPOSAL IN ") +
+               kSalidasBaja + QStringLiteral("))"));
+    const QVariantList* fila = l.Primera(otro);
+    if (!fila)
+        return std::nullopt;
+    const TLineasCadena::TOtro o = l.Documento(fila->at(otro));
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
+           TLineasCadena::Codigo(*fila) + QStringLiteral(" Tiene Movimiento de Salida Tipo ") +
+           NombreSalida(o.tiposal) + QStringLiteral(" Numero ") + o.numero + QStringLiteral(" Anterior a la Fecha ");
 }
 
-bool MovimientoHijos(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO, O.TIPOMOV, O.NUMERO") + kLineas + kOtros +
-                         QStringLiteral("JOIN TRANSASELF H ON H.TRANSAID = O.TRANSAID AND H.TRANSAPADREID = "
-                                        "T.TRANSAID") +
-                         kDelDocumento,
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         // The generated documents know the first seven kinds only.
-                         const QString t = Texto(f[1]);
-                         const bool conocido = t == u"EN" || t == u"SA" || t == u"EX" || t == u"VD" || t == u"TR" ||
-                                               t == u"CG" || t == u"RE";
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(" el Material ") +
-                                Texto(f[0]) + QStringLiteral(" Tiene Movimiento de ") +
-                                (conocido ? NombreTipo(t) : QStringLiteral("Reintegro")) + QStringLiteral(" Numero ") +
-                                Texto(f[2]) + QStringLiteral(" ");
-                     });
+std::optional<QString> MovimientoHijos(TLineasCadena& l, const QString& accion) {
+    const int otro = l.Otro(QStringLiteral("EXISTS (SELECT 1 FROM TRANSASELF H WHERE H.TRANSAID = O.TRANSAID AND "
+                                           "H.TRANSAPADREID = T.TRANSAID)"));
+    const QVariantList* fila = l.Primera(otro);
+    if (!fila)
+        return std::nullopt;
+    const TLineasCadena::TOtro o = l.Documento(fila->at(otro));
+    // The generated documents know the first seven kinds only.
+    const QString& t = o.tipomov;
+    const bool conocido =
+        t == u"EN" || t == u"SA" || t == u"EX" || t == u"VD" || t == u"TR" || t == u"CG" || t == u"RE";
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(" el Material ") + TLineasCadena::Codigo(*fila) +
+           QStringLiteral(" Tiene Movimiento de ") + (conocido ? NombreTipo(t) : QStringLiteral("Reintegro")) +
+           QStringLiteral(" Numero ") + o.numero + QStringLiteral(" ");
 }
 
-bool EntradaAnterior(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO") + kLineas + kDelDocumento +
-                         QStringLiteral("AND NOT EXISTS (SELECT 1 FROM DETRANSA ED JOIN TRANSA E ON E.TRANSAID = "
-                                        "ED.TRANSAID WHERE ED.MATID = D.MATID AND E.TRANSAID <> T.TRANSAID AND "
-                                        "E.TIPOMOV = 'EN' AND E.FECHASENTAD IS NOT NULL AND E.FECHA <= T.FECHA)"),
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ") +
-                                Texto(f[0]) + QStringLiteral(" No Tiene Movimiento de Entrada Anterior a la Fecha");
-                     });
+std::optional<QString> EntradaAnterior(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(l.Primera(l.Otro(QStringLiteral("O.TIPOMOV = 'EN' AND O.FECHA <= T.FECHA")), true), accion,
+                       ", el Material ", QStringLiteral(" No Tiene Movimiento de Entrada Anterior a la Fecha"));
 }
 
-bool BienVenta(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    const QString material = QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Material ");
-    if (EnSaldo(c, transaid, mostrar,
-                QStringLiteral("COALESCE(T.TIPOSAL, '') <> 'PV' AND COALESCE(S.BIEN_VTA, 'N') = 'S'"), material,
-                QStringLiteral(" es Bien para la Venta")))
-        return true;
-    if (Verificar(c,
-                  QStringLiteral("SV.CODSERVI, SV.NOMSERVI") + kLineas +
-                      QStringLiteral("LEFT JOIN SERVICIO SV ON SV.SERVICIOID = T.DESTINO") + kDelDocumento +
-                      QStringLiteral("AND T.TIPOSAL = 'PV' AND COALESCE(SV.BODEGA, 'N') <> 'S'"),
-                  {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                      return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Servicio ") +
-                             Texto(f[0]) + QStringLiteral(" - ") + Texto(f[1]) + QStringLiteral(" no es bodega");
-                  }))
-        return true;
-    return EnSaldo(c, transaid, mostrar, QStringLiteral("T.TIPOSAL = 'PV' AND COALESCE(S.BIEN_VTA, 'N') <> 'S'"),
-                   material, QStringLiteral(" NO es Bien para la Venta"));
+std::optional<QString> BienVenta(TLineasCadena& l, const QString& accion) {
+    const int bien = l.EnSaldo(QStringLiteral("COALESCE(T.TIPOSAL, '') <> 'PV' AND COALESCE(S.BIEN_VTA, 'N') = 'S'"));
+    const int bodega = l.Si(QStringLiteral("T.TIPOSAL = 'PV' AND COALESCE((SELECT SV.BODEGA FROM SERVICIO SV WHERE "
+                                           "SV.SERVICIOID = T.DESTINO), 'N') <> 'S'"));
+    const int noBien = l.EnSaldo(QStringLiteral("T.TIPOSAL = 'PV' AND COALESCE(S.BIEN_VTA, 'N') <> 'S'"));
+    if (const auto r = DelMaterial(l.Primera(bien), accion, ", el Material ", QStringLiteral(" es Bien para la Venta")))
+        return r;
+    if (l.Primera(bodega)) {
+        QString codigo, nombre;
+        db::Statement q(l.Estado().Datos().BDActual,
+                        QStringLiteral("SELECT SV.CODSERVI, SV.NOMSERVI FROM TRANSA T JOIN SERVICIO SV ON "
+                                       "SV.SERVICIOID = T.DESTINO WHERE T.TRANSAID = ?"));
+        q.bind(l.Transaid());
+        q.execute(l.Contexto().transaccion);
+        if (q.next()) {
+            codigo = Texto(q.value(0));
+            nombre = Texto(q.value(1));
+        }
+        q.close();
+        return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Servicio ") + codigo +
+               QStringLiteral(" - ") + nombre + QStringLiteral(" no es bodega");
+    }
+    return DelMaterial(l.Primera(noBien), accion, ", el Material ", QStringLiteral(" NO es Bien para la Venta"));
 }
 
-bool OrigenBodega(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return EnSaldo(
-        c, transaid, mostrar,
-        QStringLiteral("T.TIPOMOV = 'SA' AND T.TIPOSAL = 'ES' AND (COALESCE((SELECT A.BODEGA FROM SERVICIO A "
-                       "WHERE A.SERVICIOID = S.SERVICIOID), 'N') <> 'S' OR COALESCE((SELECT B.BODEGA FROM "
-                       "SERVICIO B WHERE B.SERVICIOID = T.DESTINO), 'N') = 'S')"),
-        QStringLiteral("Advertencia al ") + accion + QStringLiteral(", verifique que el Material "),
+std::optional<QString> OrigenBodega(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(
+        l.Primera(l.EnSaldo(QStringLiteral(
+            "T.TIPOMOV = 'SA' AND T.TIPOSAL = 'ES' AND (COALESCE((SELECT A.BODEGA FROM SERVICIO A WHERE A.SERVICIOID = "
+            "S.SERVICIOID), 'N') <> 'S' OR COALESCE((SELECT B.BODEGA FROM SERVICIO B WHERE B.SERVICIOID = "
+            "T.DESTINO), 'N') = 'S')"))),
+        accion, ", verifique que el Material ",
         QStringLiteral(" se encuentre en el Servicio Origen Bodega y el destino sea diferente de bodega"));
 }
 
-bool EnBodega(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return EnSaldo(c, transaid, mostrar,
-                   QStringLiteral("T.TIPOMOV = 'RE' AND COALESCE((SELECT A.BODEGA FROM SERVICIO A WHERE A.SERVICIOID "
-                                  "= S.SERVICIOID), 'N') = 'S'"),
-                   QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
-                   QStringLiteral(" se encuentra en el Servicio Bodega"));
+std::optional<QString> EnBodega(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(l.Primera(l.EnSaldo(QStringLiteral("T.TIPOMOV = 'RE' AND COALESCE((SELECT A.BODEGA FROM "
+                                                          "SERVICIO A WHERE A.SERVICIOID = S.SERVICIOID), 'N') = "
+                                                          "'S'"))),
+                       accion, ", el material ", QStringLiteral(" se encuentra en el Servicio Bodega"));
 }
 
-bool ServicioOrigen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return ConEncabezado(c, transaid, accion, mostrar, "ORIGEN", "SERVICIOID",
-                         QStringLiteral("Servicio Origen Seleccionado"),
+// A comparison of the balance row with a header value: a header without it is refused.
+std::optional<QString> ConEncabezado(TLineasCadena& l, const QString& accion, const char* columnaEncabezado,
+                                     const char* columnaSaldo, const QString& falta, const QString& despues) {
+    const QString valor = l.Encabezado(columnaEncabezado);
+    if (valor.isEmpty())
+        return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el Documento no tiene ") + falta;
+    return DelMaterial(
+        l.Primera(l.EnSaldo(QStringLiteral("S.") + QLatin1String(columnaSaldo) + QStringLiteral(" <> ?"), {valor})),
+        accion, ", el Material ", despues);
+}
+
+std::optional<QString> ServicioOrigen(TLineasCadena& l, const QString& accion) {
+    return ConEncabezado(l, accion, "ORIGEN", "SERVICIOID", QStringLiteral("Servicio Origen Seleccionado"),
                          QStringLiteral(" No se Encuentra en el Servicio Origen Seleccionado "));
 }
 
-bool Responsable(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return ConEncabezado(c, transaid, accion, mostrar, "RECIBE", "RESPONSABLE",
-                         QStringLiteral("Responsable Recibe Seleccionado"),
+std::optional<QString> Responsable(TLineasCadena& l, const QString& accion) {
+    return ConEncabezado(l, accion, "RECIBE", "RESPONSABLE", QStringLiteral("Responsable Recibe Seleccionado"),
                          QStringLiteral(" No esta Asignado al Responsable Recibe Seleccionado "));
 }
 
-bool GrupoOrigen(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return ConEncabezado(c, transaid, accion, mostrar, "ORIGENGC", "GCMATID",
-                         QStringLiteral("Grupo Contable Origen Seleccionado"),
+std::optional<QString> GrupoOrigen(TLineasCadena& l, const QString& accion) {
+    return ConEncabezado(l, accion, "ORIGENGC", "GCMATID", QStringLiteral("Grupo Contable Origen Seleccionado"),
                          QStringLiteral(" No se Encuentra en el Grupo Contable Origen Seleccionado "));
 }
 
-bool FechaExclusion(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO, M.FECEXCLUSION") + kLineas + kDelDocumento +
-                         QStringLiteral("AND M.FECEXCLUSION IS NOT NULL"),
-                     {transaid}, mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material ") +
-                                Texto(f[0]) + QStringLiteral(" tiene fecha de exclusion ") +
-                                TLib::TextoFecha(f[1].toDateTime().date()) + QStringLiteral(" ");
-                     });
+std::optional<QString> FechaExclusion(TLineasCadena& l, const QString& accion) {
+    const int fecha = l.Columna(QStringLiteral("M.FECEXCLUSION"));
+    const QVariantList* fila = l.Primera(fecha);
+    return DelMaterial(fila, accion, ", el material ",
+                       fila ? QStringLiteral(" tiene fecha de exclusion ") +
+                                  TLib::TextoFecha(fila->at(fecha).toDateTime().date()) + QStringLiteral(" ")
+                            : QString());
 }
 
-bool RecibidoComodato(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return EnSaldo(c, transaid, mostrar, QStringLiteral("S.LEASING = 'RC'"),
-                   QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
-                   QStringLiteral(" fue recibido en comodato"));
+std::optional<QString> RecibidoComodato(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(l.Primera(l.EnSaldo(QStringLiteral("S.LEASING = 'RC'"))), accion, ", el material ",
+                       QStringLiteral(" fue recibido en comodato"));
 }
 
-bool EntregadoComodato(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return EnSaldo(c, transaid, mostrar, QStringLiteral("S.LEASING IN ('EC', 'C')"),
-                   QStringLiteral("Advertencia al ") + accion + QStringLiteral(", el material "),
-                   QStringLiteral(" fue entregado en comodato"));
+std::optional<QString> EntregadoComodato(TLineasCadena& l, const QString& accion) {
+    return DelMaterial(l.Primera(l.EnSaldo(QStringLiteral("S.LEASING IN ('EC', 'C')"))), accion, ", el material ",
+                       QStringLiteral(" fue entregado en comodato"));
 }
 
-bool LeasingComodatoSalida(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar) {
-    return Verificar(c,
-                     QStringLiteral("M.CODIGO, S.LEASING, T.TIPOSAL") + kLineas + kSaldo + kDelDocumento +
-                         QStringLiteral("AND T.TIPOMOV = 'SA' AND ((T.TIPOSAL = 'ES' AND S.LEASING IN ('EL', 'EC', "
-                                        "'L', 'C')) OR (T.TIPOSAL IN ('LS', 'CO') AND TRIM(COALESCE(S.LEASING, '')) "
-                                        "<> ''))"),
-                     ValoresSaldo(c, transaid), mostrar, [&](const QVariantList& f) -> QString {
-                         return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", El Material ") +
-                                Texto(f[0]) + QStringLiteral(" fue ") + NombreTenencia(Texto(f[1])) +
-                                QStringLiteral(", no esta permitido hacerle salida a ") +
-                                NombreSalidaTenencia(Texto(f[2])) + QStringLiteral(" ");
-                     });
+std::optional<QString> LeasingComodatoSalida(TLineasCadena& l, const QString& accion) {
+    const int marca =
+        l.EnSaldo(QStringLiteral("T.TIPOMOV = 'SA' AND ((T.TIPOSAL = 'ES' AND S.LEASING IN ('EL', 'EC', 'L', 'C')) OR "
+                                 "(T.TIPOSAL IN ('LS', 'CO') AND TRIM(COALESCE(S.LEASING, '')) <> ''))"));
+    const int leasing = l.Columna(QStringLiteral("S.LEASING"));
+    const int tiposal = l.Columna(QStringLiteral("T.TIPOSAL"));
+    const QVariantList* fila = l.Primera(marca);
+    if (!fila)
+        return std::nullopt;
+    return QStringLiteral("Advertencia al ") + accion + QStringLiteral(", El Material ") +
+           TLineasCadena::Codigo(*fila) + QStringLiteral(" fue ") + NombreTenencia(Texto(fila->at(leasing))) +
+           QStringLiteral(", no esta permitido hacerle salida a ") + NombreSalidaTenencia(Texto(fila->at(tiposal))) +
+           QStringLiteral(" ");
 }
 
-using TVerificacion = bool (*)(const TContextoAsiento&, const QString&, const QString&, bool);
+// Runs the checks in order (a null one is skipped) over one read of the document's lines; the
+// first check that finds an offending line refuses with it, in an error box when `mostrar`.
+bool Cadena(const TContextoAsiento& c, const QString& transaid, const QString& accion, bool mostrar,
+            std::initializer_list<TVerificacion> verificaciones) {
+    TLineasCadena lineas(c, transaid);
+    for (TVerificacion v : verificaciones)
+        if (v)
+            v(lineas, accion);
+    lineas.Leer();
+    for (TVerificacion v : verificaciones)
+        if (v)
+            if (const std::optional<QString> texto = v(lineas, accion))
+                return Rehusar(c, *texto, mostrar);
+    return false;
+}
 
-// Runs the checks in order (a null one is skipped) with the action word.
+// A kind's chain: its checks when posting, or when reversing, with the action word.
 bool Cadena(const TContextoAsiento& c, const QString& transaid, bool asentar,
             std::initializer_list<TVerificacion> asentando, std::initializer_list<TVerificacion> reversando) {
-    const QString accion = asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar");
-    for (TVerificacion v : asentar ? asentando : reversando)
-        if (v && v(c, transaid, accion, true))
-            return true;
-    return false;
+    return Cadena(c, transaid, asentar ? QStringLiteral("Asentar") : QStringLiteral("Reversar"), true,
+                  asentar ? asentando : reversando);
 }
 
 // The checks some chains skip: the delivered-in-loan check of the transfers between services
 // and the changes of responsible (GASENTSCOMOD "S"), the confirmation check of the reversals of
 // exits and appraisals recorded at the system's implementation.
 TVerificacion EntregadoSalvoComodato(const TContextoAsiento& c) {
-    return Omitida(c, "GASENTSCOMOD") ? nullptr : &EntregadoComodato;
+    return Omitida(c.estado, "GASENTSCOMOD") ? nullptr : &EntregadoComodato;
 }
 TVerificacion ConfirmacionSalvoImplementacion(const TContextoAsiento& c, const QString& transaid) {
-    const QString implementacion = Encabezado(c, transaid, "IMPLEMENTACION");
-    return implementacion == u"S" ? nullptr : &ConfirmacionSalida;
+    return TLineasCadena(c, transaid).Encabezado("IMPLEMENTACION") == u"S" ? nullptr : &ConfirmacionSalida;
 }
-
-} // namespace
-
-namespace {
 
 // A check run on its own, outside any posting: it reads in a transaction of its own on the
 // company's database.
-template <class TCheck> bool PorSiSola(TGlobalC& global, const TCheck& verificar) {
+bool PorSiSola(TGlobalC& global, const std::function<bool(const TContextoAsiento&)>& verificar) {
     db::Transaction transaccion(global.Datos().BDActual, global.Transaccion);
     return verificar(TContextoAsiento{global, transaccion});
+}
+bool PorSiSola(TGlobalC& global, const QString& transaid, const QString& accion, bool mostrar, TVerificacion v) {
+    return PorSiSola(global, [&](const TContextoAsiento& c) { return Cadena(c, transaid, accion, mostrar, {v}); });
 }
 
 } // namespace
 
 bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return FechaCreacion(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &FechaCreacion);
 }
 
 bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return EnAlmacen(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &EnAlmacen);
 }
 
 bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return ConfirmacionSalida(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &ConfirmacionSalida);
 }
 
 bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return MovimientoPosterior(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoPosterior);
 }
 
 bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return MovimientoMismaFecha(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoMismaFecha);
 }
 
 bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return CambioGrupoPeriodo(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &CambioGrupoPeriodo);
 }
 
 bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return SalidaAnterior(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &SalidaAnterior);
 }
 
 bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return MovimientoHijos(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoHijos);
 }
 
 bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return EntradaAnterior(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &EntradaAnterior);
 }
 
 bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return BienVenta(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &BienVenta);
 }
 
 bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return OrigenBodega(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &OrigenBodega);
 }
 
 bool TGLobalAC::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return EnBodega(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &EnBodega);
 }
 
 bool TGLobalAC::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ServicioOrigen(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &ServicioOrigen);
 }
 
 bool TGLobalAC::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return Responsable(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &Responsable);
 }
 
 bool TGLobalAC::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return GrupoOrigen(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &GrupoOrigen);
 }
 
 bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return FechaExclusion(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &FechaExclusion);
 }
 
 bool TGLobalAC::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return RecibidoComodato(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &RecibidoComodato);
 }
 
 bool TGLobalAC::VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return EntregadoComodato(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &EntregadoComodato);
 }
 
 bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const {
-    return PorSiSola(Estado(),
-                     [&](const TContextoAsiento& c) { return LeasingComodatoSalida(c, transaid, accion, mostrar); });
+    return PorSiSola(Estado(), transaid, accion, mostrar, &LeasingComodatoSalida);
 }
 
 bool TGLobalAC::ValidarEntrada(const QString& t, bool asentar, bool interactivo) const {

@@ -478,6 +478,34 @@ TEST_F(AsentamientoTest, TheDepreciationZeroedUpToAMonthAndAfterItCoverTheRangeO
     }
 }
 
+// Marks that read several columns of the asset's balance row and its asset row read each row once
+// per line; a line whose asset has no balance row of the posting month gets nulls from it, as each
+// mark's own expression gives.
+TEST_F(AsentamientoTest, MarksReadingTheAssetsRowsGiveEachLineItsOwnValues) {
+    sql(QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = 32, LEASING = 'EC' WHERE MES = '03'"));
+    activo({.matid = 2, .reintegrado = QStringLiteral("S")});
+    fila({.matid = 2, .mes = "02"});
+    linea(m_doc, {.matid = 2, .costo = 500, .origen = 33, .leasing = "L", .origenGc = 1});
+    TAsiento a(m_global, QStringLiteral("TR"), id(), true, true, true);
+    const TResultadoAsiento r = a.Ejecutar([&](TAsiento& asiento) {
+        std::vector<TMarcaLinea> marcas =
+            asiento.MarcasOrigen({{"ORIGEN", "SERVICIOID"}, {"LEASING", "LEASING"}, {"ORIGENGC", "GCMATID"}});
+        marcas.push_back(TAsiento::MarcaReintegrado());
+        marcas.push_back({.columna = QStringLiteral("CONTABILIZADO"), .expresion = QStringLiteral("'S'")});
+        asiento.MarcarLineas(marcas);
+        return TResultadoAsiento::Completado;
+    });
+    ASSERT_EQ(r, TResultadoAsiento::Completado);
+    const QVariant grupoMarzo = m_datos.BDActual.scalar(
+        QStringLiteral("SELECT GCMATID FROM SALAJUSTES WHERE MATID = ? AND MES = '03'"), {matid(1)});
+    EXPECT_EQ(
+        PrimeraColumna(m_datos.BDActual,
+                       QStringLiteral("SELECT MATID || ':' || COALESCE(ORIGEN, 0) || ':' || COALESCE(LEASING, "
+                                      "'-') || ':' || COALESCE(ORIGENGC, 0) || ':' || REINTEGRADO || ':' || "
+                                      "CONTABILIZADO FROM DETRANSA ORDER BY DETRANSAID")),
+        (QStringList{QStringLiteral("101:32:EC:%1:N:S").arg(grupoMarzo.toInt()), QStringLiteral("102:0:-:0:S:S")}));
+}
+
 // The marks of the lines go in one statement; when it fails, a mark whose failure is not to be
 // ignored ends the posting as failed and nothing of it stays.
 TEST_F(AsentamientoTest, AMarkThatMustNotFailEndsThePostingWithNothingWritten) {

@@ -62,6 +62,33 @@ TEST_F(AsentarExclusionTest, PostingWritesTheVoucherAndMarksAndReversalPutsEvery
     EXPECT_NE(estado(), antes); // the origin columns and the zeroed depreciation stay
 }
 
+// The later depreciation is zeroed from the posting month on, into the following year's months when
+// the company has them, never in an opening row.
+TEST_F(AsentarExclusionTest, TheLaterDepreciationIsZeroedIntoTheFollowingYear) {
+    activo({1, 1000, 10});
+    activo({2, 500, 10});
+    for (const bool siguiente : {false, true}) {
+        SCOPED_TRACE(siguiente ? "with the following year" : "within the year");
+        if (siguiente)
+            for (const char* mes : {"00", "01"})
+                sql(QStringLiteral("INSERT INTO SALAJUSTES (MATID, ANO, MES, GCMATID, DEPRECIACION) SELECT MATID, "
+                                   "2025, ?, GCMATID, 9 FROM SALAJUSTES WHERE ANO = 2024 AND MES = '04'"),
+                    {QString::fromLatin1(mes)});
+        sql(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE ANO = 2024 AND MES BETWEEN '01' AND '03'"));
+        ASSERT_FALSE(asentar());
+        EXPECT_EQ(PrimeraColumna(m_datos.BDActual,
+                                 QStringLiteral("SELECT MATID || ' ' || ANO || '-' || MES || ' ' || CAST(DEPRECIACION "
+                                                "AS INTEGER) FROM SALAJUSTES WHERE ANO = 2025 OR MES >= '02' ORDER BY "
+                                                "MATID, ANO, MES")),
+                  siguiente ? (QStringList{"101 2024-02 10", "101 2024-03 0", "101 2024-04 0", "101 2025-00 9",
+                                           "101 2025-01 0", "102 2024-02 10", "102 2024-03 0", "102 2024-04 0",
+                                           "102 2025-00 9", "102 2025-01 0"})
+                            : (QStringList{"101 2024-02 10", "101 2024-03 0", "101 2024-04 0", "102 2024-02 10",
+                                           "102 2024-03 0", "102 2024-04 0"}));
+        ASSERT_FALSE(asentar(false));
+    }
+}
+
 TEST_F(AsentarExclusionTest, WithTheIntegrationOffNoVoucherIsWrittenAndTheReversalLooksForNone) {
     variable("GAF_INTEGRACONTA", "N");
     activo({1, 1000, 10});

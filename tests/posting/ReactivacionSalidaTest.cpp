@@ -141,6 +141,25 @@ TEST_F(ReactivacionSalidaTest, KindsTheRegisterCannotUndoAndConfirmedAssetsAreRe
     EXPECT_FALSE(fechaAsentado().isNull());
 }
 
+// A2 is on no exit, A3 has no write-off and A4 neither: the write-off check comes first and names the
+// first of its lines; with A3 and A4 written off, the exit check names A2.
+TEST_F(ReactivacionSalidaTest, TheChecksBeforePostingNameTheFirstOffendingLineOfTheFirstFailingCheck) {
+    documento("RB", "BJ");
+    tipo("BJ");
+    for (int n : {1, 2, 3, 4})
+        activoDado({.n = n, .costo = 1000});
+    sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ? AND MATID = 102"), {Documento});
+    sql(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL WHERE MATID IN (103, 104)"));
+    EXPECT_FALSE(asentar());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Advertencia, Activo A3, no se ha realizado baja")});
+    sql(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = '2024-03-12' WHERE MATID IN (103, 104)"));
+    m_ui.clearCalls();
+    EXPECT_FALSE(asentar());
+    EXPECT_EQ(m_ui.messageTexts(),
+              QStringList{QStringLiteral("Advertencia, Activo A2, no se ha realizado salida de este tipo")});
+    EXPECT_TRUE(fechaAsentado().isNull());
+}
+
 struct CasoCuenta {
     const char* columna;
     const char* mensaje;

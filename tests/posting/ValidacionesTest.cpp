@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -209,6 +210,44 @@ TEST_F(ValidacionesTest, AChainStopsAtItsFirstRefusal) {
     EXPECT_TRUE(m_ac.ValidarAumentoDisminucion(id(), true, true));
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList{A + QStringLiteral(", el material A1 tiene fecha de exclusion 05/02/2024 ")});
+}
+
+// Assets A2, A3 and A4 follow A1 in the document's lines: A2 has an exclusion date, A3 and A4 a later
+// movement. The chain's earlier check refuses first, with the first of its offending lines.
+TEST_F(ValidacionesTest, AChainReportsTheFirstOffendingLineOfItsFirstFailingCheck) {
+    const int entrada = 2;
+    for (int matid : {2, 3, 4}) {
+        activo({.matid = matid});
+        fila({.matid = matid});
+        linea(m_doc, {.matid = matid, .costo = 1000});
+        linea(entrada, {.matid = matid});
+    }
+    sql(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = '2024-02-05' WHERE CODIGO = 'A2'"));
+    std::vector<int> posteriores;
+    for (int matid : {3, 4}) {
+        posteriores.push_back(documento({.tipo = "TR", .fecha = QDate(2024, 3, 25)}));
+        linea(posteriores.back(), {.matid = matid});
+    }
+    const auto posterior = [&](int codigo, int numero) {
+        return A + QStringLiteral(", el Material A%1 Tiene Movimiento de Traslado Numero %2 Posterior a la Fecha ")
+                       .arg(codigo)
+                       .arg(numero);
+    };
+    const QStringList esperados[] = {
+        {posterior(3, posteriores[0])},
+        {posterior(4, posteriores[1])},
+        {A + QStringLiteral(", el material A2 tiene fecha de exclusion 05/02/2024 ")},
+    };
+    for (const QStringList& esperado : esperados) {
+        SCOPED_TRACE(esperado.front().toStdString());
+        m_ui.clearCalls();
+        EXPECT_TRUE(m_ac.ValidarAumentoDisminucion(id(), true, true));
+        EXPECT_EQ(m_ui.messageTexts(), esperado);
+        if (!posteriores.empty()) {
+            sql(QStringLiteral("DELETE FROM DETRANSA WHERE TRANSAID = ?"), {posteriores.front()});
+            posteriores.erase(posteriores.begin());
+        }
+    }
 }
 
 TEST_F(ValidacionesTest, TheThreeSwitches) {
