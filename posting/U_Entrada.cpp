@@ -91,13 +91,6 @@ std::vector<TLineaEntrada> LeerLineas(TAsiento& a) {
     return lineas;
 }
 
-void Ejecutar(TAsiento& a, const QString& sql, const QVariantList& valores) {
-    db::Statement q(a.Empresa(), sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.set(i, valores.at(i));
-    q.execute(a.Transaccion());
-}
-
 QVariant UnValor(db::Attachment& base, db::Transaction& tr, const QString& sql, const QVariantList& valores) {
     db::Statement q(base, sql);
     for (int i = 0; i < valores.size(); ++i)
@@ -552,14 +545,15 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
         } else {
             a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
             // A failure here fails the posting: the lines would keep a mark their assets do not have.
-            Ejecutar(a,
-                     QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
-                                    "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                     {id});
+            a.EjecutarSentencia(
+                QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
+                               "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                {id});
             if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
-                Ejecutar(a, QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
+                a.EjecutarSentencia(QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
                 if (!destino.isNull())
-                    Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {destino, id});
+                    a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"),
+                                        {destino, id});
             }
         }
         const std::vector<TLineaEntrada> lineas = LeerLineas(a);
@@ -629,7 +623,7 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
                     return TResultadoAsiento::Fallido;
             }
             a.MarcarAsentado();
-            Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {id});
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {id});
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
             if (tipoSal != u"CO" && tipoSal != u"TF") { // the automatic exclusion of cheap movables
                 bool fallo = false;
@@ -673,9 +667,7 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
                 if (!componentes.Eliminar(l.detransaId))
                     return TResultadoAsiento::Fallido;
             }
-            a.MovimientosImputacion(m_motor); // while the entry still reads as posted
-            Ejecutar(a, QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {id});
-            a.MarcarAsentado();
+            a.MarcarConMovimientos(m_motor); // the summary while the entry still reads as posted
         }
         a.Avanzar();
         a.CerrarProgreso();
