@@ -542,7 +542,6 @@ private:
     // AsentarSalida and AsentarExclusion, joined to the posting `llamador` when given.
     bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
-    TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
     // The detail records of the export file the running voucher writes.
     mutable QStringList m_registrosPlano;
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
