@@ -494,7 +494,6 @@ public:
                                                 bool interactivo) const;
     bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                    bool interactivo) const;
-    TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
 
     // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
     // The export switch and the export file's name (the voucher number), set by the period-lock
