@@ -7,10 +7,14 @@
 #include "posting/U_Asentamiento.h"
 #include "posting/U_PasosAsiento.h"
 
-bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("AV"), transaid, asentar, interactivo);
+namespace {
+
+// TGLobalAC::AsentarAvaluo on the state module given, with the engine's checks.
+bool AsentarAvaluoEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                     bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("AV"), transaid, asentar, interactivo);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarAvaluo(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarAvaluo(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         if (asentar)
             a.ValoresOrigen({{"AVALUOANT", "AVALUO"}});
@@ -21,4 +25,10 @@ bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool intera
         a.MarcarAsentado();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarAvaluoEn(Estado(), *this, transaid, asentar, interactivo);
 }

@@ -408,17 +408,13 @@ bool comprobanteValorizacion(const TContextoAsiento& c, const QString& transaId,
     return true;
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    return comprobanteValorizacion({Estado(), transaccion}, transaId, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("VD"), transaid, asentar, interactivo, true);
+// TGLobalAC::AsentarAumentoDisminucion on the state module given, with the engine's checks, voucher
+// and movement summary.
+bool AsentarAumentoDisminucionEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                                 bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("VD"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarAumentoDisminucion(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarAumentoDisminucion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         if (asentar) {
@@ -488,6 +484,17 @@ bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar,
             a.Avanzar();
         }
         return TerminarAsientoValor(
-            a, *this, [&] { return GenerarComprobanteAumentoDisminucion(tr, transaid, asentar, interactivo); });
+            a, motor, [&] { return motor.GenerarComprobanteAumentoDisminucion(tr, transaid, asentar, interactivo); });
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteValorizacion({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarAumentoDisminucionEn(Estado(), *this, transaid, asentar, interactivo);
 }

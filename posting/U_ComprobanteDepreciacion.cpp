@@ -259,6 +259,18 @@ private:
     QString CenId(const QString& centro);
     void Escribir(const QList<TLinea>& lineas);
     bool Exportar(const QList<TLinea>& lineas);
+    // Splits the voucher into one voucher per administrative area of its accounts, inside the
+    // transaction; false after its warnings-file lines.
+    bool VerificarAreasComprobante(db::Transaction& tr, const QString& movId) const;
+    // One detail record of the export file (account code, "D" or "C", first-book amount,
+    // second-book amount, third party, cost centre, the two "00" fields, voucher type, prefix,
+    // number, text), appended to the file the run writes.
+    void EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor, const QString& valorNiif,
+                            const QString& tercero, const QString& centro, const QString& campo4, const QString& campo5,
+                            const QString& tipoComp, const QString& prefijo, const QString& numero,
+                            const QString& texto);
+    // The records written so far, handed over and cleared.
+    QStringList TomarRegistrosPlano();
 
     const TGLobalAC& m_ac;
     TGlobalC& m_global;
@@ -273,6 +285,8 @@ private:
     QDate m_fecha;
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     QHash<QString, QString> m_cenIds;
+    // The detail records of the export file the run writes.
+    QStringList m_registrosPlano;
 };
 
 std::optional<QString> TCorrida::Tercero() {
@@ -496,7 +510,7 @@ void TCorrida::Escribir(const QList<TLinea>& lineas) {
 
 // The export file: the header with the totals, every line a detail record. A failure leaves no file.
 bool TCorrida::Exportar(const QList<TLinea>& lineas) {
-    (void)m_ac.TomarRegistrosPlano(); // the records of this file alone
+    (void)TomarRegistrosPlano(); // the records of this file alone
     db::Statement* cuenta = nullptr;
     db::Statement* centro = nullptr;
     for (const TLinea& l : lineas) {
@@ -515,11 +529,11 @@ bool TCorrida::Exportar(const QList<TLinea>& lineas) {
             centroTexto = centro->next() ? Texto(*centro, 0) : QString();
             centro->close();
         }
-        m_ac.EscribirLineaPlano(codigo, l.debito ? QStringLiteral("D") : QStringLiteral("C"),
-                                l.niif ? QStringLiteral("0") : Importe(l.valor),
-                                l.niif ? Importe(l.valorNiif) : QStringLiteral("0"), m_terceroPlano, centroTexto,
-                                QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("CC"), m_prefijo, m_numero,
-                                l.texto);
+        EscribirLineaPlano(codigo, l.debito ? QStringLiteral("D") : QStringLiteral("C"),
+                           l.niif ? QStringLiteral("0") : Importe(l.valor),
+                           l.niif ? Importe(l.valorNiif) : QStringLiteral("0"), m_terceroPlano, centroTexto,
+                           QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("CC"), m_prefijo, m_numero,
+                           l.texto);
     }
     const TTotales t = Totales(lineas);
     const QString encabezado =
@@ -530,7 +544,7 @@ bool TCorrida::Exportar(const QList<TLinea>& lineas) {
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw TFallo{archivo.errorString()};
     auto codificar = QStringEncoder("windows-1252");
-    const QByteArray bytes = codificar(ContenidoArchivo(encabezado, m_ac.TomarRegistrosPlano()));
+    const QByteArray bytes = codificar(ContenidoArchivo(encabezado, TomarRegistrosPlano()));
     if (archivo.write(bytes) != bytes.size() || !archivo.flush()) {
         const QString error = archivo.errorString();
         archivo.close();
@@ -640,7 +654,7 @@ bool TCorrida::Ejecutar() {
             m_global.ManejaAreas = m_global.LeeVariableContable(QStringLiteral("GMANAREA")) == u"S";
             if (m_comprobante.NumeroLineas() == 0)
                 throw TFallo{QStringLiteral(" No Se Depreció Ningún Articulo Este Mes ")};
-            if (m_global.ManejaAreas && !m_ac.VerificarAreasComprobante(m_tr, m_comprobante.MovId()))
+            if (m_global.ManejaAreas && !VerificarAreasComprobante(m_tr, m_comprobante.MovId()))
                 m_global.HayAdvertencias = true;
             if (m_global.HayAdvertencias)
                 throw TFallo{
@@ -675,65 +689,22 @@ bool TCorrida::Terminar(bool escrito) {
     return escrito && !m_global.HayAdvertencias;
 }
 
-bool Generar(const TGLobalAC& ac, TGlobalC& global, db::Transaction& tr, TVariante variante, const QString& prefijo,
-             const QString& numero, const QString& mes) {
-    TCorrida corrida(ac, global, tr, variante, prefijo, numero, mes);
-    return corrida.Ejecutar();
-}
-
-} // namespace
-
-TGLobalAC::TCondicionComprobante TGLobalAC::CondicionesComprobanteDepreciacion() const {
-    TGlobalC& global = Estado();
-    global.HayAdvertencias = false;
-    if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) != u"S") {
-        interaction::service().information(QStringLiteral("Debe configurar la Integracion Contable!!"));
-        return TCondicionComprobante::Abandonada;
-    }
-    if (global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo).trimmed().isEmpty()) {
-        interaction::service().information(QStringLiteral("Debe configurar la Ruta de Contabilidad!!"));
-        return TCondicionComprobante::Abandonada;
-    }
-    if (!global.ConectarContable()) {
-        interaction::service().warning(QStringLiteral(" No Fue Posible Conectar A La Base De Datos Contable"));
-        return TCondicionComprobante::Abandonada;
-    }
-    if (!global.AbrirAdvertencias())
-        return TCondicionComprobante::Fallida;
-    return TCondicionComprobante::Lista;
-}
-
-bool TGLobalAC::GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo,
-                                               const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::O, prefijo, numero, mes);
-}
-
-bool TGLobalAC::GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
-                                                   const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::P, prefijo, numero, mes);
-}
-
-bool TGLobalAC::GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
-                                                  const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::E, prefijo, numero, mes);
-}
-
-void TGLobalAC::EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor,
-                                   const QString& valorNiif, const QString& tercero, const QString& centro,
-                                   const QString& campo4, const QString& campo5, const QString& tipoComp,
-                                   const QString& prefijo, const QString& numero, const QString& texto) const {
+void TCorrida::EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor,
+                                  const QString& valorNiif, const QString& tercero, const QString& centro,
+                                  const QString& campo4, const QString& campo5, const QString& tipoComp,
+                                  const QString& prefijo, const QString& numero, const QString& texto) {
     m_registrosPlano << RegistroDetalle(cuenta, tipo == u"D", valor, valorNiif, tercero, centro, campo4, campo5,
                                         tipoComp, prefijo, numero, texto);
 }
 
-QStringList TGLobalAC::TomarRegistrosPlano() const {
+QStringList TCorrida::TomarRegistrosPlano() {
     QStringList registros;
     registros.swap(m_registrosPlano);
     return registros;
 }
 
-bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& movId) const {
-    TGlobalC& global = Estado();
+bool TCorrida::VerificarAreasComprobante(db::Transaction& tr, const QString& movId) const {
+    TGlobalC& global = m_global;
     db::Attachment& conta = global.Datos().BDContable;
     // Accounts without an existing area.
     db::Statement sinArea(
@@ -831,17 +802,46 @@ bool TGLobalAC::VerificarAreasComprobante(db::Transaction& tr, const QString& mo
     return true;
 }
 
-std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
-                                                                   const QString& mes) const {
-    TGlobalC& global = Estado();
+bool Generar(const TGLobalAC& ac, TGlobalC& global, db::Transaction& tr, TVariante variante, const QString& prefijo,
+             const QString& numero, const QString& mes) {
+    TCorrida corrida(ac, global, tr, variante, prefijo, numero, mes);
+    return corrida.Ejecutar();
+}
+
+// The integration with accounting is on and its path for the working year set; false after the
+// box of the first that is not.
+bool IntegracionConfigurada(TGlobalC& global) {
     if (global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")) != u"S") {
         interaction::service().information(QStringLiteral("Debe configurar la Integracion Contable!!"));
-        return std::nullopt;
+        return false;
     }
     if (global.LeeVariable(QStringLiteral("GAF_RUTACONTA") + global.AnoTrabajo).trimmed().isEmpty()) {
         interaction::service().information(QStringLiteral("Debe configurar la Ruta de Contabilidad!!"));
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// TGLobalAC::CondicionesComprobanteDepreciacion on the state module given.
+TGLobalAC::TCondicionComprobante CondicionesComprobanteEn(TGlobalC& global) {
+    using TCondicionComprobante = TGLobalAC::TCondicionComprobante;
+    global.HayAdvertencias = false;
+    if (!IntegracionConfigurada(global))
+        return TCondicionComprobante::Abandonada;
+    if (!global.ConectarContable()) {
+        interaction::service().warning(QStringLiteral(" No Fue Posible Conectar A La Base De Datos Contable"));
+        return TCondicionComprobante::Abandonada;
+    }
+    if (!global.AbrirAdvertencias())
+        return TCondicionComprobante::Fallida;
+    return TCondicionComprobante::Lista;
+}
+
+// TGLobalAC::GenerarComprobanteDepreciacionTotal on the state module given.
+std::optional<bool> GenerarComprobanteDepreciacionTotalEn(TGlobalC& global, const QString& prefijo,
+                                                          const QString& numero, const QString& mes) {
+    if (!IntegracionConfigurada(global))
+        return std::nullopt;
     db::Attachment& empresa = global.Datos().BDActual;
     db::Attachment& conta = global.Datos().BDContable;
     try {
@@ -948,4 +948,30 @@ std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString
         interaction::service().error(e.message());
         return std::nullopt;
     }
+}
+
+} // namespace
+
+TGLobalAC::TCondicionComprobante TGLobalAC::CondicionesComprobanteDepreciacion() const {
+    return CondicionesComprobanteEn(Estado());
+}
+
+bool TGLobalAC::GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo,
+                                               const QString& numero, const QString& mes) const {
+    return Generar(*this, Estado(), transaccion, TVariante::O, prefijo, numero, mes);
+}
+
+bool TGLobalAC::GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
+                                                   const QString& numero, const QString& mes) const {
+    return Generar(*this, Estado(), transaccion, TVariante::P, prefijo, numero, mes);
+}
+
+bool TGLobalAC::GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
+                                                  const QString& numero, const QString& mes) const {
+    return Generar(*this, Estado(), transaccion, TVariante::E, prefijo, numero, mes);
+}
+
+std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
+                                                                   const QString& mes) const {
+    return GenerarComprobanteDepreciacionTotalEn(Estado(), prefijo, numero, mes);
 }

@@ -536,17 +536,9 @@ bool comprobanteSiniestro(TGlobalC& global, db::Transaction& tr, const QString& 
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo) const {
-    return GenerarComprobanteSalidaResponsabilidad(transaccion, transaId, asentar, interactivo, {});
-}
-
-bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo,
-                                                        const TDepreciacionAnulada& anulada) const {
-    static const TVarianteSiniestro responsabilidad{
+// The variant of the exit by responsibility.
+const TVarianteSiniestro& VarianteResponsabilidad() {
+    static const TVarianteSiniestro variante{
         .textoFijo = QStringLiteral("Salida por responsabilidad desde Dozaviv Izuvi Numero "),
         .terceroComprobante = true,
         .lugarPorOrigen = false,
@@ -563,17 +555,12 @@ bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transac
         .ordenCrNoExiste = QStringLiteral(
             " No Existe la Cuenta de Orden Siniestro CR En el Grupo Contable o en la Base de Datos Contable "),
     };
-    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, responsabilidad, anulada);
+    return variante;
 }
 
-bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo) const {
-    return GenerarComprobanteSalidaComodato(transaccion, transaId, asentar, interactivo, {});
-}
-
-bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo, const TDepreciacionAnulada& anulada) const {
-    static const TVarianteSiniestro comodato{
+// The variant of the exit in comodato on the memorandum accounts.
+const TVarianteSiniestro& VarianteComodato() {
+    static const TVarianteSiniestro variante{
         .textoFijo = QStringLiteral("Salida por comodato desde Dozaviv Izuvi Numero "),
         .terceroComprobante = false,
         .lugarPorOrigen = true,
@@ -589,16 +576,13 @@ bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, c
             QStringLiteral(" No Existe la Cuenta de Entrega Comodato CR En el Grupo Contable o en la Base de Datos "
                            "Contable "),
     };
-    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, comodato, anulada);
-}
-bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                         bool interactivo) const {
-    return GenerarComprobanteSalida(transaccion, transaId, asentar, interactivo, {});
+    return variante;
 }
 
-bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                         bool interactivo, const TDepreciacionAnulada& anulada) const {
-    TGlobalC& global = Estado();
+// TGLobalAC::GenerarComprobanteSalida on the state module given, with the engine's inflation setting.
+bool GenerarComprobanteSalidaEn(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
+                                const QString& transaId, bool asentar, bool interactivo,
+                                const TDepreciacionAnulada& anulada) {
     if (!asentar)
         return RemoverComprobante(global, transaccion, Salida, transaId);
     const std::optional<TDocumentoSalida> doc = leerDocumento(global, transaccion, transaId);
@@ -620,7 +604,7 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
     for (const TLineaSalida& l : lineas) {
         auto tabla = tablas.find(l.tenencia);
         if (tabla == tablas.end())
-            tabla = tablas.emplace(l.tenencia, tablaSalida(tipo, l.tenencia, AjustexInflacion)).first;
+            tabla = tablas.emplace(l.tenencia, tablaSalida(tipo, l.tenencia, motor.AjustexInflacion)).first;
         if (tabla->second.empty())
             continue;
         const TFilaSalida f = filaSalida(l, comprobante.CuentasGrupo(l.grupoId), montos.at(l.matId), tipo,
@@ -632,4 +616,38 @@ bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QSt
             progreso->step();
     }
     return comprobante.Cerrar();
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
+                                                        bool asentar, bool interactivo) const {
+    return GenerarComprobanteSalidaResponsabilidad(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
+                                                        bool asentar, bool interactivo,
+                                                        const TDepreciacionAnulada& anulada) const {
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, VarianteResponsabilidad(),
+                                anulada);
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const {
+    return GenerarComprobanteSalidaComodato(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo, const TDepreciacionAnulada& anulada) const {
+    return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, VarianteComodato(), anulada);
+}
+
+bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                         bool interactivo) const {
+    return GenerarComprobanteSalida(transaccion, transaId, asentar, interactivo, {});
+}
+
+bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                         bool interactivo, const TDepreciacionAnulada& anulada) const {
+    return GenerarComprobanteSalidaEn(Estado(), *this, transaccion, transaId, asentar, interactivo, anulada);
 }

@@ -159,17 +159,13 @@ bool comprobanteDeterioro(const TContextoAsiento& c, const QString& transaId, bo
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    return comprobanteDeterioro({Estado(), transaccion}, transaId, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("DE"), transaid, asentar, interactivo, true);
+// TGLobalAC::AsentarDeterioro on the state module given, with the engine's checks, voucher and
+// movement summary.
+bool AsentarDeterioroEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                        bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("DE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarDeterioro(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarDeterioro(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         struct Linea {
@@ -208,7 +204,18 @@ bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool int
             }
             a.Avanzar();
         }
-        return TerminarAsientoValor(a, *this,
-                                    [&] { return GenerarComprobanteDeterioro(tr, transaid, asentar, interactivo); });
+        return TerminarAsientoValor(
+            a, motor, [&] { return motor.GenerarComprobanteDeterioro(tr, transaid, asentar, interactivo); });
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteDeterioro({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarDeterioroEn(Estado(), *this, transaid, asentar, interactivo);
 }

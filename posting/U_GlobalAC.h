@@ -494,7 +494,6 @@ public:
                                                 bool interactivo) const;
     bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                    bool interactivo) const;
-    TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
 
     // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
     // The export switch and the export file's name (the voucher number), set by the period-lock
@@ -520,31 +519,16 @@ public:
                                             const QString& mes) const;
     bool GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo, const QString& numero,
                                            const QString& mes) const;
-    // Splits the voucher into one voucher per administrative area of its accounts, inside the
-    // transaction; false after its warnings-file lines.
-    bool VerificarAreasComprobante(db::Transaction& transaccion, const QString& movId) const;
     // The memorandum voucher of the assets fully depreciated in the month, in an accounting
     // transaction of its own: true when written or when there was nothing to write, false after
     // its messages; nothing when abandoned at its gates.
     std::optional<bool> GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
                                                             const QString& mes) const;
-    // One detail record of the export file (account code, "D" or "C", first-book amount,
-    // second-book amount, third party, cost centre, the two "00" fields, voucher type, prefix,
-    // number, text), appended to the file the running voucher writes.
-    void EscribirLineaPlano(const QString& cuenta, const QString& tipo, const QString& valor, const QString& valorNiif,
-                            const QString& tercero, const QString& centro, const QString& campo4, const QString& campo5,
-                            const QString& tipoComp, const QString& prefijo, const QString& numero,
-                            const QString& texto) const;
-    // The records written so far, handed over and cleared.
-    QStringList TomarRegistrosPlano() const;
 
 private:
     // AsentarSalida and AsentarExclusion, joined to the posting `llamador` when given.
     bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
-    TResultadoAsiento CuerpoSalida(TAsiento& asiento) const;
-    // The detail records of the export file the running voucher writes.
-    mutable QStringList m_registrosPlano;
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
                                  QStringList& auditoria) const;

@@ -390,17 +390,9 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-TSaldosVenta TGLobalAC::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
-    const std::map<int, TSaldosVenta> saldos =
-        saldosVenta(Estado(), transaccion, QStringLiteral("(SELECT MATID FROM MATERIAL WHERE MATID = ?)"), matId);
-    return saldos.empty() ? TSaldosVenta() : saldos.begin()->second;
-}
-
-bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
+// TGLobalAC::GenerarComprobanteReclasificacionGrupos on the state module given.
+bool GenerarComprobanteGruposEn(TGlobalC& global, db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                bool interactivo) {
     if (!asentar)
         return RemoverComprobanteNumerado(global, transaccion, Codigo, PrefijoNumero, transaId, interactivo);
     const TDocumentoReclasificacion documento = leerDocumento(global, transaccion, transaId);
@@ -486,27 +478,6 @@ bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transac
     return comprobante.Cerrar();
 }
 
-bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
-                                                       bool asentar, bool interactivo) const {
-    // The purchase value is that of the same balance rows as the net value, so the asset's lines
-    // balance.
-    return ComprobanteVentaServicio(
-        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para la venta"), true,
-        false, QStringLiteral("Reclasificacion Bien para la Venta ..."),
-        QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta, true);
-}
-
-bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
-                                                          bool asentar, bool interactivo) const {
-    // Never handed over for posting: it stays pending in the accounting database.
-    return ComprobanteVentaServicio(
-        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para Servicio"),
-        false, true, QStringLiteral("Reclasificacion Bien para Servicio ..."),
-        QStringLiteral("Reclasificacion Bienes para Servicio del Activo: "), &tablaServicio, {});
-}
-
-namespace {
-
 // A line of the document as the posting reads it after saving its columns.
 struct TLineaCG {
     QVariant detransaId, matId;
@@ -519,14 +490,35 @@ const char* const ColumnasVenta =
     "AUMENTO, DISMINUCION, DEPRECIACION, SADEPRECIACION, SAAUMENTO, SADISMINUCION, VALORCOMP, DEPREPARCIAL, "
     "BIEN_VTA, FECHABIEN_VTA";
 
-} // namespace
+// The reclassification's posting on the state module it works on and the engine whose checks,
+// vouchers, depreciation, accumulated values and audit rows it calls.
+class TAsentarReclasificacion {
+public:
+    TAsentarReclasificacion(TGlobalC& global, const TGLobalAC& motor) noexcept : m_global(global), m_motor(motor) {}
 
-bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const {
-    TGlobalC& global = Estado();
+    // See TGLobalAC::AsentarReclasificacion.
+    bool Asentar(const QString& transaid, bool asentar, bool interactivo) const;
+
+private:
+    // The sale balances of one asset (see TSaldosVenta), none when it has no balance row.
+    TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
+
+    TGlobalC& m_global;
+    const TGLobalAC& m_motor;
+};
+
+TSaldosVenta TAsentarReclasificacion::SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const {
+    const std::map<int, TSaldosVenta> saldos =
+        saldosVenta(m_global, transaccion, QStringLiteral("(SELECT MATID FROM MATERIAL WHERE MATID = ?)"), matId);
+    return saldos.empty() ? TSaldosVenta() : saldos.begin()->second;
+}
+
+bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, bool interactivo) const {
+    TGlobalC& global = m_global;
     QStringList auditoria;
     TAsiento asiento(global, QStringLiteral("CG"), transaid, asentar, interactivo, true);
     const bool noCompletado = NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReclasificacion(a.Contexto(), transaid, asentar, interactivo))
+        if (m_motor.ValidarReclasificacion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         // The warnings file; a batch run keeps writing into the file its process holds open.
         if ((interactivo || !global.AdvertenciasAbiertas()) && !a.AbrirAdvertencias())
@@ -613,7 +605,7 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             parcial.bind(transaid, fecha);
             parcial.execute(tr);
             for (const TLineaCG& l : lineas) {
-                if (!CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
+                if (!m_motor.CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
                     return TResultadoAsiento::Rechazado;
                 const auto hallada = marcas.find(l.matId.toInt());
                 const QString marca = hallada == marcas.end() ? QString() : hallada->second;
@@ -637,11 +629,11 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 1);
             bool escrito = true;
             if (tipo == u"B")
-                escrito = GenerarComprobanteReclasificacionVenta(tr, transaid, asentar, interactivo);
+                escrito = m_motor.GenerarComprobanteReclasificacionVenta(tr, transaid, asentar, interactivo);
             else if (tipo == u"S")
-                escrito = GenerarComprobanteReclasificacionServicio(tr, transaid, asentar, interactivo);
+                escrito = m_motor.GenerarComprobanteReclasificacionServicio(tr, transaid, asentar, interactivo);
             else
-                escrito = GenerarComprobanteReclasificacionGrupos(tr, transaid, asentar, interactivo);
+                escrito = m_motor.GenerarComprobanteReclasificacionGrupos(tr, transaid, asentar, interactivo);
             a.CerrarProgreso();
             if (!escrito)
                 return TResultadoAsiento::Rechazado;
@@ -691,20 +683,50 @@ bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bo
                                    "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
                     {l.detransaId, l.matId});
                 ejecutar(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
-                RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
+                m_motor.RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
             }
         }
         if (asentar) {
             a.MarcarAsentado();
-            a.MovimientosImputacion(*this);
+            a.MovimientosImputacion(m_motor);
         } else {
-            a.MovimientosImputacion(*this); // while the document still reads as posted
+            a.MovimientosImputacion(m_motor); // while the document still reads as posted
             ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
             a.MarcarAsentado();
         }
         return TResultadoAsiento::Completado;
     }));
     if (!noCompletado)
-        GrabarAuditoria(auditoria);
+        m_motor.GrabarAuditoria(auditoria);
     return noCompletado;
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
+                                                        bool asentar, bool interactivo) const {
+    return GenerarComprobanteGruposEn(Estado(), transaccion, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
+                                                       bool asentar, bool interactivo) const {
+    // The purchase value is that of the same balance rows as the net value, so the asset's lines
+    // balance.
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para la venta"), true,
+        false, QStringLiteral("Reclasificacion Bien para la Venta ..."),
+        QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta, true);
+}
+
+bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
+                                                          bool asentar, bool interactivo) const {
+    // Never handed over for posting: it stays pending in the accounting database.
+    return ComprobanteVentaServicio(
+        Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para Servicio"),
+        false, true, QStringLiteral("Reclasificacion Bien para Servicio ..."),
+        QStringLiteral("Reclasificacion Bienes para Servicio del Activo: "), &tablaServicio, {});
+}
+
+bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarReclasificacion(Estado(), *this).Asentar(transaid, asentar, interactivo);
 }

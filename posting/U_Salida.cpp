@@ -557,25 +557,25 @@ private:
     std::set<int> m_anuladosLocal, m_anuladosNiif;
 };
 
-} // namespace
+// The exit's posting on the state module it works on and the engine whose checks, vouchers, net
+// values and movement summary it calls.
+class TAsentarSalida {
+public:
+    TAsentarSalida(TGlobalC& global, const TGLobalAC& motor) noexcept : m_global(global), m_motor(motor) {}
 
-bool TGLobalAC::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                              bool interactivo) const {
-    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, true);
-}
+    // See TGLobalAC::AsentarSalida, joined to the posting `llamador` when given.
+    bool Asentar(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
 
-bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo) const {
-    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, false);
-}
+private:
+    // The posting's work inside its transaction, once the integration's connection is there.
+    TResultadoAsiento Cuerpo(TAsiento& a) const;
 
-bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarSalidaEn(nullptr, transaid, asentar, interactivo);
-}
+    TGlobalC& m_global;
+    const TGLobalAC& m_motor;
+};
 
-bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar,
-                                bool interactivo) const {
-    TGlobalC& global = Estado();
+bool TAsentarSalida::Asentar(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const {
+    TGlobalC& global = m_global;
     TDatosC& datos = global.Datos();
     // The posting spans the accounting database when the integration is on: without it nothing is
     // written.
@@ -592,7 +592,7 @@ bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transai
         asiento.UnirA(*llamador);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
         try {
-            return CuerpoSalida(a);
+            return Cuerpo(a);
         } catch (const db::Error& e) {
             if (const std::optional<TResultadoAsiento> r = a.FallarPorOtro(e))
                 return *r;
@@ -603,16 +603,16 @@ bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transai
     }));
 }
 
-TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
+TResultadoAsiento TAsentarSalida::Cuerpo(TAsiento& a) const {
     const QString& transaid = a.Transaid();
     const bool asentar = a.Asentar();
-    if (ValidarSalidaDelTipo(a.Contexto(), transaid, a.Encabezado(QStringLiteral("TIPOSAL")).toString(), asentar,
-                             a.Interactivo()))
+    if (m_motor.ValidarSalidaDelTipo(a.Contexto(), transaid, a.Encabezado(QStringLiteral("TIPOSAL")).toString(),
+                                     asentar, a.Interactivo()))
         return TResultadoAsiento::Rechazado;
     if (!a.TerceroActivo(a.Encabezado(QStringLiteral("RECIBE"))))
         return TResultadoAsiento::Rechazado;
     const TSalidaAsiento salida = leerSalida(a);
-    TEscrituraSalida escritura(*this, a, salida);
+    TEscrituraSalida escritura(m_motor, a, salida);
 
     // Posting: the lines' marks, the document's origin the warehouse service, and the assets whose
     // depreciation from the posting month on is zeroed. Their rows are written once, after the
@@ -626,7 +626,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
         matids = activosDocumento(a);
         anulada = depreciacionAnulada(a, salida);
     }
-    ActualizarCostoTotal(a.Transaccion(), transaid);
+    m_motor.ActualizarCostoTotal(a.Transaccion(), transaid);
 
     const std::vector<TLineaAsiento> lista = lineasAsiento(a);
     const QString asentando = QStringLiteral("Asentando Salida");
@@ -638,7 +638,7 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     if (a.ConContable() && conLineas) {
         a.Avanzar(QStringLiteral("Generando Comprobante"));
         if (const TGeneradorSalida generador = generadorDe(a, salida.tipoSal)) {
-            if (!generador(*this, a.Transaccion(), transaid, asentar, a.Interactivo(), anulada)) {
+            if (!generador(m_motor, a.Transaccion(), transaid, asentar, a.Interactivo(), anulada)) {
                 a.CerrarProgreso();
                 return TResultadoAsiento::Rechazado;
             }
@@ -663,11 +663,32 @@ TResultadoAsiento TGLobalAC::CuerpoSalida(TAsiento& a) const {
     a.CerrarProgreso();
     if (asentar) {
         a.MarcarAsentado();
-        a.MovimientosImputacion(*this);
+        a.MovimientosImputacion(m_motor);
     } else {
-        a.MovimientosImputacion(*this);
+        a.MovimientosImputacion(m_motor);
         escritura.Ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
         a.MarcarAsentado();
     }
     return TResultadoAsiento::Completado;
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                              bool interactivo) const {
+    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, true);
+}
+
+bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const {
+    return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, false);
+}
+
+bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarSalida(Estado(), *this).Asentar(nullptr, transaid, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                bool interactivo) const {
+    return TAsentarSalida(Estado(), *this).Asentar(llamador, transaid, asentar, interactivo);
 }
