@@ -49,16 +49,7 @@ TResultadoAsiento TerminarAsientoValor(TAsiento& a, const TGLobalAC& motor, cons
         if (!comprobante())
             return TResultadoAsiento::Rechazado;
     }
-    if (a.Asentar()) {
-        a.MarcarAsentado();
-        a.MovimientosImputacion(motor);
-    } else {
-        a.MovimientosImputacion(motor); // while the document still reads as posted
-        db::Statement q(a.Empresa(), QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"));
-        q.bind(a.Transaid());
-        q.execute(a.Transaccion());
-        a.MarcarAsentado();
-    }
+    a.MarcarConMovimientos(motor);
     a.Avanzar();
     return TResultadoAsiento::Completado;
 }

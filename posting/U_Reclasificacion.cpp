@@ -527,13 +527,6 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
         const QString tipo = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
         const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
         const TRangoAsiento& rango = a.Rango();
-        // Each statement is prepared once per run, however many lines execute it.
-        const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
-            db::Statement& q = a.Sentencia(sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q.set(i, valores.at(i));
-            q.execute(tr);
-        };
         if (asentar) {
             // The lines' values in one statement: each line takes its asset's values of the working month, and its
             // accounted mark from the asset's exclusion.
@@ -545,7 +538,7 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
                 asignaciones += QStringLiteral(", DE.BIEN_VTA = S.BIEN_VTA, DE.FECHABIEN_VTA = S.FECHABIEN_VTA");
             // The document's assets lead, each reaching its row of the month and its card by their keys,
             // rather than every asset's card being read to find them.
-            ejecutar(
+            a.EjecutarSentencia(
                 QStringLiteral(
                     "MERGE INTO DETRANSA DE USING (SELECT L.DETRANSAID, S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
                     "CONTABILIZADO FROM DETRANSA L "
@@ -658,9 +651,10 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
                 valores << l.bienVta << (l.bienVta.isNull() ? QVariant() : l.fechaBienVta);
             } else if (tipo == u"B" && asentar) {
                 const TSaldosVenta s = SaldosVenta(tr, l.matId);
-                ejecutar(QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
-                                        "AND MES = ?"),
-                         {l.matId, rango.ano, rango.mes});
+                a.EjecutarSentencia(
+                    QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
+                                   "AND MES = ?"),
+                    {l.matId, rango.ano, rango.mes});
                 asignaciones += QStringLiteral(", BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, "
                                                "SADEPRECIACION = 0, AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, "
                                                "SADISMINUCION = 0, VALORCOMP = ?");
@@ -673,7 +667,7 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
             }
             if (tipo == u"B" && !asentar) {
                 // Every rewritten row gets back what the posting kept of it.
-                ejecutar(
+                a.EjecutarSentencia(
                     QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
                                    "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
                                    "UPDATE SET S.AUMENTO = G.AUMENTO, S.DISMINUCION = G.DISMINUCION, "
@@ -682,18 +676,11 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
                                    "S.VALORCOMP = G.VALORCOMP, S.DEPREPARCIAL = G.DEPREPARCIAL, "
                                    "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
                     {l.detransaId, l.matId});
-                ejecutar(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
+                a.EjecutarSentencia(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
                 m_motor.RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
             }
         }
-        if (asentar) {
-            a.MarcarAsentado();
-            a.MovimientosImputacion(m_motor);
-        } else {
-            a.MovimientosImputacion(m_motor); // while the document still reads as posted
-            ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-            a.MarcarAsentado();
-        }
+        a.MarcarConMovimientos(m_motor);
         return TResultadoAsiento::Completado;
     }));
     if (!noCompletado)

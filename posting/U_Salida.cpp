@@ -382,7 +382,7 @@ public:
             Filas(l, d, m_a.Asentar() ? QStringLiteral("S") : QStringLiteral("N"));
             if (l.principal)
                 Componentes(l, d);
-            Ejecutar(QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 1 WHERE MATID = ?"), {l.matId});
+            m_a.EjecutarSentencia(QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 1 WHERE MATID = ?"), {l.matId});
             break;
         case Familia::Baja:
             Filas(l, d);
@@ -392,7 +392,8 @@ public:
             Tenencia(l, d);
             break;
         case Familia::Venta:
-            Ejecutar(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ? WHERE MATID = ?"), {m_s.fecha, l.matId});
+            m_a.EjecutarSentencia(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = ? WHERE MATID = ?"),
+                                  {m_s.fecha, l.matId});
             Filas(l, d);
             break;
         case Familia::Ninguna:
@@ -425,9 +426,10 @@ public:
             if (donacion)
                 valores << m_s.fecha;
             valores << l.matId;
-            Ejecutar(sql, valores);
+            m_a.EjecutarSentencia(sql, valores);
             if (m_s.tipoSal == u"TR")
-                Ejecutar(QStringLiteral("UPDATE MATERIAL SET FECTRASPASO = ? WHERE MATID = ?"), {m_s.fecha, l.matId});
+                m_a.EjecutarSentencia(QStringLiteral("UPDATE MATERIAL SET FECTRASPASO = ? WHERE MATID = ?"),
+                                      {m_s.fecha, l.matId});
         }
     }
 
@@ -441,13 +443,6 @@ public:
             if (!m_anuladosNiif.contains(id))
                 m_a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("DEPRECIACION = 0"), {}, matid);
         }
-    }
-
-    void Ejecutar(const QString& sql, const QVariantList& valores) {
-        db::Statement& q = m_a.Sentencia(sql);
-        for (int i = 0; i < valores.size(); ++i)
-            q.set(i, valores.at(i));
-        q.execute(m_a.Transaccion());
     }
 
 private:
@@ -543,7 +538,7 @@ private:
                                "G.AUMENTO, S.DISMINUCION = G.DISMINUCION"));
             restaurar.bind(l.detransaId, l.matId);
             restaurar.execute(m_a.Transaccion());
-            Ejecutar(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
+            m_a.EjecutarSentencia(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
         }
     }
 
@@ -621,8 +616,8 @@ TResultadoAsiento TAsentarSalida::Cuerpo(TAsiento& a) const {
     TDepreciacionAnulada anulada;
     if (asentar) {
         marcarLineas(a, salida);
-        escritura.Ejecutar(QStringLiteral("UPDATE TRANSA SET ORIGEN = ? WHERE TRANSAID = ?"),
-                           {salida.bodega, transaid});
+        a.EjecutarSentencia(QStringLiteral("UPDATE TRANSA SET ORIGEN = ? WHERE TRANSAID = ?"),
+                            {salida.bodega, transaid});
         matids = activosDocumento(a);
         anulada = depreciacionAnulada(a, salida);
     }
@@ -661,14 +656,7 @@ TResultadoAsiento TAsentarSalida::Cuerpo(TAsiento& a) const {
 
     a.Avanzar(); // before the movement summary shows its own window
     a.CerrarProgreso();
-    if (asentar) {
-        a.MarcarAsentado();
-        a.MovimientosImputacion(m_motor);
-    } else {
-        a.MovimientosImputacion(m_motor);
-        escritura.Ejecutar(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {transaid});
-        a.MarcarAsentado();
-    }
+    a.MarcarConMovimientos(m_motor);
     return TResultadoAsiento::Completado;
 }
 
