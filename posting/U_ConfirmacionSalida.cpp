@@ -194,23 +194,19 @@ bool comprobanteConfirmacion(const TContextoAsiento& c, const QString& transaId,
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    return comprobanteConfirmacion({Estado(), transaccion}, transaId, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
+// TGLobalAC::AsentarConfirmacionSalida on the state module given, with the engine's checks and
+// routines.
+bool AsentarConfirmacionSalidaEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                                 bool interactivo) {
     TAsiento asiento(
-        Estado(),
+        global,
         TextosConFalla(QStringLiteral("CS"), QStringLiteral("No Se Pudo Asentar La Confirmacion de Sálida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarConfirmacionSalida(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarConfirmacionSalida(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
-        ActualizarCostoTotal(tr, transaid);
+        motor.ActualizarCostoTotal(tr, transaid);
         interaction::Service& ui = interaction::service();
         const QString tipoSal = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
         const TActivosSalida activos = LeerActivosSalida(a, {tipoSal});
@@ -229,7 +225,7 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
         if (a.ConContable() && activos.conSaldo > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
-            if (!GenerarComprobanteConfirmacionSalida(tr, transaid, asentar, interactivo))
+            if (!comprobanteConfirmacion({global, tr}, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
         a.Avanzar(QStringLiteral("Asentando Confirmacion de Salida"));
@@ -244,4 +240,15 @@ bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteConfirmacion({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarConfirmacionSalidaEn(Estado(), *this, transaid, asentar, interactivo);
 }

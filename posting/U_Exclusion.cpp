@@ -212,24 +212,15 @@ bool comprobanteExclusion(const TContextoAsiento& c, const QString& transaId, bo
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    return comprobanteExclusion({Estado(), transaccion}, transaId, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarExclusionEn(nullptr, transaid, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar,
-                                   bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("EX"), transaid, asentar, interactivo, true);
+// TGLobalAC::AsentarExclusion, joined to the posting `llamador` when given, on the state module given
+// with the engine's checks.
+bool AsentarExclusionUnidaEn(TGlobalC& global, const TGLobalAC& motor, const TAsiento* llamador,
+                             const QString& transaid, bool asentar, bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("EX"), transaid, asentar, interactivo, true);
     if (llamador)
         asiento.UnirA(*llamador);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarExclusion(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         if (asentar) { // each line written once: its values, the asset's own returned mark, the posted mark
@@ -245,7 +236,7 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
         // With the integration on the posting spans the accounting database.
         if (a.ConContable()) {
             a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 0);
-            if (!GenerarComprobanteExclusion(tr, transaid, asentar, interactivo))
+            if (!comprobanteExclusion({global, tr}, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
         a.Progreso(QString(), QStringLiteral("Asentando Exclusion"), 2);
@@ -262,8 +253,24 @@ bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& tran
                                  : QStringLiteral("ANO = :ANO AND MES >= :MES")) +
                             u';');
         a.Avanzar();
-        a.MarcarConMovimientos(*this);
+        a.MarcarConMovimientos(motor);
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteExclusion({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarExclusionUnidaEn(Estado(), *this, nullptr, transaid, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                   bool interactivo) const {
+    return AsentarExclusionUnidaEn(Estado(), *this, llamador, transaid, asentar, interactivo);
 }

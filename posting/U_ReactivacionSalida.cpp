@@ -235,20 +235,16 @@ bool comprobanteReactivacion(const TContextoAsiento& c, const QString& transaId,
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
-    return comprobanteReactivacion({Estado(), transaccion}, transaId, asentar, interactivo);
-}
-
-bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
+// TGLobalAC::AsentarReactivacionSalida on the state module given, with the engine's checks and
+// routines.
+bool AsentarReactivacionSalidaEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                                 bool interactivo) {
     TAsiento asiento(
-        Estado(),
+        global,
         TextosConFalla(QStringLiteral("RB"), QStringLiteral("No Se Pudo Asentar La Reactivacion de Salida Por ")),
         transaid, asentar, interactivo, true);
     return Completado(asiento.Ejecutar([&](TAsiento& a) {
-        if (ValidarReactivacionSalida(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarReactivacionSalida(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         db::Transaction& tr = a.Transaccion();
         interaction::Service& ui = interaction::service();
@@ -296,7 +292,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
             marcas.push_back(delActivo("REINTEGRADO", "IIF(M.REINTEGRADO IS NULL, 'N', M.REINTEGRADO)"));
             a.MarcarLineas(marcas);
         }
-        ActualizarCostoTotal(tr, transaid);
+        motor.ActualizarCostoTotal(tr, transaid);
         struct Linea {
             QVariant matid, origen, respons, fecBaja, bajaVal, reintegrado;
         };
@@ -315,7 +311,7 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         const bool importado = a.Encabezado(QStringLiteral("IMPORTADO")).toString().trimmed() == u"S";
         if (a.ConContable() && activos.conSaldoSinExclusion > 0 && !importado) {
             a.Avanzar(QStringLiteral("Generando Comprobante"));
-            if (!GenerarComprobanteReactivacionSalida(tr, transaid, asentar, interactivo))
+            if (!comprobanteReactivacion({global, tr}, transaid, asentar, interactivo))
                 return TResultadoAsiento::Rechazado;
         }
         a.Avanzar(QStringLiteral("Asentando Reactivacion de Salida"));
@@ -351,4 +347,15 @@ bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar,
         a.Avanzar();
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
+                                                     bool asentar, bool interactivo) const {
+    return comprobanteReactivacion({Estado(), transaccion}, transaId, asentar, interactivo);
+}
+
+bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarReactivacionSalidaEn(Estado(), *this, transaid, asentar, interactivo);
 }

@@ -383,19 +383,15 @@ bool comprobanteReintegro(const TContextoAsiento& c, const QString& transaId, bo
     return comprobante.Cerrar();
 }
 
-} // namespace
-
-bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
-    return comprobanteReintegro({Estado(), transaccion}, transaId, asentar, interactivo, AjustexInflacion);
-}
-
-bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
-    TAsiento asiento(Estado(), QStringLiteral("RE"), transaid, asentar, interactivo, true);
+// TGLobalAC::AsentarReintegro on the state module given, with the engine's checks and its voucher's
+// inflation-adjustment switch.
+bool AsentarReintegroEn(TGlobalC& global, const TGLobalAC& motor, const QString& transaid, bool asentar,
+                        bool interactivo) {
+    TAsiento asiento(global, QStringLiteral("RE"), transaid, asentar, interactivo, true);
     return NoCompletado(asiento.Ejecutar([&](TAsiento& a) {
         if (!a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
-        if (ValidarReintegro(a.Contexto(), transaid, asentar, interactivo))
+        if (motor.ValidarReintegro(a.Contexto(), transaid, asentar, interactivo))
             return TResultadoAsiento::Rechazado;
         const QVariant destino = a.Encabezado(QStringLiteral("DESTINO"));
         const QVariant recibe = a.Encabezado(QStringLiteral("RECIBE"));
@@ -437,7 +433,8 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
             }
             if (conVoucher) {
                 a.Avanzar(QStringLiteral("Generando Comprobante"));
-                if (!GenerarComprobanteReintegro(a.Transaccion(), transaid, asentar, interactivo))
+                if (!comprobanteReintegro({global, a.Transaccion()}, transaid, asentar, interactivo,
+                                          motor.AjustexInflacion))
                     return TResultadoAsiento::Rechazado;
             }
         }
@@ -471,7 +468,18 @@ bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool int
             }
             a.Avanzar();
         }
-        a.MarcarConMovimientos(*this);
+        a.MarcarConMovimientos(motor);
         return TResultadoAsiento::Completado;
     }));
+}
+
+} // namespace
+
+bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                            bool interactivo) const {
+    return comprobanteReintegro({Estado(), transaccion}, transaId, asentar, interactivo, AjustexInflacion);
+}
+
+bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarReintegroEn(Estado(), *this, transaid, asentar, interactivo);
 }

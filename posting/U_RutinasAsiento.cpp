@@ -1,3 +1,4 @@
+#include "posting/U_RutinasAsiento.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -12,13 +13,13 @@
 #include <functional>
 #include <stdexcept>
 
-bool TGLobalAC::FechaFueraDePeriodo(const QString& fecha) const {
+bool TRutinasAsiento::FechaFueraDePeriodo(const QString& fecha) const {
     const QDate f = TLib::FechaDeTexto(fecha);
-    return f.year() != Estado().AnoTrabajo.toInt() || f.month() != Estado().PeriodoActual().toInt();
+    return f.year() != m_global.AnoTrabajo.toInt() || f.month() != m_global.PeriodoActual().toInt();
 }
 
-double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) const {
-    db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion, true);
+double TRutinasAsiento::CostoNetoActivo(const QString& mes, const QString& matid) const {
+    db::Transaction transaccion(m_global.Datos().BDActual, m_global.Transaccion, true);
     return CostoNetoActivo(transaccion, mes, matid);
 }
 
@@ -78,26 +79,26 @@ void CostosNetos(const TGlobalC& global, db::Transaction& transaccion, const QSt
 
 } // namespace
 
-double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
+double TRutinasAsiento::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
     double valor = 0;
-    CostosNetos(Estado(), transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), {matid},
+    CostosNetos(m_global, transaccion, mes, QStringLiteral("MATERIAL M JOIN RDB$DATABASE ON M.MATID = ?"), {matid},
                 [&](int, double neto) { valor = neto; });
     return valor;
 }
 
-std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
-                                                           const QString& transaid) const {
+std::map<int, double> TRutinasAsiento::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
+                                                                 const QString& transaid) const {
     std::map<int, double> valores;
     CostosNetos(
-        Estado(), transaccion, mes,
+        m_global, transaccion, mes,
         QStringLiteral(
             "(SELECT DISTINCT D.MATID FROM DETRANSA D WHERE D.TRANSAID = ?) X JOIN MATERIAL M ON M.MATID = X.MATID"),
         {transaid}, [&](int matid, double neto) { valores[matid] = neto; });
     return valores;
 }
 
-std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
-    const TGlobalC& global = Estado();
+std::map<int, double> TRutinasAsiento::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+    const TGlobalC& global = m_global;
     const int ano = global.AnoTrabajo.toInt();
     const int m = MesNeto(mes);
     // The month's row carries the opening values and the movements of every earlier month (the
@@ -142,13 +143,13 @@ std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccio
     return valores;
 }
 
-void TGLobalAC::ActualizarCostoTotal(const QString& transaid) const {
-    db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion);
+void TRutinasAsiento::ActualizarCostoTotal(const QString& transaid) const {
+    db::Transaction transaccion(m_global.Datos().BDActual, m_global.Transaccion);
     ActualizarCostoTotal(transaccion, transaid);
     transaccion.commit();
 }
 
-void TGLobalAC::ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const {
+void TRutinasAsiento::ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) {
     try {
         db::Statement q(transaccion.attachment(),
                         QStringLiteral("UPDATE TRANSA SET COSTOT = (SELECT SUM(COSTOU) FROM DETRANSA WHERE TRANSAID = "
@@ -160,7 +161,7 @@ void TGLobalAC::ActualizarCostoTotal(db::Transaction& transaccion, const QString
     }
 }
 
-QString TGLobalAC::LetraColumnaExcel(int numero) {
+QString TRutinasAsiento::LetraColumnaExcel(int numero) {
     const auto letra = [](int lugar) { return QChar(u'A' + lugar - 1); };
     if (numero < 1)
         return {};
@@ -168,4 +169,37 @@ QString TGLobalAC::LetraColumnaExcel(int numero) {
         return QString(letra(numero));
     const int q = (numero - 1) / 26;
     return QString(letra(q)) + letra(numero - 26 * q);
+}
+
+bool TGLobalAC::FechaFueraDePeriodo(const QString& fecha) const {
+    return TRutinasAsiento(Estado()).FechaFueraDePeriodo(fecha);
+}
+
+double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) const {
+    return TRutinasAsiento(Estado()).CostoNetoActivo(mes, matid);
+}
+
+double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
+    return TRutinasAsiento(Estado()).CostoNetoActivo(transaccion, mes, matid);
+}
+
+std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
+                                                           const QString& transaid) const {
+    return TRutinasAsiento(Estado()).CostoNetoActivosDocumento(transaccion, mes, transaid);
+}
+
+std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+    return TRutinasAsiento(Estado()).CostoNetoActivosMes(transaccion, mes);
+}
+
+void TGLobalAC::ActualizarCostoTotal(const QString& transaid) const {
+    TRutinasAsiento(Estado()).ActualizarCostoTotal(transaid);
+}
+
+void TGLobalAC::ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const {
+    TRutinasAsiento::ActualizarCostoTotal(transaccion, transaid);
+}
+
+QString TGLobalAC::LetraColumnaExcel(int numero) {
+    return TRutinasAsiento::LetraColumnaExcel(numero);
 }
