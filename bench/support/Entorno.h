@@ -223,7 +223,9 @@ struct FilaImputacion {
 // The movement summary rows of March of `ano` a floor writes inside its transaction, with the
 // values the posting leaves in them.
 inline void ImputacionPiso(db::Attachment& empresa, db::Transaction& tr, int ano,
-                           std::initializer_list<FilaImputacion> filas) {
+                           const std::vector<FilaImputacion>& filas) {
+    if (filas.empty())
+        return;
     db::Statement fila(empresa,
                        QStringLiteral("UPDATE OR INSERT INTO IMPUTACI (PUCID, MES, ANO, SALANTERIOR, INGRESOS, "
                                       "EGRESOS, SALACTUAL) VALUES (?, '03', ?, 0, ?, ?, ?) MATCHING (PUCID, "
