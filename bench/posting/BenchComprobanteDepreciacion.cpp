@@ -147,7 +147,12 @@ struct Empresa {
                                        "NULL OR M.FECEXCLUSION >= ?) AND TRIM(S.LEASING) IN ") +
                         QLatin1String(t) + QStringLiteral(" GROUP BY P.CODIGO, U.CODIGO"));
             // The voucher's header, its lines and its totals, rolled back as the voucher is.
-            const int movId = benchsupport::CabeceraPiso(datos.BDContable, tr, "CC", "ACTDEP03", QDate(2024, 3, 31));
+            db::Statement cabecera(datos.BDContable,
+                                   QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
+                                                  "SUCID, AREADID, IMPORTADO) VALUES ('CC', '00', 'ACTDEP03', ?, "
+                                                  "'piso', '03', 1, 1, 'S') RETURNING MOVID"));
+            cabecera.bind(QDate(2024, 3, 31)).execute(tr);
+            const int movId = cabecera.asInt(0);
             db::Statement linea(datos.BDContable,
                                 QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, CENID, VALORTRA, TIPOCD, TERID, "
                                                "OBSTRA, TIPDOCUM, NRODOCUM, FUENTERECID) VALUES (?, 1, 1, ?, ?, 1, "
@@ -172,7 +177,7 @@ int Ejecutar(int argc, char** argv) {
     const benchsupport::Mejores m = benchsupport::RondasContra(
         kRondas, "voucher", 0, [&] { return empresa.Piso(); }, [&] { return empresa.Voucher(); });
     std::cout << "private company's depreciation voucher of " << kActivos << " assets: " << m.trabajo
-              << " s; its grouped selections alone: " << m.piso << " s; ratio " << m.Razon() << "\n";
+              << " s; its grouped selections and the voucher's writes: " << m.piso << " s; ratio " << m.Razon() << "\n";
     return 0;
 }
 
