@@ -1,8 +1,9 @@
 // The inflation adjustment of December over a government entity ("O") of 100,000 assets with
 // twelve months of balance rows, measured as the user waits for it (the sums, the adjustment, the
-// accumulated columns, the commit), against a floor measured in the same run just before: 100,000
-// prepared UPDATEs by key of the month's rows, one per asset, in one transaction. Run by hand; the
-// ratio is printed, nothing fails on it.
+// accumulated columns, the commit, the audit row), against a floor measured in the same run just
+// before: 98,000 prepared UPDATEs by key of the month's rows, one per asset the adjustment writes
+// (those out of the warehouse), in one transaction, then the audit row. Run by hand; the ratio is
+// printed, nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -24,6 +25,11 @@ namespace {
 
 constexpr int kActivos = 100000;
 
+// One asset in fifty stands in the warehouse, which the adjustment leaves alone.
+bool enBodega(int a) {
+    return a % 50 == 0;
+}
+
 void poblar(TGlobalC& global) {
     db::Attachment& b = global.Datos().BDActual;
     b.execute(QStringLiteral("INSERT INTO SERVICIO (SERVICIOID, CODSERVI, BODEGA) VALUES (31, 'BOD', 'S')"));
@@ -37,23 +43,25 @@ void poblar(TGlobalC& global) {
     for (int a = 0; a < kActivos; ++a) {
         const int id = 1001 + a;
         activo.bind(id, QStringLiteral("A%1").arg(id, 6, 10, QLatin1Char('0'))).execute(tr);
-        // One asset in fifty stands in the warehouse.
-        const int servicio = a % 50 == 0 ? 31 : 32;
+        const int servicio = enBodega(a) ? 31 : 32;
         for (int mes = 1; mes <= 12; ++mes)
             fila.bind(id, QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), servicio).execute(tr);
     }
     tr.commit();
 }
 
-// The floor: the month's row of every asset written by key through one prepared statement.
+// The floor: the month's row of every asset the adjustment writes (not those in the warehouse)
+// written by key through one prepared statement, then the run's audit row.
 void piso(TGlobalC& global) {
     db::Attachment& b = global.Datos().BDActual;
     db::Transaction tr(b, global.Transaccion2);
     db::Statement q(b, QStringLiteral("UPDATE SALAJUSTES SET AJUSTEXINF = ?, AJUSTEADEP = ? WHERE MATID = ? AND "
                                       "ANO = ? AND MES = ?"));
     for (int a = 0; a < kActivos; ++a)
-        q.bind(1.0, 2.0, 1001 + a, 2024, QStringLiteral("12")).execute(tr);
+        if (!enBodega(a))
+            q.bind(1.0, 2.0, 1001 + a, 2024, QStringLiteral("12")).execute(tr);
     tr.commit();
+    global.GrabarLog(QString(), QStringLiteral("Calcular Ajustes por inflación de 12/2024"));
 }
 
 } // namespace
@@ -83,7 +91,7 @@ int Ejecutar(int argc, char** argv) {
                                    "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
             .toInt();
     std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)") << '\n'
-              << "floor (100,000 prepared UPDATEs by key): " << tPiso << " s\n"
+              << "floor (98,000 prepared UPDATEs by key): " << tPiso << " s\n"
               << "inflation adjustment: " << tAjuste << " s\n"
               << "ratio: " << tAjuste / tPiso << " (at most 3)\n";
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;

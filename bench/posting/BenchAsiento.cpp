@@ -1,8 +1,10 @@
 // A posting through the posting contract's transaction over the company's and the accounting
 // database: the balance rows of 1,000 document lines (each asset's rows from the posting month
-// on) and a voucher of 2,000 lines, against a floor measured in the same run: the same prepared
-// writes committed on each attachment alone. Rounds alternate posting and reversal, floor
-// first; the medians are compared (goal: at most 2 times the floor).
+// on, moved to the other service) and a voucher of 2,000 lines, against a floor measured in the
+// same run: the same prepared writes committed on each attachment alone (the balance rows and the
+// document's posting date, then the voucher). Rounds alternate posting and reversal, floor first;
+// after the floor the rows and the document are put back (not timed), so that the posting changes
+// them as the floor did; the medians are compared (goal: at most 2 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -13,6 +15,7 @@
 #include "schema/Structure.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -61,6 +64,7 @@ struct Escrituras {
     db::Statement saldos;
     db::Statement movi;
     db::Statement demovi;
+    db::Statement fecha;
     TRangoAsiento rango;
 
     explicit Escrituras(Empresa& e)
@@ -72,6 +76,7 @@ struct Escrituras {
                  QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
                                 "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
                                 "1, ?, ?, 1, ?, 1, 1, 'TR', '000001', 0)")),
+          fecha(e.datos.BDActual, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = 1")),
           rango(TRangoAsiento::DelPeriodo(e.global)) {}
 
     void Saldos(db::Transaction& tr, int servicio) {
@@ -81,6 +86,10 @@ struct Escrituras {
             rango.Enlazar(saldos, 2);
             saldos.execute(tr);
         }
+    }
+    // The document's posting date: today when posted, none when reversed.
+    void Fecha(db::Transaction& tr, bool asentado) {
+        fecha.bind(asentado ? QVariant(QDate::currentDate()) : QVariant()).execute(tr);
     }
     void Comprobante(db::Transaction& tr) {
         movi.execute(tr);
@@ -105,17 +114,27 @@ int Ejecutar(int argc, char** argv) {
     std::vector<double> piso, asiento;
     for (int r = 0; r < kRondas; ++r) {
         const int servicio = r % 2 ? 31 : 32;
+        const bool asentar = r % 2 == 0;
         piso.push_back(benchsupport::Segundos([&] {
             db::Transaction empresa(e.datos.BDActual, e.global.Transaccion);
             w.Saldos(empresa, servicio);
+            w.Fecha(empresa, asentar);
             empresa.commit();
             db::Transaction conta(e.datos.BDContable, e.global.Transaccion);
             w.Comprobante(conta);
             conta.commit();
         }));
+        {
+            // The rows and the document back as they were (not timed), for the posting to change them
+            // as the floor did.
+            db::Transaction atras(e.datos.BDActual, e.global.Transaccion);
+            w.Saldos(atras, r % 2 ? 32 : 31);
+            w.Fecha(atras, !asentar);
+            atras.commit();
+        }
         TResultadoAsiento resultado = TResultadoAsiento::Fallido;
         asiento.push_back(benchsupport::Segundos([&] {
-            TAsiento a(e.global, QStringLiteral("TR"), QStringLiteral("1"), r % 2 == 0, true, true);
+            TAsiento a(e.global, QStringLiteral("TR"), QStringLiteral("1"), asentar, true, true);
             resultado = a.Ejecutar([&](TAsiento& x) {
                 w.Saldos(x.Transaccion(), servicio);
                 w.Comprobante(x.Transaccion());

@@ -3,9 +3,11 @@
 // (type "O"), against a floor measured in the same run: the same row writes through prepared
 // statements in one transaction over both databases (each asset's decrease in its March row and
 // its depreciation from March on in both books, its month row once more for the movement summary,
-// each line's marks, the document's header, the voucher header and its 2,000 lines). Each round
-// runs the floor, then the posting, then the reversal that puts the data back (not timed); the
-// best time of each over the rounds is compared, the machine being shared.
+// each line's marks, the document's header, the month's movement summary of the asset account,
+// the voucher header and its 2,000 lines). Each round runs the floor and puts the decreases and the
+// movement summary back at nothing (not timed), then the posting, then the reversal that puts the
+// data back (not timed); the best time of each over the rounds is compared, the machine being
+// shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -102,12 +104,10 @@ struct Empresa {
             db::Attachment& b = datos.BDActual;
             db::Attachment& conta = datos.BDContable;
             db::Transaction tr(b, conta, db::Isolation::RepeatableRead);
-            db::Statement mes[] = {
-                {b, QStringLiteral("UPDATE SALAJUSTES SET DISMINUCION = COALESCE(DISMINUCION, 0) + 0 WHERE MATID = ? "
-                                   "AND ANO = ? AND MES = '03'")},
-                {b,
-                 QStringLiteral("UPDATE SALAJUSTESNIIF SET DISMINUCION = COALESCE(DISMINUCION, 0) + 0 WHERE MATID = ? "
-                                "AND ANO = ? AND MES = '03'")}};
+            db::Statement mes[] = {{b, QStringLiteral("UPDATE SALAJUSTES SET DISMINUCION = 50 WHERE MATID = ? "
+                                                      "AND ANO = ? AND MES = '03'")},
+                                   {b, QStringLiteral("UPDATE SALAJUSTESNIIF SET DISMINUCION = 50 WHERE MATID = ? "
+                                                      "AND ANO = ? AND MES = '03'")}};
             db::Statement rango[] = {
                 {b,
                  QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE MATID = ? AND ANO = ? AND MES >= '03'")},
@@ -131,6 +131,8 @@ struct Empresa {
                                     QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
                                                    "WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(tr);
+            // The month's movement summary: the decrease out of the asset account.
+            benchsupport::ImputacionPiso(b, tr, kAno, {{.pucId = 11, .egresos = 50.0 * kActivos}});
             db::Statement cabecera(conta, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, "
                                                          "PERIODO, SUCID, AREADID, IMPORTADO) VALUES ('AU', '01', "
                                                          "'9999', ?, 'piso', '03', 1, 1, 'S') RETURNING MOVID"));
@@ -150,6 +152,11 @@ struct Empresa {
             tr.commit();
         });
         datos.BDContable.execute(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"), {movId});
+        benchsupport::ImputacionEnCero(datos.BDActual, kAno);
+        for (const char* libro : {"SALAJUSTES", "SALAJUSTESNIIF"})
+            datos.BDActual.execute(QStringLiteral("UPDATE ") + QLatin1String(libro) +
+                                       QStringLiteral(" SET DISMINUCION = 0 WHERE ANO = ? AND MES = '03'"),
+                                   {kAno});
         return segundos;
     }
 };

@@ -1,8 +1,9 @@
 // The month's depreciation voucher of a private company ("P") of 100,000 assets in 100 accounting
 // groups over 10 functional units with cost centres in use, against a floor measured in the same
-// run: its grouped selections alone (own debit and credit over both books, leasing and comodato)
-// through platform/db. Each round runs the floor, then the voucher in a transaction over both
-// databases that is rolled back afterwards; the best of each is compared. Run by hand.
+// run: its grouped selections (own debit and credit over both books, leasing and comodato) through
+// platform/db, then the voucher's header, its 485 lines and its totals, in a transaction over both
+// databases rolled back afterwards. Each round runs the floor, then the voucher in a transaction
+// over both databases that is rolled back afterwards; the best of each is compared. Run by hand.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -30,6 +31,7 @@ constexpr int kActivos = 100000;
 constexpr int kGrupos = 100;
 constexpr int kUnidades = 10;
 constexpr int kRondas = 3;
+constexpr int kLineasComprobante = 485; // the lines the voucher of this company writes
 
 // The grouped selections of the voucher, as the floor runs them.
 const char* const kSelecciones[] = {
@@ -122,7 +124,7 @@ struct Empresa {
     }
     double Piso() {
         return benchsupport::Segundos([&] {
-            db::Transaction tr(datos.BDActual);
+            db::Transaction tr(datos.BDActual, datos.BDContable);
             const auto leer = [&](const QString& sql) {
                 db::Statement q(datos.BDActual, sql);
                 q.bind(2024, QStringLiteral("03"), QDate(2024, 3, 31));
@@ -144,6 +146,23 @@ struct Empresa {
                         QStringLiteral(" WHERE S.ANO = ? AND S.MES = ? AND S.DEPRECIACION > 0 AND (M.FECEXCLUSION IS "
                                        "NULL OR M.FECEXCLUSION >= ?) AND TRIM(S.LEASING) IN ") +
                         QLatin1String(t) + QStringLiteral(" GROUP BY P.CODIGO, U.CODIGO"));
+            // The voucher's header, its lines and its totals, rolled back as the voucher is.
+            db::Statement cabecera(datos.BDContable,
+                                   QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
+                                                  "SUCID, AREADID, IMPORTADO) VALUES ('CC', '00', 'ACTDEP03', ?, "
+                                                  "'piso', '03', 1, 1, 'S') RETURNING MOVID"));
+            cabecera.bind(QDate(2024, 3, 31)).execute(tr);
+            const int movId = cabecera.asInt(0);
+            db::Statement linea(datos.BDContable,
+                                QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, CENID, VALORTRA, TIPOCD, TERID, "
+                                               "OBSTRA, TIPDOCUM, NRODOCUM, FUENTERECID) VALUES (?, 1, 1, ?, ?, 1, "
+                                               "'Depreciacion del mes', 'CC', '00ACTDEP03', 1)"));
+            for (int l = 0; l < kLineasComprobante; ++l)
+                linea.bind(movId, 100.0 + l, l % 2 ? "C" : "D").execute(tr);
+            db::Statement totales(datos.BDContable,
+                                  QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1 WHERE MOVID = ?"));
+            totales.bind(movId).execute(tr);
+            tr.rollback();
         });
     }
 };
@@ -158,7 +177,7 @@ int Ejecutar(int argc, char** argv) {
     const benchsupport::Mejores m = benchsupport::RondasContra(
         kRondas, "voucher", 0, [&] { return empresa.Piso(); }, [&] { return empresa.Voucher(); });
     std::cout << "private company's depreciation voucher of " << kActivos << " assets: " << m.trabajo
-              << " s; its grouped selections alone: " << m.piso << " s; ratio " << m.Razon() << "\n";
+              << " s; its grouped selections and the voucher's writes: " << m.piso << " s; ratio " << m.Razon() << "\n";
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // The write-off voucher of a 1,000-line exit whose assets carry two years of balance rows and a
 // posted valuation each, written by GenerarComprobanteSalida inside the posting's transaction over
 // both databases, against a floor measured in the same run: reading the same sums with one
-// prepared statement and inserting the same voucher lines with another. Each round is rolled back,
-// floor first; the medians are compared (goal: at most 2 times the floor).
+// prepared statement, inserting the voucher's header and the same lines with another, writing its
+// totals and the document's mark. Each round is rolled back, floor first; the medians are compared
+// (goal: at most 2 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -73,12 +74,14 @@ struct Empresa {
     }
 };
 
-// The floor: the sums of every line's asset by one prepared statement, and the voucher's lines by
-// another.
+// The floor: the sums of every line's asset by one prepared statement, the voucher's header and
+// lines by others, then its totals and the document's mark.
 struct Piso {
     db::Statement sumas;
     db::Statement movi;
     db::Statement demovi;
+    db::Statement totales;
+    db::Statement documento;
 
     explicit Piso(Empresa& e)
         : sumas(e.datos.BDActual,
@@ -91,7 +94,10 @@ struct Piso {
           demovi(e.datos.BDContable,
                  QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, "
                                 "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, "
-                                "1, ?, ?, 1, ?, 1, 1, 'SC', '010001', 0)")) {}
+                                "1, ?, ?, 1, ?, 1, 1, 'SC', '010001', 0)")),
+          totales(e.datos.BDContable, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1, TOTDBNIIF = 0, TOTCRNIIF "
+                                                     "= 0 WHERE MOVID = ?")),
+          documento(e.datos.BDActual, QStringLiteral("UPDATE TRANSA SET ELIMINAR = 'N' WHERE TRANSAID = 1")) {}
 
     void Ejecutar(db::Transaction& tr) {
         std::vector<double> leidas;
@@ -106,6 +112,8 @@ struct Piso {
                         QStringLiteral("Codigo del material A%1 descripcion Silla").arg(i / kLineasPorActivo));
             demovi.execute(tr);
         }
+        totales.bind(movid).execute(tr);
+        documento.execute(tr);
     }
 };
 

@@ -1,9 +1,10 @@
 // The creation of the next period over a private company ("P") of 100,000 assets with their rows
 // of the last created month in both books, measured as the user waits for it (both books, the
 // settings, the commit), against a floor measured in the same run just before: a plain
-// INSERT ... SELECT per book copying the same rows into another month, with the same columns, in
-// one transaction, without the carry-forward join. The floor's rows are deleted and read away
-// before the creation is timed. Run by hand; the ratio is printed, nothing fails on it.
+// INSERT ... SELECT per book copying the same rows into another month, with the same columns, and
+// the four settings of the period created, in one transaction, without the carry-forward join. The
+// floor's rows are deleted and read away and its settings put back before the creation is timed. Run by hand; the ratio
+// is printed, nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <utility>
 
 namespace banco_crear_periodo {
 
@@ -67,10 +69,17 @@ void piso(TGlobalC& global) {
                                QString::fromLatin1(tabla) + QStringLiteral(" WHERE ANO = 2024 AND MES = '03'"));
         q.execute(tr);
     }
+    // The settings of the period created, as the creation writes them.
+    for (const auto& [variable, valor] :
+         {std::pair{"GAF_ULTPERIODOCREA", "04"}, {"GAF_ULTANOCREA", "2024"}, {"ULTPERIODO", "04"}, {"ULTANO", "2024"}})
+        global.GrabaVariable(tr, QString::fromLatin1(variable), QString::fromLatin1(valor));
     tr.commit();
 }
 
+// The floor's rows deleted and read away, its settings put back on March.
 void borrarPiso(TGlobalC& global) {
+    for (const char* variable : {"GAF_ULTPERIODOCREA", "ULTPERIODO"})
+        global.GrabaVariable(QString::fromLatin1(variable), QStringLiteral("03"));
     db::Attachment& b = global.Datos().BDActual;
     for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
         b.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla) + QStringLiteral(" WHERE MES = '05'"));

@@ -3,10 +3,10 @@
 // state-owned one ("E"), measured as the user waits for it (the clearings, both books, the
 // accumulated columns, the commit and the audit rows), against a floor measured in the same run
 // just before: one prepared UPDATE by key through platform/db per asset and book, in one
-// transaction, writing the value the month holds (0 before a fresh run, the run's 100 before a
-// run again), so that the floor leaves the month as the run finds it. The garbage the floor leaves
-// is read away before the run is timed. The private company runs on a fresh month and again on
-// the month it left.
+// transaction, writing the run's 100 in the month; the month is then put back to what it held (0
+// before a fresh run, 100 before a run again) and the garbage the floor leaves is read away, not
+// timed, so that the run finds the month as before. The private company runs on a fresh month and
+// again on the month it left.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kActivos = 100000;
 constexpr int kAno = 2024;
+constexpr double kDepreciacionMes = 100; // what the run writes in the month of every asset
 
 struct Empresa {
     TDatosC datos;
@@ -74,19 +75,29 @@ struct Empresa {
         schema::createDatabase(base, schema::builtInScript(tipo));
     }
 
-    // One prepared update by key per asset and book.
-    void piso(double valor) {
+    // One prepared update by key per asset and book writing the run's value, timed alone; then
+    // (not timed) the month put back to what it held and the garbage of both read away, so that the
+    // run finds the month as before and changes it as the floor did.
+    double piso(double antes) {
         db::Attachment& b = datos.BDActual;
-        db::Transaction tr(b, global.Transaccion2);
+        const double segundos = benchsupport::Segundos([&] {
+            db::Transaction tr(b, global.Transaccion2);
+            for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
+                db::Statement u(b, QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                                       QStringLiteral(" SET DEPRECIACION = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
+                for (int a = 0; a < kActivos; ++a)
+                    u.bind(kDepreciacionMes, 1001 + a, kAno, QStringLiteral("03")).execute(tr);
+            }
+            tr.commit();
+        });
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
-            db::Statement u(b, QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
-                                   QStringLiteral(" SET DEPRECIACION = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
-            for (int a = 0; a < kActivos; ++a)
-                u.bind(valor, 1001 + a, kAno, QStringLiteral("03")).execute(tr);
+            if (antes != kDepreciacionMes)
+                b.execute(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                              QStringLiteral(" SET DEPRECIACION = ? WHERE ANO = ? AND MES = '03'"),
+                          {antes, kAno});
+            b.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
         }
-        tr.commit();
-        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
-            datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
+        return segundos;
     }
 
     // What the run left in the books: the total of the month in each.
@@ -124,7 +135,7 @@ int Ejecutar(int argc, char** argv) {
     for (const auto& c : corridas) {
         QStringList mensajes;
         benchsupport::RondasContra(
-            2, "run", 3, [&] { return benchsupport::Segundos([&] { empresa.piso(c.mes); }); },
+            2, "run", 3, [&] { return empresa.piso(c.mes); },
             [&] {
                 empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
                 entorno.ui.clearCalls();

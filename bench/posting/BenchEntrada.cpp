@@ -3,9 +3,12 @@
 // the batch posting runs it, against a floor measured in the same run: the same asset and
 // balance-row writes through prepared statements in one transaction (each line's asset and its
 // twelve balance rows of both books, each component's asset, companion row and twelve balance
-// rows of both books, the principal's mark, each line's marks and the header's posting date).
-// Each round runs the floor, then the posting, then the reversal that puts the data back (not
-// timed); the best time of each over the rounds is compared, the machine being shared.
+// rows of both books, the principal's mark, each line's marks, each line's month row once more for
+// its movement summary and the header's posting date; the lines' balance rows moved from service 1
+// into the warehouse). Each round runs the floor and puts
+// the assets, rows and lines back as the reversal leaves them (not timed), then the posting, then
+// the reversal that puts the data back (not timed); the best time of each over the rounds is
+// compared, the machine being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -135,6 +138,9 @@ struct Empresa {
             db::Statement principal(b, QStringLiteral("UPDATE MATERIAL SET PRINCIPAL = 'S' WHERE MATID = ?"));
             db::Statement linea(b, QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, LEASING = NULL, REINTEGRADO = "
                                                   "'N', CONTABILIZADO = 'S' WHERE DETRANSAID = ?"));
+            db::Statement movimiento(b,
+                                     QStringLiteral("UPDATE SALAJUSTES SET DEP_I = 1000.01 WHERE MATID = ? AND ANO = "
+                                                    "? AND MES = '01'"));
             for (int a = 1; a <= kActivos; ++a) {
                 material.bind(QDate(kAno, 1, 15), 1000 + a).execute(tr);
                 filas.bind(1000 + a, kAno).execute(tr);
@@ -152,6 +158,7 @@ struct Empresa {
                     principal.bind(1000 + a).execute(tr);
                 }
                 linea.bind(a).execute(tr);
+                movimiento.bind(1000 + a, kAno).execute(tr);
             }
             db::Statement documento(b,
                                     QStringLiteral("UPDATE TRANSA SET FECHASENTAD = FECHASENTAD WHERE TRANSAID = ?"));
@@ -159,7 +166,16 @@ struct Empresa {
             tr.commit();
         });
         b.execute(QStringLiteral("DELETE FROM MATERIAL WHERE CODIGO STARTING WITH 'F'"));
-        b.execute(QStringLiteral("UPDATE MATERIAL SET PRINCIPAL = NULL"));
+        // The assets, their balance rows and lines back as the reversal leaves them, for the posting
+        // to write them as the floor did (the rows moved into the warehouse, the values set).
+        b.execute(QStringLiteral("UPDATE MATERIAL SET PRINCIPAL = NULL, FECCOMPRA = NULL, VALORCOMP = 0, EXISTENCIA = "
+                                 "0, DEPRECIACION = 0, VALORCOMPNIIF = 0"));
+        for (const char* libro : {"SALAJUSTES SET VALORCOMP", "SALAJUSTESNIIF SET VALORCOMPNIIF"})
+            b.execute(QStringLiteral("UPDATE ") + QLatin1String(libro) +
+                          QStringLiteral(" = 0, SERVICIOID = 1, RESPONSABLE = NULL WHERE ANO = ? AND MES <> '00'"),
+                      {kAno});
+        b.execute(QStringLiteral("UPDATE SALAJUSTES SET DEP_I = 0 WHERE ANO = ? AND MES = '01'"), {kAno});
+        b.execute(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = NULL WHERE TRANSAID = ?"), {kDocumento});
         return segundos;
     }
 };

@@ -2,9 +2,12 @@
 // database (type "O", GASENTARDOCAF "S"), against a floor measured in the same run: the same row
 // writes through prepared statements in one transaction over both databases (the voucher header
 // and its 6,000 lines, each asset's exclusion date, its balance rows from the posting month on and
-// its month row's movement summary, each line's marks, the document's header, one balance row of
-// SALCUENTAS per account and parent touched), each row written once. Each round runs the floor, then the posting, then
-// the reversal that puts the data back (not timed); the best time of each over the rounds is
+// its month row's movement summary, each line's marks, the document's header, the month's movement
+// summary of the two accounts moved, one balance row of SALCUENTAS for each of the 17 accounts and
+// parents touched), each row written once, then the voucher's audit row in the accounting log. Each
+// round runs the floor and puts the exclusion dates, the month rows' summary and the movement
+// summary back as the reversal leaves them (not timed), then the posting,
+// then the reversal that puts the data back (not timed); the best time of each over the rounds is
 // compared, the machine being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -142,7 +145,7 @@ struct Empresa {
             db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE MATID = ? AND ANO = ? "
                                                   "AND MES >= '03'"));
             for (int a = 1; a <= kActivos; ++a) {
-                material.bind(QVariant(), 1000 + a).execute(empresa);
+                material.bind(QDate(kAno, 3, 12), 1000 + a).execute(empresa);
                 filas.bind(1000 + a, kAno).execute(empresa);
             }
             // Each line once with every mark the posting gives it, each asset's month row once more
@@ -151,8 +154,8 @@ struct Empresa {
                                  QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, REINTEGRADO = 'N', CONTABILIZADO = "
                                                 "'S', ORIGEN = 32, LEASING = NULL WHERE DETRANSAID = ?"));
             db::Statement movimiento(b,
-                                     QStringLiteral("UPDATE SALAJUSTES SET VALORCOMP = VALORCOMP WHERE MATID = ? AND "
-                                                    "ANO = ? AND MES = '03'"));
+                                     QStringLiteral("UPDATE SALAJUSTES SET EXC_I = 1000, SER_E = 1000 WHERE MATID = ? "
+                                                    "AND ANO = ? AND MES = '03'"));
             for (int a = 1; a <= kActivos; ++a) {
                 linea2.bind(a).execute(empresa);
                 movimiento.bind(1000 + a, kAno).execute(empresa);
@@ -161,6 +164,10 @@ struct Empresa {
                                     QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
                                                    "WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(empresa);
+            // The month's movement summary: the inventory account out, the exclusion's account in.
+            benchsupport::ImputacionPiso(
+                b, empresa, kAno,
+                {{.pucId = 10, .egresos = 1000.0 * kActivos}, {.pucId = 14, .ingresos = 1000.0 * kActivos}});
             db::Statement totales(conta, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1, FECASENT = NULL WHERE "
                                                         "MOVID = ?"));
             totales.bind(movId).execute(contable);
@@ -168,12 +175,20 @@ struct Empresa {
             db::Statement saldo(conta, QStringLiteral("UPDATE OR INSERT INTO SALCUENTAS (SUCID, AREADID, CENID, TERID, "
                                                       "PUCID, TOTDB03) VALUES (1, 1, 1, 1, ?, 0) MATCHING (SUCID, "
                                                       "AREADID, CENID, TERID, PUCID)"));
-            for (int p = 0; p < 18; ++p)
+            for (int p = 0; p < 17; ++p)
                 saldo.bind(100000 + p).execute(contable);
             empresa.commit();
+            // The voucher's posting in the accounting log, as the posting records it after its commit.
+            datos.BDLogCont.execute(
+                QStringLiteral("INSERT INTO LOGAUDI (USUARIO, DOCUMENTO, TERMINAL) VALUES (?, ?, ?)"),
+                {global.UsuarioNombre, QStringLiteral("Asentar Comprobante No. EX 01 9999"), global.Terminal});
         });
         datos.BDContable.execute(QStringLiteral("DELETE FROM DEMOVI WHERE MOVID = ?"), {movId});
         datos.BDContable.execute(QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"), {movId});
+        benchsupport::ImputacionEnCero(datos.BDActual, kAno);
+        datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = NULL"));
+        datos.BDActual.execute(
+            QStringLiteral("UPDATE SALAJUSTES SET EXC_I = 0, SER_E = 0 WHERE ANO = ? AND MES = '03'"), {kAno});
         return segundos;
     }
 };

@@ -4,8 +4,9 @@
 // both valuation accounts moved between the groups),
 // against a floor measured in the same run: the same row writes through prepared statements in one
 // transaction over both databases (the voucher header and its lines, each asset's balance rows from
-// the posting month on moved to G2, each line's saved columns, the document's header). Each round
-// runs the floor and puts its rows back in G1 (not timed), then the posting, then the reversal that
+// the posting month on moved to G2, each line's saved columns, the document's header, the month's
+// movement summary of four accounts). Each round runs the floor and puts its rows back in G1 and
+// the movement summary at nothing (not timed), then the posting, then the reversal that
 // puts the data back (not timed); the best time of each over the rounds is compared, the machine
 // being shared.
 #include "app/U_DatosC.h"
@@ -153,6 +154,13 @@ struct Empresa {
                                     QStringLiteral("UPDATE TRANSA SET ELIMINAR = ELIMINAR, FECHASENTAD = FECHASENTAD "
                                                    "WHERE TRANSAID = ?"));
             documento.bind(kDocumento).execute(tr);
+            // The month's movement summary: the inventory out of G1 and into G2, and the improvements
+            // account of each group.
+            benchsupport::ImputacionPiso(b, tr, kAno,
+                                         {{.pucId = 100, .egresos = 1000.0 * kActivos},
+                                          {.pucId = 107},
+                                          {.pucId = 200, .ingresos = 1000.0 * kActivos},
+                                          {.pucId = 207}});
             db::Statement totales(conta, QStringLiteral("UPDATE MOVI SET TOTDB = 1, TOTCR = 1 WHERE MOVID = ?"));
             totales.bind(movId).execute(tr);
             tr.commit();
@@ -161,6 +169,7 @@ struct Empresa {
         // The rows back in G1, for the posting to move them as the floor did.
         datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET GCMATID = 21 WHERE ANO = ? AND MES >= '03'"),
                                {kAno});
+        benchsupport::ImputacionEnCero(datos.BDActual, kAno);
         return segundos;
     }
 };

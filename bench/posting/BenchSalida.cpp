@@ -2,9 +2,11 @@
 // accounting database), against a floor measured in the same run: the same row writes through
 // prepared statements in one transaction over both databases (each line's marks, each asset's
 // balance rows of both books from the working month on moved to the exit's destination, its
-// MATERIAL row, the voucher's header and its five lines per asset, the document's header). Each
-// round runs the floor and puts the rows back in their service (not timed), then the posting, then
-// the reversal that puts the data back (not timed); the best times are compared,
+// MATERIAL row written off, its month row once more for the movement summary, the voucher's header
+// and its five lines per asset, the document's header, the inventory account's movement summary).
+// Each round runs the floor and puts the rows back in their service, the assets, month rows and
+// summary as the reversal leaves them (not timed), then the posting, then the reversal that puts
+// the data back (not timed); the best times are compared,
 // the machine being shared (goal: at most 2 times the floor).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
@@ -28,16 +30,26 @@ struct Empresa : EmpresaSalida {
     }
 
     double piso() {
-        // The rows move to the exit's destination, the warehouse 30.
-        return MedirPiso(
+        // The rows move to the exit's destination, the warehouse 30; each asset is written off on
+        // the exit's date for its value, its month row carries the exit in its summary and the
+        // inventory account its expense.
+        const double segundos = MedirPiso(
             {.documento = kDocumento,
              .codComp = "SC",
              .linea = QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', RESPONS = 40, "
                                      "ORIGEN = 31, ORIGENGC = 21, UBICACIONORGID = NULL WHERE DETRANSAID = ?"),
              .primeraLinea = 1,
-             .material = QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL WHERE MATID = ?"),
+             .material = QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = '2024-03-12', BAJA_VAL = 980 WHERE MATID = ?"),
              .obs = [](int a) { return QStringLiteral("Codigo del material A%1 descripcion Silla").arg(a); },
-             .servicio = 30});
+             .servicio = 30,
+             .movimiento = QStringLiteral("UPDATE SALAJUSTES SET SER_E = 1000 WHERE MATID = ? AND ANO = 2024 AND MES "
+                                          "= '03'"),
+             .imputacion = {{.pucId = 100, .egresos = 1000.0 * kActivos}}});
+        // The assets, month rows and summary back as the reversal leaves them (not timed).
+        datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = NULL, BAJA_VAL = NULL"));
+        datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET SER_E = 0 WHERE ANO = ? AND MES = '03'"), {kAno});
+        benchsupport::ImputacionEnCero(datos.BDActual, kAno);
+        return segundos;
     }
 };
 

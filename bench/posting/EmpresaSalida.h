@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace benchsalida {
 
@@ -95,7 +97,9 @@ struct EmpresaSalida {
         QString material;                                         // the asset's update, by MATID
         std::function<QString(int)> obs;                          // OBSTRA of the asset's voucher lines
         std::function<void(db::Transaction&, int)> lecturas = {}; // reads of the asset before its writes
-        int servicio = 31; // the service the balance rows are moved to (31 is where they are)
+        int servicio = 31;       // the service the balance rows are moved to (31 is where they are)
+        QString movimiento = {}; // the month row's movement summary, by MATID, when the posting writes it
+        std::vector<benchsupport::FilaImputacion> imputacion = {}; // the month's summary by account
     };
     // The floor of a posting: per asset its reads, its line, its balance rows of both books from
     // March on, its MATERIAL row and five voucher lines, then the voucher's totals and the header, in
@@ -113,6 +117,9 @@ struct EmpresaSalida {
             db::Statement filasNiif(b, QStringLiteral("UPDATE SALAJUSTESNIIF SET DEPRECIACION = 10, SERVICIOID = ?, "
                                                       "RESPONSABLE = 40 WHERE MATID = ? AND ANO = ? AND MES >= '03'"));
             db::Statement material(b, p.material);
+            std::optional<db::Statement> movimiento;
+            if (!p.movimiento.isEmpty())
+                movimiento.emplace(b, p.movimiento);
             db::Statement cabecera(c,
                                    QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, FECHA, OBS, PERIODO, "
                                                   "SUCID, AREADID, IMPORTADO) VALUES (?, '01', '9999', ?, 'piso', "
@@ -130,6 +137,8 @@ struct EmpresaSalida {
                 filas.bind(p.servicio, 1000 + a, kAno).execute(tr);
                 filasNiif.bind(p.servicio, 1000 + a, kAno).execute(tr);
                 material.bind(1000 + a).execute(tr);
+                if (movimiento)
+                    movimiento->bind(1000 + a).execute(tr);
                 for (int l = 0; l < 5; ++l)
                     demovi.bind(movId, 1000.0, l % 2 ? "D" : "C", p.obs(a), p.codComp).execute(tr);
             }
@@ -138,6 +147,7 @@ struct EmpresaSalida {
             db::Statement documento(b, QStringLiteral("UPDATE TRANSA SET COSTOT = COSTOT, FECHASENTAD = FECHASENTAD "
                                                       "WHERE TRANSAID = ?"));
             documento.bind(p.documento).execute(tr);
+            benchsupport::ImputacionPiso(b, tr, kAno, p.imputacion);
             tr.commit();
         });
         datos.BDContable.execute(QStringLiteral("DELETE FROM DEMOVI WHERE MOVID = ?"), {movId});

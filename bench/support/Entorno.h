@@ -212,6 +212,36 @@ inline int CabeceraPiso(db::Attachment& conta, db::Transaction& tr, const char* 
     return cabecera.asInt(0);
 }
 
+// A row of the month's movement summary by account (IMPUTACI) that a posting writes: its income and
+// expenses.
+struct FilaImputacion {
+    int pucId;
+    double ingresos = 0;
+    double egresos = 0;
+};
+
+// The movement summary rows of March of `ano` a floor writes inside its transaction, with the
+// values the posting leaves in them.
+inline void ImputacionPiso(db::Attachment& empresa, db::Transaction& tr, int ano,
+                           const std::vector<FilaImputacion>& filas) {
+    if (filas.empty())
+        return;
+    db::Statement fila(empresa,
+                       QStringLiteral("UPDATE OR INSERT INTO IMPUTACI (PUCID, MES, ANO, SALANTERIOR, INGRESOS, "
+                                      "EGRESOS, SALACTUAL) VALUES (?, '03', ?, 0, ?, ?, ?) MATCHING (PUCID, "
+                                      "ANO, MES)"));
+    for (const FilaImputacion& f : filas)
+        fila.bind(f.pucId, ano, f.ingresos, f.egresos, f.ingresos - f.egresos).execute(tr);
+}
+
+// The movement summary of March of `ano` back at nothing, as the reversal leaves it (not timed),
+// for the posting to write it as the floor did.
+inline void ImputacionEnCero(db::Attachment& empresa, int ano) {
+    empresa.execute(QStringLiteral("UPDATE IMPUTACI SET INGRESOS = 0, EGRESOS = 0, SALACTUAL = 0 WHERE ANO = ? AND "
+                                   "MES = '03'"),
+                    {ano});
+}
+
 // The program of a posting benchmark: its company made in a temporary folder, then the rounds of
 // its floor (piso()) against its posting (asentar(bool)).
 template <class Empresa> int CorrerContraPiso(int argc, char** argv, int rondas) {
