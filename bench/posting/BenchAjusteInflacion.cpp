@@ -93,7 +93,7 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)") << '\n'
               << "floor (98,000 prepared UPDATEs by key): " << tPiso << " s\n"
               << "inflation adjustment: " << tAjuste << " s\n"
-              << "ratio: " << tAjuste / tPiso << " (at most 3)\n";
+              << "ratio: " << tAjuste / tPiso << " (at most 2.5)\n";
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
 }
 

@@ -4,7 +4,7 @@
 // same run: the same prepared writes committed on each attachment alone (the balance rows and the
 // document's posting date, then the voucher). Rounds alternate posting and reversal, floor first;
 // after the floor the rows and the document are put back (not timed), so that the posting changes
-// them as the floor did; the medians are compared (goal: at most 2 times the floor).
+// them as the floor did; the medians are compared (goal: at most 1.6 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -151,7 +151,7 @@ int Ejecutar(int argc, char** argv) {
     }
     const double p = benchsupport::Mediana(piso), a = benchsupport::Mediana(asiento);
     std::cout << "median: floor " << p << " s, posting over both databases " << a << " s\n";
-    std::cout << "time ratio posting/floor: " << a / p << " (goal <= 2)\n";
+    std::cout << "time ratio posting/floor: " << a / p << " (goal <= 1.6)\n";
     return 0;
 }
 

@@ -185,7 +185,7 @@ int Ejecutar(int argc, char** argv) {
         std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s\n";
     }
     std::cout << "total: floor " << piso << " s, posting " << asiento << " s\n";
-    std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 2)\n";
+    std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 1.6)\n";
     return 0;
 }
 

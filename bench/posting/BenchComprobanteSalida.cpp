@@ -3,7 +3,7 @@
 // both databases, against a floor measured in the same run: reading the same sums with one
 // prepared statement, inserting the voucher's header and the same lines with another, writing its
 // totals and the document's mark. Each round is rolled back, floor first; the medians are compared
-// (goal: at most 2 times the floor).
+// (goal: at most 1.6 times the floor).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -152,7 +152,7 @@ int Ejecutar(int argc, char** argv) {
     }
     const double p = benchsupport::Mediana(tiempoPiso), c = benchsupport::Mediana(tiempoComprobante);
     std::cout << "median: floor " << p << " s, exit voucher " << c << " s\n";
-    std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 2)\n";
+    std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 1.6)\n";
     return 0;
 }
 

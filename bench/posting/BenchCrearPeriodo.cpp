@@ -114,7 +114,7 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "assets: " << kActivos << "  created: " << (creado ? "yes" : "no") << "  rows: " << filas << '\n'
               << "floor (plain INSERT ... SELECT, both books): " << tPiso << " s\n"
               << "period creation: " << tCrear << " s\n"
-              << "ratio: " << tCrear / tPiso << " (at most 2)\n";
+              << "ratio: " << tCrear / tPiso << " (at most 2.5)\n";
     return creado && filas == kActivos ? 0 : 1;
 }
 

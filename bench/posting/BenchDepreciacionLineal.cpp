@@ -119,7 +119,7 @@ int Ejecutar(int argc, char** argv) {
 
     const auto medir = [](const char* nombre, double piso, double trabajo) {
         std::cout << nombre << ": floor " << piso << " s, work " << trabajo << " s, ratio " << trabajo / piso
-                  << " (goal <= 3)\n";
+                  << " (goal <= 2.5)\n";
     };
     int activos = 0;
     // The first calculation of the month, then a second one that must clear it first.

@@ -135,7 +135,7 @@ int Ejecutar(int argc, char** argv) {
     for (const auto& c : corridas) {
         QStringList mensajes;
         benchsupport::RondasContra(
-            2, "run", 3, [&] { return empresa.piso(c.mes); },
+            2, "run", 2.5, [&] { return empresa.piso(c.mes); },
             [&] {
                 empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
                 entorno.ui.clearCalls();

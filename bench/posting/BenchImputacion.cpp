@@ -178,7 +178,7 @@ int Ejecutar(int argc, char** argv) {
                   << cuentas << " accounts\n";
     }
     std::cout << "year: floor " << piso << " s, rebuild " << reconstruccion << " s\n";
-    std::cout << "time ratio rebuild/floor: " << reconstruccion / piso << " (goal <= 3)\n";
+    std::cout << "time ratio rebuild/floor: " << reconstruccion / piso << " (goal <= 2.5)\n";
     return 0;
 }
 

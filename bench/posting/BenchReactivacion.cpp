@@ -5,7 +5,7 @@
 // voucher's header and its five lines per asset, the document's header) after the same reads by
 // key (each asset's row, its balance row of the month, its accumulated sums, its valuations). Each round runs the
 // floor, then the posting, then the reversal that puts the data back (not timed); the best times are compared, the
-// machine being shared (goal: at most 2 times the floor).
+// machine being shared (goal: at most 1.6 times the floor).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
 

@@ -7,7 +7,7 @@
 // Each round runs the floor and puts the rows back in their service, the assets, month rows and
 // summary as the reversal leaves them (not timed), then the posting, then the reversal that puts
 // the data back (not timed); the best times are compared,
-// the machine being shared (goal: at most 2 times the floor).
+// the machine being shared (goal: at most 1.6 times the floor).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
 

@@ -2,7 +2,7 @@
 // posting month and twelve later months, against a floor measured in the same run: the same
 // balance-row updates (one per asset over its months) and line writes (the location each asset
 // had) done with prepared statements in one transaction. Each round measures both on fresh
-// companies; the goal is a posting at most 2 times the floor.
+// companies; the goal is a posting at most 1.6 times the floor.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -112,7 +112,7 @@ int Ejecutar(int argc, char** argv) {
     // Each measure on a company of its own, fresh from its building, so that neither runs on the
     // row versions the other left.
     benchsupport::RondasContra(
-        kRondas, "posting", 2,
+        kRondas, "posting", 1.6,
         [&] {
             QTemporaryDir dirPiso;
             std::cout << "building the floor's company ..." << std::endl;

@@ -2,7 +2,7 @@
 // rows) into a company of 50,000 assets with 24 months of rows each, against the same save into a
 // company that holds one other asset over the same months, measured in the same run. The months of
 // the new asset are looked up month by month through the months' index and its serial through the
-// serials' index, so the large company should cost at most twice the small one.
+// serials' index, so the large company should cost at most 1.5 times the small one.
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -111,8 +111,8 @@ int Ejecutar(int argc, char** argv) {
         pequena.Guardar();
     }
     std::cout << "best save of a new asset: " << grande.mejor * 1000 << " ms with 50,000 assets, "
-              << pequena.mejor * 1000 << " ms with one; ratio " << grande.mejor / pequena.mejor << "\n";
-    return grande.mejor <= 2 * pequena.mejor ? 0 : 1;
+              << pequena.mejor * 1000 << " ms with one; ratio " << grande.mejor / pequena.mejor << " (at most 1.5)\n";
+    return grande.mejor <= 1.5 * pequena.mejor ? 0 : 1;
 }
 
 [[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("material", Ejecutar);

@@ -194,7 +194,7 @@ inline Mejores RondasContra(int rondas, const std::string& que, double limite, c
 // that puts the data back (not timed).
 inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
                              const std::function<double(bool)>& asentar) {
-    RondasContra(rondas, "posting", 2, piso, [&] {
+    RondasContra(rondas, "posting", 1.6, piso, [&] {
         const double a = asentar(true);
         asentar(false);
         return a;
