@@ -1,6 +1,7 @@
 // The depreciation calculators of the posting engine: one month of assets in one book, read by a
 // few grouped statements, computed by the month's arithmetic and written by key.
 
+#include "posting/U_DepreciacionLineal.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
 
@@ -79,11 +80,12 @@ int ligarHastaElMes(db::Statement& q, int desde, int ano, const QString& mes) {
 }
 
 // The rows of the walk of the remaining life, per asset newest first: of one asset, or of every
-// asset when none is given.
+// asset when none is given. With `mesEnCero` the month's own row counts as holding no
+// depreciation.
 QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const QString& tabla, int ano,
-                                             const QString& mes, std::optional<int> matId) {
-    db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MATID, VUTIL, DEPRECIACION FROM ") + tabla +
-                                                  QStringLiteral(" WHERE") + hastaElMes(QString()) +
+                                             const QString& mes, std::optional<int> matId, bool mesEnCero = false) {
+    db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MATID, VUTIL, DEPRECIACION, ANO, MES FROM ") +
+                                                  tabla + QStringLiteral(" WHERE") + hastaElMes(QString()) +
                                                   (matId ? QStringLiteral(" AND MATID = ?") : QString()) +
                                                   QStringLiteral(" ORDER BY MATID, ANO DESC, MES DESC"));
     const int siguiente = ligarHastaElMes(q, 0, ano, mes);
@@ -91,8 +93,10 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
         q.set(siguiente, *matId);
     q.execute(transaccion);
     QHash<int, std::vector<TFilaVida>> filas;
-    while (q.next())
-        filas[q.asInt(0)].push_back({ImporteColumna(q, 1), ImporteColumna(q, 2)});
+    while (q.next()) {
+        const bool delMes = mesEnCero && q.asInt(3) == ano && q.asString(4) == mes;
+        filas[q.asInt(0)].push_back({ImporteColumna(q, 1), delMes ? 0.0 : ImporteColumna(q, 2)});
+    }
     return filas;
 }
 
@@ -285,12 +289,19 @@ public:
         return periodos;
     }
 
+    // The month's depreciation counts as 0 in what is read: the month's rows are still to be
+    // cleared, and each is written by the calculation.
+    void contarMesEnCero() { m_mesEnCero = true; }
+
     // The month's movements and those of the earlier months, per asset.
     QHash<int, TMovimientosLibro> sumas() {
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
-                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
-                            m_libro.tabla + QStringLiteral(" P JOIN ") + m_libro.tabla +
+                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), ") +
+                            (m_mesEnCero ? QStringLiteral("SUM(CASE WHEN E.ANO = P.ANO AND E.MES = P.MES THEN 0 ELSE "
+                                                          "E.DEPRECIACION END)")
+                                         : QStringLiteral("SUM(E.DEPRECIACION)")) +
+                            QStringLiteral(" FROM ") + m_libro.tabla + QStringLiteral(" P JOIN ") + m_libro.tabla +
                             QStringLiteral(" E ON E.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND") +
                             hastaElMes(QStringLiteral("E.")) +
                             (m_libro.mismaFechaVenta ? QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = "
@@ -315,7 +326,7 @@ public:
     }
 
     QHash<int, std::vector<TFilaVida>> filasVida() {
-        return ::filasVida(m_tr, m_libro.tabla, m_ano, m_mesTexto, m_unActivo);
+        return ::filasVida(m_tr, m_libro.tabla, m_ano, m_mesTexto, m_unActivo, m_mesEnCero);
     }
 
     void escribir(int matId, double monto) { escribir(matId, m_ano, m_mesTexto, monto); }
@@ -355,6 +366,7 @@ private:
     std::optional<int> m_unActivo;
     QSet<int> m_seleccion;
     bool m_todos = false;
+    bool m_mesEnCero = false;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
 };
@@ -534,17 +546,34 @@ bool TGLobalAC::BodegaConfigurada() const {
     return false;
 }
 
-bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
-                                            const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+namespace {
+
+// The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
+// With `pendientes`, the caller has cleared the later months and the month but for the rows of
+// those assets: the month's depreciation of every asset given counts as 0, and each of those rows
+// is written, with the month's amount or with 0.
+bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion, TCalculador calculador,
+                     int ano, int mes, const std::vector<TActivoDepreciable>& activos, bool produccion,
+                     QStringList& auditoria, const TOpcionesCalculo& opciones, const QSet<int>* pendientes) {
     const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
-    if (!BodegaConfigurada())
+    if (!motor.BodegaConfigurada())
         return false;
-    if (activos.empty() && (!acumulados || acumulados->isEmpty()))
-        return true;
-    TGlobalC& global = Estado();
-    const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
+    if (pendientes)
+        calculo.contarMesEnCero();
+    // The rows still to be cleared that the calculation did not write.
+    QSet<int> porLimpiar = pendientes ? *pendientes : QSet<int>();
+    const auto limpiarRestantes = [&] {
+        std::vector<int> restantes(porLimpiar.cbegin(), porLimpiar.cend());
+        std::sort(restantes.begin(), restantes.end());
+        for (int matId : restantes)
+            calculo.escribir(matId, 0.0);
+    };
+    if (activos.empty() && (!acumulados || acumulados->isEmpty())) {
+        limpiarRestantes();
+        return true;
+    }
+    const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
@@ -571,15 +600,19 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
             global.CambioVidaUtil = datos.remanente.cambio;
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
+        std::optional<double> monto = resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt;
+        if (!monto && porLimpiar.contains(activo.matId))
+            monto = 0.0;
         const auto acumulado =
             acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientosLibro>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
-            escrituraAcumulados.escribir(activo.matId, *acumulado,
-                                         resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);
+            escrituraAcumulados.escribir(activo.matId, *acumulado, monto);
             conAcumulados.insert(activo.matId);
-        } else if (resultado.escribe) {
-            calculo.escribir(activo.matId, resultado.monto);
+        } else if (monto) {
+            calculo.escribir(activo.matId, *monto);
         }
+        if (monto)
+            porLimpiar.remove(activo.matId);
         if (resultado.marca)
             calculo.marcar(activo.matId);
         if (resultado.auditoria)
@@ -587,7 +620,25 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
     }
     if (acumulados)
         escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
+    limpiarRestantes();
     return true;
+}
+
+} // namespace
+
+bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
+                                            const std::vector<TActivoDepreciable>& activos, bool produccion,
+                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+    return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria, opciones,
+                           nullptr);
+}
+
+bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
+                                 TCalculador calculador, int ano, int mes,
+                                 const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
+                                 const TOpcionesCalculo& opciones, const QSet<int>& pendientes) {
+    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones,
+                           &pendientes);
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,

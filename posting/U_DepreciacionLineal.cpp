@@ -12,12 +12,15 @@
 namespace {
 
 const QString kStraightLine = QStringLiteral("COALESCE(M.TIPODEPRE, '') IN ('', '1')");
+// The balance row S is of a straight-line asset.
+const QString kFilaDeLineaRecta =
+    QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = S.MATID AND ") + kStraightLine + u')';
 
 class TCorridaDepreciacion {
 public:
-    TCorridaDepreciacion(db::Transaction& transaccion, const TGLobalAC& motor, const TMesDepreciacion& mes,
-                         QStringList& auditoria)
-        : m_tr(transaccion), m_motor(motor), m_mes(mes), m_auditoria(auditoria) {}
+    TCorridaDepreciacion(TGlobalC& global, db::Transaction& transaccion, const TGLobalAC& motor,
+                         const TMesDepreciacion& mes, QStringList& auditoria)
+        : m_global(global), m_tr(transaccion), m_motor(motor), m_mes(mes), m_auditoria(auditoria) {}
 
     // The book's fully-depreciated marks within the month, of the straight-line assets.
     void limpiarMarcas(const QString& marca) {
@@ -29,17 +32,32 @@ public:
         q.execute(m_tr);
     }
 
-    // The month's and the later months' depreciation of the straight-line assets, the opening
-    // rows left as they are.
-    void limpiarDepreciacion(const QString& tabla) {
+    // The later months' depreciation of the straight-line assets, and the month's too with
+    // `conElMes`, the opening rows left as they are.
+    void limpiarDepreciacion(const QString& tabla, bool conElMes) {
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("UPDATE ") + tabla +
                             QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 AND S.MES <> '00' AND "
-                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES >= ?)) AND EXISTS (SELECT 1 FROM "
-                                           "MATERIAL M WHERE M.MATID = S.MATID AND ") +
-                            kStraightLine + u')');
+                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES ") +
+                            (conElMes ? QStringLiteral(">=") : QStringLiteral(">")) + QStringLiteral(" ?))") +
+                            kFilaDeLineaRecta);
         q.bind(m_mes.ano, m_mes.ano, m_mes.mesTexto);
         q.execute(m_tr);
+    }
+
+    // The straight-line assets whose row of the month holds some depreciation: the book's
+    // calculation clears them as it writes the month.
+    QSet<int> pendientesDelMes(const QString& tabla) {
+        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT S.MATID FROM ") + tabla +
+                                               QStringLiteral(" S WHERE S.ANO = ? AND S.MES = ? AND "
+                                                              "S.DEPRECIACION <> 0") +
+                                               kFilaDeLineaRecta);
+        q.bind(m_mes.ano, m_mes.mesTexto);
+        q.execute(m_tr);
+        QSet<int> pendientes;
+        while (q.next())
+            pendientes.insert(q.asInt(0));
+        return pendientes;
     }
 
     std::vector<TActivoSeleccionado> listaLocalPrivada() {
@@ -50,7 +68,6 @@ public:
             .sinBaja()
             .marcaDesdeElMes(QStringLiteral("FEC_DEPRE"))
             .exclusionPosterior(QStringLiteral("S"))
-            .depreciacionNoNegativa(QStringLiteral("S"))
             .sinComodato(QStringLiteral("S"))
             .lineal();
         return SeleccionarActivos(m_tr, QStringLiteral("SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID"), s);
@@ -70,7 +87,7 @@ public:
             s.donde(QStringLiteral("S.ENSERVICIO = 'S'"))
                 .exclusionFueraDeBodega(QStringLiteral("S"), QStringLiteral("SV"), QStringLiteral("N"))
                 .sinComodato(QStringLiteral("S"));
-        s.depreciacionNoNegativa(QStringLiteral("N")).lineal();
+        s.lineal();
         const QString desde =
             privada
                 ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
@@ -82,21 +99,22 @@ public:
     }
 
     // One book's calculation of the list with its progress; the accumulated columns given are
-    // written with it.
+    // written with it, and the month's rows still to be cleared.
     void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
-                  const QHash<int, TMovimientosLibro>& acumulados) {
+                  const QHash<int, TMovimientosLibro>& acumulados, const QSet<int>& pendientes) {
         std::vector<TActivoDepreciable> activos;
         activos.reserve(lista.size());
         for (const TActivoSeleccionado& a : lista)
             activos.push_back(a.activo);
         interaction::ProgressRun progreso(mensaje, QString(), static_cast<int>(lista.size()));
-        // The run has cleared the month of every straight-line asset.
+        // The run has cleared the later months of every straight-line asset, and the month but for
+        // the rows the calculation writes.
         TOpcionesCalculo opciones;
         opciones.acumulados = &acumulados;
         opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
         opciones.mesLimpio = true;
-        m_motor.CalcularDepreciacionActivos(m_tr, calculador, m_mes.ano, m_mes.mes, activos, false, m_auditoria,
-                                            opciones);
+        CalcularDepreciacionCorrida(m_global, m_motor, m_tr, calculador, m_mes.ano, m_mes.mes, activos, m_auditoria,
+                                    opciones, pendientes);
     }
 
     QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
@@ -104,6 +122,7 @@ public:
     }
 
 private:
+    TGlobalC& m_global;
     db::Transaction& m_tr;
     const TGLobalAC& m_motor;
     const TMesDepreciacion& m_mes;
@@ -134,11 +153,24 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
     QStringList auditoria;
     try {
         db::Transaction transaccion(global.Datos().BDActual, global.Transaccion2);
-        TCorridaDepreciacion corrida(transaccion, motor, *mes, auditoria);
+        TCorridaDepreciacion corrida(global, transaccion, motor, *mes, auditoria);
         corrida.limpiarMarcas(QStringLiteral("FEC_DEPRE"));
-        corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"));
-        if (tipo != u"O")
-            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"));
+        // The month and the later months of the straight-line assets start from nothing. The
+        // later months are cleared at once; a month's row that a book's calculation writes is
+        // cleared by that write. The local book of a company that is not private is cleared by
+        // its own calculation.
+        QSet<int> pendientesLocal;
+        if (privada) {
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"), false);
+            pendientesLocal = corrida.pendientesDelMes(QStringLiteral("SALAJUSTES"));
+        }
+        QSet<int> pendientesNIIF;
+        if (conNIIF) {
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), false);
+            pendientesNIIF = corrida.pendientesDelMes(QStringLiteral("SALAJUSTESNIIF"));
+        } else if (tipo != u"O") {
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), true);
+        }
         std::vector<TActivoSeleccionado> local;
         if (privada)
             local = corrida.listaLocalPrivada();
@@ -154,13 +186,14 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         refrescados.unite(claves(niif));
         const QHash<int, TMovimientosLibro> acumuladosLocal = corrida.acumulados(false, refrescados);
         if (privada)
-            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
+            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal,
+                             pendientesLocal);
         else
             motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, acumuladosLocal);
         if (conNIIF)
             corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
                              calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif,
-                             corrida.acumulados(true, refrescados));
+                             corrida.acumulados(true, refrescados), pendientesNIIF);
         transaccion.commit();
     } catch (const db::Error& e) {
         ui.error(e.message());

@@ -1,6 +1,15 @@
 #pragma once
 
-class TGLobalAC;
+#include "posting/U_GlobalAC.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Transaction;
+}
 class TGlobalC;
 
 // The main window's command "Depreciaciones Lineal": the straight-line depreciation of the
@@ -11,3 +20,13 @@ class TGlobalC;
 // back and its text is shown. The audit rows and the success message follow the commit. Assets
 // depreciated by production keep what the production dialog gave them.
 void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor);
+
+// The command's calculation of one book, as TGLobalAC::CalcularDepreciacionActivos of straight-line
+// assets (not by production) whose later months the caller has cleared, and whose month too but for
+// the rows of `pendientes`, which still hold an earlier run's depreciation: the month's
+// depreciation of every asset given counts as 0, and each row of `pendientes` is written in the
+// calculation, with the month's amount or with 0, so that it is cleared and written once.
+bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
+                                 TCalculador calculador, int ano, int mes,
+                                 const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
+                                 const TOpcionesCalculo& opciones, const QSet<int>& pendientes);
