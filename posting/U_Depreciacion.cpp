@@ -4,6 +4,7 @@
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
+#include "posting/U_RecalcularSaldos.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -191,6 +192,7 @@ void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<in
 struct TPeriodoActivo {
     QString codigo;
     TDatosMes datos;
+    QDateTime fechaVenta; // the period row's sale classification, when the book's sums go by it
 };
 
 class TDepreciacionMes {
@@ -210,6 +212,7 @@ public:
           m_unActivo(unActivo), m_todos(true) {}
 
     db::Transaction& transaccion() const { return m_tr; }
+    const std::optional<int>& unActivo() const { return m_unActivo; }
     int ano() const { return m_ano; }
     int mes() const { return m_mes; }
     const QString& textoMes() const { return m_mesTexto; }
@@ -266,7 +269,13 @@ public:
                         QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, P.") + m_libro.valorCompra +
                             QStringLiteral(", P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, "
                                            "M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.") +
-                            m_libro.depreciacionApertura + QStringLiteral(" FROM ") + m_libro.tabla +
+                            m_libro.depreciacionApertura +
+                            QStringLiteral(", P.DEPRECIACION, CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 "
+                                           "ELSE 0 END") +
+                            (m_libro.mismaFechaVenta
+                                 ? QStringLiteral(", ") + TSumasLibro::fechaVenta(QStringLiteral("P."))
+                                 : QString()) +
+                            QStringLiteral(" FROM ") + m_libro.tabla +
                             QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
                             filtroActivo(QStringLiteral("P.")));
         q.set(0, m_ano);
@@ -275,6 +284,8 @@ public:
         q.execute(m_tr);
         QHash<int, TPeriodoActivo> periodos;
         while (q.next()) {
+            if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
+                m_pendientes.insert(q.asInt(0));
             if (!m_seleccion.contains(q.asInt(0)))
                 continue;
             TPeriodoActivo p;
@@ -284,45 +295,33 @@ public:
             d.mes = m_mes;
             d.fechaCompra = fecha(q, 2);
             leerPeriodo(q, 3, d);
+            if (m_libro.mismaFechaVenta)
+                p.fechaVenta = TSumasLibro::leerFechaVenta(q, 16);
             periodos.insert(q.asInt(0), p);
         }
         return periodos;
     }
 
-    // The month's depreciation counts as 0 in what is read: the month's rows are still to be
-    // cleared, and each is written by the calculation.
+    // The month's depreciation counts as 0 in what is read: the month's rows of the straight-line
+    // assets are still to be cleared, and each that holds some is written by the calculation.
     void contarMesEnCero() { m_mesEnCero = true; }
+    // Those rows, as periodos() found them.
+    const QSet<int>& pendientes() const { return m_pendientes; }
 
-    // The month's movements and those of the earlier months, per asset.
-    QHash<int, TMovimientosLibro> sumas() {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
-                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), ") +
-                            (m_mesEnCero ? QStringLiteral("SUM(CASE WHEN E.ANO = P.ANO AND E.MES = P.MES THEN 0 ELSE "
-                                                          "E.DEPRECIACION END)")
-                                         : QStringLiteral("SUM(E.DEPRECIACION)")) +
-                            QStringLiteral(" FROM ") + m_libro.tabla + QStringLiteral(" P JOIN ") + m_libro.tabla +
-                            QStringLiteral(" E ON E.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND") +
-                            hastaElMes(QStringLiteral("E.")) +
-                            (m_libro.mismaFechaVenta ? QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = "
-                                                                      "COALESCE(P.FECHABIEN_VTA, ?)")
-                                                     : QString()) +
-                            filtroActivo(QStringLiteral("P.")) + QStringLiteral(" GROUP BY E.MATID"));
-        q.set(0, m_ano);
-        q.set(1, m_mesTexto);
-        int siguiente = ligarHastaElMes(q, 2, m_ano, m_mesTexto);
-        if (m_libro.mismaFechaVenta) {
-            // A row never classified for sale compares as classified on the first day of the year 1000.
-            const QDate sinFecha(1000, 1, 1);
-            q.set(siguiente++, sinFecha);
-            q.set(siguiente++, sinFecha);
-        }
-        ligarActivo(q, siguiente);
-        q.execute(m_tr);
-        QHash<int, TMovimientosLibro> sumas;
-        while (q.next())
-            sumas.insert(q.asInt(0), movimientos(q, 1));
-        return sumas;
+    // The month's movements and those of the earlier months, per asset; in the local book of the
+    // asset calculator only the rows of the period row's sale classification (see periodos()).
+    TSumasLibro sumas() {
+        QVariantList valores;
+        if (m_mesEnCero)
+            valores << m_ano << m_mesTexto;
+        valores << m_ano << m_ano << m_mesTexto;
+        if (m_unActivo)
+            valores << *m_unActivo;
+        return TSumasLibro(m_tr, m_libro.tabla, hastaElMes(QStringLiteral("E.")) + filtroActivo(QStringLiteral("E.")),
+                           valores, m_libro.mismaFechaVenta,
+                           m_mesEnCero
+                               ? QStringLiteral("CASE WHEN E.ANO = ? AND E.MES = ? THEN 0 ELSE E.DEPRECIACION END")
+                               : QStringLiteral("E.DEPRECIACION"));
     }
 
     QHash<int, std::vector<TFilaVida>> filasVida() {
@@ -367,6 +366,7 @@ private:
     QSet<int> m_seleccion;
     bool m_todos = false;
     bool m_mesEnCero = false;
+    QSet<int> m_pendientes;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
 };
@@ -394,22 +394,26 @@ public:
     };
 
     std::vector<TActivo> seleccion() {
-        // The earlier months' sums come from a grouped table of their own, read per asset by key.
-        // The period row's depreciation is never negative once the month has been cleared, which
-        // comes before the writes of this calculation, so that condition always holds.
+        // The earlier months' sums are read apart, grouped in the order of the rows' key, and met
+        // with the period rows in memory. The period row's depreciation is never negative once
+        // the month has been cleared, which comes before the writes of this calculation, so that
+        // condition always holds.
+        db::Transaction& tr = m_mes.transaccion();
+        QVariantList valores{m_mes.ano(), m_mes.ano(), m_mes.textoMes()};
+        if (!m_soloEnServicio)
+            valores << AnoServicioIndistinto;
+        if (m_mes.unActivo())
+            valores << *m_mes.unActivo();
+        const TSumasLibro sumas(tr, QStringLiteral("SALAJUSTES"),
+                                QStringLiteral("E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?)) AND ") +
+                                    enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
+                                    m_mes.filtroActivo(QStringLiteral("E.")),
+                                valores, false);
         const QString sql =
             QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
                            "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, S.AJUSTEXINF, "
-                           "S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
-                           "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, "
-                           "SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
-                           "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(E.DEPRECIACION) "
-                           "DEPRECIACION FROM SALAJUSTES E WHERE E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND "
-                           "E.MES < ?)) AND ") +
-            enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
-            m_mes.filtroActivo(QStringLiteral("E.")) +
-            QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND "
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION "
+                           "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND "
                            "M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
             enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
             QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
@@ -417,15 +421,8 @@ public:
                            "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.TIPODEPRE, '') IN ('', '1') AND "
                            "COALESCE(M.PRINCIPAL, '') = ''") +
             m_mes.filtroActivo(QStringLiteral("P.")) + QStringLiteral(" ORDER BY M.CODIGO, P.MATID");
-        db::Transaction& tr = m_mes.transaccion();
         db::Statement q(tr.attachment(), sql);
         int i = 0;
-        q.set(i++, m_mes.ano());
-        q.set(i++, m_mes.ano());
-        q.set(i++, m_mes.textoMes());
-        if (!m_soloEnServicio)
-            q.set(i++, AnoServicioIndistinto);
-        i = m_mes.ligarActivo(q, i);
         q.set(i++, m_mes.ano());
         q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
@@ -448,7 +445,7 @@ public:
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
             a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
-            d.movimientos = movimientos(q, 17);
+            d.movimientos = sumas.de(a.matId);
             activos.push_back(a);
         }
         return activos;
@@ -549,35 +546,28 @@ bool TGLobalAC::BodegaConfigurada() const {
 namespace {
 
 // The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
-// With `pendientes`, the caller has cleared the later months and the month but for the rows of
-// those assets: the month's depreciation of every asset given counts as 0, and each of those rows
-// is written, with the month's amount or with 0.
+// With `mesPorLimpiar`, the caller has cleared the later months of the straight-line assets and
+// leaves their month to the calculation: the month's depreciation of every asset given counts as
+// 0, and each month's row of a straight-line asset that holds some is written, with the month's
+// amount or with 0.
 bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion, TCalculador calculador,
                      int ano, int mes, const std::vector<TActivoDepreciable>& activos, bool produccion,
-                     QStringList& auditoria, const TOpcionesCalculo& opciones, const QSet<int>* pendientes) {
+                     QStringList& auditoria, const TOpcionesCalculo& opciones, bool mesPorLimpiar) {
     const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
     if (!motor.BodegaConfigurada())
         return false;
-    TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
-    if (pendientes)
-        calculo.contarMesEnCero();
-    // The rows still to be cleared that the calculation did not write.
-    QSet<int> porLimpiar = pendientes ? *pendientes : QSet<int>();
-    const auto limpiarRestantes = [&] {
-        std::vector<int> restantes(porLimpiar.cbegin(), porLimpiar.cend());
-        std::sort(restantes.begin(), restantes.end());
-        for (int matId : restantes)
-            calculo.escribir(matId, 0.0);
-    };
-    if (activos.empty() && (!acumulados || acumulados->isEmpty())) {
-        limpiarRestantes();
+    if (!mesPorLimpiar && activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
-    }
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
+    TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
+    if (mesPorLimpiar)
+        calculo.contarMesEnCero();
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
-    const QHash<int, TMovimientosLibro> sumas = calculo.sumas();
+    // The rows still to be cleared that the calculation has not written.
+    QSet<int> porLimpiar = calculo.pendientes();
+    const TSumasLibro sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
@@ -594,7 +584,7 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
         datos.excluido = activo.excluido;
         datos.produccion = produccion;
         datos.costoNeto = costoNeto;
-        datos.movimientos = sumas.value(activo.matId);
+        datos.movimientos = sumas.de(activo.matId, periodo->fechaVenta);
         if (usaVida && !activo.excluido) {
             datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
             global.CambioVidaUtil = datos.remanente.cambio;
@@ -620,7 +610,10 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
     }
     if (acumulados)
         escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
-    limpiarRestantes();
+    std::vector<int> restantes(porLimpiar.cbegin(), porLimpiar.cend());
+    std::sort(restantes.begin(), restantes.end());
+    for (int matId : restantes)
+        calculo.escribir(matId, 0.0);
     return true;
 }
 
@@ -630,15 +623,14 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
                                             QStringList& auditoria, const TOpcionesCalculo& opciones) const {
     return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria, opciones,
-                           nullptr);
+                           false);
 }
 
 bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
                                  TCalculador calculador, int ano, int mes,
                                  const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones, const QSet<int>& pendientes) {
-    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones,
-                           &pendientes);
+                                 const TOpcionesCalculo& opciones) {
+    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones, true);
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,

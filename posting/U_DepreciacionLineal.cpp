@@ -45,21 +45,6 @@ public:
         q.execute(m_tr);
     }
 
-    // The straight-line assets whose row of the month holds some depreciation: the book's
-    // calculation clears them as it writes the month.
-    QSet<int> pendientesDelMes(const QString& tabla) {
-        db::Statement q(m_tr.attachment(), QStringLiteral("SELECT S.MATID FROM ") + tabla +
-                                               QStringLiteral(" S WHERE S.ANO = ? AND S.MES = ? AND "
-                                                              "S.DEPRECIACION <> 0") +
-                                               kFilaDeLineaRecta);
-        q.bind(m_mes.ano, m_mes.mesTexto);
-        q.execute(m_tr);
-        QSet<int> pendientes;
-        while (q.next())
-            pendientes.insert(q.asInt(0));
-        return pendientes;
-    }
-
     std::vector<TActivoSeleccionado> listaLocalPrivada() {
         TSeleccionDepreciacion s(m_mes);
         s.donde(QStringLiteral("S.ANO = ? AND S.MES = ?"), {m_mes.ano, m_mes.mesTexto})
@@ -101,7 +86,7 @@ public:
     // One book's calculation of the list with its progress; the accumulated columns given are
     // written with it, and the month's rows still to be cleared.
     void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
-                  const QHash<int, TMovimientosLibro>& acumulados, const QSet<int>& pendientes) {
+                  const QHash<int, TMovimientosLibro>& acumulados) {
         std::vector<TActivoDepreciable> activos;
         activos.reserve(lista.size());
         for (const TActivoSeleccionado& a : lista)
@@ -114,7 +99,7 @@ public:
         opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
         opciones.mesLimpio = true;
         CalcularDepreciacionCorrida(m_global, m_motor, m_tr, calculador, m_mes.ano, m_mes.mes, activos, m_auditoria,
-                                    opciones, pendientes);
+                                    opciones);
     }
 
     QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
@@ -159,18 +144,10 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         // later months are cleared at once; a month's row that a book's calculation writes is
         // cleared by that write. The local book of a company that is not private is cleared by
         // its own calculation.
-        QSet<int> pendientesLocal;
-        if (privada) {
+        if (privada)
             corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"), false);
-            pendientesLocal = corrida.pendientesDelMes(QStringLiteral("SALAJUSTES"));
-        }
-        QSet<int> pendientesNIIF;
-        if (conNIIF) {
-            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), false);
-            pendientesNIIF = corrida.pendientesDelMes(QStringLiteral("SALAJUSTESNIIF"));
-        } else if (tipo != u"O") {
-            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), true);
-        }
+        if (tipo != u"O")
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), !conNIIF);
         std::vector<TActivoSeleccionado> local;
         if (privada)
             local = corrida.listaLocalPrivada();
@@ -186,14 +163,13 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         refrescados.unite(claves(niif));
         const QHash<int, TMovimientosLibro> acumuladosLocal = corrida.acumulados(false, refrescados);
         if (privada)
-            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal,
-                             pendientesLocal);
+            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
         else
             motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, acumuladosLocal);
         if (conNIIF)
             corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
                              calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif,
-                             corrida.acumulados(true, refrescados), pendientesNIIF);
+                             corrida.acumulados(true, refrescados));
         transaccion.commit();
     } catch (const db::Error& e) {
         ui.error(e.message());

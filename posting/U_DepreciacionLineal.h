@@ -2,7 +2,6 @@
 
 #include "posting/U_GlobalAC.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -22,11 +21,11 @@ class TGlobalC;
 void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor);
 
 // The command's calculation of one book, as TGLobalAC::CalcularDepreciacionActivos of straight-line
-// assets (not by production) whose later months the caller has cleared, and whose month too but for
-// the rows of `pendientes`, which still hold an earlier run's depreciation: the month's
-// depreciation of every asset given counts as 0, and each row of `pendientes` is written in the
-// calculation, with the month's amount or with 0, so that it is cleared and written once.
+// assets (not by production) whose later months the caller has cleared, leaving the month to it:
+// the month's depreciation of every asset given counts as 0, and each month's row of a
+// straight-line asset that still holds some is written in the calculation, with the month's
+// amount or with 0, so that it is cleared and written once.
 bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
                                  TCalculador calculador, int ano, int mes,
                                  const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones, const QSet<int>& pendientes);
+                                 const TOpcionesCalculo& opciones);
