@@ -30,14 +30,23 @@ struct TLibroDepreciacion {
     QString marca;
     QString depreciacionApertura;
     bool mismaFechaVenta = false;
+    bool niif = false;
 };
 
 TLibroDepreciacion libro(TCalculador calculador) {
     if (EsLibroNIIF(calculador))
-        return {QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("VALORCOMPNIIF"), QStringLiteral("FEC_DEPRENIIF"),
-                QStringLiteral("DEPRECIACIONNIIF"), false};
-    return {QStringLiteral("SALAJUSTES"), QStringLiteral("VALORCOMP"), QStringLiteral("FEC_DEPRE"),
-            QStringLiteral("DEPRECIACION"), calculador == TCalculador::Activo};
+        return {.tabla = QStringLiteral("SALAJUSTESNIIF"),
+                .valorCompra = QStringLiteral("VALORCOMPNIIF"),
+                .marca = QStringLiteral("FEC_DEPRENIIF"),
+                .depreciacionApertura = QStringLiteral("DEPRECIACIONNIIF"),
+                .mismaFechaVenta = false,
+                .niif = true};
+    return {.tabla = QStringLiteral("SALAJUSTES"),
+            .valorCompra = QStringLiteral("VALORCOMP"),
+            .marca = QStringLiteral("FEC_DEPRE"),
+            .depreciacionApertura = QStringLiteral("DEPRECIACION"),
+            .mismaFechaVenta = calculador == TCalculador::Activo,
+            .niif = false};
 }
 
 QString mesTexto(int mes) {
@@ -271,10 +280,13 @@ public:
                                            "M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.") +
                             m_libro.depreciacionApertura +
                             QStringLiteral(", P.DEPRECIACION, CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 "
-                                           "ELSE 0 END") +
-                            (m_libro.mismaFechaVenta
-                                 ? QStringLiteral(", ") + TSumasLibro::fechaVenta(QStringLiteral("P."))
-                                 : QString()) +
+                                           "ELSE 0 END, M.AUMENTONIIF, M.DISMINUCIONNIIF, ") +
+                            TSumasLibro::fechaVenta(QStringLiteral("P.")) +
+                            (!m_libro.niif
+                                 ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
+                                 : QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM SALAJUSTES V WHERE V.MATID = "
+                                                  "P.MATID AND V.ANO = P.ANO AND V.MES = P.MES AND V.BIEN_VTA = 'S') "
+                                                  "THEN 1 ELSE 0 END")) +
                             QStringLiteral(" FROM ") + m_libro.tabla +
                             QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
                             filtroActivo(QStringLiteral("P.")));
@@ -286,6 +298,14 @@ public:
         while (q.next()) {
             if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
                 m_pendientes.insert(q.asInt(0));
+            if (m_mesEnCero && q.asInt(19) == 0) {
+                // The openings of the accumulated columns, in the order of TMovimientosLibro.
+                const bool niif = m_libro.niif;
+                m_aperturas.insert(q.asInt(0), {{ImporteColumna(q, 8), ImporteColumna(q, niif ? 16 : 9),
+                                                 ImporteColumna(q, niif ? 17 : 10), ImporteColumna(q, 11),
+                                                 ImporteColumna(q, 12), ImporteColumna(q, 13)},
+                                                TSumasLibro::leerFechaVenta(q, 18)});
+            }
             if (!m_seleccion.contains(q.asInt(0)))
                 continue;
             TPeriodoActivo p;
@@ -296,7 +316,7 @@ public:
             d.fechaCompra = fecha(q, 2);
             leerPeriodo(q, 3, d);
             if (m_libro.mismaFechaVenta)
-                p.fechaVenta = TSumasLibro::leerFechaVenta(q, 16);
+                p.fechaVenta = TSumasLibro::leerFechaVenta(q, 18);
             periodos.insert(q.asInt(0), p);
         }
         return periodos;
@@ -307,6 +327,33 @@ public:
     void contarMesEnCero() { m_mesEnCero = true; }
     // Those rows, as periodos() found them.
     const QSet<int>& pendientes() const { return m_pendientes; }
+
+    // The accumulated columns of the month's rows of the assets given, as
+    // TGLobalAC::AcumuladosMes gives them, from the openings periodos() found (with the month
+    // counted as 0) and the sums of the earlier months.
+    QHash<int, TMovimientosLibro> acumulados(const QSet<int>& activos) const {
+        if (activos.isEmpty())
+            return {};
+        const bool local = !m_libro.niif;
+        const TSumasLibro anteriores(
+            m_tr, m_libro.tabla,
+            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))"),
+            {m_ano, m_ano, m_mesTexto}, local);
+        QHash<int, TMovimientosLibro> acumulados;
+        for (auto a = m_aperturas.cbegin(); a != m_aperturas.cend(); ++a) {
+            if (!activos.contains(a.key()))
+                continue;
+            const TMovimientosLibro& m = a->aperturas;
+            const TMovimientosLibro e = anteriores.de(a.key(), local ? a->fechaVenta : QDateTime());
+            acumulados.insert(a.key(), {RedondearDosDecimales(m.ajustexInf + e.ajustexInf),
+                                        RedondearDosDecimales(m.aumento + e.aumento),
+                                        RedondearDosDecimales(m.disminucion + e.disminucion),
+                                        RedondearDosDecimales(m.ajusteaDep + e.ajusteaDep),
+                                        RedondearDosDecimales(m.deterioro + e.deterioro),
+                                        RedondearDosDecimales(m.depreciacion + e.depreciacion)});
+        }
+        return acumulados;
+    }
 
     // The month's movements and those of the earlier months, per asset; in the local book of the
     // asset calculator only the rows of the period row's sale classification (see periodos()).
@@ -367,6 +414,12 @@ private:
     bool m_todos = false;
     bool m_mesEnCero = false;
     QSet<int> m_pendientes;
+    // The month's rows not held for sale in the local book: their openings and sale classification.
+    struct TApertura {
+        TMovimientosLibro aperturas;
+        QDateTime fechaVenta;
+    };
+    QHash<int, TApertura> m_aperturas;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
 };
@@ -546,13 +599,14 @@ bool TGLobalAC::BodegaConfigurada() const {
 namespace {
 
 // The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
-// With `mesPorLimpiar`, the caller has cleared the later months of the straight-line assets and
-// leaves their month to the calculation: the month's depreciation of every asset given counts as
-// 0, and each month's row of a straight-line asset that holds some is written, with the month's
-// amount or with 0.
+// With `refrescados`, the straight-line run's calculation (see CalcularDepreciacionCorrida): the
+// caller has cleared the later months of the straight-line assets and leaves their month to the
+// calculation, and the accumulated columns of those assets are had from the calculation's own
+// reads.
 bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion, TCalculador calculador,
                      int ano, int mes, const std::vector<TActivoDepreciable>& activos, bool produccion,
-                     QStringList& auditoria, const TOpcionesCalculo& opciones, bool mesPorLimpiar) {
+                     QStringList& auditoria, const TOpcionesCalculo& opciones, const QSet<int>* refrescados) {
+    const bool mesPorLimpiar = refrescados != nullptr;
     const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
     if (!motor.BodegaConfigurada())
         return false;
@@ -567,6 +621,10 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
     // The rows still to be cleared that the calculation has not written.
     QSet<int> porLimpiar = calculo.pendientes();
+    const QHash<int, TMovimientosLibro> acumuladosPropios =
+        refrescados ? calculo.acumulados(*refrescados) : QHash<int, TMovimientosLibro>();
+    if (refrescados)
+        acumulados = &acumuladosPropios;
     const TSumasLibro sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
@@ -623,14 +681,15 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
                                             QStringList& auditoria, const TOpcionesCalculo& opciones) const {
     return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria, opciones,
-                           false);
+                           nullptr);
 }
 
 bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
                                  TCalculador calculador, int ano, int mes,
                                  const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones) {
-    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones, true);
+                                 const TOpcionesCalculo& opciones, const QSet<int>& refrescados) {
+    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones,
+                           &refrescados);
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,

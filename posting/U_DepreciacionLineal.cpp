@@ -83,10 +83,10 @@ public:
         return SeleccionarActivos(m_tr, desde, s);
     }
 
-    // One book's calculation of the list with its progress; the accumulated columns given are
-    // written with it, and the month's rows still to be cleared.
+    // One book's calculation of the list with its progress; the accumulated columns of the
+    // assets given are written with it, and the month's rows still to be cleared.
     void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
-                  const QHash<int, TMovimientosLibro>& acumulados) {
+                  const QSet<int>& refrescados) {
         std::vector<TActivoDepreciable> activos;
         activos.reserve(lista.size());
         for (const TActivoSeleccionado& a : lista)
@@ -95,11 +95,10 @@ public:
         // The run has cleared the later months of every straight-line asset, and the month but for
         // the rows the calculation writes.
         TOpcionesCalculo opciones;
-        opciones.acumulados = &acumulados;
         opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
         opciones.mesLimpio = true;
         CalcularDepreciacionCorrida(m_global, m_motor, m_tr, calculador, m_mes.ano, m_mes.mes, activos, m_auditoria,
-                                    opciones);
+                                    opciones, refrescados);
     }
 
     QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
@@ -161,15 +160,13 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         // Each asset calculated in a book has the accumulated columns of both books refreshed.
         QSet<int> refrescados = claves(local);
         refrescados.unite(claves(niif));
-        const QHash<int, TMovimientosLibro> acumuladosLocal = corrida.acumulados(false, refrescados);
         if (privada)
-            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
+            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, refrescados);
         else
-            motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, acumuladosLocal);
+            motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, corrida.acumulados(false, refrescados));
         if (conNIIF)
             corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
-                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif,
-                             corrida.acumulados(true, refrescados));
+                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);
         transaccion.commit();
     } catch (const db::Error& e) {
         ui.error(e.message());

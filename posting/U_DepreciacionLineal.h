@@ -2,6 +2,7 @@
 
 #include "posting/U_GlobalAC.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -24,8 +25,10 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor);
 // assets (not by production) whose later months the caller has cleared, leaving the month to it:
 // the month's depreciation of every asset given counts as 0, and each month's row of a
 // straight-line asset that still holds some is written in the calculation, with the month's
-// amount or with 0, so that it is cleared and written once.
+// amount or with 0, so that it is cleared and written once. The accumulated columns of the
+// assets of `refrescados` (those of TGLobalAC::AcumuladosMes for the book) are written with it,
+// had from the calculation's own reads; `opciones.acumulados` is not read.
 bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
                                  TCalculador calculador, int ano, int mes,
                                  const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones);
+                                 const TOpcionesCalculo& opciones, const QSet<int>& refrescados);
