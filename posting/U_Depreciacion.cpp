@@ -179,11 +179,12 @@ std::vector<int> enOrden(const QHash<int, TMovimientosLibro>& acumulados) {
 
 // The accumulated columns of the assets not in `escritos`, in key order; a period row whose
 // columns already hold them is left as it is.
+// The columns the rows hold are those given, or read when none are.
 void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientosLibro>& acumulados,
-                                 const QSet<int>& escritos) {
+                                 const QSet<int>& escritos, const QHash<int, TMovimientosLibro>* leidos = nullptr) {
     if (acumulados.size() == escritos.size())
         return;
-    const QHash<int, TMovimientosLibro> actuales = escritura.actuales();
+    const QHash<int, TMovimientosLibro> actuales = leidos ? *leidos : escritura.actuales();
     for (int matId : enOrden(acumulados)) {
         if (escritos.contains(matId))
             continue;
@@ -287,6 +288,8 @@ public:
                                  : QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM SALAJUSTES V WHERE V.MATID = "
                                                   "P.MATID AND V.ANO = P.ANO AND V.MES = P.MES AND V.BIEN_VTA = 'S') "
                                                   "THEN 1 ELSE 0 END")) +
+                            QStringLiteral(", P.SAAJUSTEXINF, P.SAAUMENTO, P.SADISMINUCION, P.SAAJUSTEADEP, "
+                                           "P.SADETERIORO, P.SADEPRECIACION") +
                             QStringLiteral(" FROM ") + m_libro.tabla +
                             QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
                             filtroActivo(QStringLiteral("P.")));
@@ -298,7 +301,16 @@ public:
         while (q.next()) {
             if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
                 m_pendientes.insert(q.asInt(0));
-            if (m_mesEnCero && q.asInt(19) == 0) {
+            if (m_conAperturas) {
+                // The accumulated columns the row holds, when none is empty.
+                bool completa = true;
+                for (int c = 20; c <= 25; ++c)
+                    completa = completa && !q.isNull(c);
+                if (completa)
+                    m_actuales.insert(q.asInt(0), {q.asDouble(20), q.asDouble(21), q.asDouble(22), q.asDouble(23),
+                                                   q.asDouble(24), q.asDouble(25)});
+            }
+            if ((m_mesEnCero || m_conAperturas) && q.asInt(19) == 0) {
                 // The openings of the accumulated columns, in the order of TMovimientosLibro.
                 const bool niif = m_libro.niif;
                 m_aperturas.insert(q.asInt(0), {{ImporteColumna(q, 8), ImporteColumna(q, niif ? 16 : 9),
@@ -327,6 +339,9 @@ public:
     void contarMesEnCero() { m_mesEnCero = true; }
     // Those rows, as periodos() found them.
     const QSet<int>& pendientes() const { return m_pendientes; }
+    // periodos() also keeps the openings of the month's rows and the accumulated columns they hold.
+    void leerAperturas() { m_conAperturas = true; }
+    const QHash<int, TMovimientosLibro>& actuales() const { return m_actuales; }
 
     // The accumulated columns of the month's rows of the assets given, as
     // TGLobalAC::AcumuladosMes gives them, from the openings periodos() found (with the month
@@ -420,6 +435,8 @@ private:
         QDateTime fechaVenta;
     };
     QHash<int, TApertura> m_aperturas;
+    bool m_conAperturas = false;
+    QHash<int, TMovimientosLibro> m_actuales;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
 };
@@ -614,8 +631,10 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
         return true;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
-    if (mesPorLimpiar)
+    if (mesPorLimpiar) {
         calculo.contarMesEnCero();
+        calculo.leerAperturas();
+    }
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
@@ -667,7 +686,8 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
             auditoria << calculo.textoAuditoria(periodo->codigo);
     }
     if (acumulados)
-        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
+        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados,
+                                    mesPorLimpiar ? &calculo.actuales() : nullptr);
     std::vector<int> restantes(porLimpiar.cbegin(), porLimpiar.cend());
     std::sort(restantes.begin(), restantes.end());
     for (int matId : restantes)
@@ -696,6 +716,16 @@ void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int 
                                    const QHash<int, TMovimientosLibro>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
     escribirAcumuladosRestantes(escritura, acumulados, {});
+}
+
+void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano, int mes, const QSet<int>& activos) {
+    if (activos.isEmpty())
+        return;
+    TDepreciacionMes calculo(transaccion, niif ? TCalculador::ActivoNIIF : TCalculador::Activo, ano, mes, std::nullopt);
+    calculo.leerAperturas();
+    calculo.periodos();
+    TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
 }
 
 bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,

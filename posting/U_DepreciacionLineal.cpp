@@ -101,10 +101,6 @@ public:
                                     opciones, refrescados);
     }
 
-    QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
-        return m_motor.AcumuladosMes(m_tr, niif, m_mes.ano, m_mes.mes, activos);
-    }
-
 private:
     TGlobalC& m_global;
     db::Transaction& m_tr;
@@ -163,7 +159,7 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         if (privada)
             corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, refrescados);
         else
-            motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, corrida.acumulados(false, refrescados));
+            RefrescarAcumuladosCorrida(transaccion, false, mes->ano, mes->mes, refrescados);
         if (conNIIF)
             corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
                              calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);

@@ -32,3 +32,8 @@ bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::T
                                  TCalculador calculador, int ano, int mes,
                                  const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
                                  const TOpcionesCalculo& opciones, const QSet<int>& refrescados);
+
+// The command's refresh of the accumulated columns of the month's rows of the assets given in one
+// book (the second book when `niif`), as TGLobalAC::EscribirAcumulados of TGLobalAC::AcumuladosMes,
+// from one read of the month's rows and one grouped read of the earlier months.
+void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano, int mes, const QSet<int>& activos);
