@@ -179,6 +179,11 @@ std::vector<int> enOrden(const QHash<int, TMovimientosLibro>& acumulados) {
 
 // The accumulated columns of the assets not in `escritos`, in key order; a period row whose
 // columns already hold them is left as it is.
+bool mismosAcumulados(const TMovimientosLibro& a, const TMovimientosLibro& b) {
+    return a.ajustexInf == b.ajustexInf && a.aumento == b.aumento && a.disminucion == b.disminucion &&
+           a.ajusteaDep == b.ajusteaDep && a.deterioro == b.deterioro && a.depreciacion == b.depreciacion;
+}
+
 // The columns the rows hold are those given, or read when none are.
 void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientosLibro>& acumulados,
                                  const QSet<int>& escritos, const QHash<int, TMovimientosLibro>* leidos = nullptr) {
@@ -190,9 +195,7 @@ void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<in
             continue;
         const TMovimientosLibro& a = acumulados.value(matId);
         const auto actual = actuales.constFind(matId);
-        if (actual != actuales.cend() && actual->ajustexInf == a.ajustexInf && actual->aumento == a.aumento &&
-            actual->disminucion == a.disminucion && actual->ajusteaDep == a.ajusteaDep &&
-            actual->deterioro == a.deterioro && actual->depreciacion == a.depreciacion)
+        if (actual != actuales.cend() && mismosAcumulados(*actual, a))
             continue;
         escritura.escribir(matId, a, std::nullopt);
     }
@@ -283,11 +286,8 @@ public:
                             QStringLiteral(", P.DEPRECIACION, CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 "
                                            "ELSE 0 END, M.AUMENTONIIF, M.DISMINUCIONNIIF, ") +
                             TSumasLibro::fechaVenta(QStringLiteral("P.")) +
-                            (!m_libro.niif
-                                 ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
-                                 : QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM SALAJUSTES V WHERE V.MATID = "
-                                                  "P.MATID AND V.ANO = P.ANO AND V.MES = P.MES AND V.BIEN_VTA = 'S') "
-                                                  "THEN 1 ELSE 0 END")) +
+                            (!m_libro.niif ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
+                                           : QStringLiteral(", 0")) +
                             QStringLiteral(", P.SAAJUSTEXINF, P.SAAUMENTO, P.SADISMINUCION, P.SAAJUSTEADEP, "
                                            "P.SADETERIORO, P.SADEPRECIACION") +
                             QStringLiteral(" FROM ") + m_libro.tabla +
@@ -297,6 +297,16 @@ public:
         q.set(1, m_mesTexto);
         ligarActivo(q, 2);
         q.execute(m_tr);
+        // In the second book, the assets whose local row of the month is held for sale.
+        QSet<int> enVentaLocal;
+        if (m_libro.niif && (m_mesEnCero || m_conAperturas)) {
+            db::Statement v(m_tr.attachment(), QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? "
+                                                              "AND BIEN_VTA = 'S'"));
+            v.bind(m_ano, m_mesTexto);
+            v.execute(m_tr);
+            while (v.next())
+                enVentaLocal.insert(v.asInt(0));
+        }
         QHash<int, TPeriodoActivo> periodos;
         while (q.next()) {
             if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
@@ -310,7 +320,7 @@ public:
                     m_actuales.insert(q.asInt(0), {q.asDouble(20), q.asDouble(21), q.asDouble(22), q.asDouble(23),
                                                    q.asDouble(24), q.asDouble(25)});
             }
-            if ((m_mesEnCero || m_conAperturas) && q.asInt(19) == 0) {
+            if ((m_mesEnCero || m_conAperturas) && q.asInt(19) == 0 && !enVentaLocal.contains(q.asInt(0))) {
                 // The openings of the accumulated columns, in the order of TMovimientosLibro.
                 const bool niif = m_libro.niif;
                 m_aperturas.insert(q.asInt(0), {{ImporteColumna(q, 8), ImporteColumna(q, niif ? 16 : 9),
@@ -673,7 +683,12 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
         const auto acumulado =
             acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientosLibro>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
-            escrituraAcumulados.escribir(activo.matId, *acumulado, monto);
+            // A row that already holds its accumulated columns takes its depreciation alone.
+            const auto actual = calculo.actuales().constFind(activo.matId);
+            if (monto && actual != calculo.actuales().cend() && mismosAcumulados(*actual, *acumulado))
+                calculo.escribir(activo.matId, *monto);
+            else
+                escrituraAcumulados.escribir(activo.matId, *acumulado, monto);
             conAcumulados.insert(activo.matId);
         } else if (monto) {
             calculo.escribir(activo.matId, *monto);
