@@ -474,27 +474,37 @@ public:
     };
 
     std::vector<TActivo> seleccion() {
-        // The earlier months' sums are read apart, grouped in the order of the rows' key, and met
-        // with the period rows in memory. The period row's depreciation is never negative once
-        // the month has been cleared, which comes before the writes of this calculation, so that
-        // condition always holds.
+        // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
+        // key, and met with the period rows in memory. One asset: they come in the same read, from
+        // a grouped table of their own read by key. The period row's depreciation is never
+        // negative once the month has been cleared, which comes before the writes of this
+        // calculation, so that condition always holds.
         db::Transaction& tr = m_mes.transaccion();
+        const bool unoSolo = m_mes.unActivo().has_value();
         QVariantList valores{m_mes.ano(), m_mes.ano(), m_mes.textoMes()};
         if (!m_soloEnServicio)
             valores << AnoServicioIndistinto;
-        if (m_mes.unActivo())
+        if (unoSolo)
             valores << *m_mes.unActivo();
-        const TSumasLibro sumas(tr, QStringLiteral("SALAJUSTES"),
-                                QStringLiteral("E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?)) AND ") +
-                                    enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
-                                    m_mes.filtroActivo(QStringLiteral("E.")),
-                                valores, false);
+        const QString anteriores = QStringLiteral("E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?)) AND ") +
+                                   enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
+                                   m_mes.filtroActivo(QStringLiteral("E."));
+        std::optional<TSumasLibro> sumas;
+        if (!unoSolo)
+            sumas.emplace(tr, QStringLiteral("SALAJUSTES"), anteriores, valores, false);
         const QString sql =
             QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
                            "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION "
-                           "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND "
-                           "M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION") +
+            (unoSolo ? QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, "
+                                      "S.DEPRECIACION")
+                     : QString()) +
+            QStringLiteral(" FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID") +
+            (unoSolo ? QStringLiteral(" LEFT JOIN (") +
+                           TSumasLibro::consulta(QStringLiteral("SALAJUSTES"), anteriores, false) +
+                           QStringLiteral(") S ON S.MATID = P.MATID")
+                     : QString()) +
+            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
             enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
             QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
                            "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
@@ -503,6 +513,9 @@ public:
             m_mes.filtroActivo(QStringLiteral("P.")) + QStringLiteral(" ORDER BY M.CODIGO, P.MATID");
         db::Statement q(tr.attachment(), sql);
         int i = 0;
+        if (unoSolo)
+            for (const QVariant& v : valores)
+                q.set(i++, v);
         q.set(i++, m_mes.ano());
         q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
@@ -525,7 +538,7 @@ public:
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
             a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
-            d.movimientos = sumas.de(a.matId);
+            d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 17);
             activos.push_back(a);
         }
         return activos;

@@ -205,33 +205,52 @@ public:
                                          : QStringLiteral("M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
                                                           "M.DETERIORO, M.DEPRECIACION");
         const bool local = !m_niif;
-        // The earlier months' sums are read apart, grouped in the order of the rows' key, and
-        // met with the period rows in memory; in the local book grouped by the sale
-        // classification too.
+        const QString anteriores =
+            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
+            (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
+            (matId ? QStringLiteral(" AND E.MATID = ?") : QString());
         QVariantList valores{m_mes.ano, m_mes.ano, m_mes.mes};
         if (matId)
             valores << *matId;
-        const TSumasLibro sumas(
-            m_tr, m_tabla,
-            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
-                (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
-                (matId ? QStringLiteral(" AND E.MATID = ?") : QString()),
-            valores, local);
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
-                            (local ? QStringLiteral(", ") + TSumasLibro::fechaVenta(QStringLiteral("P.")) : QString()) +
-                            QStringLiteral(" FROM ") + m_tabla +
-                            QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
-                            (matId ? QStringLiteral(" AND P.MATID = ?") : QString()));
-        q.set(0, m_mes.ano);
-        q.set(1, m_mes.mes);
+        // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
+        // key, and met with the period rows in memory. One asset: they come in the same read, from
+        // a grouped table of their own read by key. In the local book grouped by the sale
+        // classification too.
+        std::optional<TSumasLibro> sumas;
+        if (!matId)
+            sumas.emplace(m_tr, m_tabla, anteriores, valores, local);
+        const QString fechaVenta = TSumasLibro::fechaVenta(QStringLiteral("P."));
+        db::Statement q(
+            m_tr.attachment(),
+            QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
+                (matId ? QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, "
+                                        "S.DEPRECIACION")
+                       : QString()) +
+                (local && !matId ? QStringLiteral(", ") + fechaVenta : QString()) + QStringLiteral(" FROM ") + m_tabla +
+                QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID") +
+                (matId
+                     ? QStringLiteral(" LEFT JOIN (") + TSumasLibro::consulta(m_tabla, anteriores, local) +
+                           QStringLiteral(") S ON S.MATID = P.MATID") +
+                           (local ? QStringLiteral(" AND S.FECHAVENTA IS NOT DISTINCT FROM ") + fechaVenta : QString())
+                     : QString()) +
+                QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?") +
+                (matId ? QStringLiteral(" AND P.MATID = ?") : QString()));
+        int i = 0;
         if (matId)
-            q.set(2, *matId);
+            for (const QVariant& v : valores)
+                q.set(i++, v);
+        q.set(i++, m_mes.ano);
+        q.set(i++, m_mes.mes);
+        if (matId)
+            q.set(i, *matId);
         q.execute(m_tr);
         std::vector<TTotal> totales;
         while (q.next()) {
             TTotal t{q.asInt(0), q.asString(1), {}};
-            const TMovimientosLibro s = sumas.de(t.matId, local ? TSumasLibro::leerFechaVenta(q, 8) : QDateTime());
+            const TMovimientosLibro s =
+                sumas ? sumas->de(t.matId, local ? TSumasLibro::leerFechaVenta(q, 8) : QDateTime())
+                      : TMovimientosLibro{ImporteColumna(q, 8),  ImporteColumna(q, 9),  ImporteColumna(q, 10),
+                                          ImporteColumna(q, 11), ImporteColumna(q, 12), ImporteColumna(q, 13)};
             const double anteriores[6] = {s.ajustexInf, s.aumento,   s.disminucion,
                                           s.ajusteaDep, s.deterioro, s.depreciacion};
             for (int c = 0; c < 6; ++c)
@@ -264,15 +283,19 @@ private:
 
 } // namespace
 
+QString TSumasLibro::consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
+                              const QString& depreciacion) {
+    return QStringLiteral("SELECT E.MATID, ") +
+           (porFechaVenta ? fechaVenta(QStringLiteral("E.")) + QStringLiteral(" FECHAVENTA, ") : QString()) +
+           QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
+                          "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(") +
+           depreciacion + QStringLiteral(") DEPRECIACION FROM ") + tabla + QStringLiteral(" E WHERE ") + condicion +
+           (porFechaVenta ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1"));
+}
+
 TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                          const QVariantList& valores, bool porFechaVenta, const QString& depreciacion) {
-    db::Statement q(transaccion.attachment(),
-                    QStringLiteral("SELECT E.MATID, ") +
-                        (porFechaVenta ? fechaVenta(QStringLiteral("E.")) + QStringLiteral(", ") : QString()) +
-                        QStringLiteral("SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), SUM(E.AJUSTEADEP), "
-                                       "SUM(E.DETERIORO), SUM(") +
-                        depreciacion + QStringLiteral(") FROM ") + tabla + QStringLiteral(" E WHERE ") + condicion +
-                        (porFechaVenta ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1")));
+    db::Statement q(transaccion.attachment(), consulta(tabla, condicion, porFechaVenta, depreciacion));
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores[i]);
     q.execute(transaccion);

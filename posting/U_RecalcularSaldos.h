@@ -34,6 +34,11 @@ public:
     TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                 const QVariantList& valores, bool porFechaVenta,
                 const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
+    // The grouped statement the sums are read by, its columns named MATID, FECHAVENTA (with
+    // `porFechaVenta`), AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DETERIORO, DEPRECIACION, so
+    // that a statement of one asset can join it as a table of its own.
+    static QString consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
+                            const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
     // The sums of the asset for the classification, zeros when it has no row.
     TMovimientosLibro de(int matId, const QDateTime& fechaVenta = {}) const;
     // The classification of column i of the statement as the sums key it: COALESCE(FECHABIEN_VTA,
