@@ -37,6 +37,14 @@ bool UsaVidaRemanente(TCalculador calculador, bool costoNeto, bool produccion) {
 
 namespace {
 
+// The first (or the last) day of the month, as TLib::PrimerDiaMes (TLib::UltimoDiaMes) gives it,
+// without their way through the date's text for the months of the years 1 to 9999.
+QDate diaDelMes(int mes, int ano, bool ultimo) {
+    if (ano < 1 || ano > 9999 || mes < 1 || mes > 12)
+        return ultimo ? TLib::UltimoDiaMes(mes, ano) : TLib::PrimerDiaMes(mes, ano);
+    return QDate(ano, mes, ultimo ? TLib::DiasMesAno(mes, ano) : 1);
+}
+
 double dividir(double valor, double divisor) {
     return divisor == 0 ? 0 : valor / divisor;
 }
@@ -65,7 +73,7 @@ TTotalesCalculo totales(TCalculador calculador, const TDatosMes& datos) {
 int diasDepreciados(const TDatosMes& datos) {
     if (datos.diasParcial > 0)
         return datos.diasParcial;
-    if (!datos.fechaCompra.isValid() || datos.fechaCompra < TLib::PrimerDiaMes(datos.mes, datos.ano))
+    if (!datos.fechaCompra.isValid() || datos.fechaCompra < diaDelMes(datos.mes, datos.ano, false))
         return 30;
     return 31 - std::min(datos.fechaCompra.day(), 30);
 }
@@ -111,7 +119,7 @@ TResultadoMes DepreciacionMes(TCalculador calculador, const TDatosMes& datos) {
         return resultado;
     }
     resultado.auditoria = true;
-    if (datos.fechaCompra.isValid() && datos.fechaCompra > TLib::UltimoDiaMes(datos.mes, datos.ano))
+    if (datos.fechaCompra.isValid() && datos.fechaCompra > diaDelMes(datos.mes, datos.ano, true))
         return resultado;
     const int dias = diasDepreciados(datos);
     double base = datos.valorCompra + t.ajustado;

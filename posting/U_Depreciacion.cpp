@@ -1,8 +1,10 @@
 // The depreciation calculators of the posting engine: one month of assets in one book, read by a
 // few grouped statements, computed by the month's arithmetic and written by key.
 
+#include "posting/U_DepreciacionLineal.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
+#include "posting/U_RecalcularSaldos.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -28,14 +30,23 @@ struct TLibroDepreciacion {
     QString marca;
     QString depreciacionApertura;
     bool mismaFechaVenta = false;
+    bool niif = false;
 };
 
 TLibroDepreciacion libro(TCalculador calculador) {
     if (EsLibroNIIF(calculador))
-        return {QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("VALORCOMPNIIF"), QStringLiteral("FEC_DEPRENIIF"),
-                QStringLiteral("DEPRECIACIONNIIF"), false};
-    return {QStringLiteral("SALAJUSTES"), QStringLiteral("VALORCOMP"), QStringLiteral("FEC_DEPRE"),
-            QStringLiteral("DEPRECIACION"), calculador == TCalculador::Activo};
+        return {.tabla = QStringLiteral("SALAJUSTESNIIF"),
+                .valorCompra = QStringLiteral("VALORCOMPNIIF"),
+                .marca = QStringLiteral("FEC_DEPRENIIF"),
+                .depreciacionApertura = QStringLiteral("DEPRECIACIONNIIF"),
+                .mismaFechaVenta = false,
+                .niif = true};
+    return {.tabla = QStringLiteral("SALAJUSTES"),
+            .valorCompra = QStringLiteral("VALORCOMP"),
+            .marca = QStringLiteral("FEC_DEPRE"),
+            .depreciacionApertura = QStringLiteral("DEPRECIACION"),
+            .mismaFechaVenta = calculador == TCalculador::Activo,
+            .niif = false};
 }
 
 QString mesTexto(int mes) {
@@ -79,11 +90,12 @@ int ligarHastaElMes(db::Statement& q, int desde, int ano, const QString& mes) {
 }
 
 // The rows of the walk of the remaining life, per asset newest first: of one asset, or of every
-// asset when none is given.
+// asset when none is given. With `mesEnCero` the month's own row counts as holding no
+// depreciation.
 QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const QString& tabla, int ano,
-                                             const QString& mes, std::optional<int> matId) {
-    db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MATID, VUTIL, DEPRECIACION FROM ") + tabla +
-                                                  QStringLiteral(" WHERE") + hastaElMes(QString()) +
+                                             const QString& mes, std::optional<int> matId, bool mesEnCero = false) {
+    db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MATID, VUTIL, DEPRECIACION, ANO, MES FROM ") +
+                                                  tabla + QStringLiteral(" WHERE") + hastaElMes(QString()) +
                                                   (matId ? QStringLiteral(" AND MATID = ?") : QString()) +
                                                   QStringLiteral(" ORDER BY MATID, ANO DESC, MES DESC"));
     const int siguiente = ligarHastaElMes(q, 0, ano, mes);
@@ -91,8 +103,10 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
         q.set(siguiente, *matId);
     q.execute(transaccion);
     QHash<int, std::vector<TFilaVida>> filas;
-    while (q.next())
-        filas[q.asInt(0)].push_back({ImporteColumna(q, 1), ImporteColumna(q, 2)});
+    while (q.next()) {
+        const bool delMes = mesEnCero && q.asInt(3) == ano && q.asString(4) == mes;
+        filas[q.asInt(0)].push_back({ImporteColumna(q, 1), delMes ? 0.0 : ImporteColumna(q, 2)});
+    }
     return filas;
 }
 
@@ -165,19 +179,23 @@ std::vector<int> enOrden(const QHash<int, TMovimientosLibro>& acumulados) {
 
 // The accumulated columns of the assets not in `escritos`, in key order; a period row whose
 // columns already hold them is left as it is.
+bool mismosAcumulados(const TMovimientosLibro& a, const TMovimientosLibro& b) {
+    return a.ajustexInf == b.ajustexInf && a.aumento == b.aumento && a.disminucion == b.disminucion &&
+           a.ajusteaDep == b.ajusteaDep && a.deterioro == b.deterioro && a.depreciacion == b.depreciacion;
+}
+
+// The columns the rows hold are those given, or read when none are.
 void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<int, TMovimientosLibro>& acumulados,
-                                 const QSet<int>& escritos) {
+                                 const QSet<int>& escritos, const QHash<int, TMovimientosLibro>* leidos = nullptr) {
     if (acumulados.size() == escritos.size())
         return;
-    const QHash<int, TMovimientosLibro> actuales = escritura.actuales();
+    const QHash<int, TMovimientosLibro> actuales = leidos ? *leidos : escritura.actuales();
     for (int matId : enOrden(acumulados)) {
         if (escritos.contains(matId))
             continue;
         const TMovimientosLibro& a = acumulados.value(matId);
         const auto actual = actuales.constFind(matId);
-        if (actual != actuales.cend() && actual->ajustexInf == a.ajustexInf && actual->aumento == a.aumento &&
-            actual->disminucion == a.disminucion && actual->ajusteaDep == a.ajusteaDep &&
-            actual->deterioro == a.deterioro && actual->depreciacion == a.depreciacion)
+        if (actual != actuales.cend() && mismosAcumulados(*actual, a))
             continue;
         escritura.escribir(matId, a, std::nullopt);
     }
@@ -187,6 +205,7 @@ void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<in
 struct TPeriodoActivo {
     QString codigo;
     TDatosMes datos;
+    QDateTime fechaVenta; // the period row's sale classification, when the book's sums go by it
 };
 
 class TDepreciacionMes {
@@ -206,6 +225,7 @@ public:
           m_unActivo(unActivo), m_todos(true) {}
 
     db::Transaction& transaccion() const { return m_tr; }
+    const std::optional<int>& unActivo() const { return m_unActivo; }
     int ano() const { return m_ano; }
     int mes() const { return m_mes; }
     const QString& textoMes() const { return m_mesTexto; }
@@ -262,15 +282,52 @@ public:
                         QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, P.") + m_libro.valorCompra +
                             QStringLiteral(", P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, "
                                            "M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.") +
-                            m_libro.depreciacionApertura + QStringLiteral(" FROM ") + m_libro.tabla +
+                            m_libro.depreciacionApertura +
+                            QStringLiteral(", P.DEPRECIACION, CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 "
+                                           "ELSE 0 END, M.AUMENTONIIF, M.DISMINUCIONNIIF, ") +
+                            TSumasLibro::fechaVenta(QStringLiteral("P.")) +
+                            (!m_libro.niif ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
+                                           : QStringLiteral(", 0")) +
+                            QStringLiteral(", P.SAAJUSTEXINF, P.SAAUMENTO, P.SADISMINUCION, P.SAAJUSTEADEP, "
+                                           "P.SADETERIORO, P.SADEPRECIACION") +
+                            QStringLiteral(" FROM ") + m_libro.tabla +
                             QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
                             filtroActivo(QStringLiteral("P.")));
         q.set(0, m_ano);
         q.set(1, m_mesTexto);
         ligarActivo(q, 2);
         q.execute(m_tr);
+        // In the second book, the assets whose local row of the month is held for sale.
+        QSet<int> enVentaLocal;
+        if (m_libro.niif && (m_mesEnCero || m_conAperturas)) {
+            db::Statement v(m_tr.attachment(), QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE ANO = ? AND MES = ? "
+                                                              "AND BIEN_VTA = 'S'"));
+            v.bind(m_ano, m_mesTexto);
+            v.execute(m_tr);
+            while (v.next())
+                enVentaLocal.insert(v.asInt(0));
+        }
         QHash<int, TPeriodoActivo> periodos;
         while (q.next()) {
+            if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
+                m_pendientes.insert(q.asInt(0));
+            if (m_conAperturas) {
+                // The accumulated columns the row holds, when none is empty.
+                bool completa = true;
+                for (int c = 20; c <= 25; ++c)
+                    completa = completa && !q.isNull(c);
+                if (completa)
+                    m_actuales.insert(q.asInt(0), {q.asDouble(20), q.asDouble(21), q.asDouble(22), q.asDouble(23),
+                                                   q.asDouble(24), q.asDouble(25)});
+            }
+            if ((m_mesEnCero || m_conAperturas) && q.asInt(19) == 0 && !enVentaLocal.contains(q.asInt(0))) {
+                // The openings of the accumulated columns, in the order of TMovimientosLibro.
+                const bool niif = m_libro.niif;
+                m_aperturas.insert(q.asInt(0), {{ImporteColumna(q, 8), ImporteColumna(q, niif ? 16 : 9),
+                                                 ImporteColumna(q, niif ? 17 : 10), ImporteColumna(q, 11),
+                                                 ImporteColumna(q, 12), ImporteColumna(q, 13)},
+                                                TSumasLibro::leerFechaVenta(q, 18)});
+            }
             if (!m_seleccion.contains(q.asInt(0)))
                 continue;
             TPeriodoActivo p;
@@ -280,42 +337,67 @@ public:
             d.mes = m_mes;
             d.fechaCompra = fecha(q, 2);
             leerPeriodo(q, 3, d);
+            if (m_libro.mismaFechaVenta)
+                p.fechaVenta = TSumasLibro::leerFechaVenta(q, 18);
             periodos.insert(q.asInt(0), p);
         }
         return periodos;
     }
 
-    // The month's movements and those of the earlier months, per asset.
-    QHash<int, TMovimientosLibro> sumas() {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
-                                       "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION) FROM ") +
-                            m_libro.tabla + QStringLiteral(" P JOIN ") + m_libro.tabla +
-                            QStringLiteral(" E ON E.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND") +
-                            hastaElMes(QStringLiteral("E.")) +
-                            (m_libro.mismaFechaVenta ? QStringLiteral(" AND COALESCE(E.FECHABIEN_VTA, ?) = "
-                                                                      "COALESCE(P.FECHABIEN_VTA, ?)")
-                                                     : QString()) +
-                            filtroActivo(QStringLiteral("P.")) + QStringLiteral(" GROUP BY E.MATID"));
-        q.set(0, m_ano);
-        q.set(1, m_mesTexto);
-        int siguiente = ligarHastaElMes(q, 2, m_ano, m_mesTexto);
-        if (m_libro.mismaFechaVenta) {
-            // A row never classified for sale compares as classified on the first day of the year 1000.
-            const QDate sinFecha(1000, 1, 1);
-            q.set(siguiente++, sinFecha);
-            q.set(siguiente++, sinFecha);
+    // The month's depreciation counts as 0 in what is read: the month's rows of the straight-line
+    // assets are still to be cleared, and each that holds some is written by the calculation.
+    void contarMesEnCero() { m_mesEnCero = true; }
+    // Those rows, as periodos() found them.
+    const QSet<int>& pendientes() const { return m_pendientes; }
+    // periodos() also keeps the openings of the month's rows and the accumulated columns they hold.
+    void leerAperturas() { m_conAperturas = true; }
+    const QHash<int, TMovimientosLibro>& actuales() const { return m_actuales; }
+
+    // The accumulated columns of the month's rows of the assets given, as
+    // TGLobalAC::AcumuladosMes gives them, from the openings periodos() found (with the month
+    // counted as 0) and the sums of the earlier months.
+    QHash<int, TMovimientosLibro> acumulados(const QSet<int>& activos) const {
+        if (activos.isEmpty())
+            return {};
+        const bool local = !m_libro.niif;
+        const TSumasLibro anteriores(
+            m_tr, m_libro.tabla,
+            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))"),
+            {m_ano, m_ano, m_mesTexto}, local);
+        QHash<int, TMovimientosLibro> acumulados;
+        for (auto a = m_aperturas.cbegin(); a != m_aperturas.cend(); ++a) {
+            if (!activos.contains(a.key()))
+                continue;
+            const TMovimientosLibro& m = a->aperturas;
+            const TMovimientosLibro e = anteriores.de(a.key(), local ? a->fechaVenta : QDateTime());
+            acumulados.insert(a.key(), {RedondearDosDecimales(m.ajustexInf + e.ajustexInf),
+                                        RedondearDosDecimales(m.aumento + e.aumento),
+                                        RedondearDosDecimales(m.disminucion + e.disminucion),
+                                        RedondearDosDecimales(m.ajusteaDep + e.ajusteaDep),
+                                        RedondearDosDecimales(m.deterioro + e.deterioro),
+                                        RedondearDosDecimales(m.depreciacion + e.depreciacion)});
         }
-        ligarActivo(q, siguiente);
-        q.execute(m_tr);
-        QHash<int, TMovimientosLibro> sumas;
-        while (q.next())
-            sumas.insert(q.asInt(0), movimientos(q, 1));
-        return sumas;
+        return acumulados;
+    }
+
+    // The month's movements and those of the earlier months, per asset; in the local book of the
+    // asset calculator only the rows of the period row's sale classification (see periodos()).
+    TSumasLibro sumas() {
+        QVariantList valores;
+        if (m_mesEnCero)
+            valores << m_ano << m_mesTexto;
+        valores << m_ano << m_ano << m_mesTexto;
+        if (m_unActivo)
+            valores << *m_unActivo;
+        return TSumasLibro(m_tr, m_libro.tabla, hastaElMes(QStringLiteral("E.")) + filtroActivo(QStringLiteral("E.")),
+                           valores, m_libro.mismaFechaVenta,
+                           m_mesEnCero
+                               ? QStringLiteral("CASE WHEN E.ANO = ? AND E.MES = ? THEN 0 ELSE E.DEPRECIACION END")
+                               : QStringLiteral("E.DEPRECIACION"));
     }
 
     QHash<int, std::vector<TFilaVida>> filasVida() {
-        return ::filasVida(m_tr, m_libro.tabla, m_ano, m_mesTexto, m_unActivo);
+        return ::filasVida(m_tr, m_libro.tabla, m_ano, m_mesTexto, m_unActivo, m_mesEnCero);
     }
 
     void escribir(int matId, double monto) { escribir(matId, m_ano, m_mesTexto, monto); }
@@ -355,6 +437,16 @@ private:
     std::optional<int> m_unActivo;
     QSet<int> m_seleccion;
     bool m_todos = false;
+    bool m_mesEnCero = false;
+    QSet<int> m_pendientes;
+    // The month's rows not held for sale in the local book: their openings and sale classification.
+    struct TApertura {
+        TMovimientosLibro aperturas;
+        QDateTime fechaVenta;
+    };
+    QHash<int, TApertura> m_aperturas;
+    bool m_conAperturas = false;
+    QHash<int, TMovimientosLibro> m_actuales;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
 };
@@ -382,38 +474,48 @@ public:
     };
 
     std::vector<TActivo> seleccion() {
-        // The earlier months' sums come from a grouped table of their own, read per asset by key.
-        // The period row's depreciation is never negative once the month has been cleared, which
-        // comes before the writes of this calculation, so that condition always holds.
+        // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
+        // key, and met with the period rows in memory. One asset: they come in the same read, from
+        // a grouped table of their own read by key. The period row's depreciation is never
+        // negative once the month has been cleared, which comes before the writes of this
+        // calculation, so that condition always holds.
+        db::Transaction& tr = m_mes.transaccion();
+        const bool unoSolo = m_mes.unActivo().has_value();
+        QVariantList valores{m_mes.ano(), m_mes.ano(), m_mes.textoMes()};
+        if (!m_soloEnServicio)
+            valores << AnoServicioIndistinto;
+        if (unoSolo)
+            valores << *m_mes.unActivo();
+        const QString anteriores = QStringLiteral("E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?)) AND ") +
+                                   enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
+                                   m_mes.filtroActivo(QStringLiteral("E."));
+        std::optional<TSumasLibro> sumas;
+        if (!unoSolo)
+            sumas.emplace(tr, QStringLiteral("SALAJUSTES"), anteriores, valores, false);
         const QString sql =
             QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
                            "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, S.AJUSTEXINF, "
-                           "S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
-                           "FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, "
-                           "SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
-                           "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(E.DEPRECIACION) "
-                           "DEPRECIACION FROM SALAJUSTES E WHERE E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND "
-                           "E.MES < ?)) AND ") +
-            enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
-            m_mes.filtroActivo(QStringLiteral("E.")) +
-            QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ? AND "
-                           "M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION") +
+            (unoSolo ? QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, "
+                                      "S.DEPRECIACION")
+                     : QString()) +
+            QStringLiteral(" FROM SALAJUSTES P JOIN MATERIAL M ON M.MATID = P.MATID") +
+            (unoSolo ? QStringLiteral(" LEFT JOIN (") +
+                           TSumasLibro::consulta(QStringLiteral("SALAJUSTES"), anteriores, false) +
+                           QStringLiteral(") S ON S.MATID = P.MATID")
+                     : QString()) +
+            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
             enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
             QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
                            "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
                            "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.TIPODEPRE, '') IN ('', '1') AND "
                            "COALESCE(M.PRINCIPAL, '') = ''") +
             m_mes.filtroActivo(QStringLiteral("P.")) + QStringLiteral(" ORDER BY M.CODIGO, P.MATID");
-        db::Transaction& tr = m_mes.transaccion();
         db::Statement q(tr.attachment(), sql);
         int i = 0;
-        q.set(i++, m_mes.ano());
-        q.set(i++, m_mes.ano());
-        q.set(i++, m_mes.textoMes());
-        if (!m_soloEnServicio)
-            q.set(i++, AnoServicioIndistinto);
-        i = m_mes.ligarActivo(q, i);
+        if (unoSolo)
+            for (const QVariant& v : valores)
+                q.set(i++, v);
         q.set(i++, m_mes.ano());
         q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
@@ -436,7 +538,7 @@ public:
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
             a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
-            d.movimientos = movimientos(q, 17);
+            d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 17);
             activos.push_back(a);
         }
         return activos;
@@ -534,21 +636,38 @@ bool TGLobalAC::BodegaConfigurada() const {
     return false;
 }
 
-bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
-                                            const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+namespace {
+
+// The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
+// With `refrescados`, the straight-line run's calculation (see CalcularDepreciacionCorrida): the
+// caller has cleared the later months of the straight-line assets and leaves their month to the
+// calculation, and the accumulated columns of those assets are had from the calculation's own
+// reads.
+bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion, TCalculador calculador,
+                     int ano, int mes, const std::vector<TActivoDepreciable>& activos, bool produccion,
+                     QStringList& auditoria, const TOpcionesCalculo& opciones, const QSet<int>* refrescados) {
+    const bool mesPorLimpiar = refrescados != nullptr;
     const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
-    if (!BodegaConfigurada())
+    if (!motor.BodegaConfigurada())
         return false;
-    if (activos.empty() && (!acumulados || acumulados->isEmpty()))
+    if (!mesPorLimpiar && activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
-    TGlobalC& global = Estado();
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
+    if (mesPorLimpiar) {
+        calculo.contarMesEnCero();
+        calculo.leerAperturas();
+    }
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
-    const QHash<int, TMovimientosLibro> sumas = calculo.sumas();
+    // The rows still to be cleared that the calculation has not written.
+    QSet<int> porLimpiar = calculo.pendientes();
+    const QHash<int, TMovimientosLibro> acumuladosPropios =
+        refrescados ? calculo.acumulados(*refrescados) : QHash<int, TMovimientosLibro>();
+    if (refrescados)
+        acumulados = &acumuladosPropios;
+    const TSumasLibro sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
@@ -565,35 +684,76 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
         datos.excluido = activo.excluido;
         datos.produccion = produccion;
         datos.costoNeto = costoNeto;
-        datos.movimientos = sumas.value(activo.matId);
+        datos.movimientos = sumas.de(activo.matId, periodo->fechaVenta);
         if (usaVida && !activo.excluido) {
             datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
             global.CambioVidaUtil = datos.remanente.cambio;
         }
         const TResultadoMes resultado = DepreciacionMes(calculador, datos);
+        std::optional<double> monto = resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt;
+        if (!monto && porLimpiar.contains(activo.matId))
+            monto = 0.0;
         const auto acumulado =
             acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientosLibro>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
-            escrituraAcumulados.escribir(activo.matId, *acumulado,
-                                         resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt);
+            // A row that already holds its accumulated columns takes its depreciation alone.
+            const auto actual = calculo.actuales().constFind(activo.matId);
+            if (monto && actual != calculo.actuales().cend() && mismosAcumulados(*actual, *acumulado))
+                calculo.escribir(activo.matId, *monto);
+            else
+                escrituraAcumulados.escribir(activo.matId, *acumulado, monto);
             conAcumulados.insert(activo.matId);
-        } else if (resultado.escribe) {
-            calculo.escribir(activo.matId, resultado.monto);
+        } else if (monto) {
+            calculo.escribir(activo.matId, *monto);
         }
+        if (monto)
+            porLimpiar.remove(activo.matId);
         if (resultado.marca)
             calculo.marcar(activo.matId);
         if (resultado.auditoria)
             auditoria << calculo.textoAuditoria(periodo->codigo);
     }
     if (acumulados)
-        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados);
+        escribirAcumuladosRestantes(escrituraAcumulados, *acumulados, conAcumulados,
+                                    mesPorLimpiar ? &calculo.actuales() : nullptr);
+    std::vector<int> restantes(porLimpiar.cbegin(), porLimpiar.cend());
+    std::sort(restantes.begin(), restantes.end());
+    for (int matId : restantes)
+        calculo.escribir(matId, 0.0);
     return true;
+}
+
+} // namespace
+
+bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
+                                            const std::vector<TActivoDepreciable>& activos, bool produccion,
+                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
+    return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria, opciones,
+                           nullptr);
+}
+
+bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
+                                 TCalculador calculador, int ano, int mes,
+                                 const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
+                                 const TOpcionesCalculo& opciones, const QSet<int>& refrescados) {
+    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones,
+                           &refrescados);
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
                                    const QHash<int, TMovimientosLibro>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
     escribirAcumuladosRestantes(escritura, acumulados, {});
+}
+
+void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano, int mes, const QSet<int>& activos) {
+    if (activos.isEmpty())
+        return;
+    TDepreciacionMes calculo(transaccion, niif ? TCalculador::ActivoNIIF : TCalculador::Activo, ano, mes, std::nullopt);
+    calculo.leerAperturas();
+    calculo.periodos();
+    TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
 }
 
 bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,

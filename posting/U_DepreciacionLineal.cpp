@@ -12,12 +12,15 @@
 namespace {
 
 const QString kStraightLine = QStringLiteral("COALESCE(M.TIPODEPRE, '') IN ('', '1')");
+// The balance row S is of a straight-line asset.
+const QString kFilaDeLineaRecta =
+    QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = S.MATID AND ") + kStraightLine + u')';
 
 class TCorridaDepreciacion {
 public:
-    TCorridaDepreciacion(db::Transaction& transaccion, const TGLobalAC& motor, const TMesDepreciacion& mes,
-                         QStringList& auditoria)
-        : m_tr(transaccion), m_motor(motor), m_mes(mes), m_auditoria(auditoria) {}
+    TCorridaDepreciacion(TGlobalC& global, db::Transaction& transaccion, const TGLobalAC& motor,
+                         const TMesDepreciacion& mes, QStringList& auditoria)
+        : m_global(global), m_tr(transaccion), m_motor(motor), m_mes(mes), m_auditoria(auditoria) {}
 
     // The book's fully-depreciated marks within the month, of the straight-line assets.
     void limpiarMarcas(const QString& marca) {
@@ -29,15 +32,15 @@ public:
         q.execute(m_tr);
     }
 
-    // The month's and the later months' depreciation of the straight-line assets, the opening
-    // rows left as they are.
-    void limpiarDepreciacion(const QString& tabla) {
+    // The later months' depreciation of the straight-line assets, and the month's too with
+    // `conElMes`, the opening rows left as they are.
+    void limpiarDepreciacion(const QString& tabla, bool conElMes) {
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("UPDATE ") + tabla +
                             QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 AND S.MES <> '00' AND "
-                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES >= ?)) AND EXISTS (SELECT 1 FROM "
-                                           "MATERIAL M WHERE M.MATID = S.MATID AND ") +
-                            kStraightLine + u')');
+                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES ") +
+                            (conElMes ? QStringLiteral(">=") : QStringLiteral(">")) + QStringLiteral(" ?))") +
+                            kFilaDeLineaRecta);
         q.bind(m_mes.ano, m_mes.ano, m_mes.mesTexto);
         q.execute(m_tr);
     }
@@ -50,7 +53,6 @@ public:
             .sinBaja()
             .marcaDesdeElMes(QStringLiteral("FEC_DEPRE"))
             .exclusionPosterior(QStringLiteral("S"))
-            .depreciacionNoNegativa(QStringLiteral("S"))
             .sinComodato(QStringLiteral("S"))
             .lineal();
         return SeleccionarActivos(m_tr, QStringLiteral("SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID"), s);
@@ -70,7 +72,7 @@ public:
             s.donde(QStringLiteral("S.ENSERVICIO = 'S'"))
                 .exclusionFueraDeBodega(QStringLiteral("S"), QStringLiteral("SV"), QStringLiteral("N"))
                 .sinComodato(QStringLiteral("S"));
-        s.depreciacionNoNegativa(QStringLiteral("N")).lineal();
+        s.lineal();
         const QString desde =
             privada
                 ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
@@ -81,29 +83,26 @@ public:
         return SeleccionarActivos(m_tr, desde, s);
     }
 
-    // One book's calculation of the list with its progress; the accumulated columns given are
-    // written with it.
+    // One book's calculation of the list with its progress; the accumulated columns of the
+    // assets given are written with it, and the month's rows still to be cleared.
     void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
-                  const QHash<int, TMovimientosLibro>& acumulados) {
+                  const QSet<int>& refrescados) {
         std::vector<TActivoDepreciable> activos;
         activos.reserve(lista.size());
         for (const TActivoSeleccionado& a : lista)
             activos.push_back(a.activo);
         interaction::ProgressRun progreso(mensaje, QString(), static_cast<int>(lista.size()));
-        // The run has cleared the month of every straight-line asset.
+        // The run has cleared the later months of every straight-line asset, and the month but for
+        // the rows the calculation writes.
         TOpcionesCalculo opciones;
-        opciones.acumulados = &acumulados;
         opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
         opciones.mesLimpio = true;
-        m_motor.CalcularDepreciacionActivos(m_tr, calculador, m_mes.ano, m_mes.mes, activos, false, m_auditoria,
-                                            opciones);
-    }
-
-    QHash<int, TMovimientosLibro> acumulados(bool niif, const QSet<int>& activos) {
-        return m_motor.AcumuladosMes(m_tr, niif, m_mes.ano, m_mes.mes, activos);
+        CalcularDepreciacionCorrida(m_global, m_motor, m_tr, calculador, m_mes.ano, m_mes.mes, activos, m_auditoria,
+                                    opciones, refrescados);
     }
 
 private:
+    TGlobalC& m_global;
     db::Transaction& m_tr;
     const TGLobalAC& m_motor;
     const TMesDepreciacion& m_mes;
@@ -134,11 +133,16 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
     QStringList auditoria;
     try {
         db::Transaction transaccion(global.Datos().BDActual, global.Transaccion2);
-        TCorridaDepreciacion corrida(transaccion, motor, *mes, auditoria);
+        TCorridaDepreciacion corrida(global, transaccion, motor, *mes, auditoria);
         corrida.limpiarMarcas(QStringLiteral("FEC_DEPRE"));
-        corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"));
+        // The month and the later months of the straight-line assets start from nothing. The
+        // later months are cleared at once; a month's row that a book's calculation writes is
+        // cleared by that write. The local book of a company that is not private is cleared by
+        // its own calculation.
+        if (privada)
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"), false);
         if (tipo != u"O")
-            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"));
+            corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), !conNIIF);
         std::vector<TActivoSeleccionado> local;
         if (privada)
             local = corrida.listaLocalPrivada();
@@ -152,15 +156,13 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         // Each asset calculated in a book has the accumulated columns of both books refreshed.
         QSet<int> refrescados = claves(local);
         refrescados.unite(claves(niif));
-        const QHash<int, TMovimientosLibro> acumuladosLocal = corrida.acumulados(false, refrescados);
         if (privada)
-            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, acumuladosLocal);
+            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, refrescados);
         else
-            motor.EscribirAcumulados(transaccion, false, mes->ano, mes->mes, acumuladosLocal);
+            RefrescarAcumuladosCorrida(transaccion, false, mes->ano, mes->mes, refrescados);
         if (conNIIF)
             corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
-                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif,
-                             corrida.acumulados(true, refrescados));
+                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);
         transaccion.commit();
     } catch (const db::Error& e) {
         ui.error(e.message());

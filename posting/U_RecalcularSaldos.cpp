@@ -205,36 +205,40 @@ public:
                                          : QStringLiteral("M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, "
                                                           "M.DETERIORO, M.DEPRECIACION");
         const bool local = !m_niif;
-        // The earlier months' sums come from a grouped table of their own, read per asset by key;
-        // in the local book grouped by the sale classification too, a row never classified for
-        // sale counting as classified on the first day of the year 1000.
-        const QString fechaVenta = QStringLiteral("COALESCE(E.FECHABIEN_VTA, CAST('1000-01-01' AS DATE))");
+        const QString anteriores =
+            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
+            (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
+            (matId ? QStringLiteral(" AND E.MATID = ?") : QString());
+        QVariantList valores{m_mes.ano, m_mes.ano, m_mes.mes};
+        if (matId)
+            valores << *matId;
+        // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
+        // key, and met with the period rows in memory. One asset: they come in the same read, from
+        // a grouped table of their own read by key. In the local book grouped by the sale
+        // classification too.
+        std::optional<TSumasLibro> sumas;
+        if (!matId)
+            sumas.emplace(m_tr, m_tabla, anteriores, valores, local);
+        const QString fechaVenta = TSumasLibro::fechaVenta(QStringLiteral("P."));
         db::Statement q(
             m_tr.attachment(),
             QStringLiteral("SELECT P.MATID, M.CODIGO, ") + aperturas +
-                QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, S.DEPRECIACION "
-                               "FROM ") +
-                m_tabla + QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID LEFT JOIN (SELECT E.MATID, ") +
-                (local ? fechaVenta + QStringLiteral(" FECHAVENTA, ") : QString()) +
-                QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) "
-                               "DISMINUCION, SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, "
-                               "SUM(E.DEPRECIACION) DEPRECIACION FROM ") +
-                m_tabla +
-                QStringLiteral(" E WHERE E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
-                (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
-                (matId ? QStringLiteral(" AND E.MATID = ?") : QString()) +
-                (local ? QStringLiteral(" GROUP BY E.MATID, ") + fechaVenta +
-                             QStringLiteral(") S ON S.MATID = P.MATID AND S.FECHAVENTA = COALESCE(P.FECHABIEN_VTA, "
-                                            "CAST('1000-01-01' AS DATE))")
-                       : QStringLiteral(" GROUP BY E.MATID) S ON S.MATID = P.MATID")) +
+                (matId ? QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, "
+                                        "S.DEPRECIACION")
+                       : QString()) +
+                (local && !matId ? QStringLiteral(", ") + fechaVenta : QString()) + QStringLiteral(" FROM ") + m_tabla +
+                QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID") +
+                (matId
+                     ? QStringLiteral(" LEFT JOIN (") + TSumasLibro::consulta(m_tabla, anteriores, local) +
+                           QStringLiteral(") S ON S.MATID = P.MATID") +
+                           (local ? QStringLiteral(" AND S.FECHAVENTA IS NOT DISTINCT FROM ") + fechaVenta : QString())
+                     : QString()) +
                 QStringLiteral(" WHERE P.ANO = ? AND P.MES = ?") +
                 (matId ? QStringLiteral(" AND P.MATID = ?") : QString()));
         int i = 0;
-        q.set(i++, m_mes.ano);
-        q.set(i++, m_mes.ano);
-        q.set(i++, m_mes.mes);
         if (matId)
-            q.set(i++, *matId);
+            for (const QVariant& v : valores)
+                q.set(i++, v);
         q.set(i++, m_mes.ano);
         q.set(i++, m_mes.mes);
         if (matId)
@@ -243,8 +247,14 @@ public:
         std::vector<TTotal> totales;
         while (q.next()) {
             TTotal t{q.asInt(0), q.asString(1), {}};
+            const TMovimientosLibro s =
+                sumas ? sumas->de(t.matId, local ? TSumasLibro::leerFechaVenta(q, 8) : QDateTime())
+                      : TMovimientosLibro{ImporteColumna(q, 8),  ImporteColumna(q, 9),  ImporteColumna(q, 10),
+                                          ImporteColumna(q, 11), ImporteColumna(q, 12), ImporteColumna(q, 13)};
+            const double anteriores[6] = {s.ajustexInf, s.aumento,   s.disminucion,
+                                          s.ajusteaDep, s.deterioro, s.depreciacion};
             for (int c = 0; c < 6; ++c)
-                t.valores[c] = RedondearDosDecimales(ImporteColumna(q, 2 + c) + ImporteColumna(q, 8 + c));
+                t.valores[c] = RedondearDosDecimales(ImporteColumna(q, 2 + c) + anteriores[c]);
             totales.push_back(t);
         }
         return totales;
@@ -272,6 +282,49 @@ private:
 };
 
 } // namespace
+
+QString TSumasLibro::consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
+                              const QString& depreciacion) {
+    return QStringLiteral("SELECT E.MATID, ") +
+           (porFechaVenta ? fechaVenta(QStringLiteral("E.")) + QStringLiteral(" FECHAVENTA, ") : QString()) +
+           QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
+                          "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(") +
+           depreciacion + QStringLiteral(") DEPRECIACION FROM ") + tabla + QStringLiteral(" E WHERE ") + condicion +
+           (porFechaVenta ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1"));
+}
+
+TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                         const QVariantList& valores, bool porFechaVenta, const QString& depreciacion) {
+    db::Statement q(transaccion.attachment(), consulta(tabla, condicion, porFechaVenta, depreciacion));
+    for (int i = 0; i < valores.size(); ++i)
+        q.set(i, valores[i]);
+    q.execute(transaccion);
+    const int c = porFechaVenta ? 2 : 1;
+    while (q.next())
+        m_grupos[q.asInt(0)].push_back(
+            {porFechaVenta ? leerFechaVenta(q, 1) : QDateTime(),
+             {ImporteColumna(q, c), ImporteColumna(q, c + 1), ImporteColumna(q, c + 2), ImporteColumna(q, c + 3),
+              ImporteColumna(q, c + 4), ImporteColumna(q, c + 5)}});
+}
+
+TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const {
+    const auto grupos = m_grupos.constFind(matId);
+    if (grupos == m_grupos.cend())
+        return {};
+    for (const TGrupo& g : *grupos)
+        if (g.fechaVenta == fechaVenta)
+            return g.sumas;
+    return {};
+}
+
+QString TSumasLibro::fechaVenta(const QString& alias) {
+    return QStringLiteral("NULLIF(COALESCE(") + alias +
+           QStringLiteral("FECHABIEN_VTA, CAST('1000-01-01' AS DATE)), CAST('1000-01-01' AS DATE))");
+}
+
+QDateTime TSumasLibro::leerFechaVenta(const db::Statement& q, int i) {
+    return q.isNull(i) ? QDateTime() : q.asDateTime(i);
+}
 
 void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId,
                                             const QString& ano) const {

@@ -1,5 +1,18 @@
 #pragma once
 
+#include "posting/U_CalculoDepreciacion.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 class TGLobalAC;
 class TGlobalC;
 
@@ -10,3 +23,33 @@ class TGlobalC;
 // transaction on the company database. The ending says whether warnings were written, and the
 // audit row follows the commit. A database error rolls everything back and its text is shown.
 void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor);
+
+// The movements of a book's rows (alias E) that meet a condition, summed per asset and, with
+// `porFechaVenta`, per sale classification too, by one grouped read that walks the rows in the
+// order of their key: the sums of each asset with the classification they share (an invalid one
+// for the rows never classified, which count as classified on the first day of the year 1000).
+// `depreciacion` is the expression summed as the depreciation.
+class TSumasLibro {
+public:
+    TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                const QVariantList& valores, bool porFechaVenta,
+                const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
+    // The grouped statement the sums are read by, its columns named MATID, FECHAVENTA (with
+    // `porFechaVenta`), AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DETERIORO, DEPRECIACION, so
+    // that a statement of one asset can join it as a table of its own.
+    static QString consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
+                            const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
+    // The sums of the asset for the classification, zeros when it has no row.
+    TMovimientosLibro de(int matId, const QDateTime& fechaVenta = {}) const;
+    // The classification of column i of the statement as the sums key it: COALESCE(FECHABIEN_VTA,
+    // first day of the year 1000) is read as invalid for that first day.
+    static QString fechaVenta(const QString& alias);
+    static QDateTime leerFechaVenta(const db::Statement& q, int i);
+
+private:
+    struct TGrupo {
+        QDateTime fechaVenta;
+        TMovimientosLibro sumas;
+    };
+    QHash<int, std::vector<TGrupo>> m_grupos;
+};

@@ -215,6 +215,51 @@ TEST_F(CorridaDepreciacionTest, EachCompanyTypeHasItsSecondBookAndKeepsTheProduc
     }
 }
 
+TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheSameMonthFromNothing) {
+    // A1 plain; A2 with a negative month; A3 excluded before the month; A4 changed its life in
+    // the month, which the net-cost mode's remaining life sees; A5 by hours of work. The month
+    // and April hold an earlier run's amounts, or nothing.
+    const auto preparar = [&](bool anterior) {
+        for (const char* t : {"SALAJUSTES", "SALAJUSTESNIIF", "MATERIAL WHERE MATID > 100"})
+            sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        const auto mes = [&](double monto) { return anterior ? QVariant(monto) : QVariant(0.0); };
+        activo({.n = 1});
+        activo({.n = 2});
+        activo({.n = 3, .exclusion = QDate(2024, 2, 1)});
+        activo({.n = 4});
+        activo({.n = 5, .tipoDepre = "2"});
+        filas({.n = 1, .depreciacion = mes(1150.0)});
+        filas({.n = 1, .mes = "04", .depreciacion = mes(1150.0)});
+        filas({.n = 2, .depreciacion = mes(-50.0)});
+        filas({.n = 3, .depreciacion = mes(1150.0)});
+        filas({.n = 4, .mes = "02", .depreciacion = 100.0});
+        filas({.n = 4, .vutil = 10, .depreciacion = mes(1150.0)});
+        filas({.n = 5, .vutil = 10000, .depreciacion = 70.0, .produccion = 7.0});
+    };
+    for (const char* tipo : {"P", "E", "O"})
+        for (const char* costoNeto : {"N", "S"}) {
+            SCOPED_TRACE(std::string(tipo) + " net cost " + costoNeto);
+            variable("GAF_GTIPOEMPRESA", tipo);
+            variable("GDEPCOSTONETO", costoNeto);
+            QString desdeNada;
+            for (bool anterior : {false, true}) {
+                m_ui.clearCalls();
+                preparar(anterior);
+                correr();
+                exitosa();
+                EXPECT_EQ(depreciacion("SALAJUSTES", 1), 100);
+                EXPECT_EQ(depreciacion("SALAJUSTES", 1, 2024, "04"), 0);
+                EXPECT_EQ(depreciacion("SALAJUSTES", 2), 100);
+                EXPECT_EQ(depreciacion("SALAJUSTES", 3), 0);
+                EXPECT_EQ(depreciacion("SALAJUSTES", 5), 70);
+                if (!anterior)
+                    desdeNada = estado();
+                else if (QString::fromLatin1(tipo) != u"O")
+                    EXPECT_EQ(estado(), desdeNada);
+            }
+        }
+}
+
 TEST_F(CorridaDepreciacionTest, AFailureInTheSecondBookLeavesBothBooksTheMarksAndTheLogAsTheyWere) {
     activo({.n = 1, .marca = QDate(2024, 3, 1), .marcaNiif = QDate(2024, 3, 1)});
     filas({.n = 1, .depreciacion = 999.0});
