@@ -31,11 +31,14 @@ const QString LlaveSaldo = QStringLiteral("SUCID = ? AND AREADID = ? AND CENID =
 
 // The lines of a voucher grouped by account, side, third party, centre, branch, area and month.
 // Columns: PUCID, TIPOCD, CENID, SUCID, AREADID, PERIODO, CODIGO, MANEJATERC, TERID, amount.
+// The lines are summed by their own columns first, the voucher's header and the accounts joined to
+// the sums: the header is the same for every line and an account's columns follow its PUCID.
 const char* const SqlLineasAgrupadas =
-    "SELECT D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, D.TERID, "
-    "SUM(D.VALORTRA*100)/100 FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON P.PUCID = D.PUCID "
-    "WHERE D.MOVID = ? GROUP BY D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, "
-    "D.TERID";
+    "SELECT D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, P.MANEJATERC, D.TERID, D.VALOR "
+    "FROM (SELECT MOVID, PUCID, TIPOCD, CENID, TERID, SUM(VALORTRA*100)/100 AS VALOR FROM DEMOVI WHERE MOVID = ? "
+    "GROUP BY MOVID, PUCID, TIPOCD, CENID, TERID) D JOIN MOVI M ON M.MOVID = D.MOVID JOIN PLANCUENTAS P ON "
+    "P.PUCID = D.PUCID ORDER BY D.PUCID, D.TIPOCD, D.CENID, M.SUCID, M.AREADID, M.PERIODO, P.CODIGO, "
+    "P.MANEJATERC, D.TERID";
 
 struct TFilaAgrupada {
     QString pucId, tipoCD, cenId, sucId, areadId, periodo, codigo, manejaTerc, terId;
