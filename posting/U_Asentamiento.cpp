@@ -456,9 +456,11 @@ void TAsiento::PorCadaActivo(const QString& entradas, const QVariantList& valore
 bool TAsiento::AnosPosteriores(const QString& tabla) {
     auto [posteriores, nueva] = m_anosPosteriores.try_emplace(tabla, true);
     if (nueva) {
+        // From the next year on, so that the year index is entered past the working year's rows
+        // rather than walked through all of them.
         db::Statement& q =
-            Sentencia(QStringLiteral("SELECT FIRST 1 1 FROM ") + tabla + QStringLiteral(" WHERE ANO > ?"));
-        q.bind(m_rango.ano).execute(Transaccion());
+            Sentencia(QStringLiteral("SELECT FIRST 1 1 FROM ") + tabla + QStringLiteral(" WHERE ANO >= ?"));
+        q.bind(m_rango.ano + 1).execute(Transaccion());
         posteriores->second = q.next();
         q.close();
     }
