@@ -62,7 +62,7 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa empresa(dir);
     benchsupport::RondasContraPiso(
-        kRondas, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
+        kRondas, empresa.datos, [&] { return empresa.piso(); }, [&](bool asentar) { return empresa.asentar(asentar); });
     return 0;
 }
 

@@ -190,15 +190,47 @@ inline Mejores RondasContra(int rondas, const std::string& que, double limite, c
     return m;
 }
 
+// The old record versions of every table of the company's and the accounting databases read away
+// (not timed), so that a timed part starts on the rows as they stand and does not pay for the
+// versions the part before it left.
+inline void LeerBasura(TDatosC& datos) {
+    for (db::Attachment* base : {&datos.BDActual, &datos.BDContable}) {
+        if (!base->isOpen())
+            continue;
+        QStringList tablas;
+        db::Transaction tr(*base);
+        db::Statement q(*base, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                              "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+        q.execute(tr);
+        while (q.next())
+            tablas << q.asString(0);
+        q.close();
+        for (const QString& tabla : tablas) {
+            db::Statement cuenta(*base, QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+            cuenta.execute(tr);
+            cuenta.next();
+        }
+        tr.commit();
+    }
+}
+
 // The rounds of a posting benchmark: each runs the floor, then the posting, then the reversal
-// that puts the data back (not timed).
-inline void RondasContraPiso(int rondas, const std::function<double()>& piso,
+// that puts the data back (not timed); the floor and the posting each start on the tables of
+// `datos` with their old record versions read away.
+inline void RondasContraPiso(int rondas, TDatosC& datos, const std::function<double()>& piso,
                              const std::function<double(bool)>& asentar) {
-    RondasContra(rondas, "posting", 1.6, piso, [&] {
-        const double a = asentar(true);
-        asentar(false);
-        return a;
-    });
+    RondasContra(
+        rondas, "posting", 1.6,
+        [&] {
+            LeerBasura(datos);
+            return piso();
+        },
+        [&] {
+            LeerBasura(datos);
+            const double a = asentar(true);
+            asentar(false);
+            return a;
+        });
 }
 
 // The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.
@@ -250,7 +282,7 @@ template <class Empresa> int CorrerContraPiso(int argc, char** argv, int rondas)
     QTemporaryDir dir;
     Empresa empresa(dir);
     RondasContraPiso(
-        rondas, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
+        rondas, empresa.datos, [&] { return empresa.piso(); }, [&](bool a) { return empresa.asentar(a); });
     return 0;
 }
 
