@@ -787,11 +787,14 @@ bool TGLobalAC::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, co
     return CalcularDepreciacionUno(transaccion, TCalculador::ActivoNIIFP, matId, ano, mes, excluido, metodo, auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
-                                           QStringList& auditoria) const {
-    TGlobalC& global = Estado();
+namespace {
+
+// The straight-line month of the local book on the state module given; see
+// TGLobalAC::CalcularDepreciacionLineal.
+bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
+                                  const QString& matId, QStringList& auditoria) {
     const bool soloEnServicio = global.LeeVariable(QStringLiteral("GNCALCULARDEPRE")) == u"S";
-    if (!BodegaConfigurada())
+    if (!motor.BodegaConfigurada())
         return false;
     const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     const int ano = global.AnoTrabajo.toInt();
@@ -844,6 +847,13 @@ bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const Q
             calculo.marcar(matId);
     }
     return true;
+}
+
+} // namespace
+
+bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
+                                           QStringList& auditoria) const {
+    return CalcularDepreciacionLinealEn(Estado(), *this, transaccion, matId, auditoria);
 }
 
 bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {

@@ -8,8 +8,11 @@
 #include "platform/interaction/Service.h"
 #include "posting/U_SeleccionDepreciacion.h"
 
-bool TGLobalAC::VerificarDepreciacionCalculada() const {
-    TGlobalC& global = Estado();
+namespace {
+
+// The check of the month's depreciation on the state module given; see
+// TGLobalAC::VerificarDepreciacionCalculada.
+bool VerificarDepreciacionCalculadaEn(TGlobalC& global) {
     interaction::Service& ui = interaction::service();
     if (global.LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty()) {
         ui.warning(QStringLiteral("Debe Parametrizar Un Servicio/Bodega En Configuración-Generales"));
@@ -60,4 +63,10 @@ bool TGLobalAC::VerificarDepreciacionCalculada() const {
                                    QStringLiteral(" no se le ha calculado depreciacion"));
     global.TerminarAdvertencias(QStringLiteral("Se han producido Advertencias"));
     return !activos.empty();
+}
+
+} // namespace
+
+bool TGLobalAC::VerificarDepreciacionCalculada() const {
+    return VerificarDepreciacionCalculadaEn(Estado());
 }
