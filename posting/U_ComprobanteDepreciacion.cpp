@@ -837,6 +837,32 @@ TGLobalAC::TCondicionComprobante CondicionesComprobanteEn(TGlobalC& global) {
     return TCondicionComprobante::Lista;
 }
 
+// A row of the memorandum voucher of the fully depreciated assets: a memorandum account's code
+// with the sum of its assets' purchase values, and the refusal of a code missing from the
+// accounting chart.
+struct TFilaTotal {
+    TPorNombre porNombre{};
+    QString codigo;
+    double valor = 0;
+    const char* falta = nullptr;
+    QString Codigo(const char*) const { return codigo; }
+    bool Rechazar(const TLineaTabla<TFilaTotal>&, const QString& cuenta) const {
+        interaction::service().error(QString::fromUtf8(falta) + cuenta);
+        return false;
+    }
+};
+
+// The memorandum voucher's two tables: a row of the debit accounts is a debit line of its value,
+// one of the credit accounts a credit line.
+const TTablaComprobante<TFilaTotal>& TablaTotal(bool debito) {
+    const auto valor = [](const TFilaTotal& f) { return std::abs(f.valor); };
+    static const TTablaComprobante<TFilaTotal> debitos{
+        {.lineas = {{.columna = "CTA_ORDDB", .lado = TLado::Debito, .importe = valor}}}};
+    static const TTablaComprobante<TFilaTotal> creditos{
+        {.lineas = {{.columna = "CTA_ORDCR", .lado = TLado::Credito, .importe = valor}}}};
+    return debito ? debitos : creditos;
+}
+
 // TGLobalAC::GenerarComprobanteDepreciacionTotal on the state module given.
 std::optional<bool> GenerarComprobanteDepreciacionTotalEn(TGlobalC& global, const QString& prefijo,
                                                           const QString& numero, const QString& mes) {
@@ -928,19 +954,14 @@ std::optional<bool> GenerarComprobanteDepreciacionTotalEn(TGlobalC& global, cons
             return false;
         }
         const QString obs = QStringLiteral("Depreciacion Total desde Dozaviv Izuvi Numero ") + numero;
+        const TDestinoLinea destino{.terId = tercero, .obs = obs, .cenId = QStringLiteral("1")};
         for (const auto& [lado, filas, falta] :
              {std::tuple{true, debitos, "No Existe la Cuenta de Depreciacion Debito en la Base de Datos Contable "},
-              std::tuple{false, creditos,
-                         "No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "}}) {
-            for (const auto& [codigo, valor] : filas) {
-                const QString pucId = comprobante.PucIdContable(codigo);
-                if (pucId.isEmpty()) {
-                    interaction::service().error(QString::fromUtf8(falta) + codigo);
+              std::tuple{false, creditos, "No Existe la Cuenta de Depreciacion Credito en la Base de Datos Contable "}})
+            for (const auto& [codigo, valor] : filas)
+                if (!comprobante.Escribir(TablaTotal(lado),
+                                          TFilaTotal{.codigo = codigo, .valor = valor, .falta = falta}, destino))
                     return false;
-                }
-                comprobante.Linea(pucId, std::abs(valor), lado, tercero, obs, QStringLiteral("1"));
-            }
-        }
         comprobante.Totalizar();
         tr.commit();
         return true;
