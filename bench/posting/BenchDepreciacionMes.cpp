@@ -3,10 +3,11 @@
 // state-owned one ("E"), measured as the user waits for it (the clearings, both books, the
 // accumulated columns, the commit and the audit rows), against a floor measured in the same run
 // just before: one prepared UPDATE by key through platform/db per asset and book, in one
-// transaction, writing the run's 100 in the month; the month is then put back to what it held (0
-// before a fresh run, 100 before a run again) and the garbage the floor leaves is read away, not
-// timed, so that the run finds the month as before. The private company runs on a fresh month and
-// again on the month it left.
+// transaction, writing the run's 100 in the month, then the run's audit row of each asset and book
+// and its own through one prepared INSERT in a transaction of the log database; the month is then put back to
+// what it held (0 before a fresh run, 100 before a run again), the floor's audit rows removed and
+// the garbage the floor leaves read away, not timed, so that the run finds the month as before. The private company
+// runs on a fresh month and again on the month it left.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kActivos = 100000;
 constexpr int kAno = 2024;
 constexpr double kDepreciacionMes = 100; // what the run writes in the month of every asset
+constexpr int kLibros = 2;               // the books, each with an audit row per asset
 
 struct Empresa {
     TDatosC datos;
@@ -75,9 +77,10 @@ struct Empresa {
         schema::createDatabase(base, schema::builtInScript(tipo));
     }
 
-    // One prepared update by key per asset and book writing the run's value, timed alone; then
-    // (not timed) the month put back to what it held and the garbage of both read away, so that the
-    // run finds the month as before and changes it as the floor did.
+    // One prepared update by key per asset and book writing the run's value, and the audit row of
+    // each, timed alone; then (not timed) the month put back to what it held, the floor's audit rows
+    // removed and the garbage of both read away, so that the run finds the month as before and
+    // changes it as the floor did.
     double piso(double antes) {
         db::Attachment& b = datos.BDActual;
         const double segundos = benchsupport::Segundos([&] {
@@ -89,7 +92,22 @@ struct Empresa {
                     u.bind(kDepreciacionMes, 1001 + a, kAno, QStringLiteral("03")).execute(tr);
             }
             tr.commit();
+            db::Transaction log(datos.BDLog);
+            db::Statement auditoria(datos.BDLog, QStringLiteral("INSERT INTO LOGAUDI (USUARIO, DOCUMENTO, TERMINAL) "
+                                                                "VALUES ('PISO', ?, NULL)"));
+            for (int libro = 0; libro < kLibros; ++libro)
+                for (int a = 0; a < kActivos; ++a)
+                    auditoria
+                        .bind(QStringLiteral("Calcular Depreciación de Artículo: A%1 03/%2")
+                                  .arg(1001 + a, 6, 10, QLatin1Char('0'))
+                                  .arg(kAno))
+                        .execute(log);
+            // and the run's own row
+            auditoria.bind(QStringLiteral("Calcular Depreciación del mes 03/%1").arg(kAno)).execute(log);
+            log.commit();
         });
+        datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI WHERE USUARIO = 'PISO'"));
+        datos.BDLog.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGAUDI"));
         for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
             if (antes != kDepreciacionMes)
                 b.execute(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
@@ -99,6 +117,9 @@ struct Empresa {
         }
         return segundos;
     }
+
+    // The rows of the audit log.
+    int filasAuditoria() { return datos.BDLog.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGAUDI")).toInt(); }
 
     // What the run left in the books: the total of the month in each.
     QString totales() {
@@ -134,18 +155,22 @@ int Ejecutar(int argc, char** argv) {
     // is kept.
     for (const auto& c : corridas) {
         QStringList mensajes;
+        int auditadas = 0;
         benchsupport::RondasContra(
             2, "run", 2.5, [&] { return empresa.piso(c.mes); },
             [&] {
                 empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
                 entorno.ui.clearCalls();
                 entorno.ui.answer(interaction::Result::Yes);
+                const int antes = empresa.filasAuditoria();
                 const double r = benchsupport::Segundos([&] { DepreciacionLineal(empresa.global, empresa.motor); });
+                auditadas = empresa.filasAuditoria() - antes;
                 mensajes = entorno.ui.messageTexts();
                 return r;
             },
             false, c.caso);
-        std::cout << c.caso << ": month totals " << empresa.totales().toStdString()
+        std::cout << c.caso << ": month totals " << empresa.totales().toStdString() << "; audit rows of the run "
+                  << auditadas << ", of the floor " << kLibros * kActivos
                   << "; last message: " << (mensajes.isEmpty() ? std::string() : mensajes.back().toStdString())
                   << std::endl;
     }
