@@ -25,6 +25,12 @@ struct TMovimientosLibro {
     double depreciacion = 0;
 };
 
+// Two sets of movements added column by column.
+inline TMovimientosLibro Sumados(const TMovimientosLibro& a, const TMovimientosLibro& b) {
+    return {a.ajustexInf + b.ajustexInf, a.aumento + b.aumento,     a.disminucion + b.disminucion,
+            a.ajusteaDep + b.ajusteaDep, a.deterioro + b.deterioro, a.depreciacion + b.depreciacion};
+}
+
 // The remaining useful life and whether a change of the life was found on the way to it.
 struct TVidaRemanente {
     double vida = 0;

@@ -205,7 +205,8 @@ void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<in
 struct TPeriodoActivo {
     QString codigo;
     TDatosMes datos;
-    QDateTime fechaVenta; // the period row's sale classification, when the book's sums go by it
+    QDateTime fechaVenta;             // the period row's sale classification, when the book's sums go by it
+    TMovimientosLibro movimientosMes; // the period row's own movements, its depreciation counted as 0
 };
 
 class TDepreciacionMes {
@@ -289,7 +290,8 @@ public:
                             (!m_libro.niif ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
                                            : QStringLiteral(", 0")) +
                             QStringLiteral(", P.SAAJUSTEXINF, P.SAAUMENTO, P.SADISMINUCION, P.SAAJUSTEADEP, "
-                                           "P.SADETERIORO, P.SADEPRECIACION") +
+                                           "P.SADETERIORO, P.SADEPRECIACION, P.AJUSTEXINF, P.AUMENTO, P.DISMINUCION, "
+                                           "P.AJUSTEADEP, P.DETERIORO") +
                             QStringLiteral(" FROM ") + m_libro.tabla +
                             QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
                             filtroActivo(QStringLiteral("P.")));
@@ -339,6 +341,8 @@ public:
             leerPeriodo(q, 3, d);
             if (m_libro.mismaFechaVenta)
                 p.fechaVenta = TSumasLibro::leerFechaVenta(q, 18);
+            p.movimientosMes = {ImporteColumna(q, 26), ImporteColumna(q, 27), ImporteColumna(q, 28),
+                                ImporteColumna(q, 29), ImporteColumna(q, 30), 0.0};
             periodos.insert(q.asInt(0), p);
         }
         return periodos;
@@ -353,17 +357,44 @@ public:
     void leerAperturas() { m_conAperturas = true; }
     const QHash<int, TMovimientosLibro>& actuales() const { return m_actuales; }
 
+    // The sums of the earlier months that the accumulated columns add to the openings, the closing
+    // rows "13" left out; in the local book per sale classification.
+    TSumasLibro sumasAnteriores() const {
+        return TSumasLibro(m_tr, m_libro.tabla,
+                           QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))"),
+                           {m_ano, m_ano, m_mesTexto}, !m_libro.niif);
+    }
+
+    // The closing rows "13" of the earlier years, per asset, each year read by its key.
+    QHash<int, TMovimientosLibro> cierresAnteriores() const {
+        QHash<int, TMovimientosLibro> cierres;
+        db::Statement primero(m_tr.attachment(), QStringLiteral("SELECT MIN(ANO) FROM ") + m_libro.tabla);
+        primero.execute(m_tr);
+        if (!primero.next() || primero.isNull(0) || primero.asInt(0) >= m_ano)
+            return cierres;
+        db::Statement q(m_tr.attachment(),
+                        QStringLiteral("SELECT MATID, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DETERIORO, "
+                                       "DEPRECIACION FROM ") +
+                            m_libro.tabla + QStringLiteral(" WHERE ANO = ? AND MES = '13'"));
+        for (int ano = primero.asInt(0); ano < m_ano; ++ano) {
+            q.bind(ano);
+            q.execute(m_tr);
+            while (q.next())
+                cierres[q.asInt(0)] = Sumados(cierres.value(q.asInt(0)), movimientos(q, 1));
+        }
+        return cierres;
+    }
+
     // The accumulated columns of the month's rows of the assets given, as
     // TGLobalAC::AcumuladosMes gives them, from the openings periodos() found (with the month
-    // counted as 0) and the sums of the earlier months.
+    // counted as 0) and the sums of the earlier months (see sumasAnteriores()).
     QHash<int, TMovimientosLibro> acumulados(const QSet<int>& activos) const {
         if (activos.isEmpty())
             return {};
+        return acumulados(activos, sumasAnteriores());
+    }
+    QHash<int, TMovimientosLibro> acumulados(const QSet<int>& activos, const TSumasLibro& anteriores) const {
         const bool local = !m_libro.niif;
-        const TSumasLibro anteriores(
-            m_tr, m_libro.tabla,
-            QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))"),
-            {m_ano, m_ano, m_mesTexto}, local);
         QHash<int, TMovimientosLibro> acumulados;
         for (auto a = m_aperturas.cbegin(); a != m_aperturas.cend(); ++a) {
             if (!activos.contains(a.key()))
@@ -663,11 +694,21 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
     // The rows still to be cleared that the calculation has not written.
     QSet<int> porLimpiar = calculo.pendientes();
+    // The run's calculation has its sums up to the month from the earlier months' sums that the
+    // accumulated columns take, the earlier years' closing rows and the month's own row.
+    std::optional<TSumasLibro> anteriores;
+    std::optional<TSumasLibro> sumas;
+    QHash<int, TMovimientosLibro> cierres;
+    if (refrescados) {
+        anteriores.emplace(calculo.sumasAnteriores());
+        cierres = calculo.cierresAnteriores();
+    } else {
+        sumas.emplace(calculo.sumas());
+    }
     const QHash<int, TMovimientosLibro> acumuladosPropios =
-        refrescados ? calculo.acumulados(*refrescados) : QHash<int, TMovimientosLibro>();
+        refrescados ? calculo.acumulados(*refrescados, *anteriores) : QHash<int, TMovimientosLibro>();
     if (refrescados)
         acumulados = &acumuladosPropios;
-    const TSumasLibro sumas = calculo.sumas();
     const bool usaVida = UsaVidaRemanente(calculador, costoNeto, produccion);
     const QHash<int, std::vector<TFilaVida>> vidas =
         usaVida ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();
@@ -684,7 +725,9 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
         datos.excluido = activo.excluido;
         datos.produccion = produccion;
         datos.costoNeto = costoNeto;
-        datos.movimientos = sumas.de(activo.matId, periodo->fechaVenta);
+        datos.movimientos = anteriores ? Sumados(Sumados(anteriores->total(activo.matId), cierres.value(activo.matId)),
+                                                 periodo->movimientosMes)
+                                       : sumas->de(activo.matId, periodo->fechaVenta);
         if (usaVida && !activo.excluido) {
             datos.remanente = RecorrerVidaUtil(vidas.value(activo.matId));
             global.CambioVidaUtil = datos.remanente.cambio;

@@ -317,6 +317,13 @@ TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const 
     return {};
 }
 
+TMovimientosLibro TSumasLibro::total(int matId) const {
+    TMovimientosLibro total;
+    for (const TGrupo& g : m_grupos.value(matId))
+        total = Sumados(total, g.sumas);
+    return total;
+}
+
 QString TSumasLibro::fechaVenta(const QString& alias) {
     return QStringLiteral("NULLIF(COALESCE(") + alias +
            QStringLiteral("FECHABIEN_VTA, CAST('1000-01-01' AS DATE)), CAST('1000-01-01' AS DATE))");

@@ -41,6 +41,8 @@ public:
                             const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
     // The sums of the asset for the classification, zeros when it has no row.
     TMovimientosLibro de(int matId, const QDateTime& fechaVenta = {}) const;
+    // The sums of the asset over every classification.
+    TMovimientosLibro total(int matId) const;
     // The classification of column i of the statement as the sums key it: COALESCE(FECHABIEN_VTA,
     // first day of the year 1000) is read as invalid for that first day.
     static QString fechaVenta(const QString& alias);
