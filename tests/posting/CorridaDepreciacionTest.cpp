@@ -260,6 +260,36 @@ TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheS
         }
 }
 
+TEST_F(CorridaDepreciacionTest, TheMonthsBaseTakesTheEarlierMonthsTheEarlierYearsClosingRowAndTheMonthsOwnRow) {
+    // Increases of 360 in February, 120 in the closing row of 2023, 240 in the month itself and 48
+    // in the opening row "00" of the year, which no sum reads: the base is 1,200 + 720 over 12
+    // months. The accumulated increase of the month counts February alone (the closing rows and
+    // the month's own row are not accumulated).
+    variable("GAF_GTIPOEMPRESA", "P");
+    activo({.n = 1});
+    filas({.n = 1, .mes = "00"});
+    filas({.n = 1, .mes = "13", .ano = 2023});
+    filas({.n = 1, .mes = "02"});
+    filas({.n = 1});
+    const struct {
+        int ano;
+        const char* mes;
+        double aumento;
+    } aumentos[] = {{2024, "00", 48}, {2023, "13", 120}, {2024, "02", 360}, {2024, "03", 240}};
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+        for (const auto& a : aumentos)
+            sql(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                    QStringLiteral(" SET AUMENTO = ? WHERE MATID = ? AND ANO = ? AND MES = ?"),
+                {a.aumento, matid(1), a.ano, QString::fromLatin1(a.mes)});
+    correr();
+    exitosa();
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_EQ(depreciacion(tabla, 1), 160);
+        EXPECT_EQ(valor(tabla, "SAAUMENTO", 1).toDouble(), 360);
+    }
+}
+
 TEST_F(CorridaDepreciacionTest, AFailureInTheSecondBookLeavesBothBooksTheMarksAndTheLogAsTheyWere) {
     activo({.n = 1, .marca = QDate(2024, 3, 1), .marcaNiif = QDate(2024, 3, 1)});
     filas({.n = 1, .depreciacion = 999.0});
