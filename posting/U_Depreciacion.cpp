@@ -5,6 +5,7 @@
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
 #include "posting/U_RecalcularSaldos.h"
+#include "posting/U_SeleccionDepreciacion.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "platform/text/Win1252.h"
 
 #include <QHash>
 #include <QSet>
@@ -108,6 +110,30 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
         filas[q.asInt(0)].push_back({ImporteColumna(q, 1), delMes ? 0.0 : ImporteColumna(q, 2)});
     }
     return filas;
+}
+
+// The assets in the order ORDER BY gives a code column: by the codes' bytes in the database's
+// character set, the shorter code compared as if padded with blanks.
+void enOrdenDeCodigo(std::vector<TActivoSeleccionado>& activos) {
+    std::vector<std::pair<QByteArray, TActivoSeleccionado>> claves;
+    claves.reserve(activos.size());
+    for (TActivoSeleccionado& a : activos)
+        claves.emplace_back(text::toWin1252(a.codigo), std::move(a));
+    const auto antes = [](const QByteArray& a, const QByteArray& b) {
+        const qsizetype n = std::max(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+            const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+            if (ca != cb)
+                return ca < cb;
+        }
+        return false;
+    };
+    std::stable_sort(claves.begin(), claves.end(),
+                     [&](const auto& x, const auto& y) { return antes(x.first, y.first); });
+    activos.clear();
+    for (auto& c : claves)
+        activos.push_back(std::move(c.second));
 }
 
 QString tablaLibro(bool niif) {
@@ -213,7 +239,8 @@ class TDepreciacionMes {
 public:
     TDepreciacionMes(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                      const std::vector<TActivoDepreciable>& activos)
-        : m_tr(transaccion), m_libro(libro(calculador)), m_ano(ano), m_mes(mes), m_mesTexto(mesTexto(mes)) {
+        : m_tr(transaccion), m_calculador(calculador), m_libro(libro(calculador)), m_ano(ano), m_mes(mes),
+          m_mesTexto(mesTexto(mes)) {
         if (activos.size() == 1)
             m_unActivo = activos.front().matId;
         for (const TActivoDepreciable& a : activos)
@@ -222,10 +249,11 @@ public:
     // Every asset of the book's month, or the one given.
     TDepreciacionMes(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                      std::optional<int> unActivo)
-        : m_tr(transaccion), m_libro(libro(calculador)), m_ano(ano), m_mes(mes), m_mesTexto(mesTexto(mes)),
-          m_unActivo(unActivo), m_todos(true) {}
+        : m_tr(transaccion), m_calculador(calculador), m_libro(libro(calculador)), m_ano(ano), m_mes(mes),
+          m_mesTexto(mesTexto(mes)), m_unActivo(unActivo), m_todos(true) {}
 
     db::Transaction& transaccion() const { return m_tr; }
+    TCalculador calculador() const { return m_calculador; }
     const std::optional<int>& unActivo() const { return m_unActivo; }
     int ano() const { return m_ano; }
     int mes() const { return m_mes; }
@@ -278,26 +306,54 @@ public:
     }
     void limpiar() { limpiar(filasALimpiar(false)); }
 
+    // The straight-line run's read: periodos() reads the book's rows aliased `alias` and joined
+    // with MATERIAL M and the tables of `uniones`, and the assets it gives are those the
+    // conditions of `seleccion` take, which seleccionados() then lists in the order of their codes.
+    void seleccionarAlLeer(const QString& alias, const QString& uniones, const TSeleccionDepreciacion& seleccion) {
+        m_alias = alias;
+        m_uniones = uniones;
+        m_condicionSeleccion = seleccion.texto();
+        m_valoresSeleccion = seleccion.valores();
+    }
+    const std::vector<TActivoSeleccionado>& seleccionados() const { return m_seleccionados; }
+
     QHash<int, TPeriodoActivo> periodos() {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, P.") + m_libro.valorCompra +
-                            QStringLiteral(", P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, "
-                                           "M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.") +
-                            m_libro.depreciacionApertura +
-                            QStringLiteral(", P.DEPRECIACION, CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 "
-                                           "ELSE 0 END, M.AUMENTONIIF, M.DISMINUCIONNIIF, ") +
-                            TSumasLibro::fechaVenta(QStringLiteral("P.")) +
-                            (!m_libro.niif ? QStringLiteral(", CASE WHEN P.BIEN_VTA = 'S' THEN 1 ELSE 0 END")
-                                           : QStringLiteral(", 0")) +
-                            QStringLiteral(", P.SAAJUSTEXINF, P.SAAUMENTO, P.SADISMINUCION, P.SAAJUSTEADEP, "
-                                           "P.SADETERIORO, P.SADEPRECIACION, P.AJUSTEXINF, P.AUMENTO, P.DISMINUCION, "
-                                           "P.AJUSTEADEP, P.DETERIORO") +
-                            QStringLiteral(" FROM ") + m_libro.tabla +
-                            QStringLiteral(" P JOIN MATERIAL M ON M.MATID = P.MATID WHERE P.ANO = ? AND P.MES = ?") +
-                            filtroActivo(QStringLiteral("P.")));
-        q.set(0, m_ano);
-        q.set(1, m_mesTexto);
-        ligarActivo(q, 2);
+        const QString p = m_alias + u'.';
+        const bool conSeleccion = !m_condicionSeleccion.isEmpty();
+        // The columns named of the book's row.
+        const auto delLibro = [&](std::initializer_list<const char*> nombres) {
+            QStringList columnas;
+            for (const char* n : nombres)
+                columnas << p + QLatin1String(n);
+            return columnas.join(QStringLiteral(", "));
+        };
+        db::Statement q(
+            m_tr.attachment(),
+            QStringLiteral("SELECT ") + delLibro({"MATID"}) + QStringLiteral(", M.CODIGO, M.FECCOMPRA, ") + p +
+                m_libro.valorCompra + u", " + delLibro({"VUTIL", "SALDODEPRECIADO", "SALVAMENTO", "SADEPRECIACION"}) +
+                QStringLiteral(", M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.") +
+                m_libro.depreciacionApertura + u", " + delLibro({"DEPRECIACION"}) +
+                QStringLiteral(", CASE WHEN COALESCE(M.TIPODEPRE, '') IN ('', '1') THEN 1 ELSE 0 END, M.AUMENTONIIF, "
+                               "M.DISMINUCIONNIIF, ") +
+                TSumasLibro::fechaVenta(p) +
+                (!m_libro.niif ? QStringLiteral(", CASE WHEN ") + p + QStringLiteral("BIEN_VTA = 'S' THEN 1 ELSE 0 END")
+                               : QStringLiteral(", 0")) +
+                u", " +
+                delLibro({"SAAJUSTEXINF", "SAAUMENTO", "SADISMINUCION", "SAAJUSTEADEP", "SADETERIORO", "SADEPRECIACION",
+                          "AJUSTEXINF", "AUMENTO", "DISMINUCION", "AJUSTEADEP", "DETERIORO"}) +
+                (conSeleccion ? QStringLiteral(", CASE WHEN ") + m_condicionSeleccion +
+                                    QStringLiteral(" THEN 1 ELSE 0 END, M.FECEXCLUSION")
+                              : QString()) +
+                QStringLiteral(" FROM ") + m_libro.tabla + u' ' + m_alias +
+                QStringLiteral(" JOIN MATERIAL M ON M.MATID = ") + p + QStringLiteral("MATID") + m_uniones +
+                QStringLiteral(" WHERE ") + p + QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES = ?") +
+                filtroActivo(p));
+        int i = 0;
+        for (const QVariant& v : m_valoresSeleccion)
+            q.set(i++, v);
+        q.set(i++, m_ano);
+        q.set(i++, m_mesTexto);
+        ligarActivo(q, i);
         q.execute(m_tr);
         // In the second book, the assets whose local row of the month is held for sale.
         QSet<int> enVentaLocal;
@@ -330,8 +386,10 @@ public:
                                                  ImporteColumna(q, 12), ImporteColumna(q, 13)},
                                                 TSumasLibro::leerFechaVenta(q, 18)});
             }
-            if (!m_seleccion.contains(q.asInt(0)))
+            if (conSeleccion ? q.asInt(31) != 1 : !m_seleccion.contains(q.asInt(0)))
                 continue;
+            if (conSeleccion)
+                m_seleccionados.push_back({{q.asInt(0), !q.isNull(32)}, q.asString(1)});
             TPeriodoActivo p;
             p.codigo = q.asString(1);
             TDatosMes& d = p.datos;
@@ -345,6 +403,8 @@ public:
                                 ImporteColumna(q, 29), ImporteColumna(q, 30), 0.0};
             periodos.insert(q.asInt(0), p);
         }
+        if (conSeleccion)
+            enOrdenDeCodigo(m_seleccionados);
         return periodos;
     }
 
@@ -461,6 +521,7 @@ private:
     }
 
     db::Transaction& m_tr;
+    TCalculador m_calculador;
     TLibroDepreciacion m_libro;
     int m_ano;
     int m_mes;
@@ -480,6 +541,11 @@ private:
     QHash<int, TMovimientosLibro> m_actuales;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
+    QString m_alias = QStringLiteral("P");
+    QString m_uniones;
+    QString m_condicionSeleccion;
+    QVariantList m_valoresSeleccion;
+    std::vector<TActivoSeleccionado> m_seleccionados;
 };
 
 // The straight line of every asset of the working month: the assets that qualify, with their
@@ -669,6 +735,10 @@ bool TGLobalAC::BodegaConfigurada() const {
 
 namespace {
 
+void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int, TPeriodoActivo>& periodos,
+                    const std::vector<TActivoDepreciable>& activos, bool produccion, QStringList& auditoria,
+                    const TOpcionesCalculo& opciones, const QSet<int>* refrescados);
+
 // The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
 // With `refrescados`, the straight-line run's calculation (see CalcularDepreciacionCorrida): the
 // caller has cleared the later months of the straight-line assets and leaves their month to the
@@ -683,7 +753,6 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
         return false;
     if (!mesPorLimpiar && activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
-    const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
     if (mesPorLimpiar) {
         calculo.contarMesEnCero();
@@ -692,6 +761,20 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
+    calcularLeidos(global, calculo, periodos, activos, produccion, auditoria, opciones, refrescados);
+    return true;
+}
+
+// The calculation of the assets given from their month's rows as `calculo` read them.
+void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int, TPeriodoActivo>& periodos,
+                    const std::vector<TActivoDepreciable>& activos, bool produccion, QStringList& auditoria,
+                    const TOpcionesCalculo& opciones, const QSet<int>* refrescados) {
+    const bool mesPorLimpiar = refrescados != nullptr;
+    const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
+    const bool costoNeto = global.LeeVariable(QStringLiteral("GDEPCOSTONETO")) == u"S";
+    const TCalculador calculador = calculo.calculador();
+    db::Transaction& transaccion = calculo.transaccion();
+    const int ano = calculo.ano();
     // The rows still to be cleared that the calculation has not written.
     QSet<int> porLimpiar = calculo.pendientes();
     // The run's calculation has its sums up to the month from the earlier months' sums that the
@@ -763,7 +846,6 @@ bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& 
     std::sort(restantes.begin(), restantes.end());
     for (int matId : restantes)
         calculo.escribir(matId, 0.0);
-    return true;
 }
 
 } // namespace
@@ -775,12 +857,53 @@ bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalcu
                            nullptr);
 }
 
-bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
-                                 TCalculador calculador, int ano, int mes,
-                                 const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones, const QSet<int>& refrescados) {
-    return calcularActivos(global, motor, transaccion, calculador, ano, mes, activos, false, auditoria, opciones,
-                           &refrescados);
+struct TLibroCorrida::TDatos {
+    virtual ~TDatos() = default;
+};
+
+namespace {
+
+// What a book of the run holds between its read and its calculation.
+struct TLecturaCorrida final : TLibroCorrida::TDatos {
+    TLecturaCorrida(db::Transaction& transaccion, TCalculador calculador, int ano, int mes)
+        : calculo(transaccion, calculador, ano, mes, std::nullopt) {}
+    TDepreciacionMes calculo;
+    QHash<int, TPeriodoActivo> periodos;
+};
+
+TLecturaCorrida& lectura(const std::unique_ptr<TLibroCorrida::TDatos>& datos) {
+    return static_cast<TLecturaCorrida&>(*datos);
+}
+
+} // namespace
+
+TLibroCorrida::TLibroCorrida(db::Transaction& transaccion, TCalculador calculador, int ano, int mes)
+    : m_datos(std::make_unique<TLecturaCorrida>(transaccion, calculador, ano, mes)) {
+    lectura(m_datos).calculo.contarMesEnCero();
+    lectura(m_datos).calculo.leerAperturas();
+}
+
+TLibroCorrida::~TLibroCorrida() = default;
+
+const std::vector<TActivoSeleccionado>& TLibroCorrida::leer(const QString& alias, const QString& uniones,
+                                                            const TSeleccionDepreciacion& seleccion) {
+    TLecturaCorrida& l = lectura(m_datos);
+    l.calculo.seleccionarAlLeer(alias, uniones, seleccion);
+    l.periodos = l.calculo.periodos();
+    return l.calculo.seleccionados();
+}
+
+bool TLibroCorrida::calcular(TGlobalC& global, const TGLobalAC& motor, QStringList& auditoria,
+                             const TOpcionesCalculo& opciones, const QSet<int>& refrescados) {
+    if (!motor.BodegaConfigurada())
+        return false;
+    TLecturaCorrida& l = lectura(m_datos);
+    std::vector<TActivoDepreciable> activos;
+    activos.reserve(l.calculo.seleccionados().size());
+    for (const TActivoSeleccionado& a : l.calculo.seleccionados())
+        activos.push_back(a.activo);
+    calcularLeidos(global, l.calculo, l.periodos, activos, false, auditoria, opciones, &refrescados);
+    return true;
 }
 
 void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,

@@ -45,26 +45,28 @@ public:
         q.execute(m_tr);
     }
 
-    std::vector<TActivoSeleccionado> listaLocalPrivada() {
+    // The local book of a private company: its month's rows with the assets it calculates.
+    const std::vector<TActivoSeleccionado>& leerLocalPrivada(TLibroCorrida& libro) {
         TSeleccionDepreciacion s(m_mes);
-        s.donde(QStringLiteral("S.ANO = ? AND S.MES = ?"), {m_mes.ano, m_mes.mesTexto})
-            .codigoYExistencia()
+        s.codigoYExistencia()
             .primerPeriodo()
             .sinBaja()
             .marcaDesdeElMes(QStringLiteral("FEC_DEPRE"))
             .exclusionPosterior(QStringLiteral("S"))
             .sinComodato(QStringLiteral("S"))
             .lineal();
-        return SeleccionarActivos(m_tr, QStringLiteral("SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID"), s);
+        return libro.leer(QStringLiteral("S"), QString(), s);
     }
 
-    std::vector<TActivoSeleccionado> listaNIIF(bool privada) {
+    // The second book: its month's rows with the assets it calculates, those with a local row of
+    // the month (of the same service in a state-owned company).
+    const std::vector<TActivoSeleccionado>& leerNIIF(TLibroCorrida& libro, bool privada) {
         TSeleccionDepreciacion s(m_mes);
-        s.donde(QStringLiteral("N.ANO = ? AND N.MES = ?"), {m_mes.ano, m_mes.mesTexto});
+        s.donde(QStringLiteral("S.MATID IS NOT NULL"));
         if (privada)
             s.existencia();
         else
-            s.codigoYExistencia();
+            s.donde(QStringLiteral("SV.SERVICIOID IS NOT NULL")).codigoYExistencia();
         s.primerPeriodo().sinBaja().marcaDesdeElMes(QStringLiteral("FEC_DEPRENIIF"));
         if (privada)
             s.exclusionPosterior(QStringLiteral("N")).sinComodato(QStringLiteral("N"));
@@ -73,32 +75,22 @@ public:
                 .exclusionFueraDeBodega(QStringLiteral("S"), QStringLiteral("SV"), QStringLiteral("N"))
                 .sinComodato(QStringLiteral("S"));
         s.lineal();
-        const QString desde =
-            privada
-                ? QStringLiteral("SALAJUSTESNIIF N JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND "
-                                 "S.MES = N.MES JOIN MATERIAL M ON M.MATID = N.MATID")
-                : QStringLiteral("SALAJUSTESNIIF N JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID JOIN SALAJUSTES "
-                                 "S ON S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
-                                 "N.SERVICIOID JOIN MATERIAL M ON M.MATID = N.MATID");
-        return SeleccionarActivos(m_tr, desde, s);
+        const QString uniones =
+            privada ? QStringLiteral(" LEFT JOIN SALAJUSTES S ON S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES")
+                    : QStringLiteral(" LEFT JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID LEFT JOIN SALAJUSTES S ON "
+                                     "S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
+                                     "N.SERVICIOID");
+        return libro.leer(QStringLiteral("N"), uniones, s);
     }
 
-    // One book's calculation of the list with its progress; the accumulated columns of the
-    // assets given are written with it, and the month's rows still to be cleared.
-    void calcular(TCalculador calculador, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
+    // One book's calculation of the list it read, with its progress.
+    void calcular(TLibroCorrida& libro, const QString& mensaje, const std::vector<TActivoSeleccionado>& lista,
                   const QSet<int>& refrescados) {
-        std::vector<TActivoDepreciable> activos;
-        activos.reserve(lista.size());
-        for (const TActivoSeleccionado& a : lista)
-            activos.push_back(a.activo);
         interaction::ProgressRun progreso(mensaje, QString(), static_cast<int>(lista.size()));
-        // The run has cleared the later months of every straight-line asset, and the month but for
-        // the rows the calculation writes.
         TOpcionesCalculo opciones;
         opciones.avance = [&](std::size_t i) { progreso.step(lista[i].codigo); };
         opciones.mesLimpio = true;
-        CalcularDepreciacionCorrida(m_global, m_motor, m_tr, calculador, m_mes.ano, m_mes.mes, activos, m_auditoria,
-                                    opciones, refrescados);
+        libro.calcular(m_global, m_motor, m_auditoria, opciones, refrescados);
     }
 
 private:
@@ -143,26 +135,33 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
             corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTES"), false);
         if (tipo != u"O")
             corrida.limpiarDepreciacion(QStringLiteral("SALAJUSTESNIIF"), !conNIIF);
+        // Each book's month is read once, with the assets it calculates; both are read before
+        // either is calculated, since each asset calculated in a book has the accumulated columns
+        // of both books refreshed.
+        std::optional<TLibroCorrida> libroLocal;
         std::vector<TActivoSeleccionado> local;
-        if (privada)
-            local = corrida.listaLocalPrivada();
-        else
+        if (privada) {
+            libroLocal.emplace(transaccion, TCalculador::ActivoP, mes->ano, mes->mes);
+            local = corrida.leerLocalPrivada(*libroLocal);
+        } else {
             motor.CalcularDepreciacionLineal(transaccion, QStringLiteral("0"), auditoria);
+        }
+        std::optional<TLibroCorrida> libroNIIF;
         std::vector<TActivoSeleccionado> niif;
         if (conNIIF) {
             corrida.limpiarMarcas(QStringLiteral("FEC_DEPRENIIF"));
-            niif = corrida.listaNIIF(privada);
+            libroNIIF.emplace(transaccion, privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF, mes->ano,
+                              mes->mes);
+            niif = corrida.leerNIIF(*libroNIIF, privada);
         }
-        // Each asset calculated in a book has the accumulated columns of both books refreshed.
         QSet<int> refrescados = claves(local);
         refrescados.unite(claves(niif));
         if (privada)
-            corrida.calcular(TCalculador::ActivoP, calculando + QStringLiteral("..."), local, refrescados);
+            corrida.calcular(*libroLocal, calculando + QStringLiteral("..."), local, refrescados);
         else
             RefrescarAcumuladosCorrida(transaccion, false, mes->ano, mes->mes, refrescados);
         if (conNIIF)
-            corrida.calcular(privada ? TCalculador::ActivoNIIFP : TCalculador::ActivoNIIF,
-                             calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);
+            corrida.calcular(*libroNIIF, calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);
         transaccion.commit();
     } catch (const db::Error& e) {
         ui.error(e.message());

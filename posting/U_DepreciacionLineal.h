@@ -1,10 +1,12 @@
 #pragma once
 
 #include "posting/U_GlobalAC.h"
+#include "posting/U_SeleccionDepreciacion.h"
 
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -21,17 +23,36 @@ class TGlobalC;
 // depreciated by production keep what the production dialog gave them.
 void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor);
 
-// The command's calculation of one book, as TGLobalAC::CalcularDepreciacionActivos of straight-line
-// assets (not by production) whose later months the caller has cleared, leaving the month to it:
-// the month's depreciation of every asset given counts as 0, and each month's row of a
+// One book of the command's month, read once and calculated once both books were read. The book's
+// calculation is TGLobalAC::CalcularDepreciacionActivos of the straight-line assets (not by
+// production) its selection takes, whose later months the caller has cleared, leaving the month
+// to it: the month's depreciation of every asset counts as 0, and each month's row of a
 // straight-line asset that still holds some is written in the calculation, with the month's
 // amount or with 0, so that it is cleared and written once. The accumulated columns of the
 // assets of `refrescados` (those of TGLobalAC::AcumuladosMes for the book) are written with it,
 // had from the calculation's own reads; `opciones.acumulados` is not read.
-bool CalcularDepreciacionCorrida(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion,
-                                 TCalculador calculador, int ano, int mes,
-                                 const std::vector<TActivoDepreciable>& activos, QStringList& auditoria,
-                                 const TOpcionesCalculo& opciones, const QSet<int>& refrescados);
+class TLibroCorrida {
+public:
+    TLibroCorrida(db::Transaction& transaccion, TCalculador calculador, int ano, int mes);
+    ~TLibroCorrida();
+    TLibroCorrida(const TLibroCorrida&) = delete;
+    TLibroCorrida& operator=(const TLibroCorrida&) = delete;
+
+    // Reads the book's rows of the month, aliased `alias` and joined with MATERIAL M and the tables
+    // of `uniones` (left joins, so that every row of the month is read); the assets the conditions
+    // of `seleccion` take are those calculated, listed here in the order of their codes.
+    const std::vector<TActivoSeleccionado>& leer(const QString& alias, const QString& uniones,
+                                                 const TSeleccionDepreciacion& seleccion);
+    // False, after its message, when no warehouse service is set.
+    bool calcular(TGlobalC& global, const TGLobalAC& motor, QStringList& auditoria, const TOpcionesCalculo& opciones,
+                  const QSet<int>& refrescados);
+
+    // What the book holds between its read and its calculation.
+    struct TDatos;
+
+private:
+    std::unique_ptr<TDatos> m_datos;
+};
 
 // The command's refresh of the accumulated columns of the month's rows of the assets given in one
 // book (the second book when `niif`), as TGLobalAC::EscribirAcumulados of TGLobalAC::AcumuladosMes,

@@ -15,7 +15,9 @@
 #include "posting/U_GlobalAC.h"
 
 #include <QHash>
+#include <QTime>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -285,26 +287,48 @@ private:
 
 QString TSumasLibro::consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
                               const QString& depreciacion) {
+    return agrupada(tabla, condicion, porFechaVenta ? fechaVenta(QStringLiteral("E.")) : QString(), depreciacion);
+}
+
+QString TSumasLibro::agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion,
+                              const QString& depreciacion) {
     return QStringLiteral("SELECT E.MATID, ") +
-           (porFechaVenta ? fechaVenta(QStringLiteral("E.")) + QStringLiteral(" FECHAVENTA, ") : QString()) +
+           (clasificacion.isEmpty() ? QString() : clasificacion + QStringLiteral(" FECHAVENTA, ")) +
            QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
                           "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(") +
            depreciacion + QStringLiteral(") DEPRECIACION FROM ") + tabla + QStringLiteral(" E WHERE ") + condicion +
-           (porFechaVenta ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1"));
+           (clasificacion.isEmpty() ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2"));
 }
 
 TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                          const QVariantList& valores, bool porFechaVenta, const QString& depreciacion) {
-    db::Statement q(transaccion.attachment(), consulta(tabla, condicion, porFechaVenta, depreciacion));
+    // Grouped by the stored classification, which the engine compares far faster than the
+    // expression of fechaVenta(); a row dated on the sentinel day joins the rows without a date
+    // here, as that expression would have grouped them.
+    db::Statement q(
+        transaccion.attachment(),
+        agrupada(tabla, condicion, porFechaVenta ? QStringLiteral("E.FECHABIEN_VTA") : QString(), depreciacion));
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores[i]);
     q.execute(transaccion);
     const int c = porFechaVenta ? 2 : 1;
-    while (q.next())
-        m_grupos[q.asInt(0)].push_back(
-            {porFechaVenta ? leerFechaVenta(q, 1) : QDateTime(),
-             {ImporteColumna(q, c), ImporteColumna(q, c + 1), ImporteColumna(q, c + 2), ImporteColumna(q, c + 3),
-              ImporteColumna(q, c + 4), ImporteColumna(q, c + 5)}});
+    while (q.next()) {
+        const TMovimientosLibro sumas{ImporteColumna(q, c),     ImporteColumna(q, c + 1), ImporteColumna(q, c + 2),
+                                      ImporteColumna(q, c + 3), ImporteColumna(q, c + 4), ImporteColumna(q, c + 5)};
+        QDateTime fecha;
+        if (porFechaVenta && !q.isNull(1)) {
+            fecha = q.asDateTime(1);
+            if (fecha.date() == QDate(1000, 1, 1) && fecha.time() == QTime(0, 0))
+                fecha = QDateTime();
+        }
+        std::vector<TGrupo>& grupos = m_grupos[q.asInt(0)];
+        const auto mismo =
+            std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) { return g.fechaVenta == fecha; });
+        if (mismo == grupos.end())
+            grupos.push_back({fecha, sumas});
+        else
+            mismo->sumas = Sumados(mismo->sumas, sumas);
+    }
 }
 
 TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const {
@@ -319,8 +343,10 @@ TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const 
 
 TMovimientosLibro TSumasLibro::total(int matId) const {
     TMovimientosLibro total;
-    for (const TGrupo& g : m_grupos.value(matId))
-        total = Sumados(total, g.sumas);
+    const auto grupos = m_grupos.constFind(matId);
+    if (grupos != m_grupos.cend())
+        for (const TGrupo& g : *grupos)
+            total = Sumados(total, g.sumas);
     return total;
 }
 

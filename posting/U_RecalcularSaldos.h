@@ -49,6 +49,9 @@ public:
     static QDateTime leerFechaVenta(const db::Statement& q, int i);
 
 private:
+    // The grouped statement, by asset and by the classification expression given when there is one.
+    static QString agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion,
+                            const QString& depreciacion);
     struct TGrupo {
         QDateTime fechaVenta;
         TMovimientosLibro sumas;

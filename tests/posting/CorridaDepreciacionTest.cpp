@@ -260,6 +260,39 @@ TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheS
         }
 }
 
+TEST_F(CorridaDepreciacionTest, AnAssetLeftOutOfTheSelectionStartsTheMonthFromNothingWhateverTheOthersCount) {
+    // A2 was written off before the month and holds an earlier run's amount in it: the run
+    // clears it whether one other asset is calculated or two, in the second book too, and the
+    // assets calculated are listed in the order of their codes.
+    variable("GAF_GTIPOEMPRESA", "P");
+    for (int calculados : {1, 2}) {
+        SCOPED_TRACE(calculados);
+        for (const char* t : {"SALAJUSTES", "SALAJUSTESNIIF", "MATERIAL WHERE MATID > 100"})
+            sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        m_ui.clearCalls();
+        activo({.n = 2, .baja = QDate(2024, 2, 10)});
+        filas({.n = 2, .depreciacion = 999.0});
+        for (int n = 3; n < 3 + calculados; ++n) {
+            activo({.n = n});
+            filas({.n = n});
+        }
+        correr();
+        exitosa();
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
+            SCOPED_TRACE(tabla);
+            EXPECT_EQ(depreciacion(tabla, 2), 0);
+            for (int n = 3; n < 3 + calculados; ++n)
+                EXPECT_EQ(depreciacion(tabla, n), 100);
+        }
+    }
+    QStringList articulos;
+    for (const QString& p : m_ui.progress())
+        if (p.contains(QStringLiteral("item")))
+            articulos << p;
+    EXPECT_EQ(articulos, QStringList({QStringLiteral("progress item \"A3\""), QStringLiteral("progress item \"A4\""),
+                                      QStringLiteral("progress item \"A3\""), QStringLiteral("progress item \"A4\"")}));
+}
+
 TEST_F(CorridaDepreciacionTest, TheMonthsBaseTakesTheEarlierMonthsTheEarlierYearsClosingRowAndTheMonthsOwnRow) {
     // Increases of 360 in February, 120 in the closing row of 2023, 240 in the month itself and 48
     // in the opening row "00" of the year, which no sum reads: the base is 1,200 + 720 over 12
