@@ -740,32 +740,27 @@ void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int
                     const TOpcionesCalculo& opciones, const QSet<int>* refrescados);
 
 // The many-asset calculation of one book's month; see TGLobalAC::CalcularDepreciacionActivos.
-// With `refrescados`, the straight-line run's calculation (see CalcularDepreciacionCorrida): the
-// caller has cleared the later months of the straight-line assets and leaves their month to the
-// calculation, and the accumulated columns of those assets are had from the calculation's own
-// reads.
 bool calcularActivos(TGlobalC& global, const TGLobalAC& motor, db::Transaction& transaccion, TCalculador calculador,
                      int ano, int mes, const std::vector<TActivoDepreciable>& activos, bool produccion,
-                     QStringList& auditoria, const TOpcionesCalculo& opciones, const QSet<int>* refrescados) {
-    const bool mesPorLimpiar = refrescados != nullptr;
+                     QStringList& auditoria, const TOpcionesCalculo& opciones) {
     const QHash<int, TMovimientosLibro>* acumulados = opciones.acumulados;
     if (!motor.BodegaConfigurada())
         return false;
-    if (!mesPorLimpiar && activos.empty() && (!acumulados || acumulados->isEmpty()))
+    if (activos.empty() && (!acumulados || acumulados->isEmpty()))
         return true;
     TDepreciacionMes calculo(transaccion, calculador, ano, mes, activos);
-    if (mesPorLimpiar) {
-        calculo.contarMesEnCero();
-        calculo.leerAperturas();
-    }
     if (!opciones.mesLimpio)
         calculo.limpiar();
     const QHash<int, TPeriodoActivo> periodos = calculo.periodos();
-    calcularLeidos(global, calculo, periodos, activos, produccion, auditoria, opciones, refrescados);
+    calcularLeidos(global, calculo, periodos, activos, produccion, auditoria, opciones, nullptr);
     return true;
 }
 
-// The calculation of the assets given from their month's rows as `calculo` read them.
+// The calculation of the assets given from their month's rows as `calculo` read them. With
+// `refrescados`, the straight-line run's calculation of a book (see TLibroCorrida): the caller has
+// cleared the later months of the straight-line assets and leaves their month to the
+// calculation, and the accumulated columns of those assets are had from the calculation's own
+// reads.
 void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int, TPeriodoActivo>& periodos,
                     const std::vector<TActivoDepreciable>& activos, bool produccion, QStringList& auditoria,
                     const TOpcionesCalculo& opciones, const QSet<int>* refrescados) {
@@ -853,8 +848,8 @@ void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int
 bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                             const std::vector<TActivoDepreciable>& activos, bool produccion,
                                             QStringList& auditoria, const TOpcionesCalculo& opciones) const {
-    return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria, opciones,
-                           nullptr);
+    return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria,
+                           opciones);
 }
 
 struct TLibroCorrida::TDatos {
