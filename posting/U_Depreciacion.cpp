@@ -474,17 +474,11 @@ public:
     // The month's movements and those of the earlier months, per asset; in the local book of the
     // asset calculator only the rows of the period row's sale classification (see periodos()).
     TSumasLibro sumas() {
-        QVariantList valores;
-        if (m_mesEnCero)
-            valores << m_ano << m_mesTexto;
-        valores << m_ano << m_ano << m_mesTexto;
+        QVariantList valores{m_ano, m_ano, m_mesTexto};
         if (m_unActivo)
             valores << *m_unActivo;
         return TSumasLibro(m_tr, m_libro.tabla, hastaElMes(QStringLiteral("E.")) + filtroActivo(QStringLiteral("E.")),
-                           valores, m_libro.mismaFechaVenta,
-                           m_mesEnCero
-                               ? QStringLiteral("CASE WHEN E.ANO = ? AND E.MES = ? THEN 0 ELSE E.DEPRECIACION END")
-                               : QStringLiteral("E.DEPRECIACION"));
+                           valores, m_libro.mismaFechaVenta);
     }
 
     QHash<int, std::vector<TFilaVida>> filasVida() {

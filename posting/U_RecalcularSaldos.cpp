@@ -285,29 +285,27 @@ private:
 
 } // namespace
 
-QString TSumasLibro::consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
-                              const QString& depreciacion) {
-    return agrupada(tabla, condicion, porFechaVenta ? fechaVenta(QStringLiteral("E.")) : QString(), depreciacion);
+QString TSumasLibro::consulta(const QString& tabla, const QString& condicion, bool porFechaVenta) {
+    return agrupada(tabla, condicion, porFechaVenta ? fechaVenta(QStringLiteral("E.")) : QString());
 }
 
-QString TSumasLibro::agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion,
-                              const QString& depreciacion) {
+QString TSumasLibro::agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion) {
     return QStringLiteral("SELECT E.MATID, ") +
            (clasificacion.isEmpty() ? QString() : clasificacion + QStringLiteral(" FECHAVENTA, ")) +
-           QStringLiteral("SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
-                          "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(") +
-           depreciacion + QStringLiteral(") DEPRECIACION FROM ") + tabla + QStringLiteral(" E WHERE ") + condicion +
+           QStringLiteral(
+               "SUM(E.AJUSTEXINF) AJUSTEXINF, SUM(E.AUMENTO) AUMENTO, SUM(E.DISMINUCION) DISMINUCION, "
+               "SUM(E.AJUSTEADEP) AJUSTEADEP, SUM(E.DETERIORO) DETERIORO, SUM(E.DEPRECIACION) DEPRECIACION FROM ") +
+           tabla + QStringLiteral(" E WHERE ") + condicion +
            (clasificacion.isEmpty() ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2"));
 }
 
 TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
-                         const QVariantList& valores, bool porFechaVenta, const QString& depreciacion) {
+                         const QVariantList& valores, bool porFechaVenta) {
     // Grouped by the stored classification, which the engine compares far faster than the
     // expression of fechaVenta(); a row dated on the sentinel day joins the rows without a date
     // here, as that expression would have grouped them.
-    db::Statement q(
-        transaccion.attachment(),
-        agrupada(tabla, condicion, porFechaVenta ? QStringLiteral("E.FECHABIEN_VTA") : QString(), depreciacion));
+    db::Statement q(transaccion.attachment(),
+                    agrupada(tabla, condicion, porFechaVenta ? QStringLiteral("E.FECHABIEN_VTA") : QString()));
     for (int i = 0; i < valores.size(); ++i)
         q.set(i, valores[i]);
     q.execute(transaccion);

@@ -32,13 +32,11 @@ void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor);
 class TSumasLibro {
 public:
     TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
-                const QVariantList& valores, bool porFechaVenta,
-                const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
+                const QVariantList& valores, bool porFechaVenta);
     // The grouped statement the sums are read by, its columns named MATID, FECHAVENTA (with
     // `porFechaVenta`), AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DETERIORO, DEPRECIACION, so
     // that a statement of one asset can join it as a table of its own.
-    static QString consulta(const QString& tabla, const QString& condicion, bool porFechaVenta,
-                            const QString& depreciacion = QStringLiteral("E.DEPRECIACION"));
+    static QString consulta(const QString& tabla, const QString& condicion, bool porFechaVenta);
     // The sums of the asset for the classification, zeros when it has no row.
     TMovimientosLibro de(int matId, const QDateTime& fechaVenta = {}) const;
     // The sums of the asset over every classification.
@@ -50,8 +48,7 @@ public:
 
 private:
     // The grouped statement, by asset and by the classification expression given when there is one.
-    static QString agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion,
-                            const QString& depreciacion);
+    static QString agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion);
     struct TGrupo {
         QDateTime fechaVenta;
         TMovimientosLibro sumas;
