@@ -303,14 +303,27 @@ QString TComprobante::PucIdDeEmpresa(const QVariant& pucIdEmpresa) {
 }
 
 void TComprobante::Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
-                         const QString& cenId, double valorNiif) {
+                         const QString& cenId, double valorNiif, const TColumnasUso* uso) {
+    static const QString debe = QStringLiteral("D");
+    static const QString haber = QStringLiteral("C");
+    if (uso) {
+        if (!m_lineaUso)
+            m_lineaUso = std::make_unique<db::Statement>(
+                m_global.Datos().BDContable,
+                QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, CENID, VALORTRA, TIPOCD, TERID, OBSTRA, TIPDOCUM, "
+                               "NRODOCUM, FUENTERECID, USOID, CODIGODIRECTO, CODRECURSO, PORCDUSO) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"));
+        const auto id = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+        m_lineaUso->bind(m_movId, id(pucId), id(cenId), valor, debito ? debe : haber, terId, obsTra, m_def.codComp,
+                         m_nroDocumento, uso->usoId, uso->codigoDirecto, uso->codRecurso, uso->porcentaje);
+        m_lineaUso->execute(m_transaccion);
+        return;
+    }
     if (!m_linea)
         m_linea = std::make_unique<db::Statement>(
             m_global.Datos().BDContable,
             QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, CENID, FUENTERECID, "
                            "TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
-    static const QString debe = QStringLiteral("D");
-    static const QString haber = QStringLiteral("C");
     m_linea->bind(m_movId, pucId, valor, debito ? debe : haber, terId, obsTra, cenId, m_def.codComp, m_nroDocumento,
                   valorNiif);
     m_linea->execute(m_transaccion);

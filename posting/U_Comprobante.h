@@ -73,6 +73,9 @@ template <class TFila> struct TLineaTabla {
     // The group's account column, or the lookup that chooses it for the row.
     const char* columna = nullptr;
     const char* (*elegir)(const TFila&) = nullptr;
+    // The line's account given as its accounting id (a use share's): written as it stands, with no
+    // lookup and no refusal.
+    QVariant (*idContable)(const TFila&) = nullptr;
     TLado lado = TLado::Debito;
     double (*importe)(const TFila&) = nullptr;
     TLibro libro = TLibro::Local;
@@ -119,10 +122,17 @@ concept TFilaPorCodigo = requires(const TFila& f, const TLineaTabla<TFila>& l, c
     { f.Rechazar(l, c) } -> std::convertible_to<bool>;
 };
 
-// What the lines of one document line share.
+// The columns of a line that distributes an asset's depreciation over a share of its use.
+struct TColumnasUso {
+    TPorNombre porNombre{};
+    QVariant usoId, codigoDirecto, codRecurso, porcentaje;
+};
+
+// What the lines of one document line share; the use columns only on a use share's lines.
 struct TDestinoLinea {
     TPorNombre porNombre{};
     QString terId, obs, cenId;
+    std::optional<TColumnasUso> uso = {};
 };
 
 // The account columns of one accounting group (its GCMAT row), by column name.
@@ -222,9 +232,10 @@ public:
     // found; false when it answers nothing (after its own message).
     template <class TFila, class TDestino>
     bool Escribir(const TTablaComprobante<TFila>& tabla, const TFila& fila, const TDestino& destinoLineas);
-    // One voucher line.
+    // One voucher line. A use share's line carries its use columns and no second-book amount; its
+    // account and centre may be blank (written as null).
     void Linea(const QString& pucId, double valor, bool debito, const QString& terId, const QString& obsTra,
-               const QString& cenId, double valorNiif = 0);
+               const QString& cenId, double valorNiif = 0, const TColumnasUso* uso = nullptr);
     // A line that names its own document and area, for the vouchers whose lines each refer to a
     // document of their own (the expense provisions' accruals) rather than to the voucher's.
     struct TLineaDocumento {
@@ -283,8 +294,8 @@ private:
     std::map<QString, std::unique_ptr<db::Statement>> m_empresa, m_contable;
     TValorPorLlave m_codigos, m_pucIds;
     std::unique_ptr<db::Statement> m_grupo;
-    // The insert of a line, prepared with the voucher's first line.
-    std::unique_ptr<db::Statement> m_linea;
+    // The insert of a line, prepared with the voucher's first line; that of a use share's line.
+    std::unique_ptr<db::Statement> m_linea, m_lineaUso;
     std::map<QString, QString> m_cuentasTabla; // accounting id by company chart id
     std::map<QString, TColumnasGrupo> m_grupos;
     std::map<QString, QString> m_terceros[2]; // by NIT; [1] also matches NITTRI
@@ -310,6 +321,10 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
                             return RechazoTabla(texto(l.falta, l.faltaLote) + fila.Grupo() + Saltos(l.saltosFalta));
             if (!bloque.soloFaltas)
                 for (const TLineaTabla<TFila>& l : bloque.lineas) {
+                    if (l.idContable) {
+                        cuentas.emplace_back(&l, l.idContable(fila).toString());
+                        continue;
+                    }
                     if constexpr (TFilaPorCodigo<TFila>) {
                         const QString codigo = fila.Codigo(columna(l));
                         QString pucId = PucIdContable(codigo);
@@ -343,6 +358,7 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
     }
     if (falta)
         return false;
+    const TColumnasUso* uso = destino->uso ? &*destino->uso : nullptr;
     for (const auto& [l, pucId] : cuentas) {
         if (l->escribir && !l->escribir(fila))
             continue;
@@ -351,9 +367,9 @@ bool TComprobante::Escribir(const TTablaComprobante<TFila>& tabla, const TFila& 
         const bool debito = porSigno ? (importe >= 0) == (l->lado == TLado::PorSigno) : l->lado == TLado::Debito;
         const double valor = porSigno ? std::fabs(importe) : importe;
         if (l->libro == TLibro::Local)
-            Linea(pucId, valor, debito, destino->terId, destino->obs, destino->cenId);
+            Linea(pucId, valor, debito, destino->terId, destino->obs, destino->cenId, 0, uso);
         else
-            Linea(pucId, 0, debito, destino->terId, destino->obs, destino->cenId, valor);
+            Linea(pucId, 0, debito, destino->terId, destino->obs, destino->cenId, valor, uso);
     }
     return true;
 }

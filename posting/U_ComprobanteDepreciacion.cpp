@@ -213,7 +213,14 @@ const TTablaComprobante<TFilaDepreciacion>& tablaDepreciacion() {
              {.elegir = [](const TFilaDepreciacion& f) { return kSelecciones[f.linea->seleccion - 1].columnaNiif; },
               .importe = valor,
               .noExiste = kFaltaNiif,
-              .noExisteLote = kFaltaNiif})}};
+              .noExisteLote = kFaltaNiif})},
+        // A share of a use: a debit on the share's own account, in the local books; the export file
+        // takes it from the lines themselves.
+        {.cuando = [](const TFilaDepreciacion& f) { return f.linea->uso; },
+         .lineas = {{.idContable = [](const TFilaDepreciacion& f) { return f.linea->pucIdContable; },
+                     .lado = TLado::Debito,
+                     .importe = valor,
+                     .escribir = [](const TFilaDepreciacion& f) { return !f.exportar; }}}}};
     return tabla;
 }
 
@@ -485,27 +492,21 @@ QString TCorrida::CenId(const QString& centro) {
 // The lines' accounts, checked in the accounting chart line by line in the voucher's order; the
 // use shares carry their own accounting ids and use columns.
 void TCorrida::Escribir(const QList<TLinea>& lineas) {
-    db::Statement* uso = nullptr;
-    for (const TLinea& l : lineas) {
-        if (l.uso) {
-            if (m_exportar)
-                continue;
-            if (!uso)
-                uso = &Contable(QStringLiteral(
-                    "INSERT INTO DEMOVI (MOVID, PUCID, CENID, VALORTRA, TIPOCD, TERID, OBSTRA, TIPDOCUM, NRODOCUM, "
-                    "FUENTERECID, USOID, CODIGODIRECTO, CODRECURSO, PORCDUSO) "
-                    "VALUES (?, ?, ?, ?, 'D', ?, ?, 'CC', ?, 1, ?, ?, ?, ?)"));
-            uso->bind(m_comprobante.MovId(), l.pucIdContable, l.cenIdContable, l.valor, m_tercero, l.texto,
-                      m_prefijo + m_numero, l.usoId, l.codigoDirecto, l.codRecurso, l.porcentaje);
-            uso->execute(m_tr);
-            continue;
-        }
+    for (const TLinea& l : lineas)
         m_comprobante.Escribir(tablaDepreciacion(),
                                TFilaDepreciacion{.linea = &l, .exportar = m_exportar, .corrida = this}, [&] {
+                                   if (l.uso)
+                                       return std::optional<TDestinoLinea>(
+                                           TDestinoLinea{.terId = m_tercero,
+                                                         .obs = l.texto,
+                                                         .cenId = l.cenIdContable.toString(),
+                                                         .uso = TColumnasUso{.usoId = l.usoId,
+                                                                             .codigoDirecto = l.codigoDirecto,
+                                                                             .codRecurso = l.codRecurso,
+                                                                             .porcentaje = l.porcentaje}});
                                    return std::optional<TDestinoLinea>(
                                        TDestinoLinea{.terId = m_tercero, .obs = l.texto, .cenId = CenId(l.centro)});
                                });
-    }
 }
 
 // The export file: the header with the totals, every line a detail record. A failure leaves no file.

@@ -304,6 +304,35 @@ TEST_F(ComprobantesTablaTest, TheMonthsDepreciationWritesEachVariantsLinesSidesA
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
 }
 
+// By use, the state-owned company's debit goes to the shares of the asset's posted use, each line
+// on the share's own account and centre with the use's columns and no second-book amount; the
+// credit lines are the table's as without use.
+TEST_F(ComprobantesTablaTest, TheMonthsDepreciationByUseWritesEachShareWithItsUseColumns) {
+    variable("GMANCOSTOXUSO", "S");
+    const int gasto1 = cuenta(QStringLiteral("USO1")), gasto2 = cuenta(QStringLiteral("USO2"));
+    conta(QStringLiteral("INSERT INTO USO (USOID, CODMAT, TIPO, FECASENTAD) VALUES (7, 'A1', 'EQ', '2024-03-01')"));
+    conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, CENID, PORCENTAJE, CODIGODIR) "
+                         "VALUES (1, 7, ?, 1, 60, 'DIR1')"),
+          {gasto1});
+    conta(QStringLiteral("INSERT INTO DUSO (DUSOID, USOID, PUCID, PORCENTAJE) VALUES (2, 7, ?, 40)"), {gasto2});
+    abrirAdvertencias();
+    activo({.costo = 1000, .depreciacion = 100});
+    sql(QStringLiteral("INSERT INTO SALAJUSTESNIIF (MATID, ANO, MES, GCMATID, DEPRECIACION) VALUES (101, 2024, '03', "
+                       "?, 80)"),
+        {Grupo});
+    db::Transaction tr(m_datos.BDActual, m_datos.BDContable);
+    ASSERT_TRUE(m_ac.GenerarComprobanteDepreciacionUso(tr, QStringLiteral("00"), QStringLiteral("ACTDEP03"),
+                                                       QStringLiteral("03")))
+        << m_ui.messageTexts().join(u'|').toStdString() << advertencias().join(u'|').toStdString();
+    tr.commit();
+    EXPECT_EQ(lineasComprobante({"VALORTRANIIF", "CENID", "USOID", "CODIGODIRECTO", "CODRECURSO", "PORCDUSO",
+                                 "TIPDOCUM", "NRODOCUM"}),
+              (QStringList{"USO1 D 60  1 7 DIR1 A1 60 CC 00ACTDEP03", "USO2 D 40   7  A1 40 CC 00ACTDEP03",
+                           "DEPECR C 100 0 1     CC 00ACTDEP03", "DEPECR D 0 20 1     CC 00ACTDEP03"}));
+    EXPECT_EQ(totales().mid(0, 2), (QVariantList{100.0, 100.0}));
+    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+}
+
 // A valuation line missing what it needs in several places is refused for the first the voucher
 // checks: every account set in the group before any is looked up in the accounting chart, the
 // local ones looked up before the line's third party, the NIIF ones after it.
