@@ -112,30 +112,6 @@ QHash<int, std::vector<TFilaVida>> filasVida(db::Transaction& transaccion, const
     return filas;
 }
 
-// The assets in the order ORDER BY gives a code column: by the codes' bytes in the database's
-// character set, the shorter code compared as if padded with blanks.
-void enOrdenDeCodigo(std::vector<TActivoSeleccionado>& activos) {
-    std::vector<std::pair<QByteArray, TActivoSeleccionado>> claves;
-    claves.reserve(activos.size());
-    for (TActivoSeleccionado& a : activos)
-        claves.emplace_back(text::toWin1252(a.codigo), std::move(a));
-    const auto antes = [](const QByteArray& a, const QByteArray& b) {
-        const qsizetype n = std::max(a.size(), b.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-            const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-            if (ca != cb)
-                return ca < cb;
-        }
-        return false;
-    };
-    std::stable_sort(claves.begin(), claves.end(),
-                     [&](const auto& x, const auto& y) { return antes(x.first, y.first); });
-    activos.clear();
-    for (auto& c : claves)
-        activos.push_back(std::move(c.second));
-}
-
 QString tablaLibro(bool niif) {
     return niif ? QStringLiteral("SALAJUSTESNIIF") : QStringLiteral("SALAJUSTES");
 }
@@ -404,7 +380,7 @@ public:
             periodos.insert(q.asInt(0), p);
         }
         if (conSeleccion)
-            enOrdenDeCodigo(m_seleccionados);
+            text::sortAsStored(m_seleccionados, [](const TActivoSeleccionado& a) { return a.codigo; });
         return periodos;
     }
 

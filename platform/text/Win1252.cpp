@@ -61,4 +61,15 @@ QByteArray toWin1252(const QString& text) {
     return out;
 }
 
+bool storedBefore(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (ca != cb)
+            return ca < cb;
+    }
+    return false;
+}
+
 } // namespace text

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace text {
 
 // Windows code page 1252, the character set of every database of the suite and of the text
@@ -14,5 +18,25 @@ inline QString fromWin1252(const QByteArray& bytes) {
 QByteArray toWin1252(const QString& text);
 // Writes at most `capacity` bytes into `out`; returns the full encoded length (which may exceed capacity).
 qsizetype toWin1252(const QString& text, char* out, qsizetype capacity);
+
+// Whether `a` sorts before `b` as ORDER BY sorts a text column of the databases: by the bytes of
+// the code page, the shorter text compared as if padded with blanks.
+bool storedBefore(const QByteArray& a, const QByteArray& b);
+
+// Sorts the items as ORDER BY would sort them by the text `key` gives for each; items of equal
+// texts keep their order.
+template <class T, class Key> void sortAsStored(std::vector<T>& items, Key key) {
+    std::vector<std::pair<QByteArray, T>> keyed;
+    keyed.reserve(items.size());
+    for (T& item : items) {
+        QByteArray k = toWin1252(key(item));
+        keyed.emplace_back(std::move(k), std::move(item));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return storedBefore(x.first, y.first); });
+    items.clear();
+    for (auto& k : keyed)
+        items.push_back(std::move(k.second));
+}
 
 } // namespace text

@@ -27,4 +27,17 @@ TEST(Win1252, OutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(text::toWin1252(QString::fromUtf8("a\u4e2db\U0001F600c")), QByteArray("a?b?c"));
 }
 
+// The order ORDER BY gives a code column: bytes of the code page, trailing blanks not counted, so
+// that a byte below the blank sorts a longer code first.
+TEST(Win1252, TextsSortAsTheDatabasesSortThem) {
+    std::vector<QString> codigos{QStringLiteral("b"),  QStringLiteral("A!"),  QStringLiteral("Ñ"),
+                                 QStringLiteral("A "), QStringLiteral("A\t"), QStringLiteral("A"),
+                                 QStringLiteral("B"),  QStringLiteral("A10"), QStringLiteral("A9")};
+    text::sortAsStored(codigos, [](const QString& c) { return c; });
+    EXPECT_EQ(codigos, (std::vector<QString>{QStringLiteral("A\t"), QStringLiteral("A "), QStringLiteral("A"),
+                                             QStringLiteral("A!"), QStringLiteral("A10"), QStringLiteral("A9"),
+                                             QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("Ñ")}))
+        << "equal texts keep their order";
+}
+
 } // namespace
