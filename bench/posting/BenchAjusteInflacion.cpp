@@ -2,8 +2,9 @@
 // twelve months of balance rows, measured as the user waits for it (the sums, the adjustment, the
 // accumulated columns, the commit, the audit row), against a floor measured in the same run just
 // before: 98,000 prepared UPDATEs by key of the month's rows, one per asset the adjustment writes
-// (those out of the warehouse), in one transaction, then the audit row. Run by hand; the ratio is
-// printed, nothing fails on it.
+// (those out of the warehouse), in one transaction, then the audit row; each timed part starts on
+// the rows with the old versions of the part before read away. Run by hand; the ratio is printed,
+// nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -79,10 +80,24 @@ int Ejecutar(int argc, char** argv) {
     global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
     poblar(global);
 
-    const double tPiso = benchsupport::Segundos([&] { piso(global); });
-    entorno.ui.answer(interaction::Result::Yes);
-    const double tAjuste = benchsupport::Segundos([&] { AjusteInflacion(global, motor); });
-    const QStringList mensajes = entorno.ui.messageTexts();
+    // The machine is shared: floor then adjustment, twice, the best of each kept. Each starts on the
+    // rows with the old versions the part before it left read away (not timed): the adjustment does
+    // not pay for the floor's, nor the floor for the adjustment's.
+    QStringList mensajes;
+    benchsupport::RondasContra(
+        2, "inflation adjustment", 2.5,
+        [&] {
+            benchsupport::LeerBasura(datos);
+            return benchsupport::Segundos([&] { piso(global); });
+        },
+        [&] {
+            benchsupport::LeerBasura(datos);
+            entorno.ui.clearCalls();
+            entorno.ui.answer(interaction::Result::Yes);
+            const double t = benchsupport::Segundos([&] { AjusteInflacion(global, motor); });
+            mensajes = entorno.ui.messageTexts();
+            return t;
+        });
     const bool exito = !mensajes.isEmpty() && mensajes.last() == u"Operación Exitosa!!";
     // 2.5% of 1000 + 11 earlier months of (3 + 2 - 1) = 1044, and of 11 x (4 + 16.5) = 225.5.
     const int ajustados =
@@ -90,10 +105,8 @@ int Ejecutar(int argc, char** argv) {
             .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE ANO = 2024 AND MES = '12' "
                                    "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
             .toInt();
-    std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)") << '\n'
-              << "floor (98,000 prepared UPDATEs by key): " << tPiso << " s\n"
-              << "inflation adjustment: " << tAjuste << " s\n"
-              << "ratio: " << tAjuste / tPiso << " (at most 2.5)\n";
+    std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)")
+              << "  floor: 98,000 prepared UPDATEs by key\n";
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
 }
 
