@@ -207,8 +207,21 @@ void escribirAcumuladosRestantes(TEscrituraAcumulados& escritura, const QHash<in
 struct TPeriodoActivo {
     QString codigo;
     TDatosMes datos;
-    QDateTime fechaVenta;             // the period row's sale classification, when the book's sums go by it
-    TMovimientosLibro movimientosMes; // the period row's own movements, its depreciation counted as 0
+    std::optional<double> depreciacion; // what the period row holds, as read
+    QDateTime fechaVenta;               // the period row's sale classification, when the book's sums go by it
+    TMovimientosLibro movimientosMes;   // the period row's own movements, its depreciation counted as 0
+};
+
+// The month's rows not held for sale: their openings and sale classification.
+struct TApertura {
+    TMovimientosLibro aperturas;
+    QDateTime fechaVenta;
+};
+// What the accumulated columns take of a book's month rows: the openings of those not held for
+// sale, and the accumulated columns each holds.
+struct TFilasMes {
+    QHash<int, TApertura> aperturas;
+    QHash<int, TMovimientosLibro> actuales;
 };
 
 class TDepreciacionMes {
@@ -251,10 +264,11 @@ public:
     struct TLlaveFila {
         int matId, ano;
         QString mes;
+        double depreciacion; // what the row holds
     };
     std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas, bool soloLineales = false) {
         db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES FROM ") + m_libro.tabla +
+                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
                             QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
                             (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
                             QStringLiteral(" AND (S.ANO > ? OR (S.ANO = ? AND S.MES >= ?))") +
@@ -270,7 +284,7 @@ public:
         std::vector<TLlaveFila> llaves;
         while (q.next()) {
             if (m_todos || m_seleccion.contains(q.asInt(0)))
-                llaves.push_back({q.asInt(0), q.asInt(1), q.asString(2)});
+                llaves.push_back({q.asInt(0), q.asInt(1), q.asString(2), q.asDouble(3)});
         }
         return llaves;
     }
@@ -320,6 +334,12 @@ public:
                 (conSeleccion ? QStringLiteral(", CASE WHEN ") + m_condicionSeleccion +
                                     QStringLiteral(" THEN 1 ELSE 0 END, M.FECEXCLUSION")
                               : QString()) +
+                (m_conFilasLocales
+                     ? QStringLiteral(
+                           ", S.MATID, S.SAAJUSTEXINF, S.SAAUMENTO, S.SADISMINUCION, S.SAAJUSTEADEP, "
+                           "S.SADETERIORO, S.SADEPRECIACION, CASE WHEN S.BIEN_VTA = 'S' THEN 1 ELSE 0 END, ") +
+                           TSumasLibro::fechaVenta(QStringLiteral("S.")) + QStringLiteral(", M.DEPRECIACION")
+                     : QString()) +
                 QStringLiteral(" FROM ") + m_libro.tabla + u' ' + m_alias +
                 QStringLiteral(" JOIN MATERIAL M ON M.MATID = ") + p + QStringLiteral("MATID") + m_uniones +
                 QStringLiteral(" WHERE ") + p + QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES = ?") +
@@ -341,19 +361,21 @@ public:
             while (v.next())
                 enVentaLocal.insert(v.asInt(0));
         }
+        // The accumulated columns a row holds (from the column given on), when none is empty.
+        const auto actuales = [&](QHash<int, TMovimientosLibro>& en, int desde) {
+            for (int c = desde; c < desde + 6; ++c)
+                if (q.isNull(c))
+                    return;
+            en.insert(q.asInt(0), {q.asDouble(desde), q.asDouble(desde + 1), q.asDouble(desde + 2),
+                                   q.asDouble(desde + 3), q.asDouble(desde + 4), q.asDouble(desde + 5)});
+        };
+        const int local = conSeleccion ? 33 : 31;
         QHash<int, TPeriodoActivo> periodos;
         while (q.next()) {
             if (m_mesEnCero && !q.isNull(14) && q.asDouble(14) != 0 && q.asInt(15) == 1)
                 m_pendientes.insert(q.asInt(0));
-            if (m_conAperturas) {
-                // The accumulated columns the row holds, when none is empty.
-                bool completa = true;
-                for (int c = 20; c <= 25; ++c)
-                    completa = completa && !q.isNull(c);
-                if (completa)
-                    m_actuales.insert(q.asInt(0), {q.asDouble(20), q.asDouble(21), q.asDouble(22), q.asDouble(23),
-                                                   q.asDouble(24), q.asDouble(25)});
-            }
+            if (m_conAperturas)
+                actuales(m_actuales, 20);
             if ((m_mesEnCero || m_conAperturas) && q.asInt(19) == 0 && !enVentaLocal.contains(q.asInt(0))) {
                 // The openings of the accumulated columns, in the order of TMovimientosLibro.
                 const bool niif = m_libro.niif;
@@ -361,6 +383,15 @@ public:
                                                  ImporteColumna(q, niif ? 17 : 10), ImporteColumna(q, 11),
                                                  ImporteColumna(q, 12), ImporteColumna(q, 13)},
                                                 TSumasLibro::leerFechaVenta(q, 18)});
+            }
+            // The local row joined, as the local book's own read of the month would keep it.
+            if (m_conFilasLocales && !q.isNull(local)) {
+                actuales(m_filasLocales.actuales, local + 1);
+                if (q.asInt(local + 7) == 0)
+                    m_filasLocales.aperturas.insert(
+                        q.asInt(0), {{ImporteColumna(q, 8), ImporteColumna(q, 9), ImporteColumna(q, 10),
+                                      ImporteColumna(q, 11), ImporteColumna(q, 12), ImporteColumna(q, local + 9)},
+                                     TSumasLibro::leerFechaVenta(q, local + 8)});
             }
             if (conSeleccion ? q.asInt(31) != 1 : !m_seleccion.contains(q.asInt(0)))
                 continue;
@@ -373,6 +404,8 @@ public:
             d.mes = m_mes;
             d.fechaCompra = fecha(q, 2);
             leerPeriodo(q, 3, d);
+            if (!q.isNull(14))
+                p.depreciacion = q.asDouble(14);
             if (m_libro.mismaFechaVenta)
                 p.fechaVenta = TSumasLibro::leerFechaVenta(q, 18);
             p.movimientosMes = {ImporteColumna(q, 26), ImporteColumna(q, 27), ImporteColumna(q, 28),
@@ -392,6 +425,16 @@ public:
     // periodos() also keeps the openings of the month's rows and the accumulated columns they hold.
     void leerAperturas() { m_conAperturas = true; }
     const QHash<int, TMovimientosLibro>& actuales() const { return m_actuales; }
+    // In the second book's read joined with the local rows of the month as S, periodos() keeps too
+    // what the local book's own read of them would keep: their openings and accumulated columns.
+    void leerFilasLocales() { m_conFilasLocales = true; }
+    const TFilasMes& filasLocales() const { return m_filasLocales; }
+    // The openings and accumulated columns of the month's rows as another read found them, in
+    // place of periodos().
+    void tomarFilas(const TFilasMes& filas) {
+        m_aperturas = filas.aperturas;
+        m_actuales = filas.actuales;
+    }
 
     // The sums of the earlier months that the accumulated columns add to the openings, the closing
     // rows "13" left out; in the local book per sale classification.
@@ -501,14 +544,11 @@ private:
     bool m_todos = false;
     bool m_mesEnCero = false;
     QSet<int> m_pendientes;
-    // The month's rows not held for sale in the local book: their openings and sale classification.
-    struct TApertura {
-        TMovimientosLibro aperturas;
-        QDateTime fechaVenta;
-    };
     QHash<int, TApertura> m_aperturas;
     bool m_conAperturas = false;
     QHash<int, TMovimientosLibro> m_actuales;
+    bool m_conFilasLocales = false;
+    TFilasMes m_filasLocales;
     std::unique_ptr<db::Statement> m_escribir;
     std::unique_ptr<db::Statement> m_marcar;
     QString m_alias = QStringLiteral("P");
@@ -784,18 +824,23 @@ void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int
         std::optional<double> monto = resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt;
         if (!monto && porLimpiar.contains(activo.matId))
             monto = 0.0;
+        // A row that already holds the month's amount is not written again for it.
+        const bool yaEscrito = monto && periodo->depreciacion == *monto;
+        const std::optional<double> porEscribir = yaEscrito ? std::nullopt : monto;
         const auto acumulado =
             acumulados ? acumulados->constFind(activo.matId) : QHash<int, TMovimientosLibro>::const_iterator();
         if (acumulados && acumulado != acumulados->cend()) {
             // A row that already holds its accumulated columns takes its depreciation alone.
             const auto actual = calculo.actuales().constFind(activo.matId);
-            if (monto && actual != calculo.actuales().cend() && mismosAcumulados(*actual, *acumulado))
-                calculo.escribir(activo.matId, *monto);
-            else
-                escrituraAcumulados.escribir(activo.matId, *acumulado, monto);
+            if (actual != calculo.actuales().cend() && mismosAcumulados(*actual, *acumulado)) {
+                if (porEscribir)
+                    calculo.escribir(activo.matId, *porEscribir);
+            } else {
+                escrituraAcumulados.escribir(activo.matId, *acumulado, porEscribir);
+            }
             conAcumulados.insert(activo.matId);
-        } else if (monto) {
-            calculo.escribir(activo.matId, *monto);
+        } else if (porEscribir) {
+            calculo.escribir(activo.matId, *porEscribir);
         }
         if (monto)
             porLimpiar.remove(activo.matId);
@@ -851,9 +896,12 @@ TLibroCorrida::TLibroCorrida(db::Transaction& transaccion, TCalculador calculado
 TLibroCorrida::~TLibroCorrida() = default;
 
 const std::vector<TActivoSeleccionado>& TLibroCorrida::leer(const QString& alias, const QString& uniones,
-                                                            const TSeleccionDepreciacion& seleccion) {
+                                                            const TSeleccionDepreciacion& seleccion,
+                                                            bool conFilasLocales) {
     TLecturaCorrida& l = lectura(m_datos);
     l.calculo.seleccionarAlLeer(alias, uniones, seleccion);
+    if (conFilasLocales)
+        l.calculo.leerFilasLocales();
     l.periodos = l.calculo.periodos();
     return l.calculo.seleccionados();
 }
@@ -883,6 +931,16 @@ void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano
     TDepreciacionMes calculo(transaccion, niif ? TCalculador::ActivoNIIF : TCalculador::Activo, ano, mes, std::nullopt);
     calculo.leerAperturas();
     calculo.periodos();
+    TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
+}
+
+void RefrescarAcumuladosLocalesCorrida(db::Transaction& transaccion, int ano, int mes, const QSet<int>& activos,
+                                       const TLibroCorrida& segundoLibro) {
+    if (activos.isEmpty())
+        return;
+    TDepreciacionMes calculo(transaccion, TCalculador::Activo, ano, mes, std::nullopt);
+    calculo.tomarFilas(lectura(segundoLibro.datos()).calculo.filasLocales());
     TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
     escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
 }
@@ -936,9 +994,15 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
     // depreciated are written once, with their amount; with the net-cost mode the remaining life
     // reads the cleared month, so everything is cleared first.
     std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true, true);
+    // What the month's rows hold, so that a row already holding its amount is not written again.
+    QHash<int, double> guardados;
     if (costoNeto) {
         calculo.limpiar(porLimpiar);
         porLimpiar.clear();
+    } else {
+        for (const TDepreciacionMes::TLlaveFila& llave : porLimpiar)
+            if (llave.ano == ano && llave.mes == calculo.textoMes())
+                guardados.insert(llave.matId, llave.depreciacion);
     }
     TDepreciacionLineal lineal(calculo, soloEnServicio);
     const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion();
@@ -964,7 +1028,9 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
                 activo, resultado.escribe ? std::optional<double>(resultado.monto) : std::nullopt,
                 reactivaciones.value(activo.matId));
             if (monto) {
-                montos.emplace_back(activo.matId, *monto);
+                const auto guardado = guardados.constFind(activo.matId);
+                if (guardado == guardados.cend() || *guardado != *monto)
+                    montos.emplace_back(activo.matId, *monto);
                 escritos.insert(activo.matId);
             }
             if (resultado.marca)

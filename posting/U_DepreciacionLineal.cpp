@@ -80,7 +80,7 @@ public:
                     : QStringLiteral(" LEFT JOIN SERVICIO SV ON SV.SERVICIOID = N.SERVICIOID LEFT JOIN SALAJUSTES S ON "
                                      "S.MATID = N.MATID AND S.ANO = N.ANO AND S.MES = N.MES AND S.SERVICIOID = "
                                      "N.SERVICIOID");
-        return libro.leer(QStringLiteral("N"), uniones, s);
+        return libro.leer(QStringLiteral("N"), uniones, s, !privada);
     }
 
     // One book's calculation of the list it read, with its progress.
@@ -158,6 +158,8 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         refrescados.unite(claves(niif));
         if (privada)
             corrida.calcular(*libroLocal, calculando + QStringLiteral("..."), local, refrescados);
+        else if (conNIIF)
+            RefrescarAcumuladosLocalesCorrida(transaccion, mes->ano, mes->mes, refrescados, *libroNIIF);
         else
             RefrescarAcumuladosCorrida(transaccion, false, mes->ano, mes->mes, refrescados);
         if (conNIIF)

@@ -323,6 +323,92 @@ TEST_F(CorridaDepreciacionTest, TheMonthsBaseTakesTheEarlierMonthsTheEarlierYear
     }
 }
 
+TEST_F(CorridaDepreciacionTest, AStateOwnedRunRefreshesTheLocalAccumulatedColumnsFromTheLocalBooksOwnRows) {
+    // Each book has openings of its own on the card. A1 accumulates February's 100 in both; A2's
+    // local row of the month is held for sale, and both its rows keep what they hold; A3's local rows of the
+    // month and of February are classified for sale on one day, January's not: the local
+    // accumulated depreciation counts February's 40 alone.
+    variable("GAF_GTIPOEMPRESA", "E");
+    for (int n = 1; n <= 3; ++n) {
+        activo({.n = n});
+        filas({.n = n, .mes = "01", .depreciacion = n == 3 ? 150.0 : 0.0});
+        filas({.n = n, .mes = "02", .depreciacion = n == 3 ? 40.0 : 100.0});
+    }
+    sql(QStringLiteral("UPDATE MATERIAL SET DEPRECIACION = 300, DEPRECIACIONNIIF = 700, AUMENTO = 10, AUMENTONIIF = 20 "
+                       "WHERE MATID = ?"),
+        {matid(1)});
+    filas({.n = 1});
+    fila("SALAJUSTES", {.n = 2, .venta = "S"});
+    fila("SALAJUSTESNIIF", {.n = 2});
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+        sql(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                QStringLiteral(" SET SADEPRECIACION = 5, SAAUMENTO = 5 WHERE MATID = ?"),
+            {matid(2)});
+    filas({.n = 3});
+    sql(QStringLiteral("UPDATE SALAJUSTES SET FECHABIEN_VTA = '2024-01-15' WHERE MATID = ? AND MES IN ('02', '03')"),
+        {matid(3)});
+    correr();
+    exitosa();
+    const struct {
+        const char* tabla;
+        int n;
+        double depreciacion, aumento;
+    } casos[] = {
+        {"SALAJUSTES", 1, 400, 10},  {"SALAJUSTESNIIF", 1, 800, 20}, {"SALAJUSTES", 2, 5, 5},
+        {"SALAJUSTESNIIF", 2, 5, 5}, {"SALAJUSTES", 3, 40, 0},       {"SALAJUSTESNIIF", 3, 190, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " A" + std::to_string(c.n));
+        EXPECT_EQ(valor(c.tabla, "SADEPRECIACION", c.n).toDouble(), c.depreciacion);
+        EXPECT_EQ(valor(c.tabla, "SAAUMENTO", c.n).toDouble(), c.aumento);
+    }
+}
+
+TEST_F(CorridaDepreciacionTest, RunningTheMonthAgainRewritesOnlyTheRowsWhoseAmountChanged) {
+    // The rows of each book the company's connection has updated so far.
+    const auto actualizadas = [this](const char* tabla) {
+        return m_datos.BDActual
+            .scalar(QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_UPDATES), 0) FROM MON$ATTACHMENTS A JOIN "
+                                   "MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN MON$RECORD_STATS R ON "
+                                   "R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = "
+                                   "CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?"),
+                    {QString::fromLatin1(tabla)})
+            .toInt();
+    };
+    for (const char* tipo : {"P", "E"}) {
+        SCOPED_TRACE(tipo);
+        for (const char* t : {"SALAJUSTES", "SALAJUSTESNIIF", "MATERIAL WHERE MATID > 100"})
+            sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        variable("GAF_GTIPOEMPRESA", tipo);
+        for (int n = 1; n <= 3; ++n) {
+            activo({.n = n});
+            filas({.n = n, .mes = "02", .depreciacion = 100.0});
+            filas({.n = n});
+        }
+        // The month run once more, with the rows of each book it rewrites.
+        const auto otraVez = [&](int local, int niif) {
+            const int localAntes = actualizadas("SALAJUSTES"), niifAntes = actualizadas("SALAJUSTESNIIF");
+            m_ui.clearCalls();
+            correr();
+            exitosa();
+            EXPECT_EQ(actualizadas("SALAJUSTES") - localAntes, local);
+            EXPECT_EQ(actualizadas("SALAJUSTESNIIF") - niifAntes, niif);
+        };
+        m_ui.clearCalls();
+        correr();
+        exitosa();
+        otraVez(0, 0);
+        // A2's local life shortened: only its local row of the month changes.
+        sql(QStringLiteral("UPDATE SALAJUSTES SET VUTIL = 6 WHERE MATID = ? AND MES = '03'"), {matid(2)});
+        otraVez(1, 0);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(depreciacion("SALAJUSTES", n), n == 2 ? 200 : 100) << n;
+            EXPECT_EQ(depreciacion("SALAJUSTESNIIF", n), 100) << n;
+            EXPECT_EQ(valor("SALAJUSTES", "SADEPRECIACION", n).toDouble(), 100) << n;
+        }
+    }
+}
+
 TEST_F(CorridaDepreciacionTest, AFailureInTheSecondBookLeavesBothBooksTheMarksAndTheLogAsTheyWere) {
     activo({.n = 1, .marca = QDate(2024, 3, 1), .marcaNiif = QDate(2024, 3, 1)});
     filas({.n = 1, .depreciacion = 999.0});
