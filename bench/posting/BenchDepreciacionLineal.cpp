@@ -3,7 +3,7 @@
 // in the same run: as many prepared balance-row updates by key through platform/db as the work
 // must write (one per asset for the depreciation, one per asset and book for the accumulated
 // columns). Each measure is run floor first, then the work, every one in a transaction of its
-// own that is committed.
+// own that is committed, in two rounds whose best times are compared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 namespace banco_depreciacion_lineal {
@@ -91,6 +92,20 @@ struct Empresa {
             datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
     }
 
+    // The working month as built: no depreciation in the local book, no accumulated columns.
+    void mesSinDepreciacion() {
+        datos.BDActual.execute(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE ANO = ? AND MES = '12'"),
+                               {kAno});
+    }
+    void sinAcumulados() {
+        for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+            datos.BDActual.execute(QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
+                                       QStringLiteral(" SET SAAJUSTEXINF = NULL, SAAUMENTO = NULL, SADISMINUCION = "
+                                                      "NULL, SAAJUSTEADEP = NULL, SADETERIORO = NULL, SADEPRECIACION "
+                                                      "= NULL WHERE ANO = ? AND MES = '12'"),
+                                   {kAno});
+    }
+
     int depreciar() {
         db::Transaction tr(datos.BDActual);
         QStringList auditoria;
@@ -117,28 +132,40 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "building the company ..." << std::endl;
     Empresa empresa(dir);
 
-    const auto medir = [](const char* nombre, double piso, double trabajo) {
-        std::cout << nombre << ": floor " << piso << " s, work " << trabajo << " s, ratio " << trabajo / piso
-                  << " (goal <= 2.5)\n";
-    };
+    // The machine is shared: each measure is taken twice, floor then work, and the best of each is
+    // kept. Before each round the month is put back as it was built (not timed): no depreciation
+    // in it for the first calculation, no accumulated columns for their refresh.
     int activos = 0;
-    // The first calculation of the month, then a second one that must clear it first.
-    for (const char* vez : {"depreciation of the month", "depreciation of the month again"}) {
-        empresa.recogerVersiones();
-        const double piso = benchsupport::Segundos([&] { empresa.piso(QStringLiteral("SALAJUSTES")); });
-        empresa.recogerVersiones();
-        const double trabajo = benchsupport::Segundos([&] { activos = empresa.depreciar(); });
-        medir(vez, piso, trabajo);
-    }
+    const auto rondas = [&](const char* nombre, const std::function<void()>& antes, const std::function<void()>& piso,
+                            const std::function<void()>& trabajo) {
+        benchsupport::RondasContra(
+            2, "work", 2.5,
+            [&] {
+                antes();
+                empresa.recogerVersiones();
+                return benchsupport::Segundos(piso);
+            },
+            [&] {
+                empresa.recogerVersiones();
+                return benchsupport::Segundos(trabajo);
+            },
+            false, nombre);
+    };
+    const auto pisoLocal = [&] { empresa.piso(QStringLiteral("SALAJUSTES")); };
+    const auto depreciar = [&] { activos = empresa.depreciar(); };
+    const auto nada = [] {};
+    // The first calculation of the month, then a second one over the month it left.
+    rondas(
+        "depreciation of the month", [&] { empresa.mesSinDepreciacion(); }, pisoLocal, depreciar);
+    rondas("depreciation of the month again", nada, pisoLocal, depreciar);
     std::cout << "  (" << activos << " assets depreciated)\n";
-    empresa.recogerVersiones();
-    const double piso = benchsupport::Segundos([&] {
-        empresa.piso(QStringLiteral("SALAJUSTES"));
-        empresa.piso(QStringLiteral("SALAJUSTESNIIF"));
-    });
-    empresa.recogerVersiones();
-    const double trabajo = benchsupport::Segundos([&] { empresa.acumulados(); });
-    medir("accumulated columns of both books", piso, trabajo);
+    rondas(
+        "accumulated columns of both books", [&] { empresa.sinAcumulados(); },
+        [&] {
+            empresa.piso(QStringLiteral("SALAJUSTES"));
+            empresa.piso(QStringLiteral("SALAJUSTESNIIF"));
+        },
+        [&] { empresa.acumulados(); });
     return 0;
 }
 
