@@ -617,7 +617,7 @@ public:
                            "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
                            "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.TIPODEPRE, '') IN ('', '1') AND "
                            "COALESCE(M.PRINCIPAL, '') = ''") +
-            m_mes.filtroActivo(QStringLiteral("P.")) + QStringLiteral(" ORDER BY M.CODIGO, P.MATID");
+            m_mes.filtroActivo(QStringLiteral("P."));
         db::Statement q(tr.attachment(), sql);
         int i = 0;
         if (unoSolo)
@@ -648,6 +648,10 @@ public:
             d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 17);
             activos.push_back(a);
         }
+        // In the order of their codes, then of their keys: sorted here, which costs less than the
+        // engine's sort of the joined rows.
+        std::sort(activos.begin(), activos.end(), [](const TActivo& x, const TActivo& y) { return x.matId < y.matId; });
+        text::sortAsStored(activos, [](const TActivo& a) { return a.codigo; });
         return activos;
     }
 

@@ -325,17 +325,22 @@ TEST_F(DepreciacionLinealTest, ACatchUpAboveTheAssetsValueLeavesTheMonthAtZero) 
 }
 
 TEST_F(DepreciacionLinealTest, TheProgressShowsEachAssetsCodeInOrder) {
+    // Keys and codes in different orders: B, A, C by key.
     const int b = activo({.codigo = QStringLiteral("B")});
     const int a = activo({.codigo = QStringLiteral("A")});
+    const int c = activo({.codigo = QStringLiteral("C")});
     fila(b, {});
     fila(a, {});
+    fila(c, {});
     ASSERT_TRUE(calcular());
-    EXPECT_EQ(m_ui.progress(), (QStringList{QStringLiteral("progress \"Calculando depreciación bienes...\" \"\" 0/2"),
-                                            QStringLiteral("progress item \"A\""), QStringLiteral("progress 1/2"),
-                                            QStringLiteral("progress item \"B\""), QStringLiteral("progress 2/2"),
+    EXPECT_EQ(m_ui.progress(), (QStringList{QStringLiteral("progress \"Calculando depreciación bienes...\" \"\" 0/3"),
+                                            QStringLiteral("progress item \"A\""), QStringLiteral("progress 1/3"),
+                                            QStringLiteral("progress item \"B\""), QStringLiteral("progress 2/3"),
+                                            QStringLiteral("progress item \"C\""), QStringLiteral("progress 3/3"),
                                             QStringLiteral("progress hidden")}));
     EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Calcular Depreciación de Artículo: A 03/2024"),
-                                        QStringLiteral("Calcular Depreciación de Artículo: B 03/2024")}));
+                                        QStringLiteral("Calcular Depreciación de Artículo: B 03/2024"),
+                                        QStringLiteral("Calcular Depreciación de Artículo: C 03/2024")}));
 }
 
 TEST_F(DepreciacionLinealTest, AFailureAfterSomeAssetsLeavesEveryRowMarkAndAuditRowAsTheyWere) {
