@@ -299,33 +299,86 @@ QString TSumasLibro::agrupada(const QString& tabla, const QString& condicion, co
            (clasificacion.isEmpty() ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2"));
 }
 
+namespace {
+
+// A stored sale classification as the sums key it: the sentinel first day of the year 1000 is
+// "no date", as fechaVenta() reads it.
+QDateTime claveVenta(const db::Statement& q, int i) {
+    if (q.isNull(i))
+        return {};
+    QDateTime fecha = q.asDateTime(i);
+    if (fecha.date() == QDate(1000, 1, 1) && fecha.time() == QTime(0, 0))
+        return {};
+    return fecha;
+}
+
+TMovimientosLibro sumasDesde(const db::Statement& q, int c) {
+    return {ImporteColumna(q, c),     ImporteColumna(q, c + 1), ImporteColumna(q, c + 2),
+            ImporteColumna(q, c + 3), ImporteColumna(q, c + 4), ImporteColumna(q, c + 5)};
+}
+
+} // namespace
+
 TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                          const QVariantList& valores, bool porFechaVenta) {
-    // Grouped by the stored classification, which the engine compares far faster than the
-    // expression of fechaVenta(); a row dated on the sentinel day joins the rows without a date
-    // here, as that expression would have grouped them.
+    const auto ligar = [&](db::Statement& q) {
+        for (int i = 0; i < valores.size(); ++i)
+            q.set(i, valores[i]);
+    };
+    if (!porFechaVenta) {
+        db::Statement q(transaccion.attachment(), agrupada(tabla, condicion, QString()));
+        ligar(q);
+        q.execute(transaccion);
+        while (q.next())
+            m_grupos[q.asInt(0)].push_back({QDateTime(), sumasDesde(q, 1)});
+        return;
+    }
+    // By sale classification: grouped by asset alone, which the engine does in the order of the
+    // asset's key without sorting the rows, with the count and range of the stored dates. An asset
+    // whose rows share one classification has its group at once; only the assets whose rows differ
+    // are grouped again, each by itself, by the stored date (compared far faster than the
+    // expression of fechaVenta()), a row dated on the sentinel day joining those without a date.
     db::Statement q(transaccion.attachment(),
-                    agrupada(tabla, condicion, porFechaVenta ? QStringLiteral("E.FECHABIEN_VTA") : QString()));
-    for (int i = 0; i < valores.size(); ++i)
-        q.set(i, valores[i]);
+                    QStringLiteral("SELECT E.MATID, SUM(E.AJUSTEXINF), SUM(E.AUMENTO), SUM(E.DISMINUCION), "
+                                   "SUM(E.AJUSTEADEP), SUM(E.DETERIORO), SUM(E.DEPRECIACION), COUNT(*), "
+                                   "COUNT(E.FECHABIEN_VTA), MIN(E.FECHABIEN_VTA), MAX(E.FECHABIEN_VTA) FROM ") +
+                        tabla + QStringLiteral(" E WHERE ") + condicion + QStringLiteral(" GROUP BY 1"));
+    ligar(q);
     q.execute(transaccion);
-    const int c = porFechaVenta ? 2 : 1;
+    std::vector<int> mezclados;
     while (q.next()) {
-        const TMovimientosLibro sumas{ImporteColumna(q, c),     ImporteColumna(q, c + 1), ImporteColumna(q, c + 2),
-                                      ImporteColumna(q, c + 3), ImporteColumna(q, c + 4), ImporteColumna(q, c + 5)};
-        QDateTime fecha;
-        if (porFechaVenta && !q.isNull(1)) {
-            fecha = q.asDateTime(1);
-            if (fecha.date() == QDate(1000, 1, 1) && fecha.time() == QTime(0, 0))
-                fecha = QDateTime();
-        }
-        std::vector<TGrupo>& grupos = m_grupos[q.asInt(0)];
-        const auto mismo =
-            std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) { return g.fechaVenta == fecha; });
-        if (mismo == grupos.end())
-            grupos.push_back({fecha, sumas});
+        const int filas = q.asInt(7), fechadas = q.asInt(8);
+        const QDateTime menor = claveVenta(q, 9), mayor = claveVenta(q, 10);
+        // One classification: no row dated, or every row on one day, or dates on the sentinel day
+        // alone beside rows without a date.
+        const bool una =
+            fechadas == 0 || (q.asDateTime(9) == q.asDateTime(10) && (fechadas == filas || !menor.isValid()));
+        if (una)
+            m_grupos[q.asInt(0)].push_back({mayor, sumasDesde(q, 1)});
         else
-            mismo->sumas = Sumados(mismo->sumas, sumas);
+            mezclados.push_back(q.asInt(0));
+    }
+    q.close();
+    if (mezclados.empty())
+        return;
+    db::Statement porActivo(
+        transaccion.attachment(),
+        agrupada(tabla, u'(' + condicion + QStringLiteral(") AND E.MATID = ?"), QStringLiteral("E.FECHABIEN_VTA")));
+    for (int matId : mezclados) {
+        ligar(porActivo);
+        porActivo.set(static_cast<int>(valores.size()), matId);
+        porActivo.execute(transaccion);
+        std::vector<TGrupo>& grupos = m_grupos[matId];
+        while (porActivo.next()) {
+            const QDateTime fecha = claveVenta(porActivo, 1);
+            const TMovimientosLibro sumas = sumasDesde(porActivo, 2);
+            const auto mismo =
+                std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) { return g.fechaVenta == fecha; });
+            if (mismo == grupos.end())
+                grupos.push_back({fecha, sumas});
+            else
+                mismo->sumas = Sumados(mismo->sumas, sumas);
+        }
     }
 }
 

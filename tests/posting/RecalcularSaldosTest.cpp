@@ -263,6 +263,57 @@ TEST_F(RecalcularSaldosTest,
     }
 }
 
+// The local book's accumulated columns take the earlier rows of the period row's sale
+// classification alone, "no date" and the sentinel first day of the year 1000 being one; every
+// asset at once and one asset by itself agree.
+TEST_F(RecalcularSaldosTest, TheLocalAccumulatedColumnsTakeTheEarlierRowsOfThePeriodRowsSaleClassification) {
+    const QVariant ninguna, centinela = QDateTime(QDate(1000, 1, 1), QTime(0, 0)),
+                            dia1 = QDateTime(QDate(2024, 1, 20), QTime(0, 0)),
+                            dia2 = QDateTime(QDate(2024, 2, 5), QTime(0, 0));
+    const struct {
+        const char* caso;
+        QVariant periodo, junio2023, enero, febrero;
+        double sumados; // of the earlier rows' movements
+    } casos[] = {
+        {"none classified", ninguna, ninguna, ninguna, ninguna, 35},
+        {"one day throughout", dia1, dia1, dia1, dia1, 35},
+        {"no date and the sentinel day alike", ninguna, centinela, ninguna, centinela, 35},
+        {"the period row's day among others", dia1, dia1, ninguna, dia2, 5},
+        {"a day the period row does not have", ninguna, dia1, dia1, ninguna, 20},
+        {"the period row on the sentinel day", centinela, dia2, ninguna, dia1, 10},
+    };
+    for (bool todos : {true, false}) {
+        std::vector<int> activos;
+        for (const auto& c : casos) {
+            const int matId = activo();
+            activos.push_back(matId);
+            fila(matId, {.ano = 2023, .mes = "06", .valor = 5, .fechaVenta = c.junio2023, .niif = false});
+            fila(matId, {.mes = "01", .valor = 10, .fechaVenta = c.enero, .niif = false});
+            fila(matId, {.mes = "02", .valor = 20, .fechaVenta = c.febrero, .niif = false});
+            fila(matId, {.fechaVenta = c.periodo, .niif = false});
+        }
+        if (todos)
+            acumuladosTodos();
+        else
+            for (int matId : activos)
+                acumuladosTodos(QString::number(matId));
+        for (std::size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(std::string(casos[i].caso) + (todos ? ", every asset" : ", one asset"));
+            const double s = casos[i].sumados;
+            EXPECT_EQ(columnas("SALAJUSTES", activos[i], Acumulados),
+                      QStringLiteral("SAAJUSTEXINF=%1 SAAUMENTO=%2 SADISMINUCION=%3 SAAJUSTEADEP=%4 SADETERIORO=%5 "
+                                     "SADEPRECIACION=%6")
+                          .arg(1 + s)
+                          .arg(2 + s)
+                          .arg(3 + s)
+                          .arg(4 + s)
+                          .arg(5 + s)
+                          .arg(6 + s));
+        }
+        sql(QStringLiteral("DELETE FROM SALAJUSTES"));
+    }
+}
+
 TEST_F(RecalcularSaldosTest, AGovernmentEntitysSecondBookKeepsItsValuesButTakesTheAssetsImpairment) {
     m_global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
     const QString intactos = QStringLiteral("AUMENTO=77 DISMINUCION=77 DETERIORO=77");
