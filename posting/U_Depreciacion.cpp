@@ -724,9 +724,10 @@ private:
     }
     // Neither delivered in comodato nor held for sale.
     static QString depreciable(const QString& alias) {
-        return QStringLiteral("AND COALESCE(") + alias +
-               QStringLiteral("LEASING, '') NOT IN ('EC', 'C') AND COALESCE(") + alias +
-               QStringLiteral("BIEN_VTA, '') <> 'S'");
+        // Tested for null apart, which the engine evaluates faster than COALESCE over every row.
+        return QStringLiteral("AND (") + alias + QStringLiteral("LEASING IS NULL OR ") + alias +
+               QStringLiteral("LEASING NOT IN ('EC', 'C')) AND (") + alias + QStringLiteral("BIEN_VTA IS NULL OR ") +
+               alias + QStringLiteral("BIEN_VTA <> 'S')");
     }
 
     TDepreciacionMes& m_mes;

@@ -209,7 +209,7 @@ public:
         const bool local = !m_niif;
         const QString anteriores =
             QStringLiteral("E.MES NOT IN ('00', '13') AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?))") +
-            (local && sinFilasEnVenta ? QStringLiteral(" AND COALESCE(E.BIEN_VTA, '') <> 'S'") : QString()) +
+            (local && sinFilasEnVenta ? QStringLiteral(" AND (E.BIEN_VTA IS NULL OR E.BIEN_VTA <> 'S')") : QString()) +
             (matId ? QStringLiteral(" AND E.MATID = ?") : QString());
         QVariantList valores{m_mes.ano, m_mes.ano, m_mes.mes};
         if (matId)
