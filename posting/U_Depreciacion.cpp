@@ -930,23 +930,13 @@ void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int 
     escribirAcumuladosRestantes(escritura, acumulados, {});
 }
 
-void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano, int mes, const QSet<int>& activos) {
+void TLibroCorrida::refrescarLocales(const QSet<int>& activos) const {
     if (activos.isEmpty())
         return;
-    TDepreciacionMes calculo(transaccion, niif ? TCalculador::ActivoNIIF : TCalculador::Activo, ano, mes, std::nullopt);
-    calculo.leerAperturas();
-    calculo.periodos();
-    TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
-    escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
-}
-
-void RefrescarAcumuladosLocalesCorrida(db::Transaction& transaccion, int ano, int mes, const QSet<int>& activos,
-                                       const TLibroCorrida& segundoLibro) {
-    if (activos.isEmpty())
-        return;
-    TDepreciacionMes calculo(transaccion, TCalculador::Activo, ano, mes, std::nullopt);
-    calculo.tomarFilas(lectura(segundoLibro.datos()).calculo.filasLocales());
-    TEscrituraAcumulados escritura(transaccion, calculo.tabla(), ano, calculo.mesDelCalculo());
+    const TDepreciacionMes& leido = lectura(m_datos).calculo;
+    TDepreciacionMes calculo(leido.transaccion(), TCalculador::Activo, leido.ano(), leido.mes(), std::nullopt);
+    calculo.tomarFilas(leido.filasLocales());
+    TEscrituraAcumulados escritura(calculo.transaccion(), calculo.tabla(), calculo.ano(), calculo.mesDelCalculo());
     escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
 }
 

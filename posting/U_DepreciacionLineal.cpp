@@ -159,9 +159,7 @@ void DepreciacionLineal(TGlobalC& global, TGLobalAC& motor) {
         if (privada)
             corrida.calcular(*libroLocal, calculando + QStringLiteral("..."), local, refrescados);
         else if (conNIIF)
-            RefrescarAcumuladosLocalesCorrida(transaccion, mes->ano, mes->mes, refrescados, *libroNIIF);
-        else
-            RefrescarAcumuladosCorrida(transaccion, false, mes->ano, mes->mes, refrescados);
+            libroNIIF->refrescarLocales(refrescados);
         if (conNIIF)
             corrida.calcular(*libroNIIF, calculando + u' ' + nombreNIIF + QStringLiteral("..."), niif, refrescados);
         transaccion.commit();

@@ -42,28 +42,22 @@ public:
     // of `uniones` (left joins, so that every row of the month is read); the assets the conditions
     // of `seleccion` take are those calculated, listed here in the order of their codes. With
     // `conFilasLocales`, the second book's read whose `uniones` join the local rows of the month as
-    // S keeps what the local book's accumulated columns take of them (see
-    // RefrescarAcumuladosLocalesCorrida).
+    // S keeps what the local book's accumulated columns take of them (see refrescarLocales()).
     const std::vector<TActivoSeleccionado>& leer(const QString& alias, const QString& uniones,
                                                  const TSeleccionDepreciacion& seleccion, bool conFilasLocales = false);
     // False, after its message, when no warehouse service is set.
     bool calcular(TGlobalC& global, const TGLobalAC& motor, QStringList& auditoria, const TOpcionesCalculo& opciones,
                   const QSet<int>& refrescados);
 
+    // The second book's refresh of the local book's accumulated columns of the month's rows of the
+    // assets given, as TGLobalAC::EscribirAcumulados of TGLobalAC::AcumuladosMes, from the local
+    // rows its read kept (with `conFilasLocales`) and one grouped read of the local book's earlier
+    // months; the local rows of the month are not read again.
+    void refrescarLocales(const QSet<int>& activos) const;
+
     // What the book holds between its read and its calculation.
     struct TDatos;
-    const std::unique_ptr<TDatos>& datos() const { return m_datos; }
 
 private:
     std::unique_ptr<TDatos> m_datos;
 };
-
-// The command's refresh of the accumulated columns of the month's rows of the assets given in one
-// book (the second book when `niif`), as TGLobalAC::EscribirAcumulados of TGLobalAC::AcumuladosMes,
-// from one read of the month's rows and one grouped read of the earlier months.
-void RefrescarAcumuladosCorrida(db::Transaction& transaccion, bool niif, int ano, int mes, const QSet<int>& activos);
-// The same refresh of the local book for assets of the second book's selection, from the local
-// rows of the month that the second book's read (with its local rows kept) brought, with one
-// grouped read of the earlier months; the local book's rows of the month are not read again.
-void RefrescarAcumuladosLocalesCorrida(db::Transaction& transaccion, int ano, int mes, const QSet<int>& activos,
-                                       const TLibroCorrida& segundoLibro);

@@ -445,11 +445,8 @@ void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const Q
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
 }
 
-namespace {
-
-// The accumulated columns of a month's rows; see TGLobalAC::AcumuladosMes.
-QHash<int, TMovimientosLibro> AcumuladosMesEn(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                              const QSet<int>& activos) {
+QHash<int, TMovimientosLibro> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                       const QSet<int>& activos) const {
     if (activos.isEmpty())
         return {};
     TMes m;
@@ -471,13 +468,6 @@ QHash<int, TMovimientosLibro> AcumuladosMesEn(db::Transaction& transaccion, bool
             acumulados.insert(t.matId,
                               {t.valores[0], t.valores[1], t.valores[2], t.valores[3], t.valores[4], t.valores[5]});
     return acumulados;
-}
-
-} // namespace
-
-QHash<int, TMovimientosLibro> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                                       const QSet<int>& activos) const {
-    return AcumuladosMesEn(transaccion, niif, ano, mes, activos);
 }
 
 void TGLobalAC::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {
