@@ -261,22 +261,28 @@ public:
     // the opening rows are never touched. They are those whose depreciation is above 0, or with
     // `tambienNegativas` every one that is not 0. With `soloLineales` only straight-line assets:
     // what the production dialog gave the others is never recalculated by the straight line.
+    // With `soloPosteriores` only the later months', for a caller that reads the month's rows
+    // itself.
     struct TLlaveFila {
         int matId, ano;
         QString mes;
         double depreciacion; // what the row holds
     };
-    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas, bool soloLineales = false) {
+    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas, bool soloLineales = false,
+                                          bool soloPosteriores = false) {
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
                             QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
                             (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
-                            QStringLiteral(" AND (S.ANO > ? OR (S.ANO = ? AND S.MES >= ?))") +
+                            QStringLiteral(" AND (S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
+                            (soloPosteriores ? QStringLiteral(">") : QStringLiteral(">=")) + QStringLiteral(" ?))") +
                             (soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
                                                            "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
                                           : QString()) +
                             filtroActivo(QStringLiteral("S.")));
-        q.set(0, m_ano);
+        // The later years as from the next one: the engine's scan of the (ANO, MES) index reads
+        // every row of a year that a "greater than" leaves out before leaving it out.
+        q.set(0, m_ano + 1);
         q.set(1, m_ano);
         q.set(2, m_mesTexto);
         ligarActivo(q, 3);
@@ -580,7 +586,10 @@ public:
         double valorCompraActivo = 0; // VALORCOMP of MATERIAL
     };
 
-    std::vector<TActivo> seleccion() {
+    // The qualifying assets in the order of their codes. The same read of the month's rows of
+    // every straight-line asset adds to `conDepreciacion` each of them that holds a depreciation,
+    // qualifying or not, so that the month's rows are visited once.
+    std::vector<TActivo> seleccion(std::vector<TDepreciacionMes::TLlaveFila>& conDepreciacion) {
         // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
         // key, and met with the period rows in memory. One asset: they come in the same read, from
         // a grouped table of their own read by key. The period row's depreciation is never
@@ -599,10 +608,19 @@ public:
         std::optional<TSumasLibro> sumas;
         if (!unoSolo)
             sumas.emplace(tr, QStringLiteral("SALAJUSTES"), anteriores, valores, false);
+        // Whether the straight-line asset's month row qualifies, asked of every row read.
+        const QString califica =
+            QStringLiteral("M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") + enServicio(QStringLiteral("P.")) + u' ' +
+            depreciable(QStringLiteral("P.")) +
+            QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
+                           "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
+                           "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.PRINCIPAL, '') = ''");
         const QString sql =
             QStringLiteral("SELECT P.MATID, M.CODIGO, M.FECCOMPRA, M.FECEXCLUSION, M.FEC_DEPREPAR, M.VALORCOMP, "
                            "P.VALORCOMP, P.VUTIL, P.SALDODEPRECIADO, P.SALVAMENTO, P.SADEPRECIACION, M.AJUSTEXINF, "
-                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION") +
+                           "M.AUMENTO, M.DISMINUCION, M.AJUSTEADEP, M.DETERIORO, M.DEPRECIACION, P.DEPRECIACION, "
+                           "CASE WHEN ") +
+            califica + QStringLiteral(" THEN 1 ELSE 0 END") +
             (unoSolo ? QStringLiteral(", S.AJUSTEXINF, S.AUMENTO, S.DISMINUCION, S.AJUSTEADEP, S.DETERIORO, "
                                       "S.DEPRECIACION")
                      : QString()) +
@@ -611,29 +629,28 @@ public:
                            TSumasLibro::consulta(QStringLiteral("SALAJUSTES"), anteriores, false) +
                            QStringLiteral(") S ON S.MATID = P.MATID")
                      : QString()) +
-            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND M.CODIGO <> '00' AND M.EXISTENCIA = 1 AND ") +
-            enServicio(QStringLiteral("P.")) + u' ' + depreciable(QStringLiteral("P.")) +
-            QStringLiteral(" AND (M.FEC_BAJA IS NULL OR M.FEC_BAJA > ?) AND (M.FEC_DEPRE IS NULL OR "
-                           "M.FEC_DEPRE >= ?) AND (M.FECEXCLUSION IS NULL OR M.FECEXCLUSION > ?) AND "
-                           "COALESCE(P.VUTIL, 0) <> 0 AND COALESCE(M.TIPODEPRE, '') IN ('', '1') AND "
-                           "COALESCE(M.PRINCIPAL, '') = ''") +
+            QStringLiteral(" WHERE P.ANO = ? AND P.MES = ? AND COALESCE(M.TIPODEPRE, '') IN ('', '1')") +
             m_mes.filtroActivo(QStringLiteral("P."));
         db::Statement q(tr.attachment(), sql);
         int i = 0;
-        if (unoSolo)
-            for (const QVariant& v : valores)
-                q.set(i++, v);
-        q.set(i++, m_mes.ano());
-        q.set(i++, m_mes.textoMes());
         if (!m_soloEnServicio)
             q.set(i++, AnoServicioIndistinto);
         q.set(i++, m_ultimoDia);
         q.set(i++, m_primerDia);
         q.set(i++, m_ultimoDia);
+        if (unoSolo)
+            for (const QVariant& v : valores)
+                q.set(i++, v);
+        q.set(i++, m_mes.ano());
+        q.set(i++, m_mes.textoMes());
         m_mes.ligarActivo(q, i);
         q.execute(tr);
         std::vector<TActivo> activos;
         while (q.next()) {
+            if (!q.isNull(17) && q.asDouble(17) != 0)
+                conDepreciacion.push_back({q.asInt(0), m_mes.ano(), m_mes.textoMes(), q.asDouble(17)});
+            if (q.asInt(18) == 0)
+                continue;
             TActivo a;
             a.matId = q.asInt(0);
             a.codigo = q.asString(1);
@@ -645,7 +662,7 @@ public:
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
             a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
-            d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 17);
+            d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 19);
             activos.push_back(a);
         }
         // In the order of their codes, then of their keys: sorted here, which costs less than the
@@ -987,8 +1004,11 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
     TDepreciacionMes calculo(transaccion, TCalculador::Activo, ano, mes, unActivo);
     // The month and the later months start from nothing. The month's rows of the assets
     // depreciated are written once, with their amount; with the net-cost mode the remaining life
-    // reads the cleared month, so everything is cleared first.
-    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true, true);
+    // reads the cleared month, so everything is cleared before it is read. The month's rows to
+    // clear come with the selection's read of the month; the later months' are read apart.
+    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true, true, true);
+    TDepreciacionLineal lineal(calculo, soloEnServicio);
+    const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion(porLimpiar);
     // What the month's rows hold, so that a row already holding its amount is not written again.
     QHash<int, double> guardados;
     if (costoNeto) {
@@ -999,8 +1019,6 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
             if (llave.ano == ano && llave.mes == calculo.textoMes())
                 guardados.insert(llave.matId, llave.depreciacion);
     }
-    TDepreciacionLineal lineal(calculo, soloEnServicio);
-    const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion();
     const QHash<int, std::vector<TDepreciacionLineal::TReactivacion>> reactivaciones = lineal.reactivaciones();
     const QHash<int, std::vector<TFilaVida>> vidas =
         costoNeto ? calculo.filasVida() : QHash<int, std::vector<TFilaVida>>();

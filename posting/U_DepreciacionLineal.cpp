@@ -38,10 +38,12 @@ public:
         db::Statement q(m_tr.attachment(),
                         QStringLiteral("UPDATE ") + tabla +
                             QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 AND S.MES <> '00' AND "
-                                           "(S.ANO > ? OR (S.ANO = ? AND S.MES ") +
+                                           "(S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
                             (conElMes ? QStringLiteral(">=") : QStringLiteral(">")) + QStringLiteral(" ?))") +
                             kFilaDeLineaRecta);
-        q.bind(m_mes.ano, m_mes.ano, m_mes.mesTexto);
+        // The later years as from the next one: the engine's scan of the (ANO, MES) index reads
+        // every row of a year that a "greater than" leaves out before leaving it out.
+        q.bind(m_mes.ano + 1, m_mes.ano, m_mes.mesTexto);
         q.execute(m_tr);
     }
 

@@ -79,6 +79,26 @@ TEST_F(ComponentesTest, ThePrincipalsValueIsSharedOutAndEachComponentGetsARowPer
               QStringLiteral("03 72 34.01 | 04 72 34.01"));
 }
 
+TEST_F(ComponentesTest, TheCreatedPeriodsReachIntoTheNextYear) {
+    // The last created period is January 2025: the component gets March and April 2024 and January
+    // 2025, in both books.
+    variable("GAF_ULTPERIODOCREA", "01");
+    variable("GAF_ULTANOCREA", "2025");
+    activo({.n = 1, .costo = 100});
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+        sql(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
+                QStringLiteral(" (MATID, ANO, MES, DEPRECIACION) VALUES (?, 2025, '01', 0)"),
+            {matid(1)});
+    componente(1, "C1", 100);
+    ASSERT_FALSE(asentar()) << m_ui.messageTexts().join(u'\n').toStdString();
+    for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+        EXPECT_EQ(consulta(QStringLiteral("SELECT S.ANO, S.MES FROM ") + QString::fromLatin1(tabla) +
+                           QStringLiteral(" S JOIN MATERIAL M ON M.MATID = S.MATID WHERE M.CODIGO = 'A1-C1' ORDER BY "
+                                          "S.ANO, S.MES")),
+                  QStringLiteral("2024 03 | 2024 04 | 2025 01"))
+            << tabla;
+}
+
 TEST_F(ComponentesTest, ALoanForUsePrincipalGivesItsTenureToItsComponents) {
     encabezado("TIPOSAL", QStringLiteral("CO"));
     activo({.n = 1, .costo = 1000});

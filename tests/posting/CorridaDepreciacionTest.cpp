@@ -217,8 +217,8 @@ TEST_F(CorridaDepreciacionTest, EachCompanyTypeHasItsSecondBookAndKeepsTheProduc
 
 TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheSameMonthFromNothing) {
     // A1 plain; A2 with a negative month; A3 excluded before the month; A4 changed its life in
-    // the month, which the net-cost mode's remaining life sees; A5 by hours of work. The month
-    // and April hold an earlier run's amounts, or nothing.
+    // the month, which the net-cost mode's remaining life sees; A5 by hours of work. The month,
+    // April and January of the next year hold an earlier run's amounts, or nothing.
     const auto preparar = [&](bool anterior) {
         for (const char* t : {"SALAJUSTES", "SALAJUSTESNIIF", "MATERIAL WHERE MATID > 100"})
             sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
@@ -230,6 +230,7 @@ TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheS
         activo({.n = 5, .tipoDepre = "2"});
         filas({.n = 1, .depreciacion = mes(1150.0)});
         filas({.n = 1, .mes = "04", .depreciacion = mes(1150.0)});
+        filas({.n = 1, .mes = "01", .ano = 2025, .depreciacion = mes(1150.0)});
         filas({.n = 2, .depreciacion = mes(-50.0)});
         filas({.n = 3, .depreciacion = mes(1150.0)});
         filas({.n = 4, .mes = "02", .depreciacion = 100.0});
@@ -248,7 +249,12 @@ TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheS
                 correr();
                 exitosa();
                 EXPECT_EQ(depreciacion("SALAJUSTES", 1), 100);
-                EXPECT_EQ(depreciacion("SALAJUSTES", 1, 2024, "04"), 0);
+                // A government entity keeps no second book.
+                for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"})
+                    if (QString::fromLatin1(tabla) == u"SALAJUSTES" || QString::fromLatin1(tipo) != u"O") {
+                        EXPECT_EQ(depreciacion(tabla, 1, 2024, "04"), 0) << tabla;
+                        EXPECT_EQ(depreciacion(tabla, 1, 2025, "01"), 0) << tabla;
+                    }
                 EXPECT_EQ(depreciacion("SALAJUSTES", 2), 100);
                 EXPECT_EQ(depreciacion("SALAJUSTES", 3), 0);
                 EXPECT_EQ(depreciacion("SALAJUSTES", 5), 70);
