@@ -268,18 +268,23 @@ public:
         QString mes;
         double depreciacion; // what the row holds
     };
-    std::vector<TLlaveFila> filasALimpiar(bool tambienNegativas, bool soloLineales = false,
-                                          bool soloPosteriores = false) {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
-                            QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
-                            (tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
-                            QStringLiteral(" AND (S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
-                            (soloPosteriores ? QStringLiteral(">") : QStringLiteral(">=")) + QStringLiteral(" ?))") +
-                            (soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
-                                                           "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
-                                          : QString()) +
-                            filtroActivo(QStringLiteral("S.")));
+    struct TFilasPorLimpiar {
+        bool tambienNegativas = false;
+        bool soloLineales = false;
+        bool soloPosteriores = false;
+    };
+    std::vector<TLlaveFila> filasALimpiar(const TFilasPorLimpiar& cuales) {
+        db::Statement q(
+            m_tr.attachment(),
+            QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
+                QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
+                (cuales.tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
+                QStringLiteral(" AND (S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
+                (cuales.soloPosteriores ? QStringLiteral(">") : QStringLiteral(">=")) + QStringLiteral(" ?))") +
+                (cuales.soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
+                                                      "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
+                                     : QString()) +
+                filtroActivo(QStringLiteral("S.")));
         // The later years as from the next one: the engine's scan of the (ANO, MES) index reads
         // every row of a year that a "greater than" leaves out before leaving it out.
         q.set(0, m_ano + 1);
@@ -300,7 +305,7 @@ public:
             if (!(llave.ano == m_ano && llave.mes == m_mesTexto && escritosEnElMes.contains(llave.matId)))
                 escribir(llave.matId, llave.ano, llave.mes, 0.0);
     }
-    void limpiar() { limpiar(filasALimpiar(false)); }
+    void limpiar() { limpiar(filasALimpiar({})); }
 
     // The straight-line run's read: periodos() reads the book's rows aliased `alias` and joined
     // with MATERIAL M and the tables of `uniones`, and the assets it gives are those the
@@ -1006,7 +1011,8 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
     // depreciated are written once, with their amount; with the net-cost mode the remaining life
     // reads the cleared month, so everything is cleared before it is read. The month's rows to
     // clear come with the selection's read of the month; the later months' are read apart.
-    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar = calculo.filasALimpiar(true, true, true);
+    std::vector<TDepreciacionMes::TLlaveFila> porLimpiar =
+        calculo.filasALimpiar({.tambienNegativas = true, .soloLineales = true, .soloPosteriores = true});
     TDepreciacionLineal lineal(calculo, soloEnServicio);
     const std::vector<TDepreciacionLineal::TActivo> activos = lineal.seleccion(porLimpiar);
     // What the month's rows hold, so that a row already holding its amount is not written again.
