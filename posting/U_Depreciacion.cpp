@@ -597,9 +597,10 @@ public:
     std::vector<TActivo> seleccion(std::vector<TDepreciacionMes::TLlaveFila>& conDepreciacion) {
         // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
         // key, and met with the period rows in memory. One asset: they come in the same read, from
-        // a grouped table of their own read by key. The period row's depreciation is never
-        // negative once the month has been cleared, which comes before the writes of this
-        // calculation, so that condition always holds.
+        // a grouped table of their own read by key. The month's depreciation is not asked to be 0
+        // or more: the month's rows are cleared before the calculation writes, so every row meets
+        // that condition by then. This read comes before the clearing, and a negative amount it
+        // finds is only a row to clear.
         db::Transaction& tr = m_mes.transaccion();
         const bool unoSolo = m_mes.unActivo().has_value();
         QVariantList valores{m_mes.ano(), m_mes.ano(), m_mes.textoMes()};
