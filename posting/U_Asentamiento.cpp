@@ -63,17 +63,22 @@ TRangoAsiento TRangoAsiento::DelPeriodo(const TEstadoAsiento& estado) {
     return {estado.AnoDeTrabajo(), estado.PeriodoActual()};
 }
 
-QString TRangoAsiento::Condicion(const QString& alias) const {
+QString TRangoAsiento::Condicion(const QString& alias, bool conElMes) const {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';
-    return p + QStringLiteral("MES <> '00' AND (") + p + QStringLiteral("ANO > ? OR (") + p +
-           QStringLiteral("ANO = ? AND ") + p + QStringLiteral("MES >= ?))");
+    return p + QStringLiteral("MES <> '00' AND (") + p + QStringLiteral("ANO >= ? OR (") + p +
+           QStringLiteral("ANO = ? AND ") + p + (conElMes ? QStringLiteral("MES >= ?))") : QStringLiteral("MES > ?))"));
+}
+
+QVariantList TRangoAsiento::Valores() const {
+    // The later years as from the next one: the engine's scan of the (ANO, MES) index reads every
+    // row of a year that a "greater than" leaves out before leaving it out.
+    return {ano + 1, ano, mes};
 }
 
 int TRangoAsiento::Enlazar(db::Statement& sentencia, int desde) const {
-    sentencia.set(desde, ano);
-    sentencia.set(desde + 1, ano);
-    sentencia.set(desde + 2, mes);
-    return desde + 3;
+    for (const QVariant& v : Valores())
+        sentencia.set(desde++, v);
+    return desde;
 }
 
 TTransaccionAsiento::TTransaccionAsiento(TGlobalC& global, bool conContable)
@@ -470,7 +475,7 @@ bool TAsiento::AnosPosteriores(const QString& tabla) {
 QString TAsiento::CondicionRango(const QString& tabla, QVariantList& valores, const QString& alias) {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';
     if (AnosPosteriores(tabla)) {
-        valores << m_rango.ano << m_rango.ano << m_rango.mes;
+        valores << m_rango.Valores();
         return m_rango.Condicion(alias);
     }
     valores << m_rango.ano << m_rango.mes;
@@ -512,10 +517,12 @@ void TAsiento::AnularDepreciacionHasta(const QVariant& matid, const QString& has
 }
 
 void TAsiento::AnularDepreciacionDespues(const QVariant& matid, const QString& hasta) {
-    Sentencia(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = ? AND MES <> '00' AND (ANO > ? OR "
-                             "(ANO = ? AND MES > ?))"))
-        .bind(matid, m_rango.ano, m_rango.ano, LimiteMes(hasta, m_rango.mes))
-        .execute(Transaccion());
+    const TRangoAsiento despues{m_rango.ano, LimiteMes(hasta, m_rango.mes)};
+    db::Statement& s = Sentencia(QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 0 WHERE MATID = ? AND ") +
+                                 despues.Condicion({}, false));
+    s.set(0, matid);
+    despues.Enlazar(s, 1);
+    s.execute(Transaccion());
 }
 
 void TAsiento::MarcarAsentado() {

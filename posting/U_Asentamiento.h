@@ -121,8 +121,10 @@ struct TRangoAsiento {
     QString mes; // "01" … "12"
     static TRangoAsiento DelPeriodo(const TEstadoAsiento& estado);
     // The condition on a balance table's MES and ANO, with three markers; `alias` prefixes the
-    // columns ("S" gives "S.MES").
-    QString Condicion(const QString& alias = {}) const;
+    // columns ("S" gives "S.MES"). Without `conElMes` only the months after the posting month.
+    QString Condicion(const QString& alias = {}, bool conElMes = true) const;
+    // The condition's three values, in the order of its markers.
+    QVariantList Valores() const;
     // Binds the condition's three values from marker `desde` on; the next free marker.
     int Enlazar(db::Statement& sentencia, int desde) const;
 };

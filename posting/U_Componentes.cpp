@@ -166,12 +166,13 @@ const std::vector<std::pair<int, QString>>& TComponentes::Periodos(const QDate& 
     const bool conCreado = !mesCreado.isEmpty() && !anoCreado.isEmpty();
     const int anoHasta = conCreado ? anoCreado.toInt() : fecha.year();
     const QString mesHasta = conCreado ? QStringLiteral("%1").arg(mesCreado.toInt(), 2, 10, QLatin1Char('0')) : mes;
-    db::Statement& q = Sentencia(QStringLiteral(
-        "SELECT DISTINCT ANO, MES FROM SALAJUSTES WHERE MES <> '00' AND (ANO >= ? OR (ANO = ? AND MES >= ?)) AND "
-        "(ANO < ? OR (ANO = ? AND MES <= ?)) ORDER BY ANO, MES"));
-    // The later years as from the next one: the engine's scan of the (ANO, MES) index reads every
-    // row of a year that a "greater than" leaves out before leaving it out.
-    q.bind(fecha.year() + 1, fecha.year(), mes, anoHasta, anoHasta, mesHasta);
+    const TRangoAsiento desde{fecha.year(), mes};
+    db::Statement& q = Sentencia(QStringLiteral("SELECT DISTINCT ANO, MES FROM SALAJUSTES WHERE ") + desde.Condicion() +
+                                 QStringLiteral(" AND (ANO < ? OR (ANO = ? AND MES <= ?)) ORDER BY ANO, MES"));
+    const int i = desde.Enlazar(q, 0);
+    q.set(i, anoHasta);
+    q.set(i + 1, anoHasta);
+    q.set(i + 2, mesHasta);
     q.execute(m_transaccion);
     while (q.next())
         m_periodos.emplace_back(q.asInt(0), q.asString(1).trimmed());

@@ -1,6 +1,7 @@
 // The depreciation calculators of the posting engine: one month of assets in one book, read by a
 // few grouped statements, computed by the month's arithmetic and written by key.
 
+#include "posting/U_Asentamiento.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_PasosValor.h"
@@ -274,23 +275,18 @@ public:
         bool soloPosteriores = false;
     };
     std::vector<TLlaveFila> filasALimpiar(const TFilasPorLimpiar& cuales) {
-        db::Statement q(
-            m_tr.attachment(),
-            QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
-                QStringLiteral(" S WHERE S.MES <> '00' AND S.DEPRECIACION ") +
-                (cuales.tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
-                QStringLiteral(" AND (S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
-                (cuales.soloPosteriores ? QStringLiteral(">") : QStringLiteral(">=")) + QStringLiteral(" ?))") +
-                (cuales.soloLineales ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
-                                                      "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
-                                     : QString()) +
-                filtroActivo(QStringLiteral("S.")));
-        // The later years as from the next one: the engine's scan of the (ANO, MES) index reads
-        // every row of a year that a "greater than" leaves out before leaving it out.
-        q.set(0, m_ano + 1);
-        q.set(1, m_ano);
-        q.set(2, m_mesTexto);
-        ligarActivo(q, 3);
+        const TRangoAsiento desde{m_ano, m_mesTexto};
+        db::Statement q(m_tr.attachment(),
+                        QStringLiteral("SELECT S.MATID, S.ANO, S.MES, S.DEPRECIACION FROM ") + m_libro.tabla +
+                            QStringLiteral(" S WHERE S.DEPRECIACION ") +
+                            (cuales.tambienNegativas ? QStringLiteral("<> 0") : QStringLiteral("> 0")) +
+                            QStringLiteral(" AND ") + desde.Condicion(QStringLiteral("S"), !cuales.soloPosteriores) +
+                            (cuales.soloLineales
+                                 ? QStringLiteral(" AND EXISTS (SELECT 1 FROM MATERIAL M WHERE M.MATID = "
+                                                  "S.MATID AND COALESCE(M.TIPODEPRE, '') IN ('', '1'))")
+                                 : QString()) +
+                            filtroActivo(QStringLiteral("S.")));
+        ligarActivo(q, desde.Enlazar(q, 0));
         q.execute(m_tr);
         std::vector<TLlaveFila> llaves;
         while (q.next()) {

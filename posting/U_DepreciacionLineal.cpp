@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "posting/U_Asentamiento.h"
 #include "posting/U_GlobalAC.h"
 #include "posting/U_SeleccionDepreciacion.h"
 
@@ -35,15 +36,12 @@ public:
     // The later months' depreciation of the straight-line assets, and the month's too with
     // `conElMes`, the opening rows left as they are.
     void limpiarDepreciacion(const QString& tabla, bool conElMes) {
-        db::Statement q(m_tr.attachment(),
-                        QStringLiteral("UPDATE ") + tabla +
-                            QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 AND S.MES <> '00' AND "
-                                           "(S.ANO >= ? OR (S.ANO = ? AND S.MES ") +
-                            (conElMes ? QStringLiteral(">=") : QStringLiteral(">")) + QStringLiteral(" ?))") +
-                            kFilaDeLineaRecta);
-        // The later years as from the next one: the engine's scan of the (ANO, MES) index reads
-        // every row of a year that a "greater than" leaves out before leaving it out.
-        q.bind(m_mes.ano + 1, m_mes.ano, m_mes.mesTexto);
+        const TRangoAsiento desde{m_mes.ano, m_mes.mesTexto};
+        db::Statement q(m_tr.attachment(), QStringLiteral("UPDATE ") + tabla +
+                                               QStringLiteral(" S SET S.DEPRECIACION = 0 WHERE S.DEPRECIACION <> 0 "
+                                                              "AND ") +
+                                               desde.Condicion(QStringLiteral("S"), conElMes) + kFilaDeLineaRecta);
+        desde.Enlazar(q, 0);
         q.execute(m_tr);
     }
 
