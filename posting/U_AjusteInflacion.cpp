@@ -6,14 +6,18 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
+#include "platform/db/SideReads.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
+#include "platform/text/Win1252.h"
 #include "posting/U_GlobalAC.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -33,12 +37,12 @@ struct TActivoAjuste {
     bool recalcular = false;
 };
 
-// The sums of every asset's rows, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
+// The sums of an asset's rows, in the order AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP,
 // DEPRECIACION, DETERIORO, and whether one of them is classified for sale, read by plain grouped
-// statements: those of the year before the working
-// month as held, its opening row, and the rows of the earlier years but their opening and closing
-// rows. The accumulated columns of the month are the openings plus the first less the second plus
-// the third, as the balance recalculation counts them.
+// statements: those of the year before the working month as held, its opening row, and the rows
+// of the earlier years but their opening and closing rows. The accumulated columns of the month
+// are the openings plus the first less the second plus the third, as the balance recalculation
+// counts them.
 struct TSumas {
     double valores[6] = {};
     bool clasificada = false; // a row classified for sale among them
@@ -63,48 +67,99 @@ QHash<int, TSumas> sumas(db::Transaction& tr, const QString& condicion, std::ini
     return r;
 }
 
-// The assets outside the warehouse with a row of the calendar month, in ascending code, with
-// their sums and accumulated columns.
-std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, int ano, const QString& mes, const QString& mesCalendario,
-                                         const QString& bodega) {
-    const QHash<int, TSumas> anteriores = sumas(tr, QStringLiteral("ANO = ? AND MES < ?"), {ano, mes});
-    const QHash<int, TSumas> apertura = sumas(tr, QStringLiteral("ANO = ? AND MES = '00'"), {ano});
-    const QHash<int, TSumas> previos = sumas(tr, QStringLiteral("ANO < ? AND MES NOT IN ('00', '13')"), {ano});
-    db::Statement q(
+// What the adjustment reads of a month: the working year and month as held, the calendar month,
+// and the warehouse's service (-1 when its code names none).
+struct TMesAjuste {
+    int ano = 0;
+    QString mes, mesCalendario;
+    QVariant servicio;
+};
+
+// The assets of a range of ids outside the warehouse with a row of the calendar month, in no
+// order, each with its code as stored, its sums and accumulated columns.
+std::vector<TActivoAjuste> activosDe(db::Transaction& tr, const TMesAjuste& m, const db::KeyRange& ids) {
+    const int desde = ids.first, hasta = ids.last;
+    const QHash<int, TSumas> anteriores =
+        sumas(tr, QStringLiteral("ANO = ? AND MES < ? AND MATID BETWEEN ? AND ?"), {m.ano, m.mes, desde, hasta});
+    const QHash<int, TSumas> apertura =
+        sumas(tr, QStringLiteral("ANO = ? AND MES = '00' AND MATID BETWEEN ? AND ?"), {m.ano, desde, hasta});
+    const QHash<int, TSumas> previos = sumas(
+        tr, QStringLiteral("ANO < ? AND MES NOT IN ('00', '13') AND MATID BETWEEN ? AND ?"), {m.ano, desde, hasta});
+
+    // The month's rows out of the warehouse: the purchase value, and whether the row is held or
+    // classified for sale.
+    struct TFilaMes {
+        double valorComp = 0;
+        bool paraVenta = false;
+    };
+    db::Statement filas(tr.attachment(),
+                        QStringLiteral("SELECT MATID, VALORCOMP, BIEN_VTA, FECHABIEN_VTA FROM SALAJUSTES WHERE ANO = ? "
+                                       "AND MES = ? AND SERVICIOID IS DISTINCT FROM ? AND MATID BETWEEN ? AND ?"));
+    filas.bind(m.ano, m.mesCalendario, m.servicio, desde, hasta);
+    filas.execute(tr);
+    QHash<int, TFilaMes> filasMes;
+    while (filas.next())
+        filasMes.insert(filas.asInt(0),
+                        {.valorComp = ImporteColumna(filas, 1),
+                         .paraVenta = (!filas.isNull(2) && filas.asString(2).trimmed() == u"S") || !filas.isNull(3)});
+
+    // The cards, with their opening values in the order AJUSTEXINF, AUMENTO, DISMINUCION,
+    // AJUSTEADEP, DEPRECIACION, DETERIORO.
+    db::Statement fichas(
         tr.attachment(),
-        QStringLiteral("SELECT M.MATID, M.CODIGO, S.VALORCOMP, M.AJUSTEXINF, M.AUMENTO, M.DISMINUCION, "
-                       "M.AJUSTEADEP, M.DEPRECIACION, M.DETERIORO, S.BIEN_VTA, S.FECHABIEN_VTA FROM MATERIAL M "
-                       "JOIN SALAJUSTES S ON S.MATID = M.MATID AND S.ANO = ? AND S.MES = ? "
-                       "WHERE M.CODIGO <> '00' AND S.SERVICIOID IS DISTINCT FROM ? ORDER BY M.CODIGO"));
-    // The warehouse's service, -1 when its code names none.
-    const QVariant servicio =
-        tr.attachment().scalar(QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
-    q.bind(ano, mesCalendario, servicio.isNull() ? QVariant(-1) : servicio);
-    q.execute(tr);
+        QStringLiteral("SELECT MATID, CODIGO, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
+                       "DEPRECIACION, DETERIORO FROM MATERIAL WHERE CODIGO <> '00' AND MATID BETWEEN ? "
+                       "AND ?"));
+    fichas.bind(desde, hasta);
+    fichas.execute(tr);
     std::vector<TActivoAjuste> activos;
-    while (q.next()) {
+    while (fichas.next()) {
+        const auto fila = filasMes.constFind(fichas.asInt(0));
+        if (fila == filasMes.cend())
+            continue;
         TActivoAjuste a;
-        a.matId = q.asInt(0);
-        a.codigo = q.asString(1).trimmed();
-        a.valorComp = ImporteColumna(q, 2);
-        const TSumas t = anteriores.value(a.matId);
+        a.matId = fichas.asInt(0);
+        a.codigo = fichas.asString(1);
+        a.valorComp = fila->valorComp;
+        const TSumas t = anteriores.value(a.matId), cero = apertura.value(a.matId), antes = previos.value(a.matId);
         for (int c = 0; c < 5; ++c)
             a.sumas[c] = t.valores[c];
-        // Rows classified for sale are grouped by their classification by the recalculation, and a
-        // row held for sale is left as it is: RecalcularAcumuladosActivo deals with those assets
+        // A row held for sale is left as it is, and rows classified for sale are grouped by their
+        // classification by the recalculation: RecalcularAcumuladosActivo deals with those assets
         // one by one, as with the opening and closing months.
-        const TSumas cero = apertura.value(a.matId), antes = previos.value(a.matId);
-        a.recalcular = mes != mesCalendario || (!q.isNull(9) && q.asString(9).trimmed() == u"S") || !q.isNull(10) ||
-                       t.clasificada || cero.clasificada || antes.clasificada;
+        a.recalcular =
+            m.mes != m.mesCalendario || fila->paraVenta || t.clasificada || cero.clasificada || antes.clasificada;
         if (!a.recalcular) {
             const auto r = [&](int c) {
-                return TLib::Redondear(QStringLiteral("2"),
-                                       ImporteColumna(q, 3 + c) + t.valores[c] - cero.valores[c] + antes.valores[c]);
+                return TLib::Redondear(QStringLiteral("2"), ImporteColumna(fichas, 2 + c) + t.valores[c] -
+                                                                cero.valores[c] + antes.valores[c]);
             };
             a.acumulado = TMovimientosLibro{r(0), r(1), r(2), r(3), r(5), r(4)};
         }
-        activos.push_back(a);
+        activos.push_back(std::move(a));
     }
+    return activos;
+}
+
+// The assets outside the warehouse with a row of the calendar month, in ascending code, with
+// their sums and accumulated columns.
+std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, const TMesAjuste& m) {
+    // The assets are read by ranges of ids, each on a thread of its own. Nothing is written before
+    // they end, so they see what this transaction sees.
+    db::SideReads<std::vector<TActivoAjuste>> partes(tr.attachment());
+    {
+        db::Statement extremos(tr.attachment(), QStringLiteral("SELECT MIN(MATID), MAX(MATID) FROM MATERIAL"));
+        extremos.execute(tr);
+        if (extremos.next() && !extremos.isNull(0))
+            for (const db::KeyRange& ids : db::splitKeys(extremos.asInt(0), extremos.asInt(1), db::sideReadCount()))
+                partes.start([=](db::Transaction& t) { return activosDe(t, m, ids); });
+    }
+    std::vector<TActivoAjuste> activos;
+    for (std::vector<TActivoAjuste>& parte : partes.results(tr))
+        std::move(parte.begin(), parte.end(), std::back_inserter(activos));
+    text::sortAsStored(activos, [](const TActivoAjuste& a) { return a.codigo; });
+    for (TActivoAjuste& a : activos)
+        a.codigo = a.codigo.trimmed();
     return activos;
 }
 
@@ -137,7 +192,13 @@ void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor) {
         }
         const QString mesCalendario = global.PeriodoActual();
         db::Transaction tr(base, global.Transaccion2);
-        const std::vector<TActivoAjuste> activos = activosAjuste(tr, ano, mes, mesCalendario, bodega);
+        const QVariant servicio = tr.attachment().scalar(
+            QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ?"), {bodega});
+        const std::vector<TActivoAjuste> activos =
+            activosAjuste(tr, {.ano = ano,
+                               .mes = mes,
+                               .mesCalendario = mesCalendario,
+                               .servicio = servicio.isNull() ? QVariant(-1) : servicio});
         QSet<int> ids;
         for (const TActivoAjuste& a : activos)
             ids.insert(a.matId);

@@ -9,7 +9,8 @@ class TGlobalC;
 // its cost and of its depreciation, both to whole units, from the sums of its balance rows of the
 // year before the working month; its row of the working month takes those sums and the two
 // adjustments (the row is made when missing), and the month's accumulated columns are rebuilt as
-// RecalcularAcumuladosActivo rebuilds them. The sums are read once for every asset and each row is
-// written by key, all in one transaction on the company database: a database error rolls back
-// every asset and its text is shown. The audit row follows the commit.
+// RecalcularAcumuladosActivo rebuilds them. The sums are read once for every asset, by ranges of
+// assets read side by side before anything is written, and each row is written by key, all in one
+// transaction on the company database: a database error rolls back every asset and its text is
+// shown. The audit row follows the commit.
 void AjusteInflacion(TGlobalC& global, const TGLobalAC& motor);

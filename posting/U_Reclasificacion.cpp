@@ -376,6 +376,7 @@ bool ComprobanteVentaServicio(TGlobalC& global, db::Transaction& transaccion, co
                         .enBodega = TextoColumna(q, vBodega) == u"S",
                         .reintegrado = TextoColumna(q, vReintegrado) == u"S",
                         .compra = ImporteColumna(q, vValorComp),
+                        .saldos = {},
                         .delMes = ImporteColumna(q, vDepreciacion)};
         if (const auto hallado = saldos.find(q.asInt(vMatId)); hallado != saldos.end())
             fila.saldos = hallado->second;

@@ -141,6 +141,17 @@ TEST_F(AjusteInflacionTest, AssetsInTheWarehouseAndTheSystemsRecordAreNotAdjuste
     EXPECT_EQ(columnas(servicio, kAjustes), QStringLiteral("AJUSTEXINF=25 AJUSTEADEP=0"));
 }
 
+TEST_F(AjusteInflacionTest, TheAssetsComeInAscendingCodeWhateverTheOrderOfTheirKeys) {
+    // C, A, B by key; the bar names the first asset and the last.
+    for (const char* codigo : {"C", "A", "B"})
+        fila(activo(codigo), {.valorComp = 1000});
+    ajustar();
+    EXPECT_EQ(m_ui.progress(), (QStringList{QStringLiteral("progress \"Calculando Ajustes por inflación...\" \"\" 0/3"),
+                                            QStringLiteral("progress item \"A\""), QStringLiteral("progress 1/3"),
+                                            QStringLiteral("progress item \"C\""), QStringLiteral("progress 3/3"),
+                                            QStringLiteral("progress hidden")}));
+}
+
 TEST_F(AjusteInflacionTest, RunningTwiceGivesWhatOneRunGives) {
     const int matId = activo("A1");
     fila(matId, {.mes = "02", .valorComp = 1000, .ajuste = 40, .depreciacion = 300});

@@ -258,10 +258,11 @@ TEST_F(CorridaDepreciacionTest, AMonthHoldingAnEarlierRunsDepreciationEndsAsTheS
                 EXPECT_EQ(depreciacion("SALAJUSTES", 2), 100);
                 EXPECT_EQ(depreciacion("SALAJUSTES", 3), 0);
                 EXPECT_EQ(depreciacion("SALAJUSTES", 5), 70);
-                if (!anterior)
+                if (!anterior) {
                     desdeNada = estado();
-                else if (QString::fromLatin1(tipo) != u"O")
+                } else if (QString::fromLatin1(tipo) != u"O") {
                     EXPECT_EQ(estado(), desdeNada);
+                }
             }
         }
 }

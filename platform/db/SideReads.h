@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/db/Attachment.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+
+#include <exception>
+#include <functional>
+#include <future>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+// The integer keys from `first` to `last`, both included.
+struct KeyRange {
+    int first = 0;
+    int last = 0;
+};
+
+// The keys from `low` to `high` cut into at most `parts` consecutive ranges of about the same
+// width that hold every key once; none when `low` is above `high`.
+std::vector<KeyRange> splitKeys(int low, int high, int parts);
+
+// How many reads are worth running beside the calling thread: one less than the machine's cores,
+// one at least and six at most (more wait on each other in the engine for little gain).
+int sideReadCount();
+
+// Reads run beside the calling thread, each on a thread, an attachment and a read-only snapshot
+// transaction of its own, on the database `like` is attached to. A read sees what was committed
+// when it started and never what an open transaction of the caller has written: give them only
+// rows the caller has not changed, and start them once the caller's own transaction has started,
+// so that they see at least what it sees.
+template <class R> class SideReads {
+public:
+    using Read = std::function<R(Transaction&)>;
+
+    explicit SideReads(const Attachment& like) : m_location(like.location()), m_credentials(like.credentials()) {}
+    // Reads still running are waited for; what they give or throw is dropped.
+    ~SideReads() {
+        for (Pending& p : m_reads)
+            if (p.result.valid())
+                p.result.wait();
+    }
+    SideReads(const SideReads&) = delete;
+    SideReads& operator=(const SideReads&) = delete;
+
+    void start(Read read) {
+        auto result = std::async(std::launch::async,
+                                 [location = m_location, credentials = m_credentials, read]() -> std::optional<R> {
+                                     Attachment attachment(location, credentials);
+                                     try {
+                                         attachment.open();
+                                     } catch (const Error&) {
+                                         return std::nullopt; // read by the caller instead
+                                     }
+                                     Transaction transaction(attachment, Isolation::RepeatableRead, true);
+                                     return read(transaction);
+                                 });
+        m_reads.push_back({std::move(read), std::move(result)});
+    }
+
+    // What each read gave, in the order they were started, once every one has ended; the first
+    // failure among them is thrown instead. A read the database gave no attachment of its own
+    // (one more than it admits, a file closed to others) runs now in `own`, the caller's
+    // transaction, and sees what it has written.
+    std::vector<R> results(Transaction& own) {
+        std::vector<R> r;
+        std::exception_ptr failure;
+        for (Pending& p : m_reads) {
+            try {
+                std::optional<R> value = p.result.get();
+                r.push_back(value ? std::move(*value) : p.read(own));
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        m_reads.clear();
+        if (failure)
+            std::rethrow_exception(failure);
+        return r;
+    }
+
+private:
+    struct Pending {
+        Read read;
+        std::future<std::optional<R>> result;
+    };
+
+    QString m_location;
+    Credentials m_credentials;
+    std::vector<Pending> m_reads;
+};
+
+} // namespace db
