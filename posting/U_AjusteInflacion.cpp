@@ -12,6 +12,7 @@
 #include "platform/interaction/Service.h"
 #include "platform/text/Win1252.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_RecalcularSaldos.h"
 
 #include <QHash>
 #include <QSet>
@@ -147,13 +148,8 @@ std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, const TMesAjuste& 
     // The assets are read by ranges of ids, each on a thread of its own. Nothing is written before
     // they end, so they see what this transaction sees.
     db::SideReads<std::vector<TActivoAjuste>> partes(tr.attachment());
-    {
-        db::Statement extremos(tr.attachment(), QStringLiteral("SELECT MIN(MATID), MAX(MATID) FROM MATERIAL"));
-        extremos.execute(tr);
-        if (extremos.next() && !extremos.isNull(0))
-            for (const db::KeyRange& ids : db::splitKeys(extremos.asInt(0), extremos.asInt(1), db::sideReadCount()))
-                partes.start([=](db::Transaction& t) { return activosDe(t, m, ids); });
-    }
+    for (const db::KeyRange& ids : RangosDeActivos(tr))
+        partes.start([=](db::Transaction& t) { return activosDe(t, m, ids); });
     std::vector<TActivoAjuste> activos;
     for (std::vector<TActivoAjuste>& parte : partes.results(tr))
         std::move(parte.begin(), parte.end(), std::back_inserter(activos));

@@ -9,6 +9,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
+#include "platform/db/SideReads.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
@@ -215,12 +216,14 @@ public:
         if (matId)
             valores << *matId;
         // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
-        // key, and met with the period rows in memory. One asset: they come in the same read, from
+        // key, by ranges of assets side by side, and met with the period rows in memory. No caller
+        // of every asset's totals has changed an earlier month's row in its transaction: they write
+        // the month's rows and clear the later ones. One asset: they come in the same read, from
         // a grouped table of their own read by key. In the local book grouped by the sale
         // classification too.
         std::optional<TSumasLibro> sumas;
         if (!matId)
-            sumas.emplace(m_tr, m_tabla, anteriores, valores, local);
+            sumas = TSumasLibro::PorRangos(m_tr, m_tabla, anteriores, valores, local);
         const QString fechaVenta = TSumasLibro::fechaVenta(QStringLiteral("P."));
         db::Statement q(
             m_tr.attachment(),
@@ -380,6 +383,29 @@ TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, con
                 mismo->sumas = Sumados(mismo->sumas, sumas);
         }
     }
+}
+
+TSumasLibro TSumasLibro::PorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                                   const QVariantList& valores, bool porFechaVenta) {
+    db::SideReads<TSumasLibro> partes(transaccion.attachment());
+    const QString enRango = u'(' + condicion + QStringLiteral(") AND E.MATID BETWEEN ? AND ?");
+    for (const db::KeyRange& ids : RangosDeActivos(transaccion)) {
+        QVariantList conRango = valores;
+        conRango << ids.first << ids.last;
+        partes.start([=](db::Transaction& t) { return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta); });
+    }
+    TSumasLibro r;
+    for (const TSumasLibro& p : partes.results(transaccion))
+        r.m_grupos.insert(p.m_grupos);
+    return r;
+}
+
+std::vector<db::KeyRange> RangosDeActivos(db::Transaction& transaccion) {
+    db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MIN(MATID), MAX(MATID) FROM MATERIAL"));
+    q.execute(transaccion);
+    if (!q.next() || q.isNull(0))
+        return {};
+    return db::splitKeys(q.asInt(0), q.asInt(1), db::sideReadCount());
 }
 
 TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const {

@@ -12,6 +12,7 @@
 namespace db {
 class Statement;
 class Transaction;
+struct KeyRange;
 } // namespace db
 class TGLobalAC;
 class TGlobalC;
@@ -24,6 +25,10 @@ class TGlobalC;
 // audit row follows the commit. A database error rolls everything back and its text is shown.
 void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor);
 
+// Every asset's id cut into ranges, as many as are worth reading side by side (db::SideReads);
+// none without assets.
+std::vector<db::KeyRange> RangosDeActivos(db::Transaction& transaccion);
+
 // The movements of a book's rows (alias E) that meet a condition, summed per asset and, with
 // `porFechaVenta`, per sale classification too, by one grouped read that walks the rows in the
 // order of their key: the sums of each asset with the classification they share (an invalid one
@@ -33,6 +38,10 @@ class TSumasLibro {
 public:
     TSumasLibro(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                 const QVariantList& valores, bool porFechaVenta);
+    // The same sums, read by ranges of assets side by side (db::SideReads), each in a snapshot of
+    // its own: for a caller whose transaction has changed none of the rows the condition takes.
+    static TSumasLibro PorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                                 const QVariantList& valores, bool porFechaVenta);
     // The grouped statement the sums are read by, its columns named MATID, FECHAVENTA (with
     // `porFechaVenta`), AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DETERIORO, DEPRECIACION, so
     // that a statement of one asset can join it as a table of its own.
@@ -47,6 +56,7 @@ public:
     static QDateTime leerFechaVenta(const db::Statement& q, int i);
 
 private:
+    TSumasLibro() = default;
     // The grouped statement, by asset and by the classification expression given when there is one.
     static QString agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion);
     struct TGrupo {
