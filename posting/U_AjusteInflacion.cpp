@@ -145,13 +145,11 @@ std::vector<TActivoAjuste> activosDe(db::Transaction& tr, const TMesAjuste& m, c
 // The assets outside the warehouse with a row of the calendar month, in ascending code, with
 // their sums and accumulated columns.
 std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, const TMesAjuste& m) {
-    // The assets are read by ranges of ids, each on a thread of its own. Nothing is written before
-    // they end, so they see what this transaction sees.
-    db::SideReads<std::vector<TActivoAjuste>> partes(tr.attachment());
-    for (const db::KeyRange& ids : RangosDeActivos(tr))
-        partes.start([=](db::Transaction& t) { return activosDe(t, m, ids); });
+    // The assets are read by ranges of ids side by side. Nothing is written before they end, so
+    // they see what this transaction sees.
     std::vector<TActivoAjuste> activos;
-    for (std::vector<TActivoAjuste>& parte : partes.results(tr))
+    for (std::vector<TActivoAjuste>&parte : LeerPorActivos<std::vector<TActivoAjuste>>(
+             tr, [&m](db::Transaction&t, const db::KeyRange&ids) { return activosDe(t, m, ids); }))
         std::move(parte.begin(), parte.end(), std::back_inserter(activos));
     text::sortAsStored(activos, [](const TActivoAjuste& a) { return a.codigo; });
     for (TActivoAjuste& a : activos)

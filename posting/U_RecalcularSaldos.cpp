@@ -387,25 +387,24 @@ TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, con
 
 TSumasLibro TSumasLibro::PorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                                    const QVariantList& valores, bool porFechaVenta) {
-    db::SideReads<TSumasLibro> partes(transaccion.attachment());
     const QString enRango = u'(' + condicion + QStringLiteral(") AND E.MATID BETWEEN ? AND ?");
-    for (const db::KeyRange& ids : RangosDeActivos(transaccion)) {
-        QVariantList conRango = valores;
-        conRango << ids.first << ids.last;
-        partes.start([=](db::Transaction& t) { return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta); });
-    }
     TSumasLibro r;
-    for (const TSumasLibro& p : partes.results(transaccion))
-        r.m_grupos.insert(p.m_grupos);
+    for (const TSumasLibro& parte :
+         LeerPorActivos<TSumasLibro>(transaccion, [=](db::Transaction&t, const db::KeyRange&ids) {
+             QVariantList conRango = valores;
+             conRango << ids.first << ids.last;
+             return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta);
+         }))
+        r.m_grupos.insert(parte.m_grupos);
     return r;
 }
 
-std::vector<db::KeyRange> RangosDeActivos(db::Transaction& transaccion) {
+std::optional<std::pair<int, int>> ExtremosActivos(db::Transaction& transaccion) {
     db::Statement q(transaccion.attachment(), QStringLiteral("SELECT MIN(MATID), MAX(MATID) FROM MATERIAL"));
     q.execute(transaccion);
     if (!q.next() || q.isNull(0))
-        return {};
-    return db::splitKeys(q.asInt(0), q.asInt(1), db::sideReadCount());
+        return std::nullopt;
+    return std::pair{q.asInt(0), q.asInt(1)};
 }
 
 TMovimientosLibro TSumasLibro::de(int matId, const QDateTime& fechaVenta) const {

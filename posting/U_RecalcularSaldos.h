@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SideReads.h"
 #include "posting/U_CalculoDepreciacion.h"
 
 #include <QDateTime>
@@ -7,12 +8,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
 class Statement;
-class Transaction;
-struct KeyRange;
 } // namespace db
 class TGLobalAC;
 class TGlobalC;
@@ -25,9 +27,19 @@ class TGlobalC;
 // audit row follows the commit. A database error rolls everything back and its text is shown.
 void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor);
 
-// Every asset's id cut into ranges, as many as are worth reading side by side (db::SideReads);
-// none without assets.
-std::vector<db::KeyRange> RangosDeActivos(db::Transaction& transaccion);
+// The lowest and the highest asset id; none without assets.
+std::optional<std::pair<int, int>> ExtremosActivos(db::Transaction& transaccion);
+
+// What `leer` gives for each range of the assets' ids, the ranges read side by side
+// (db::readRanges); none without assets.
+template <class R>
+std::vector<R> LeerPorActivos(db::Transaction& transaccion,
+                              std::function<R(db::Transaction&, const db::KeyRange&)> leer) {
+    const std::optional<std::pair<int, int>> ids = ExtremosActivos(transaccion);
+    if (!ids)
+        return {};
+    return db::readRanges<R>(transaccion, ids->first, ids->second, std::move(leer));
+}
 
 // The movements of a book's rows (alias E) that meet a condition, summed per asset and, with
 // `porFechaVenta`, per sale classification too, by one grouped read that walks the rows in the

@@ -80,12 +80,13 @@ int Ejecutar(int argc, char** argv) {
     global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
     poblar(global);
 
-    // The machine is shared: floor then adjustment, twice, the best of each kept. Each starts on the
-    // rows with the old versions the part before it left read away (not timed): the adjustment does
-    // not pay for the floor's, nor the floor for the adjustment's.
+    // The machine is shared: floor then adjustment, three times, the best of each kept (the
+    // adjustment reads on several cores, so a busy machine slows it more than the floor). Each
+    // starts on the rows with the old versions the part before it left read away (not timed): the
+    // adjustment does not pay for the floor's, nor the floor for the adjustment's.
     QStringList mensajes;
     benchsupport::RondasContra(
-        2, "inflation adjustment", 2.5,
+        3, "inflation adjustment", 2.5,
         [&] {
             benchsupport::LeerBasura(datos);
             return benchsupport::Segundos([&] { piso(global); });

@@ -4,9 +4,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -93,5 +95,34 @@ private:
     Credentials m_credentials;
     std::vector<Pending> m_reads;
 };
+
+// What `read` gives for each range of the keys from `low` to `high`, in the order of the ranges.
+// The keys are cut into several ranges per side read (sideReadCount()), and each side read takes
+// the next range left as soon as it is free, so that a read slowed down does not hold the others
+// back; every range is read once. As with SideReads, for rows the caller has not changed.
+template <class R>
+std::vector<R> readRanges(Transaction& own, int low, int high, std::function<R(Transaction&, const KeyRange&)> read) {
+    constexpr int kRangesPerRead = 4;
+    const int readers = sideReadCount();
+    const auto ranges = std::make_shared<const std::vector<KeyRange>>(splitKeys(low, high, readers * kRangesPerRead));
+    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    SideReads<std::vector<std::pair<std::size_t, R>>> reads(own.attachment());
+    for (int i = 0; i < readers && i < static_cast<int>(ranges->size()); ++i)
+        reads.start([ranges, next, read](Transaction& t) {
+            std::vector<std::pair<std::size_t, R>> done;
+            for (std::size_t k = (*next)++; k < ranges->size(); k = (*next)++)
+                done.emplace_back(k, read(t, (*ranges)[k]));
+            return done;
+        });
+    std::vector<std::optional<R>> byRange(ranges->size());
+    for (auto& done : reads.results(own))
+        for (auto& [k, value] : done)
+            byRange[k].emplace(std::move(value));
+    std::vector<R> r;
+    r.reserve(byRange.size());
+    for (std::optional<R>& value : byRange)
+        r.push_back(std::move(*value));
+    return r;
+}
 
 } // namespace db

@@ -91,6 +91,27 @@ TEST_P(SideReadsTest, AReadGivenNoAttachmentOfItsOwnRunsInTheCallersTransaction)
     EXPECT_EQ(lecturas.results(own), std::vector<qint64>{100 * 101 / 2 * 10 + 5});
 }
 
+TEST_P(SideReadsTest, EveryRangeIsReadOnceAndTheirResultsComeInTheOrderOfTheKeys) {
+    db::Transaction own(*m_db);
+    struct Leido {
+        db::KeyRange ids;
+        qint64 suma = 0;
+    };
+    const std::vector<Leido> leidos = db::readRanges<Leido>(own, 1, 100, [](db::Transaction& t, const db::KeyRange& r) {
+        return Leido{r, suma(t, r)};
+    });
+    ASSERT_GE(leidos.size(), 1u);
+    int siguiente = 1;
+    qint64 total = 0;
+    for (const Leido& l : leidos) {
+        EXPECT_EQ(l.ids.first, siguiente);
+        siguiente = l.ids.last + 1;
+        total += l.suma;
+    }
+    EXPECT_EQ(siguiente, 101);
+    EXPECT_EQ(total, 100 * 101 / 2 * 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SideReadsTest, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const ::testing::TestParamInfo<Engine>& info) { return engineName(info.param); });
 
