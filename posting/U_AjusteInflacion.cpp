@@ -147,9 +147,9 @@ std::vector<TActivoAjuste> activosDe(db::Transaction& tr, const TMesAjuste& m, c
 std::vector<TActivoAjuste> activosAjuste(db::Transaction& tr, const TMesAjuste& m) {
     // The assets are read by ranges of ids side by side. Nothing is written before they end, so
     // they see what this transaction sees.
+    const auto leer = [&m](db::Transaction& t, const db::KeyRange& ids) { return activosDe(t, m, ids); };
     std::vector<TActivoAjuste> activos;
-    for (std::vector<TActivoAjuste>&parte : LeerPorActivos<std::vector<TActivoAjuste>>(
-             tr, [&m](db::Transaction&t, const db::KeyRange&ids) { return activosDe(t, m, ids); }))
+    for (std::vector<TActivoAjuste>& parte : LeerPorActivos<std::vector<TActivoAjuste>>(tr, leer))
         std::move(parte.begin(), parte.end(), std::back_inserter(activos));
     text::sortAsStored(activos, [](const TActivoAjuste& a) { return a.codigo; });
     for (TActivoAjuste& a : activos)

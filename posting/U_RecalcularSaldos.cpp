@@ -388,13 +388,13 @@ TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, con
 TSumasLibro TSumasLibro::PorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                                    const QVariantList& valores, bool porFechaVenta) {
     const QString enRango = u'(' + condicion + QStringLiteral(") AND E.MATID BETWEEN ? AND ?");
+    const auto leer = [=](db::Transaction& t, const db::KeyRange& ids) {
+        QVariantList conRango = valores;
+        conRango << ids.first << ids.last;
+        return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta);
+    };
     TSumasLibro r;
-    for (const TSumasLibro& parte :
-         LeerPorActivos<TSumasLibro>(transaccion, [=](db::Transaction&t, const db::KeyRange&ids) {
-             QVariantList conRango = valores;
-             conRango << ids.first << ids.last;
-             return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta);
-         }))
+    for (const TSumasLibro& parte : LeerPorActivos<TSumasLibro>(transaccion, leer))
         r.m_grupos.insert(parte.m_grupos);
     return r;
 }
