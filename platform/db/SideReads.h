@@ -39,12 +39,9 @@ public:
     using Read = std::function<R(Transaction&)>;
 
     explicit SideReads(const Attachment& like) : m_location(like.location()), m_credentials(like.credentials()) {}
-    // Reads still running are waited for; what they give or throw is dropped.
-    ~SideReads() {
-        for (Pending& p : m_reads)
-            if (p.result.valid())
-                p.result.wait();
-    }
+    // Reads still running are waited for (a future of std::async waits when it goes); what they
+    // give or throw is dropped.
+    ~SideReads() = default;
     SideReads(const SideReads&) = delete;
     SideReads& operator=(const SideReads&) = delete;
 
