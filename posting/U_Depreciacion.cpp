@@ -591,9 +591,11 @@ public:
     // every straight-line asset adds to `conDepreciacion` each of them that holds a depreciation,
     // qualifying or not, so that the month's rows are visited once.
     std::vector<TActivo> seleccion(std::vector<TDepreciacionMes::TLlaveFila>& conDepreciacion) {
-        // Every asset: the earlier months' sums are read apart, grouped in the order of the rows'
-        // key, and met with the period rows in memory. One asset: they come in the same read, from
-        // a grouped table of their own read by key. The month's depreciation is not asked to be 0
+        // Every asset: the earlier months' sums are read apart by ranges of assets side by side,
+        // grouped in the order of the rows' key, while this connection reads the month's rows, and
+        // are met with them in memory; the run's transaction has changed none of the earlier
+        // months' rows by then. One asset: they come in the same read, from a grouped table of
+        // their own read by key. The month's depreciation is not asked to be 0
         // or more: the month's rows are cleared before the calculation writes, so every row meets
         // that condition by then. This read comes before the clearing, and a negative amount it
         // finds is only a row to clear.
@@ -607,7 +609,7 @@ public:
         const QString anteriores = QStringLiteral("E.MES <> '00' AND (E.ANO < ? OR (E.ANO = ? AND E.MES < ?)) AND ") +
                                    enServicio(QStringLiteral("E.")) + u' ' + depreciable(QStringLiteral("E.")) +
                                    m_mes.filtroActivo(QStringLiteral("E."));
-        std::optional<TSumasLibro> sumas;
+        std::optional<TSumasPorRangos> sumas;
         if (!unoSolo)
             sumas.emplace(tr, QStringLiteral("SALAJUSTES"), anteriores, valores, false);
         // Whether the straight-line asset's month row qualifies, asked of every row read.
@@ -664,8 +666,15 @@ public:
             d.diasParcial = q.isNull(4) ? 0 : fecha(q, 4).day();
             a.valorCompraActivo = ImporteColumna(q, 5);
             leerPeriodo(q, 6, d);
-            d.movimientos = sumas ? sumas->de(a.matId) : movimientos(q, 19);
+            if (!sumas)
+                d.movimientos = movimientos(q, 19);
             activos.push_back(a);
+        }
+        q.close();
+        if (sumas) {
+            const TSumasLibro previas = sumas->sumas(tr);
+            for (TActivo& a : activos)
+                a.datos.movimientos = previas.de(a.matId);
         }
         // In the order of their codes, then of their keys: sorted here, which costs less than the
         // engine's sort of the joined rows.

@@ -387,14 +387,22 @@ TSumasLibro::TSumasLibro(db::Transaction& transaccion, const QString& tabla, con
 
 TSumasLibro TSumasLibro::PorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
                                    const QVariantList& valores, bool porFechaVenta) {
-    const QString enRango = u'(' + condicion + QStringLiteral(") AND E.MATID BETWEEN ? AND ?");
-    const auto leer = [=](db::Transaction& t, const db::KeyRange& ids) {
-        QVariantList conRango = valores;
-        conRango << ids.first << ids.last;
-        return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta);
-    };
+    return TSumasPorRangos(transaccion, tabla, condicion, valores, porFechaVenta).sumas(transaccion);
+}
+
+TSumasPorRangos::TSumasPorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                                 const QVariantList& valores, bool porFechaVenta)
+    : m_lectura(transaccion,
+                [tabla, enRango = QString(u'(' + condicion + QStringLiteral(") AND E.MATID BETWEEN ? AND ?")), valores,
+                 porFechaVenta](db::Transaction& t, const db::KeyRange& ids) {
+                    QVariantList conRango = valores;
+                    conRango << ids.first << ids.last;
+                    return TSumasLibro(t, tabla, enRango, conRango, porFechaVenta);
+                }) {}
+
+TSumasLibro TSumasPorRangos::sumas(db::Transaction& transaccion) {
     TSumasLibro r;
-    for (const TSumasLibro& parte : LeerPorActivos<TSumasLibro>(transaccion, leer))
+    for (const TSumasLibro& parte : m_lectura.resultados(transaccion))
         r.m_grupos.insert(parte.m_grupos);
     return r;
 }

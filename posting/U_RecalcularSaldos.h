@@ -30,15 +30,28 @@ void RecalcularSaldos(TGlobalC& global, const TGLobalAC& motor);
 // The lowest and the highest asset id; none without assets.
 std::optional<std::pair<int, int>> ExtremosActivos(db::Transaction& transaccion);
 
+// The reads of LeerPorActivos, started at once and met by resultados(), so that the caller may go
+// on with its own connection meanwhile.
+template <class R> class TLecturaPorActivos {
+public:
+    TLecturaPorActivos(db::Transaction& transaccion, std::function<R(db::Transaction&, const db::KeyRange&)> leer) {
+        if (const std::optional<std::pair<int, int>> ids = ExtremosActivos(transaccion))
+            m_lecturas.emplace(transaccion, ids->first, ids->second, std::move(leer));
+    }
+    std::vector<R> resultados(db::Transaction& transaccion) {
+        return m_lecturas ? m_lecturas->results(transaccion) : std::vector<R>();
+    }
+
+private:
+    std::optional<db::RangeReads<R>> m_lecturas;
+};
+
 // What `leer` gives for each range of the assets' ids, the ranges read side by side
 // (db::readRanges); none without assets.
 template <class R>
 std::vector<R> LeerPorActivos(db::Transaction& transaccion,
                               std::function<R(db::Transaction&, const db::KeyRange&)> leer) {
-    const std::optional<std::pair<int, int>> ids = ExtremosActivos(transaccion);
-    if (!ids)
-        return {};
-    return db::readRanges<R>(transaccion, ids->first, ids->second, std::move(leer));
+    return TLecturaPorActivos<R>(transaccion, std::move(leer)).resultados(transaccion);
 }
 
 // The movements of a book's rows (alias E) that meet a condition, summed per asset and, with
@@ -68,6 +81,7 @@ public:
     static QDateTime leerFechaVenta(const db::Statement& q, int i);
 
 private:
+    friend class TSumasPorRangos;
     TSumasLibro() = default;
     // The grouped statement, by asset and by the classification expression given when there is one.
     static QString agrupada(const QString& tabla, const QString& condicion, const QString& clasificacion);
@@ -76,4 +90,16 @@ private:
         TMovimientosLibro sumas;
     };
     QHash<int, std::vector<TGrupo>> m_grupos;
+};
+
+// The sums of TSumasLibro::PorRangos, started at once and met by sumas(), so that the caller may
+// read its own rows meanwhile.
+class TSumasPorRangos {
+public:
+    TSumasPorRangos(db::Transaction& transaccion, const QString& tabla, const QString& condicion,
+                    const QVariantList& valores, bool porFechaVenta);
+    TSumasLibro sumas(db::Transaction& transaccion);
+
+private:
+    TLecturaPorActivos<TSumasLibro> m_lectura;
 };

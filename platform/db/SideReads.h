@@ -93,33 +93,55 @@ private:
     std::vector<Pending> m_reads;
 };
 
-// What `read` gives for each range of the keys from `low` to `high`, in the order of the ranges.
-// The keys are cut into several ranges per side read (sideReadCount()), and each side read takes
-// the next range left as soon as it is free, so that a read slowed down does not hold the others
-// back; every range is read once. As with SideReads, for rows the caller has not changed.
+// Reads of the ranges of the keys from `low` to `high`, started at once beside the calling
+// thread, which may go on with its own connection meanwhile; results() gives what `read` gave for
+// each range, in the order of the ranges. The keys are cut into several ranges per side read
+// (sideReadCount()), and each side read takes the next range left as soon as it is free, so that a
+// read slowed down does not hold the others back; every range is read once. As with SideReads, for
+// rows the caller has not changed.
+template <class R> class RangeReads {
+public:
+    using Read = std::function<R(Transaction&, const KeyRange&)>;
+
+    RangeReads(Transaction& own, int low, int high, Read read)
+        : m_ranges(std::make_shared<const std::vector<KeyRange>>(splitKeys(low, high, m_readers * kRangesPerRead))),
+          m_reads(own.attachment()) {
+        const auto next = std::make_shared<std::atomic<std::size_t>>(0);
+        for (int i = 0; i < m_readers && i < static_cast<int>(m_ranges->size()); ++i)
+            m_reads.start([ranges = m_ranges, next, read](Transaction& t) {
+                std::vector<std::pair<std::size_t, R>> done;
+                for (std::size_t k = (*next)++; k < ranges->size(); k = (*next)++)
+                    done.emplace_back(k, read(t, (*ranges)[k]));
+                return done;
+            });
+    }
+
+    // Waits for every read; a side read given no attachment of its own reads what is left in
+    // `own`, the caller's transaction (see SideReads::results).
+    std::vector<R> results(Transaction& own) {
+        std::vector<std::optional<R>> byRange(m_ranges->size());
+        for (auto& done : m_reads.results(own))
+            for (auto& [k, value] : done)
+                byRange[k].emplace(std::move(value));
+        std::vector<R> r;
+        r.reserve(byRange.size());
+        for (std::optional<R>& value : byRange)
+            r.push_back(std::move(*value));
+        return r;
+    }
+
+private:
+    static constexpr int kRangesPerRead = 4;
+    const int m_readers = sideReadCount();
+    std::shared_ptr<const std::vector<KeyRange>> m_ranges;
+    SideReads<std::vector<std::pair<std::size_t, R>>> m_reads;
+};
+
+// What `read` gives for each range of the keys from `low` to `high`, in the order of the ranges,
+// read side by side (RangeReads) while the caller waits.
 template <class R>
 std::vector<R> readRanges(Transaction& own, int low, int high, std::function<R(Transaction&, const KeyRange&)> read) {
-    constexpr int kRangesPerRead = 4;
-    const int readers = sideReadCount();
-    const auto ranges = std::make_shared<const std::vector<KeyRange>>(splitKeys(low, high, readers * kRangesPerRead));
-    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
-    SideReads<std::vector<std::pair<std::size_t, R>>> reads(own.attachment());
-    for (int i = 0; i < readers && i < static_cast<int>(ranges->size()); ++i)
-        reads.start([ranges, next, read](Transaction& t) {
-            std::vector<std::pair<std::size_t, R>> done;
-            for (std::size_t k = (*next)++; k < ranges->size(); k = (*next)++)
-                done.emplace_back(k, read(t, (*ranges)[k]));
-            return done;
-        });
-    std::vector<std::optional<R>> byRange(ranges->size());
-    for (auto& done : reads.results(own))
-        for (auto& [k, value] : done)
-            byRange[k].emplace(std::move(value));
-    std::vector<R> r;
-    r.reserve(byRange.size());
-    for (std::optional<R>& value : byRange)
-        r.push_back(std::move(*value));
-    return r;
+    return RangeReads<R>(own, low, high, std::move(read)).results(own);
 }
 
 } // namespace db

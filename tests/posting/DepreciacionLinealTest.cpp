@@ -113,6 +113,13 @@ protected:
 
     // Every asset of the working month, in a transaction of its own.
     bool calcular(const QString& activo = QStringLiteral("0")) { return m_ac.CalcularDepreciacionLineal(activo); }
+    // The asset alone, or every asset: the earlier months' sums are read apart for every asset and
+    // in the month's read for one.
+    bool calcular(int matId, bool todos) { return calcular(todos ? QStringLiteral("0") : QString::number(matId)); }
+    // The asset no longer qualifies, so that a later case's run of every asset leaves it out.
+    void retirar(int matId) {
+        m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIAL SET EXISTENCIA = 0 WHERE MATID = ?"), {matId});
+    }
 
     TGLobalAC m_ac{m_global};
     int m_ultimo = 10;
@@ -193,17 +200,21 @@ TEST_F(DepreciacionLinealTest, TheEarlierMonthsCountOnlyRowsInServiceNotInComoda
     // 12,000 plus 1,200 increased in February, 13,100 depreciated: 110 a month, 100 left. A
     // counted row out of service, in comodato or for sale would leave nothing; the month's own
     // increase would make it 160.
-    const int matId = activo({.depreciacion = 13000});
-    fila(matId, {.ano = 2017, .mes = "06", .depreciacion = 5000, .enServicio = "N"});
-    fila(matId, {.ano = 2023, .mes = "10", .depreciacion = 5000, .enServicio = "N"});
-    fila(matId, {.ano = 2023, .mes = "11", .depreciacion = 5000, .leasing = "EC"});
-    fila(matId, {.ano = 2023, .mes = "12", .depreciacion = 5000, .bienVta = "S"});
-    fila(matId, {.ano = 2024, .mes = "01", .depreciacion = 100});
-    fila(matId, {.ano = 2024, .mes = "02", .aumento = 1200});
-    fila(matId, {.mes = "03", .aumento = 6000});
-    ASSERT_TRUE(calcular(QString::number(matId)));
-    EXPECT_DOUBLE_EQ(depreciacion(matId), 100);
-    EXPECT_EQ(marca(matId), QDate(2024, 3, 1));
+    for (bool todos : {false, true}) {
+        SCOPED_TRACE(todos ? "every asset" : "the asset alone");
+        const int matId = activo({.depreciacion = 13000});
+        fila(matId, {.ano = 2017, .mes = "06", .depreciacion = 5000, .enServicio = "N"});
+        fila(matId, {.ano = 2023, .mes = "10", .depreciacion = 5000, .enServicio = "N"});
+        fila(matId, {.ano = 2023, .mes = "11", .depreciacion = 5000, .leasing = "EC"});
+        fila(matId, {.ano = 2023, .mes = "12", .depreciacion = 5000, .bienVta = "S"});
+        fila(matId, {.ano = 2024, .mes = "01", .depreciacion = 100});
+        fila(matId, {.ano = 2024, .mes = "02", .aumento = 1200});
+        fila(matId, {.mes = "03", .aumento = 6000});
+        ASSERT_TRUE(calcular(matId, todos));
+        EXPECT_DOUBLE_EQ(depreciacion(matId), 100);
+        EXPECT_EQ(marca(matId), QDate(2024, 3, 1));
+        retirar(matId);
+    }
 }
 
 TEST_F(DepreciacionLinealTest, WithoutTheInServiceSettingRowsFrom2018OnCountWhateverTheySay) {
@@ -214,18 +225,20 @@ TEST_F(DepreciacionLinealTest, WithoutTheInServiceSettingRowsFrom2018OnCountWhat
         bool seleccionado;
         double esperado;
     } casos[] = {{"S", false, 0}, {"N", true, 50}, {"", true, 50}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(std::string("GNCALCULARDEPRE=") + c.valor);
-        m_global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), textoLineal(c.valor));
-        m_datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI"));
-        const int matId = activo({.depreciacion = 6000});
-        fila(matId, {.ano = 2017, .mes = "12", .depreciacion = 5950, .enServicio = "N"});
-        fila(matId, {.ano = 2018, .mes = "01", .depreciacion = 5950, .enServicio = "N"});
-        fila(matId, {.depreciacion = 9, .enServicio = "N"});
-        ASSERT_TRUE(calcular(QString::number(matId)));
-        EXPECT_DOUBLE_EQ(depreciacion(matId), c.esperado);
-        EXPECT_EQ(auditoria(), c.seleccionado ? QStringList{textoAuditoria(matId)} : QStringList{});
-    }
+    for (bool todos : {false, true})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string("GNCALCULARDEPRE=") + c.valor + (todos ? ", every asset" : ", the asset alone"));
+            m_global.GrabaVariable(QStringLiteral("GNCALCULARDEPRE"), textoLineal(c.valor));
+            m_datos.BDLog.execute(QStringLiteral("DELETE FROM LOGAUDI"));
+            const int matId = activo({.depreciacion = 6000});
+            fila(matId, {.ano = 2017, .mes = "12", .depreciacion = 5950, .enServicio = "N"});
+            fila(matId, {.ano = 2018, .mes = "01", .depreciacion = 5950, .enServicio = "N"});
+            fila(matId, {.depreciacion = 9, .enServicio = "N"});
+            ASSERT_TRUE(calcular(matId, todos));
+            EXPECT_DOUBLE_EQ(depreciacion(matId), c.esperado);
+            EXPECT_EQ(auditoria(), c.seleccionado ? QStringList{textoAuditoria(matId)} : QStringList{});
+            retirar(matId);
+        }
 }
 
 TEST_F(DepreciacionLinealTest, APartialMonthTakesTheDaysOfItsDateAndTheOpeningAndClosingPeriodsTheirCalendarMonth) {

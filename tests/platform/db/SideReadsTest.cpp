@@ -112,6 +112,25 @@ TEST_P(SideReadsTest, EveryRangeIsReadOnceAndTheirResultsComeInTheOrderOfTheKeys
     EXPECT_EQ(total, 100 * 101 / 2 * 10);
 }
 
+TEST_P(SideReadsTest, TheCallerReadsAndWritesOnItsOwnConnectionWhileTheRangesAreRead) {
+    db::Transaction own(*m_db);
+    db::Statement cambiar(*m_db, QStringLiteral("UPDATE FILAS SET VALOR = VALOR + 1 WHERE CLAVE = ?"));
+    cambiar.bind(1).execute(own); // before the reads start: theirs is the committed row
+    db::RangeReads<qint64> lecturas(own, 1, 100, [](db::Transaction& t, const db::KeyRange& r) { return suma(t, r); });
+    qint64 propia = 0;
+    for (int k = 2; k <= 100; ++k) {
+        cambiar.bind(k).execute(own);
+        propia = suma(own, {1, 100});
+    }
+    EXPECT_EQ(propia, 100 * 101 / 2 * 10 + 100);
+    qint64 total = 0;
+    for (qint64 s : lecturas.results(own))
+        total += s;
+    EXPECT_EQ(total, 100 * 101 / 2 * 10);
+    own.commit();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT SUM(VALOR) FROM FILAS")).toLongLong(), 100 * 101 / 2 * 10 + 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SideReadsTest, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const ::testing::TestParamInfo<Engine>& info) { return engineName(info.param); });
 
