@@ -27,9 +27,9 @@ class Transaction;
 // GVERIFICARCOMPROB nets them.
 struct TDefComprobante {
     TPorNombre porNombre{};
-    QString codComp;
-    QString textoFijo;
-    TReglasTercero reglasTercero;
+    QString codComp = {};
+    QString textoFijo = {};
+    TReglasTercero reglasTercero = {};
     bool consolidar = false;
     // Handed over to the posting service of the company type when GASENTARDOCAF is "S".
     bool entregar = true;
@@ -168,8 +168,8 @@ public:
     // refused insert is a db::Error. Filled by field name only.
     struct TCabecera {
         TPorNombre porNombre{};
-        QString prefijo, numero, mes, obs, periodo, tercero, moduloOrigen;
-        QDateTime fecha;
+        QString prefijo = {}, numero = {}, mes = {}, obs = {}, periodo = {}, tercero = {}, moduloOrigen = {};
+        QDateTime fecha = {};
         QString importado = QStringLiteral("N");
         // The login that wrote it; empty leaves USUARIO empty.
         QString usuario = {};

@@ -154,7 +154,7 @@ QStringList CuentasInactivas(db::Transaction& tr, const QString& movId) {
 }
 
 // The net of the memorandum accounts (classes 8 and 9), summed in hundredths.
-double SaldoCuentasOrden(TGlobalC& global, db::Transaction& tr, const QString& movId) {
+double SaldoCuentasOrden(db::Transaction& tr, const QString& movId) {
     const QVariant saldo = Valor(tr,
                                  QStringLiteral("SELECT SUM((") + kNetoLinea +
                                      QStringLiteral(") * 100) / 100 FROM DEMOVI D JOIN PLANCUENTAS P ON P.PUCID = "
@@ -306,7 +306,7 @@ QString ReglaRetencion(QChar proveedor, const QString& tipoRetencion, QChar empr
     return {};
 }
 
-bool ValidarRetencionesTercero(TGlobalC& global, db::Transaction& tr, const QVariant& terId, const QVariant& pucId,
+bool ValidarRetencionesTercero(TGlobalC& /*global*/, db::Transaction& tr, const QVariant& terId, const QVariant& pucId,
                                QChar regimenEmpresa) {
     db::Statement q(TDatosC::BaseComprobantes(tr),
                     QStringLiteral("SELECT REGSIMPLIF, AUTORRETEN, TEREXENTO, GRANCONTRI FROM TERCEROSSELF WHERE "
@@ -368,7 +368,7 @@ bool AsentarComprobantePresupuesto(TGlobalC& global, db::Transaction& tr, const 
     GirarLineasNegativas(global, tr, movId);
 
     // Memorandum accounts balance within a cent.
-    if (asentar && std::abs(TLib::Redondear(QStringLiteral("2"), SaldoCuentasOrden(global, tr, movId))) > 0.01) {
+    if (asentar && std::abs(TLib::Redondear(QStringLiteral("2"), SaldoCuentasOrden(tr, movId))) > 0.01) {
         ui.warning(QStringLiteral("Cuentas de orden desbalanceadas!!!"));
         return false;
     }

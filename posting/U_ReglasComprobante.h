@@ -55,11 +55,12 @@ struct TReglasTercero {
     bool receptorNitTri = false;
 };
 struct TDatosTercero {
-    QString nitServicio;          // tax number of the destination service's third party; empty: none
-    bool incluirReceptor = false; // GINCTERMOVCONTA "S"
-    QString nitReceptor;          // the document receiver's tax number
-    QString terceroComprobante;   // GAF_TERCOMPROBANTE
-    QString nitEntrega;           // the document deliverer's tax number
+    TPorNombre porNombre{};
+    QString nitServicio = {};        // tax number of the destination service's third party; empty: none
+    bool incluirReceptor = false;    // GINCTERMOVCONTA "S"
+    QString nitReceptor = {};        // the document receiver's tax number
+    QString terceroComprobante = {}; // GAF_TERCOMPROBANTE
+    QString nitEntrega = {};         // the document deliverer's tax number
 };
 struct TTerceroElegido {
     QString terId;                 // empty when refused
