@@ -595,10 +595,10 @@ public:
         // grouped in the order of the rows' key, while this connection reads the month's rows, and
         // are met with them in memory; the run's transaction has changed none of the earlier
         // months' rows by then. One asset: they come in the same read, from a grouped table of
-        // their own read by key. The month's depreciation is not asked to be 0
-        // or more: the month's rows are cleared before the calculation writes, so every row meets
-        // that condition by then. This read comes before the clearing, and a negative amount it
-        // finds is only a row to clear.
+        // their own read by key. The month's depreciation is not asked to be 0 or more: the month's
+        // rows are cleared before the calculation writes, so every row meets that condition by
+        // then. This read comes before the clearing, and a negative amount it finds is only a row
+        // to clear.
         db::Transaction& tr = m_mes.transaccion();
         const bool unoSolo = m_mes.unActivo().has_value();
         QVariantList valores{m_mes.ano(), m_mes.ano(), m_mes.textoMes()};

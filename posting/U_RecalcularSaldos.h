@@ -47,7 +47,7 @@ private:
 };
 
 // What `leer` gives for each range of the assets' ids, the ranges read side by side
-// (db::readRanges); none without assets.
+// (db::RangeReads) while the caller waits; none without assets.
 template <class R>
 std::vector<R> LeerPorActivos(db::Transaction& transaccion,
                               std::function<R(db::Transaction&, const db::KeyRange&)> leer) {

@@ -137,11 +137,4 @@ private:
     SideReads<std::vector<std::pair<std::size_t, R>>> m_reads;
 };
 
-// What `read` gives for each range of the keys from `low` to `high`, in the order of the ranges,
-// read side by side (RangeReads) while the caller waits.
-template <class R>
-std::vector<R> readRanges(Transaction& own, int low, int high, std::function<R(Transaction&, const KeyRange&)> read) {
-    return RangeReads<R>(own, low, high, std::move(read)).results(own);
-}
-
 } // namespace db

@@ -97,9 +97,9 @@ TEST_P(SideReadsTest, EveryRangeIsReadOnceAndTheirResultsComeInTheOrderOfTheKeys
         db::KeyRange ids;
         qint64 suma = 0;
     };
-    const std::vector<Leido> leidos = db::readRanges<Leido>(own, 1, 100, [](db::Transaction& t, const db::KeyRange& r) {
-        return Leido{r, suma(t, r)};
-    });
+    const std::vector<Leido> leidos = db::RangeReads<Leido>(own, 1, 100, [](db::Transaction& t, const db::KeyRange& r) {
+                                          return Leido{r, suma(t, r)};
+                                      }).results(own);
     ASSERT_GE(leidos.size(), 1u);
     int siguiente = 1;
     qint64 total = 0;
