@@ -27,7 +27,6 @@ constexpr int kRondas = 15;
 
 int Ejecutar(int argc, char** argv) {
     benchsupport::ProgramaCompras programa(argc, argv);
-    auto& [dir, datos, global] = programa.empresa;
     db::Attachment& b = programa.b;
     QVariant kardexId;
     {

@@ -639,8 +639,6 @@ TEST_F(AbrirEmpresaTest, ACompressedCopyMissingAFileIsNotWritten) {
     EXPECT_TRUE(m_datos.BDActual.isOpen());
 }
 
-} // namespace
-
 TEST_F(AbrirEmpresaTest, AnOlderCompanyGainsTheDocumentColumnsCascadesAndListIndex) {
     // A company made before: the document tables without their later columns, links that refuse
     // the deletion of a header, no list index, and two exits that share a number.
@@ -714,3 +712,5 @@ TEST_F(AbrirEmpresaTest, AnOlderCompanyGainsTheDocumentColumnsCascadesAndListInd
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
     EXPECT_TRUE(existe("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", "UNQ_TRANSA_NUMERO"));
 }
+
+} // namespace

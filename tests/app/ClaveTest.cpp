@@ -41,8 +41,9 @@ protected:
     bool entra(const QString& nombre, const QString& clave) {
         m_ui.clearCalls();
         const TPassword::Foco foco = TPassword::Aceptar(m_global, nombre, clave);
-        if (foco != TPassword::Foco::Aceptado)
+        if (foco != TPassword::Foco::Aceptado) {
             EXPECT_EQ(m_ui.messageTexts(), QStringList{MensajeIncorrecto});
+        }
         return foco == TPassword::Foco::Aceptado;
     }
 

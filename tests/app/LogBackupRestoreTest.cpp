@@ -168,8 +168,9 @@ TEST(LogBackupRestoreLogTest, AFailedWriteOfTheLogIsReportedNotClaimed) {
                                               QStringLiteral(": ")))
             << textos.front().toStdString();
         EXPECT_EQ(QFileInfo::exists(nombre), existia);
-        if (existia)
+        if (existia) {
             EXPECT_EQ(leer(nombre), QStringLiteral("viejo"));
+        }
     }
 }
 

@@ -271,10 +271,11 @@ TEST_F(OptimizacionTest, ThePurgesThreeOptionsActOnTheLogDatabase) {
                 QStringLiteral("INSERT INTO LOGAUDI (USUARIO, DOCUMENTO, FECHACREAC) VALUES ('A', 'B', ?)"), {f});
         EXPECT_TRUE(UOptimizacion::DepurarLog(m_datos.BDLog, c.opcion));
         EXPECT_EQ(UOptimizacion::RegistrosLog(m_datos.BDLog), c.quedan);
-        if (c.opcion == TDepuracion::UltimoMes)
+        if (c.opcion == TDepuracion::UltimoMes) {
             EXPECT_EQ(
                 PrimeraColumna(m_datos.BDLog, QStringLiteral("SELECT EXTRACT(MONTH FROM FECHACREAC) FROM LOGAUDI")),
                 (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+        }
     }
 
     // Through the run: the dialog counts the rows and purges what is chosen.

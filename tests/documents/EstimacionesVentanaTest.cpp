@@ -401,8 +401,9 @@ TEST_P(ImpresionEstimacionesTest, APendingDocumentIsRefusedAndAPostedOnePrints) 
     v.DataSet()->refresh();
     v.btnImprimir->click();
     ASSERT_EQ(m_vista.m_textos.size(), 1) << m_vista.transcript().join(u'\n').toStdString();
-    if (*c.nombre)
+    if (*c.nombre) {
         EXPECT_EQ(m_vista.m_nombres, QStringList{QString::fromUtf8(c.nombre)});
+    }
     for (const char* esperado : {c.titulo, "0007", "MUNICIPIO DE PRUEBA", "SILLA"})
         EXPECT_TRUE(m_vista.m_textos.front().contains(QString::fromUtf8(esperado)))
             << esperado << "\n"

@@ -445,8 +445,9 @@ TEST_F(ImagenEjecucion, AnEditReplacesRenamesClearsOrKeepsTheStoredFile) {
         EXPECT_EQ(m_ui.messageTexts(), QStringList());
         EXPECT_EQ(imagen(), c.guardado);
         EXPECT_EQ(archivos(), c.archivos);
-        if (!c.archivos.isEmpty())
+        if (!c.archivos.isEmpty()) {
             EXPECT_EQ(leer(carpeta() + u'/' + c.archivos.front()), c.contenido);
+        }
     }
 }
 

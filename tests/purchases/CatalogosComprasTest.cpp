@@ -331,8 +331,9 @@ TEST_F(CatalogosComprasTest, BankSaveRefusalsAndTheBranchesAllowed) {
         QTest::keyClick(caja("Edcodcta"), Qt::Key_Return);
         if (c.mensaje) {
             EXPECT_EQ(m_ui.messageTexts(), QStringList{QString::fromUtf8(c.mensaje)});
-            if (c.foco)
+            if (c.foco) {
                 EXPECT_EQ(foco(), caja(c.foco));
+            }
             EXPECT_EQ(ds().state(), data::State::Insert);
             EXPECT_EQ(columna("BANCO", "COUNT(*)", codigo).toInt(), 0);
             cancelar();

@@ -155,8 +155,9 @@ TEST_F(CodificacionTest, TheAreaIsProposedAndRequiredInTheMultiLevelModeAndEmpty
         TDekardexAct& d = ventana();
         EXPECT_EQ(!d.pnlArea->isHidden(), multinivel);
         d.DBNavigator->btnClick(B::Insert);
-        if (multinivel)
+        if (multinivel) {
             EXPECT_EQ(d.edAreaAdm.Caja->text(), QStringLiteral("A1"));
+        }
         d.Edcodres.Caja->setText(QStringLiteral("901"));
         d.DBNavigator->btnClick(B::Post);
         EXPECT_EQ(d.DataSet()->state(), data::State::Browse) << m_ui.messageTexts().join(u'|').toStdString();

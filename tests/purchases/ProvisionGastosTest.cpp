@@ -167,8 +167,9 @@ TEST(CronogramaGastos, EndsOnTheAmountAndItsPartsAddUpToTheGrowthOfThePresentVal
         EXPECT_EQ(pago.fecPago, SumarMeses(c.cuotas, c.fecha));
         const auto lineas = CronogramaGastos(c.valor, c.tasa, c.cuotas, c.fecha, pago.fecPago, pago.valCausar);
         ASSERT_EQ(lineas.size(), static_cast<std::size_t>(std::max(c.cuotas, 0)));
-        if (c.tasa == 0)
+        if (c.tasa == 0) {
             EXPECT_DOUBLE_EQ(pago.valCausar, c.valor);
+        }
         if (lineas.empty())
             continue;
         EXPECT_DOUBLE_EQ(lineas.back().valor, c.valor);
@@ -176,8 +177,9 @@ TEST(CronogramaGastos, EndsOnTheAmountAndItsPartsAddUpToTheGrowthOfThePresentVal
         double suma = 0;
         for (const TCuotaGasto& l : lineas) {
             suma += l.causar;
-            if (c.tasa == 0)
+            if (c.tasa == 0) {
                 EXPECT_DOUBLE_EQ(l.causar, 0);
+            }
         }
         EXPECT_NEAR(suma, c.valor - pago.valCausar, 1e-6 * c.valor);
         for (std::size_t i = 0; i < c.fechas.size(); ++i)

@@ -232,8 +232,6 @@ TEST_F(MaterialRefrescoTest, EveryTabOfTheRecordIsInReachWhateverTheCompanyTypeS
     }
 }
 
-} // namespace
-
 // The appraisals are whole amounts grouped by thousands, shown plain while they are typed; an
 // appraisal date takes the date mask on entering it only while its amount holds text.
 TEST_F(MaterialRefrescoTest, AppraisalsAreGroupedExceptWhileTypedAndTheirDateTakesTheMaskServer) {
@@ -267,3 +265,5 @@ TEST_F(MaterialRefrescoTest, AppraisalsAreGroupedExceptWhileTypedAndTheirDateTak
     EXPECT_EQ(fechaComercial->inputMask(), QString()) << "the commercial appraisal is empty";
     QTest::keyClick(fechaComercial, Qt::Key_Escape);
 }
+
+} // namespace

@@ -189,8 +189,9 @@ TEST_F(RepHojaVidaTest, TheFourMembersOfTheFamily) {
         const QStringList lista = codigos();
         EXPECT_TRUE(lista.contains(QString::fromLatin1(c.codigo))) << lista.join(u',').toStdString();
         for (const QString& otro : especiales)
-            if (otro != QString::fromLatin1(c.codigo))
+            if (otro != QString::fromLatin1(c.codigo)) {
                 EXPECT_FALSE(lista.contains(otro)) << otro.toStdString();
+            }
         EXPECT_GE(m_datos.QGeneral.fieldIndex(QString::fromLatin1(c.columna)), 0);
         TRepHojaVidaClase dialogo(m_global, miembro);
         MostrarActiva(dialogo);
