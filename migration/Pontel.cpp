@@ -5,6 +5,7 @@
 #include "migration/U_PrincipalMigra.h"
 #include "migration/UnitLib.h"
 #include "platform/db/Client.h"
+#include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetService.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    interaction::installSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Pontel"));
     db::Client::setDefaultRoot();
     const TRutas rutas(QDir::currentPath());

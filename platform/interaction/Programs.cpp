@@ -2,11 +2,18 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace interaction {
 
 StartError::StartError(const QString& program)
     : std::runtime_error(QStringLiteral("No se puede ejecutar el programa %1").arg(program).toStdString()),
+      m_program(program) {}
+
+StartError::StartError(const QString& program, const QString& file)
+    : std::runtime_error(QStringLiteral("No se pudo abrir el archivo %1: no se puede ejecutar el programa %2")
+                             .arg(file, program)
+                             .toStdString()),
       m_program(program) {}
 
 QString ExternalPrograms::settingKey(ProgramRole role) {
@@ -52,7 +59,19 @@ QString ExternalPrograms::programFor(ProgramRole role) const {
     const auto it = m_programs.constFind(role);
     if (it != m_programs.cend())
         return *it;
-    return role == ProgramRole::Calculator ? QString() : m_opener;
+    if (role != ProgramRole::Calculator)
+        return m_opener;
+    for (const QString& calculator : usualCalculators()) {
+        const QString found = QStandardPaths::findExecutable(calculator);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+QStringList ExternalPrograms::usualCalculators() {
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),         QStringLiteral("mate-calc"),
+            QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
 }
 
 void startDetached(const QString& program, const QStringList& arguments) {

@@ -13,10 +13,12 @@ namespace interaction {
 // The outside programs the system starts for a purpose.
 enum class ProgramRole { TextEditor, Calculator, PdfReader, Browser, Spreadsheet, ImageViewer };
 
-// A program that could not be started. The text is for the user.
+// A program that could not be started. The text is for the user; when the program was to open a
+// file, it names the file, so the user knows where it is.
 class StartError : public std::runtime_error {
 public:
     explicit StartError(const QString& program);
+    StartError(const QString& program, const QString& file);
     const QString& program() const noexcept { return m_program; }
     QString message() const { return QString::fromUtf8(what()); }
 
@@ -26,7 +28,8 @@ private:
 
 // The program of each role, from the installation settings. A role without a program of its own
 // opens its file or address with the opener (xdg-open unless set otherwise); the calculator, which
-// is started without a file, has none unless it is set.
+// is started without a file, is the first of the desktops' usual calculators found on the path
+// unless one is set.
 class ExternalPrograms {
 public:
     static inline const QString kDefaultOpener = QStringLiteral("xdg-open");
@@ -40,8 +43,11 @@ public:
     void setProgram(ProgramRole role, const QString& program);
     void setOpener(const QString& program) { m_opener = program; }
     const QString& opener() const noexcept { return m_opener; }
-    // The program set for the role, else the opener; empty for a calculator that is not set.
+    // The program set for the role, else the opener; for a calculator that is not set, the first
+    // usual calculator on the path, or empty when there is none.
     QString programFor(ProgramRole role) const;
+    // The calculators looked for on the path, in order.
+    static QStringList usualCalculators();
 
 private:
     QHash<ProgramRole, QString> m_programs;

@@ -71,11 +71,21 @@ void Service::startRole(ProgramRole role, const QStringList& arguments) {
 }
 
 void Service::open(ProgramRole role, const QString& fileOrAddress) {
-    startRole(role, {fileOrAddress});
+    openWith(m_programs.programFor(role), fileOrAddress);
 }
 
 void Service::open(const QString& fileOrAddress) {
-    startProgram(m_programs.opener(), {fileOrAddress});
+    openWith(m_programs.opener(), fileOrAddress);
+}
+
+void Service::openWith(const QString& program, const QString& fileOrAddress) {
+    if (program.isEmpty())
+        throw StartError(program, fileOrAddress);
+    try {
+        launch(program, {fileOrAddress});
+    } catch (const StartError&) {
+        throw StartError(program, fileOrAddress);
+    }
 }
 
 Service& service() {

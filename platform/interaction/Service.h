@@ -88,7 +88,8 @@ public:
     // Outside programs, always given an argument vector. StartError when one cannot be started.
     void startProgram(const QString& program, const QStringList& arguments = {});
     void startRole(ProgramRole role, const QStringList& arguments = {});
-    // Opens a file or address with the role's program, or with the opener.
+    // Opens a file or address with the role's program, or with the opener; the StartError then
+    // names the file.
     void open(ProgramRole role, const QString& fileOrAddress);
     void open(const QString& fileOrAddress);
     const ExternalPrograms& programs() const noexcept { return m_programs; }
@@ -102,6 +103,8 @@ protected:
     virtual void launch(const QString& program, const QStringList& arguments) = 0;
 
 private:
+    void openWith(const QString& program, const QString& fileOrAddress);
+
     ExternalPrograms m_programs;
 };
 

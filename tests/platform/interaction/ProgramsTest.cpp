@@ -103,7 +103,33 @@ TEST(ProgramsTest, AProgramThatCannotStartIsAnError) {
     } catch (const StartError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("No se puede ejecutar el programa /no/existe/winzip32"));
     }
-    EXPECT_THROW(service.startRole(ProgramRole::Calculator), StartError) << "no calculator is set";
+    ExternalPrograms programas;
+    programas.setOpener(QStringLiteral("/no/existe/lector"));
+    service.setPrograms(programas);
+    try {
+        service.open(QStringLiteral("/tmp/Mi Informe.pdf"));
+        FAIL() << "no error";
+    } catch (const StartError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo abrir el archivo /tmp/Mi Informe.pdf: no se puede ejecutar "
+                                              "el programa /no/existe/lector"));
+    }
+}
+
+// A calculator that is not set is the first usual one on the path; with none there, none starts.
+TEST(ProgramsTest, TheCalculatorIsTheFirstUsualOneOnThePath) {
+    testsupport::TempFolder folder;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toLocal8Bit());
+    EXPECT_EQ(ExternalPrograms().programFor(ProgramRole::Calculator), QString());
+    for (const QString& nombre : {QStringLiteral("xcalc"), QStringLiteral("galculator")}) {
+        QFile programa(folder.file(nombre));
+        programa.open(QIODevice::WriteOnly);
+        programa.write("#!/bin/sh\n");
+        programa.close();
+        programa.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(ExternalPrograms().programFor(ProgramRole::Calculator), folder.file(QStringLiteral("galculator")));
+    qputenv("PATH", path);
 }
 
 TEST(ProgramsTest, ProgramsComeFromTheSettingsAndFilesOpenWithTheOpenerOtherwise) {
@@ -130,7 +156,6 @@ TEST(ProgramsTest, ProgramsComeFromTheSettingsAndFilesOpenWithTheOpenerOtherwise
         SCOPED_TRACE(ExternalPrograms::settingKey(role).toStdString());
         EXPECT_EQ(programs.programFor(role), program);
     }
-    EXPECT_EQ(ExternalPrograms().programFor(ProgramRole::Calculator), QString());
     programs.setOpener(QStringLiteral("/usr/bin/exo-open"));
     EXPECT_EQ(programs.programFor(ProgramRole::ImageViewer), QStringLiteral("/usr/bin/exo-open"));
 }

@@ -1,5 +1,6 @@
 #include "platform/interaction/qt/WidgetService.h"
 #include "platform/interaction/qt/ProgressWindow.h"
+#include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetView.h"
 #include "tests/support/TestDatabase.h"
 
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <deque>
@@ -238,6 +240,32 @@ TEST_F(WidgetServiceTest, SaveDialogAddsTheExtensionAndAsksBeforeOverwriting) {
                        [](QWidget& widget) { press(asBox(widget), QStringLiteral("Sí")); }};
         EXPECT_EQ(m_service.chooseFile(request), existing);
     }
+}
+
+// Every text of a file dialog, its buttons' hints included, comes in Spanish once the programs'
+// translations are installed: none of Qt's English ones is left.
+TEST_F(WidgetServiceTest, AFileDialogSpeaksSpanishOnceTheTranslationsAreInstalled) {
+    ASSERT_TRUE(installSpanishTranslations(*QCoreApplication::instance()));
+    testsupport::TempFolder folder;
+    FileRequest request;
+    request.title = QStringLiteral("Abrir");
+    request.folder = folder.path();
+    request.filters = {QStringLiteral("Todos (*.*)")};
+    QStringList textos;
+    ModalUser user{[&](QWidget& widget) {
+        for (const QLabel* l : widget.findChildren<QLabel*>())
+            textos << l->text();
+        for (const QAbstractButton* b : widget.findChildren<QAbstractButton*>())
+            textos << b->text() << b->toolTip();
+        QMetaObject::invokeMethod(&widget, "reject");
+    }};
+    EXPECT_EQ(m_service.chooseFile(request), std::nullopt);
+    textos.removeAll(QString());
+    for (const char* ingles : {"Look in:", "File name:", "Files of type:", "Back", "Forward", "Parent Directory",
+                               "Create New Folder", "List View", "Detail View", "&Open", "Open", "Cancel"})
+        EXPECT_FALSE(textos.contains(QString::fromLatin1(ingles)))
+            << ingles << " in " << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join(u'|').toStdString();
 }
 
 TEST_F(WidgetServiceTest, FolderChoiceGivesTheFolderOrNothing) {
