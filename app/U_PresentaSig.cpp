@@ -40,6 +40,11 @@ void TPresentaSig::keyPressEvent(QKeyEvent*) {
     accept();
 }
 
+// A user who works by mouse alone closes it too.
+void TPresentaSig::mousePressEvent(QMouseEvent*) {
+    accept();
+}
+
 void RegistrarPresentaSig(interaction::ModalWindows& ventanas, TGlobalC& global) {
     ventanas.add(QStringLiteral("TPresentaSig"), [&global](const QVariantMap&) {
         TPresentaSig ventana(global.VersionPrograma, TPresentaSig::FechaPrograma());

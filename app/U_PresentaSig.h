@@ -10,7 +10,7 @@ class ModalWindows;
 }
 
 // Welcome window "Bienvenidos" of start-up: the program's date in words, the version and the
-// release label. Any key closes it, as does its close box.
+// release label. Any key closes it, as do a click anywhere in it and its close box.
 class TPresentaSig : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // Registers the window as the modal window "TPresentaSig", made anew at each showing.

@@ -11,6 +11,7 @@ needs_setup() {
     return 1
 }
 
+# Builds the targets named (every target when none is named).
 configure_and_build() {
     if needs_setup; then
         bash "$here/scripts/setup"
@@ -23,5 +24,8 @@ configure_and_build() {
     if [ ! -f "$build/build.ninja" ]; then
         cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$build" -j "${BIENOR_JOBS:-$(nproc)}"
+    local objetivos=()
+    local t
+    for t in "$@"; do objetivos+=(--target "$t"); done
+    cmake --build "$build" -j "${BIENOR_JOBS:-$(nproc)}" "${objetivos[@]}"
 }

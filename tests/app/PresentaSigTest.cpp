@@ -21,6 +21,12 @@ TEST(PresentaSigTest, ShowsTheDateVersionAndReleaseAndAnyKeyClosesIt) {
     EXPECT_EQ(ventana.exec(), QDialog::Accepted);
 }
 
+TEST(PresentaSigTest, AClickOnAnyOfItsTextsClosesIt) {
+    TPresentaSig ventana(QStringLiteral("2023"), QDate(2024, 2, 9));
+    QTimer::singleShot(0, &ventana, [&ventana] { QTest::mouseClick(ventana.lblVersion, Qt::LeftButton); });
+    EXPECT_EQ(ventana.exec(), QDialog::Accepted);
+}
+
 TEST(AcercaDeSigTest, ShowsTheVersionsAndReleaseAndAnyKeyClosesIt) {
     TAcercaDeSig ventana(QStringLiteral("2023"), QStringLiteral("20240115"), QDate(2024, 2, 9));
     EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Acerca de..."));
