@@ -67,6 +67,52 @@ QString convertir(iconv_t cd, const char* data, int length, const char* nombre) 
     return QString::fromUtf8(salida.constData(), static_cast<qsizetype>(out - salida.constData()));
 }
 
+unsigned leer16(const QByteArray& b, int i) {
+    return static_cast<unsigned char>(b.at(i)) | static_cast<unsigned>(static_cast<unsigned char>(b.at(i + 1))) << 8;
+}
+
+unsigned leer32(const QByteArray& b, int i) {
+    return leer16(b, i) | leer16(b, i + 2) << 16;
+}
+
+// The header read whole and checked against itself and the file: the field descriptors end with
+// their mark, the header's length is that of the descriptors (with the database container's 263
+// bytes after them in Visual FoxPro tables), the record length is the deletion mark plus the
+// fields' widths, and the file holds every record the header counts. A header one byte off would
+// read every record shifted; such a table is refused, named.
+void comprobarCabecera(QFile& archivo, const QString& path) {
+    constexpr int kDescriptor = 32;
+    constexpr int kContenedor = 263;
+    const QByteArray inicio = archivo.read(kDescriptor);
+    const unsigned largoCabecera = leer16(inicio, 8);
+    const unsigned largoRegistro = leer16(inicio, 10);
+    const unsigned char version = static_cast<unsigned char>(inicio.at(0));
+    const bool foxPro = version == 0x30 || version == 0x31 || version == 0x32;
+    unsigned campos = 0;
+    unsigned anchos = 1; // the deletion mark
+    bool fin = false;
+    while (!fin) {
+        const QByteArray d = archivo.read(kDescriptor);
+        if (d.isEmpty())
+            break;
+        fin = d.at(0) == '\x0D';
+        if (fin || d.size() < kDescriptor)
+            break;
+        // Fields other than numbers keep the high byte of a width over 255 in the decimals byte.
+        const bool numero = d.at(11) == 'N' || d.at(11) == 'F';
+        anchos += numero ? static_cast<unsigned char>(d.at(16)) : leer16(d, 16);
+        ++campos;
+    }
+    const unsigned esperado = kDescriptor * (campos + 1) + 1 + (foxPro ? kContenedor : 0);
+    if (!fin || campos == 0 || largoCabecera != esperado || largoRegistro != anchos)
+        throw Error(QStringLiteral("La tabla %1 está dañada: el largo de su cabecera, sus campos y el largo de sus "
+                                   "registros no concuerdan")
+                        .arg(path));
+    if (static_cast<quint64>(archivo.size()) < largoCabecera + static_cast<quint64>(leer32(inicio, 4)) * largoRegistro)
+        throw Error(
+            QStringLiteral("La tabla %1 está dañada: tiene menos registros de los que cuenta su cabecera").arg(path));
+}
+
 } // namespace
 
 struct Table::Handle {
@@ -103,9 +149,11 @@ void Table::open(const QString& path, Mode mode) {
     if (!archivo.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("No se encuentra el archivo ") + path);
     const QByteArray cabecera = archivo.read(32);
-    archivo.close();
     if (cabecera.size() < 32)
         throw Error(QStringLiteral("El archivo %1 no es una tabla dBase").arg(path));
+    archivo.seek(0);
+    comprobarCabecera(archivo, path);
+    archivo.close();
     if (mode == Mode::Append && (static_cast<unsigned char>(cabecera.at(28)) & 0x01))
         throw Error(
             QStringLiteral("La tabla %1 tiene un índice de producción: no se le pueden agregar registros").arg(path));

@@ -109,6 +109,21 @@ TEST_F(Catalogos, AMissingFileIsWarnedOfWhileTheOtherStepsRun) {
     EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM GCMAT WHERE CODIGO <> '00'")), QStringList{"GC1"});
 }
 
+TEST_F(Catalogos, ADamagedFileIsRefusedNamedAndNoneOfItsRecordsIsStored) {
+    // A header one byte longer than its fields: every record would be read shifted by one byte.
+    const QString ruta = dos(QStringLiteral("CENTROS.DBF"));
+    testsupport::MarcarCabeceraDbf(ruta, 8, 32 * 3 + 1 + 1);
+    const QString centros = QStringLiteral("SELECT CODCEN FROM CENTROS ORDER BY 1");
+    const QStringList antes = filas(centros);
+    TEntradaMigracion e = entrada();
+    e.Centros = true;
+    m_datos.Ejecutar(e);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("La tabla %1 está dañada: el largo de su cabecera, sus "
+                                                              "campos y el largo de sus registros no concuerdan")
+                                                   .arg(ruta)});
+    EXPECT_EQ(filas(centros), antes);
+}
+
 TEST_F(Catalogos, EachStepShowsItsProgressOverItsRecords) {
     m_datos.Ejecutar(conTodosLosPasos());
     QStringList mensajes;

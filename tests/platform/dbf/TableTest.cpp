@@ -171,6 +171,44 @@ TEST_F(DbfTest, ATableWithAProductionIndexIsReadButNotAppendedTo) {
     EXPECT_THROW(t.append(), dbf::Error) << "opened to read only";
 }
 
+TEST_F(DbfTest, AHeaderThatDisagreesWithItsFieldsOrItsRecordsIsRefusedNamingTheFile) {
+    // The fixture's six fields make a header of 7 * 32 + 1 = 225 bytes and records of 51 bytes.
+    const QString danada = QStringLiteral("La tabla %1 está dañada: el largo de su cabecera, sus campos y el largo "
+                                          "de sus registros no concuerdan");
+    const QString corta = QStringLiteral("La tabla %1 está dañada: tiene menos registros de los que cuenta su "
+                                         "cabecera");
+    const struct {
+        const char* que;
+        int posicion; // a little-endian 16-bit value of the header
+        unsigned valor;
+        const QString& mensaje;
+    } casos[] = {
+        {"header one byte long", 8, 226, danada},
+        {"header one byte short", 8, 224, danada},
+        {"header claiming a seventh field", 8, 257, danada},
+        {"record one byte long", 10, 52, danada},
+        {"record one byte short", 10, 50, danada},
+        {"forty records counted", 4, 40, corta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString ruta = tabla();
+        MarcarCabeceraDbf(ruta, c.posicion, static_cast<unsigned char>(c.valor & 0xFF));
+        MarcarCabeceraDbf(ruta, c.posicion + 1, static_cast<unsigned char>(c.valor >> 8));
+        dbf::Table t;
+        try {
+            t.open(ruta);
+            ADD_FAILURE() << "opened with " << t.recordCount() << " records";
+        } catch (const dbf::Error& e) {
+            EXPECT_EQ(e.message(), c.mensaje.arg(ruta));
+        }
+        EXPECT_FALSE(t.isOpen());
+    }
+    dbf::Table t;
+    t.open(tabla());
+    EXPECT_EQ(t.text(u"CODIGO"), QStringLiteral("A1")) << "the table as written opens";
+}
+
 TEST_F(DbfTest, AQueryWithAConditionAndAnOrderWalksBothWays) {
     tabla();
     EscribirDbf(m_folder.file(QStringLiteral("grupos.dbf")), "LDID/87",
