@@ -61,11 +61,52 @@ double Real(const QVariant& v) {
     return v.toDouble();
 }
 
+const QString kEstructura = QStringLiteral(
+    "No se puede ejecutar CREATE, ALTER, DROP, RECREATE, GRANT, REVOKE ni otra sentencia que cambie la estructura "
+    "de la base de datos desde un script");
+
+// Whether the statement holds a word that writes, anywhere (in a name or a literal too), without
+// regard to case.
 bool TieneEscritura(const QString& sentencia) {
     for (const char* palabra : {"UPDATE", "DELETE", "INSERT", "ALTER"})
-        if (sentencia.contains(QLatin1String(palabra)))
+        if (sentencia.contains(QLatin1String(palabra), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// The statement from its first word on: blanks, "/* … */" comments and "--" comments to the end of
+// their line skipped. An unclosed comment leaves nothing.
+QStringView SinPreambulo(QStringView s) {
+    for (;;) {
+        s = s.trimmed();
+        if (s.startsWith(u"/*")) {
+            const qsizetype fin = s.indexOf(u"*/", 2);
+            s = fin < 0 ? QStringView() : s.mid(fin + 2);
+        } else if (s.startsWith(u"--")) {
+            const qsizetype fin = s.indexOf(u'\n');
+            s = fin < 0 ? QStringView() : s.mid(fin + 1);
+        } else {
+            return s;
+        }
+    }
+}
+
+// Whether the statement changes the database's structure or its rights: its first word, compared
+// without regard to case, starts a definition (SET starts SET GENERATOR and SET STATISTICS); or it
+// is a block that runs a text as a statement, which could be any of those.
+bool CambiaEstructura(const QString& sentencia) {
+    const QStringView resto = SinPreambulo(sentencia);
+    qsizetype largo = 0;
+    while (largo < resto.size() && resto.at(largo).isLetter())
+        ++largo;
+    const QStringView palabra = resto.left(largo);
+    for (const char* definicion :
+         {"CREATE", "ALTER", "DROP", "RECREATE", "GRANT", "REVOKE", "COMMENT", "DECLARE", "SET"})
+        if (palabra.compare(QLatin1String(definicion), Qt::CaseInsensitive) == 0)
+            return true;
+    static const QRegularExpression kDinamica(QStringLiteral("EXECUTE\\s+STATEMENT"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return palabra.compare(QLatin1String("EXECUTE"), Qt::CaseInsensitive) == 0 && kDinamica.match(resto).hasMatch();
 }
 
 struct Area {
@@ -166,6 +207,10 @@ bool TFuncionesDatos::Conectar2(const QString& ruta) {
 void TFuncionesDatos::Sql(int numero, const QString& texto, bool segunda) {
     const QString sentencia = texto.toUpper();
     const Area a = AreaDe(m_global.Datos(), numero, segunda);
+    if (CambiaEstructura(sentencia)) {
+        interaction::service().message(kEstructura);
+        return;
+    }
     if (a.consulta) {
         a.consulta->run(sentencia);
         return;

@@ -108,6 +108,55 @@ TEST_F(FuncionesDatos, AnUpdateOnArea1ChangesTheDatabaseWhileEditsOnArea6StayInM
         << "the area keeps its rows between events";
 }
 
+TEST_F(FuncionesDatos, AStatementThatChangesTheStructureIsRefusedOnEveryAreaWhateverItsCaseOrPreamble) {
+    const QString estructura =
+        QStringLiteral("No se puede ejecutar CREATE, ALTER, DROP, RECREATE, GRANT, REVOKE ni otra sentencia que "
+                       "cambie la estructura de la base de datos desde un script");
+    const auto contar = [this](const char* consulta) {
+        return m_datos.BDActual.scalar(QString::fromLatin1(consulta)).toInt();
+    };
+    const char* const kTablas = "SELECT COUNT(*) FROM RDB$RELATIONS";
+    const char* const kColumnas = "SELECT COUNT(*) FROM RDB$RELATION_FIELDS";
+    const char* const kDerechos = "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES";
+    const char* const kProcedimientos = "SELECT COUNT(*) FROM RDB$PROCEDURES";
+    const int tablas = contar(kTablas), columnas = contar(kColumnas), derechos = contar(kDerechos),
+              procedimientos = contar(kProcedimientos);
+    // Each statement as the script writes it: literals, with #9 a tab and #10 a line feed.
+    const char* const sentencias[] = {
+        "'drop table zonas'",
+        "'DrOp TaBlE zonas'",
+        "'   /* limpieza */ /* otra */drop table zonas'",
+        "'-- nota'#10'  create table nueva (a integer)'",
+        "#9'recreate table zonas (a integer)'",
+        "'alter table zonas add extra integer'",
+        "'grant all on zonas to public'",
+        "'revoke all on zonas from public'",
+        "'comment on table zonas is ''x'''",
+        "'create or alter procedure p as begin end'",
+        "'execute block as begin execute statement ''drop table zonas''; end'",
+    };
+    for (const char* sentencia : sentencias) {
+        for (const int area : {1, 6}) {
+            SCOPED_TRACE(std::string(sentencia) + " on area " + std::to_string(area));
+            m_ui.clearCalls();
+            correr(QStringLiteral("Zarn_BD_sql(%1, %2);").arg(area).arg(QString::fromLatin1(sentencia)));
+            EXPECT_EQ(m_ui.messageTexts(), QStringList{estructura});
+        }
+    }
+    EXPECT_EQ(contar(kTablas), tablas);
+    EXPECT_EQ(contar(kColumnas), columnas);
+    EXPECT_EQ(contar(kDerechos), derechos);
+    EXPECT_EQ(contar(kProcedimientos), procedimientos);
+    EXPECT_EQ(zonas(), (QStringList{"NORTE", "SUR", "ORIENTE"}));
+
+    m_ui.clearCalls();
+    EXPECT_EQ(correr(QStringLiteral("Zarn_BD_sql(1, '/* una */ select codigo as created from zonas where zonaid = 2');"
+                                    " s := Zarn_BD_Campo(1, 'CREATED');")),
+              QStringLiteral("Z2"))
+        << "a word of definition inside a query is no definition";
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
 TEST_F(FuncionesDatos, NestedEventsShareTheAreas) {
     evento(QStringLiteral("INTERNO"), QStringLiteral("begin Zarn_BD_Next(2); end."));
     EXPECT_EQ(correr(QStringLiteral("Zarn_BD_sql(2, 'select codigo from zonas order by codigo');\n"
