@@ -9,22 +9,33 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
+#include <set>
 
 namespace {
 
+// Each kind's document code and the column of its header rows that holds the document's date.
 struct TTipo {
     TTipoImportacion tipo;
     const char* codigo;
+    char columnaFecha;
 };
-constexpr std::array<TTipo, 8> kTipos{{{TTipoImportacion::Salidas, "SA"},
-                                       {TTipoImportacion::Reintegros, "RE"},
-                                       {TTipoImportacion::Traslados, "TR"},
-                                       {TTipoImportacion::TrasladosBodega, "TB"},
-                                       {TTipoImportacion::ValorDeter, "VD"},
-                                       {TTipoImportacion::Entradas, "EN"},
-                                       {TTipoImportacion::Reclasificacion, "CG"},
-                                       {TTipoImportacion::Avaluo, "AV"}}};
+constexpr std::array<TTipo, 8> kTipos{{{TTipoImportacion::Salidas, "SA", 'A'},
+                                       {TTipoImportacion::Reintegros, "RE", 'A'},
+                                       {TTipoImportacion::Traslados, "TR", 'E'},
+                                       {TTipoImportacion::TrasladosBodega, "TB", 'E'},
+                                       {TTipoImportacion::ValorDeter, "VD", 'C'},
+                                       {TTipoImportacion::Entradas, "EN", 'A'},
+                                       {TTipoImportacion::Reclasificacion, "CG", 'E'},
+                                       {TTipoImportacion::Avaluo, "AV", 'B'}}};
+
+const TTipo* TipoDe(TTipoImportacion tipo) {
+    for (const TTipo& t : kTipos)
+        if (t.tipo == tipo)
+            return &t;
+    return nullptr;
+}
 
 // The exit kinds of column D of an exit header, as they must be written, and what TIPOSAL stores.
 struct TTipoSalida {
@@ -41,6 +52,8 @@ constexpr std::array<TTipoSalida, 9> kTiposSalida{{{"Baja", "BJ"},
                                                    {"Donacion", "DO"},
                                                    {"Para la venta", "PV"}}};
 constexpr const char* kParaLaVenta = "Para la venta";
+// How a date is written in the sheet: the way TImportacionHoja::Fecha reads it, day first.
+constexpr const char* kFormatoFecha = ", debe ser dd/mm/aaaa";
 
 const QString kImportada = QStringLiteral("Importada");
 
@@ -87,9 +100,25 @@ public:
     TImportaMovimientos(TGlobalC& global, TTipoImportacion tipo)
         : m_global(global), m_tipo(tipo), m_codigo(CodigoTipoImportacion(tipo)) {}
 
+    // The first row is a title when its date column holds a word and none of its cells a digit:
+    // a header has its date, and codes or tax numbers beside it.
+    bool Titulo(const TImportacionHoja& h, int r) const {
+        const auto sinCifras = [](const QString& t) {
+            return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        };
+        const TTipo* t = TipoDe(m_tipo);
+        if (!t || h.Celda(r, t->columnaFecha).isEmpty())
+            return false;
+        for (char columna = 'A'; columna <= 'Z'; ++columna)
+            if (!sinCifras(h.Celda(r, columna)))
+                return false;
+        return true;
+    }
+
     void Cabecera(TImportacionHoja& h, int r) {
         if (ConTotal())
             Totalizar(h, r);
+        m_activos.clear();
         switch (m_tipo) {
         case TTipoImportacion::Salidas:
             CabeceraSalida(h, r);
@@ -133,6 +162,7 @@ public:
         l.matId = Id(h.Buscar(b, QStringLiteral("MATERIAL"), QStringLiteral("MATID"), QStringLiteral("CODIGO")));
         if (l.matId.isNull())
             h.Advertir(QStringLiteral("Codigo de Activo incorrecto ") + b + QStringLiteral(" en fila: ") + Fila(r));
+        Repetido(h, l.matId, b, r);
         switch (m_tipo) {
         case TTipoImportacion::Salidas:
             LineaSalida(h, r, l);
@@ -164,6 +194,13 @@ public:
 
 private:
     static QString Fila(int r) { return QString::number(r); }
+
+    // An asset that a line of the same document already holds: its postings would count it twice.
+    void Repetido(TImportacionHoja& h, const QVariant& matId, const QString& codigo, int r) {
+        if (!matId.isNull() && !m_activos.insert(matId.toInt()).second)
+            h.Advertir(QStringLiteral("El activo ") + codigo +
+                       QStringLiteral(" ya se encuentra en el documento en fila: ") + Fila(r));
+    }
     bool ConTotal() const { return m_tipo == TTipoImportacion::ValorDeter || m_tipo == TTipoImportacion::Entradas; }
 
     // A third party by its tax number, or else by its second identification.
@@ -209,18 +246,18 @@ private:
         return f.value_or(QDate());
     }
     // The date of an exit or a return: readable, and in the working period.
-    QDate FechaPeriodo(TImportacionHoja& h, const QString& texto, const char* formato, int r) const {
+    QDate FechaPeriodo(TImportacionHoja& h, const QString& texto, int r) const {
         const std::optional<QDate> f = TImportacionHoja::Fecha(texto);
         if (!f) {
             h.Advertir(QStringLiteral("Formato de fecha incorrecto en fila: ") + Fila(r) +
-                       QString::fromLatin1(formato));
+                       QString::fromLatin1(kFormatoFecha));
             return {};
         }
         const QString mes = m_global.PeriodoActual();
         if (TImportacionHoja::Mes(*f) != mes || QString::number(f->year()) != m_global.AnoTrabajo.trimmed())
             h.Advertir(QStringLiteral("Fecha ") + texto + QStringLiteral(" no pertenece al periodo actual ") + mes +
                        QStringLiteral(" de ") + m_global.AnoTrabajo + QStringLiteral(" del sistema en fila: ") +
-                       Fila(r) + QStringLiteral(", debe ser mm/dd/aaaa"));
+                       Fila(r) + QString::fromLatin1(kFormatoFecha));
         return *f;
     }
 
@@ -228,7 +265,7 @@ private:
         const QString a = h.Celda(r, 'A'), b = h.Celda(r, 'B'), c = h.Celda(r, 'C'), d = h.Celda(r, 'D'),
                       e = h.Celda(r, 'E');
         TCabecera cab;
-        cab.fecha = FechaPeriodo(h, a, ", debe ser dd/mm/aaaa", r);
+        cab.fecha = FechaPeriodo(h, a, r);
         cab.destino =
             Requerido(h, b, Servicio(h, b), NoHallado("Codigo de servicio destino ", b, " incorrecto en fila: "),
                       QStringLiteral("Se debe registrar servicio destino en fila: "), r);
@@ -254,7 +291,7 @@ private:
     void CabeceraReintegro(TImportacionHoja& h, int r) {
         const QString a = h.Celda(r, 'A'), b = h.Celda(r, 'B'), c = h.Celda(r, 'C');
         TCabecera cab;
-        cab.fecha = FechaPeriodo(h, a, ", debe ser mm/dd/aaaa", r);
+        cab.fecha = FechaPeriodo(h, a, r);
         if (b.isEmpty()) {
             h.Advertir(QStringLiteral("Se debe registrar servicio destino en fila: ") + Fila(r));
         } else {
@@ -279,7 +316,7 @@ private:
         TCabecera cab;
         cab.fecha = FechaRequerida(h, e, QStringLiteral("Se debe registrar fecha de movimiento en fila: "), r);
         cab.origen =
-            Requerido(h, a, Servicio(h, a), NoHallado("Codigo de servicio destino ", a, " incorrecto en fila: "),
+            Requerido(h, a, Servicio(h, a), NoHallado("Codigo de servicio origen ", a, " incorrecto en fila: "),
                       QStringLiteral("Se debe registrar servicio origen en fila: "), r);
         cab.destino =
             Requerido(h, b, Servicio(h, b), NoHallado("Codigo de servicio destino ", b, " incorrecto en fila: "),
@@ -388,6 +425,7 @@ private:
         if (l.matId.isNull()) {
             h.Advertir(NoHallado("Código de activo ", b, " no existe en la base de datos en fila: ") + Fila(r));
         } else {
+            Repetido(h, l.matId, b, r);
             db::Statement& q = h.Sentencia(
                 QStringLiteral("SELECT SERVICIOID FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES = ?"));
             q.bind(l.matId, m_global.AnoDeTrabajo(), m_global.PeriodoActual());
@@ -422,9 +460,16 @@ private:
             return {};
         }
         const std::optional<double> v = TImportacionHoja::Numero(texto);
-        if (!v)
+        if (!v) {
             h.Advertir(antes + texto + QStringLiteral(" incorrecto en fila: ") + Fila(r));
-        return v ? QVariant(*v) : QVariant();
+            return {};
+        }
+        if (!TImportacionHoja::ImporteValido(*v)) {
+            h.Advertir(antes + texto + QStringLiteral(" fuera de rango en fila: ") + Fila(r) +
+                       TImportacionHoja::kImporteMaximo);
+            return {};
+        }
+        return *v;
     }
 
     void LineaSalida(TImportacionHoja& h, int r, TLinea& l) {
@@ -458,7 +503,7 @@ private:
         l.responsable =
             Opcional(h, hh, Tercero(h, hh), QStringLiteral("Codigo de tercero responsable incorrecto en fila: "), r);
         l.origen =
-            Opcional(h, i, Servicio(h, i), NoHallado("Codigo de servicio destino ", i, " incorrecto en fila: "), r);
+            Opcional(h, i, Servicio(h, i), NoHallado("Codigo de servicio origen ", i, " incorrecto en fila: "), r);
     }
 
     void LineaAvaluo(TImportacionHoja& h, int r, TLinea& l) {
@@ -530,21 +575,22 @@ private:
     QVariant m_documento;
     QString m_tipoSalida;
     QString m_servicioValorizacion;
+    // The assets of the current document's lines.
+    std::set<int> m_activos;
 };
 
 } // namespace
 
 QString CodigoTipoImportacion(TTipoImportacion tipo) {
-    for (const TTipo& t : kTipos)
-        if (t.tipo == tipo)
-            return QString::fromLatin1(t.codigo);
-    return {};
+    const TTipo* t = TipoDe(tipo);
+    return t ? QString::fromLatin1(t->codigo) : QString();
 }
 
 void ImportarMovimientos(TGlobalC& global, const QString& ruta, TTipoImportacion tipo) {
     auto importa = std::make_shared<TImportaMovimientos>(global, tipo);
     ImportarHoja(global, ruta,
-                 {.cabecera = [importa](TImportacionHoja& h, int r) { importa->Cabecera(h, r); },
+                 {.titulo = [importa](const TImportacionHoja& h, int r) { return importa->Titulo(h, r); },
+                  .cabecera = [importa](TImportacionHoja& h, int r) { importa->Cabecera(h, r); },
                   .linea = [importa](TImportacionHoja& h, int r) { importa->Linea(h, r); },
                   .final = [importa](TImportacionHoja& h) { importa->Final(h); },
                   .aviso = QStringLiteral("Se Produjeron Advertencias al recalcular Saldos.")},

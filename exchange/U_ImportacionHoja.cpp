@@ -12,6 +12,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <stdexcept>
 
 TImportacionHoja::TImportacionHoja(TGlobalC& global, db::Transaction& transaccion, std::vector<QStringList> filas)
@@ -79,8 +80,14 @@ std::optional<QDate> TImportacionHoja::Fecha(const QString& texto) {
 std::optional<double> TImportacionHoja::Numero(const QString& texto) {
     bool bien = false;
     const double v = QLocale::c().toDouble(texto.trimmed(), &bien);
-    return bien ? std::optional<double>(v) : std::nullopt;
+    return bien && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
+
+bool TImportacionHoja::ImporteValido(double valor) {
+    return std::fabs(valor) < 1e13;
+}
+
+const QString TImportacionHoja::kImporteMaximo = QStringLiteral(", el máximo es 9.999.999.999.999,99");
 
 QString TImportacionHoja::Mes(const QDate& fecha) {
     return TLib::CerosIzq(fecha.month(), 2);
@@ -116,7 +123,8 @@ void ImportarHoja(TGlobalC& global, const QString& ruta, const TPasosImportacion
     try {
         db::Transaction tr(global.Datos().BDActual, global.Transaccion);
         TImportacionHoja corrida(global, tr, FilasHojaActiva(ruta));
-        for (int fila = 1; conFilas && fila <= corrida.Filas(); ++fila) {
+        const int primera = conFilas && pasos.titulo && pasos.titulo(corrida, 1) ? 2 : 1;
+        for (int fila = primera; conFilas && fila <= corrida.Filas(); ++fila) {
             if (!corrida.Celda(fila, 'A').isEmpty())
                 pasos.cabecera(corrida, fila);
             else

@@ -60,8 +60,13 @@ public:
     // A cell's text as a date (the reader's dd/mm/yyyy, with or without its time); nothing when it
     // is not one.
     static std::optional<QDate> Fecha(const QString& texto);
-    // A cell's text as a number in plain form; nothing when it is not one.
+    // A cell's text as a finite number in plain form; nothing when it is not one.
     static std::optional<double> Numero(const QString& texto);
+    // Whether an amount is one the suite keeps to the cent: at most thirteen whole digits, so that
+    // with its two decimals it stays within the fifteen significant digits a double holds exactly.
+    static bool ImporteValido(double valor);
+    // What the refusal of an amount out of range adds after the row.
+    static const QString kImporteMaximo;
     // The month of a date as two digits.
     static QString Mes(const QDate& fecha);
 
@@ -76,6 +81,8 @@ private:
 
 // What an import does with each row, and at the end of the rows.
 struct TPasosImportacion {
+    // Whether the first row is a title row, which is skipped; none means it never is.
+    std::function<bool(const TImportacionHoja&, int fila)> titulo{};
     std::function<void(TImportacionHoja&, int fila)> cabecera;
     std::function<void(TImportacionHoja&, int fila)> linea;
     std::function<void(TImportacionHoja&)> final;

@@ -89,7 +89,9 @@ TEST_F(ImportaMovimientos, AnOffendingCellIsReportedWithItsRowAndNothingIsStored
         {Con(T::Salidas, 1, 'A', "32/03/2024"), T::Salidas,
          "Formato de fecha incorrecto en fila: 1, debe ser dd/mm/aaaa"},
         {Con(T::Salidas, 1, 'A', "15/04/2024"), T::Salidas,
-         "Fecha 15/04/2024 no pertenece al periodo actual 03 de 2024 del sistema en fila: 1, debe ser mm/dd/aaaa"},
+         "Fecha 15/04/2024 no pertenece al periodo actual 03 de 2024 del sistema en fila: 1, debe ser dd/mm/aaaa"},
+        {Con(T::Salidas, 1, 'A', "03/15/2024"), T::Salidas,
+         "Formato de fecha incorrecto en fila: 1, debe ser dd/mm/aaaa"},
         {Con(T::Salidas, 1, 'B', "S9"), T::Salidas, "Codigo de servicio destino S9 incorrecto en fila: 1"},
         {Con(T::Salidas, 1, 'C', "999"), T::Salidas, "Codigo de tercero responsable incorrecto en fila: 1"},
         {Con(T::Salidas, 1, 'D', "baja"), T::Salidas, "Tipo de salida incorrecto en fila: 1"},
@@ -106,11 +108,12 @@ TEST_F(ImportaMovimientos, AnOffendingCellIsReportedWithItsRowAndNothingIsStored
         {Con(T::Salidas, 2, 'B', "Z9"), T::Salidas, "Codigo de Activo incorrecto Z9 en fila: 2"},
         {Con(T::Salidas, 2, 'B', ""), T::Salidas, "Activos sin cabecera o Campo codigo activo vacio en fila: 2"},
         {Con(T::Reintegros, 1, 'A', "15-03-2024"), T::Reintegros,
-         "Formato de fecha incorrecto en fila: 1, debe ser mm/dd/aaaa"},
+         "Formato de fecha incorrecto en fila: 1, debe ser dd/mm/aaaa"},
         {Con(T::Reintegros, 1, 'B', "S1"), T::Reintegros, "Codigo de servicio destino S1 no es bodega en fila: 1"},
         {Con(T::Reintegros, 1, 'B', "S9"), T::Reintegros, "Codigo de servicio destino S9 no es bodega en fila: 1"},
         {Con(T::Reintegros, 1, 'C', ""), T::Reintegros, "Se debe registrar tercero responsable en fila: 1"},
-        {Con(T::Traslados, 1, 'A', "S9"), T::Traslados, "Codigo de servicio destino S9 incorrecto en fila: 1"},
+        {Con(T::Traslados, 1, 'A', "S9"), T::Traslados, "Codigo de servicio origen S9 incorrecto en fila: 1"},
+        {Con(T::Traslados, 1, 'B', "S9"), T::Traslados, "Codigo de servicio destino S9 incorrecto en fila: 1"},
         {Con(T::Traslados, 1, 'E', ""), T::Traslados, "Se debe registrar fecha de movimiento en fila: 1"},
         {Con(T::Traslados, 1, 'E', "mañana"), T::Traslados, "Fecha mañana incorrecta en fila: 1"},
         {Con(T::TrasladosBodega, 1, 'C', "999"), T::TrasladosBodega,
@@ -141,7 +144,15 @@ TEST_F(ImportaMovimientos, AnOffendingCellIsReportedWithItsRowAndNothingIsStored
         {Con(T::Entradas, 2, 'F', "45/01/2024"), T::Entradas, "Fecha Compra 45/01/2024 incorrecta en fila: 2"},
         {Con(T::Entradas, 2, 'G', "999"), T::Entradas, "Codigo de tercero proveedor incorrecto en fila: 2"},
         {Con(T::Entradas, 2, 'H', "999"), T::Entradas, "Codigo de tercero responsable incorrecto en fila: 2"},
-        {Con(T::Entradas, 2, 'I', "S9"), T::Entradas, "Codigo de servicio destino S9 incorrecto en fila: 2"},
+        {Con(T::Entradas, 2, 'I', "S9"), T::Entradas, "Codigo de servicio origen S9 incorrecto en fila: 2"},
+        {Con(T::Entradas, 2, 'C', "1e300"), T::Entradas,
+         "Valor 1e300 fuera de rango en fila: 2, el máximo es 9.999.999.999.999,99"},
+        {Con(T::Entradas, 2, 'D', "-10000000000000"), T::Entradas,
+         "Valor nicsp -10000000000000 fuera de rango en fila: 2, el máximo es 9.999.999.999.999,99"},
+        {Con(T::Entradas, 2, 'C', "inf"), T::Entradas, "Valor inf incorrecto en fila: 2"},
+        {Con(T::ValorDeter, 2, 'C', "#1e300"), T::ValorDeter,
+         "Valor 1e+300 fuera de rango en fila: 2, el máximo es 9.999.999.999.999,99"},
+        {Con(T::Avaluo, 2, 'C', "nan"), T::Avaluo, "Valor nan incorrecto en fila: 2"},
         {Con(T::Reclasificacion, 1, 'A', "G9"), T::Reclasificacion,
          "Codigo de grupo contable origen G9 incorrecto en fila: 1"},
         {Con(T::Reclasificacion, 1, 'B', ""), T::Reclasificacion,
@@ -239,17 +250,22 @@ TEST_F(ImportaMovimientos, ReturnsGoToAWarehouseOrTheMainOne) {
               (QStringList{"B1", "BP"}));
 }
 
-TEST_F(ImportaMovimientos, TheSheetsShapeDecidesWhatIsReadAndATitleRowFails) {
+TEST_F(ImportaMovimientos, TheSheetsShapeDecidesWhatIsReadAndATitleRowIsSkipped) {
     // An empty row ends the sheet.
     importar(T::Traslados, {Bueno(T::Traslados).cabecera, {"", "A001"}, {}, Bueno(T::Traslados).cabecera});
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Operación Exitosa!!")});
     EXPECT_EQ(filas("TRANSA"), 1);
 
-    importar(T::Salidas, {{"FECHA", "SERVICIO", "TERCERO", "TIPO"}, Bueno(T::Salidas).cabecera, {"", "A001"}});
-    EXPECT_EQ(advertencias(), (QStringList{"Formato de fecha incorrecto en fila: 1, debe ser dd/mm/aaaa",
-                                           "Codigo de servicio destino SERVICIO incorrecto en fila: 1",
-                                           "Codigo de tercero responsable incorrecto en fila: 1",
-                                           "Tipo de salida incorrecto en fila: 1"}));
+    // Only the first row may be a title: the same words further down are a header that fails.
+    importar(T::Salidas, {{"FECHA", "SERVICIO", "TERCERO", "TIPO"},
+                          Bueno(T::Salidas).cabecera,
+                          {"", "A001"},
+                          {"FECHA", "SERVICIO", "TERCERO", "TIPO"}});
+    EXPECT_EQ(advertencias(), (QStringList{"Formato de fecha incorrecto en fila: 4, debe ser dd/mm/aaaa",
+                                           "Codigo de servicio destino SERVICIO incorrecto en fila: 4",
+                                           "Codigo de tercero responsable incorrecto en fila: 4",
+                                           "Tipo de salida incorrecto en fila: 4"}));
+    EXPECT_EQ(filas("TRANSA"), 1);
 
     // Lines before any header, and a failing header whose lines are still checked.
     importar(T::Salidas, {{"", "A001"}, {"", "A002"}, Con(T::Salidas, 1, 'B', "S9")[0], {"", "Z9"}});
@@ -264,6 +280,55 @@ TEST_F(ImportaMovimientos, TheSheetsShapeDecidesWhatIsReadAndATitleRowFails) {
     importar(T::Ninguno, {{"basura"}, {"", "Z9"}});
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Operación Exitosa!!")});
     EXPECT_EQ(filas("TRANSA"), 1);
+}
+
+TEST_F(ImportaMovimientos, AFirstRowOfTitlesIsSkippedForEveryKind) {
+    const std::vector<QString> titulos{"Fecha o servicio", "Servicio", "Tercero", "Tipo", "Fecha"};
+    for (const TDocumento& d : kBuenos) {
+        SCOPED_TRACE(CodigoTipoImportacion(d.tipo).toStdString());
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM DETRANSA"));
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM TRANSA"));
+        importar(d.tipo, {titulos, {"", "Activo", "Valor"}, d.cabecera, d.linea});
+        EXPECT_EQ(advertencias(),
+                  QStringList{QStringLiteral("Activos sin cabecera o %1 vacio en fila: 2")
+                                  .arg(d.tipo == T::ValorDeter ? QStringLiteral("campo código del activo")
+                                                               : QStringLiteral("Campo codigo activo"))})
+            << "the second row is a line before any header";
+        importar(d.tipo, {titulos, d.cabecera, d.linea});
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Operación Exitosa!!")});
+        EXPECT_EQ(filas("TRANSA"), 1);
+        EXPECT_EQ(filas("DETRANSA"), 1);
+    }
+}
+
+TEST_F(ImportaMovimientos, AnAssetOnASecondLineOfTheSameDocumentIsRefusedButMayStandInTheNext) {
+    const struct {
+        T tipo;
+        TFilasLibro filas;
+        const char* mensaje;
+    } casos[] = {
+        {T::Salidas,
+         {Bueno(T::Salidas).cabecera, {"", "A001"}, {"", "A002"}, {"", "A001"}, {"", "A001"}},
+         "El activo A001 ya se encuentra en el documento en fila: 4|"
+         "El activo A001 ya se encuentra en el documento en fila: 5"},
+        {T::ValorDeter,
+         {Bueno(T::ValorDeter).cabecera, {"", "A001", "#5"}, {"", "A001", "#7"}},
+         "El activo A001 ya se encuentra en el documento en fila: 3"},
+        {T::Entradas,
+         {Bueno(T::Entradas).cabecera, {"", "A003", "#5"}, {"", "A003", "#5"}},
+         "El activo A003 ya se encuentra en el documento en fila: 3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        importar(c.tipo, c.filas);
+        EXPECT_EQ(advertencias().join(u'|'), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{kAviso});
+        EXPECT_EQ(filas("TRANSA"), 0);
+        EXPECT_EQ(filas("DETRANSA"), 0);
+    }
+    importar(T::Traslados, {Bueno(T::Traslados).cabecera, {"", "A001"}, Bueno(T::Traslados).cabecera, {"", "A001"}});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Operación Exitosa!!")});
+    EXPECT_EQ(filas("DETRANSA"), 2) << "each document may hold the asset once";
 }
 
 TEST_F(ImportaMovimientos, ALineWhoseAssetHasNoBalanceRowIsRefusedWithItsRow) {
