@@ -1,5 +1,7 @@
 #include "exchange/U_ArchivoPlano.h"
 
+#include "exchange/U_ImportacionHoja.h"
+
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/Metadata.h"
@@ -12,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +53,22 @@ std::vector<QStringList> FilasMapeo(db::Attachment& base, const QString& usuario
         filas.push_back(std::move(valores));
     }
     return filas;
+}
+
+// A file's text: UTF-8 when its bytes are valid UTF-8 (its byte order mark dropped), Windows 1252
+// otherwise, the way files written by older programs come.
+QString TextoArchivo(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(bytes);
+    return utf8.hasError() ? text::fromWin1252(bytes) : texto;
+}
+
+// Whether the bytes hold a control character no text file has: a binary file.
+bool EsBinario(const QByteArray& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+    });
 }
 
 } // namespace
@@ -165,10 +186,23 @@ std::optional<TOpcionesPlano> TMapeoPlano::Recuperar(const QString& ruta) {
         interaction::service().error(QStringLiteral("No se puede Abrir el Archivo ") + ruta);
         return std::nullopt;
     }
-    QString linea = text::fromWin1252(archivo.readLine());
-    while (linea.endsWith(u'\n') || linea.endsWith(u'\r'))
+    const QByteArray bytes = archivo.readAll();
+    if (bytes.trimmed().isEmpty()) {
+        interaction::service().error(QStringLiteral("El Archivo ") + ruta +
+                                     QStringLiteral(" está vacío, no se puede Recuperar"));
+        return std::nullopt;
+    }
+    QString linea = TextoArchivo(bytes).section(u'\n', 0, 0);
+    while (linea.endsWith(u'\r'))
         linea.chop(1);
     const QStringList valores = ValoresMapeo(linea);
+    // The line a mapping file holds: the data file, the table, "I" or "A", and "7".
+    const QString modo = valores.value(2).trimmed();
+    if (EsBinario(bytes) || valores.size() < 4 || (modo != u"I" && modo != u"A") || valores.at(3).trimmed() != u"7") {
+        interaction::service().error(QStringLiteral("El Archivo ") + ruta +
+                                     QStringLiteral(" no es un archivo de campos guardado, no se puede Recuperar"));
+        return std::nullopt;
+    }
     if (TTemporal.state() != data::State::Browse)
         TTemporal.cancel();
     try {
@@ -214,6 +248,13 @@ struct TNombresPlano {
     QString companera; // TERCEROSSELF or PLANCUENTASSELF when there are companion fields
     QString id;        // TERID or PUCID
     std::vector<QString> columnas;
+    // What each column holds, for the values that are checked before they are written.
+    enum class TClase { Otra, Entera, Real };
+    struct TColumna {
+        TClase clase = TClase::Otra;
+        qint64 minimo = 0, maximo = 0; // of a whole column
+    };
+    std::vector<TColumna> clases;
     struct TBusqueda {
         QString tabla, busca, retorna;
     };
@@ -223,6 +264,8 @@ struct TNombresPlano {
 // The checks of the mapping, in their order; the first that fails gives its message.
 std::optional<QString> MapeoInvalido(const std::vector<TCampoPlano>& campos, const QString& tabla, bool adicionar) {
     const auto alguno = [&campos](auto condicion) { return std::any_of(campos.begin(), campos.end(), condicion); };
+    if (campos.empty())
+        return QStringLiteral("Debe asignar por lo menos un campo a Importar");
     if (alguno([](const TCampoPlano& c) { return c.llave && c.paralelo; }))
         return QStringLiteral("Los campos paralelos no pueden ser campos llave");
     if (alguno([](const TCampoPlano& c) { return c.llave && c.PartesBusqueda() == 3; }))
@@ -243,6 +286,59 @@ std::optional<QString> TablaInexistente(db::Attachment& base, const QString& tab
     } catch (const db::Error&) {
         return QStringLiteral("No Existe la Tabla ") + tabla;
     }
+}
+
+// What a checked column holds: a whole number of its width, a real number, or anything else.
+TNombresPlano::TColumna ClaseColumna(db::Attachment& base, const QString& tabla, const QString& columna) {
+    db::Statement q(base, QStringLiteral("SELECT F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SCALE, 0) FROM "
+                                         "RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                         "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?"));
+    q.bind(tabla, columna);
+    q.execute();
+    int tipo = 0, escala = 0;
+    if (q.next()) {
+        tipo = q.asInt(0);
+        escala = q.asInt(1);
+    }
+    q.close();
+    using C = TNombresPlano::TClase;
+    // The engine's codes: 7 SMALLINT, 8 INTEGER, 16 BIGINT (with a scale, an exact decimal), 10
+    // FLOAT, 27 DOUBLE PRECISION.
+    if ((tipo == 7 || tipo == 8 || tipo == 16) && escala == 0)
+        return {.clase = C::Entera,
+                .minimo = tipo == 7   ? -32768
+                          : tipo == 8 ? std::numeric_limits<qint32>::min()
+                                      : std::numeric_limits<qint64>::min(),
+                .maximo = tipo == 7   ? 32767
+                          : tipo == 8 ? std::numeric_limits<qint32>::max()
+                                      : std::numeric_limits<qint64>::max()};
+    if (tipo == 7 || tipo == 8 || tipo == 16 || tipo == 10 || tipo == 27)
+        return {.clase = C::Real};
+    return {};
+}
+
+// Why a value cannot go into its column as it is: a whole column takes only a whole number within
+// its width (the database would round "3.7" into it), a number column a finite number of at most
+// thirteen whole digits. Nothing when it can.
+std::optional<QString> ValorInadmisible(const TNombresPlano::TColumna& c, const QString& columna,
+                                        const QVariant& valor) {
+    if (valor.isNull() || c.clase == TNombresPlano::TClase::Otra)
+        return std::nullopt;
+    const QString texto = valor.toString().trimmed();
+    const QString motivo =
+        QStringLiteral("El campo ") + columna + QStringLiteral(" no admite el valor ") + texto + QStringLiteral(": ");
+    if (c.clase == TNombresPlano::TClase::Entera) {
+        static const QRegularExpression kEntero(QStringLiteral("^[+-]?[0-9]+$"));
+        bool bien = kEntero.match(texto).hasMatch();
+        const qint64 n = bien ? QLocale::c().toLongLong(texto, &bien) : 0;
+        if (!bien || n < c.minimo || n > c.maximo)
+            return motivo + QStringLiteral("debe ser un número entero entre %1 y %2").arg(c.minimo).arg(c.maximo);
+        return std::nullopt;
+    }
+    const std::optional<double> v = TImportacionHoja::Numero(texto);
+    if (!v || !TImportacionHoja::ImporteValido(*v))
+        return motivo + QStringLiteral("debe ser un número de hasta 13 cifras enteras");
+    return std::nullopt;
 }
 
 std::optional<QString> CampoInexistente(db::Attachment& base, const QString& tabla, const QString& campo,
@@ -274,6 +370,7 @@ std::optional<QString> NombresInvalidos(db::Attachment& base, const QString& tab
         if (auto m = CampoInexistente(base, destino, c.nombre, columna))
             return m;
         nombres.columnas.push_back(columna);
+        nombres.clases.push_back(ClaseColumna(base, destino, columna));
         // A companion field's look-up is not applied: its value is written as read.
         if (c.paralelo || c.PartesBusqueda() != 3) {
             nombres.busquedas.emplace_back();
@@ -385,7 +482,7 @@ private:
 // The lines of the data file as text, without their line ends; a last empty piece after the final
 // line end is no line.
 QStringList LineasArchivo(QFile& archivo) {
-    const QString texto = text::fromWin1252(archivo.readAll());
+    const QString texto = TextoArchivo(archivo.readAll());
     QStringList lineas = texto.split(u'\n');
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
@@ -467,9 +564,20 @@ public:
                 v = Buscar(*b->second, v.toString());
             principales << v;
         }
+        QVariantList companeros;
+        for (size_t i : m_companeros)
+            companeros << Columna(lector, m_campos[i]);
+        const QVariantList valores = m_adicionar ? principales : principales + llaves;
+        // Nothing of a line is written when one of its values is refused; the companion statement
+        // is shown with its id still unknown.
+        const QVariantList companerosSinId =
+            m_adicionar ? QVariantList{QVariant()} + companeros : companeros + QVariantList{QVariant()};
+        if ((m_principal && Rehusado(m_principales, principales, *m_principal, valores)) ||
+            (m_companera && Rehusado(m_companeros, companeros, *m_companera, companerosSinId)))
+            return;
         std::optional<QVariant> id;
         if (m_principal)
-            id = m_principal->Ejecutar(m_global, m_adicionar ? principales : principales + llaves);
+            id = m_principal->Ejecutar(m_global, valores);
         if (!m_companera)
             return;
         if (!m_adicionar)
@@ -477,9 +585,6 @@ public:
         // A companion row belongs to the row its main statement wrote; none was written.
         if (!id || id->isNull())
             return;
-        QVariantList companeros;
-        for (size_t i : m_companeros)
-            companeros << Columna(lector, m_campos[i]);
         if (m_adicionar)
             companeros.prepend(id->toLongLong());
         else
@@ -488,6 +593,21 @@ public:
     }
 
 private:
+    // A value of the fields that its column cannot take as it is: the statement with the values
+    // shown and the reason go to the warnings file, as a refusal by the database would.
+    bool Rehusado(const std::vector<size_t>& campos, const QVariantList& valores, const TSentenciaPlano& sentencia,
+                  const QVariantList& mostrados) const {
+        for (size_t k = 0; k < campos.size(); ++k) {
+            const size_t i = campos[k];
+            if (const auto motivo = ValorInadmisible(m_nombres.clases[i], m_nombres.columnas[i], valores.value(k))) {
+                m_global.EscribirAdvertencia(QStringLiteral("SQL  : ") + sentencia.Mostrar(mostrados));
+                m_global.EscribirAdvertencia(QStringLiteral("Advertencia: ") + *motivo);
+                return true;
+            }
+        }
+        return false;
+    }
+
     static QString Marcas(qsizetype n) {
         QStringList marcas;
         for (qsizetype i = 0; i < n; ++i)

@@ -146,6 +146,7 @@ TEST_F(ArchivoPlano, TheFileAndTheMappingAreCheckedInOrderAndNothingIsWrittenOnA
          true,
          {codigo, media},
          QStringLiteral("Debe asignar todos los parametros de los campos que estan asociados a otra Tabla")},
+        {"no fields", {}, "CARGO", true, {}, QStringLiteral("Debe asignar por lo menos un campo a Importar")},
         {"no table", {}, " ", true, {codigo}, QStringLiteral("Debe asignar el Nombre de la Tabla a Importar")},
         {"protected table",
          {},
@@ -286,6 +287,103 @@ TEST_F(ArchivoPlano, AnAccountsCompanionRowTakesItsNewAccountsId) {
     EXPECT_EQ(Filas("SELECT P.CODIGO || '|' || P.NOMBRE || '|' || COALESCE(S.AREADID, -1) FROM PLANCUENTAS P JOIN "
                     "PLANCUENTASSELF S ON S.PUCID = P.PUCID WHERE P.CODIGO STARTING WITH '1105' ORDER BY P.CODIGO"),
               (QStringList{"110505|CAJA GENERAL|" + area, "110510|CAJA MENOR|-1"}));
+}
+
+TEST_F(ArchivoPlano, ADataFileIsReadAsUtf8WhenItIsValidUtf8AndAsWindows1252Otherwise) {
+    const QString nombre = QStringLiteral("ñandú ÁRBOL");
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8", "C1," + nombre.toUtf8() + "\r\n"},
+        {"UTF-8 with its byte order mark", "\xEF\xBB\xBF"
+                                           "C1," +
+                                               nombre.toUtf8() + "\r\n"},
+        {"Windows 1252", "C1," + text::toWin1252(nombre) + "\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_datos.BDActual.execute(QStringLiteral("DELETE FROM CARGO WHERE CODCARGO <> '00'"));
+        TMapeoPlano m(m_global);
+        Mapear(m, {{.nombre = "CODCARGO"}, {.nombre = "NOMCARGO"}});
+        QFile f(m_folder.file(QStringLiteral("datos.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(
+            ImportarArchivoPlano(m_global, {.archivo = f.fileName(), .tabla = QStringLiteral("CARGO")}, m.Campos()),
+            TFinImportacionPlano::Terminada);
+        EXPECT_EQ(Cargos(), QStringList{QStringLiteral("C1|<NULL>|ñandú ÁRBOL|-1")});
+    }
+}
+
+TEST_F(ArchivoPlano, AValueItsNumberColumnCannotHoldAsWrittenIsRefusedAndNothingOfItsLineIsStored) {
+    const QString entero = QStringLiteral("debe ser un número entero entre -2147483648 y 2147483647");
+    EXPECT_EQ(Importar("CARGO", {{.nombre = "CODCARGO"}, {.nombre = "GRADO"}},
+                       QStringLiteral("C1,3\nC2,3.7\nC3,1e3\nC4,99999999999\nC5, -4 \n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Cargos(), (QStringList{"C1|<NULL>|<NULL>|3", "C5|<NULL>|<NULL>|-4"})) << "3.7 is not rounded into 4";
+    EXPECT_EQ(Advertencias().mid(1),
+              (QStringList{"SQL  : INSERT INTO CARGO (CODCARGO, GRADO) VALUES ('C2', '3.7')",
+                           "Advertencia: El campo GRADO no admite el valor 3.7: " + entero,
+                           "SQL  : INSERT INTO CARGO (CODCARGO, GRADO) VALUES ('C3', '1e3')",
+                           "Advertencia: El campo GRADO no admite el valor 1e3: " + entero,
+                           "SQL  : INSERT INTO CARGO (CODCARGO, GRADO) VALUES ('C4', '99999999999')",
+                           "Advertencia: El campo GRADO no admite el valor 99999999999: " + entero}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se Produjeron Advertencias al Importar Datos")});
+
+    EXPECT_EQ(Importar("TIPOIVA", {{.nombre = "CODIGO"}, {.nombre = "PORCIVA"}},
+                       QStringLiteral("I1,19.5\nI2,1e300\nI3,diez\nI4,inf\n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Filas("SELECT CODIGO || '|' || CAST(PORCIVA * 10 AS INTEGER) FROM TIPOIVA WHERE CODIGO <> '00' "
+                    "ORDER BY CODIGO"),
+              QStringList{"I1|195"});
+    EXPECT_EQ(Advertencias().value(2),
+              QStringLiteral("Advertencia: El campo PORCIVA no admite el valor 1e300: debe ser un número de hasta 13 "
+                             "cifras enteras"));
+    EXPECT_EQ(Advertencias().size(), 7);
+
+    // A companion value refused keeps its main row out too.
+    EXPECT_EQ(Importar("PLANCUENTAS",
+                       {{.nombre = "CODIGO"}, {.nombre = "AREADID", .paralelo = "S"}, {.nombre = "NOMBRE"}},
+                       QStringLiteral("110505,CAJA GENERAL,1.5\n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Filas("SELECT CODIGO FROM PLANCUENTAS WHERE CODIGO = '110505'"), QStringList());
+    EXPECT_EQ(Advertencias().mid(1),
+              (QStringList{"SQL  : INSERT INTO PLANCUENTASSELF (PUCID, AREADID) VALUES (NULL, '1.5')",
+                           "Advertencia: El campo AREADID no admite el valor 1.5: " + entero}));
+}
+
+TEST_F(ArchivoPlano, AnEmptyBinaryOrForeignFileIsNotTakenForAMappingAndTheMappingStays) {
+    const QString vacio = QStringLiteral(" está vacío, no se puede Recuperar");
+    const QString ajeno = QStringLiteral(" no es un archivo de campos guardado, no se puede Recuperar");
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        const QString& mensaje;
+    } casos[] = {
+        {"empty", "", vacio},
+        {"blank lines", " \r\n\r\n", vacio},
+        {"binary", QByteArray("PK\x03\x04\x00\x00,CARGO,I,7,", 17), ajeno},
+        {"other text", "CODIGO,NOMBRE,\r\n01,UNO,\r\n", ajeno},
+        {"no mode", "/d.csv,CARGO,X,7,CODCARGO,,,,,,,\r\n", ajeno},
+    };
+    TImpArchivoPlano d(m_global);
+    Mapear(d.Mapeo(), {{.nombre = "CODCARGO"}});
+    d.edtabla->setText(QStringLiteral("CARGO"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile f(m_folder.file(QStringLiteral("mapa.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        m_ui.clearCalls();
+        m_ui.answerFile(f.fileName());
+        d.brecuperar->click();
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo ") + f.fileName() + c.mensaje});
+        EXPECT_EQ(Columna(d.Mapeo().TTemporal, "NOMBRE"), QStringList{"CODCARGO"});
+        EXPECT_EQ(d.edtabla->text(), QStringLiteral("CARGO"));
+    }
 }
 
 TEST_F(ArchivoPlano, TheMappingFileGoesOutAndComesBackAndAChosenTxtNameGetsASecondOne) {
