@@ -387,6 +387,9 @@ private:
             h.Advertir(NoHallado("El prefijo ", a, " no existe en la base de datos en fila: ") + Fila(r));
         if (b.isEmpty())
             h.Advertir(QStringLiteral("Se debe registrar el número del movimiento en fila: ") + Fila(r));
+        else if (!std::all_of(b.begin(), b.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            // The number goes on in the kind's counter, which counts whole numbers.
+            h.Advertir(NoHallado("El número ", b, " del movimiento debe ser un número entero en fila: ") + Fila(r));
         cab.fecha = FechaRequerida(h, c, QStringLiteral("Se debe registrar fecha del movimiento en fila: "), r);
         const QString servicio = Servicio(h, d);
         m_servicioValorizacion = servicio;

@@ -121,6 +121,8 @@ TEST_F(ImportaMovimientos, AnOffendingCellIsReportedWithItsRowAndNothingIsStored
         {Con(T::TrasladosBodega, 1, 'D', ""), T::TrasladosBodega, "Se debe registrar tercero que recibe en fila: 1"},
         {Con(T::ValorDeter, 1, 'A', "09"), T::ValorDeter, "El prefijo 09 no existe en la base de datos en fila: 1"},
         {Con(T::ValorDeter, 1, 'C', ""), T::ValorDeter, "Se debe registrar fecha del movimiento en fila: 1"},
+        {Con(T::ValorDeter, 1, 'B', "#3.7"), T::ValorDeter,
+         "El número 3.7 del movimiento debe ser un número entero en fila: 1"},
         {{{"01", "50", "15/03/2024", "S9", "100"}},
          T::ValorDeter,
          "Código de servicio S9 no existe en la base de datos en fila: 1"},
