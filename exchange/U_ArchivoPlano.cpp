@@ -8,6 +8,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/text/Win1252.h"
 
@@ -397,34 +398,38 @@ public:
           m_sentencia(base,
                       QString(plantilla).replace(u'?', QStringLiteral("CAST(? AS VARCHAR(%1))").arg(kLargoValor))) {}
 
-    // Runs it in a transaction of its own; the first column of its first row when it gives one.
-    // A refusal reaches the caller as db::Error.
-    std::optional<QVariant> Correr(const QVariantList& valores) {
+    // Runs it in the caller's transaction; the first column of its first row when it gives one.
+    // A refusal reaches the caller as db::Error and undoes the statement alone.
+    std::optional<QVariant> Correr(db::Transaction& t, const QVariantList& valores) {
         struct Cierre {
             db::Statement& s;
             ~Cierre() { s.close(); }
         } cierre{m_sentencia};
         for (int i = 0; i < valores.size(); ++i)
             m_sentencia.set(i, valores.at(i));
-        m_sentencia.execute();
+        m_sentencia.execute(t);
         if (m_sentencia.isSelect() ? m_sentencia.next() : m_sentencia.columnCount() > 0)
             return m_sentencia.value(0);
         return std::nullopt;
     }
 
     // The same, a refusal of a duplicate skipped silently and any other written to the warnings
-    // file as the statement with its values and the database's text. Nothing comes back from a
-    // refused statement.
-    std::optional<QVariant> Ejecutar(TGlobalC& global, const QVariantList& valores) {
+    // file as the statement with its values and the database's text. False when refused; what
+    // the statement gives, if anything, in `resultado`.
+    bool Ejecutar(TGlobalC& global, db::Transaction& t, const QVariantList& valores,
+                  std::optional<QVariant>* resultado = nullptr) {
         try {
-            return Correr(valores);
+            const std::optional<QVariant> dado = Correr(t, valores);
+            if (resultado)
+                *resultado = dado;
+            return true;
         } catch (const db::Error& e) {
             const QString texto = e.message().toUpper();
             if (!texto.contains(QStringLiteral("UNIQUE INDEX")) && !texto.contains(QStringLiteral("UNIQUE KEY"))) {
                 global.EscribirAdvertencia(QStringLiteral("SQL  : ") + Mostrar(valores));
                 global.EscribirAdvertencia(QStringLiteral("Advertencia: ") + e.message());
             }
-            return std::nullopt;
+            return false;
         }
     }
 
@@ -551,7 +556,15 @@ public:
         }
     }
 
+    // The line's record and its companion row, written together or not at all.
     void Linea(const QString& linea) {
+        db::Transaction t(m_base, m_global.Transaccion);
+        if (Escribir(t, linea))
+            t.commit();
+    }
+
+private:
+    bool Escribir(db::Transaction& t, const QString& linea) {
         TLectorLinea lector(linea);
         QVariantList principales, llaves;
         for (size_t i : m_principales) {
@@ -561,7 +574,7 @@ public:
             if (m_campos[i].llave)
                 llaves << v;
             if (const auto b = m_busquedas.find(i); b != m_busquedas.end() && !v.isNull())
-                v = Buscar(*b->second, v.toString());
+                v = Buscar(t, *b->second, v.toString());
             principales << v;
         }
         QVariantList companeros;
@@ -574,25 +587,25 @@ public:
             m_adicionar ? QVariantList{QVariant()} + companeros : companeros + QVariantList{QVariant()};
         if ((m_principal && Rehusado(m_principales, principales, *m_principal, valores)) ||
             (m_companera && Rehusado(m_companeros, companeros, *m_companera, companerosSinId)))
-            return;
+            return false;
         std::optional<QVariant> id;
-        if (m_principal)
-            id = m_principal->Ejecutar(m_global, valores);
+        if (m_principal && !m_principal->Ejecutar(m_global, t, valores, &id))
+            return false;
         if (!m_companera)
-            return;
-        if (!m_adicionar)
-            id = m_idActualizado->Ejecutar(m_global, llaves);
+            return true;
+        if (!m_adicionar && !m_idActualizado->Ejecutar(m_global, t, llaves, &id))
+            return false;
         // A companion row belongs to the row its main statement wrote; none was written.
         if (!id || id->isNull())
-            return;
+            return true;
         if (m_adicionar)
             companeros.prepend(id->toLongLong());
         else
             companeros << id->toLongLong();
-        m_companera->Ejecutar(m_global, companeros);
+        // A refused companion row takes its record with it.
+        return m_companera->Ejecutar(m_global, t, companeros);
     }
 
-private:
     // A value of the fields that its column cannot take as it is: the statement with the values
     // shown and the reason go to the warnings file, as a refusal by the database would.
     bool Rehusado(const std::vector<size_t>& campos, const QVariantList& valores, const TSentenciaPlano& sentencia,
@@ -625,11 +638,11 @@ private:
     // The look-up of a main field's value: the result column of the first row whose compared
     // column holds it; "Valor No Encontrado: " and the value when none does (or when the database
     // cannot compare the value with that column).
-    static QString Buscar(TSentenciaPlano& busqueda, const QString& valor) {
+    static QString Buscar(db::Transaction& t, TSentenciaPlano& busqueda, const QString& valor) {
         std::optional<QVariant> r;
         if (!valor.trimmed().isEmpty() && valor.size() <= kLargoValor) {
             try {
-                r = busqueda.Correr({valor});
+                r = busqueda.Correr(t, {valor});
             } catch (const db::Error&) {
                 r.reset();
             }

@@ -271,11 +271,30 @@ TEST_F(ArchivoPlano, ACompanionRowTakesTheIdItsMainRowWasGivenAndKeepsItsBlanks)
                  {{.nombre = "NIT", .clave = "S"}, {.nombre = "NOMBRE"}, {.nombre = "AUTORRETEN", .paralelo = "S"}},
                  QStringLiteral("901,LUIS PEREZ,S\n999,NADIE,S\n900,ANA MARIA,NO\n"), false),
         TFinImportacionPlano::Terminada);
-    EXPECT_EQ(Terceros(), (QStringList{"900|ANA MARIA| |N|S", "901|LUIS PEREZ|<NULL>|S|S"}));
+    EXPECT_EQ(Terceros(), (QStringList{"900|ANA| |N|S", "901|LUIS PEREZ|<NULL>|S|S"}))
+        << "a refused companion row keeps its main row as it was";
     const QString id =
         m_datos.BDActual.scalar(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = '900'")).toString();
     EXPECT_EQ(Advertencias().value(1),
               QStringLiteral("SQL  : UPDATE TERCEROSSELF SET AUTORRETEN = 'NO' WHERE TERID = ") + id);
+}
+
+// A record and its companion row are written together: when the database refuses the companion
+// row, the record of that line is not kept either, the refusal is in the warnings file and the
+// other lines go in.
+TEST_F(ArchivoPlano, ARefusedCompanionRowTakesItsRecordWithIt) {
+    const std::vector<TFilaMapeo> alta{
+        {.nombre = "NIT"}, {.nombre = "NITTRI"}, {.nombre = "NOMBRE"}, {.nombre = "AUTORRETEN", .paralelo = "S"}};
+    EXPECT_EQ(Importar("TERCEROS", alta, QStringLiteral("900,900,ANA,S\n901,901,LUIS,MAL\n902,902,EVA,N\n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Terceros(), (QStringList{"900|ANA|<NULL>|S|<NULL>", "902|EVA|<NULL>|N|<NULL>"}));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM TERCEROS WHERE NIT = '901'"), QStringList{"0"});
+    const QStringList advertencias = Advertencias();
+    ASSERT_GE(advertencias.size(), 3) << advertencias.join(u'\n').toStdString();
+    EXPECT_TRUE(advertencias.at(1).startsWith(QStringLiteral("SQL  : INSERT INTO TERCEROSSELF (TERID, AUTORRETEN) "
+                                                             "VALUES (")))
+        << advertencias.at(1).toStdString();
+    EXPECT_TRUE(advertencias.at(1).endsWith(QStringLiteral(", 'MAL')"))) << advertencias.at(1).toStdString();
 }
 
 TEST_F(ArchivoPlano, AnAccountsCompanionRowTakesItsNewAccountsId) {
