@@ -13,16 +13,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace migracion {
 
-// Look-ups of an id by code, each statement prepared once per step. An empty code, or one no row
-// has, gives null. Codes are compared as wide texts (CAST(? AS VARCHAR(254))), so that an old code
-// longer than the column finds nothing instead of failing.
+// Look-ups of an id by code in the step's transaction, each statement prepared once per step. An
+// empty code, or one no row has, gives null. Codes are compared as wide texts (CAST(? AS
+// VARCHAR(254))), so that an old code longer than the column finds nothing instead of failing.
 class Busquedas {
 public:
-    explicit Busquedas(db::Attachment& base) : m_base(base) {}
+    explicit Busquedas(db::Transaction& tr) : m_tr(tr), m_base(tr.attachment()) {}
 
     QVariant Id(const QString& sql, const QString& codigo) {
         if (codigo.isEmpty())
@@ -31,7 +32,7 @@ public:
         if (!q)
             q = std::make_unique<db::Statement>(m_base, sql);
         q->set(0, codigo);
-        q->execute();
+        q->execute(m_tr);
         QVariant id;
         if (q->next())
             id = q->value(0);
@@ -40,6 +41,7 @@ public:
     }
 
 private:
+    db::Transaction& m_tr;
     db::Attachment& m_base;
     std::map<QString, std::unique_ptr<db::Statement>> m_consultas;
 };
@@ -149,7 +151,10 @@ void TDataMigraAct::migrarCatalogo(const Catalogo& paso) {
     if (!abrirAntigua(paso.archivo, QStringLiteral("No existe Archivo ") + paso.archivo + QStringLiteral(" !!!"),
                       tabla))
         return;
-    Busquedas busquedas(BDActivos);
+    // The whole step in one transaction: a record the database refuses is logged and skipped, a
+    // failure that ends the step leaves nothing of it.
+    db::Transaction tr(BDActivos);
+    Busquedas busquedas(tr);
     db::Statement existe(BDActivos, paso.existe);
     db::Statement insercion(BDActivos, paso.insercion);
     interaction::ProgressRun progreso(paso.progreso, {}, tabla.recordCount());
@@ -159,7 +164,7 @@ void TDataMigraAct::migrarCatalogo(const Catalogo& paso) {
         const QVariantList valores = paso.valores(tabla, busquedas);
         const QString error = QStringLiteral("Error al Insertar ") + paso.entidad + QStringLiteral(" !!!") + codigo;
         existe.set(0, codigo);
-        existe.execute();
+        existe.execute(tr);
         const bool repetido = existe.next();
         existe.close();
         if (repetido) {
@@ -168,11 +173,12 @@ void TDataMigraAct::migrarCatalogo(const Catalogo& paso) {
         }
         try {
             asignarValores(insercion, valores);
-            insercion.execute();
+            insercion.execute(tr);
         } catch (const db::Error&) {
             lib().Escribir(error);
         }
     }
+    tr.commit();
 }
 
 void TDataMigraAct::MigrarCentros() {
@@ -331,6 +337,46 @@ const QString kBusquedaMaterial =
 const char* const kMontos[] = {"COSTO",    "SVA_NDEP", "BAJA_VAL",   "AJUS_VA_AC",
                                "AUMEN_AC", "DISMI_AC", "DEPR_NA_AC", "AJUS_DE_AC"};
 
+// An asset and its two balance rows, written together inside the step's transaction: a savepoint
+// before them undoes the asset when one of its rows is refused.
+class TEscrituraActivo {
+public:
+    explicit TEscrituraActivo(db::Attachment& base)
+        : m_material(base, kInsercionMaterial), m_saldo(base, kInsercionSaldo),
+          m_marca(base, QStringLiteral("SAVEPOINT ACTIVO_MIGRADO")),
+          m_deshacer(base, QStringLiteral("ROLLBACK TO SAVEPOINT ACTIVO_MIGRADO")),
+          m_soltar(base, QStringLiteral("RELEASE SAVEPOINT ACTIVO_MIGRADO ONLY")) {}
+
+    // The asset `codigo` with its values in the insert's order; the months of its balance rows; the values of each
+    // row after its month and year. The log's line when the database refused the asset or a row.
+    std::optional<QString> Escribir(db::Transaction& tr, const QString& codigo, const QVariantList& activo,
+                                    std::initializer_list<std::pair<QString, int>> meses, const QVariantList& saldo) {
+        m_marca.execute(tr);
+        db::Statement* actual = &m_material;
+        QString titulo = QStringLiteral("Error al Insertar Material !!! ");
+        try {
+            asignarValores(m_material, activo);
+            m_material.execute(tr);
+            const QVariant matid = m_material.asInt(0);
+            actual = &m_saldo;
+            titulo = QStringLiteral("Error al Insertar SalAjustes !!! ");
+            for (const auto& [mes, ano] : meses) {
+                asignarValores(m_saldo, QVariantList{matid, mes, ano} + saldo);
+                m_saldo.execute(tr);
+            }
+        } catch (const db::Error& e) {
+            m_deshacer.execute(tr);
+            m_soltar.execute(tr);
+            return titulo + e.message() + u' ' + codigo + u' ' + actual->sql();
+        }
+        m_soltar.execute(tr);
+        return std::nullopt;
+    }
+
+private:
+    db::Statement m_material, m_saldo, m_marca, m_deshacer, m_soltar;
+};
+
 } // namespace
 
 void TDataMigraAct::MigrarMateriales() {
@@ -347,11 +393,10 @@ void TDataMigraAct::MigrarMateriales() {
     db::Statement tercero(BDActivos, QStringLiteral("SELECT 1 FROM TERCEROS WHERE NIT = CAST(? AS VARCHAR(254))"));
     db::Statement nuevoTercero(BDActivos,
                                QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES (?, ?, ?)"));
-    db::Statement material(BDActivos, kInsercionMaterial);
-    db::Statement saldo(BDActivos, kInsercionSaldo);
-    // The look-ups of the whole step read in one read-only transaction: read committed, it sees the
-    // third parties each record inserts as soon as they are committed.
-    db::Transaction consultas(BDActivos, db::Isolation::ReadCommitted, true);
+    TEscrituraActivo escritura(BDActivos);
+    // The whole step in one transaction, whose look-ups see the third parties it inserts: a record
+    // the database refuses is logged and skipped, a failure that ends the step leaves nothing of it.
+    db::Transaction paso(BDActivos);
 
     interaction::ProgressRun progreso(QStringLiteral("Migrando Articulos"), {}, tabla.recordCount());
     for (tabla.first(); !tabla.eof(); tabla.next()) {
@@ -381,12 +426,12 @@ void TDataMigraAct::MigrarMateriales() {
         const QString nombre = tabla.text(u"ACARGO_N");
         if (!cedula.isEmpty() && !nombre.isEmpty()) {
             tercero.set(0, cedula);
-            tercero.execute(consultas);
+            tercero.execute(paso);
             const bool existe = tercero.next();
             tercero.close();
             if (!existe) {
                 try {
-                    nuevoTercero.bind(cedula, cedula, nombre).execute();
+                    nuevoTercero.bind(cedula, cedula, nombre).execute(paso);
                 } catch (const db::Error&) {
                     // Another third party holds that second identification: the asset goes on
                     // without a new one.
@@ -407,7 +452,7 @@ void TDataMigraAct::MigrarMateriales() {
             alguno = alguno || !codigos[i].isEmpty();
         }
         if (alguno) {
-            busqueda.execute(consultas);
+            busqueda.execute(paso);
             if (busqueda.next())
                 for (int i = 0; i < 6; ++i)
                     if (!busqueda.isNull(i))
@@ -426,42 +471,46 @@ void TDataMigraAct::MigrarMateriales() {
             double parte[std::size(kMontos)];
             for (std::size_t m = 0; m < std::size(kMontos); ++m)
                 parte[m] = Parte(montos[m], n, numero);
-            int matid = 0;
-            {
-                db::Transaction tr(BDActivos);
-                try {
-                    material.bind(codigo, fecha(tabla, "FECMAT"), Limpiar(tabla.text(u"DESCRIP")),
-                                  tabla.text(u"ENTRADA"), Limpiar(tabla.text(u"DESMAT")), tabla.text(u"UNIMAT"),
-                                  observacion, parte[0], parte[1], tabla.text(u"RECURSO"), fecha(tabla, "FECCOM"),
-                                  parte[1], fecha(tabla, "BAJA_FEC"), parte[2], tabla.text(u"MODELO"),
-                                  tabla.text(u"SERIAL"), tabla.text(u"MARCA"), tabla.text(u"TIPOADQUI").toUpper(),
-                                  exclusion, fecha(tabla, "FEC_DEPRE"), proveedor, grupo, ano, mesIni,
-                                  cantidad.Existencia, parte[3], parte[4], parte[5], parte[6], parte[7]);
-                    material.execute(tr);
-                    matid = material.asInt(0);
-                    tr.commit();
-                } catch (const db::Error& e) {
-                    tr.rollback();
-                    lib().Escribir(QStringLiteral("Error al Insertar Material !!! ") + e.message() + u' ' + codigo +
-                                   u' ' + material.sql());
-                    continue;
-                }
-            }
-            db::Transaction tr(BDActivos);
-            try {
-                for (const auto& [mesSaldo, anoSaldo] : {std::pair{mesIni, ano}, std::pair{mesSig, anoSig}}) {
-                    saldo.bind(matid, mesSaldo, anoSaldo, gcmat, servicio, responsable, tabla.text(u"ESTADO").toUpper(),
-                               ubicacion, enServicio, leasing, vidaMeses);
-                    saldo.execute(tr);
-                }
-                tr.commit();
-            } catch (const db::Error& e) {
-                tr.rollback();
-                lib().Escribir(QStringLiteral("Error al Insertar SalAjustes !!! ") + e.message() + u' ' + codigo +
-                               u' ' + saldo.sql());
-            }
+            const std::optional<QString> fallo =
+                escritura.Escribir(paso, codigo,
+                                   {codigo,
+                                    fecha(tabla, "FECMAT"),
+                                    Limpiar(tabla.text(u"DESCRIP")),
+                                    tabla.text(u"ENTRADA"),
+                                    Limpiar(tabla.text(u"DESMAT")),
+                                    tabla.text(u"UNIMAT"),
+                                    observacion,
+                                    parte[0],
+                                    parte[1],
+                                    tabla.text(u"RECURSO"),
+                                    fecha(tabla, "FECCOM"),
+                                    parte[1],
+                                    fecha(tabla, "BAJA_FEC"),
+                                    parte[2],
+                                    tabla.text(u"MODELO"),
+                                    tabla.text(u"SERIAL"),
+                                    tabla.text(u"MARCA"),
+                                    tabla.text(u"TIPOADQUI").toUpper(),
+                                    exclusion,
+                                    fecha(tabla, "FEC_DEPRE"),
+                                    proveedor,
+                                    grupo,
+                                    ano,
+                                    mesIni,
+                                    cantidad.Existencia,
+                                    parte[3],
+                                    parte[4],
+                                    parte[5],
+                                    parte[6],
+                                    parte[7]},
+                                   {std::pair{mesIni, ano}, std::pair{mesSig, anoSig}},
+                                   {gcmat, servicio, responsable, tabla.text(u"ESTADO").toUpper(), ubicacion,
+                                    enServicio, leasing, vidaMeses});
+            if (fallo)
+                lib().Escribir(*fallo);
         }
     }
+    paso.commit();
 }
 
 void TDataMigraAct::Ejecutar(const TEntradaMigracion& e) {
@@ -469,32 +518,52 @@ void TDataMigraAct::Ejecutar(const TEntradaMigracion& e) {
     if (!lib().AbrirLogErrores())
         return;
     lib().Advertencias = false;
+    if (!e.AlmacenDOS) {
+        lib().CerrarLogErrores();
+        return;
+    }
     try {
-        if (e.AlmacenDOS) {
-            if (!ConectarDestino(e.RutaGDB, e.RutaDOS, e.BodegaDOS, e.BodegaGDB, e.AnoIni, e.MesIni)) {
-                lib().CerrarLogErrores();
-                return;
-            }
-            const std::pair<bool, void (TDataMigraAct::*)()> pasos[] = {
-                {e.Centros, &TDataMigraAct::MigrarCentros},
-                {e.Grupos, &TDataMigraAct::MigrarGrupos},
-                {e.Unidades, &TDataMigraAct::MigrarUnidades},
-                {e.Ubicaciones, &TDataMigraAct::MigrarUbicaciones},
-                {e.Servicios, &TDataMigraAct::MigrarServicios},
-                {e.GruposContables, &TDataMigraAct::MigrarGruposContables},
-                {e.Materiales, &TDataMigraAct::MigrarMateriales},
-            };
-            for (const auto& [marcado, paso] : pasos)
-                if (marcado)
-                    (this->*paso)();
+        if (!ConectarDestino(e.RutaGDB, e.RutaDOS, e.BodegaDOS, e.BodegaGDB, e.AnoIni, e.MesIni)) {
+            lib().CerrarLogErrores();
+            return;
         }
     } catch (const db::Error& error) {
         lib().CerrarLogErrores();
         interaction::service().error(error.message());
         return;
-    } catch (const dbf::Error& error) {
+    }
+    const struct {
+        bool marcado;
+        void (TDataMigraAct::*paso)();
+        const char* nombre;
+    } pasos[] = {
+        {e.Centros, &TDataMigraAct::MigrarCentros, "Centros de Costo"},
+        {e.Grupos, &TDataMigraAct::MigrarGrupos, "Grupos de Articulos"},
+        {e.Unidades, &TDataMigraAct::MigrarUnidades, "Unidades"},
+        {e.Ubicaciones, &TDataMigraAct::MigrarUbicaciones, "Ubicaciones"},
+        {e.Servicios, &TDataMigraAct::MigrarServicios, "Servicios"},
+        {e.GruposContables, &TDataMigraAct::MigrarGruposContables, "Grupos Contables"},
+        {e.Materiales, &TDataMigraAct::MigrarMateriales, "Articulos"},
+    };
+    for (const auto& p : pasos) {
+        if (!p.marcado)
+            continue;
+        QString falla;
+        try {
+            (this->*p.paso)();
+            continue;
+        } catch (const db::Error& error) {
+            falla = error.message();
+        } catch (const dbf::Error& error) {
+            falla = error.message();
+        }
+        // Each step writes in one transaction: the one that stopped left nothing, the ones before
+        // it stay written.
         lib().CerrarLogErrores();
-        interaction::service().error(error.message());
+        interaction::service().error(QStringLiteral("La migración se detuvo en el paso ") +
+                                     QString::fromUtf8(p.nombre) + QStringLiteral(": ") + falla +
+                                     QStringLiteral("\nNada de ese paso quedó guardado; lo migrado en los pasos "
+                                                    "anteriores se conserva."));
         return;
     }
     lib().CerrarLogErrores();

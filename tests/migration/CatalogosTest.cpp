@@ -124,6 +124,33 @@ TEST_F(Catalogos, ADamagedFileIsRefusedNamedAndNoneOfItsRecordsIsStored) {
     EXPECT_EQ(filas(centros), antes);
 }
 
+// A damaged old file stops its step: nothing of that step is stored, the steps before it keep what
+// they wrote, the later ones do not run; once the file is whole the step runs again.
+TEST_F(Catalogos, ADamagedFileStopsItsStepWithNothingOfItAndTheEarlierStepsKept) {
+    const QString grupos = dos(QStringLiteral("GRUPO.DBF"));
+    const auto escribirGrupos = [&] {
+        EscribirDbf(grupos, "LDID/87", {{"CODGRU", FTString, 6}, {"DESGRU", FTString, 40}},
+                    {{"G1", "MUEBLES"}, {"G2", "SILLAS"}, {"G3", "MESAS"}});
+    };
+    escribirGrupos();
+    Cortar(grupos, 20);
+    m_datos.Ejecutar(conTodosLosPasos());
+    DetenidaEn("Grupos de Articulos", QStringLiteral("No se pudo leer el registro 3 de la tabla "));
+    EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODCEN FROM CENTROS ORDER BY CODCEN")), (QStringList{"00", "01", "02"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM GRUPMAT WHERE CODIGO <> '00'")), QStringList{});
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM UNIDADF WHERE CODIGO = 'U1'")), QStringList{});
+
+    escribirGrupos();
+    m_ui.clearCalls();
+    TEntradaMigracion e = entrada();
+    e.Grupos = true;
+    m_datos.Ejecutar(e);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{});
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM GRUPMAT WHERE CODIGO <> '00' ORDER BY CODIGO")),
+              (QStringList{"G1", "G2", "G3"}));
+}
+
 TEST_F(Catalogos, EachStepShowsItsProgressOverItsRecords) {
     m_datos.Ejecutar(conTodosLosPasos());
     QStringList mensajes;

@@ -233,7 +233,8 @@ TEST_F(Materiales, ARefusedAssetIsLoggedWhileTheNextIsWrittenAndTheSourceStaysUn
     EXPECT_EQ(Huella(dos(QStringLiteral("MATERIAL.MDX"))), antesIndice);
 }
 
-TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndBothLeftOut) {
+// An asset goes in with its balance rows or not at all.
+TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndTheirAssetLeftOutWithThem) {
     // ESTADO holds one letter in the new database.
     escribir({{{"CODMAT", "K1"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}, {"ESTADO", "BU"}},
               {{"CODMAT", "K2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "5"}, {"ESTADO", "B"}}});
@@ -242,7 +243,7 @@ TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndBothLeftOut) {
     ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
     EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar SalAjustes !!! "))) << lineas[0].toStdString();
     EXPECT_TRUE(lineas[0].contains(QStringLiteral(" K1 INSERT INTO SALAJUSTES"))) << lineas[0].toStdString();
-    EXPECT_EQ(material(QStringLiteral("CODIGO")), (QStringList{"K1", "K2"}));
+    EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{"K2"});
     EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.MES FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
                                    "ORDER BY 1, 2")),
               (QStringList{"K2|05", "K2|06"}));
@@ -261,6 +262,21 @@ TEST_F(Materiales, AFailedLookupEndsTheRunWithTheDatabaseText) {
         << m_ui.messages()[0].text.toStdString();
     EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
     EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{});
+}
+
+// A file cut short stops the step at its last record: no asset, balance row or responsible person
+// of the records read before stays.
+TEST_F(Materiales, AFileCutShortLeavesNothingOfTheStep) {
+    escribir({{{"CODMAT", "P1"}, {"EXISTEN", "2"}, {"SVA_NDEP", "5"}, {"ACARGO_C", "7001"}, {"ACARGO_N", "ANA"}},
+              {{"CODMAT", "P2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "7"}}});
+    Cortar(dos(QStringLiteral("MATERIAL.DBF")), 20);
+    migrar();
+    DetenidaEn("Articulos", QStringLiteral("No se pudo leer el registro 2 de la tabla "));
+    EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID WHERE "
+                                   "M.CODIGO STARTING WITH 'P'")),
+              QStringList{"0"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE NIT = '7001'")), QStringList{"0"});
 }
 
 TEST_F(Materiales, AMissingAssetFileIsWarnedOf) {

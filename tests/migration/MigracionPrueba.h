@@ -75,6 +75,25 @@ protected:
         return texto;
     }
     int id(const QString& consulta) { return m_base.scalar(consulta).toInt(); }
+    // The old file cut short by `bytes`, as a copy that stopped midway leaves it: its header still
+    // counts every record, the last one is incomplete.
+    static void Cortar(const QString& ruta, qint64 bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.resize(f.size() - bytes));
+    }
+    // The one message of a run that a step stopped: an error naming the step and the failure, and
+    // saying what stays.
+    void DetenidaEn(const char* paso, const QString& falla) {
+        ASSERT_EQ(m_ui.messages().size(), 1u) << m_ui.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
+        const QString texto = m_ui.messages()[0].text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("La migración se detuvo en el paso ") + QString::fromUtf8(paso) +
+                                     QStringLiteral(": ") + falla))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(
+            QStringLiteral("\nNada de ese paso quedó guardado; lo migrado en los pasos anteriores se conserva.")))
+            << texto.toStdString();
+    }
 
     testsupport::TempFolder m_folder;
     db::Attachment m_base;
