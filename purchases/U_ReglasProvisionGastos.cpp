@@ -359,11 +359,25 @@ void TReglasProvisionGastos::TGastosBeforePost(data::ClientDataSet& ds) {
             cambio = cambio || guardado.value(i).toString() != ds.value(QString::fromLatin1(campos[i])).toString();
     }
     guardado.close();
-    if (cambio)
-        EscribirCronograma(ds.value(u"GASTOID"),
-                           CronogramaGastos(ds.value(u"VALOR").toDouble(), ds.value(u"TASA").toDouble(),
-                                            ds.value(u"CUOTAS").toInt(), fecha, FechaDe(ds, u"FECPAGO"),
-                                            ds.value(u"VALCAUSAR").toDouble()));
+    if (!cambio)
+        return;
+    // The new schedule and the header that gives it go in together: a header the database
+    // refuses leaves the schedule as it was.
+    try {
+        db::Transaction t(base, m_global.Transaccion);
+        EscribirCronogramaEn(t, ds.value(u"GASTOID"),
+                             CronogramaGastos(ds.value(u"VALOR").toDouble(), ds.value(u"TASA").toDouble(),
+                                              ds.value(u"CUOTAS").toInt(), fecha, FechaDe(ds, u"FECPAGO"),
+                                              ds.value(u"VALCAUSAR").toDouble()));
+        ds.applyPending(t);
+        t.commit();
+    } catch (const data::ApplyRefused&) {
+        interaction::service().error(data::kDatosModificados.toString());
+        ds.cancel();
+        ds.refresh();
+        throw data::Abort();
+    }
+    CronogramaEscrito();
 }
 
 void TReglasProvisionGastos::Insertar(data::ClientDataSet& ds) {
@@ -409,9 +423,16 @@ void TReglasProvisionGastos::TGastosAfterDelete(data::ClientDataSet&) {
 }
 
 void TReglasProvisionGastos::EscribirCronograma(const QVariant& gastoId, const std::vector<TCuotaGasto>& cuotas) {
-    db::Attachment& base = m_global.Datos().BDActual;
     // The whole schedule is replaced at once: a failure leaves the previous one.
-    db::Transaction t(base, m_global.Transaccion);
+    db::Transaction t(m_global.Datos().BDActual, m_global.Transaccion);
+    EscribirCronogramaEn(t, gastoId, cuotas);
+    t.commit();
+    CronogramaEscrito();
+}
+
+void TReglasProvisionGastos::EscribirCronogramaEn(db::Transaction& t, const QVariant& gastoId,
+                                                  const std::vector<TCuotaGasto>& cuotas) {
+    db::Attachment& base = t.attachment();
     db::Statement borrar(base, QStringLiteral("DELETE FROM DEGASTOS WHERE GASTOID = ?"));
     borrar.bind(gastoId);
     borrar.execute(t);
@@ -421,7 +442,9 @@ void TReglasProvisionGastos::EscribirCronograma(const QVariant& gastoId, const s
         insertar.bind(gastoId, DosDecimales(c.valor), Dia(c.fecha), DosDecimales(c.causar));
         insertar.execute(t);
     }
-    t.commit();
+}
+
+void TReglasProvisionGastos::CronogramaEscrito() {
     if (m_datos.TDeGastos.isActive())
         m_datos.TDeGastos.refresh();
     if (Ventana.Vista && Ventana.ActualizaLookupDe)

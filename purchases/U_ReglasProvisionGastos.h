@@ -16,6 +16,9 @@ class TGlobalC;
 namespace data {
 class ClientDataSet;
 }
+namespace db {
+class Transaction;
+}
 namespace interaction {
 class View;
 }
@@ -143,7 +146,12 @@ private:
     bool Evento(const QString& nombre, const QVariant& gastoId);
     // The list read again on the provision that was current, and its schedule.
     void Refrescar(const QVariant& gastoId);
+    // The schedule of the provision replaced, in a transaction of its own or in the caller's.
     void EscribirCronograma(const QVariant& gastoId, const std::vector<TCuotaGasto>& cuotas);
+    static void EscribirCronogramaEn(db::Transaction& t, const QVariant& gastoId,
+                                     const std::vector<TCuotaGasto>& cuotas);
+    // The schedule's list and look-ups read again once a new one is committed.
+    void CronogramaEscrito();
     [[noreturn]] void Rechazar(const QString& mensaje, const QString& caja);
     QString Caja(const QString& caja) const;
 

@@ -322,6 +322,47 @@ TEST_F(ProvisionGastos, AnEditOfTheDateKeepsTheScheduleAndOfTheAmountRewritesItW
     EXPECT_EQ(escalar("SELECT VALOR FROM GASTOS WHERE GASTOID = ?", {id}).toDouble(), 2400.0);
 }
 
+// A header the database refuses after its amount changed: the schedule computed for the new
+// amount is not kept either, and the user is told.
+TEST_F(ProvisionGastos, ARefusedHeaderKeepsTheScheduleOfTheStoredAmount) {
+    const int id = guardado();
+    const auto cronogramaGuardado = [&] {
+        db::Transaction tr(m_datos.BDActual);
+        db::Statement q(m_datos.BDActual, QStringLiteral("SELECT VALOR || ' ' || VALORCAUSAR FROM DEGASTOS WHERE "
+                                                         "GASTOID = ? ORDER BY DEGASTOID"));
+        q.bind(id);
+        q.execute(tr);
+        QStringList filas;
+        while (q.next())
+            filas << q.asString(0);
+        return filas;
+    };
+    const QStringList antes = cronogramaGuardado();
+    ASSERT_EQ(antes.size(), 12);
+    db::Attachment& b = m_datos.BDActual;
+    b.execute(QStringLiteral("CREATE EXCEPTION E_GASTO_RECHAZADO 'cabecera rechazada'"));
+    b.execute(QStringLiteral("CREATE TRIGGER T_GASTO_RECHAZADO FOR GASTOS BEFORE UPDATE AS BEGIN IF (NEW.VALOR = "
+                             "2400) THEN EXCEPTION E_GASTO_RECHAZADO; END"));
+    m_ui.clearCalls();
+    gastos().edit();
+    gastos().setValue(u"VALOR", 2400.0);
+    gastos().setValue(u"CUOTAS", 6);
+    EXPECT_THROW(gastos().post(), data::Abort);
+    EXPECT_EQ(cronogramaGuardado(), antes);
+    EXPECT_EQ(escalar("SELECT VALOR FROM GASTOS WHERE GASTOID = ?", {id}).toDouble(), 1200.0);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{data::kDatosModificados.toString()});
+    EXPECT_EQ(gastos().state(), data::State::Browse);
+
+    // Once the database takes the header, both go in.
+    b.execute(QStringLiteral("DROP TRIGGER T_GASTO_RECHAZADO"));
+    gastos().edit();
+    gastos().setValue(u"VALOR", 2400.0);
+    gastos().setValue(u"CUOTAS", 6);
+    gastos().post();
+    EXPECT_EQ(lineas(id), 6);
+    EXPECT_EQ(escalar("SELECT VALOR FROM GASTOS WHERE GASTOID = ?", {id}).toDouble(), 2400.0);
+}
+
 TEST_F(ProvisionGastos, TheStoredScheduleHasTwoDecimalsAndItsLastLineCarriesTheAmount) {
     const int id = guardado();
     EXPECT_EQ(cronograma().recordCount(), 12);
