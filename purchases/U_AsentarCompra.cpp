@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -34,7 +35,15 @@ struct TCompraLeida {
     double neto = 0;
 };
 
-TCompraLeida LeerCompra(db::Attachment& base, const QVariant& kardexId, bool redondearUnidad) {
+// A read of the posting: in the caller's transaction when it runs in one, else in one of its own.
+void Leer(db::Statement& q, db::Transaction* en) {
+    if (en)
+        q.execute(*en);
+    else
+        q.execute();
+}
+
+TCompraLeida LeerCompra(db::Attachment& base, db::Transaction* en, const QVariant& kardexId, bool redondearUnidad) {
     db::Statement q(base, QStringLiteral("SELECT k.CLIENTE, k.BCOID, k.NUMERO, k.CODPREFIJO, k.PERIODO, k.FORMAPAGO, "
                                          "t.REGSIMPLIF, k.VRBASE, k.VRIVA, k.VRICONSUMO, k.AJUSTEIVA, k.AJUSTEBASE, "
                                          "k.AJUSTENETO, k.TOTAL, k.VRRFTE, k.VRRICA, k.RETFTE, k.RETIVA, k.RETICA, "
@@ -44,7 +53,7 @@ TCompraLeida LeerCompra(db::Attachment& base, const QVariant& kardexId, bool red
                                          "d.CONCID WHERE d.KARDEXID = k.KARDEXID) FROM KARDEX k LEFT JOIN TERCEROS t "
                                          "ON t.TERID = k.CLIENTE WHERE k.KARDEXID = ?"));
     q.bind(kardexId);
-    q.execute();
+    Leer(q, en);
     TCompraLeida c;
     if (!q.next())
         return c;
@@ -81,12 +90,12 @@ TCompraLeida LeerCompra(db::Attachment& base, const QVariant& kardexId, bool red
 }
 
 // The first line whose coded assets are not as many as its quantity: its article's code.
-std::optional<QString> LineaSinCodigos(db::Attachment& base, const QVariant& kardexId) {
+std::optional<QString> LineaSinCodigos(db::Attachment& base, db::Transaction* en, const QVariant& kardexId) {
     db::Statement q(base, QStringLiteral("SELECT m.CODIGO, d.CANMAT, (SELECT COUNT(*) FROM DEKARDEXACT a WHERE "
                                          "a.DEKARDEXID = d.DEKARDEXID) FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID "
                                          "= d.MATID WHERE d.KARDEXID = ? ORDER BY d.DEKARDEXID"));
     q.bind(kardexId);
-    q.execute();
+    Leer(q, en);
     while (q.next())
         if (std::llround(q.isNull(1) ? 0.0 : q.asDouble(1)) != q.asInt64(2))
             return q.asString(0).trimmed();
@@ -166,22 +175,33 @@ bool TGlobalI::MarcarCompraAsentada(db::Transaction& transaccion, const QVariant
     });
 }
 
-bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo) {
+bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo,
+                             const std::function<bool(db::Transaction&)>& ademas) {
+    return Asentar(global, nullptr, kardexId, asentar, interactivo, ademas);
+}
+
+bool TGlobalI::AsentarCompraEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId, bool asentar,
+                               bool interactivo) {
+    return Asentar(global, &transaccion, kardexId, asentar, interactivo, {});
+}
+
+bool TGlobalI::Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
+                       const std::function<bool(db::Transaction&)>& ademas) {
     interaction::Service& ui = interaction::service();
     TDatosC& datos = global.Datos();
     db::Attachment& base = datos.BDActual;
-    if (const std::optional<QString> articulo = LineaSinCodigos(base, kardexId)) {
+    if (const std::optional<QString> articulo = LineaSinCodigos(base, en, kardexId)) {
         ui.warning(QStringLiteral("La Cantidad de Artículos ") + *articulo +
                    QStringLiteral(" a comprar, es diferente a la cantidad de Códigos a crear!!"));
         return false;
     }
-    if (!LeerCompra(base, kardexId, RedondearRetenciones).existe)
+    if (!LeerCompra(base, en, kardexId, RedondearRetenciones).existe)
         return false;
-    if (asentar && !ActualizarValoresCompra(global, kardexId, interactivo))
+    if (asentar && !ActualizarValoresCompra(global, kardexId, interactivo, en))
         return false;
-    if (asentar && ConfirmarBases && interactivo)
+    if (asentar && ConfirmarBases && interactivo && !en)
         ui.showModal(QStringLiteral("TConfBaseCompra"), {{QStringLiteral("kardexid"), kardexId}});
-    const TCompraLeida c = LeerCompra(base, kardexId, RedondearRetenciones);
+    const TCompraLeida c = LeerCompra(base, en, kardexId, RedondearRetenciones);
     const TAviso rechazar{.global = global, .interactivo = interactivo, .documento = u"FC" + c.prefijo + c.numero};
     ValidarPeriodoInventario(global, c.periodo, u"FC" + c.prefijo + c.numero, interactivo);
     if (c.formaPago == u"CR" && TGlobalC::PeriodoBloqueado(c.periodo, global.PeriodoBloqueoTesoreria.trimmed()))
@@ -190,8 +210,11 @@ bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool as
     if (asentar && !global.TerceroActivo(c.cliente))
         return false;
     if (asentar && c.formaPago == u"MU") {
-        const double pagos =
-            base.scalar(QStringLiteral("SELECT SUM(VALOR) FROM DEKARDEXFP WHERE KARDEXID = ?"), {kardexId}).toDouble();
+        db::Statement suma(base, QStringLiteral("SELECT SUM(VALOR) FROM DEKARDEXFP WHERE KARDEXID = ?"));
+        suma.bind(kardexId);
+        Leer(suma, en);
+        const double pagos = suma.next() && !suma.isNull(0) ? suma.asDouble(0) : 0.0;
+        suma.close();
         if (Centavos(pagos) != Centavos(c.neto)) {
             ui.warning(QStringLiteral("El total de formas de pago no es igual al total de la factura"));
             return false;
@@ -223,13 +246,13 @@ bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool as
                          QStringLiteral("Un momento..."),
                          integra ? (asentar ? (c.formaPago == u"CR" ? 16 : 10) : 1) : 0);
     interaction::ProgressRun* avance = progreso ? &*progreso : nullptr;
+    if (en && integra && !en->covers(datos.BDZarn))
+        throw std::logic_error("la transacción de la compra no cubre la base de datos hermana");
     try {
-        std::optional<db::Transaction> dos, una;
-        if (integra)
-            dos.emplace(base, datos.BDZarn, global.Transaccion);
-        else
-            una.emplace(base, global.Transaccion);
-        db::Transaction& t = integra ? *dos : *una;
+        std::optional<db::Transaction> propia;
+        db::Transaction& t = en        ? *en
+                             : integra ? propia.emplace(base, datos.BDZarn, global.Transaccion)
+                                       : propia.emplace(base, global.Transaccion);
         if (!MarcarCompraAsentada(t, kardexId, asentar)) {
             ui.warning(data::kDatosModificados.toString());
             return false;
@@ -247,7 +270,10 @@ bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool as
                                       : QString(QStringLiteral("Reversar Compra No. ") + c.prefijo + u' ' + c.numero);
         const QString codigo = asentar ? QStringLiteral("567") : QStringLiteral("568");
         t.afterCommit([&global, codigo, auditoria] { global.GrabarLog(codigo, auditoria); });
-        t.commit();
+        if (ademas && !ademas(t))
+            return false;
+        if (propia)
+            propia->commit();
     } catch (const db::Error& e) {
         if (e.message().toUpper().contains(QStringLiteral("REL_DEDOC_DRECI")))
             return rechazar(

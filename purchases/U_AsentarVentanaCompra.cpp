@@ -14,17 +14,9 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace {
-
-// Runs the steps that undo (or redo) what a command did, the last one first; always false.
-bool DeshacerCompra(const std::vector<std::function<void()>>& pasos) {
-    for (auto paso = pasos.rbegin(); paso != pasos.rend(); ++paso)
-        (*paso)();
-    return false;
-}
 
 // The warnings file of a reversal, closed whichever way the command ends.
 class TAdvertenciasReversa {
@@ -94,18 +86,6 @@ bool TAsentarVentanaCompra::Motor(const QVariant& kardexId, bool asentar) const 
     }
 }
 
-bool TAsentarVentanaCompra::Comprobante(const QVariant& kardexId, const QVariant& costoId, bool asentar) const {
-    try {
-        return m_motor.GenerarCostoAdicionalComprobante(m_global, kardexId, costoId, asentar);
-    } catch (const data::Abort&) {
-        return false;
-    }
-}
-
-bool TAsentarVentanaCompra::Integrada() const {
-    return m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S";
-}
-
 QVariant TAsentarVentanaCompra::FacturaExistente(const QVariant& kardexId) const {
     const QString prefijo = m_contable.PrefijoAdicional.trimmed();
     if (prefijo.isEmpty())
@@ -118,8 +98,13 @@ QVariant TAsentarVentanaCompra::FacturaExistente(const QVariant& kardexId) const
 }
 
 void TAsentarVentanaCompra::ReiniciarAjustes(const QVariant& kardexId) const {
-    db::Attachment& base = m_global.Datos().BDActual;
-    db::Transaction tr(base, m_global.Transaccion);
+    db::Transaction tr(m_global.Datos().BDActual, m_global.Transaccion);
+    ReiniciarAjustesEn(tr, kardexId);
+    tr.commit();
+}
+
+void TAsentarVentanaCompra::ReiniciarAjustesEn(db::Transaction& tr, const QVariant& kardexId) {
+    db::Attachment& base = tr.attachment();
     db::Statement cabecera(base, QStringLiteral("UPDATE KARDEX SET AJUSTENETO = 0, AJUSTEBASE = 0, AJUSTEIVA = 0 WHERE "
                                                 "KARDEXID = ?"));
     cabecera.bind(kardexId);
@@ -127,7 +112,6 @@ void TAsentarVentanaCompra::ReiniciarAjustes(const QVariant& kardexId) const {
     db::Statement lineas(base, QStringLiteral("UPDATE DEKARDEX SET DAJUSTEBASE = 0 WHERE KARDEXID = ?"));
     lineas.bind(kardexId);
     lineas.execute(tr);
-    tr.commit();
 }
 
 void TAsentarVentanaCompra::RepartirAjusteBase(db::Transaction& transaccion, const QVariant& kardexId) {
@@ -209,31 +193,53 @@ bool TAsentarVentanaCompra::NumeroTesoreria(const QVariant& kardexId) const {
     return true;
 }
 
-bool TAsentarVentanaCompra::CostosAdicionales(const QVariant& kardexId) {
+bool TAsentarVentanaCompra::AsentarConCostos(const QVariant& kardexId) {
+    try {
+        return m_motor.AsentarCompra(m_global, kardexId, true, true,
+                                     [this, &kardexId](db::Transaction& t) { return CostosAdicionales(t, kardexId); });
+    } catch (const data::Abort&) {
+        return false;
+    }
+}
+
+bool TAsentarVentanaCompra::CostosAdicionales(db::Transaction& t, const QVariant& kardexId) {
     if (!FacturaExistente(kardexId).isNull()) {
         interaction::service().warning(QStringLiteral("Ya Existe Factura de Costos Adicionales!!!"));
         return true;
     }
-    QVariant costoId;
-    std::vector<std::function<void()>> deshacer{[this, &kardexId] { Motor(kardexId, false); }};
-    costoId = m_costos.FacturaCostoAd(kardexId);
-    if (costoId.isNull())
-        return DeshacerCompra(deshacer);
-    deshacer.emplace_back([this, &costoId] {
-        m_global.Datos().BDActual.execute(QStringLiteral("DELETE FROM KARDEX WHERE KARDEXID = ?"), {costoId});
-    });
-    if (!Motor(costoId, true))
-        return DeshacerCompra(deshacer);
-    deshacer.emplace_back([this, &costoId] { Motor(costoId, false); });
-    Refrescar(kardexId, false);
-    if (!Integrada())
+    const QVariant costoId = m_costos.FacturaCostoAd(t, kardexId);
+    if (costoId.isNull() || !m_motor.AsentarCompraEn(m_global, t, costoId, true, true))
+        return false;
+    // The posting's transaction spans the sibling database exactly when integration is on.
+    if (!t.covers(m_global.Datos().BDZarn))
         return true;
-    if (!Comprobante(kardexId, costoId, true))
-        return DeshacerCompra(deshacer);
-    deshacer.emplace_back([this, &kardexId, &costoId] { Comprobante(kardexId, costoId, false); });
-    if (!m_costos.FacTesoCostoAd(kardexId, costoId, true))
-        return DeshacerCompra(deshacer);
-    return true;
+    return m_motor.GenerarCostoAdicionalComprobanteEn(m_global, t, kardexId, costoId, true) &&
+           m_costos.FacTesoCostoAd(t, kardexId, costoId, true);
+}
+
+TAsentarVentanaCompra::TReversaCostos TAsentarVentanaCompra::ReversarConCostos(const QVariant& kardexId,
+                                                                               const QVariant& costoId) {
+    TReversaCostos fin = TReversaCostos::FallaFactura;
+    const auto resto = [&](db::Transaction& t) {
+        if (t.covers(m_global.Datos().BDZarn) &&
+            (!m_motor.GenerarCostoAdicionalComprobanteEn(m_global, t, kardexId, costoId, false) ||
+             !m_costos.FacTesoCostoAd(t, kardexId, costoId, false)))
+            return false;
+        if (!m_motor.AsentarCompraEn(m_global, t, kardexId, false, true)) {
+            fin = TReversaCostos::FallaCompra;
+            return false;
+        }
+        db::Statement borrar(t.attachment(), QStringLiteral("DELETE FROM KARDEX WHERE KARDEXID = ?"));
+        borrar.bind(costoId);
+        borrar.execute(t);
+        return true;
+    };
+    try {
+        if (m_motor.AsentarCompra(m_global, costoId, false, true, resto))
+            fin = TReversaCostos::Hecha;
+    } catch (const data::Abort&) {
+    }
+    return fin;
 }
 
 QVariant TAsentarVentanaCompra::Comenzar(const QString& permiso) const {
@@ -288,14 +294,14 @@ bool TAsentarVentanaCompra::Asentar() {
     if (FacturaProveedorRepetida(id) || TGlobalI::ValidarArticulosInactivos(m_global, id) ||
         !EventoAntes(QStringLiteral("ASEN_FACCOM"), id) || !NumeroTesoreria(id))
         return false;
-    if (Motor(id, true)) {
-        Refrescar(id, false);
-        const double costos =
-            base.scalar(QStringLiteral("SELECT TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"), {id}).toDouble();
-        if (costos != 0 && !m_contable.PrefijoAdicional.trimmed().isEmpty()) {
-            CostosAdicionales(id);
-            Refrescar(id, true);
-        }
+    // A purchase with additional costs is posted with its additional-cost invoice, the invoice's
+    // posting, its entries and its treasury documents in one transaction over the company and the
+    // sibling database: all of it or none of it.
+    const double costos =
+        base.scalar(QStringLiteral("SELECT TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"), {id}).toDouble();
+    const bool conCostos = costos != 0 && !m_contable.PrefijoAdicional.trimmed().isEmpty();
+    if (conCostos ? AsentarConCostos(id) : Motor(id, true)) {
+        Refrescar(id, conCostos);
         EventoDespues(QStringLiteral("ASEN_FACCOMDES"), id);
     }
     // The base adjustment is spread over a purchase left posted; one left pending keeps none.
@@ -335,36 +341,20 @@ bool TAsentarVentanaCompra::Reversar() {
     const TAdvertenciasReversa advertencias(m_global);
     if (!advertencias.Abiertas())
         return false;
-    // What was undone of the additional-cost invoice, to be done again when a later step fails.
-    std::vector<std::function<void()>> rehacer;
     QVariant costoId;
     if (prefijo != m_contable.PrefijoAdicional.trimmed())
         costoId = FacturaExistente(id);
-    if (!costoId.isNull()) {
-        if (!Motor(costoId, false))
-            return false;
-        rehacer.emplace_back([this, &costoId] { Motor(costoId, true); });
+    // With an additional-cost invoice, its reversal, its entries and treasury documents removed,
+    // the purchase's reversal and the invoice's deletion go in one transaction: all or none.
+    const TReversaCostos fin = costoId.isNull()
+                                   ? (Motor(id, false) ? TReversaCostos::Hecha : TReversaCostos::FallaCompra)
+                                   : ReversarConCostos(id, costoId);
+    if (fin != TReversaCostos::Hecha) {
         Refrescar(id, false);
-        if (Integrada()) {
-            if (!Comprobante(id, costoId, false))
-                return DeshacerCompra(rehacer);
-            // Entries added to the purchase's own voucher stay there until the purchase is
-            // reversed: only a voucher of their own was removed and is written again.
-            if (m_global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")).trimmed() == u"S")
-                rehacer.emplace_back([this, &id, &costoId] { Comprobante(id, costoId, true); });
-            if (!m_costos.FacTesoCostoAd(id, costoId, false))
-                return DeshacerCompra(rehacer);
-            rehacer.emplace_back([this, &id, &costoId] { m_costos.FacTesoCostoAd(id, costoId, true); });
-        }
-    }
-    if (!Motor(id, false)) {
-        DeshacerCompra(rehacer);
-        Refrescar(id, false);
-        Enfocar();
+        if (fin == TReversaCostos::FallaCompra)
+            Enfocar();
         return false;
     }
-    if (!costoId.isNull())
-        base.execute(QStringLiteral("DELETE FROM KARDEX WHERE KARDEXID = ?"), {costoId});
     ReiniciarAjustes(id);
     Refrescar(id, false);
     EventoDespues(QStringLiteral("REVE_FACCOMDES"), id);

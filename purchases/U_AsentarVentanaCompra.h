@@ -16,8 +16,9 @@ class Transaction;
 
 // "Asentar (F2)" and "Reversar (F3)" of the purchase invoice window on its current purchase: the
 // checks before the posting engine, the custom events around it, the additional-cost invoice with
-// its entries and treasury documents (each undone in reverse order when a later one fails), and
-// the spread of the base adjustment over the lines. The additional-cost prefix is the posting
+// its entries and treasury documents (written with the purchase in one transaction over the
+// company and the sibling database, so that a failing step leaves nothing of any), and the spread
+// of the base adjustment over the lines. The additional-cost prefix is the posting
 // engine's; messages go through the interaction service and the focus through the window's hooks.
 class TAsentarVentanaCompra {
 public:
@@ -36,9 +37,9 @@ public:
     // Reversal, refused in order by: the locked period, right 348, a purchase pending already
     // ("Compra YA REVERSADA!!!", or "Compra Reversada por otro Usuario" with the list read again),
     // "REVE_FACCOM" answering "N" and a warnings file that cannot be made. The additional-cost
-    // invoice is reversed first, its entries and treasury documents removed, then the purchase;
-    // the invoice deleted, the adjustments reset, "REVE_FACCOMDES". A failing step restores what
-    // the earlier ones undid. True when the purchase ends reversed by this command.
+    // invoice is reversed first, its entries and treasury documents removed, then the purchase and
+    // the invoice deleted, all in one transaction, which a failing step rolls back; then the
+    // adjustments reset, "REVE_FACCOMDES". True when the purchase ends reversed by this command.
     bool Reversar();
 
     // The base adjustment AJUSTEBASE of the purchase `kardexId` spread over its lines' DAJUSTEBASE
@@ -46,8 +47,9 @@ public:
     // the remainder; lines of "00." groups keep theirs. In the caller's company transaction.
     static void RepartirAjusteBase(db::Transaction& transaccion, const QVariant& kardexId);
     // AJUSTENETO, AJUSTEBASE and AJUSTEIVA of the purchase and its lines' DAJUSTEBASE set to 0, in a
-    // company transaction of its own.
+    // company transaction of its own or in the caller's.
     void ReiniciarAjustes(const QVariant& kardexId) const;
+    static void ReiniciarAjustesEn(db::Transaction& transaccion, const QVariant& kardexId);
 
     TFacturaCostoAd& Costos() noexcept { return m_costos; }
 
@@ -66,13 +68,20 @@ private:
     void EventoDespues(const QString& evento, const QVariant& kardexId) const;
     // The engine's posting or reversal; a silent abort answers false.
     bool Motor(const QVariant& kardexId, bool asentar) const;
-    bool Comprobante(const QVariant& kardexId, const QVariant& costoId, bool asentar) const;
-    bool Integrada() const;
     QVariant FacturaExistente(const QVariant& kardexId) const;
     bool NumeroTesoreria(const QVariant& kardexId) const;
     bool FacturaProveedorRepetida(const QVariant& kardexId) const;
-    // The additional-cost steps after the purchase was posted; false when they undid its posting.
-    bool CostosAdicionales(const QVariant& kardexId);
+    // The posting of a purchase with additional costs, followed in the engine's transaction by its
+    // additional-cost steps; true once all of it is committed.
+    bool AsentarConCostos(const QVariant& kardexId);
+    // The additional-cost steps in the posting's transaction `t`, after the purchase's own writes;
+    // false after the failing step's message, the caller then rolls back.
+    bool CostosAdicionales(db::Transaction& t, const QVariant& kardexId);
+    enum class TReversaCostos { Hecha, FallaFactura, FallaCompra };
+    // The reversal of the additional-cost invoice `costoId`, the removal of its entries and
+    // treasury documents, the purchase's reversal and the invoice's deletion, in one transaction;
+    // which step failed when it was rolled back.
+    TReversaCostos ReversarConCostos(const QVariant& kardexId, const QVariant& costoId);
     void Repartir(const QVariant& kardexId) const;
 
     TGlobalC& m_global;

@@ -152,11 +152,13 @@ public:
         : m_empresa(empresa), m_zarn(zarn),
           m_terceroEmpresa(empresa.attachment(),
                            QStringLiteral("SELECT NIT, NITTRI, NOMBRE FROM TERCEROS WHERE TERID = ?")),
-          m_terceroZarn(zarn.attachment(), QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI "
-                                                          "= ? ORDER BY TERID")),
+          m_terceroZarn(TDatosC::BaseComprobantes(zarn),
+                        QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI "
+                                       "= ? ORDER BY TERID")),
           m_cuentaEmpresa(empresa.attachment(),
                           QStringLiteral("SELECT CODIGO, NOMBRE FROM PLANCUENTAS WHERE PUCID = ?")),
-          m_pucIds(zarn.attachment(), zarn, QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
+          m_pucIds(TDatosC::BaseComprobantes(zarn), zarn,
+                   QStringLiteral("SELECT PUCID FROM PLANCUENTAS WHERE CODIGO = ?")) {}
 
     // The third party's id there; empty, with its NIT and name, when it has none.
     struct TTercero {
@@ -217,8 +219,9 @@ private:
 
 // The voucher of code "FC", that prefix and number (the last one written), or nothing.
 QString BuscarComprobante(db::Transaction& tr, const QString& prefijo, const QString& numero) {
-    db::Statement q(tr.attachment(), QStringLiteral("SELECT MAX(MOVID) FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = "
-                                                    "? AND NUMERO = ?"));
+    db::Statement q(TDatosC::BaseComprobantes(tr),
+                    QStringLiteral("SELECT MAX(MOVID) FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = "
+                                   "? AND NUMERO = ?"));
     q.bind(prefijo, numero);
     q.execute(tr);
     const QString movId = q.next() ? TextoColumna(q, 0) : QString();
@@ -228,10 +231,11 @@ QString BuscarComprobante(db::Transaction& tr, const QString& prefijo, const QSt
 
 // The voucher's totals over all its lines, the purchase's own included.
 void ActualizarTotales(db::Transaction& tr, const QString& movId) {
-    db::Statement q(tr.attachment(), QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', "
-                                                    "VALORTRA, 0)), SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), "
-                                                    "SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM DEMOVI WHERE MOVID = "
-                                                    "?"));
+    db::Statement q(TDatosC::BaseComprobantes(tr),
+                    QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, 0)), SUM(IIF(TIPOCD = 'C', "
+                                   "VALORTRA, 0)), SUM(IIF(TIPOCD = 'D', VALORTRANIIF, 0)), "
+                                   "SUM(IIF(TIPOCD = 'C', VALORTRANIIF, 0)) FROM DEMOVI WHERE MOVID = "
+                                   "?"));
     q.bind(movId);
     q.execute(tr);
     std::array<double, 4> sumas{};
@@ -240,7 +244,7 @@ void ActualizarTotales(db::Transaction& tr, const QString& movId) {
             sumas[i] = RedondearDosDecimales(ImporteColumna(q, i));
     q.close();
     db::Statement u(
-        tr.attachment(),
+        TDatosC::BaseComprobantes(tr),
         QStringLiteral("UPDATE MOVI SET TOTDB = ?, TOTCR = ?, TOTDBNIIF = ?, TOTCRNIIF = ? WHERE MOVID = ?"));
     u.bind(sumas[0], sumas[1], sumas[2], sumas[3], movId);
     u.execute(tr);
@@ -253,13 +257,12 @@ void AbrirZarnCostos(TGlobalC& global) {
         throw data::Abort();
 }
 
-// Runs the writes and commits them, the bar moving on; false after their refusal, or after an
-// error box with the database's text (the transaction then rolls back).
-bool Confirmar(db::Transaction& tr, interaction::ProgressRun& progreso, const std::function<bool()>& escribir) {
+// Runs the writes, the bar moving on; false after their refusal, or after an error box with the
+// database's text (the caller then rolls back).
+bool Confirmar(interaction::ProgressRun& progreso, const std::function<bool()>& escribir) {
     try {
         if (!escribir())
             return false;
-        tr.commit();
     } catch (const db::Error& e) {
         interaction::service().error(e.message());
         return false;
@@ -268,22 +271,26 @@ bool Confirmar(db::Transaction& tr, interaction::ProgressRun& progreso, const st
     return true;
 }
 
-bool Reversar(TGlobalC& global, const TMotorContable& contable, const QVariant& kardexId) {
+// Whether the costs' entries have a voucher of their own, which a reversal removes.
+bool ComprobanteAparte(TGlobalC& global, const TMotorContable& contable) {
+    return global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")) == u"S" &&
+           !contable.PrefijoAdicional.trimmed().isEmpty();
+}
+
+// In `tr`, over the company and the sibling database.
+bool Reversar(TGlobalC& global, const TMotorContable& contable, db::Transaction& tr, const QVariant& kardexId) {
     const QString prefijo = contable.PrefijoAdicional.trimmed();
-    if (global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")) != u"S" || prefijo.isEmpty())
+    if (!ComprobanteAparte(global, contable))
         return true;
-    db::Transaction empresa(global.Datos().BDActual, db::Isolation::ReadCommitted, true);
-    const TCompraCostos compra = LeerCompraCostos(empresa, kardexId);
-    AbrirZarnCostos(global);
+    const TCompraCostos compra = LeerCompraCostos(tr, kardexId);
     interaction::ProgressRun progreso(QString(), QStringLiteral("Eliminando Comprobante en Contabilidad ..."), 2);
-    db::Transaction tr(global.Datos().BDZarn);
     const QString movId = BuscarComprobante(tr, prefijo, compra.numero);
     if (movId.isEmpty())
         return Rehusar(QStringLiteral("Comprobante de Factura Nº FC ") + prefijo + u' ' + compra.numero +
                        QStringLiteral(" NO existe."));
     progreso.step();
-    return Confirmar(tr, progreso, [&] {
-        db::Statement borrar(tr.attachment(), QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
+    return Confirmar(progreso, [&] {
+        db::Statement borrar(TDatosC::BaseComprobantes(tr), QStringLiteral("DELETE FROM MOVI WHERE MOVID = ?"));
         borrar.bind(movId);
         borrar.execute(tr);
         return true;
@@ -296,24 +303,43 @@ bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant
                                                 bool asentar) const {
     if (!m_contable)
         throw std::logic_error("TGlobalI sin el motor contable de los costos adicionales");
+    if (!asentar && !ComprobanteAparte(global, *m_contable))
+        return true;
+    AbrirZarnCostos(global);
+    db::Transaction tr(global.Datos().BDActual, global.Datos().BDZarn);
+    if (!GenerarCostoAdicionalComprobanteEn(global, tr, kardexId, costoId, asentar))
+        return false;
+    try {
+        tr.commit();
+    } catch (const db::Error& e) {
+        interaction::service().error(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TGlobalI::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& tr, const QVariant& kardexId,
+                                                  const QVariant& costoId, bool asentar) const {
+    if (!m_contable)
+        throw std::logic_error("TGlobalI sin el motor contable de los costos adicionales");
+    if (!tr.covers(global.Datos().BDZarn) || !tr.covers(global.Datos().BDActual))
+        throw std::logic_error("la transacción de los costos adicionales no cubre ambas bases de datos");
     const TMotorContable& contable = *m_contable;
     if (!asentar)
-        return Reversar(global, contable, kardexId);
+        return Reversar(global, contable, tr, kardexId);
 
-    db::Transaction empresa(global.Datos().BDActual, db::Isolation::ReadCommitted, true);
+    db::Transaction& empresa = tr;
     const TCompraCostos compra = LeerCompraCostos(empresa, kardexId);
     const TRanurasCosto ranuras = LeerRanuras(empresa, kardexId);
     const TFacturaCostos factura = LeerFacturaCostos(empresa, costoId);
     const QString adicional = contable.PrefijoAdicional.trimmed();
     const bool aparte = global.LeeVariable(QStringLiteral("GGENCONTCOSTOS")) == u"S" && !adicional.isEmpty();
     const QString prefijo = aparte ? adicional : compra.prefijo;
-    AbrirZarnCostos(global);
     interaction::ProgressRun progreso(
         QString(), QStringLiteral("Generando Costo adicional al Comprobante de Contabilidad ..."), 2);
-    db::Transaction tr(global.Datos().BDZarn);
     db::Attachment& zarn = global.Datos().BDZarn;
     TTraduccionZarn traduccion(empresa, tr);
-    return Confirmar(tr, progreso, [&] {
+    return Confirmar(progreso, [&] {
         QString movId;
         if (aparte) {
             db::Statement q(zarn, QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = ?"));

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -59,7 +60,8 @@ struct TTesoreriaCostoAd {
     std::map<qint64, double> terceros;
 };
 
-TTesoreriaCostoAd LeerTesoreriaCostoAd(db::Attachment& base, const QVariant& kardexId, const QVariant& costoId) {
+TTesoreriaCostoAd LeerTesoreriaCostoAd(db::Transaction& tr, const QVariant& kardexId, const QVariant& costoId) {
+    db::Attachment& base = tr.attachment();
     TTesoreriaCostoAd t;
     QStringList columnas;
     for (int n = 0; n < kRanurasCostoAd; ++n)
@@ -70,7 +72,7 @@ TTesoreriaCostoAd LeerTesoreriaCostoAd(db::Attachment& base, const QVariant& kar
                               QStringLiteral(" FROM KARDEX k JOIN KARDEXSELF s ON s.KARDEXID = k.KARDEXID LEFT JOIN "
                                              "KARDEX c ON c.KARDEXID = ? WHERE k.KARDEXID = ?"));
     q.bind(costoId, kardexId);
-    q.execute();
+    q.execute(tr);
     if (!q.next())
         return t;
     t.generar = TextoColumna(q, 0) == u"S";
@@ -122,7 +124,7 @@ public:
             return hallado->second;
         QString nit, nitTri, nombre;
         m_tercero.bind(terId);
-        m_tercero.execute();
+        m_tercero.execute(m_tr);
         if (m_tercero.next()) {
             nit = TextoColumna(m_tercero, 0);
             nitTri = TextoColumna(m_tercero, 1);
@@ -140,7 +142,7 @@ public:
     std::optional<QVariant> Concepto(const QVariant& concId) {
         QString codigo, descripcion;
         m_concepto.bind(concId);
-        m_concepto.execute();
+        m_concepto.execute(m_tr);
         if (m_concepto.next()) {
             codigo = TextoColumna(m_concepto, 0);
             descripcion = TextoColumna(m_concepto, 1);
@@ -238,13 +240,27 @@ std::vector<double> RepartirCentavos(const std::vector<double>& valores, double 
 }
 
 QVariant TFacturaCostoAd::FacturaCostoAd(const QVariant& kardexId) const {
+    db::Transaction tr(m_global.Datos().BDActual, m_global.Transaccion);
+    const QVariant costoId = FacturaCostoAd(tr, kardexId);
+    if (costoId.isNull())
+        return {};
+    try {
+        tr.commit();
+    } catch (const db::Error& e) {
+        interaction::service().warning(QStringLiteral("Advertencia al crear factura de costos adicionales: ") +
+                                       e.message());
+        return {};
+    }
+    return costoId;
+}
+
+QVariant TFacturaCostoAd::FacturaCostoAd(db::Transaction& tr, const QVariant& kardexId) const {
     const QString prefijo = m_contable.PrefijoAdicional.trimmed();
     const bool porCantidad = m_global.LeeVariable(QStringLiteral("GDISCOSTOSVAL")).trimmed() == u"N";
     db::Attachment& base = m_global.Datos().BDActual;
     QString numero;
     QVariant costoId;
     try {
-        db::Transaction tr(base, m_global.Transaccion);
         db::Statement q(base, QStringLiteral("SELECT k.CODCOMP, k.CODPREFIJO, k.NUMERO, k.FECHA, k.PERIODO, k.CENID, "
                                              "k.AREADID, s.TOTALPES FROM KARDEX k LEFT JOIN KARDEXSELF s ON "
                                              "s.KARDEXID = k.KARDEXID WHERE k.KARDEXID = ?"));
@@ -298,7 +314,6 @@ QVariant TFacturaCostoAd::FacturaCostoAd(const QVariant& kardexId) const {
             totalizar.bind(RedondearDosDecimales(total), costoId);
             totalizar.execute(tr);
         }
-        tr.commit();
     } catch (const TRechazoFacturaCostoAd& r) {
         interaction::service().warning(QStringLiteral("Advertencia al crear factura de costos adicionales: ") +
                                        r.texto);
@@ -308,8 +323,10 @@ QVariant TFacturaCostoAd::FacturaCostoAd(const QVariant& kardexId) const {
                                        e.message());
         return {};
     }
-    m_global.GrabarLog(QString(), QStringLiteral("Generar Factura No. ") + prefijo + numero +
-                                      QStringLiteral(" de costos adicionales"));
+    TGlobalC& global = m_global;
+    const QString texto =
+        QStringLiteral("Generar Factura No. ") + prefijo + numero + QStringLiteral(" de costos adicionales");
+    tr.afterCommit([&global, texto] { global.GrabarLog(QString(), texto); });
     return costoId;
 }
 
@@ -317,12 +334,22 @@ bool TFacturaCostoAd::FacTesoCostoAd(const QVariant& kardexId, const QVariant& c
     if (!ConectarZarn(m_global, QStringLiteral("Configure correctamente la integracion Contable, No se Genero "
                                                "Documento En Tesoreria!!!")))
         return false;
-    return crear ? CrearTesoreria(kardexId, costoId) : BorrarTesoreria(kardexId);
+    db::Transaction tr(m_global.Datos().BDActual, m_global.Datos().BDZarn, m_global.Transaccion);
+    if (!FacTesoCostoAd(tr, kardexId, costoId, crear))
+        return false;
+    tr.commit();
+    return true;
 }
 
-bool TFacturaCostoAd::BorrarTesoreria(const QVariant& kardexId) const {
+bool TFacturaCostoAd::FacTesoCostoAd(db::Transaction& tr, const QVariant& kardexId, const QVariant& costoId,
+                                     bool crear) const {
+    if (!tr.covers(m_global.Datos().BDZarn) || !tr.covers(m_global.Datos().BDActual))
+        throw std::logic_error("la transacción de tesorería no cubre ambas bases de datos");
+    return crear ? CrearTesoreria(tr, kardexId, costoId) : BorrarTesoreria(tr, kardexId);
+}
+
+bool TFacturaCostoAd::BorrarTesoreria(db::Transaction& tr, const QVariant& kardexId) const {
     db::Attachment& zarn = m_global.Datos().BDZarn;
-    db::Transaction tr(zarn, m_global.Transaccion);
     std::vector<TClaveTesoreria> claves;
     {
         db::Statement q(zarn, QStringLiteral("SELECT D.SUCID, D.CODCOMP, D.CODPREFIJO, D.NUMERO FROM DOCUMENTO D "
@@ -349,20 +376,18 @@ bool TFacturaCostoAd::BorrarTesoreria(const QVariant& kardexId) const {
             return false;
         }
     }
-    tr.commit();
     return true;
 }
 
-bool TFacturaCostoAd::CrearTesoreria(const QVariant& kardexId, const QVariant& costoId) const {
+bool TFacturaCostoAd::CrearTesoreria(db::Transaction& tr, const QVariant& kardexId, const QVariant& costoId) const {
     db::Attachment& empresa = m_global.Datos().BDActual;
     db::Attachment& zarn = m_global.Datos().BDZarn;
-    const TTesoreriaCostoAd t = LeerTesoreriaCostoAd(empresa, kardexId, costoId);
+    const TTesoreriaCostoAd t = LeerTesoreriaCostoAd(tr, kardexId, costoId);
     if (!t.generar)
         return true;
     interaction::ProgressRun progreso(QString(),
                                       QStringLiteral("Generando Documentos de Tesorería de Costos Adicionales ..."),
                                       static_cast<int>(t.terceros.size()));
-    db::Transaction tr(zarn, m_global.Transaccion);
     TContrapartidasCostoAd contrapartidas(empresa, zarn, tr);
     TFormatoTesoreria formato(zarn, tr);
     const QDate asentado = TLib::FechaServidor(zarn).date();
@@ -421,6 +446,5 @@ bool TFacturaCostoAd::CrearTesoreria(const QVariant& kardexId, const QVariant& c
         }
         progreso.step();
     }
-    tr.commit();
     return true;
 }

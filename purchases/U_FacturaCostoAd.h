@@ -44,17 +44,24 @@ public:
     // new id once committed, with its audit row; null after "Advertencia al crear factura de costos
     // adicionales: " and the reason, nothing written.
     QVariant FacturaCostoAd(const QVariant& kardexId) const;
+    // The same in the caller's company transaction `transaccion`, which it does not commit: the
+    // audit row follows the caller's commit; null after the warning, the caller then rolls back.
+    QVariant FacturaCostoAd(db::Transaction& transaccion, const QVariant& kardexId) const;
     // Writes (crear) the treasury documents of the invoice `costoId` of the purchase `kardexId`,
     // when its KARDEXSELF asks for them (GENTESOGASAD "S"): one payable per cost third party, in
     // ascending id, with the sum of its slots in pesos, numbered after the invoice (N, N1, N2 ...)
     // and linked to the purchase; or removes (not crear) every document linked to the purchase.
-    // All of it in one transaction of the sibling database. True when done or nothing was due;
+    // All of it in one transaction over the company and the sibling database. True when done or nothing was due;
     // false after its message, nothing of it kept.
     bool FacTesoCostoAd(const QVariant& kardexId, const QVariant& costoId, bool crear) const;
+    // The same in the caller's transaction `transaccion` over the company and the sibling
+    // database, open already, which it neither commits nor rolls back: false after its message.
+    bool FacTesoCostoAd(db::Transaction& transaccion, const QVariant& kardexId, const QVariant& costoId,
+                        bool crear) const;
 
 private:
-    bool BorrarTesoreria(const QVariant& kardexId) const;
-    bool CrearTesoreria(const QVariant& kardexId, const QVariant& costoId) const;
+    bool BorrarTesoreria(db::Transaction& tr, const QVariant& kardexId) const;
+    bool CrearTesoreria(db::Transaction& tr, const QVariant& kardexId, const QVariant& costoId) const;
 
     TGlobalC& m_global;
     const TMotorContable& m_contable;

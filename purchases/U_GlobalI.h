@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TGlobalC;
 struct TTasasCompra;
 
@@ -86,8 +88,8 @@ public:
     bool GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                    const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
     // The additional costs of the purchase `kardexId` booked in the sibling product's database after
-    // its additional-cost invoice `costoId` was posted (asentar), in a transaction of that
-    // database's own: each slot's cost spread over the invoice's lines by their totals (its cost
+    // its additional-cost invoice `costoId` was posted (asentar), in a transaction of its own over
+    // the company and that database: each slot's cost spread over the invoice's lines by their totals (its cost
     // account debited in the local books, the lines' inventory accounts in the second books), its
     // counterpart credited. The entries go into a voucher of their own under the additional-cost
     // prefix when GGENCONTCOSTOS is "S" (an existing one refuses), else into the purchase's voucher;
@@ -100,6 +102,10 @@ public:
     // silent abort after its message.
     bool GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId, const QVariant& costoId,
                                           bool asentar) const;
+    // The same inside the caller's transaction `transaccion` over the company and the sibling
+    // database, which it neither commits nor rolls back: false after its message.
+    bool GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
+                                            const QVariant& costoId, bool asentar) const;
     // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
     // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
     void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
@@ -136,7 +142,20 @@ public:
     // cost prefix); the audit row 567 or 568 after the commit. A refusal is a box when
     // interactive, else a line "Documento No. FC" + prefix + number + its text in the warnings
     // file; a database error rolls both databases back and is reported.
-    bool AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo);
+    //
+    // With `ademas`, that work runs in the same transaction after the purchase's own writes and
+    // before the commit: the documents that go with the purchase (its additional-cost invoice and
+    // theirs) are kept with it or not at all. False from it, or its database error, rolls back
+    // everything and answers false.
+    bool AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo,
+                       const std::function<bool(db::Transaction&)>& ademas = {});
+    // The same posting or reversal inside the caller's transaction `transaccion`, which covers the
+    // sibling database whenever integration is on: its reads and writes run there, the values are
+    // recomputed there, without the confirmation of bases (a document not yet committed cannot be
+    // shown); nothing is committed, the audit row follows the caller's commit. False after the
+    // refusal's message; the caller then rolls back.
+    bool AsentarCompraEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId, bool asentar,
+                         bool interactivo);
     // Stamps FECASENTAD of the purchase or order with today (asentar) or clears it, in the
     // caller's transaction on the company database; false, nothing written, when it was already
     // in that state (another user's posting or reversal meanwhile).
@@ -147,7 +166,10 @@ public:
     // again on the purchase. False after a database error, nothing of it kept; in batch with the
     // line "Documento No. " + code + prefix + number + ": Advertencia al calcular valores: " +
     // the error.
-    bool ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo) const;
+    // With `en`, in the caller's transaction instead, which it does not commit, and no dataset is
+    // read again.
+    bool ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
+                                 db::Transaction* en = nullptr) const;
     // The header totals of the stored document from its lines, in the caller's transaction.
     void CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
                                const TTasasCompra& tasas) const;
@@ -180,6 +202,11 @@ public:
     bool PedidoAsentado() const;
 
 private:
+    // The posting or reversal of a purchase, in the caller's transaction `en` or in one of its own
+    // followed by `ademas`.
+    bool Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
+                 const std::function<bool(db::Transaction&)>& ademas);
+
     data::ClientDataSet* m_compras = nullptr;
     const data::ClientDataSet* m_pedidos = nullptr;
     const TMotorContable* m_contable = nullptr;

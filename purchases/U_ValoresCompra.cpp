@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 
+#include <optional>
 #include <vector>
 
 TValoresLinea CalcularValoresLinea(const TLineaGuardada& l) {
@@ -52,11 +53,13 @@ void TGlobalI::CalcularTotalesCompra(db::Transaction& transaccion, const QVarian
     RecalcularTotalesCompra(transaccion, kardexId, codComp, tasas, RedondearRetenciones);
 }
 
-bool TGlobalI::ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo) const {
+bool TGlobalI::ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
+                                       db::Transaction* en) const {
     db::Attachment& base = global.Datos().BDActual;
     QString codComp, prefijo, numero;
     try {
-        db::Transaction t(base, global.Transaccion);
+        std::optional<db::Transaction> propia;
+        db::Transaction& t = en ? *en : propia.emplace(base, global.Transaccion);
         TTasasCompra tasas;
         {
             db::Statement k(base, QStringLiteral("SELECT CODCOMP, CODPREFIJO, NUMERO, RETFTE, RETIVA, RETICA FROM "
@@ -120,14 +123,15 @@ bool TGlobalI::ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexI
                 progreso->step();
         }
         CalcularTotalesCompra(t, kardexId, codComp, tasas);
-        t.commit();
+        if (propia)
+            propia->commit();
     } catch (const db::Error& e) {
         if (!interactivo)
             global.EscribirAdvertencia(QStringLiteral("Documento No. ") + codComp + prefijo + numero +
                                        QStringLiteral(": Advertencia al calcular valores: ") + e.message());
         return false;
     }
-    if (interactivo && codComp == u"FC" && m_compras && m_compras->isActive()) {
+    if (!en && interactivo && codComp == u"FC" && m_compras && m_compras->isActive()) {
         m_compras->refresh();
         m_compras->locate(QStringLiteral("KARDEXID"), {kardexId});
     }

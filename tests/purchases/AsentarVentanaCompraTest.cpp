@@ -157,6 +157,15 @@ public:
                u' ' + QString::number(zarn("DEMOVI WHERE OBSTRA STARTING WITH 'Costos adicionales'")) + u' ' +
                QString::number(zarn("DOCUMENTOSELF"));
     }
+    // Every row the chain may write, in both databases, counted, with the purchase's state.
+    QString todo(const QVariant& id) {
+        QStringList cuentas{cadena(id)};
+        for (const char* tabla : {"KARDEX", "DEKARDEX", "DEKARDEXACT", "MATERIAL", "SALAJUSTES", "TRANSA", "DETRANSA"})
+            cuentas << QString::number(contar(tabla));
+        for (const char* tabla : {"MOVI", "DEMOVI", "DOCUMENTO", "DOCUMENTOSELF", "DEDOCUM"})
+            cuentas << QString::number(zarn(tabla));
+        return cuentas.join(u' ');
+    }
     QStringList ajustes(const QVariant& id) {
         return filas(QStringLiteral("SELECT m.CODIGO, d.DAJUSTEBASE FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = "
                                     "d.MATID WHERE d.KARDEXID = ? ORDER BY d.DEKARDEXID"),
@@ -461,6 +470,24 @@ TEST_F(AsentarVentanaPrueba, TheTreasuryDocumentsGoPerThirdPartyInIdOrderInPesos
     EXPECT_GT(zarn("DEMOVI WHERE OBSTRA STARTING WITH 'Costos adicionales'"), 0);
 }
 
+// The purchase, its cost invoice, the invoice's posting, the entries and the treasury documents
+// are committed together; the audit rows follow the commit in the order of the steps.
+TEST_F(AsentarVentanaPrueba, ThePostingWithItsCostsIsWrittenWholeWithItsAuditRowsInOrder) {
+    integrarTodo();
+    const QVariant id =
+        compraCostos({.lineas = {kSillas, kMesa}}, TresCostos() + QStringLiteral(", GENTESOGASAD = 'S'"));
+    const qsizetype antes = auditoria().size();
+    ASSERT_TRUE(m_asiento->Asentar()) << avisos().join(u'\n').toStdString();
+    // Three coded assets with two months of balance rows in each book, their entry with three
+    // lines, the purchase's voucher holding the costs' entries, two treasury documents of the
+    // costs; the cost invoice posted.
+    EXPECT_EQ(cadena(id), QStringLiteral("asentada 3 15 6 1 3 1 2 | factura asentada 21 2"));
+    EXPECT_EQ(kardex(costo(), "TOTAL").toDouble(), 40175.0);
+    EXPECT_EQ(auditoria().mid(antes), (QStringList{QStringLiteral("Asentar Compra No. 000001"),
+                                                   QStringLiteral("Generar Factura No. AD0001 de costos adicionales"),
+                                                   QStringLiteral("Asentar Compra No. AD0001")}));
+}
+
 // --- Failures of the cost chain ---
 
 struct TCasoCadena {
@@ -511,10 +538,18 @@ const TCasoCadena kCadena[] = {
                                   "'FC', 'AD', '00011', 1)"));
      },
      "error: En Tesorería existe un documento con el mismo número de la factura de costos adicionales"},
+    {"treasury: the sibling database refuses the last instalment, the chain's last write",
+     [](auto&, db::Attachment& z) {
+         z.execute(QStringLiteral("CREATE EXCEPTION E_CUOTA_RECHAZADA 'cuota rechazada'"));
+         z.execute(QStringLiteral("CREATE TRIGGER T_CUOTA_RECHAZADA FOR DEDOCUM BEFORE INSERT AS BEGIN IF "
+                                  "(NEW.VALOR = 50) THEN EXCEPTION E_CUOTA_RECHAZADA; END"));
+     },
+     nullptr},
 };
 
-// Whatever step fails, every earlier one is undone: the purchase pending, no cost invoice, no
-// entries of the costs and no treasury document of theirs.
+// Whatever step fails, nothing of the chain was ever committed: both databases as they were (the
+// purchase pending, no cost invoice, no entries of the costs, no treasury document of theirs) and
+// no audit row of the posting.
 TEST_P(CadenaCostosTest, AFailureAtAnyStepLeavesThePurchasePendingWithNothingOfItsCosts) {
     const TCasoCadena& c = GetParam();
     integrarTodo();
@@ -522,13 +557,23 @@ TEST_P(CadenaCostosTest, AFailureAtAnyStepLeavesThePurchasePendingWithNothingOfI
         compraCostos({.lineas = {kSillas, kMesa}}, TresCostos() + QStringLiteral(", GENTESOGASAD = 'S'"));
     c.preparar(m_datos.BDActual, m_datos.BDZarn);
     const int documentos = zarn("DOCUMENTO");
+    const QString antes = todo(id);
+    const QStringList auditoriaAntes = auditoria();
     EXPECT_FALSE(m_asiento->Asentar());
     if (c.mensaje) {
         EXPECT_TRUE(avisos().contains(QString::fromUtf8(c.mensaje))) << avisos().join(u'\n').toStdString();
     }
     EXPECT_EQ(cadena(id), QStringLiteral("pendiente 0 9 0 0 0 0 %1 | sin factura 0 0").arg(documentos));
-    EXPECT_EQ(auditoria().value(auditoria().size() - 1), QStringLiteral("Reversar Compra No. 00 0001"))
-        << "the purchase's posting undone last";
+    EXPECT_EQ(todo(id), antes);
+    EXPECT_EQ(auditoria(), auditoriaAntes);
+
+    // Once the fault is gone, the same purchase posts whole.
+    if (QByteArray(c.caso).contains("last instalment")) {
+        m_datos.BDZarn.execute(QStringLiteral("DROP TRIGGER T_CUOTA_RECHAZADA"));
+        actual(id);
+        ASSERT_TRUE(m_asiento->Asentar()) << avisos().join(u'\n').toStdString();
+        EXPECT_EQ(cadena(id).section(u'|', 1), QStringLiteral(" factura asentada 21 2"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, CadenaCostosTest, ::testing::ValuesIn(kCadena),
