@@ -201,7 +201,7 @@ bool TEjecMantenimiento::ArticuloAceptado(const TArticuloLinea& articulo) {
     if (!EditandoDe())
         return true;
     const QString numero = edProgramacion->text().trimmed();
-    if (Reglas().PerteneceAProgramacion(numero, articulo.MatId.toInt()))
+    if (Reglas().AceptarArticuloProgramado(numero, articulo.MatId.toInt()))
         return true;
     LbNomArticulo->clear();
     interaction::service().warning(QStringLiteral("Articulo no pertenece a la Programación ") + numero +

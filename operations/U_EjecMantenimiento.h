@@ -20,7 +20,7 @@ public:
     // Besides the programme form's: the novelty type, the reviewer and its name, and the image's
     // pending selection from the current execution.
     void ActualizaLookup() override;
-    // Besides the programme form's: the programme number of an imported line.
+    // Besides the programme form's: the number of the programme whose line the current line carries out.
     void ActualizaLookupDe() override;
     // The responsible box, its label and the novelty type box cleared.
     void Limpiarcampos() override;

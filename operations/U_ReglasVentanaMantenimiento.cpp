@@ -440,14 +440,28 @@ data::ClientDataSet& TReglasVentanaMantenimiento::AbrirProgramas() {
     return m_programas;
 }
 
-bool TReglasVentanaMantenimiento::PerteneceAProgramacion(const QString& numero, const QVariant& matId) const {
-    return !m_global.Datos()
-                .BDActual
-                .scalar(QStringLiteral("SELECT FIRST 1 1 FROM MANTENIMIENTO m INNER JOIN DEMANTENIMIENTO d ON "
-                                       "d.MANTENIMIENTOID = m.MANTENIMIENTOID WHERE m.TIPOMOV = 'PR' AND "
-                                       "TRIM(m.CODPREFIJO) || TRIM(m.NUMERO) = ? AND d.MATID = ?"),
-                        {numero.trimmed(), matId})
-                .isNull();
+bool TReglasVentanaMantenimiento::AceptarArticuloProgramado(const QString& numero, const QVariant& matId) {
+    const QVariant linea = m_global.Datos().BDActual.scalar(
+        QStringLiteral("SELECT FIRST 1 d.DEMANTENIMIENTOID FROM MANTENIMIENTO m INNER JOIN DEMANTENIMIENTO d ON "
+                       "d.MANTENIMIENTOID = m.MANTENIMIENTOID WHERE m.TIPOMOV = 'PR' AND TRIM(m.CODPREFIJO) || "
+                       "TRIM(m.NUMERO) = ? AND d.MATID = ? ORDER BY CASE WHEN EXISTS (SELECT 1 FROM DEMANTENIMIENTO "
+                       "e WHERE e.PROGRAMACIONID = d.DEMANTENIMIENTOID) THEN 1 ELSE 0 END, d.FECHAMNTO, "
+                       "d.DEMANTENIMIENTOID"),
+        {numero.trimmed(), matId});
+    if (linea.isNull())
+        return false;
+    // A line keeps the programme line it already carries out; a new one, or one entered by hand,
+    // takes the programme's line of the asset that no execution carries out yet, so the programme
+    // picked is not lost at saving and no programme line is carried out twice.
+    data::ClientDataSet& lineas = Lineas();
+    if (lineas.state() != data::State::Insert && !lineas.value(u"PROGRAMACIONID").isNull())
+        return true;
+    const bool libre =
+        m_global.Datos()
+            .BDActual.scalar(QStringLiteral("SELECT FIRST 1 1 FROM DEMANTENIMIENTO WHERE PROGRAMACIONID = ?"), {linea})
+            .isNull();
+    lineas.setValue(u"PROGRAMACIONID", libre ? linea : QVariant());
+    return true;
 }
 
 int TReglasVentanaMantenimiento::Importar() {

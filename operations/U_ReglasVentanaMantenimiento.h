@@ -115,8 +115,10 @@ public:
     // The programmes of the current execution's responsible, for the selection list: "numero"
     // (prefix and number joined), "responsable" (the name) and "FECHA", by number.
     data::ClientDataSet& AbrirProgramas();
-    // Whether a programme whose prefix and number joined are `numero` has a line of the asset.
-    bool PerteneceAProgramacion(const QString& numero, const QVariant& matId) const;
+    // Whether a programme whose prefix and number joined are `numero` has a line of the asset. When
+    // it has, a new line (or one that carries out no programme line yet) takes as PROGRAMACIONID the
+    // earliest such programme line no execution line carries out; empty when every one is.
+    bool AceptarArticuloProgramado(const QString& numero, const QVariant& matId);
     // The import of the programmed lines into the current execution, after its question: the lines
     // of the posted programmes of the execution's responsible dated between its cut-off dates,
     // without a line of this execution of the same asset and date and carried out by no posted

@@ -394,6 +394,35 @@ TEST_F(EjecMantenimientoVentana, AnImportedLineShowsItsProgrammeAndATypedAssetIs
     EXPECT_EQ(dejec().state(), data::State::Browse);
 }
 
+// A line typed by hand under a programme number carries out that programme's line of the asset,
+// once: a second line of the same asset finds it taken and names none.
+TEST_F(EjecMantenimientoVentana, AHandTypedLineKeepsTheProgrammeLineItWasCheckedAgainst) {
+    TEjecMantenimiento& v = documentoMostrado();
+    const struct {
+        int dia;
+        QString esperado;
+    } casos[] = {{15, QStringLiteral("A001 15/3 %1").arg(m_lineaProgramada)}, {20, QStringLiteral("A001 20/3 -")}};
+    QStringList esperadas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dia);
+        m_ui.clearCalls();
+        v.DBNavigatorDe->btnClick(B::Insert);
+        QTest::keyClicks(v.edProgramacion, QStringLiteral("000001"));
+        QTest::keyClick(v.edProgramacion, Qt::Key_Return);
+        escribir(v.EdArticulo, QStringLiteral("A001"));
+        QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+        dejec().setValue(u"FECHAMNTO", dia(c.dia, 3));
+        v.DBObservDet->setFocus();
+        QTest::keyClick(v.DBObservDet, Qt::Key_Tab);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList());
+        esperadas << c.esperado;
+        EXPECT_EQ(lineasDe(m_ejecucion), esperadas);
+    }
+    EXPECT_TRUE(dejec().locate(QStringLiteral("FECHAMNTO"), {dia(15, 3)}));
+    v.ActualizaLookupDe();
+    EXPECT_EQ(v.edProgramacion->text(), QStringLiteral("000001"));
+}
+
 TEST_F(EjecMantenimientoVentana, TheProgrammeListShowsTheResponsiblesProgrammesAndPutsTheChosenNumber) {
     documento({.numero = "0007", .fecha = dia(9, 3), .responsable = "200"});
     m_ui.answerModal(QStringLiteral("TfrmMaestraSel"), {true, {{QStringLiteral("codigo"), QStringLiteral("000001 ")}}});
