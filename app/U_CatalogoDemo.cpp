@@ -157,9 +157,12 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
     // The chart of accounts and the accounting group.
     QStringList columnas{QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"), QStringLiteral("CLASIFIGCONT")};
     QVariantList valores{GrupoContable, QStringLiteral("MUEBLES, ENSERES Y EQUIPO DE OFICINA"), QStringLiteral("1")};
+    QVariant cuentaActivo;
     for (const Cuenta& c : Cuentas()) {
         const QVariant pucId = insertar(tr, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
                                         {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")}, {c.codigo, c.nombre});
+        if (c.codigo == CuentaActivo)
+            cuentaActivo = pucId;
         for (const QString& columna : c.columnas) {
             columnas << columna;
             valores << pucId;
@@ -247,6 +250,19 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
             insertar(tr, QString::fromLatin1(tabla), QStringLiteral("MATID"), c, v);
         }
     }
+
+    // The movement summary by account opens as a company already working would have it: the
+    // previous month closing on the assets' cost and the first working month carrying it forward,
+    // so that the month's movement by account starts from the balance the assets make.
+    double costo = 0;
+    for (const Activo& a : kActivos)
+        costo += a.valor;
+    const QStringList columnasResumen{"PUCID", "ANO", "MES", "SALANTERIOR", "INGRESOS", "EGRESOS", "SALACTUAL"};
+    insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+             {cuentaActivo, compra.year(), QStringLiteral("%1").arg(compra.month(), 2, 10, QLatin1Char('0')), 0, 0, 0,
+              costo});
+    insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+             {cuentaActivo, mes.ano, mm, costo, 0, 0, costo});
 
     // What the accounting database must know: the accounts by code, the third parties by id.
     QList<QVariantList> copia;

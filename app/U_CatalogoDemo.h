@@ -11,7 +11,8 @@ class Attachment;
 // whole month on it: a chart of accounts, one accounting group naming an account in every one of
 // its account columns, two asset groups, an administrative service with its responsible (the
 // main warehouse already exists), two locations, a supplier, and three furniture assets in service
-// with their balance rows of the first working month; and in the accounting database the same
+// with their balance rows of the first working month and the movement summary by account opening on
+// their cost; and in the accounting database the same
 // accounts and the company's third parties under the same ids, so that the postings and the
 // month's depreciation voucher find every account and third party they name.
 namespace UCatalogoDemo {

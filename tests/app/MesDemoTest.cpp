@@ -22,6 +22,7 @@
 #include "posting/U_ComprobanDepre.h"
 #include "posting/U_DepreciacionLineal.h"
 #include "posting/U_GlobalAC.h"
+#include "posting/U_Imputacion.h"
 #include "purchases/U_GlobalI.h"
 #include "register/U_DatosMaterial.h"
 #include "register/U_ReglasMaterial.h"
@@ -296,6 +297,41 @@ TEST_F(MesDemoTest, TheMonthsWindowsShowEveryControlWhole) {
         }
         ventana->close();
     }
+}
+
+// The month's movement by account opens on what the demonstration assets cost, as the asset
+// balance rows of the month say, and the month's rebuild of the summary keeps it.
+TEST_F(MesDemoTest, TheAssetAccountOpensTheMonthOnTheAssetsCost) {
+    const QString mes = TLib::CerosIzq(m_hoy.month(), 2);
+    const double costo =
+        empresa(QStringLiteral("SELECT SUM(S.VALORCOMP) FROM SALAJUSTES S JOIN GCMAT G ON G.GCMATID = S.GCMATID JOIN "
+                               "PLANCUENTAS P ON P.PUCID = G.CTA_INV WHERE S.ANO = ? AND S.MES = ? AND P.CODIGO = ? "
+                               "AND S.ENSERVICIO = 'S'"),
+                {m_hoy.year(), mes, UCatalogoDemo::CuentaActivo})
+            .toDouble();
+    ASSERT_GT(costo, 0);
+    // The account's row of the month: previous balance, increases, decreases, balance.
+    const auto resumen = [&] {
+        db::Statement q(m_datos.BDActual,
+                        QStringLiteral("SELECT I.SALANTERIOR, I.INGRESOS, I.EGRESOS, I.SALACTUAL FROM IMPUTACI I JOIN "
+                                       "PLANCUENTAS P ON P.PUCID = I.PUCID WHERE I.ANO = ? AND I.MES = ? AND "
+                                       "P.CODIGO = ?"));
+        q.bind(m_hoy.year(), mes, UCatalogoDemo::CuentaActivo);
+        q.execute();
+        std::vector<double> fila;
+        if (q.next())
+            for (int i = 0; i < 4; ++i)
+                fila.push_back(q.asDouble(i));
+        return fila;
+    };
+    const std::vector<double> esperado{costo, 0, 0, costo};
+    EXPECT_EQ(resumen(), esperado);
+    {
+        db::Transaction t(m_datos.BDActual);
+        TImputacion(t, m_global).Recalcular(QStringLiteral("0"), QStringLiteral("asentar"));
+        t.commit();
+    }
+    EXPECT_EQ(resumen(), esperado);
 }
 
 // Every account column of the demonstration group names an account that both charts hold.
