@@ -644,8 +644,7 @@ bool Imprimir(TGlobalC& global, const TOpcionesReporte& opciones, const TDestino
     const QString archivo = Layout(opciones);
     const auto busquedas = std::make_shared<const TBusquedas>(global, opciones);
     return ImprimirReporte(
-        global, global.Datos().QGeneral,
-        {.archivo = archivo, .nombre = QStringLiteral("Ajustes y Depreciaciones - ") + archivo},
+        global, global.Datos().QGeneral, {.archivo = archivo, .nombre = archivo},
         [&](const report::DataSource& fila) { return Variables(global, opciones, busquedas, fila); },
         QStringLiteral("Data"), destino);
 }
@@ -713,7 +712,7 @@ QString CreaExcel(TGlobalC& global, const TOpcionesReporte& opciones) {
     TDatasetReporte fila(global.Datos().QGeneral);
     const auto busquedas = std::make_shared<const TBusquedas>(global, opciones);
     const report::VariableHandler variables = Variables(global, opciones, busquedas, fila);
-    TLibroReporte libro(global, QStringLiteral("Ajustes y Depreciaciones - ") + Layout(opciones));
+    TLibroReporte libro(global, Layout(opciones));
     return libro.Escribir([&](TLibroReporte& l) {
         const bool detalle = Layout(opciones) == kLayoutDetalle;
         const QString ultima = detalle ? QStringLiteral("N") : QStringLiteral("M");

@@ -70,7 +70,7 @@ report::VariableHandler Variables(TGlobalC& global, const TOpcionesReporte& opci
 // Opens the rows of the options in QGeneral (the summary's auxiliary set in QInforme first);
 // false, with the database's text shown, on an error.
 bool Abrir(TGlobalC& global, const TOpcionesReporte& opciones);
-// Prints the open rows with the options' layout, named "Ajustes y Depreciaciones - " + the file.
+// Prints the open rows with the options' layout, the report named by the layout file alone.
 bool Imprimir(TGlobalC& global, const TOpcionesReporte& opciones, const TDestinoReporte& destino = {});
 // Writes the open rows, from the first, into a new workbook, which is then opened; the file
 // written. A failure while writing keeps and opens what was written and goes on to the caller.

@@ -302,9 +302,8 @@ TEST_F(DepreciacionesTest, ThePrintShowsBothFormsWithTheirTitlesFiltersAndLookup
             EXPECT_TRUE(t.contains(QString::fromLatin1(esperado))) << esperado << "\n" << t.toStdString();
         EXPECT_TRUE(t.contains(detalle ? QStringLiteral("ESCRITORIO") : QStringLiteral("EQUIPO PROPIO")));
     }
-    EXPECT_EQ(vista.m_nombres,
-              (QStringList{QStringLiteral("Ajustes y Depreciaciones - RepAF_TotalDeprecAjdelmes.fr3"),
-                           QStringLiteral("Ajustes y Depreciaciones - RepAF_TotalDeprecAjdelmessindetall.fr3")}));
+    EXPECT_EQ(vista.m_nombres, (QStringList{QStringLiteral("RepAF_TotalDeprecAjdelmes.fr3"),
+                                            QStringLiteral("RepAF_TotalDeprecAjdelmessindetall.fr3")}));
 }
 
 class LibroDepreciacionesTest : public DepreciacionesTest {
