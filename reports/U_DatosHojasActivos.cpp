@@ -8,7 +8,7 @@
 #include "reports/U_HojaReporte.h"
 #include "reports/U_LibroReporte.h"
 
-#include <QLocale>
+#include <QDateTime>
 #include <QTime>
 
 namespace UDatosHojasActivos {
@@ -69,15 +69,11 @@ QString CreaExcelComodato(TGlobalC& global) {
     TDatasetReporte filas(global.Datos().QGeneral);
     TLibroReporte libro(global, QStringLiteral("Comodatos"));
     return libro.Escribir([&](TLibroReporte& l) {
-        const QLocale local = QLocale::system();
+        const QDateTime ahora = QDateTime::currentDateTime();
         l.Combinar(QStringLiteral("A1:D1"), global.EmpresaNombre, EstiloHoja(true));
-        l.Combinar(QStringLiteral("E1:F1"),
-                   QStringLiteral("FECHA ") + local.toString(QDate::currentDate(), QLocale::ShortFormat),
-                   EstiloHoja(true, H::Right));
+        l.Combinar(QStringLiteral("E1:F1"), FechaHoja(ahora), EstiloHoja(true, H::Right));
         l.Combinar(QStringLiteral("A2:D2"), QStringLiteral("NIT ") + global.EmpresaNit, EstiloHoja(true));
-        l.Combinar(QStringLiteral("E2:F2"),
-                   QStringLiteral("HORA ") + local.toString(QTime::currentTime(), QLocale::LongFormat),
-                   EstiloHoja(true, H::Right));
+        l.Combinar(QStringLiteral("E2:F2"), HoraHoja(ahora), EstiloHoja(true, H::Right));
         sheet::CellStyle grande = TituloComodato();
         grande.fontSize = 15;
         l.Combinar(QStringLiteral("A3:F3"), QStringLiteral(" REPORTE DE COMODATOS\r"), grande);

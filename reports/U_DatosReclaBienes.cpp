@@ -1,6 +1,7 @@
 #include "reports/U_DatosReclaBienes.h"
 
 #include "app/U_GlobalC.h"
+#include "reports/U_HojaReporte.h"
 #include "reports/U_LibroReporte.h"
 
 #include <QDateTime>
@@ -67,11 +68,9 @@ QString CreaExcel(TGlobalC& global, const QList<TLinea>& lineas) {
         sheet::CellStyle derecha;
         derecha.align = sheet::HorizontalAlign::Right;
         const QDateTime ahora = QDateTime::currentDateTime();
-        l.Combinar(QStringLiteral("G1:I1"),
-                   QStringLiteral("FECHA ") + ahora.date().toString(QStringLiteral("dd/MM/yyyy")), derecha);
+        l.Combinar(QStringLiteral("G1:I1"), FechaHoja(ahora), derecha);
         l.Combinar(QStringLiteral("A2:B2"), QStringLiteral("NIT ") + global.EmpresaNit, negrita);
-        l.Combinar(QStringLiteral("G2:I2"), QStringLiteral("HORA ") + ahora.time().toString(QStringLiteral("HH:mm:ss")),
-                   derecha);
+        l.Combinar(QStringLiteral("G2:I2"), HoraHoja(ahora), derecha);
         sheet::CellStyle titulo = TLibroReporte::EstiloTitulo();
         titulo.verticalAlign = sheet::VerticalAlign::Center;
         titulo.fontSize = 15;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -310,22 +311,67 @@ QString TextoDe(const QVariant& v) {
     return v.toString();
 }
 
-// The rows' columns by name, looked up once.
+// The rows' columns by name, looked up once: as text, or as the value the row holds.
 class TCampos {
 public:
     explicit TCampos(report::DataSource& filas) : m_filas(filas) {}
-    QString operator()(const char* campo) {
+    QString operator()(const char* campo) { return TextoDe(valor(campo)); }
+    QVariant valor(const char* campo) {
         const QString nombre = QString::fromLatin1(campo);
         auto it = m_indices.find(nombre);
         if (it == m_indices.end())
             it = m_indices.insert(nombre, m_filas.fieldIndex(nombre));
-        return *it < 0 ? QString() : TextoDe(m_filas.value(*it));
+        return *it < 0 ? QVariant() : m_filas.value(*it);
     }
 
 private:
     report::DataSource& m_filas;
     QHash<QString, int> m_indices;
 };
+
+// A text the spreadsheet program reads as a number: digits with an optional sign and decimals
+// after "." or ",". A text with a leading zero (a code such as "05") stays text, so that nothing
+// of it is lost.
+std::optional<double> NumeroDeTexto(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(0|[1-9][0-9]*)([.,][0-9]+)?$"));
+    const QString t = texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    return QString(t).replace(u',', u'.').toDouble();
+}
+
+// A cell of the workbook: a code column as text in the text format "@" (also when empty); else
+// numbers as numbers, dates as dates (day first, with the time when it is not midnight) and any
+// other text as text; nothing for an empty value.
+void EscribirCelda(sheet::XlsxFiller& libro, int hoja, const QString& direccion, const QVariant& valor, bool texto) {
+    if (texto) {
+        libro.writeText(hoja, direccion, TextoDe(valor), true);
+        return;
+    }
+    if (!valor.isValid() || valor.isNull())
+        return;
+    const int tipo = valor.metaType().id();
+    if (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate) {
+        const QDateTime d = valor.toDateTime();
+        libro.writeNumber(hoja, direccion, SerialHoja(d));
+        libro.changeStyle(hoja, direccion,
+                          {.numberFormat = d.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                                   : QStringLiteral("dd/mm/yyyy hh:mm:ss")});
+        return;
+    }
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == QMetaType::Int ||
+        tipo == QMetaType::LongLong || tipo == QMetaType::Short) {
+        libro.writeNumber(hoja, direccion, valor.toDouble());
+        return;
+    }
+    const QString t = valor.toString();
+    if (t.isEmpty())
+        return;
+    if (const std::optional<double> n = NumeroDeTexto(t))
+        libro.writeNumber(hoja, direccion, *n);
+    else
+        libro.writeText(hoja, direccion, t);
+}
 
 } // namespace
 
@@ -436,15 +482,15 @@ QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnida
             ++n;
             const QString codigo = campo("CODIGO");
             const bool construccion = campo("TIPOI") == u"C";
-            std::optional<QString> valorTerreno;
+            std::optional<QVariant> valorTerreno;
             if (!construccion) {
-                valorTerreno = campo("VALORCOMP");
+                valorTerreno = campo.valor("VALORCOMP");
             } else if (const QString codigoTerreno = campo("CODIGOMAT"); codigoTerreno.isEmpty()) {
-                valorTerreno = QStringLiteral("0");
+                valorTerreno = 0.0;
             } else {
                 terreno.bind(codigoTerreno).execute(tr);
                 if (terreno.next() && !terreno.isNull(0) && terreno.asString(0) == u"T")
-                    valorTerreno = TextoDe(terreno.value(1));
+                    valorTerreno = terreno.value(1);
                 terreno.close();
             }
             for (std::size_t h = 0; h < hojas.size(); ++h) {
@@ -455,16 +501,16 @@ QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnida
                         const QString r = QString::number(fila++);
                         libro.writeText(hoja, QStringLiteral("A") + r, codigo, true);
                         libro.writeText(hoja, QStringLiteral("B") + r, QString::fromLatin1(servicio.nombre));
-                        libro.writeText(hoja, QStringLiteral("C") + r, campo(servicio.campo));
+                        EscribirCelda(libro, hoja, QStringLiteral("C") + r, campo.valor(servicio.campo), false);
                     }
                     continue;
                 }
                 const QString r = QString::number(n + 1);
                 for (const TColumna& c : hojas[h].columnas) {
-                    std::optional<QString> valor;
+                    std::optional<QVariant> valor;
                     switch (c.valor) {
                     case TValor::Campo:
-                        valor = campo(c.campo);
+                        valor = campo.valor(c.campo);
                         break;
                     case TValor::Decodificado:
                         valor = Decodificado(QString::fromLatin1(c.campo), campo(c.campo));
@@ -474,7 +520,7 @@ QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnida
                         break;
                     case TValor::Construccion:
                         if (construccion)
-                            valor = campo("VALORCOMP");
+                            valor = campo.valor("VALORCOMP");
                         break;
                     case TValor::UnidadTerreno:
                         valor = UnidadTerreno(campo(c.campo));
@@ -483,8 +529,8 @@ QString CreaExcel(TGlobalC& global, report::DataSource& filas, const TReglaUnida
                         valor = unidadConstruida(campo(c.campo));
                         break;
                     }
-                    if (valor && (!valor->isEmpty() || c.texto))
-                        libro.writeText(hoja, QString::fromLatin1(c.letra) + r, *valor, c.texto);
+                    if (valor)
+                        EscribirCelda(libro, hoja, QString::fromLatin1(c.letra) + r, *valor, c.texto);
                 }
             }
         }

@@ -5,7 +5,7 @@
 #include "platform/sheet/CellAddress.h"
 
 #include <QDate>
-#include <QLocale>
+#include <QDateTime>
 #include <QTime>
 
 #include <algorithm>
@@ -43,21 +43,25 @@ QString PiezaFiltroHoja(const QString& etiqueta, const QString& inicio, const QS
     return etiqueta + i + (i.compare(f, Qt::CaseInsensitive) == 0 ? QString() : QStringLiteral(" - ") + f);
 }
 
+QString FechaHoja(const QDateTime& momento) {
+    return QStringLiteral("FECHA ") + momento.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString HoraHoja(const QDateTime& momento) {
+    return QStringLiteral("HORA ") + momento.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 void CabeceraHoja(TLibroReporte& l, const TGlobalC& global, const QString& finFecha, const QString& finTitulo,
                   const QString& titulo, const QString& filtro) {
-    const QLocale local = QLocale::system();
+    const QDateTime ahora = QDateTime::currentDateTime();
     l.Combinar(QStringLiteral("A1:D1"), global.EmpresaNombre, EstiloHoja(true));
     for (const char* c : {"E1", "F1", "G1", "H1"})
         l.Vacia(QString::fromLatin1(c), EstiloHoja(true));
-    l.Combinar(QStringLiteral("I1:") + finFecha + u'1',
-               QStringLiteral("FECHA ") + local.toString(QDate::currentDate(), QLocale::ShortFormat),
-               EstiloHoja(true, H::Right));
+    l.Combinar(QStringLiteral("I1:") + finFecha + u'1', FechaHoja(ahora), EstiloHoja(true, H::Right));
     l.Combinar(QStringLiteral("A2:B2"), QStringLiteral("NIT ") + global.EmpresaNit, EstiloHoja(true));
     for (const char* c : {"C2", "D2", "E2", "F2", "G2", "H2"})
         l.Vacia(QString::fromLatin1(c), EstiloHoja(true));
-    l.Combinar(QStringLiteral("I2:") + finFecha + u'2',
-               QStringLiteral("HORA ") + local.toString(QTime::currentTime(), QLocale::LongFormat),
-               EstiloHoja(true, H::Right));
+    l.Combinar(QStringLiteral("I2:") + finFecha + u'2', HoraHoja(ahora), EstiloHoja(true, H::Right));
     sheet::CellStyle grande = Cabecera();
     grande.fontSize = 15;
     l.Combinar(QStringLiteral("A3:") + finTitulo + u'3', QStringLiteral(" REPORTE DE ") + titulo + u'\r', grande);

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "reports/U_LibroReporte.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -24,8 +25,13 @@ sheet::CellStyle EstiloHoja(bool negrita, sheet::HorizontalAlign alinear = sheet
 // equal without regard to case) or "start - end", both trimmed.
 QString PiezaFiltroHoja(const QString& etiqueta, const QString& inicio, const QString& fin);
 
-// Rows 1 to 4: the company's name over A1:D1 (A1 to H1 bold), "FECHA " and today's short date over
-// I1 to `finFecha`, "NIT " and the tax number over A2:B2 (A2 to H2 bold), "HORA " and the long time
+// The date and time headings of the report sheets, Spanish whatever the machine's language:
+// "FECHA " + the day as dd/mm/yyyy and "HORA " + the time as hh:mm:ss on a 24-hour clock.
+QString FechaHoja(const QDateTime& momento);
+QString HoraHoja(const QDateTime& momento);
+
+// Rows 1 to 4: the company's name over A1:D1 (A1 to H1 bold), "FECHA " and today's date over
+// I1 to `finFecha`, "NIT " and the tax number over A2:B2 (A2 to H2 bold), "HORA " and the time
 // over I2 to `finFecha`; " REPORTE DE " + the title + a carriage return over A3 to `finTitulo` (size
 // 15) and the filter line over A4 to `finTitulo`, both bold, white on teal, black borders, centred.
 void CabeceraHoja(TLibroReporte& libro, const TGlobalC& global, const QString& finFecha, const QString& finTitulo,

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 
 QString NombreLibre(const QDir& carpeta, const QString& nombre) {
     const QFileInfo info(nombre);
@@ -20,6 +21,10 @@ namespace {
 const QDate kDiaCero(1899, 12, 30);
 
 } // namespace
+
+double SerialHoja(const QDateTime& momento) {
+    return static_cast<double>(kDiaCero.daysTo(momento.date())) + QTime(0, 0).secsTo(momento.time()) / 86400.0;
+}
 
 unsigned TLibroReporte::ColorHoja(unsigned numero) {
     return ((numero & 0xFFu) << 16) | (numero & 0xFF00u) | ((numero >> 16) & 0xFFu);
@@ -67,7 +72,7 @@ void TLibroReporte::Fecha(const QString& direccion, const QDate& fecha, const sh
     sheet::CellStyle conFormato = estilo;
     if (conFormato.numberFormat.isEmpty())
         conFormato.numberFormat = QStringLiteral("dd/mm/yyyy");
-    Numero(direccion, static_cast<double>(kDiaCero.daysTo(fecha)), conFormato);
+    Numero(direccion, SerialHoja(QDateTime(fecha, QTime(0, 0))), conFormato);
 }
 
 void TLibroReporte::Vacia(const QString& direccion, const sheet::CellStyle& estilo) {

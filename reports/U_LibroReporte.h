@@ -3,6 +3,7 @@
 #include "platform/sheet/XlsxWriter.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,9 @@ class TGlobalC;
 // The file in the folder with that name, or, when it is taken, with "-2", "-3" … before its
 // extension.
 QString NombreLibre(const QDir& carpeta, const QString& nombre);
+
+// A moment as a spreadsheet date: the days from 30/12/1899, the time as the day's fraction.
+double SerialHoja(const QDateTime& momento);
 
 // The workbook a report writes instead of its preview: a .xlsx in the user's work folder named
 // after the report (TExcel::NombreArchivo; a name already taken gets "-2", "-3" …), written cell

@@ -1,6 +1,7 @@
 #include "platform/sheet/XlsxReader.h"
 #include "register/U_ReglasActivos.h"
 #include "reports/U_DatosDepreciaciones.h"
+#include "tests/reports/FechaHoraHoja.h"
 #include "tests/support/InformePrueba.h"
 #include "tests/support/VistaPdf.h"
 
@@ -333,9 +334,8 @@ TEST_F(LibroDepreciacionesTest, TheDetailedSheetHasItsHeadingsAccountsPrincipalR
     o.cuentaFin = QStringLiteral("167002");
     const sheet::XlsxReader h = libro(o);
     EXPECT_EQ(texto(h, "A1"), QStringLiteral("MUNICIPIO DE PRUEBA"));
-    EXPECT_TRUE(texto(h, "I1").startsWith(QStringLiteral("FECHA ")));
     EXPECT_EQ(texto(h, "A2"), QStringLiteral("NIT 890123456"));
-    EXPECT_TRUE(texto(h, "I2").startsWith(QStringLiteral("HORA ")));
+    EsperarFechaHoraHoja(texto(h, "I1"), texto(h, "I2"));
     EXPECT_EQ(texto(h, "A3"), QStringLiteral(" REPORTE DE INFORME MENSUAL DE MOVIMIENTO DE BIENES\r"));
     EXPECT_EQ(texto(h, "A4"),
               QStringLiteral(" MES: Marzo - 2024        Bienes: A001 - A010    Codigo Contable: 167001 -"

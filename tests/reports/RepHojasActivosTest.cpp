@@ -11,6 +11,7 @@
 #include "reports/U_RepVencimArmamento.h"
 #include "reports/U_RepVencimSOATRTM.h"
 #include "tests/reports/ActivosPrueba.h"
+#include "tests/reports/FechaHoraHoja.h"
 #include "tests/support/Disposicion.h"
 #include "tests/support/Registradas.h"
 
@@ -79,10 +80,9 @@ TEST_F(RepHojasActivosTest, LoansForUseFollowEachOptionOnItsOwn) {
     const sheet::XlsxReader hoja(UDatosHojasActivos::CreaExcelComodato(m_global));
     EXPECT_EQ(hoja.cell(QStringLiteral("A1")).text, QStringLiteral("MUNICIPIO DE PRUEBA"));
     EXPECT_TRUE(hoja.cell(QStringLiteral("A1")).style.bold);
-    EXPECT_TRUE(hoja.cell(QStringLiteral("E1")).text.startsWith(QStringLiteral("FECHA ")));
     EXPECT_EQ(hoja.cell(QStringLiteral("E1")).style.align, sheet::HorizontalAlign::Right);
     EXPECT_EQ(hoja.cell(QStringLiteral("A2")).text, QStringLiteral("NIT 890123456"));
-    EXPECT_TRUE(hoja.cell(QStringLiteral("E2")).text.startsWith(QStringLiteral("HORA ")));
+    EsperarFechaHoraHoja(hoja.cell(QStringLiteral("E1")).text, hoja.cell(QStringLiteral("E2")).text);
     const sheet::CellValue titulo = hoja.cell(QStringLiteral("A3"));
     EXPECT_EQ(titulo.text, QStringLiteral(" REPORTE DE COMODATOS\r"));
     EXPECT_EQ(titulo.style.fontSize, 15);

@@ -7,6 +7,7 @@
 #include "reports/U_RepReclaBienes.h"
 #include "reports/U_RepSeguros.h"
 #include "tests/reports/DialogoInformePrueba.h"
+#include "tests/reports/FechaHoraHoja.h"
 #include "tests/support/Registradas.h"
 #include "tests/support/VentanaPrueba.h"
 
@@ -294,8 +295,7 @@ TEST_F(ValoresAcumuladosTest, TheReclassificationLinesOverEveryBalanceRow) {
     const sheet::XlsxReader h = libro();
     EXPECT_EQ(h.cell(QStringLiteral("A3")).text, QStringLiteral(" REPORTE DE RECLASIFICACION DE BIENES\r"));
     EXPECT_EQ(h.cell(QStringLiteral("A3")).style.fontSize.value_or(0), 15);
-    EXPECT_TRUE(h.cell(QStringLiteral("G1")).text.startsWith(QStringLiteral("FECHA ")));
-    EXPECT_TRUE(h.cell(QStringLiteral("G2")).text.startsWith(QStringLiteral("HORA ")));
+    EsperarFechaHoraHoja(h.cell(QStringLiteral("G1")).text, h.cell(QStringLiteral("G2")).text);
     for (const char* rango : {"A1:D1", "G1:I1", "A2:B2", "G2:I2", "A3:G3"})
         EXPECT_TRUE(h.merges().contains(QString::fromLatin1(rango))) << rango;
     EXPECT_EQ(h.cell(QStringLiteral("D5")).text, QStringLiteral("VALOR NETO DE RELIZACION (VR AVALUO)"));

@@ -1,4 +1,5 @@
 #include "app/U_Reporte.h"
+#include "platform/sheet/CellAddress.h"
 #include "platform/sheet/Error.h"
 #include "platform/sheet/XlsxReader.h"
 #include "reports/U_DatosSIGA.h"
@@ -145,7 +146,8 @@ TEST_F(SIGATest, TheValuationSheetTakesTheLandOfEachConstructionAndTheUnitsTheir
             EXPECT_EQ(avaluo.cell(QString::fromLatin1(col) + QString::number(c.fila)).text,
                       QString::fromLatin1(c.construccion));
     }
-    EXPECT_EQ(avaluo.cell(QStringLiteral("G2")).text, QStringLiteral("15/01/2024"));
+    const sheet::Cell g2 = sheet::parseAddress(QStringLiteral("G2"));
+    EXPECT_EQ(avaluo.text(g2.row, g2.column), QStringLiteral("15/01/2024"));
     EXPECT_EQ(avaluo.cell(QStringLiteral("H2")).text, QStringLiteral("70000"));
     const XlsxReader catastro(archivo, 6);
     EXPECT_EQ(catastro.cell(QStringLiteral("G2")).text, QStringLiteral("MT2")) << "the land's unit as stored";
@@ -153,6 +155,46 @@ TEST_F(SIGATest, TheValuationSheetTakesTheLandOfEachConstructionAndTheUnitsTheir
     EXPECT_EQ(catastro.cell(QStringLiteral("G3")).text, QStringLiteral("FANEGADAS"));
     EXPECT_EQ(catastro.cell(QStringLiteral("I3")).text, QStringLiteral("FANEGADAS"));
     EXPECT_EQ(catastro.cell(QStringLiteral("I4")).text, QStringLiteral("HA"));
+}
+
+// Amounts sum and dates sort in the spreadsheet: the values go as numbers and dates, amounts kept
+// in text columns too, while codes and texts with a leading zero stay text.
+TEST_F(SIGATest, NumbersGoAsNumbersAndDatesAsDatesWhileCodesStayText) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIALSELF SET FECHA_REGISTRO = '2023-06-30 14:05:00', "
+                                            "CANONMENSUAL = '1250,5', AREA_TERRENO = '-3.25' WHERE MATID = 120"));
+    const QString archivo = generar();
+    using K = sheet::CellValue::Kind;
+    const struct {
+        int hoja;
+        const char* celda;
+        K tipo;
+        double numero;
+        const char* formato;
+        const char* texto;
+    } casos[] = {
+        {3, "C2", K::Number, 50000, "", ""},                                             // land value
+        {3, "E4", K::Number, 0, "", ""},                                                 // no land code
+        {3, "G2", K::Number, 45306, "dd/mm/yyyy", ""},                                   // valuation date
+        {3, "H2", K::Number, 70000, "", ""},                                             // amount kept as text
+        {4, "E2", K::Number, 45107 + (14 * 60 + 5) / 1440.0, "dd/mm/yyyy hh:mm:ss", ""}, // with its time
+        {6, "F2", K::Number, -3.25, "", ""},
+        {2, "F2", K::Number, 1250.5, "",
+         ""},                            // a decimal comma                                         // area kept as text
+        {0, "F2", K::Text, 0, "", "05"}, // a leading zero
+        {0, "A2", K::Text, 0, "@", "0120"}, // the code
+        {0, "B2", K::Text, 0, "", "LOTE CENTRO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.hoja) + " " + c.celda);
+        const sheet::CellValue v = XlsxReader(archivo, c.hoja).cell(QString::fromLatin1(c.celda));
+        ASSERT_EQ(v.kind, c.tipo);
+        if (c.tipo == K::Number)
+            EXPECT_NEAR(v.number, c.numero, 1e-6);
+        else
+            EXPECT_EQ(v.text, QString::fromUtf8(c.texto));
+        if (*c.formato)
+            EXPECT_EQ(v.style.numberFormat, QString::fromLatin1(c.formato));
+    }
 }
 
 TEST_F(SIGATest, CodesAndUnitsDecodeByEachColumnsOwnTable) {
