@@ -39,13 +39,17 @@ TSentencia Sentencia(const QDate& desde, const QString& ano, const QString& mes)
             {ano.toInt(), mes, QDateTime(desde, QTime(0, 0))}};
 }
 
-void Escribir(db::Attachment& base, const TSentencia& sentencia, QIODevice& destino) {
+void Escribir(db::Attachment& base, const std::optional<TSentencia>& sentencia, QIODevice& destino) {
     QByteArray bloque(kEncabezado);
     bloque += "\r\n";
+    if (!sentencia) {
+        destino.write(bloque);
+        return;
+    }
     db::Transaction tr(base, db::Isolation::ReadCommitted, true);
-    db::Statement q(base, sentencia.texto);
-    for (int i = 0; i < sentencia.valores.size(); ++i)
-        q.set(i, sentencia.valores.at(i));
+    db::Statement q(base, sentencia->texto);
+    for (int i = 0; i < sentencia->valores.size(); ++i)
+        q.set(i, sentencia->valores.at(i));
     q.execute(tr);
     while (q.next()) {
         bloque += text::toWin1252(Linea({.fecha = q.asDateTime(0).date(),
@@ -82,10 +86,10 @@ TCampo Generar(TGlobalC& global, const QString& ano, const QString& carpeta) {
     }
     const QString anoPeriodo = global.LeeVariable(QStringLiteral("GAF_ULTANOCREA")).trimmed();
     const QString mesPeriodo = global.LeeVariable(QStringLiteral("GAF_ULTPERIODOCREA")).trimmed();
-    if (anoPeriodo.isEmpty() || mesPeriodo.isEmpty()) {
-        ui.message(QStringLiteral("No existe un período creado; no se generó el archivo."));
-        return TCampo::Ano;
-    }
+    // Without the last created period no balance row names an account: the file holds the header.
+    std::optional<TSentencia> sentencia;
+    if (!anoPeriodo.isEmpty() && !mesPeriodo.isEmpty())
+        sentencia = Sentencia(desde, anoPeriodo, mesPeriodo);
     const QString nombre = TRutas::Unir(global.Rutas.Ruta(carpeta.trimmed()), kArchivo);
     QSaveFile archivo(nombre);
     if (!archivo.open(QIODevice::WriteOnly)) {
@@ -93,7 +97,7 @@ TCampo Generar(TGlobalC& global, const QString& ano, const QString& carpeta) {
         return TCampo::Carpeta;
     }
     try {
-        Escribir(global.Datos().BDActual, Sentencia(desde, anoPeriodo, mesPeriodo), archivo);
+        Escribir(global.Datos().BDActual, sentencia, archivo);
     } catch (const db::Error& e) {
         archivo.cancelWriting();
         ui.error(e.message());

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 class TGlobalC;
 
@@ -43,8 +45,9 @@ QString Linea(const TLinea& linea);
 // The lines' statement: from `desde` on, over the balance rows of year `ano` and month `mes`, in
 // the order of the documents' dates and of their lines.
 TSentencia Sentencia(const QDate& desde, const QString& ano, const QString& mes);
-// The header and the lines of the statement written to `destino`, CR LF after each.
-void Escribir(db::Attachment& base, const TSentencia& sentencia, QIODevice& destino);
+// The header and the lines of the statement written to `destino`, CR LF after each; the header
+// alone without a statement.
+void Escribir(db::Attachment& base, const std::optional<TSentencia>& sentencia, QIODevice& destino);
 
 // The whole run, every message through the interaction service: the year and the folder checked,
 // the last created period read, the file written under a temporary name and put in place at the

@@ -69,18 +69,15 @@ TEST_F(Informe05AAGRTest, ARefusedRunTellsWhyFocusesItsFieldAndLeavesNoFile) {
     const struct {
         const char *ano, *carpeta, *mensaje;
         TCampo campo;
-        bool sinPeriodo;
     } casos[] = {
-        {"  ", "X", "Debe Diligenciar el año fiscal.", TCampo::Ano, false},
-        {"2024", " ", "Debe Diligenciar la ruta de archivos ha generar.", TCampo::Carpeta, false},
-        {"20x4", "X", "Formato de Fecha No Valido", TCampo::Ano, false},
-        {"2024", "X", "No existe un período creado; no se generó el archivo.", TCampo::Ano, true},
-        {"2024", "NOEXISTE", "No se pudo Crear el Archivo:", TCampo::Carpeta, false},
+        {"  ", "X", "Debe Diligenciar el año fiscal.", TCampo::Ano},
+        {"2024", " ", "Debe Diligenciar la ruta de archivos ha generar.", TCampo::Carpeta},
+        {"20x4", "X", "Formato de Fecha No Valido", TCampo::Ano},
+        {"2024", "NOEXISTE", "No se pudo Crear el Archivo:", TCampo::Carpeta},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensaje);
         m_ui.clearCalls();
-        m_global.GrabaVariable(QStringLiteral("GAF_ULTPERIODOCREA"), c.sinPeriodo ? QString() : QStringLiteral("03"));
         const QString carpeta = QString::fromLatin1(c.carpeta) == u"X" ? m_folder.path()
                                 : QString::fromLatin1(c.carpeta) == u"NOEXISTE"
                                     ? m_folder.file(QStringLiteral("no/hay"))
@@ -94,6 +91,22 @@ TEST_F(Informe05AAGRTest, ARefusedRunTellsWhyFocusesItsFieldAndLeavesNoFile) {
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList{QStringLiteral("No se pudo Crear el Archivo:") + m_folder.file(QStringLiteral("no/hay/")) +
                           UDatosInforme05AAGR::kArchivo});
+}
+
+// Without the last created period (either setting empty) the file holds its header alone and the
+// run ends as a success.
+TEST_F(Informe05AAGRTest, WithoutACreatedPeriodTheFileHoldsTheHeaderAndTheSuccessIsTold) {
+    for (const char* clave : {"GAF_ULTPERIODOCREA", "GAF_ULTANOCREA"}) {
+        SCOPED_TRACE(clave);
+        m_ui.clearCalls();
+        const QString antes = m_global.LeeVariable(QString::fromLatin1(clave));
+        m_global.GrabaVariable(QString::fromLatin1(clave), QString());
+        EXPECT_EQ(UDatosInforme05AAGR::Generar(m_global, QStringLiteral("2024"), m_folder.path()), TCampo::Ninguno);
+        EXPECT_EQ(contenido(), QByteArray(UDatosInforme05AAGR::kEncabezado) + "\r\n");
+        EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Archivo: ") + archivo() +
+                                                   QString::fromUtf8(" se generó exitosamente")});
+        m_global.GrabaVariable(QString::fromLatin1(clave), antes);
+    }
 }
 
 TEST_F(Informe05AAGRTest, ALineWritesItsFiveFieldsTrimmed) {
