@@ -51,6 +51,16 @@ qint64 VerificadorAntiguo(const QString& clave, std::optional<qint64> sal, int u
     return suma + *sal + usuid + text::toWin1252(clave).size();
 }
 
+bool Ambiguo(const QString& almacenado) {
+    const QString t = almacenado.trimmed();
+    if (t.isEmpty() || EsFuerte(t))
+        return false;
+    for (const QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
 bool Verificar(const QString& clave, const QString& almacenado, std::optional<qint64> sal, int usuid) {
     if (EsFuerte(almacenado)) {
         iniciarSodium();
@@ -63,7 +73,9 @@ bool Verificar(const QString& clave, const QString& almacenado, std::optional<qi
     qint64 guardado = almacenado.trimmed().toLongLong(&ok);
     if (!ok)
         guardado = 0;
-    return VerificadorAntiguo(clave, sal, usuid) == guardado;
+    if (VerificadorAntiguo(clave, sal, usuid) == guardado)
+        return true;
+    return !sal && Ambiguo(almacenado) && clave == almacenado.trimmed();
 }
 
 std::optional<qint64> LeerSal(db::Attachment& empresa, int usuid) {

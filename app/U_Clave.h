@@ -24,8 +24,14 @@ qint64 SumaPonderada(const QString& clave);
 // the user has a salt.
 qint64 VerificadorAntiguo(const QString& clave, std::optional<qint64> sal, int usuid);
 
+// Whether a stored value may be either an old verifier without salt or a password an older version
+// kept in the clear: digits only, not of the strong form. Such a value cannot be told apart
+// before the password is typed.
+bool Ambiguo(const QString& almacenado);
+
 // Whether the password matches the stored verifier of either form. The salt and user id are
-// used by the old form only. An empty or non-numeric old verifier counts as 0.
+// used by the old form only. An empty or non-numeric old verifier counts as 0. Without a salt, an
+// ambiguous stored value also matches the password equal to it.
 bool Verificar(const QString& clave, const QString& almacenado, std::optional<qint64> sal, int usuid);
 
 // The salt row "NV" + user id of the company database, when there is one holding a number.

@@ -47,13 +47,6 @@ constexpr unsigned char kLlave[12] = {0x5A, 0x61, 0x72, 0x6E, 0x2D, 0x42, 0x69, 
 
 const QChar kFin(0x00A7); // "§"
 
-bool todoDigitos(const QString& texto) {
-    for (const QChar c : texto)
-        if (!c.isDigit())
-            return false;
-    return !texto.isEmpty();
-}
-
 } // namespace
 
 namespace UActualizaBase {
@@ -180,7 +173,9 @@ void ActualizarAdmin(db::Attachment& empresa) {
         q.close();
     }
     for (const auto& [usuid, clave] : claras) {
-        if (TClave::EsFuerte(clave) || TClave::LeerSal(empresa, usuid) || todoDigitos(clave.trimmed()))
+        // Digits alone may be an old verifier as well as a clear password: the login tells them
+        // apart once the password is typed, and stores the strong form then.
+        if (TClave::EsFuerte(clave) || TClave::LeerSal(empresa, usuid) || TClave::Ambiguo(clave))
             continue;
         TClave::AsignarClave(empresa, usuid, clave);
     }

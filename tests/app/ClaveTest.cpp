@@ -55,8 +55,8 @@ protected:
 };
 
 // Verifiers an older version stored (the weighted sum of the single-byte text, with the salt, the
-// id and the length added when the user has a salt): the login takes their password and no other,
-// and stores the strong form in their place.
+// id and the length added when the user has a salt), or digits it kept in the clear: the login
+// takes their password and no other, and stores the strong form in their place.
 TEST_F(ClaveTest, AnOlderVerifierLetsItsPasswordInOnceAndIsReplaced) {
     const struct {
         const char* caso;
@@ -67,7 +67,9 @@ TEST_F(ClaveTest, AnOlderVerifierLetsItsPasswordInOnceAndIsReplaced) {
         std::vector<const char*> otras;
     } casos[] = {
         {"unsalted", 7, "590", std::nullopt, "abc", {"abd", "cba", "ab", "ABC"}},
-        {"salted", 8, "616", 15, "abc", {"abd"}},
+        {"salted", 8, "616", 15, "abc", {"abd", "616"}},
+        // Digits an older version kept in the clear: neither its weighted sum (510) nor a near copy.
+        {"a clear password of digits", 11, "1234", std::nullopt, "1234", {"510", "123", "12345", " 1234"}},
         {"one byte per letter in the code page",
          9,
          "435",

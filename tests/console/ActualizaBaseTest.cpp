@@ -130,6 +130,8 @@ TEST_F(ActualizaBaseTest, ClearPasswordsBecomeStrongAndOthersAreLeft) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE, CLAVE) VALUES (11, 'RAUL', '1500')"));
     m_global.GrabaVariable(QStringLiteral("NV11"), QStringLiteral("40"));
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE, CLAVE) VALUES (12, 'SOFIA', 'x')"));
+    m_datos.BDActual.execute(
+        QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE, CLAVE) VALUES (13, 'TOMAS', '1234')"));
     m_global.GrabaVariable(QStringLiteral("NV12"), QStringLiteral("40"));
     const QStringList varios = PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT VARIAB FROM VARIOS"));
 
@@ -140,6 +142,7 @@ TEST_F(ActualizaBaseTest, ClearPasswordsBecomeStrongAndOthersAreLeft) {
     EXPECT_EQ(clave(10), fuerte);
     EXPECT_EQ(clave(11), QStringLiteral("1500"));
     EXPECT_EQ(clave(12), QStringLiteral("x")) << "a user with a salt is not converted";
+    EXPECT_EQ(clave(13), QStringLiteral("1234")) << "digits may be an old verifier: left to the login";
     EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT VARIAB FROM VARIOS")), varios)
         << "no salt row is written";
 
@@ -148,6 +151,10 @@ TEST_F(ActualizaBaseTest, ClearPasswordsBecomeStrongAndOthersAreLeft) {
     EXPECT_EQ(TPassword::Aceptar(m_global, QStringLiteral("LUIS"), QStringLiteral("secreto1")),
               TPassword::Foco::Aceptado);
     EXPECT_EQ(m_global.UsuarioId, QStringLiteral("8"));
+    // And the digits it held in the clear, stored in the strong form at that login.
+    EXPECT_EQ(TPassword::Aceptar(m_global, QStringLiteral("TOMAS"), QStringLiteral("1234")), TPassword::Foco::Aceptado);
+    EXPECT_EQ(m_global.UsuarioId, QStringLiteral("13"));
+    EXPECT_TRUE(TClave::EsFuerte(clave(13)));
 
     UActualizaBase::ActualizarAdmin(m_datos.BDActual);
     EXPECT_EQ(clave(8), luis) << "a second run leaves it";
