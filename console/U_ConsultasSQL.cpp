@@ -77,10 +77,19 @@ bool Exportar(const data::ClientDataSet& filas, const QString& archivo) {
             for (int campo = 0; campo < filas.fieldCount(); ++campo)
                 linea += filas.stringAt(fila, campo) + u'\t';
             linea += QStringLiteral("\r\n");
-            salida.write(text::toWin1252(linea));
+            const QByteArray bytes = text::toWin1252(linea);
+            if (salida.write(bytes) != bytes.size())
+                break;
         }
     }
+    // A full disk or a lost device shows at the write or only at the flush: either is told, never
+    // the success.
+    const bool escrito = salida.error() == QFileDevice::NoError && salida.flush();
     salida.close();
+    if (!escrito || salida.error() != QFileDevice::NoError) {
+        ui.error(QStringLiteral("No se pudo escribir el Archivo de Salida ") + archivo);
+        return false;
+    }
     ui.information(QStringLiteral("Archivo generado con Exito"));
     return true;
 }

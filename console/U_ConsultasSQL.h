@@ -60,7 +60,8 @@ bool Ejecutar(data::ClientDataSet& filas, data::Query& orden, const QString& tex
 
 // "Exportar Resultado": the rows of `filas` written to `archivo`, one line per row, each value as
 // text followed by a tab, in the single-byte character set, with the progress window over the rows
-// and the current row left where it was. False, after its message, when the file cannot be made.
+// and the current row left where it was. False, after its message, when the file cannot be made or
+// its content cannot all be written (a full disk): the success is told only of a whole file.
 bool Exportar(const data::ClientDataSet& filas, const QString& archivo);
 
 } // namespace UConsultasSQL

@@ -462,6 +462,14 @@ TEST_F(ConsultaSQLTest, TheExportWritesEachValueFollowedByATab) {
               QStringList{QStringLiteral("No se puede Crear el Archivo de Salida ") + imposible});
     EXPECT_TRUE(m_servicio.progress().isEmpty());
 
+    // A device that takes no byte: the failed write is told, not the success.
+    ejecutar(QStringLiteral("select usuid, nombre, descripcion from usuarios order by usuid"));
+    m_servicio.clearCalls();
+    EXPECT_FALSE(UConsultasSQL::Exportar(m_consola.QGeneral, QStringLiteral("/dev/full")));
+    ASSERT_EQ(m_servicio.messages().size(), 1u);
+    EXPECT_EQ(m_servicio.messages()[0].kind, interaction::MessageKind::Error);
+    EXPECT_EQ(m_servicio.messages()[0].text, QStringLiteral("No se pudo escribir el Archivo de Salida /dev/full"));
+
     m_servicio.clearCalls();
     m_servicio.answerFile(std::nullopt);
     QTest::mouseClick(m_ventana.btnGrabar, Qt::LeftButton);
