@@ -816,10 +816,10 @@ CREATE TABLE MATERIALSELF (
 );
 
 /* The items of a computer's life sheet: attributes "SSAA", software row nn as "30"+nn (name) and
-   "31"+nn (version), nn of three digits from row 100 on. */
+   "31"+nn (version), nn of three digits from row 100 on and more from row 1000 on. */
 CREATE TABLE HOJAVIDA (
     MATID INTEGER NOT NULL,
-    CODIGO VARCHAR(5) NOT NULL,
+    CODIGO VARCHAR(10) NOT NULL,
     DESCRIPCION VARCHAR(255)
 );
 

@@ -560,6 +560,28 @@ TEST_F(Structure, AuditRowTakesItsTimeFromTheDatabase) {
                  db::Error);
 }
 
+// A log database of an older structure, whose user column held twelve characters, takes a user
+// name of twenty once the company is opened, and keeps the rows it held.
+TEST(UpgradeAtOpening, AnOlderLogTakesUserNamesOfTwentyCharacters) {
+    TempFolder folder;
+    db::Attachment empresa(folder.file(QStringLiteral("e.fdb")), credentialsFor(Engine::Embedded));
+    db::Attachment log(folder.file(QStringLiteral("l.fdb")), credentialsFor(Engine::Embedded));
+    schema::createDatabase(empresa, schema::builtInScript(Database::Company));
+    schema::createDatabase(log, schema::builtInScript(Database::Log));
+    log.execute(QStringLiteral("ALTER TABLE LogAudi DROP USUARIO"));
+    log.execute(QStringLiteral("ALTER TABLE LogAudi ADD USUARIO VARCHAR(12)"));
+    const QString insertar = QStringLiteral("INSERT INTO LogAudi (USUARIO, DOCUMENTO) VALUES (?, ?)");
+    log.execute(insertar, {QStringLiteral("ANA"), QStringLiteral("antes")});
+    const QString veinte(20, u'U');
+    EXPECT_THROW(log.execute(insertar, {veinte, QStringLiteral("largo")}), db::Error);
+
+    schema::upgradeAtOpening(empresa, log);
+    log.execute(insertar, {veinte, QStringLiteral("largo")});
+    EXPECT_EQ(log.scalar(QStringLiteral("SELECT USUARIO FROM LogAudi WHERE DOCUMENTO = 'largo'")).toString(), veinte);
+    EXPECT_EQ(log.scalar(QStringLiteral("SELECT USUARIO FROM LogAudi WHERE DOCUMENTO = 'antes'")).toString(),
+              QStringLiteral("ANA"));
+}
+
 TEST(ApplyScript, FailingStatementNamesItsLineAndKeepsWhatRanBefore) {
     TempFolder folder;
     db::Attachment a(folder.file(QStringLiteral("f.fdb")), credentialsFor(Engine::Embedded));
