@@ -54,13 +54,18 @@ TExcelAux& TFuncionesExcel::Actual() const {
     return *m_actual;
 }
 
-void TFuncionesExcel::EntregarCambios() {
+QString TFuncionesExcel::CopiarCambios() {
     if (!m_actual || !m_actual->HayCambios())
-        return;
+        return {};
     const QString destino =
         QDir(m_global.RutaUsuario).filePath(TExcel::NombreArchivo(QFileInfo(m_actual->Ruta()).completeBaseName()));
     m_actual->EscribirCopia(destino);
-    interaction::service().open(interaction::ProgramRole::Spreadsheet, destino);
+    return destino;
+}
+
+void TFuncionesExcel::EntregarCambios() {
+    if (const QString copia = CopiarCambios(); !copia.isEmpty())
+        interaction::service().open(interaction::ProgramRole::Spreadsheet, copia);
 }
 
 QString TFuncionesExcel::CrearExcelArea(qint64 area) {
@@ -108,9 +113,23 @@ QString TFuncionesExcel::CrearExcelArea(qint64 area) {
 void TFuncionesExcel::Definir(TFuncionesScript& f) {
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_ExcelAbrir"), [this](Args& a) {
         // A workbook changed and left open is handed to the user before the new one replaces it.
+        // When its copy cannot be written the user is told and it stays the open one, its changed
+        // cells with it; when only the spreadsheet program does not start, the copy holds them.
+        QString copia;
         try {
-            EntregarCambios();
-        } catch (const std::exception&) {
+            copia = CopiarCambios();
+        } catch (const sheet::Error& e) {
+            interaction::service().error(QStringLiteral("No se pudieron entregar los cambios del libro ") +
+                                         m_actual->Ruta() + QStringLiteral(", que sigue abierto: ") + e.message());
+            return Value(false);
+        }
+        if (!copia.isEmpty()) {
+            try {
+                interaction::service().open(interaction::ProgramRole::Spreadsheet, copia);
+            } catch (const interaction::StartError& e) {
+                interaction::service().error(QStringLiteral("Los cambios del libro quedaron en ") + copia +
+                                             QStringLiteral(": ") + e.message());
+            }
         }
         m_actual = std::make_unique<TExcelAux>();
         return Value(m_actual->AbrirLibro(m_global.Rutas.Ruta(a[0].toString())));

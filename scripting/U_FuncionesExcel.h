@@ -29,7 +29,10 @@ public:
 
 private:
     TExcelAux& Actual() const;
-    // The changed copy of the current workbook written and opened; nothing when it has no changes.
+    // The changed copy of the current workbook written in the user's folder, its path; empty when
+    // it has no changes. sheet::Error when it cannot be written.
+    QString CopiarCambios();
+    // That copy written and opened in the spreadsheet program.
     void EntregarCambios();
 
     TGlobalC& m_global;

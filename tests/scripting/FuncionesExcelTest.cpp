@@ -110,6 +110,42 @@ TEST_F(FuncionesExcel, ASecondWorkbookBecomesTheCurrentOne) {
     EXPECT_EQ(sheet::XlsxReader(uno).text(0, 0), QStringLiteral("del uno"));
 }
 
+// Handing the changed workbook over fails: its copy cannot be written (the user's folder is gone),
+// so the new one is refused, the user told and the changed cells kept for a later try; or only the
+// spreadsheet program does not start, and the user is told where the copy holds them.
+TEST_F(FuncionesExcel, AChangedWorkbookThatCannotBeHandedOverIsToldAndKept) {
+    const QString uno = libro(QStringLiteral("uno.xlsx"), QStringLiteral("del uno"));
+    const QString dos = libro(QStringLiteral("dos.xlsx"), QStringLiteral("del dos"));
+    const QString carpeta = m_global.RutaUsuario;
+    m_global.RutaUsuario = m_folder.file(QStringLiteral("no/hay/"));
+    EXPECT_EQ(correr(QStringLiteral("Zarn_GE_ExcelAbrir('%1'); Zarn_GE_SeleccionarHoja(1);\n"
+                                    "  Zarn_GE_ExcelEditaCelda('A1', 'A1', 'cambiado');\n"
+                                    "  if not Zarn_GE_ExcelAbrir('%2') then s := 'falso';")
+                         .arg(uno, dos)),
+              QStringLiteral("falso"));
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
+    EXPECT_TRUE(m_ui.messages()[0].text.startsWith(QStringLiteral("No se pudieron entregar los cambios del libro ") +
+                                                   uno + QStringLiteral(", que sigue abierto: ")))
+        << m_ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(abiertos().isEmpty());
+
+    m_global.RutaUsuario = carpeta;
+    interaction::ExternalPrograms ninguno;
+    ninguno.setOpener(QString());
+    m_ui.setPrograms(ninguno);
+    m_ui.clearCalls();
+    correr(QStringLiteral("if Zarn_GE_ExcelAbrir('%1') then s := 'T';").arg(dos));
+    QStringList copias = QDir(carpeta).entryList({QStringLiteral("uno*")}, QDir::Files);
+    copias.removeOne(QStringLiteral("uno.xlsx"));
+    ASSERT_EQ(copias.size(), 1);
+    const QString copia = QDir(carpeta).filePath(copias.front());
+    EXPECT_EQ(sheet::XlsxReader(copia).text(0, 0), QStringLiteral("cambiado"));
+    ASSERT_EQ(m_ui.messages().size(), 1u);
+    EXPECT_TRUE(m_ui.messages()[0].text.startsWith(QStringLiteral("Los cambios del libro quedaron en ") + copia))
+        << m_ui.messages()[0].text.toStdString();
+}
+
 TEST_F(FuncionesExcel, ColumnLettersGoFromOneTo702) {
     const struct {
         int numero;
