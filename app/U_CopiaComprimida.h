@@ -7,7 +7,8 @@ class TGlobalC;
 
 namespace db {
 class Attachment;
-}
+struct Credentials;
+} // namespace db
 
 // The compressed copy of a company (a ZIP archive written with libzip), made by the main
 // program's automatic copy and by the console's copy: the company database as "Copia.ZARN", its
@@ -55,6 +56,14 @@ QStringList Carpetas(TGlobalC& global);
 // is attached to it, since a file in use can be read half-written; the company connection is
 // closed while it is packed and opened again on every path.
 TResultado Escribir(db::Attachment& empresa, const QString& nombre, const TContenido& contenido);
+// The archive itself, from files no connection holds: written in the archive's folder as a file
+// with no name until it is whole and flushed (a failure or a kill leaves no file of its own), then
+// put in the place of `nombre` with the database file's permissions.
+TResultado Empacar(const QString& nombre, const TContenido& contenido);
+
+// Why the file is not a sound database, in the engine's words: it does not open, or the engine's
+// validation finds damage (pages it finds unused are lost space, not damage). Empty when sound.
+QString DanoBase(const QString& archivo, const db::Credentials& credenciales);
 
 // The warning for an archive the writing left unwritten although its database was packed: the file
 // of a folder that could not be added, or the archive that could not be closed.

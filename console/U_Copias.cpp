@@ -9,6 +9,7 @@
 #include "platform/db/Attachments.h"
 #include "platform/db/Error.h"
 #include "platform/db/Services.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
 #include <QDir>
@@ -78,17 +79,20 @@ bool HacerCopia(TGlobalC& global, const QString& nombre) {
 
     const QString base = ArchivoEmpresa(global);
     const QString log = TRutas::RutaLog(base);
-    const QString trabajo = global.RutaUsuario;
     const UCopiaComprimida::TResultado r =
         UCopiaComprimida::Escribir(global.Datos().BDActual, ruta, {.base = base, .log = log, .carpetas = carpetas});
+    if (r.enUso) {
+        ui.error(QStringLiteral("No se pudo Sacar copia de ") + base +
+                 QStringLiteral(": la Empresa está en uso. Otro usuario o programa tiene abierta la Base de "
+                                "Datos.\n\nCierre la Empresa en los demás equipos y programas e inténtelo de nuevo."));
+        return false;
+    }
     if (!r.baseCopiada) {
-        ui.error(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + trabajo +
-                 QStringLiteral("Copia.ZARN") + kNoCompartida);
+        ui.error(QStringLiteral("No se pudo Sacar copia de ") + base + QStringLiteral(" a ") + ruta + kNoCompartida);
         return false;
     }
     if (!r.logCopiado)
-        ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + trabajo +
-                 QStringLiteral("Copia.LOG") +
+        ui.error(QStringLiteral("No se pudo Sacar copia de ") + log + QStringLiteral(" a ") + ruta +
                  QStringLiteral("\n\nDebe Compartir la Carpeta Donde se encuentre la Base de LOG o Verificar que "
                                 "ningun usuario este trabajando. "));
     UCopiaComprimida::AvisarNoEscrita(r, ruta, base);
@@ -96,6 +100,7 @@ bool HacerCopia(TGlobalC& global, const QString& nombre) {
         return false;
     global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
     global.GrabarLog(QStringLiteral("921"), QStringLiteral("Hace Copia de Seguridad"));
+    ui.information(QStringLiteral("Copia de Seguridad Realizada con Exito en ") + ruta);
     return true;
 }
 
@@ -123,6 +128,14 @@ bool RecuperarCopia(TGlobalC& global, const QString& nombre) {
         return false;
     }
 
+    db::Attachment& empresa = global.Datos().BDActual;
+    if (const QString dano = UCopiaComprimida::DanoBase(extraida, empresa.credentials()); !dano.isEmpty()) {
+        ui.error(QStringLiteral("La Base de Datos de la copia ") + nombre +
+                 QStringLiteral(" está dañada o no es una Base de Datos:\n\n") + dano +
+                 QStringLiteral("\n\nLa BD Actual no se modificó."));
+        return false;
+    }
+
     const QString producto = global.Rutas.Instalacion();
     if (!QFileInfo(producto).isDir()) {
         ui.warning(QStringLiteral("No existe la Carpeta Corvana o no está compartida"));
@@ -137,7 +150,6 @@ bool RecuperarCopia(TGlobalC& global, const QString& nombre) {
     const QString archivo = ArchivoEmpresa(global);
     const QString noCopiada = QStringLiteral("No se pudo Copiar ") + extraida + QStringLiteral(" en la BD Actual: ") +
                               archivo + QStringLiteral("\n\nVerifique que ningun usuario este trabajando.");
-    db::Attachment& empresa = global.Datos().BDActual;
     if (db::otherAttachments(empresa) > 0) {
         ui.error(noCopiada);
         return false;
@@ -145,18 +157,17 @@ bool RecuperarCopia(TGlobalC& global, const QString& nombre) {
     {
         UCopiaComprimida::TConexionCerrada cerrada(empresa);
         const QString seguridad = NombreSeguridad(global, QDateTime::currentDateTime());
-        if (!QFile::copy(archivo, seguridad)) {
+        try {
+            files::copyReplacing(archivo, seguridad);
+        } catch (const files::Error&) {
             ui.error(QStringLiteral("No se pudo Sacar copia de la BD Actual: ") + archivo + QStringLiteral(" como: ") +
                      seguridad + kNoCompartida);
             return false;
         }
-        // The recovered file is put beside the company file first, so that a failed copy leaves
-        // the company file as it was.
-        const QString nueva = archivo + QStringLiteral(".recupera");
-        QFile::remove(nueva);
-        if (!db::Services(QString(), empresa.credentials()).copyDatabase(extraida, nueva) || !QFile::remove(archivo) ||
-            !QFile::rename(nueva, archivo)) {
-            QFile::remove(nueva);
+        // Copied beside the company file and renamed over it once whole: a failure at any moment
+        // leaves the company file as it was.
+        if (!db::Services(QString(), empresa.credentials())
+                 .copyDatabase(extraida, archivo, db::Services::Existing::Replace)) {
             ui.error(noCopiada);
             return false;
         }

@@ -14,14 +14,15 @@
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -122,23 +123,38 @@ QString sello(const QDateTime& ahora) {
     return ahora.toString(QStringLiteral("yyyyMMdd")) + u'-' + ahora.toString(QStringLiteral("HHmm"));
 }
 
-// The rebuilt file put in the company file's place: copied beside it, then renamed over it in
-// one step, so that a failure leaves the company file whole.
+// The rebuilt file put in the company file's place with its permissions, through the one routine
+// that replaces a file: a failure leaves the company file whole and the rebuilt one where it was.
 bool reemplazar(const QString& nuevo, const QString& archivo) {
-    const QString lado = archivo + QStringLiteral(".optimiza");
-    QFile::remove(lado);
-    if (!QFile::copy(nuevo, lado))
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(lado).toStdString(), QFile::encodeName(archivo).toStdString(), ec);
-    if (ec) {
-        QFile::remove(lado);
+    try {
+        files::moveReplacing(nuevo, archivo, QFile::permissions(archivo));
+    } catch (const files::Error&) {
         return false;
     }
     return true;
 }
 
-bool intercambiar(TGlobalC& global, TReconstruccion& r) {
+// The rebuilt database the run made, removed when the run ends unless a message told the user to
+// put it in place by hand.
+class TTemporalHecho {
+public:
+    explicit TTemporalHecho(QString archivo) : m_archivo(std::move(archivo)) {}
+    ~TTemporalHecho() {
+        if (m_hecho && !m_conservar)
+            QFile::remove(m_archivo);
+    }
+    TTemporalHecho(const TTemporalHecho&) = delete;
+    TTemporalHecho& operator=(const TTemporalHecho&) = delete;
+    void Hecho() noexcept { m_hecho = true; }
+    void Conservar() noexcept { m_conservar = true; }
+
+private:
+    QString m_archivo;
+    bool m_hecho = false;
+    bool m_conservar = false;
+};
+
+bool intercambiar(TGlobalC& global, TReconstruccion& r, TTemporalHecho& hecho) {
     interaction::Service& ui = interaction::service();
     db::Attachment& empresa = global.Datos().BDActual;
     const QString archivo = UCopias::ArchivoEmpresa(global);
@@ -151,6 +167,7 @@ bool intercambiar(TGlobalC& global, TReconstruccion& r) {
     if (db::otherAttachments(empresa) > 0) {
         ui.warning(noCopiada);
         if (db::otherAttachments(empresa) > 0) {
+            hecho.Conservar();
             ui.error(aMano);
             return false;
         }
@@ -171,7 +188,9 @@ bool intercambiar(TGlobalC& global, TReconstruccion& r) {
         // A safety copy is never overwritten: a second run within the minute numbers its own.
         for (int n = 2; QFileInfo::exists(seguridad); ++n)
             seguridad = base + u'-' + QString::number(n) + QStringLiteral(".GDB");
-        if (!QFile::copy(archivo, seguridad)) {
+        try {
+            files::copyReplacing(archivo, seguridad);
+        } catch (const files::Error&) {
             ui.error(QStringLiteral("No se pudo Sacar copia de la BD Actual. Debe copiar Manualmente ACTTEMPO.GDB "
                                     "como: ") +
                      archivo);
@@ -181,6 +200,7 @@ bool intercambiar(TGlobalC& global, TReconstruccion& r) {
         if (!reemplazar(r.ArchivoTemporal(), archivo)) {
             ui.warning(noCopiada);
             if (!reemplazar(r.ArchivoTemporal(), archivo)) {
+                hecho.Conservar();
                 ui.error(aMano);
                 return false;
             }
@@ -203,7 +223,10 @@ bool ejecutar(TGlobalC& global, const TReconstruccion::Creador& crear) {
     // A transaction a posting left between the two phases of its commit is resolved as the commit
     // requires, on both of its databases, before anything reads the rows it holds.
     UAbrirEmpresa::ResolverLimbo(global.Datos().BDActual);
+    // Declared before the rebuild, so that the rebuild's connection to it is closed first.
+    std::optional<TTemporalHecho> hecho;
     TReconstruccion r(global, crear);
+    hecho.emplace(r.ArchivoTemporal());
     if (!consistencia(global, r, validarNit))
         return false;
     purga(global);
@@ -218,6 +241,7 @@ bool ejecutar(TGlobalC& global, const TReconstruccion::Creador& crear) {
     }
     if (!r.ConectarTemporal())
         return false;
+    hecho->Hecho();
     if (!QFileInfo(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("TABLASBIENOR.inf"))).isFile()) {
         ui.error(QStringLiteral("No se Puede Abrir el archivo TABLASBIENOR.inf"));
         return false;
@@ -236,7 +260,7 @@ bool ejecutar(TGlobalC& global, const TReconstruccion::Creador& crear) {
                 return false;
             r.LimpiarErrores();
         }
-        if (!intercambiar(global, r))
+        if (!intercambiar(global, r, *hecho))
             return false;
         global.GrabarLog(QStringLiteral("924"), QStringLiteral("Optimiza Base de Datos"));
     }

@@ -16,7 +16,9 @@ class Attachment;
 // copy and the structure update run unattended. The windows are asked for by name: "TOptimizar"
 // (its values "validar", "optimizar", "actualizar" and "validarNit"), "TBorraLog" (argument
 // "texto") and "TErrores" (argument "archivo"; accepted when the errors are to be ignored). The
-// company file is replaced only by a whole rebuild, and only while no other connection has it.
+// company file is replaced only by a whole rebuild, and only while no other connection has it. The
+// rebuilt database is removed when the run ends, on every path but the one whose message asks the
+// user to put it in place by hand.
 namespace UOptimizacion {
 
 // What the purge of the audit log keeps.

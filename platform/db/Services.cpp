@@ -4,6 +4,7 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/text/Win1252.h"
 
 #include <QFile>
@@ -12,11 +13,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
 namespace db {
 namespace {
+
+constexpr long kNotOwner = 335544788; // Unable to perform operation: only SYSDBA or the owner
 
 struct ServiceHandle {
     Firebird::IService* service = nullptr;
@@ -195,13 +199,31 @@ void Services::setForcedWrites(const QString& database, bool forced) const {
     run(m_server, m_credentials, spb, LineSink());
 }
 
-bool Services::copyDatabase(const QString& source, const QString& target) const {
-    if (!QFile::copy(source, target))
+bool Services::copyDatabase(const QString& source, const QString& target, Existing existing) const {
+    if (existing == Existing::Refuse && QFileInfo::exists(target))
         return false;
+    const QString beside = files::besideName(target);
+    if (!QFile::copy(source, beside)) {
+        QFile::remove(beside);
+        return false;
+    }
     try {
-        setForcedWrites(target, true);
-    } catch (const Error&) {
-        // Only the database's owner may change it: the copy stays as its source was.
+        setForcedWrites(beside, true);
+    } catch (const Error& e) {
+        // Only the database's owner may change it: the copy stays as its source was. Any other
+        // answer says the file is not a database the engine can open.
+        if (!e.hasCode(kNotOwner)) {
+            QFile::remove(beside);
+            return false;
+        }
+    }
+    // A replaced database keeps the permissions it had.
+    const QFileInfo replaced(target);
+    try {
+        files::moveReplacing(beside, target, replaced.exists() ? std::optional(replaced.permissions()) : std::nullopt);
+    } catch (const files::Error&) {
+        QFile::remove(beside);
+        return false;
     }
     return true;
 }

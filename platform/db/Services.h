@@ -67,13 +67,17 @@ public:
     // Whether the engine waits for each page write to reach the disk (the default of a new
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
-    // Puts a copy of the database file `source` at `target`, both files of this machine, then
-    // has the engine wait for each page write of the copy to reach the disk, whatever the copied
-    // file said, so that a program or machine stopped at any moment leaves it whole. False when
-    // the file could not be copied. The engine lets only the database's owner (the user who made
-    // it, the program's own for the files the installation makes) change that: for another
+    // Puts a copy of the database file `source` at `target`, both files of this machine: copied
+    // beside the target, then the engine made to wait for each page write of the copy to reach the
+    // disk, whatever the copied file said, then flushed and renamed into place, so that a program or
+    // machine stopped at any moment leaves the target whole, as it was or as the copy. False, and
+    // nothing left beside the target, when the file could not be copied, when the copy is not a
+    // database the engine opens, or when `target` exists and `existing` refuses it; a replaced
+    // target keeps its permissions. The engine lets only the database's owner (the user who made
+    // it, the program's own for the files the installation makes) change the writes: for another
     // user's file the copy stays as its source was.
-    bool copyDatabase(const QString& source, const QString& target) const;
+    enum class Existing { Refuse, Replace };
+    bool copyDatabase(const QString& source, const QString& target, Existing existing = Existing::Refuse) const;
 
     // The transactions in limbo in the database of an open attachment: those the engine recorded
     // as prepared, read from the record alone, none taken up (a half taken up and let go again can

@@ -63,7 +63,9 @@ template <class Fill>
 QString writeBeside(const QString& target, std::optional<QFileDevice::Permissions> permissions, Fill fill) {
     const QString beside = besideName(target);
     QFile out(beside);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Made with its permissions, so that a file for its owner only is never readable by others.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
+    if (!(permissions ? out.open(mode, *permissions) : out.open(mode)))
         throw Error(beside, out.errorString());
     QString failure;
     if (!fill(out, failure) || !out.flush()) {
@@ -141,7 +143,8 @@ void moveReplacing(const QString& source, const QString& target, std::optional<Q
         syncFolder(folderOf(target));
         return;
     }
-    copyReplacing(source, target, permissions);
+    // A move keeps the file's permissions, as a rename does.
+    copyReplacing(source, target, permissions ? permissions : std::optional(QFile::permissions(source)));
     QFile::remove(source);
 }
 

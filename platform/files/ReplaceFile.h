@@ -37,7 +37,8 @@ void copyReplacing(const QString& source, const QString& target,
                    std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Puts the finished file `source` in `target`'s place and takes its name away: renamed when both
-// are in one file system, copied beside the target first otherwise (and then removed).
+// are in one file system, copied beside the target first otherwise (and then removed); without
+// `permissions` it keeps its own.
 void moveReplacing(const QString& source, const QString& target,
                    std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 

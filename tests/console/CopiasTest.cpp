@@ -15,15 +15,24 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace testsupport;
@@ -147,7 +156,10 @@ TEST_F(CopiasTest, TheArchiveHoldsTheDatabaseItsLogAndTheSpecifics) {
     m_global.GrabaVariable(QStringLiteral("GNOMESPECIFICOS1"), QStringLiteral("Reportes"));
     m_global.GrabaVariable(QStringLiteral("GNOMESPECIFICOS2"), QStringLiteral("NoExiste"));
     EXPECT_TRUE(copiar(m_copias + QStringLiteral("Semana")));
-    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+    ASSERT_EQ(m_ui.messages().size(), 1u) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Information);
+    EXPECT_EQ(m_ui.messages().front().text,
+              QStringLiteral("Copia de Seguridad Realizada con Exito en ") + m_copias + QStringLiteral("Semana.zip"));
     const QMap<QString, QByteArray> entradas = Entradas(m_copias + QStringLiteral("Semana.zip"));
     EXPECT_EQ(entradas.keys(),
               (QStringList{QStringLiteral("Copia.LOG"), QStringLiteral("Copia.ZARN"),
@@ -194,9 +206,9 @@ TEST_F(CopiasTest, WithAnotherConnectionAttachedNothingIsPacked) {
     EXPECT_FALSE(copiar(m_copias + QStringLiteral("Ocupada")));
     ASSERT_EQ(m_ui.messageTexts().size(), 1);
     EXPECT_EQ(m_ui.messageTexts().front(),
-              QStringLiteral("No se pudo Sacar copia de ") + m_base + QStringLiteral(" a ") + m_global.RutaUsuario +
-                  QStringLiteral("Copia.ZARN\n\nDebe Compartir la Carpeta Donde se encuentre la Base de Datos o "
-                                 "Verificar que ningun usuario este trabajando. "));
+              QStringLiteral("No se pudo Sacar copia de ") + m_base +
+                  QStringLiteral(": la Empresa está en uso. Otro usuario o programa tiene abierta la Base de Datos."
+                                 "\n\nCierre la Empresa en los demás equipos y programas e inténtelo de nuevo."));
     EXPECT_FALSE(QFileInfo::exists(m_copias + QStringLiteral("Ocupada.zip")));
     EXPECT_TRUE(auditoriaCon("Hace Copia de Seguridad").isEmpty());
 
@@ -224,7 +236,8 @@ TEST_F(CopiasTest, ACompanyReachedThroughTheServerIsPackedLikeAnEmbeddedOne) {
     m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (5, 'REMOTO')"));
     Escribir(m_folder.file(QStringLiteral("SERVIDOR.LOG")), "el log");
     EXPECT_TRUE(copiar(m_copias + QStringLiteral("Remota")));
-    EXPECT_TRUE(m_ui.messageTexts().isEmpty()) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Copia de Seguridad Realizada con Exito en ") + m_copias +
+                                               QStringLiteral("Remota.zip")});
     const QMap<QString, QByteArray> entradas = Entradas(m_copias + QStringLiteral("Remota.zip"));
     m_datos.BDActual.close();
     EXPECT_EQ(Usuarios(entradas.value(QStringLiteral("Copia.ZARN"))), QStringList{QStringLiteral("REMOTO")});
@@ -289,6 +302,170 @@ TEST_F(CopiasTest, WithAnotherConnectionAttachedTheCompanyFileStays) {
         << m_ui.messageTexts().back().toStdString();
     EXPECT_EQ(otra.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE USUID = 20")).toInt(), 1);
     EXPECT_TRUE(auditoriaCon("Recupera Copia de Seguridad").isEmpty());
+}
+
+// The files of a folder, hidden ones included: what an operation left there.
+QStringList ArchivosDe(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A database file whose table rows are spoilt while the system tables stay whole: every data page
+// of a relation of the user's (number 128 and up) gets its record index overwritten, so the file
+// opens and only the engine's validation finds the damage.
+QByteArray ConFilasDanadas(QByteArray base) {
+    constexpr qsizetype kPagina = 8192;
+    constexpr char kPaginaDatos = 5;
+    int danadas = 0;
+    for (qsizetype p = kPagina; p + kPagina <= base.size(); p += kPagina) {
+        const auto relacion = static_cast<quint16>(static_cast<unsigned char>(base[p + 20]) |
+                                                   static_cast<unsigned char>(base[p + 21]) << 8);
+        if (base[p] == kPaginaDatos && relacion >= 128) {
+            std::fill(base.begin() + p + 24, base.begin() + p + kPagina, '\xff');
+            ++danadas;
+        }
+    }
+    EXPECT_GT(danadas, 0) << "the fixture found no data page of a user table";
+    return base;
+}
+
+// A recovery whose copy holds no sound database changes nothing: the company file, its
+// permissions and its folder stay as they were, nothing is left behind, no safety copy is made and
+// the user is told why.
+TEST_F(CopiasTest, ARecoveryRefusesACopyWhoseDatabaseIsDamagedOrIsNone) {
+    m_datos.BDActual.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (30, 'QUEDA')"));
+    const QByteArray sana = BytesBase();
+    const struct {
+        const char* caso;
+        QByteArray base;
+    } casos[] = {
+        {"not a database", QByteArray("Esto no es una base de datos\n").repeated(400)},
+        {"cut short", sana.left(sana.size() / 2)},
+        {"rows damaged", ConFilasDanadas(sana)},
+    };
+    ASSERT_TRUE(QFile::setPermissions(m_base, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    const QFileDevice::Permissions permisos = QFile::permissions(m_base);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nombre = m_copias + QString::fromLatin1(c.caso).replace(u' ', u'_') + QStringLiteral(".zip");
+        EscribirZip(nombre, {{QStringLiteral("Copia.ZARN"), c.base}});
+        const QStringList antes = ArchivosDe(m_folder.path());
+        const QByteArray paginas = Paginas(BytesBase());
+
+        EXPECT_FALSE(recuperar(nombre));
+        ASSERT_EQ(m_ui.messages().size(), 2u);
+        EXPECT_EQ(m_ui.messages().back().kind, interaction::MessageKind::Error);
+        EXPECT_TRUE(
+            m_ui.messageTexts().back().startsWith(QStringLiteral("La Base de Datos de la copia ") + nombre +
+                                                  QStringLiteral(" está dañada o no es una Base de Datos:\n\n")))
+            << m_ui.messageTexts().back().toStdString();
+        EXPECT_TRUE(m_ui.messageTexts().back().endsWith(QStringLiteral("\n\nLa BD Actual no se modificó.")));
+
+        EXPECT_EQ(ArchivosDe(m_folder.path()), antes);
+        EXPECT_TRUE(QDir(m_global.RutaUsuario).entryList({QStringLiteral("RecuperaCopia-*")}, QDir::Dirs).isEmpty());
+        EXPECT_TRUE(ArchivosDe(m_folder.file(QStringLiteral("Copias"))).isEmpty()) << "no safety copy is made";
+        EXPECT_EQ(Paginas(BytesBase()), paginas);
+        EXPECT_EQ(QFile::permissions(m_base), permisos);
+        ASSERT_TRUE(m_datos.BDActual.isOpen());
+        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE USUID = 30")).toInt(), 1);
+    }
+    EXPECT_TRUE(auditoriaCon("Recupera Copia de Seguridad").isEmpty());
+}
+
+// A recovery that succeeds puts the copy in the company file's place under its name and its
+// permissions, with nothing left beside it.
+TEST_F(CopiasTest, ARecoveredCompanyFileKeepsItsPermissionsAndLeavesNothingBeside) {
+    const QString nombre = m_copias + QStringLiteral("Antes.zip");
+    ASSERT_TRUE(copiar(nombre));
+    ASSERT_TRUE(QFile::setPermissions(m_base, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    const QFileDevice::Permissions permisos = QFile::permissions(m_base);
+    const QStringList antes = ArchivosDe(m_folder.path());
+    EXPECT_TRUE(recuperar(nombre)) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_ui.messageTexts().back(), QStringLiteral("Copia Recuperada con Exito"));
+    EXPECT_EQ(ArchivosDe(m_folder.path()), antes);
+    EXPECT_EQ(QFile::permissions(m_base), permisos);
+}
+
+// An archive takes the database file's permissions, not everyone's.
+TEST_F(CopiasTest, TheArchiveHasTheDatabasesPermissions) {
+    const QFileDevice::Permissions grupo =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(m_base, grupo));
+    const QString nombre = m_copias + QStringLiteral("Privada.zip");
+    Escribir(nombre, "la copia anterior");
+    ASSERT_TRUE(QFile::setPermissions(nombre, grupo | QFileDevice::ReadOther));
+    m_ui.answer(interaction::Result::Yes);
+    ASSERT_TRUE(copiar(nombre)) << m_ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QFile::permissions(nombre), QFile::permissions(m_base));
+    EXPECT_FALSE(QFile::permissions(nombre) & QFileDevice::ReadOther);
+}
+
+// Packs `base` into `archivo` in a child process; the child's exit status, or its signal.
+pid_t EmpacarEnHijo(const QString& archivo, const QString& base, rlim_t limite = RLIM_INFINITY) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        if (limite != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = limite;
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        const UCopiaComprimida::TResultado r =
+            UCopiaComprimida::Empacar(archivo, {.base = base, .log = {}, .carpetas = {}});
+        _exit(r.hecha ? 0 : 3);
+    }
+    return hijo;
+}
+
+// Whether the process has a file open in the folder (named there, or made there without a name).
+bool TieneAbiertoEn(pid_t proceso, const QString& carpeta) {
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(proceso));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString destino = QFile::symLinkTarget(fds.filePath(fd));
+        if (destino.startsWith(carpeta + u'/'))
+            return true;
+    }
+    return false;
+}
+
+// A copy stopped by a full disk or killed while the archive is written leaves the archive of that
+// name as it was and no file of its own beside it.
+TEST_F(CopiasTest, AFullDiskOrAKillWhileWritingLeavesTheOldArchiveAndNothingElse) {
+    QTemporaryDir fuentes;
+    const QString grande = fuentes.filePath(QStringLiteral("GRANDE.GDB"));
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray bloque(1 << 20, '\0');
+        for (int i = 0; i < 24; ++i) {
+            for (char& c : bloque)
+                c = static_cast<char>(QRandomGenerator::global()->generate());
+            ASSERT_EQ(f.write(bloque), bloque.size());
+        }
+    }
+    QTemporaryDir destino;
+    const QString nombre = destino.filePath(QStringLiteral("Copia.zip"));
+    Escribir(nombre, "la copia anterior");
+
+    int estado = 0;
+    const pid_t lleno = EmpacarEnHijo(nombre, grande, 64 * 1024);
+    ASSERT_EQ(waitpid(lleno, &estado, 0), lleno);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3) << "the full disk is reported as a failed copy";
+    EXPECT_EQ(ArchivosDe(destino.path()), QStringList{QStringLiteral("Copia.zip")});
+    EXPECT_EQ(Bytes(nombre), QByteArray("la copia anterior"));
+
+    const pid_t matado = EmpacarEnHijo(nombre, grande);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!TieneAbiertoEn(matado, destino.path()) && reloj.elapsed() < 20000)
+        QThread::usleep(200);
+    kill(matado, SIGKILL);
+    ASSERT_EQ(waitpid(matado, &estado, 0), matado);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "the copy ended before it could be killed while writing the archive";
+    EXPECT_EQ(ArchivosDe(destino.path()), QStringList{QStringLiteral("Copia.zip")});
+    EXPECT_EQ(Bytes(nombre), QByteArray("la copia anterior"));
 }
 
 // The windows of the copies: the "Base de Datos" window opens the copies menu and the backup and

@@ -63,6 +63,7 @@ protected:
         return !base.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RECONSTRUIDA'"))
                     .isNull();
     }
+    QString temporal() const { return m_global.Rutas.Datos() + QStringLiteral("ACTTEMPO.GDB"); }
     QStringList copiasSeguridad() {
         return QDir(m_global.Rutas.Copias(QString()))
             .entryList({QStringLiteral("CopiaOPT-EMPRESA-*.GDB")}, QDir::Files);
@@ -124,6 +125,11 @@ TEST_F(OptimizacionTest, AFullRunPutsTheRebuiltFileInPlaceKeepsTheOldOneAndUpdat
     EXPECT_EQ(m_servicio.messageTexts(), QStringList{kExito}) << "the update asked nothing";
     ASSERT_TRUE(m_datos.BDActual.isOpen());
     EXPECT_TRUE(reconstruida(m_datos.BDActual));
+    EXPECT_FALSE(QFileInfo::exists(temporal())) << "the rebuilt database is in place, not left beside it";
+    EXPECT_TRUE(QDir(m_global.Rutas.Datos())
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .filter(QStringLiteral(".parcial"))
+                    .isEmpty());
     EXPECT_EQ(cargos(m_datos.BDActual), antes);
     EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT NOMBRE FROM USUARIOS")), usuarios);
     ASSERT_EQ(copiasSeguridad().size(), 1);
@@ -152,6 +158,7 @@ TEST_F(OptimizacionTest, CopyErrorsOfferTheChoiceAndNoReparaLeavesTheCompany) {
     EXPECT_TRUE(m_datos.BDActual.isOpen());
     EXPECT_FALSE(reconstruida(m_datos.BDActual));
     EXPECT_TRUE(copiasSeguridad().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporal())) << "the refused rebuild is removed";
     EXPECT_TRUE(errores().contains(QStringLiteral("SQL  : INSERT INTO ZONAS ZONAID=52"))) << errores().toStdString();
     EXPECT_TRUE(auditoria().filter(QStringLiteral("Optimiza Base de Datos")).isEmpty());
 }
@@ -205,6 +212,7 @@ TEST_F(OptimizacionTest, WithAnotherConnectionTheRunStopsBeforeValidationAndBefo
     EXPECT_FALSE(reconstruida(m_datos.BDActual));
     EXPECT_FALSE(reconstruida(otra));
     EXPECT_TRUE(copiasSeguridad().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(temporal())) << "the message asks the user to copy it by hand";
 }
 
 TEST_F(OptimizacionTest, WithoutOptimizarOnlyTheValidationAndTheUpdateRun) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -95,6 +97,90 @@ TEST(ServicesValidation, AHealthyDatabaseValidates) {
         .validate(path, [&](const QString& l) { lines << l; });
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("error"), Qt::CaseInsensitive))
         << lines.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The files of the folder, hidden ones included.
+QStringList filesIn(const testsupport::TempFolder& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+int forcedWrites(const QString& path, const db::Credentials& credentials) {
+    db::Attachment a(path, credentials);
+    a.open();
+    return a.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt();
+}
+
+// A copy of a database is whole at its name or absent, waits for the disk when its copier may
+// say so, and a file that is no database is refused with nothing left behind; an existing target
+// is replaced only when asked, and stays as it was when the copy is refused.
+TEST(ServicesCopy, ADatabaseIsCopiedWholeAndAnythingElseIsRefused) {
+    testsupport::TempFolder folder;
+    const db::Credentials owner{.user = QStringLiteral("PROPIO"), .password = {}};
+    const db::Credentials other{.user = QStringLiteral("OTRO"), .password = {}};
+    const QString database = folder.file(QStringLiteral("ORIGEN.GDB"));
+    {
+        db::Attachment a(database, owner);
+        a.create();
+        a.execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    }
+    db::Services(QString(), owner).setForcedWrites(database, false);
+    const QString text = folder.file(QStringLiteral("TEXTO.GDB"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("no es una base de datos\n").repeated(1000));
+    }
+    const QString kept = folder.file(QStringLiteral("GUARDADA.GDB"));
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("la anterior");
+    }
+    using Existing = db::Services::Existing;
+    const struct {
+        const char* name;
+        QString source;
+        const char* target;
+        db::Credentials copier;
+        Existing existing;
+        bool copied;
+        int forced; // of the copy; -1 when the target keeps what it had
+    } cases[] = {
+        {"the owner's copy waits for the disk", database, "COPIA.GDB", owner, Existing::Refuse, true, 1},
+        {"another user's copy stays as its source", database, "AJENA.GDB", other, Existing::Refuse, true, 0},
+        {"a text is no database", text, "NUEVA.GDB", owner, Existing::Refuse, false, -1},
+        {"an existing target is kept", database, "GUARDADA.GDB", owner, Existing::Refuse, false, -1},
+        {"a text never replaces a target", text, "GUARDADA.GDB", owner, Existing::Replace, false, -1},
+        {"a database replaces a target when asked", database, "GUARDADA.GDB", owner, Existing::Replace, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder.file(QString::fromLatin1(c.target));
+        const bool existed = QFileInfo::exists(target);
+        const QByteArray before = bytesOf(target);
+        QStringList expected = filesIn(folder);
+        if (c.copied && !existed) {
+            expected << QString::fromLatin1(c.target);
+            expected.sort();
+        }
+        EXPECT_EQ(db::Services(QString(), c.copier).copyDatabase(c.source, target, c.existing), c.copied);
+        EXPECT_EQ(filesIn(folder), expected) << "nothing is left beside the target";
+        if (c.copied) {
+            EXPECT_EQ(forcedWrites(target, owner), c.forced);
+            EXPECT_EQ(forcedWrites(c.source, owner), 0) << "the source stays as it was";
+        } else {
+            EXPECT_EQ(bytesOf(target), before);
+        }
+    }
 }
 
 } // namespace

@@ -96,6 +96,22 @@ TEST(ReplaceFileTest, CopyKeepsTheSourceAndMoveTakesItsNameAway) {
     expectOnly(dir, {QStringLiteral("EMPRESA.GDB")});
 }
 
+TEST(ReplaceFileTest, AMoveFromAnotherFolderKeepsTheFilesPermissions) {
+    QTemporaryDir dir;
+    QTemporaryDir otro;
+    const QString target = dir.filePath(QStringLiteral("CLAVEBD.inf"));
+    const QString secreto = otro.filePath(QStringLiteral("CLAVEBD.inf"));
+    put(target, "antigua");
+    put(secreto, "nueva");
+    const QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(secreto, propio));
+    const QFileDevice::Permissions antes = QFile::permissions(secreto);
+    files::moveReplacing(secreto, target);
+    EXPECT_EQ(contentOf(target), "nueva");
+    EXPECT_EQ(QFile::permissions(target), antes);
+    expectOnly(dir, {QStringLiteral("CLAVEBD.inf")});
+}
+
 TEST(ReplaceFileTest, AMissingSourceIsRefusedAndTheTargetStays) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("EMPRESA.GDB"));
