@@ -3,11 +3,11 @@
 #include "app/U_GlobalC.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -119,18 +119,12 @@ bool TAdjuntos::CopiarFuera(const QString& nombre, const QString& destino) const
         return false;
     // Written beside the target under a name of its own and renamed over it once whole: a failed
     // copy leaves the target as it was.
-    QFile entrada(origen);
-    QSaveFile salida(destino);
-    if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    try {
+        files::copyReplacing(origen, destino);
+    } catch (const files::Error&) {
         return false;
-    while (!entrada.atEnd()) {
-        const QByteArray bloque = entrada.read(1 << 16);
-        if ((bloque.isEmpty() && entrada.error() != QFileDevice::NoError) || salida.write(bloque) != bloque.size()) {
-            salida.cancelWriting();
-            break;
-        }
     }
-    return salida.commit();
+    return true;
 }
 
 QString TAdjuntos::CarpetaTemporal() {

@@ -2,6 +2,7 @@
 
 #include "app/U_GlobalC.h"
 #include "platform/data/Errors.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 #include "platform/mail/Error.h"
 #include "platform/mail/Smtp.h"
@@ -23,14 +24,12 @@ std::runtime_error Falla(const QString& texto, const QString& archivo) {
 }
 
 void Escribir(const QString& archivo, const QByteArray& contenido) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Made for its owner only before anything is written, and put in the file's place whole.
+    try {
+        files::writeReplacing(archivo, contenido, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } catch (const files::Error&) {
         throw Falla(QStringLiteral("No se pudo escribir el archivo "), archivo);
-    // Restricted before anything is written.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Falla(QStringLiteral("No se pudo proteger el archivo "), archivo);
-    if (f.write(contenido) != contenido.size() || !f.flush())
-        throw Falla(QStringLiteral("No se pudo escribir el archivo "), archivo);
+    }
 }
 
 QString ArchivoLlave(const TRutas& rutas) {
@@ -131,12 +130,14 @@ TAjustesCorreo TAjustesCorreo::Leer(const TRutas& rutas) {
 }
 
 void TAjustesCorreo::Escribir(const QString& archivo) const {
-    QFile f(archivo);
     const QString texto = QStringLiteral("SERVIDOR=") + Servidor + QStringLiteral("\nDOMINIO=") + Dominio +
                           QStringLiteral("\nEJEMPLOCORREO=") + EjemploCorreo + QStringLiteral("\nEJEMPLOSERVIDOR=") +
                           EjemploServidor + QStringLiteral("\nCERTIFICADOS=") + Certificados + u'\n';
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || f.write(texto.toUtf8()) < 0)
+    try {
+        files::writeReplacing(archivo, texto.toUtf8());
+    } catch (const files::Error&) {
         throw Falla(QStringLiteral("No se pudo escribir el archivo "), archivo);
+    }
 }
 
 namespace TClaveCorreo {

@@ -13,6 +13,7 @@
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 #include "schema/Structure.h"
 
@@ -257,8 +258,13 @@ public:
     void Mover(const QString& origen, const QString& destino, const QStringList& relativos) {
         for (const QString& relativo : relativos) {
             const QString a = TRutas::Unir(destino, relativo);
-            if (!crear(QFileInfo(a).path()) || !QFile::rename(TRutas::Unir(origen, relativo), a))
+            if (!crear(QFileInfo(a).path()) || QFileInfo::exists(a))
                 throw Fallo(QStringLiteral("No se pudo crear el archivo ") + a);
+            try {
+                files::moveReplacing(TRutas::Unir(origen, relativo), a);
+            } catch (const files::Error&) {
+                throw Fallo(QStringLiteral("No se pudo crear el archivo ") + a);
+            }
             m_archivos << a;
         }
     }

@@ -5,10 +5,10 @@
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
 #include "platform/db/Services.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace ULogBackupRestore {
@@ -36,16 +36,13 @@ private:
     const TGlobalC& m_global;
 };
 
-// The lines, each ended by a line break, written and committed; false when any of it failed (the
-// file then keeps what it held before).
-bool EscribirLineas(QSaveFile& archivo, const QStringList& lineas) {
-    if (!archivo.isOpen() && !archivo.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream escritor(&archivo);
+// The lines, each ended by a line break, put in the file's place once whole; throws files::Error
+// (the file then keeps what it held before).
+void EscribirLineas(const QString& nombre, const QStringList& lineas) {
+    QByteArray texto;
     for (const QString& linea : lineas)
-        escritor << linea << '\n';
-    escritor.flush();
-    return escritor.status() == QTextStream::Ok && archivo.commit();
+        texto += linea.toUtf8() + '\n';
+    files::writeReplacing(nombre, texto);
 }
 
 } // namespace
@@ -76,10 +73,11 @@ void EscribirBloqueo(const TGlobalC& global, bool bloqueado) {
         if (linea.left(marca.size()).toUpper() == marca)
             linea = marca + (bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
     // A new copy takes the old one's name only once it is whole.
-    QSaveFile nuevo(archivo.fileName());
-    if (!EscribirLineas(nuevo, lineas))
-        interaction::service().error(QStringLiteral("No se pudo guardar el archivo ADMINBD.inf: ") +
-                                     nuevo.errorString());
+    try {
+        EscribirLineas(archivo.fileName(), lineas);
+    } catch (const files::Error& e) {
+        interaction::service().error(QStringLiteral("No se pudo guardar el archivo ADMINBD.inf: ") + e.reason());
+    }
 }
 
 bool CopiaAutomatica(TGlobalC& global, const Linea& linea) {
@@ -157,14 +155,10 @@ void GuardarLog(const QStringList& lineas) {
     if (!elegido || elegido->trimmed().isEmpty())
         return;
     const QString nombre = elegido->trimmed();
-    QSaveFile archivo(nombre);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        ui.error(QStringLiteral("No se puede Crear el Archivo ") + nombre);
-        return;
-    }
-    if (!EscribirLineas(archivo, lineas)) {
-        ui.error(QStringLiteral("No se pudo escribir el Archivo ") + nombre + QStringLiteral(": ") +
-                 archivo.errorString());
+    try {
+        EscribirLineas(nombre, lineas);
+    } catch (const files::Error& e) {
+        ui.error(QStringLiteral("No se pudo escribir el Archivo ") + nombre + QStringLiteral(": ") + e.reason());
         return;
     }
     ui.information(QStringLiteral("Archivo generado con Exito"));

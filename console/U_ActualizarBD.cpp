@@ -7,10 +7,10 @@
 #include "console/U_LectorScript.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <initializer_list>
 #include <optional>
@@ -96,9 +96,9 @@ bool guion(TGlobalC& global) {
             return false;
         }
         ruta = TRutas::Unir(instalacion, QStringLiteral("SCRIPUNI.INF"));
-        QSaveFile unido(ruta);
-        const QByteArray texto = (*programa + *propio).join(u'\n').toUtf8() + '\n';
-        if (!unido.open(QIODevice::WriteOnly) || unido.write(texto) != texto.size() || !unido.commit()) {
+        try {
+            files::writeReplacing(ruta, (*programa + *propio).join(u'\n').toUtf8() + '\n');
+        } catch (const files::Error&) {
             ui.warning(QStringLiteral("No se Puede Abrir el archivo SCRIPTBIENOR.inf"));
             return false;
         }

@@ -5,14 +5,13 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
-#include <cstdio>
 
 const TTextosArchivo kTextosArchivoDocumento{
     .usado = "El Nombre del Archivo Seleccionado ya fue Utilizado en Otro Movimiento.",
@@ -41,7 +40,12 @@ QString Existente(const TAdjuntos& carpeta, const QString& nombre) {
 // The file takes the name in one step, replacing a file of that name: until then the old one stays
 // whole, and a failure leaves it as it was.
 bool Reemplazar(const QString& origen, const QString& destino) {
-    return std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0;
+    try {
+        files::moveReplacing(origen, destino);
+    } catch (const files::Error&) {
+        return false;
+    }
+    return true;
 }
 
 void Avisar(const QString& nombre) {
@@ -104,8 +108,10 @@ void TCambioArchivo::Aplicar() {
                 Avisar(m_anterior);
         }
     } else if (!anterior.isEmpty()) {
+        // A file of the new name is never written over.
+        const QString nuevo = m_nombre.isEmpty() ? QString() : carpeta.Ruta(m_nombre);
         const bool hecho =
-            m_nombre.isEmpty() ? QFile::remove(anterior) : QFile::rename(anterior, carpeta.Ruta(m_nombre));
+            nuevo.isEmpty() ? QFile::remove(anterior) : !QFileInfo::exists(nuevo) && Reemplazar(anterior, nuevo);
         if (!hecho)
             Avisar(m_anterior);
     }

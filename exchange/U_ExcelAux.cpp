@@ -1,5 +1,6 @@
 #include "exchange/U_ExcelAux.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/sheet/CellAddress.h"
 #include "platform/sheet/Error.h"
 #include "platform/sheet/XlsxReader.h"
@@ -152,10 +153,11 @@ void TExcelAux::AnchoColumnas(const QString& primera, const QString& ultima, dou
 
 void TExcelAux::EscribirCopia(const QString& destino) const {
     Lectura();
-    if (QFileInfo::exists(destino) && !QFile::remove(destino))
+    try {
+        files::copyReplacing(m_ruta, destino);
+    } catch (const files::Error&) {
         throw sheet::Error(QStringLiteral("No se puede escribir el archivo ") + destino);
-    if (!QFile::copy(m_ruta, destino))
-        throw sheet::Error(QStringLiteral("No se puede escribir el archivo ") + destino);
+    }
     // The copy takes the permissions of the opened file, which may be read-only.
     QFile(destino).setPermissions(QFile::permissions(destino) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     try {

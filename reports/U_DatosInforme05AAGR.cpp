@@ -7,10 +7,12 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 #include "platform/text/Win1252.h"
 
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -91,19 +93,22 @@ TCampo Generar(TGlobalC& global, const QString& ano, const QString& carpeta) {
     if (!anoPeriodo.isEmpty() && !mesPeriodo.isEmpty())
         sentencia = Sentencia(desde, anoPeriodo, mesPeriodo);
     const QString nombre = TRutas::Unir(global.Rutas.Ruta(carpeta.trimmed()), kArchivo);
-    QSaveFile archivo(nombre);
-    if (!archivo.open(QIODevice::WriteOnly)) {
+    if (!QFileInfo(QFileInfo(nombre).absolutePath()).isDir()) {
         ui.message(QStringLiteral("No se pudo Crear el Archivo:") + nombre);
         return TCampo::Carpeta;
     }
+    // Read whole, then put in the file's place: a failure leaves an earlier file as it was.
+    QBuffer texto;
+    texto.open(QIODevice::WriteOnly);
     try {
-        Escribir(global.Datos().BDActual, sentencia, archivo);
+        Escribir(global.Datos().BDActual, sentencia, texto);
     } catch (const db::Error& e) {
-        archivo.cancelWriting();
         ui.error(e.message());
         return TCampo::Ano;
     }
-    if (!archivo.commit()) {
+    try {
+        files::writeReplacing(nombre, texto.data());
+    } catch (const files::Error&) {
         ui.message(QStringLiteral("No se pudo Crear el Archivo:") + nombre);
         return TCampo::Carpeta;
     }

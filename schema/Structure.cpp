@@ -6,11 +6,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -498,9 +498,11 @@ QString structureVersion() {
 namespace {
 
 void writeTextFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        files::writeReplacing(path, bytes);
+    } catch (const files::Error&) {
         throw ScriptError(QStringLiteral("No se puede escribir ") + path);
+    }
 }
 
 // Makes one database file and copies it under the other names.

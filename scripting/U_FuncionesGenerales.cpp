@@ -6,6 +6,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 #include "platform/script/Errors.h"
 #include "platform/text/Win1252.h"
@@ -155,8 +156,12 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_CopyFileTo"), [&g](Args& a) {
         const QString origen = g.Rutas.Ruta(a[0].toString());
         const QString destino = g.Rutas.Ruta(a[1].toString());
-        QFile::remove(destino);
-        return Value(QFile::copy(origen, destino));
+        try {
+            files::copyReplacing(origen, destino);
+        } catch (const files::Error&) {
+            return Value(false);
+        }
+        return Value(true);
     });
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_Sleep"), [](Args& a) {
         TLib::Esperar(static_cast<int>(std::max<qint64>(0, a[0].toInt())));

@@ -1,6 +1,7 @@
 #include "platform/db/Credentials.h"
 
 #include "platform/db/Error.h"
+#include "platform/files/ReplaceFile.h"
 
 #include <QFile>
 
@@ -27,15 +28,13 @@ Credentials Credentials::read(const QString& path, const Credentials& defaults) 
 }
 
 void Credentials::write(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Made for its owner only before anything secret is written, and put in the file's place whole.
+    try {
+        files::writeReplacing(path, ("USUARIO=" + user + "\nCLAVE=" + password + "\n").toUtf8(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } catch (const files::Error&) {
         throw Error(QStringLiteral("No se pudo escribir el archivo ") + path);
-    // Restricted before anything secret is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Error(QStringLiteral("No se pudo proteger el archivo ") + path);
-    const QByteArray content = ("USUARIO=" + user + "\nCLAVE=" + password + "\n").toUtf8();
-    if (file.write(content) != content.size() || !file.flush())
-        throw Error(QStringLiteral("No se pudo escribir el archivo ") + path);
+    }
 }
 
 } // namespace db

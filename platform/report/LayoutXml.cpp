@@ -1,4 +1,5 @@
 #include "platform/report/LayoutXml.h"
+#include "platform/files/ReplaceFile.h"
 
 #include "platform/report/Error.h"
 #include "platform/report/Expression.h"
@@ -6,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -510,9 +510,11 @@ QByteArray writeLayout(const Layout& layout) {
 }
 
 void saveLayout(const Layout& layout, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeLayout(layout)) < 0 || !file.commit())
+    try {
+        files::writeReplacing(path, writeLayout(layout));
+    } catch (const files::Error&) {
         throw Error(QStringLiteral("No se pudo guardar el archivo \"%1\".").arg(QFileInfo(path).fileName()));
+    }
 }
 
 } // namespace report

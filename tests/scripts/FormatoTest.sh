@@ -4,6 +4,7 @@
 # the badly formatted tracked files.
 #   FormatoTest.sh <scripts/formato> <.clang-format> <scratch folder>
 set -uo pipefail
+source "$(dirname "$0")/juzgar.sh"
 comprobacion=$1
 estilo=$2
 trabajo=$3
@@ -25,35 +26,10 @@ fallos=0
 for caso in "${casos[@]}"; do
     IFS='|' read -r nombre ruta texto seguido esperado <<<"$caso"
     raiz="$trabajo/$nombre"
-    rm -rf "$raiz"
-    mkdir -p "$raiz/app" "$(dirname "$raiz/$ruta")"
-    cp "$estilo" "$raiz/.clang-format"
-    printf "$bien" >"$raiz/app/U_Uno.cpp"
-    git -C "$raiz" init -q
-    git -C "$raiz" add .clang-format app/U_Uno.cpp
-    if [ "$texto" = bien ]; then printf "$bien" >"$raiz/$ruta"; else printf "$mal" >"$raiz/$ruta"; fi
-    [ "$seguido" = si ] && git -C "$raiz" add "$ruta"
+    arbol "$raiz" "$bien" "$estilo"
+    if [ "$texto" = bien ]; then plantar "$raiz" "$ruta" "$bien" "$seguido"; else plantar "$raiz" "$ruta" "$mal" "$seguido"; fi
 
     salida=$(bash "$comprobacion" "$raiz" 2>&1)
-    resultado=$?
-    if [ -z "$esperado" ]; then
-        if [ "$resultado" -ne 0 ] || [ -n "$salida" ]; then
-            echo "$nombre: the sound tree was refused ($resultado):"
-            echo "$salida"
-            fallos=1
-        fi
-        continue
-    fi
-    if [ "$resultado" -ne 1 ]; then
-        echo "$nombre: the planted file passed ($resultado): $salida"
-        fallos=1
-        continue
-    fi
-    nombrados=$(sed -n 's/^  //p' <<<"$salida" | sort | tr '\n' ' ' | sed 's/ $//')
-    if [ "$nombrados" != "$esperado" ]; then
-        echo "$nombre: the failure names \"$nombrados\", not \"$esperado\":"
-        echo "$salida"
-        fallos=1
-    fi
+    juzgar "$nombre" "$esperado" $? "$salida" 's/^  //p' || fallos=1
 done
 exit $fallos
