@@ -47,6 +47,14 @@ QString builtInScript(Database database) {
     return readText(QStringLiteral(":/schema/") + scriptFileName(database));
 }
 
+QString siblingScript() {
+    return builtInScript(Database::Accounting) + siblingAdditions();
+}
+
+QString siblingAdditions() {
+    return readText(QStringLiteral(":/schema/hermana.sql"));
+}
+
 QString readScript(const QString& folder, Database database) {
     return readText(QDir(folder).filePath(scriptFileName(database)));
 }

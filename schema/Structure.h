@@ -40,6 +40,11 @@ struct ScriptStatement {
 QString scriptFileName(Database database);
 // The script built into the program.
 QString builtInScript(Database database);
+// The sibling product's database as the purchases write into it: the accounting database's
+// script followed by its additions, the columns of its vouchers and third parties and its treasury
+// documents.
+QString siblingScript();
+QString siblingAdditions();
 // The script kept in `folder` (the installation folder); throws ScriptError when it cannot be read.
 QString readScript(const QString& folder, Database database);
 
