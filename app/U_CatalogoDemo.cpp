@@ -116,8 +116,22 @@ const Activo kActivos[] = {
      .vidaUtil = 120},
 };
 
-// Inserts a row and gives its generated id.
-QVariant insertar(db::Transaction& tr, const QString& tabla, const QString& id, const QStringList& columnas,
+QString SiNo(bool v) {
+    return v ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+QVariant Buscar(db::Transaction& tr, const QString& sql, const QVariant& valor) {
+    db::Statement q(tr.attachment(), sql);
+    q.set(0, valor);
+    q.execute(tr);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.close();
+    return v;
+}
+
+QVariant Insertar(db::Transaction& tr, const QString& tabla, const QString& id, const QStringList& columnas,
                   const QVariantList& valores) {
     db::Statement q(tr.attachment(), QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
                                          columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -129,37 +143,22 @@ QVariant insertar(db::Transaction& tr, const QString& tabla, const QString& id, 
     return q.value(0);
 }
 
-QVariant buscar(db::Transaction& tr, const QString& sql, const QVariant& valor) {
-    db::Statement q(tr.attachment(), sql);
-    q.set(0, valor);
-    q.execute(tr);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.close();
-    return v;
-}
-
-QString SiNo(bool v) {
-    return v ? QStringLiteral("S") : QStringLiteral("N");
-}
-
-} // namespace
-
-void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
+void Crear(db::Attachment& empresa, const TMes& mes) {
     const QDate primero(mes.ano, mes.mes, 1);
     const QDate compra = primero.addMonths(-1);
     const QString mm = QStringLiteral("%1").arg(mes.mes, 2, 10, QLatin1Char('0'));
 
     db::Transaction tr(empresa);
-    const QVariant ciudad = buscar(tr, QStringLiteral("SELECT CIUDANEID FROM CIUDANE WHERE CODIGO = ?"), "00");
-    const QVariant unidad = buscar(tr, QStringLiteral("SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = ?"), "00");
-    const QVariant grupoServicio = buscar(tr, QStringLiteral("SELECT GRUPOSERID FROM GRUPOSER WHERE CODIGO = ?"), "00");
+    const QVariant ciudad = Buscar(tr, QStringLiteral("SELECT CIUDANEID FROM CIUDANE WHERE CODIGO = ?"), "00");
+    const QVariant unidad = Buscar(tr, QStringLiteral("SELECT UNIDADFID FROM UNIDADF WHERE CODIGO = ?"), "00");
+    const QVariant grupoServicio = Buscar(tr, QStringLiteral("SELECT GRUPOSERID FROM GRUPOSER WHERE CODIGO = ?"), "00");
 
     // The chart of accounts and the accounting group.
     QStringList columnas{QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"), QStringLiteral("CLASIFIGCONT")};
     QVariantList valores{GrupoContable, QStringLiteral("MUEBLES, ENSERES Y EQUIPO DE OFICINA"), QStringLiteral("1")};
     QVariant cuentaActivo;
     for (const Cuenta& c : Cuentas()) {
-        const QVariant pucId = insertar(tr, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
+        const QVariant pucId = Insertar(tr, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
                                         {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")}, {c.codigo, c.nombre});
         if (c.codigo == CuentaActivo)
             cuentaActivo = pucId;
@@ -168,23 +167,23 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
             valores << pucId;
         }
     }
-    const QVariant gcmat = insertar(tr, QStringLiteral("GCMAT"), QStringLiteral("GCMATID"), columnas, valores);
+    const QVariant gcmat = Insertar(tr, QStringLiteral("GCMAT"), QStringLiteral("GCMATID"), columnas, valores);
 
     // Asset groups, locations, third parties and the administrative service.
     QHash<QString, QVariant> grupos, ubicaciones;
     for (const auto& [codigo, nombre] : {std::pair{"01", "MUEBLES Y ENSERES"}, std::pair{"02", "EQUIPO DE OFICINA"}})
-        grupos.insert(QString::fromLatin1(codigo), insertar(tr, QStringLiteral("GRUPMAT"), QStringLiteral("GRUPMATID"),
+        grupos.insert(QString::fromLatin1(codigo), Insertar(tr, QStringLiteral("GRUPMAT"), QStringLiteral("GRUPMATID"),
                                                             {QStringLiteral("CODIGO"), QStringLiteral("DESCRIP")},
                                                             {QString::fromLatin1(codigo), QString::fromUtf8(nombre)}));
     for (const auto& [codigo, nombre] :
          {std::pair{"01", "SEDE PRINCIPAL - PISO 1"}, std::pair{"02", "SEDE PRINCIPAL - PISO 2"}})
         ubicaciones.insert(QString::fromLatin1(codigo),
-                           insertar(tr, QStringLiteral("UBICACION"), QStringLiteral("UBICACIONID"),
+                           Insertar(tr, QStringLiteral("UBICACION"), QStringLiteral("UBICACIONID"),
                                     {QStringLiteral("CODUBICA"), QStringLiteral("NOMUBICA")},
                                     {QString::fromLatin1(codigo), QString::fromUtf8(nombre)}));
     QVariantList terceros;
     for (const Tercero& t : {kResponsable, kProveedor})
-        terceros << insertar(tr, QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
+        terceros << Insertar(tr, QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
                              {"NIT", "TIPODOCIDEN", "NITTRI", "NOMBRE", "CIUDANEID", "FECHCREAC", "EMPLEADO", "PROVEED",
                               "CLIENTE", "REGSIMPLIF", "AUTORRETEN", "GRANCONTRI", "INACTIVO"},
                              {t.nit, t.empleado ? QStringLiteral("C") : QStringLiteral("N"), t.nit, t.nombre, ciudad,
@@ -192,14 +191,14 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
                               SiNo(false), SiNo(false)});
     const QVariant responsable = terceros.at(0);
     const QVariant proveedor = terceros.at(1);
-    const QVariant servicio = insertar(tr, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
+    const QVariant servicio = Insertar(tr, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"),
                                        {"CODSERVI", "NOMSERVI", "TERID", "UNIDADFID", "GRUPOSERID", "BODEGA"},
                                        {ServicioAdministracion, QStringLiteral("ADMINISTRACIÓN"), responsable, unidad,
                                         grupoServicio, QStringLiteral("N")});
 
     // The assets and their rows of the first working month in both books.
     for (const Activo& a : kActivos) {
-        const QVariant matId = insertar(
+        const QVariant matId = Insertar(
             tr, QStringLiteral("MATERIAL"), QStringLiteral("MATID"),
             {"CODIGO",   "DESMAT",      "GRUPMATID",   "FECCOMPRA",    "VALORCOMP", "VALORCOMPNIIF",   "PROVEEDOR",
              "TIPOBIEN", "EXISTENCIA",  "FECCREACION", "MESINI",       "ANOINI",    "TIPODEPRE",       "AJUSTEXINF",
@@ -247,7 +246,7 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
                 c << QString::fromLatin1(cero);
                 v << 0;
             }
-            insertar(tr, QString::fromLatin1(tabla), QStringLiteral("MATID"), c, v);
+            Insertar(tr, QString::fromLatin1(tabla), QStringLiteral("MATID"), c, v);
         }
     }
 
@@ -258,31 +257,58 @@ void Crear(db::Attachment& empresa, db::Attachment& contable, const TMes& mes) {
     for (const Activo& a : kActivos)
         costo += a.valor;
     const QStringList columnasResumen{"PUCID", "ANO", "MES", "SALANTERIOR", "INGRESOS", "EGRESOS", "SALACTUAL"};
-    insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
              {cuentaActivo, compra.year(), QStringLiteral("%1").arg(compra.month(), 2, 10, QLatin1Char('0')), 0, 0, 0,
               costo});
-    insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
              {cuentaActivo, mes.ano, mm, costo, 0, 0, costo});
 
+    tr.commit();
+}
+
+void CopiarContable(db::Attachment& empresa, db::Attachment& contable) {
     // What the accounting database must know: the accounts by code, the third parties by id.
-    QList<QVariantList> copia;
+    QList<QVariantList> cuentas, terceros;
     {
-        db::Statement q(empresa, QStringLiteral("SELECT TERID, NIT, NITTRI, NOMBRE FROM TERCEROS ORDER BY TERID"));
+        db::Transaction tr(empresa);
+        db::Statement q(empresa, QStringLiteral("SELECT CODIGO, NOMBRE FROM PLANCUENTAS WHERE CODIGO <> '00' ORDER "
+                                                "BY CODIGO"));
         q.execute(tr);
         while (q.next())
-            copia << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
+            cuentas << QVariantList{q.value(0), q.value(1)};
+        db::Statement t(empresa, QStringLiteral("SELECT TERID, NIT, NITTRI, NOMBRE FROM TERCEROS ORDER BY TERID"));
+        t.execute(tr);
+        while (t.next())
+            terceros << QVariantList{t.value(0), t.value(1), t.value(2), t.value(3)};
     }
-    tr.commit();
-
     db::Transaction conta(contable);
-    for (const Cuenta& c : Cuentas())
-        insertar(conta, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-                 {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")}, {c.codigo, c.nombre});
-    for (const QVariantList& t : copia)
-        insertar(conta, QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
+    for (const QVariantList& c : cuentas)
+        Insertar(conta, QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
+                 {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")}, c);
+    for (const QVariantList& t : terceros)
+        Insertar(conta, QStringLiteral("TERCEROS"), QStringLiteral("TERID"),
                  {QStringLiteral("TERID"), QStringLiteral("NIT"), QStringLiteral("NITTRI"), QStringLiteral("NOMBRE")},
                  t);
+    // The third parties came with their ids: the next one the database gives goes past them.
+    AvanzarGenerador(conta, QStringLiteral("TERID_GEN"), QStringLiteral("TERCEROS"), QStringLiteral("TERID"));
     conta.commit();
+}
+
+void AvanzarGenerador(db::Transaction& tr, const QString& generador, const QString& tabla, const QString& id) {
+    db::Attachment& base = tr.attachment();
+    db::Statement q(base, QStringLiteral("SELECT COALESCE(MAX(") + id + QStringLiteral("), 0) - GEN_ID(") + generador +
+                              QStringLiteral(", 0) FROM ") + tabla);
+    q.execute(tr);
+    const qint64 falta = q.next() ? q.value(0).toLongLong() : 0;
+    q.close();
+    if (falta <= 0)
+        return;
+    db::Statement avance(base, QStringLiteral("SELECT GEN_ID(") + generador +
+                                   QStringLiteral(", CAST(? AS INTEGER)) FROM RDB$DATABASE"));
+    avance.set(0, static_cast<int>(falta));
+    avance.execute(tr);
+    avance.next(); // the generator moves when the row is fetched
+    avance.close();
 }
 
 } // namespace UCatalogoDemo

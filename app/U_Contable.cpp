@@ -105,13 +105,29 @@ void ConectarLogContable(TGlobalC& global) {
     }
 }
 
+void SeguirAnoContable(TGlobalC& global) {
+    const db::Attachment& conta = global.Datos().BDContable;
+    const QString ubicacion = UbicacionContable(global);
+    if (conta.isOpen() && !ubicacion.isEmpty() && conta.location() != ubicacion)
+        global.ContaConectada = ConectarContable(global);
+}
+
 bool ValidarIntegracionContable(TGlobalC& global) {
     TDatosC& datos = global.Datos();
+    const QString ubicacion = ConServidor(global, RutaContable(global));
     try {
         datos.BDAnterior.setCredentials(datos.Credenciales());
-        Reconectar(datos.BDAnterior, ConServidor(global, RutaContable(global)));
+        Reconectar(datos.BDAnterior, ubicacion);
     } catch (const db::Error&) {
-        interaction::service().warning(QStringLiteral("Configure correctamente la integración contable!!!"));
+        // The year and the database it could not reach, so that the user knows which one to make.
+        const QString causa =
+            ubicacion.isEmpty()
+                ? QString(QStringLiteral("No hay base de datos contable configurada para el año ") + global.AnoTrabajo +
+                          QStringLiteral(" (GAF_RUTACONTA") + global.AnoTrabajo + QStringLiteral(")."))
+                : QString(QStringLiteral("No se pudo abrir la base de datos contable del año ") + global.AnoTrabajo +
+                          QStringLiteral(": ") + ubicacion);
+        interaction::service().warning(QStringLiteral("Configure correctamente la integración contable!!!\n\n") +
+                                       causa);
         return false;
     }
     const QDate inicio(global.AnoTrabajo.toInt(), 1, 1);
@@ -124,6 +140,8 @@ bool ValidarIntegracionContable(TGlobalC& global) {
             QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de activos fijos!!"));
         return false;
     }
+    // The voucher goes into the database just checked.
+    SeguirAnoContable(global);
     return true;
 }
 

@@ -23,6 +23,9 @@ bool ConectarContable(TGlobalC& global);
 bool ConectarContable(const TGlobalC& global, const QString& ruta, const QString& servidor);
 void ConectarLogContable(TGlobalC& global);
 bool ValidarIntegracionContable(TGlobalC& global);
+// An open accounting connection left on another year's database (the working year changed) is
+// pointed at the working year's; a closed one is left closed.
+void SeguirAnoContable(TGlobalC& global);
 // Whether the accounting database of the working year can be reached: the second connection is
 // pointed at it (UbicacionContable) and connected. When it cannot be, the warning naming the
 // server and path, the second connection is closed, and false.

@@ -2,6 +2,7 @@
 
 #include "app/U_AbrirEmpresa.h"
 #include "app/U_Adjuntos.h"
+#include "app/U_CatalogoComprasDemo.h"
 #include "app/U_CatalogoDemo.h"
 #include "app/U_Clave.h"
 #include "app/U_Correo.h"
@@ -26,6 +27,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 // The data folder as the settings and the company list write it.
@@ -35,6 +37,9 @@ const QString CarpetaDatos = QStringLiteral("C:\\DATOS ZARN\\");
 const char* const TInstalacionDemo::VariableClave = "BIENOR_CLAVE_ADMIN";
 const QString TInstalacionDemo::CodigoEmpresa = QStringLiteral("0001");
 const QString TInstalacionDemo::ArchivoEmpresa = CarpetaDatos + QStringLiteral("DEMO.GDB");
+const QString TInstalacionDemo::CodigoEmpresaPrivada = QStringLiteral("0002");
+const QString TInstalacionDemo::ArchivoEmpresaPrivada = CarpetaDatos + QStringLiteral("PRIVADA.GDB");
+const QString TInstalacionDemo::ArchivoHermana = QStringLiteral("CORVANA.GDB");
 const QString TInstalacionDemo::ServicioBodega = QStringLiteral("01");
 const QString TInstalacionDemo::CarpetaAdjuntos = CarpetaDatos + QStringLiteral("Adjuntos");
 
@@ -42,14 +47,58 @@ QString TInstalacionDemo::ArchivoContable(int ano) {
     return QStringLiteral("CONTA%1.GDB").arg(ano);
 }
 
+QString TInstalacionDemo::ArchivoContablePrivada(int ano) {
+    return QStringLiteral("CONTAPRIV%1.GDB").arg(ano);
+}
+
 namespace {
 
-const QString NombreEmpresa = QStringLiteral("EMPRESA DE DEMOSTRACIÓN");
-const QString NitEmpresa = QStringLiteral("900000001-1");
 const QString CiudadEmpresa = QStringLiteral("BOGOTÁ D.C.");
+
+// A company of the demonstration: a public entity ("O") and a private company ("P") that buys.
+struct EmpresaDemo {
+    QString codigo;
+    QString nombre;
+    QString nit;
+    QString tipo;
+    QString archivo;              // as the company list writes it
+    QString (*contable)(int ano); // its accounting database of a year, in the data folder
+    bool compras;                 // with the purchases' catalogue and the sibling product's database
+};
+
+const EmpresaDemo kEmpresas[] = {
+    {.codigo = TInstalacionDemo::CodigoEmpresa,
+     .nombre = QStringLiteral("EMPRESA DE DEMOSTRACIÓN"),
+     .nit = QStringLiteral("900000001-1"),
+     .tipo = QStringLiteral("O"),
+     .archivo = TInstalacionDemo::ArchivoEmpresa,
+     .contable = &TInstalacionDemo::ArchivoContable,
+     .compras = false},
+    {.codigo = TInstalacionDemo::CodigoEmpresaPrivada,
+     .nombre = QStringLiteral("COMERCIALIZADORA DE DEMOSTRACIÓN S.A.S."),
+     .nit = QStringLiteral("900000002-2"),
+     .tipo = QStringLiteral("P"),
+     .archivo = TInstalacionDemo::ArchivoEmpresaPrivada,
+     .contable = &TInstalacionDemo::ArchivoContablePrivada,
+     .compras = true},
+};
+
+// The file of a company list entry in the data folder of the scratch or installation folder.
+QString EnDatos(const QString& archivo) {
+    return QStringLiteral("datos/") + QString(archivo).remove(CarpetaDatos);
+}
+
+// The years whose accounting databases a company needs: the working year and the next one, which
+// the period creation reaches after the December lock.
+QList<int> AnosContables(const QDate& hoy) {
+    return {hoy.year(), hoy.year() + 1};
+}
 const QString Sistema = QStringLiteral("SISTEMA");
 const QString Codigo00 = QStringLiteral("00");
 const QString PrefijoBorrador = QStringLiteral(".instalacion-");
+// The empty accounting and sibling databases the companies' ones are copied from.
+const QString ContableVacia = QStringLiteral("CONTABLE.VACIA");
+const QString HermanaVacia = QStringLiteral("HERMANA.VACIA");
 
 // A step that could not be done; its text is for the user.
 class Fallo : public std::runtime_error {
@@ -72,11 +121,16 @@ void copiar(const QString& origen, const QString& destino) {
         throw Fallo(QStringLiteral("No se pudo copiar ") + origen + QStringLiteral(" como ") + destino);
 }
 
-// A database file copied with its writes forced, whatever its template said.
-void copiarBase(const QString& origen, const QString& destino, const db::Credentials& credenciales) {
-    crearCarpeta(QFileInfo(destino).path());
-    if (!db::Services(QString(), credenciales).copyDatabase(origen, destino))
-        throw Fallo(QStringLiteral("No se pudo copiar ") + origen + QStringLiteral(" como ") + destino);
+// A database made from its script, its writes left to the system's cache while it is made and
+// filled (waiting for each page to reach the disk makes a new installation many times slower); the
+// installation has the engine wait for them again before it puts the file in place.
+void crearRapida(const QString& ruta, const QString& script, const db::Credentials& credenciales) {
+    db::Attachment base(ruta, credenciales);
+    base.create();
+    base.close();
+    db::Services(QString(), credenciales).setForcedWrites(ruta, false);
+    base.open();
+    schema::applyScript(base, script);
 }
 
 // The database password of a new installation: 24 letters and digits drawn by the system's
@@ -178,20 +232,20 @@ void filasSistema(db::Attachment& empresa, const QDate& hoy) {
     tr.commit();
 }
 
-// The settings with which start-up and the period processes pass: the entity; the opening-balance,
+// The settings with which start-up and the period processes pass: the company; the opening-balance,
 // update and last created periods in the current month and the lock in the month before it, as the
 // update-period step of start-up leaves them; the main warehouse; the shared folder of attachments
-// in the data folder; and the accounting database of the year in the data folder (paths written the
-// Windows way), reached by the embedded engine and integrated.
-void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaContable) {
+// in the data folder; and the accounting databases of the working year and the next in the data
+// folder (paths written the Windows way), reached by the embedded engine and integrated.
+void ajustes(db::Attachment& empresa, const EmpresaDemo& e, const QDate& hoy) {
     const QString mes = TLib::CerosIzq(hoy.month(), 2);
     const QString ano = QString::number(hoy.year());
     const QDate anterior = hoy.addMonths(-1);
-    const std::pair<QString, QString> valores[] = {
-        {QStringLiteral("GAF_EMPRESA"), NombreEmpresa},
-        {QStringLiteral("GAF_NITEMP"), NitEmpresa},
+    std::vector<std::pair<QString, QString>> valores = {
+        {QStringLiteral("GAF_EMPRESA"), e.nombre},
+        {QStringLiteral("GAF_NITEMP"), e.nit},
         {QStringLiteral("GAF_CIUDADEMP"), CiudadEmpresa},
-        {QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O")},
+        {QStringLiteral("GAF_GTIPOEMPRESA"), e.tipo},
         {QStringLiteral("GAF_MESINI"), mes},
         {QStringLiteral("GAF_ANOINI"), ano},
         {QStringLiteral("GAF_PERACTUALIZA"), mes},
@@ -204,7 +258,6 @@ void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaConta
         {QStringLiteral("GAF_ANOCERRADO"), QString::number(anterior.year())},
         {QStringLiteral("GAF_SERBODEGA"), TInstalacionDemo::ServicioBodega},
         {TAdjuntos::Ajuste, TInstalacionDemo::CarpetaAdjuntos},
-        {QStringLiteral("GAF_RUTACONTA") + ano, rutaContable},
         {QStringLiteral("GAF_SERVIDORCONTA"), QString()},
         {QStringLiteral("GAF_INTEGRACONTA"), QStringLiteral("S")},
         // An asset come in today may go into service today.
@@ -213,6 +266,8 @@ void ajustes(db::Attachment& empresa, const QDate& hoy, const QString& rutaConta
         // A database made today needs no backup yet.
         {QStringLiteral("GFECULCOP"), TLib::TextoFecha(hoy)},
     };
+    for (const int a : AnosContables(hoy))
+        valores.emplace_back(QStringLiteral("GAF_RUTACONTA") + QString::number(a), CarpetaDatos + e.contable(a));
     for (const auto& [clave, valor] : valores)
         TGlobalC::GrabaVariableEn(empresa, clave, valor);
 }
@@ -289,8 +344,8 @@ private:
 
 } // namespace
 
-TInstalacionDemo::TInstalacionDemo(TRutas rutas, QString layouts)
-    : m_rutas(std::move(rutas)), m_layouts(std::move(layouts)) {}
+TInstalacionDemo::TInstalacionDemo(TRutas rutas, QString layouts, QDate hoy)
+    : m_rutas(std::move(rutas)), m_layouts(std::move(layouts)), m_hoy(hoy) {}
 
 bool TInstalacionDemo::Instalada() const {
     const QString inst = m_rutas.Instalacion();
@@ -300,14 +355,36 @@ bool TInstalacionDemo::Instalada() const {
 
 namespace {
 
+// The steps the progress window names, in order.
+const QString PasoPlantillas = QStringLiteral("Plantillas y bases de datos de la instalación");
+const QString PasoEmpresa = QStringLiteral("Empresa ");
+const QString PasoUsuario = QStringLiteral("Usuario ADMIN");
+const QString PasoColocar = QStringLiteral("Colocando los archivos en la carpeta de instalación");
+// The templates, each company, the password of ADMIN and the move into place: the bar's positions.
+const int kPasos = 2 + static_cast<int>(std::size(kEmpresas));
+
 // What the installation makes, first in a scratch folder `borrador` of the installation folder.
 class Preparacion {
 public:
-    Preparacion(const TRutas& rutas, const QString& borrador, const QString& layouts)
-        : m_rutas(rutas), m_borrador(borrador), m_instalacion(rutas.Instalacion()), m_layouts(layouts) {}
+    Preparacion(const TRutas& rutas, const QString& borrador, const QString& layouts, const QDate& hoy)
+        : m_rutas(rutas), m_borrador(borrador), m_instalacion(rutas.Instalacion()), m_layouts(layouts), m_hoy(hoy) {}
 
-    void Preparar() {
-        const QDate hoy = QDate::currentDate();
+    // The company and accounting databases the installation makes, relative to the installation
+    // folder: none of them may be there already.
+    QStringList Bases() const {
+        QStringList bases{QStringLiteral("QUIBEL.gdb")};
+        for (const EmpresaDemo& e : kEmpresas) {
+            bases << EnDatos(e.archivo) << TRutas::RutaLog(EnDatos(e.archivo));
+            for (const int ano : AnosContables(m_hoy))
+                bases << QStringLiteral("datos/") + e.contable(ano)
+                      << QStringLiteral("datos/") + TRutas::RutaLog(e.contable(ano));
+            if (e.compras)
+                bases << QStringLiteral("datos/") + TInstalacionDemo::ArchivoHermana;
+        }
+        return bases;
+    }
+
+    void Preparar(interaction::ProgressRun& avance) {
         // A database password file already in place is kept; otherwise a new password is drawn.
         m_credenciales = TDatosC::CredencialesInstalacion(m_instalacion);
         if (!QFileInfo::exists(TDatosC::ArchivoCredenciales(m_instalacion))) {
@@ -322,62 +399,65 @@ public:
         schema::TemplateOptions opciones;
         opciones.adminPath = QStringLiteral("QUIBEL.gdb"); // inside the installation folder, wherever it is
         opciones.credentials = m_credenciales;
-        schema::writeInstallationTemplates(m_borrador, opciones);
+        // The templates are copied as they are: each one waits for its writes again once made.
+        schema::writeInstallationTemplates(m_borrador, opciones, [&](schema::Database base, const QString& ruta) {
+            crearRapida(ruta, schema::builtInScript(base), m_credenciales);
+            db::Services(QString(), m_credenciales).setForcedWrites(ruta, true);
+        });
         copiar(enBorrador(QStringLiteral("ADMINBD.cop")), enBorrador(QStringLiteral("ADMINBD.inf")));
-
-        const QString contable = TInstalacionDemo::ArchivoContable(hoy.year());
-        copiarBase(enBorrador(QStringLiteral("BIENORACT.GDB")), enBorrador(QStringLiteral("datos/DEMO.GDB")),
-                   m_credenciales);
-        copiarBase(enBorrador(QStringLiteral("ZARNLOG.LOG")), enBorrador(QStringLiteral("datos/DEMO.LOG")),
-                   m_credenciales);
+        copia(QStringLiteral("QUIBEL.cop"), QStringLiteral("QUIBEL.gdb"));
+        copiarLayouts();
+        // One accounting database and one sibling database made from their scripts, copied for
+        // every company and year before they are filled.
+        crearRapida(enBorrador(ContableVacia), schema::builtInScript(schema::Database::Accounting), m_credenciales);
+        copiar(enBorrador(ContableVacia), enBorrador(HermanaVacia));
         {
-            db::Attachment conta(enBorrador(QStringLiteral("datos/") + contable), m_credenciales);
-            schema::createDatabase(conta, schema::builtInScript(schema::Database::Accounting));
+            db::Attachment hermana(enBorrador(HermanaVacia), m_credenciales);
+            hermana.open();
+            schema::applyScript(hermana, schema::siblingAdditions());
         }
-        copiarBase(enBorrador(QStringLiteral("ZARNLOG.LOG")),
-                   enBorrador(QStringLiteral("datos/") + TRutas::RutaLog(contable)), m_credenciales);
-        copiarBase(enBorrador(QStringLiteral("QUIBEL.cop")), enBorrador(QStringLiteral("QUIBEL.gdb")), m_credenciales);
 
         TDatosC datos;
         TGlobalC global(datos);
         datos.AsignarCredenciales(m_credenciales);
-        Abrir(datos, QStringLiteral("QUIBEL.gdb"), QStringLiteral("datos/DEMO.GDB"));
-        datos.BDAdmin.execute(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, NIT, ULTPERIODO, ANOFIS, ARCHIVO, "
-                                             "ULTSUC) VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                              {TInstalacionDemo::CodigoEmpresa, NombreEmpresa, NitEmpresa,
-                               TLib::CerosIzq(hoy.month(), 2), QString::number(hoy.year()),
-                               TInstalacionDemo::ArchivoEmpresa});
-        global.GrabaVariableAdmin(QStringLiteral("ULTEMP"), TInstalacionDemo::CodigoEmpresa);
-        global.GrabarLogAdmin(QStringLiteral("901"),
-                              QStringLiteral("Inserta Empresa No. ") + TInstalacionDemo::CodigoEmpresa);
-
-        filasSistema(datos.BDActual, hoy);
-        ajustes(datos.BDActual, hoy, CarpetaDatos + contable);
-        {
-            db::Attachment conta(enBorrador(QStringLiteral("datos/") + contable), m_credenciales);
-            conta.open();
-            UCatalogoDemo::Crear(datos.BDActual, conta, {.ano = hoy.year(), .mes = hoy.month()});
+        datos.BDAdmin.setLocation(enBorrador(QStringLiteral("QUIBEL.gdb")));
+        datos.BDAdmin.open();
+        for (const EmpresaDemo& e : kEmpresas) {
+            avance.step(PasoEmpresa + e.nombre);
+            Empresa(datos, global, e);
         }
-        UAbrirEmpresa::CrearUsuarioAdmin(global);
+        // The public entity is proposed at the first start.
+        global.GrabaVariableAdmin(QStringLiteral("ULTEMP"), TInstalacionDemo::CodigoEmpresa);
+        datos.BDAdmin.close();
+        QFile::remove(enBorrador(ContableVacia));
+        QFile::remove(enBorrador(HermanaVacia));
+    }
 
-        copiarLayouts();
+    // Every database made waits for each of its writes to reach the disk, as the program's own do.
+    void ForzarEscrituras() const {
+        const db::Services servicios(QString(), m_credenciales);
+        for (const QString& base : m_bases)
+            servicios.setForcedWrites(enBorrador(base), true);
     }
 
     // The files made that the installation folder already holds.
-    QStringList Existentes() const {
+    QStringList Existentes() const { return Existentes(archivos(m_borrador)); }
+    QStringList Existentes(const QStringList& relativos) const {
         QStringList existentes;
-        for (const QString& relativo : archivos(m_borrador))
+        for (const QString& relativo : relativos)
             if (QFileInfo::exists(TRutas::Unir(m_instalacion, relativo)))
                 existentes << TRutas::Unir(m_instalacion, relativo);
         return existentes;
     }
 
     void AsignarClaveAdmin(const QString& clave) {
-        db::Attachment empresa(enBorrador(QStringLiteral("datos/DEMO.GDB")), m_credenciales);
-        empresa.open();
-        if (!TClave::AsignarClaveAdmin(empresa, clave))
-            throw Fallo(QStringLiteral("La empresa de demostración no tiene el usuario ADMIN"));
-        TGlobalC::GrabaVariableEn(empresa, QStringLiteral("GUSUNUEVOADMIN"), QStringLiteral("N"));
+        for (const EmpresaDemo& e : kEmpresas) {
+            db::Attachment empresa(enBorrador(EnDatos(e.archivo)), m_credenciales);
+            empresa.open();
+            if (!TClave::AsignarClaveAdmin(empresa, clave))
+                throw Fallo(QStringLiteral("La empresa de demostración no tiene el usuario ADMIN"));
+            TGlobalC::GrabaVariableEn(empresa, QStringLiteral("GUSUNUEVOADMIN"), QStringLiteral("N"));
+        }
     }
 
     void Instalar(Colocacion& colocacion) {
@@ -390,11 +470,51 @@ public:
 private:
     QString enBorrador(const QString& relativo) const { return TRutas::Unir(m_borrador, relativo); }
 
-    void Abrir(TDatosC& datos, const QString& admin, const QString& empresa) {
-        datos.BDAdmin.setLocation(enBorrador(admin));
-        datos.BDAdmin.open();
-        datos.BDActual.setLocation(enBorrador(empresa));
+    // A database of the scratch folder copied under another name, its writes left to the system's
+    // cache until the installation forces them.
+    void copia(const QString& origen, const QString& destino) {
+        copiar(enBorrador(origen), enBorrador(destino));
+        db::Services(QString(), m_credenciales).setForcedWrites(enBorrador(destino), false);
+        m_bases << destino;
+    }
+
+    // One company: its database and log from the templates, listed in the administration database,
+    // its system rows, settings, catalogue and user ADMIN, and its accounting databases of the
+    // working year and the next, as the accounting program makes a year's database: with the chart
+    // of accounts and the third parties.
+    void Empresa(TDatosC& datos, TGlobalC& global, const EmpresaDemo& e) {
+        const QString archivo = EnDatos(e.archivo);
+        copia(QStringLiteral("BIENORACT.GDB"), archivo);
+        copia(QStringLiteral("ZARNLOG.LOG"), TRutas::RutaLog(archivo));
+        datos.BDAdmin.execute(
+            QStringLiteral("INSERT INTO EMPRESAS (CODIGO, NOMBRE, NIT, ULTPERIODO, ANOFIS, ARCHIVO, "
+                           "ULTSUC) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+            {e.codigo, e.nombre, e.nit, TLib::CerosIzq(m_hoy.month(), 2), QString::number(m_hoy.year()), e.archivo});
+        global.GrabarLogAdmin(QStringLiteral("901"), QStringLiteral("Inserta Empresa No. ") + e.codigo);
+
+        datos.BDActual.close();
+        datos.BDActual.setLocation(enBorrador(archivo));
         datos.BDActual.open();
+        filasSistema(datos.BDActual, m_hoy);
+        ajustes(datos.BDActual, e, m_hoy);
+        UCatalogoDemo::Crear(datos.BDActual, {.ano = m_hoy.year(), .mes = m_hoy.month()});
+        if (e.compras) {
+            const QString hermana = QStringLiteral("datos/") + TInstalacionDemo::ArchivoHermana;
+            copia(HermanaVacia, hermana);
+            db::Attachment base(enBorrador(hermana), m_credenciales);
+            base.open();
+            UCatalogoComprasDemo::Crear(datos.BDActual, base, CarpetaDatos + TInstalacionDemo::ArchivoHermana);
+        }
+        for (const int ano : AnosContables(m_hoy)) {
+            const QString contable = QStringLiteral("datos/") + e.contable(ano);
+            copia(ContableVacia, contable);
+            db::Attachment conta(enBorrador(contable), m_credenciales);
+            conta.open();
+            UCatalogoDemo::CopiarContable(datos.BDActual, conta);
+            copia(QStringLiteral("ZARNLOG.LOG"), TRutas::RutaLog(contable));
+        }
+        UAbrirEmpresa::CrearUsuarioAdmin(global);
+        datos.BDActual.close();
     }
 
     // The layouts the installation folder lacks.
@@ -408,8 +528,29 @@ private:
 
     const TRutas& m_rutas;
     QString m_borrador, m_instalacion, m_layouts;
+    QDate m_hoy;
     db::Credentials m_credenciales;
+    QStringList m_bases; // the databases made, relative to the scratch folder
 };
+
+void YaExiste(const QString& archivo) {
+    interaction::service().warning(
+        QStringLiteral("No se puede crear la instalación de demostración porque ya existe el archivo ") + archivo +
+        QStringLiteral(".\nRetírelo o inicie el programa en otra carpeta."));
+}
+
+// The password of ADMIN: from the environment, which does not pass it on to programs started later,
+// or asked once. Empty when none was given.
+QString ClaveAdmin() {
+    QString clave = qEnvironmentVariable(TInstalacionDemo::VariableClave);
+    qunsetenv(TInstalacionDemo::VariableClave);
+    if (clave.isEmpty())
+        clave = interaction::service()
+                    .inputPassword(QStringLiteral("Instalación de demostración"),
+                                   QStringLiteral("Contraseña del usuario ADMIN:"))
+                    .value_or(QString());
+    return clave.trimmed().isEmpty() ? QString() : clave;
+}
 
 } // namespace
 
@@ -430,30 +571,33 @@ bool TInstalacionDemo::Ejecutar() {
         QTemporaryDir borrador(TRutas::Unir(inst, PrefijoBorrador + QStringLiteral("XXXXXX")));
         if (!borrador.isValid())
             throw Fallo(QStringLiteral("No se pudo crear una carpeta de trabajo en ") + inst);
-        Preparacion preparacion(m_rutas, borrador.path(), m_layouts);
-        preparacion.Preparar();
-        const QStringList existentes = preparacion.Existentes();
-        if (!existentes.isEmpty()) {
-            ui.warning(QStringLiteral("No se puede crear la instalación de demostración porque ya existe el archivo ") +
-                       existentes.first() + QStringLiteral(".\nRetírelo o inicie el programa en otra carpeta."));
-        } else {
-            QString clave = qEnvironmentVariable(VariableClave);
-            // The password goes no further: programs started later do not inherit it.
-            qunsetenv(VariableClave);
-            if (clave.isEmpty())
-                clave = ui.inputPassword(QStringLiteral("Instalación de demostración"),
-                                         QStringLiteral("Contraseña del usuario ADMIN:"))
-                            .value_or(QString());
-            if (clave.trimmed().isEmpty()) {
-                ui.warning(QStringLiteral("Sin contraseña para el usuario ADMIN no se puede crear la instalación de "
-                                          "demostración. El programa se cerrará."));
-            } else {
-                preparacion.AsignarClaveAdmin(clave);
-                preparacion.Instalar(colocacion);
-                colocacion.Conservar();
-                hecha = true;
-            }
+        Preparacion preparacion(m_rutas, borrador.path(), m_layouts, m_hoy);
+        // A database of someone's is never replaced: looked for before anything is asked.
+        if (const QStringList bases = preparacion.Existentes(preparacion.Bases()); !bases.isEmpty()) {
+            YaExiste(bases.first());
+            return false;
         }
+        // The password first, so that the user is asked at once and then sees the work go on.
+        const QString clave = ClaveAdmin();
+        if (clave.isEmpty()) {
+            ui.warning(QStringLiteral("Sin contraseña para el usuario ADMIN no se puede crear la instalación de "
+                                      "demostración. El programa se cerrará."));
+            return false;
+        }
+        interaction::ProgressRun avance(QStringLiteral("Creando la instalación de demostración..."), PasoPlantillas,
+                                        kPasos);
+        preparacion.Preparar(avance);
+        avance.step(PasoUsuario);
+        preparacion.AsignarClaveAdmin(clave);
+        preparacion.ForzarEscrituras();
+        if (const QStringList existentes = preparacion.Existentes(); !existentes.isEmpty()) {
+            YaExiste(existentes.first());
+            return false;
+        }
+        avance.step(PasoColocar);
+        preparacion.Instalar(colocacion);
+        colocacion.Conservar();
+        hecha = true;
     } catch (const Fallo& e) {
         ui.error(QStringLiteral("No se pudo crear la instalación de demostración.\n\n") + e.mensaje());
     } catch (const db::Error& e) {

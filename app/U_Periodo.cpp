@@ -1,5 +1,6 @@
 #include "app/U_Periodo.h"
 
+#include "app/U_Contable.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -106,6 +107,9 @@ bool AceptarSelPeriodo(TGlobalC& global, const QString& ano, int mes) {
     }
     global.MesTrabajo = elegido.MesTexto();
     global.AnoTrabajo = ano.trimmed();
+    // Each year has its accounting database: the open link follows the working year, so that a
+    // posting of the new year does not write its voucher into the year before.
+    SeguirAnoContable(global);
     global.GrabaVariable(QStringLiteral("ULTPERIODO"), global.MesTrabajo);
     global.GrabaVariable(QStringLiteral("ULTANO"), global.AnoTrabajo);
     MarcarReintegrados(global.Datos().BDActual);

@@ -1,4 +1,5 @@
 #include "app/U_Contable.h"
+#include "app/U_Periodo.h"
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "tests/support/EmpresaPrueba.h"
@@ -169,11 +170,59 @@ TEST_F(ContableTest, FiscalYearCheckAgainstARealAccountingDatabase) {
                                                             "menor al año fiscal de activos fijos!!")});
 }
 
+// The message names the year and the database it could not reach, or the setting that is missing.
 TEST_F(ContableTest, FiscalYearCheckWithoutADatabaseAsksForTheSettings) {
-    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_folder.file(QStringLiteral("NOHAY.GDB")));
-    EXPECT_FALSE(m_global.ValidarIntegracionContable());
-    EXPECT_EQ(m_ui.transcript(),
-              QStringList{QStringLiteral("warning: Configure correctamente la integración contable!!!")});
+    const QString nohay = m_folder.file(QStringLiteral("NOHAY.GDB"));
+    const struct {
+        const char* caso;
+        QString ruta;
+        QString causa;
+    } casos[] = {
+        {"a path where no database is", nohay,
+         QStringLiteral("No se pudo abrir la base de datos contable del año 2024: ") + nohay},
+        {"no path", QString(),
+         QStringLiteral("No hay base de datos contable configurada para el año 2024 (GAF_RUTACONTA2024).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_ui.clearCalls();
+        m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), c.ruta);
+        EXPECT_FALSE(m_global.ValidarIntegracionContable());
+        EXPECT_EQ(
+            m_ui.transcript(),
+            QStringList{QStringLiteral("warning: Configure correctamente la integración contable!!!\n\n") + c.causa});
+    }
+}
+
+// Each year has its accounting database: when the working year changes, the open link follows it
+// (a voucher of January would otherwise go into the year before); the check of the integration
+// puts a link left behind on the checked year's database too.
+TEST_F(ContableTest, TheOpenLinkFollowsTheWorkingYear) {
+    Conectar();
+    const QString siguiente = crearContable(QStringLiteral("CONTA2025.GDB"));
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), m_ruta);
+    m_global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2025"), siguiente);
+    for (const auto& [clave, valor] : {std::pair{"GAF_MESINI", "01"}, std::pair{"GAF_ANOINI", "2024"},
+                                       std::pair{"GAF_ULTPERIODOCREA", "01"}, std::pair{"GAF_ULTANOCREA", "2025"}})
+        m_global.GrabaVariable(QString::fromLatin1(clave), QString::fromLatin1(valor));
+    ASSERT_EQ(m_datos.BDContable.location(), m_ruta);
+
+    ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QStringLiteral("2025"), 1));
+    EXPECT_EQ(m_datos.BDContable.location(), siguiente);
+    EXPECT_TRUE(m_global.ContaConectada);
+
+    // Left on 2024 while the working year is 2025: the check of the integration moves it.
+    m_datos.BDContable.close();
+    m_datos.BDContable.setLocation(m_ruta);
+    m_datos.BDContable.open();
+    EXPECT_TRUE(m_global.ValidarIntegracionContable());
+    EXPECT_EQ(m_datos.BDContable.location(), siguiente);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+
+    // A closed link stays closed.
+    m_datos.BDContable.close();
+    ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QStringLiteral("2024"), 3));
+    EXPECT_FALSE(m_datos.BDContable.isOpen());
 }
 
 TEST_F(ContableTest, LastOperationSuffixWhenAnotherVoucherBearsALaterDate) {

@@ -1,4 +1,5 @@
 #include "app/U_AbrirEmpresa.h"
+#include "app/U_Contable.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -42,11 +44,21 @@ QMap<QString, QString> huella(const QString& carpeta) {
     return h;
 }
 
-// The double, with something done at the moment the password is asked: when everything has been
-// prepared in the scratch folder and nothing is in place yet.
+const QString PasoColocar = QStringLiteral("Colocando los archivos en la carpeta de instalación");
+
+// The double, with something done at the moment the password is asked and at the moment the
+// progress window says the files are put in place: when everything has been prepared in the
+// scratch folder and nothing is in place yet.
 class Servicio : public interaction::ScriptedService {
 public:
     std::function<void()> alPedirClave;
+    std::function<void()> alColocar;
+
+    void setProgressItem(const QString& item) override {
+        ScriptedService::setProgressItem(item);
+        if (item == PasoColocar && alColocar)
+            alColocar();
+    }
 
 protected:
     std::optional<QString> askText(const interaction::TextRequest& pedido) override {
@@ -82,18 +94,38 @@ protected:
 TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     QDir().mkpath(en(QStringLiteral(".instalacion-AbC123/datos"))); // left by a run that was killed
     qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
-    ASSERT_TRUE(instalar());
-    EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(u'\n').toStdString();
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(m_ui.transcript().filter(QRegularExpression(QStringLiteral("^(?!progress)"))), QStringList())
+        << "nothing asked, nothing said";
     EXPECT_TRUE(qEnvironmentVariable(TInstalacionDemo::VariableClave).isEmpty()) << "the password is not passed on";
 
     const int ano = QDate::currentDate().year();
-    for (const QString& archivo :
-         {QStringLiteral("ADMINBD.inf"), QStringLiteral("ADMINBD.cop"), QStringLiteral("TABLASBIENOR.inf"),
-          QStringLiteral("CLAVEBD.inf"), QStringLiteral("CORREO.inf"), QStringLiteral("QUIBEL.gdb"),
-          QStringLiteral("QUIBEL.cop"), QStringLiteral("ACTIVOS.cop"), QStringLiteral("ACTIVOS.LOG"),
-          QStringLiteral("BIENORACT.GDB"), QStringLiteral("ZARNLOG.LOG"), QStringLiteral("ZARNLOG.gdb"),
-          QStringLiteral("RepAF_Prueba.fr3"), QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
-          QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
+    for (const QString& archivo : {QStringLiteral("ADMINBD.inf"),
+                                   QStringLiteral("ADMINBD.cop"),
+                                   QStringLiteral("TABLASBIENOR.inf"),
+                                   QStringLiteral("CLAVEBD.inf"),
+                                   QStringLiteral("CORREO.inf"),
+                                   QStringLiteral("QUIBEL.gdb"),
+                                   QStringLiteral("QUIBEL.cop"),
+                                   QStringLiteral("ACTIVOS.cop"),
+                                   QStringLiteral("ACTIVOS.LOG"),
+                                   QStringLiteral("BIENORACT.GDB"),
+                                   QStringLiteral("ZARNLOG.LOG"),
+                                   QStringLiteral("ZARNLOG.gdb"),
+                                   QStringLiteral("RepAF_Prueba.fr3"),
+                                   QStringLiteral("datos/DEMO.GDB"),
+                                   QStringLiteral("datos/DEMO.LOG"),
+                                   QStringLiteral("datos/CONTA%1.GDB").arg(ano),
+                                   QStringLiteral("datos/CONTA%1.LOG").arg(ano),
+                                   QStringLiteral("datos/CONTA%1.GDB").arg(ano + 1),
+                                   QStringLiteral("datos/CONTA%1.LOG").arg(ano + 1),
+                                   QStringLiteral("datos/PRIVADA.GDB"),
+                                   QStringLiteral("datos/PRIVADA.LOG"),
+                                   QStringLiteral("datos/CORVANA.GDB"),
+                                   QStringLiteral("datos/CONTAPRIV%1.GDB").arg(ano),
+                                   QStringLiteral("datos/CONTAPRIV%1.LOG").arg(ano),
+                                   QStringLiteral("datos/CONTAPRIV%1.GDB").arg(ano + 1),
+                                   QStringLiteral("datos/CONTAPRIV%1.LOG").arg(ano + 1)}) {
         SCOPED_TRACE(archivo.toStdString());
         EXPECT_TRUE(QFileInfo(en(archivo)).isFile());
     }
@@ -115,7 +147,9 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
     // Every database the installation puts in place waits for each of its writes to reach the disk.
     for (const QString& archivo :
          {QStringLiteral("QUIBEL.gdb"), QStringLiteral("datos/DEMO.GDB"), QStringLiteral("datos/DEMO.LOG"),
-          QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano)}) {
+          QStringLiteral("datos/CONTA%1.GDB").arg(ano), QStringLiteral("datos/CONTA%1.LOG").arg(ano),
+          QStringLiteral("datos/CONTA%1.GDB").arg(ano + 1), QStringLiteral("datos/PRIVADA.GDB"),
+          QStringLiteral("datos/CORVANA.GDB"), QStringLiteral("datos/CONTAPRIV%1.GDB").arg(ano + 1)}) {
         SCOPED_TRACE(archivo.toStdString());
         db::Attachment base(en(archivo), credenciales);
         base.open();
@@ -126,8 +160,8 @@ TEST_F(InstalacionDemoTest, UnattendedRunMakesEveryFileAndDatabase) {
 // The walk start-up makes on the demonstration installation, with the password typed once.
 TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
     m_ui.answerText(ClaveAdmin);
-    ASSERT_TRUE(instalar());
-    ASSERT_EQ(m_ui.calls().size(), 1u);
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
+    ASSERT_FALSE(m_ui.calls().empty());
     EXPECT_TRUE(m_ui.calls().front().text.password);
     m_ui.clearCalls();
 
@@ -229,8 +263,9 @@ TEST_F(InstalacionDemoTest, StartUpOpensTheDemoCompanyAndAdminLogsIn) {
 
 TEST_F(InstalacionDemoTest, SecondRunChangesNothing) {
     qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
-    ASSERT_TRUE(instalar());
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
     const auto antes = huella(m_inst);
+    m_ui.clearCalls();
     qputenv(TInstalacionDemo::VariableClave, "otra");
     EXPECT_TRUE(TInstalacionDemo(TRutas(m_inst), m_layouts).Instalada());
     EXPECT_TRUE(instalar());
@@ -295,7 +330,7 @@ TEST_F(InstalacionDemoTest, AFailedMoveLeavesTheFolderAsItWas) {
         }
         const auto antes = huella(m_inst);
         const QString obstaculo = en(QString::fromLatin1(c.obstaculo));
-        m_ui.alPedirClave = [&] {
+        m_ui.alColocar = [&] {
             if (c.esCarpeta) {
                 QDir().mkpath(obstaculo);
             } else {
@@ -340,9 +375,126 @@ TEST_F(InstalacionDemoTest, ExistingDatabasePasswordFileIsKept) {
     propias.write(en(QStringLiteral("CLAVEBD.inf")));
     const auto antes = huella(m_inst);
     qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
-    ASSERT_TRUE(instalar());
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
     EXPECT_EQ(huella(m_inst).value(QStringLiteral("CLAVEBD.inf")), antes.value(QStringLiteral("CLAVEBD.inf")));
     EXPECT_EQ(TDatosC::CredencialesInstalacion(m_inst).password, propias.password);
+}
+
+// The password is asked before anything is made, so that nothing waits silently before it; the
+// progress window then names every step, its bar ends full, and it is hidden at the end.
+TEST_F(InstalacionDemoTest, ThePasswordComesFirstThenTheProgressNamesEachStep) {
+    QMap<QString, QString> alPedir;
+    m_ui.alPedirClave = [&] { alPedir = huella(m_inst); };
+    m_ui.answerText(ClaveAdmin);
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
+    for (auto it = alPedir.cbegin(); it != alPedir.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_TRUE(it.key().startsWith(QStringLiteral(".instalacion-"))) << "only the empty scratch folder";
+        EXPECT_EQ(it.value(), QStringLiteral("carpeta"));
+    }
+    const QString titulo = QStringLiteral("progress \"Creando la instalación de demostración...\" ");
+    EXPECT_EQ(m_ui.transcript(),
+              (QStringList{
+                  QStringLiteral("password \"Instalación de demostración\" \"Contraseña del usuario ADMIN:\""),
+                  titulo + QStringLiteral("\"Plantillas y bases de datos de la instalación\" 0/4"),
+                  QStringLiteral("progress item \"Empresa EMPRESA DE DEMOSTRACIÓN\""),
+                  QStringLiteral("progress 1/4"),
+                  QStringLiteral("progress item \"Empresa COMERCIALIZADORA DE DEMOSTRACIÓN S.A.S.\""),
+                  QStringLiteral("progress 2/4"),
+                  QStringLiteral("progress item \"Usuario ADMIN\""),
+                  QStringLiteral("progress 3/4"),
+                  QStringLiteral("progress item \"") + PasoColocar + u'"',
+                  QStringLiteral("progress 4/4"),
+                  QStringLiteral("progress hidden"),
+              }));
+}
+
+// Both companies are offered by the company selection; the private one is a private company
+// whose purchase settings name the accounts of its chart and reach its sibling database, and every
+// database that received rows with their own ids numbers the next row past them.
+TEST_F(InstalacionDemoTest, BothCompaniesAreListedAndThePrivateOneIsReadyToBuy) {
+    qputenv(TInstalacionDemo::VariableClave, ClaveAdmin.toUtf8());
+    ASSERT_TRUE(instalar()) << m_ui.transcript().join(u'\n').toStdString();
+    TDatosC datos;
+    TGlobalC global(datos);
+    global.Rutas = TRutas(m_inst);
+    global.CargarClaveBaseDatos();
+    ASSERT_TRUE(global.ConectarAdmin());
+    EXPECT_EQ(datos.BDAdmin
+                  .scalar(QStringLiteral("SELECT LIST(TRIM(CODIGO) || ' ' || ARCHIVO || ' ' || ULTSUC, "
+                                         "' | ') FROM (SELECT * FROM EMPRESAS ORDER BY CODIGO)"))
+                  .toString(),
+              QStringLiteral("0001 C:\\DATOS ZARN\\DEMO.GDB 1 | 0002 C:\\DATOS ZARN\\PRIVADA.GDB 1"));
+
+    const auto empresa = UAbrirEmpresa::LeerEmpresa(global, TInstalacionDemo::CodigoEmpresaPrivada);
+    ASSERT_TRUE(empresa);
+    global.EmpresaNoAbierta = true;
+    UAbrirEmpresa::AbrirEmpresa(global, *empresa);
+    ASSERT_FALSE(global.EmpresaNoAbierta);
+    EXPECT_EQ(datos.BDActual.location(), en(QStringLiteral("datos/PRIVADA.GDB")));
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")), QStringLiteral("P"));
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTAZARN")), QStringLiteral("C:\\DATOS ZARN\\CORVANA.GDB"));
+    const int ano = QDate::currentDate().year();
+    for (const int a : {ano, ano + 1})
+        EXPECT_EQ(global.LeeVariable(QStringLiteral("GAF_RUTACONTA%1").arg(a)),
+                  QStringLiteral("C:\\DATOS ZARN\\CONTAPRIV%1.GDB").arg(a));
+
+    // Each account setting holds the id of the account its purpose names.
+    const std::pair<const char*, const char*> cuentas[] = {
+        {"GCTAPRO", "220501"},       {"GCTARETPRO", "236540"},    {"GCTACOMRETEIVA", "236705"},
+        {"GCTAIVARS", "240810"},     {"GCTARETEIVARS", "236710"}, {"GCTACOSTOAD1", "220501"},
+        {"GCTACOSTOADD1", "166501"}, {"GCTACOSTOAD3", "220501"},
+    };
+    for (const auto& [ajuste, codigo] : cuentas)
+        EXPECT_EQ(datos.BDActual
+                      .scalar(QStringLiteral("SELECT CODIGO FROM PLANCUENTAS WHERE PUCID = ?"),
+                              {global.LeeVariable(QString::fromLatin1(ajuste)).toInt()})
+                      .toString(),
+                  QString::fromLatin1(codigo))
+            << ajuste;
+    EXPECT_EQ(global.LeeVariable(QStringLiteral("GGASAD1")), QStringLiteral("FLETES"));
+    // What a purchase looks up: the branch, the article's group buying under its concept, the
+    // credit form with its concept, the VAT type with its deductible account.
+    const std::pair<const char*, const char*> filas[] = {
+        {"SELECT NOMSUC FROM SUCURSAL WHERE SUCID = 1", "SEDE PRINCIPAL"},
+        {"SELECT C.CODIGO FROM MATERIALCOM M JOIN GCMAT G ON G.GCMATID = M.GCMATID JOIN CONCEPTO C ON C.CONCID = "
+         "G.CONCOMPRAS WHERE M.CODIGO = 'ESC001'",
+         "CC"},
+        {"SELECT C.CODIGO FROM FORMAPAGO F JOIN CONCEPTO C ON C.CONCID = F.CONCID WHERE F.CODIGO = 'CR'", "CF"},
+        {"SELECT P.CODIGO FROM TIPOIVA T JOIN PLANCUENTAS P ON P.PUCID = T.PUCIDIVADES WHERE T.CODIGO = '19'",
+         "240802"},
+        {"SELECT REGSIMPLIF FROM TERCEROS WHERE NIT = '10203040'", "S"},
+    };
+    for (const auto& [sql, valor] : filas)
+        EXPECT_EQ(datos.BDActual.scalar(QString::fromLatin1(sql)).toString().trimmed(), QString::fromUtf8(valor))
+            << sql;
+
+    // The sibling database: the withholding kind of each withholding account, the concepts.
+    AbrirZarn(global);
+    db::Attachment& zarn = datos.BDZarn;
+    EXPECT_EQ(zarn.scalar(QStringLiteral("SELECT LIST(TRIM(CODIGO) || RETTIPO, ' ') FROM (SELECT * FROM PLANCUENTAS "
+                                         "WHERE RETTIPO IS NOT NULL ORDER BY CODIGO)"))
+                  .toString(),
+              QStringLiteral("236540R 236705I 236710I 236801C"));
+    EXPECT_EQ(zarn.scalar(QStringLiteral("SELECT COUNT(*) FROM CONCEPTO")).toInt(), 4);
+    EXPECT_EQ(zarn.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANCUENTAS WHERE CODIGO = '2205'")).toInt(), 1);
+
+    // A new third party of each database that holds the company's third parties under their ids
+    // is numbered past them.
+    for (const QString& archivo :
+         {QStringLiteral("datos/CORVANA.GDB"), QStringLiteral("datos/CONTAPRIV%1.GDB").arg(ano),
+          QStringLiteral("datos/CONTAPRIV%1.GDB").arg(ano + 1), QStringLiteral("datos/CONTA%1.GDB").arg(ano + 1)}) {
+        SCOPED_TRACE(archivo.toStdString());
+        db::Attachment base(en(archivo), datos.Credenciales());
+        base.open();
+        EXPECT_EQ(base.scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE NIT = '900123456'")).toInt(), 1);
+        const qint64 ultimo = base.scalar(QStringLiteral("SELECT MAX(TERID) FROM TERCEROS")).toLongLong();
+        EXPECT_GE(ultimo, 3);
+        EXPECT_GT(base.scalar(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('1', '1', 'NUEVO') "
+                                             "RETURNING TERID"))
+                      .toLongLong(),
+                  ultimo);
+    }
 }
 
 } // namespace

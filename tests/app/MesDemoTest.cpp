@@ -1,11 +1,13 @@
-// A newcomer's month on the demonstration company, from a fresh installation: an asset, an entry,
-// the month's depreciation, an exit into service and the period lock with its voucher, each through
-// the program's own windows, menu and processes, with no database touched by the test.
+// A newcomer's month on the demonstration companies, from a fresh installation: an asset, an entry,
+// the month's depreciation, an exit into service and the period lock with its voucher, and the turn
+// of the year, each through the program's own windows, menu and processes, with no database
+// touched by the test.
 #include "app/U_AsesoresZarn.h"
 #include "app/U_CatalogoDemo.h"
 #include "app/U_DatosAc.h"
 #include "app/U_InstalacionDemo.h"
 #include "app/U_Lib.h"
+#include "app/U_Periodo.h"
 #include "app/U_PrincipalAc.h"
 #include "app/U_VerTexto.h"
 #include "documents/U_DatosDocumentos.h"
@@ -51,9 +53,14 @@ const QString kClave = QStringLiteral("Demo-2024*");
 // registered as the program registers them.
 class MesDemoTest : public ::testing::Test {
 protected:
+    // The day the installation is made and the company worked on (the proposed one when empty).
+    virtual QDate Dia() const { return QDate::currentDate(); }
+    virtual QString Empresa() const { return {}; }
+
     void SetUp() override {
+        m_hoy = Dia();
         ConectarAsientos(m_global);
-        AbrirDemo(m_global, m_inst, m_layouts, kClave);
+        AbrirDemo(m_global, m_inst, m_layouts, kClave, m_hoy, Empresa());
         if (HasFatalFailure())
             return;
         m_documentos = std::make_unique<TDatosDocumentos>(m_global, &m_ac);
@@ -95,15 +102,24 @@ protected:
     QVariant empresa(const QString& sql, std::initializer_list<QVariant> valores = {}) {
         return m_datos.BDActual.scalar(sql, valores);
     }
-    QVariant contable(const QString& sql, std::initializer_list<QVariant> valores = {}) {
-        db::Attachment conta(
-            TRutas::Unir(m_inst, QStringLiteral("datos/") + TInstalacionDemo::ArchivoContable(m_hoy.year())),
-            m_datos.Credenciales());
+    // A value of the accounting database of a year (the working one when 0) of the company.
+    QVariant contable(const QString& sql, std::initializer_list<QVariant> valores = {}, int ano = 0) {
+        const int a = ano == 0 ? m_hoy.year() : ano;
+        const QString archivo = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P"
+                                    ? TInstalacionDemo::ArchivoContablePrivada(a)
+                                    : TInstalacionDemo::ArchivoContable(a);
+        db::Attachment conta(TRutas::Unir(m_inst, QStringLiteral("datos/") + archivo), m_datos.Credenciales());
         conta.open();
         return conta.scalar(sql, valores);
     }
 
-    const QDate m_hoy = QDate::currentDate();
+    int nuevoActivo();
+    void entrada();
+    void salida(int activo);
+    double depreciar();
+    void bloquear();
+
+    QDate m_hoy;
     testsupport::TempFolder m_folder;
     QString m_inst = m_folder.file(QStringLiteral("Bienor"));
     QString m_layouts = m_folder.file(QStringLiteral("layouts"));
@@ -121,9 +137,8 @@ protected:
     std::unique_ptr<TPrincipalAc> m_principal;
 };
 
-TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
-    const QString mes = TLib::CerosIzq(m_hoy.month(), 2);
-    // A new asset saved on the card's record: a second chair, not yet in service.
+// A new asset saved on the card's record: a second chair, not yet in service, bought today.
+int MesDemoTest::nuevoActivo() {
     interaction::StubView tarjeta;
     for (const char* caja :
          {"edvutil",      "edvutilNIIF",    "edSalvamento", "edSalvamentoNIIF", "Edservicio",     "EdGrupmat",
@@ -137,99 +152,99 @@ TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
     tarjeta.addPage(TVentanaMaterial::PaginaCompra).addPage(TVentanaMaterial::PaginaGenerales);
     m_reglas.VentanaMaterial = {&tarjeta, [] {}};
     data::ClientDataSet& activos = m_datosAc.TMaterial;
-    AbrirConsulta(activos,
-                  ConsultaMaterial(m_hoy.year(), mes, QStringLiteral("M.MATID > 1"), {}, QStringLiteral("M.CODIGO")));
+    AbrirConsulta(activos, ConsultaMaterial(m_hoy.year(), TLib::CerosIzq(m_hoy.month(), 2),
+                                            QStringLiteral("M.MATID > 1"), {}, QStringLiteral("M.CODIGO")));
     activos.append();
     activos.setValue(u"CODIGO", QStringLiteral("000004"));
     activos.setValue(u"DESMAT", QStringLiteral("SILLA INTERLOCUTORA"));
     activos.setValue(u"VALORCOMP", 300000.0);
     activos.setValue(u"FECCOMPRA", QDateTime(m_hoy, QTime(0, 0)));
     for (const auto& [caja, texto] :
-         {std::pair{"edvutil", "60"}, std::pair{"EdGcmat", "1665"}, std::pair{"EdGrupmat", "01"},
-          std::pair{"cmbtipo", "Bien Mueble"}, std::pair{"cmbestado", "Bueno"}, std::pair{"Edubicacion", "01"},
-          std::pair{"Edproveedor", "900123456"}})
+         {std::pair{"edvutil", "60"}, std::pair{"edvutilNIIF", "60"}, std::pair{"EdGcmat", "1665"},
+          std::pair{"EdGcmatNIIF", "1665"}, std::pair{"EdGrupmat", "01"}, std::pair{"cmbtipo", "Bien Mueble"},
+          std::pair{"cmbestado", "Bueno"}, std::pair{"Edubicacion", "01"}, std::pair{"Edproveedor", "900123456"}})
         tarjeta.setText(QString::fromLatin1(caja), QString::fromUtf8(texto));
     activos.post();
-    ASSERT_EQ(mensajes(), QString());
+    m_reglas.VentanaMaterial = {};
+    EXPECT_EQ(mensajes(), QString());
     const int nuevo = empresa(QStringLiteral("SELECT MATID FROM MATERIAL WHERE CODIGO = '000004'")).toInt();
-    ASSERT_GT(nuevo, 0);
+    EXPECT_GT(nuevo, 0);
+    return nuevo;
+}
 
-    // The entry of the donation into the main warehouse, its line imported, posted with its voucher.
-    {
-        TEntradas& v = documento<TEntradas>("TEntradas");
-        v.DBNavigator->btnClick(B::Insert);
-        ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
-        QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
-        QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
-        v.Recibido->Caja->setText(QStringLiteral("79123456"));
-        v.cmbtipo->setCurrentText(QStringLiteral("Donaciones"));
-        v.DBNavigator->btnClick(B::Post);
-        ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
-        v.BtnImportar->click();
-        ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
-        // The purchase value of the line, typed.
-        if (v.ModoListaDe())
-            v.btnListaDe->click();
-        v.DBNavigatorDe->btnClick(B::Edit);
-        ASSERT_EQ(v.DataSetDe()->state(), data::State::Edit) << mensajes().toStdString();
-        v.DBCostou->setFocus();
-        v.DBCostou->selectAll();
-        QTest::keyClicks(v.DBCostou, QStringLiteral("300000"));
-        v.DBNavigatorDe->btnClick(B::Post);
-        ASSERT_EQ(v.DataSetDe()->state(), data::State::Browse) << mensajes().toStdString();
-        EXPECT_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 300000.0);
-        m_ui.clearCalls();
-        v.btnAsentar->click();
-        EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
-        v.close();
-    }
-    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 1) << "the entry's voucher";
+// The entry of the donation into the main warehouse, its line imported, posted with its voucher.
+void MesDemoTest::entrada() {
+    TEntradas& v = documento<TEntradas>("TEntradas");
+    v.DBNavigator->btnClick(B::Insert);
+    ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
+    QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
+    QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+    v.Recibido->Caja->setText(QStringLiteral("79123456"));
+    v.cmbtipo->setCurrentText(QStringLiteral("Donaciones"));
+    v.DBNavigator->btnClick(B::Post);
+    ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
+    v.BtnImportar->click();
+    ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
+    // The purchase value of the line, typed.
+    if (v.ModoListaDe())
+        v.btnListaDe->click();
+    v.DBNavigatorDe->btnClick(B::Edit);
+    ASSERT_EQ(v.DataSetDe()->state(), data::State::Edit) << mensajes().toStdString();
+    v.DBCostou->setFocus();
+    v.DBCostou->selectAll();
+    QTest::keyClicks(v.DBCostou, QStringLiteral("300000"));
+    v.DBNavigatorDe->btnClick(B::Post);
+    ASSERT_EQ(v.DataSetDe()->state(), data::State::Browse) << mensajes().toStdString();
+    EXPECT_EQ(v.DataSetDe()->value(u"COSTOU").toDouble(), 300000.0);
+    m_ui.clearCalls();
+    v.btnAsentar->click();
+    EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
+    v.close();
+}
 
-    // The new chair goes from the warehouse into the administrative service.
-    {
-        TSalidas& v = documento<TSalidas>("TSalidas");
-        v.DBNavigator->btnClick(B::Insert);
-        ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
-        QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
-        QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
-        v.cmbtiposal->setCurrentText(QStringLiteral("A Servicio"));
-        v.Servicio->Caja->setText(UCatalogoDemo::ServicioAdministracion);
-        v.Recibido->Caja->setText(QStringLiteral("79123456"));
-        v.DBNavigator->btnClick(B::Post);
-        ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
-        v.DBNavigatorDe->btnClick(B::Insert);
-        QTest::keyClicks(v.EdArticulo, QStringLiteral("000004"));
-        QTest::keyClick(v.EdArticulo, Qt::Key_Return);
-        v.DBNavigatorDe->btnClick(B::Post);
-        ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
-        m_ui.clearCalls();
-        v.btnAsentar->click();
-        EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
-        v.close();
-    }
+// The asset goes from the warehouse into the administrative service, posted with its voucher.
+void MesDemoTest::salida(int activo) {
+    TSalidas& v = documento<TSalidas>("TSalidas");
+    v.DBNavigator->btnClick(B::Insert);
+    ASSERT_EQ(v.DataSet()->state(), data::State::Insert) << mensajes().toStdString();
+    QTest::keyClicks(v.DBPrefijo, QStringLiteral("00"));
+    QTest::keyClick(v.DBPrefijo, Qt::Key_Return);
+    v.cmbtiposal->setCurrentText(QStringLiteral("A Servicio"));
+    v.Servicio->Caja->setText(UCatalogoDemo::ServicioAdministracion);
+    v.Recibido->Caja->setText(QStringLiteral("79123456"));
+    v.DBNavigator->btnClick(B::Post);
+    ASSERT_EQ(v.DataSet()->state(), data::State::Browse) << mensajes().toStdString();
+    v.DBNavigatorDe->btnClick(B::Insert);
+    QTest::keyClicks(v.EdArticulo, QStringLiteral("000004"));
+    QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+    v.DBNavigatorDe->btnClick(B::Post);
+    ASSERT_EQ(v.DataSetDe()->recordCount(), 1) << mensajes().toStdString();
+    m_ui.clearCalls();
+    v.btnAsentar->click();
+    EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull()) << mensajes().toStdString();
+    v.close();
     EXPECT_EQ(empresa(QStringLiteral("SELECT S.CODSERVI FROM SALAJUSTES A JOIN SERVICIO S ON S.SERVICIOID = "
                                      "A.SERVICIOID WHERE A.MATID = ? AND A.ANO = ? AND A.MES = ?"),
-                      {nuevo, m_hoy.year(), mes})
+                      {activo, m_global.AnoTrabajo.toInt(), m_global.MesTrabajo})
                   .toString()
                   .trimmed(),
               UCatalogoDemo::ServicioAdministracion);
-    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 2) << "the exit's voucher";
+}
 
-    // The month's depreciation from the menu.
+// The month's depreciation from the menu; the sum of the month's depreciation.
+double MesDemoTest::depreciar() {
     m_ui.clearCalls();
     m_ui.answer(interaction::Result::Yes);
     m_principal->Accion(QStringLiteral("DepreciacionLineal"))->trigger();
     EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Operación Exitosa!!"))) << mensajes().toStdString();
-    // 1,800,000, 600,000 and 900,000 over 120 months, and the new chair's 300,000 over 60 months
-    // for the days from its purchase on (the 31st counted as the 30th).
-    const int dias = 31 - std::min(m_hoy.day(), 30);
-    const double depreciacion =
-        empresa(QStringLiteral("SELECT SUM(DEPRECIACION) FROM SALAJUSTES WHERE ANO = ? AND MES = ?"),
-                {m_hoy.year(), mes})
-            .toDouble();
-    EXPECT_NEAR(depreciacion, 15000 + 5000 + 7500 + std::round(5000.0 * dias / 30 * 100) / 100, 0.005);
+    return empresa(QStringLiteral("SELECT SUM(DEPRECIACION) FROM SALAJUSTES WHERE ANO = ? AND MES = ?"),
+                   {m_global.AnoTrabajo.toInt(), m_global.MesTrabajo})
+        .toDouble();
+}
 
-    // The lock with its voucher; the next month is created.
+// The lock with its voucher; the next month is created.
+void MesDemoTest::bloquear() {
+    const QString mes = m_global.MesTrabajo;
     m_ui.clearCalls();
     m_ui.answer(interaction::Result::Yes);
     AlMostrarModal([](QWidget& dialogo) {
@@ -247,14 +262,76 @@ TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
                        {QString(QStringLiteral("ACTDEP") + mes)})
                   .toInt(),
               1);
+    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Periodo Creado Con Exito!!"))) << mensajes().toStdString();
+}
+
+TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
+    const QString mes = TLib::CerosIzq(m_hoy.month(), 2);
+    const int nuevo = nuevoActivo();
+    ASSERT_GT(nuevo, 0);
+    entrada();
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 1) << "the entry's voucher";
+    salida(nuevo);
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 2) << "the exit's voucher";
+
+    // 1,800,000, 600,000 and 900,000 over 120 months, and the new chair's 300,000 over 60 months
+    // for the days from its purchase on (the 31st counted as the 30th).
+    const int dias = 31 - std::min(m_hoy.day(), 30);
+    const double depreciacion = depreciar();
+    EXPECT_NEAR(depreciacion, 15000 + 5000 + 7500 + std::round(5000.0 * dias / 30 * 100) / 100, 0.005);
+
+    bloquear();
     EXPECT_NEAR(contable(QStringLiteral("SELECT SUM(D.VALORTRA) FROM DEMOVI D JOIN MOVI M ON M.MOVID = D.MOVID JOIN "
                                         "PLANCUENTAS P ON P.PUCID = D.PUCID WHERE M.NUMERO = ? AND P.CODIGO = ? AND "
                                         "D.TIPOCD = 'D'"),
                          {QString(QStringLiteral("ACTDEP") + mes), UCatalogoDemo::CuentaDepreciacionGasto})
                     .toDouble(),
                 depreciacion, 0.005);
-    EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Periodo Creado Con Exito!!"))) << mensajes().toStdString();
 }
+
+// The turn of the year on each demonstration company, installed in December: an asset come in,
+// the month's depreciation, the December lock with the creation of January of the next year, and
+// an exit posted in January with its voucher in the next year's accounting database.
+class VueltaAnoDemoTest : public MesDemoTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QDate Dia() const override { return QDate(QDate::currentDate().year() - 1, 12, 15); }
+    QString Empresa() const override { return QString::fromLatin1(GetParam()); }
+    void SetUp() override {
+        MesDemoTest::SetUp();
+        // Opened a year after the installation was made.
+        EXPECT_EQ(mensajes(), QStringLiteral("Recuerde Hacer copia de seguridad!!!\nUltima Copia Diciembre 15 de ") +
+                                  QString::number(m_hoy.year()));
+        m_ui.clearCalls();
+    }
+};
+
+TEST_P(VueltaAnoDemoTest, AnExitIsPostedInJanuaryAfterTheDecemberLock) {
+    ASSERT_FALSE(HasFatalFailure());
+    const int nuevo = nuevoActivo();
+    ASSERT_GT(nuevo, 0);
+    entrada();
+    EXPECT_GT(depreciar(), 0);
+    bloquear();
+    const int siguiente = m_hoy.year() + 1;
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_ULTPERIODOCREA")), QStringLiteral("01"));
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_ULTANOCREA")), QString::number(siguiente));
+
+    m_ui.clearCalls();
+    ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(m_global, QString::number(siguiente), 1)) << mensajes().toStdString();
+    m_principal->MostrarPeriodo();
+    const int antes = contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt();
+    salida(nuevo);
+    EXPECT_FALSE(mensajes().contains(QStringLiteral("Configure correctamente"))) << mensajes().toStdString();
+    // A private company's exit into service makes no voucher; the public entity's goes into the
+    // next year's database, none into the year before.
+    const bool publica = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O";
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI WHERE CODCOMP = 'SC'"), {}, siguiente).toInt(),
+              publica ? 1 : 0)
+        << "the exit's voucher, in the next year's database";
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Empresas, VueltaAnoDemoTest, ::testing::Values("0001", "0002"));
 
 // Shows the window at its default size and gives what a user would see wrong in it. With
 // BIENOR_CAPTURAS set, the window is also saved there as a PNG picture.

@@ -17,6 +17,11 @@ using B = ui::NavigateButton;
 
 namespace {
 
+// The integration check of a company whose working year 2024 has no accounting database set.
+const QString SinContableDelCambio =
+    QStringLiteral("Configure correctamente la integración contable!!!\n\nNo hay base de datos contable configurada "
+                   "para el año 2024 (GAF_RUTACONTA2024).");
+
 // The reclassification window on the company of DocumentoPrueba, the user ANA holding every right
 // of the kind (211 to 218), with the window's own posting routine unless a test registers it.
 class CambioGrupoContTest : public DocumentoPrueba {
@@ -194,7 +199,7 @@ TEST_F(CambioGrupoContTest, TheRegisteredWindowPostsThroughTheEngineAndRefreshes
     v->btnAsentar->click();
     // The accounting check runs whatever the setting and says why it fails; with the integration
     // off the posting goes on.
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Configure correctamente la integración contable!!!")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{SinContableDelCambio});
     EXPECT_EQ(m_datos.BDActual
                   .scalar(QStringLiteral("SELECT GCMATID FROM SALAJUSTES WHERE MATID = ? AND MES = '03'"), {m_silla})
                   .toInt(),

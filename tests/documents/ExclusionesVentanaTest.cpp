@@ -18,6 +18,11 @@ using B = ui::NavigateButton;
 
 namespace {
 
+// The integration check of a company whose working year 2024 has no accounting database set.
+const QString SinContableDeLasExclusiones =
+    QStringLiteral("Configure correctamente la integración contable!!!\n\nNo hay base de datos contable configurada "
+                   "para el año 2024 (GAF_RUTACONTA2024).");
+
 // The exclusion and valuation windows on the company of DocumentoPrueba, the user holding every
 // right of both kinds; posting goes through the engine unless a test gives the window the
 // recording routine of VentanaDocumentoPrueba.
@@ -279,7 +284,7 @@ TEST_F(ExclusionesVentanaTest, BothWindowsAreRegisteredForTheirMenuItemsAndTheVa
         30.0);
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Aumento/Disminucion No. 0002")});
     // The integration check runs first and says why it fails; with the integration off the posting goes on.
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Configure correctamente la integración contable!!!")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{SinContableDeLasExclusiones});
 }
 
 TEST_F(ExclusionesVentanaTest, AFailedIntegrationCheckStopsAnIntegratedPostingButNotItsReversal) {
@@ -289,7 +294,7 @@ TEST_F(ExclusionesVentanaTest, AFailedIntegrationCheckStopsAnIntegratedPostingBu
     TExclusiones& v = exclusiones(rutina());
     v.btnAsentar->click();
     EXPECT_EQ(m_ui.messageTexts(),
-              (QStringList{QStringLiteral("Configure correctamente la integración contable!!!"),
+              (QStringList{SinContableDeLasExclusiones,
                            QStringLiteral("Año fiscal de la base de datos de contabilidad menor al año fiscal de "
                                           "activos fijos!!")}));
     EXPECT_TRUE(m_asientos.isEmpty());

@@ -33,25 +33,27 @@ private:
     interaction::ModalWindows& m_ventanas;
 };
 
-// A new user's machine: the demonstration installation made in `instalacion` unattended, with the
-// password of ADMIN given, its company opened as start-up opens it, ADMIN logged in on the current
-// month, the weekly customer-service notice already shown today.
-inline void AbrirDemo(TGlobalC& global, const QString& instalacion, const QString& layouts, const QString& clave) {
+// A new user's machine: the demonstration installation made in `instalacion` unattended on the day
+// `hoy`, with the password of ADMIN given, a company opened as start-up opens it (the one proposed
+// when no code is given), ADMIN logged in on the month of `hoy`, the weekly customer-service notice
+// already shown.
+inline void AbrirDemo(TGlobalC& global, const QString& instalacion, const QString& layouts, const QString& clave,
+                      const QDate& hoy = QDate::currentDate(), const QString& codigo = {}) {
     QDir().mkpath(layouts);
     qputenv(TInstalacionDemo::VariableClave, clave.toUtf8());
-    ASSERT_TRUE(TInstalacionDemo(TRutas(instalacion), layouts).Ejecutar());
+    ASSERT_TRUE(TInstalacionDemo(TRutas(instalacion), layouts, hoy).Ejecutar());
     global.Rutas = TRutas(instalacion);
     global.CargarClaveBaseDatos();
     ASSERT_TRUE(global.ConectarAdmin());
-    const auto empresa = UAbrirEmpresa::LeerEmpresa(global, global.LeeVariableAdmin(QStringLiteral("ULTEMP")));
+    const auto empresa = UAbrirEmpresa::LeerEmpresa(
+        global, codigo.isEmpty() ? global.LeeVariableAdmin(QStringLiteral("ULTEMP")) : codigo);
     ASSERT_TRUE(empresa);
     global.EmpresaNoAbierta = true;
     UAbrirEmpresa::AbrirEmpresa(global, *empresa);
     ASSERT_EQ(TPassword::Aceptar(global, QStringLiteral("admin"), clave), TPassword::Foco::Aceptado);
     ASSERT_TRUE(global.ConfigurarPeriodoActualizacion()) << "the update period is already set";
-    const QDate hoy = QDate::currentDate();
     ASSERT_TRUE(UPeriodo::AceptarSelPeriodo(global, QString::number(hoy.year()), hoy.month()));
-    global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + global.UsuarioId, TLib::TextoFecha(hoy));
+    global.GrabaVariable(QStringLiteral("GMOSTRARINFOSAC") + global.UsuarioId, TLib::TextoFecha(QDate::currentDate()));
 }
 
 // The main window as a small screen leaves it (1024 by 600 less a panel and a title bar): the
