@@ -33,6 +33,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -332,6 +333,25 @@ TEST_P(VueltaAnoDemoTest, AnExitIsPostedInJanuaryAfterTheDecemberLock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Empresas, VueltaAnoDemoTest, ::testing::Values("0001", "0002"));
+
+// Each demonstration company as start-up opens it: the purchase menu items are shown on the
+// private company only.
+class EmpresaDemoTest : public MesDemoTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString Empresa() const override { return QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(EmpresaDemoTest, ThePurchaseMenuItemsShowOnThePrivateCompanyOnly) {
+    const bool privada = Empresa() == TInstalacionDemo::CodigoEmpresaPrivada;
+    EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")), privada ? u"P" : u"O");
+    for (const char* clase : {"TCompras", "TPedidosCompras", "TArticulos", "TFormaPago", "TConceptos"}) {
+        QAction* accion = m_principal->Accion(QString::fromLatin1(clase));
+        ASSERT_NE(accion, nullptr) << clase;
+        EXPECT_EQ(accion->isVisible(), privada) << clase;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Empresas, EmpresaDemoTest, ::testing::Values("0001", "0002"));
 
 // Shows the window at its default size and gives what a user would see wrong in it. With
 // BIENOR_CAPTURAS set, the window is also saved there as a PNG picture.
