@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -21,30 +22,82 @@
 
 namespace {
 
-// One step of the cascading rounding: add half a unit of the place with the value's sign, scale,
-// drop the fraction and scale back, every intermediate held as a double.
-struct PasoRedondeo {
-    const char* decimales;
-    double medio;
-    double escala;
+// A decimal number as digits and a power of ten: valor = signo * cifras * 10^exponente. Every step
+// of the cascading rounding is exact on it.
+struct Decimal {
+    bool negativo = false;
+    qint64 cifras = 0;
+    int exponente = 0;
 };
 
-constexpr std::array<PasoRedondeo, 6> kCascada{{
-    {"3", 0.0005, 1000.0},
-    {"2", 0.005, 100.0},
-    {"1", 0.05, 10.0},
-    {"0", 0.5, 1.0},
-    {"-1", 5.0, 0.1},
-    {"-2", 50.0, 0.01},
-}};
-
-double truncarEn(double valor, double signo, double medio, double escala) {
-    const double mitad = signo * medio;
-    const double sumado = valor + mitad;
-    const double escalado = sumado * escala;
-    const double entero = std::trunc(escalado);
-    return entero / escala;
+// The decimal value a double stands for: its shortest text of at most 15 significant digits.
+Decimal decimalDe(double valor) {
+    char texto[32];
+    const auto escrito =
+        std::to_chars(texto, texto + sizeof texto, std::fabs(valor), std::chars_format::scientific, 14);
+    // "d.dddddddddddddde±x": fifteen digits and the power of ten of the first one.
+    Decimal d;
+    d.negativo = std::signbit(valor);
+    const char* e = std::find(texto, escrito.ptr, 'e');
+    int potencia = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), escrito.ptr, potencia);
+    d.exponente = potencia - 14;
+    for (const char* c = texto; c != e; ++c)
+        if (*c != '.')
+            d.cifras = d.cifras * 10 + (*c - '0');
+    while (d.cifras != 0 && d.cifras % 10 == 0) {
+        d.cifras /= 10;
+        ++d.exponente;
+    }
+    return d;
 }
+
+// Adds half a unit of the place with the value's sign and drops what lies beyond it: the value
+// rounded half away from zero to `decimales` places, exactly.
+Decimal redondearEn(Decimal d, int decimales) {
+    const int quitar = -decimales - d.exponente;
+    if (quitar <= 0 || d.cifras == 0)
+        return d;
+    if (quitar > 16) // fifteen digits are less than half a unit of a place sixteen above them
+        return {d.negativo, 0, -decimales};
+    qint64 potencia = 1;
+    for (int i = 0; i < quitar; ++i)
+        potencia *= 10;
+    return {d.negativo, (d.cifras + potencia / 2) / potencia, -decimales};
+}
+
+Decimal truncarDecimal(Decimal d) {
+    if (d.exponente >= 0)
+        return d;
+    qint64 cifras = d.cifras;
+    for (int i = d.exponente; i < 0 && cifras != 0; ++i)
+        cifras /= 10;
+    return {d.negativo, cifras, 0};
+}
+
+// The double nearest to the decimal value.
+double dobleDe(const Decimal& d) {
+    char texto[48];
+    char* fin = texto;
+    if (d.negativo)
+        *fin++ = '-';
+    fin = std::to_chars(fin, texto + sizeof texto, d.cifras).ptr;
+    *fin++ = 'e';
+    fin = std::to_chars(fin, texto + sizeof texto, d.exponente).ptr;
+    double valor = 0;
+    std::from_chars(texto, fin, valor);
+    return valor;
+}
+
+// The decimals texts of the cascade in the order it runs them, with the place each rounds to:
+// rounding to one place starts from the value already rounded to every finer place after the
+// thousandths.
+struct PasoRedondeo {
+    const char* decimales;
+    int lugar;
+};
+
+constexpr std::array<PasoRedondeo, 6> kCascada{{{"3", 3}, {"2", 2}, {"1", 1}, {"0", 0}, {"-1", -1}, {"-2", -2}}};
 
 bool esDigito(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -101,20 +154,22 @@ QString escribirCodigo(const QString& prefijo, qint64 numero, qsizetype ancho) {
 // --- Rounding and amounts -------------------------------------------------------------------------
 
 double TLib::Redondear(const QString& decimales, double valor) {
-    const double signo = valor >= 0 ? 1.0 : -1.0;
+    if (!std::isfinite(valor))
+        return valor;
+    const Decimal d = decimalDe(valor);
     if (decimales == QLatin1String("5"))
-        return truncarEn(valor, signo, 0.000005, 100000.0);
+        return dobleDe(redondearEn(d, 5));
     if (decimales == QLatin1String("4"))
-        return truncarEn(valor, signo, 0.00005, 10000.0);
+        return dobleDe(redondearEn(d, 4));
     const auto hasta = std::find_if(kCascada.begin(), kCascada.end(), [&](const PasoRedondeo& paso) {
         return decimales == QLatin1String(paso.decimales);
     });
     if (hasta == kCascada.end())
-        return std::trunc(valor);
-    double resultado = valor;
+        return dobleDe(truncarDecimal(d));
+    Decimal resultado = d;
     for (auto paso = kCascada.begin(); paso <= hasta; ++paso)
-        resultado = truncarEn(resultado, signo, paso->medio, paso->escala);
-    return resultado;
+        resultado = redondearEn(resultado, paso->lugar);
+    return dobleDe(resultado);
 }
 
 double TLib::ValorPresente(double monto, double tasaAnual, const QDate& fecha1, const QDate& fecha2) {

@@ -38,8 +38,10 @@ public:
 
     // Cascading rounding: "5", "4", "3" round half away from zero at that decimal; "2" first rounds
     // with "3", "1" with "2", "0" with "1", "-1" with "0" and "-2" with "-1" before rounding at their
-    // own place. Every step is done on doubles: add half a unit (with the value's sign), multiply by
-    // the scale, drop the fraction, divide by the scale. Any other text truncates to a whole number.
+    // own place. The steps work on the decimal value the double stands for (its shortest text of at
+    // most 15 significant digits), each exact in decimal, and the nearest double to the result is
+    // returned: 2.005 gives 2.01 and 2.4449 with "0" gives 3. Any other text truncates to a whole
+    // number.
     static double Redondear(const QString& decimales, double valor);
 
     // amount / (1 + tasa/100) ^ (|days between the dates| / 365).

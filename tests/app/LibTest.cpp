@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(RedondearTest, CascadesStepByStepOnDoubles) {
+TEST(RedondearTest, CascadesExactlyOnTheDecimalValue) {
     struct Caso {
         const char* decimales;
         double valor;
@@ -26,8 +26,22 @@ TEST(RedondearTest, CascadesStepByStepOnDoubles) {
         {"-2", 149.5, 200.0},
         {"-1", 14.5, 20.0},
         {"-1", 14.4, 10.0},
-        {"2", 2.005, 2.0}, // 2.005 has no exact double: each step falls
-                           // just short
+        {"2", 2.005, 2.01},  // no exact double, yet its decimal value is a half
+        {"2", 2.4449, 2.45}, // 2.4449 -> 2.445 -> 2.45
+        {"0", 2.4449, 3.0},  // 2.445 -> 2.45 -> 2.5 -> 3
+        {"2", 830.1245, 830.13},
+        {"2", 1000.15 * 0.83, 830.13}, // 830.12449999999990 as a double
+        {"2", 1000.15 - 1000.15 * 0.17, 830.13},
+        {"2", -2.005, -2.01},
+        {"2", 1.015, 1.02},
+        {"2", 0.285, 0.29},
+        {"2", 1.0049, 1.01}, // the cascade, not one rounding: 1.005 at the thousandths
+        {"2", 123456789012.345, 123456789012.35},
+        {"2", 1e300, 1e300},
+        {"2", 0.0, 0.0},
+        {"2", 1e-20, 0.0},
+        {"-2", 149.4, 200.0}, // 149 -> 150 -> 200
+        {"-2", 144.4, 100.0},
         {"1", 1.249, 1.3}, // through 1.25 at the hundredths
         {"3", 1.0004, 1.0},
         {"3", -1.2346, -1.235},

@@ -22,6 +22,9 @@ TEST_F(TotalesCompraTest, LaCadenaDeLaLineaSigueLosEjemplos) {
          305235, 3},
         {"solo valor", "FC", "D", 0, 0, 0, 0, 50000, std::nullopt, 0, 50000, 9500, 59500, 50000, 59500, 0},
         {"unidad mayor", "FC", "M", 2, 10, 0, 0, 0, 12.0, 10, 10, 1.9, 11.9, 20, 23.8, 24},
+        // 1000.15 less 17 % is 830.1245, a half of a cent that no double holds exactly
+        {"doce a 1000.15 menos 17 %", "FC", "D", 12, 1000.15, 17, 0, 0, std::nullopt, 830.13, 830.13, 157.73, 987.86,
+         9961.56, 11854.32, 12},
         {"pedido: un descuento, costo sobre el neto", "PC", "D", 3, 100000, 10, 5, 0, std::nullopt, 90000, 90000, 17100,
          107100, 321300, 321300, 3},
     };
