@@ -8,6 +8,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/text/Win1252.h"
@@ -389,12 +390,28 @@ std::optional<QString> NombresInvalidos(db::Attachment& base, const QString& tab
     return std::nullopt;
 }
 
+// The column a marker's value goes into and the characters it holds (0 when it is not text).
+struct TDestinoPlano {
+    QString columna;
+    int ancho = 0;
+};
+
+// The destinations of the columns of a table, in their order.
+std::vector<TDestinoPlano> Destinos(db::Attachment& base, const QString& tabla, const QStringList& columnas) {
+    std::vector<TDestinoPlano> destinos;
+    for (const QString& c : columnas)
+        destinos.push_back({c, data::textWidth(base, tabla, c)});
+    return destinos;
+}
+
 // One statement of the import: its text with a "?" for each value, prepared once with each marker
 // taking its value as text, and shown in the warnings file with the values in place of the markers.
+// A text for a marker with a destination is refused, naming its column, when the column cannot
+// hold it whole.
 class TSentenciaPlano {
 public:
-    TSentenciaPlano(db::Attachment& base, const QString& plantilla)
-        : m_plantilla(plantilla),
+    TSentenciaPlano(db::Attachment& base, const QString& plantilla, std::vector<TDestinoPlano> destinos = {})
+        : m_plantilla(plantilla), m_destinos(std::move(destinos)),
           m_sentencia(base,
                       QString(plantilla).replace(u'?', QStringLiteral("CAST(? AS VARCHAR(%1))").arg(kLargoValor))) {}
 
@@ -405,8 +422,12 @@ public:
             db::Statement& s;
             ~Cierre() { s.close(); }
         } cierre{m_sentencia};
-        for (int i = 0; i < valores.size(); ++i)
-            m_sentencia.set(i, valores.at(i));
+        for (int i = 0; i < valores.size(); ++i) {
+            const QVariant& v = valores.at(i);
+            if (const auto d = static_cast<size_t>(i); d < m_destinos.size() && v.typeId() == QMetaType::QString)
+                db::TextRefused::check(m_destinos[d].columna, m_destinos[d].ancho, v.toString());
+            m_sentencia.set(i, v);
+        }
         m_sentencia.execute(t);
         if (m_sentencia.isSelect() ? m_sentencia.next() : m_sentencia.columnCount() > 0)
             return m_sentencia.value(0);
@@ -455,6 +476,7 @@ public:
 
 private:
     QString m_plantilla;
+    std::vector<TDestinoPlano> m_destinos;
     db::Statement m_sentencia;
 };
 
@@ -504,7 +526,7 @@ public:
                   TNombresPlano nombres)
         : m_global(global), m_base(global.Datos().BDActual), m_adicionar(opciones.adicionar), m_campos(campos),
           m_nombres(std::move(nombres)) {
-        QStringList columnas, asignaciones, condiciones, companeras, asignacionesCompaneras;
+        QStringList columnas, asignaciones, condiciones, companeras, asignacionesCompaneras, llaves;
         for (size_t i = 0; i < m_campos.size(); ++i) {
             const QString& columna = m_nombres.columnas[i];
             if (m_campos[i].paralelo) {
@@ -519,6 +541,7 @@ public:
             if (m_campos[i].llave) {
                 m_llaves.push_back(i);
                 condiciones << columna + QStringLiteral(" = ?");
+                llaves << columna;
             }
             if (const auto& b = m_nombres.busquedas[i])
                 m_busquedas.emplace(i, std::make_unique<TSentenciaPlano>(
@@ -537,20 +560,25 @@ public:
                                               Marcas(columnas.size()) + u')' + retorno)
                                     : QString(QStringLiteral("UPDATE ") + m_nombres.tabla + QStringLiteral(" SET ") +
                                               asignaciones.join(QStringLiteral(", ")) + donde);
-            m_principal = std::make_unique<TSentenciaPlano>(m_base, sql);
+            m_principal = std::make_unique<TSentenciaPlano>(
+                m_base, sql, Destinos(m_base, m_nombres.tabla, m_adicionar ? columnas : columnas + llaves));
         }
         if (m_companeros.empty())
             return;
         if (m_adicionar)
             m_companera = std::make_unique<TSentenciaPlano>(
-                m_base, QStringLiteral("INSERT INTO ") + m_nombres.companera + QStringLiteral(" (") + id +
-                            QStringLiteral(", ") + companeras.join(QStringLiteral(", ")) +
-                            QStringLiteral(") VALUES (") + Marcas(companeras.size() + 1) + u')');
+                m_base,
+                QStringLiteral("INSERT INTO ") + m_nombres.companera + QStringLiteral(" (") + id +
+                    QStringLiteral(", ") + companeras.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                    Marcas(companeras.size() + 1) + u')',
+                Destinos(m_base, m_nombres.companera, QStringList{id} + companeras));
         else {
-            m_companera = std::make_unique<TSentenciaPlano>(
-                m_base, QStringLiteral("UPDATE ") + m_nombres.companera + QStringLiteral(" SET ") +
-                            asignacionesCompaneras.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + id +
-                            QStringLiteral(" = ?"));
+            m_companera = std::make_unique<TSentenciaPlano>(m_base,
+                                                            QStringLiteral("UPDATE ") + m_nombres.companera +
+                                                                QStringLiteral(" SET ") +
+                                                                asignacionesCompaneras.join(QStringLiteral(", ")) +
+                                                                QStringLiteral(" WHERE ") + id + QStringLiteral(" = ?"),
+                                                            Destinos(m_base, m_nombres.companera, companeras));
             m_idActualizado = std::make_unique<TSentenciaPlano>(
                 m_base, QStringLiteral("SELECT FIRST 1 ") + id + QStringLiteral(" FROM ") + m_nombres.tabla + donde);
         }

@@ -6,6 +6,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -15,6 +16,13 @@ namespace data {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+
+// A text the statement refused, naming the column its parameter writes.
+db::TextRefused namedFor(const db::TextRefused& refused, const QStringList& columns) {
+    if (refused.parameter() >= 0 && refused.parameter() < columns.size())
+        return refused.named(columns.at(refused.parameter()));
+    return refused;
+}
 
 Refusal classify(Change change, const db::Error& e) {
     if (e.isUpdateConflict())
@@ -1082,6 +1090,8 @@ qint64 ClientDataSet::run(Change change, const QString& sql, const QVariantList&
             const auto f = static_cast<std::size_t>(returning[i]);
             m_buffer[f] = toFieldValue(st.value(static_cast<int>(i)), m_fields[f]);
         }
+    } catch (const db::TextRefused&) {
+        throw; // nothing was sent: the caller names the column and says how the change is refused
     } catch (const db::Error& e) {
         reject(change, classify(change, e), e.message());
     }
@@ -1130,11 +1140,21 @@ void ClientDataSet::applyInsert() {
             keys << columnName(k);
         sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
     }
-    run(Change::Insert, sql, values, m_keys);
+    try {
+        run(Change::Insert, sql, values, m_keys);
+    } catch (const db::TextRefused& e) {
+        // Refused as the database refuses a change where the owner handles refusals (or in the
+        // caller's transaction), with the text's message; otherwise thrown for the catch point to
+        // show, the record left as it was typed.
+        const db::TextRefused named = namedFor(e, columns);
+        if (on.onUpdateError || m_applyIn)
+            reject(Change::Insert, Refusal::Other, named.message());
+        throw named;
+    }
 }
 
 void ClientDataSet::applyUpdate() {
-    QStringList sets, where;
+    QStringList sets, where, written;
     QVariantList values;
     std::vector<int> changed;
     for (int f = 0; f < fieldCount(); ++f) {
@@ -1143,6 +1163,7 @@ void ClientDataSet::applyUpdate() {
         if (column.isEmpty() || !m_changed[i] || sameValue(m_buffer[i], m_original[i]))
             continue;
         sets << column + QStringLiteral(" = ?");
+        written << column;
         values << m_buffer[i];
         changed.push_back(f);
     }
@@ -1163,7 +1184,16 @@ void ClientDataSet::applyUpdate() {
     const QString sql = QStringLiteral("UPDATE ") + m_updateTable + QStringLiteral(" SET ") +
                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
                         where.join(QStringLiteral(" AND "));
-    if (run(Change::Update, sql, values) == 0)
+    qint64 affected = 0;
+    try {
+        affected = run(Change::Update, sql, values);
+    } catch (const db::TextRefused& e) {
+        const db::TextRefused named = namedFor(e, written); // refused as an insert is
+        if (on.onUpdateError || m_applyIn)
+            reject(Change::Update, Refusal::Other, named.message());
+        throw named;
+    }
+    if (affected == 0)
         reject(Change::Update, Refusal::Conflict, {});
 }
 

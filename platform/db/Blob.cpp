@@ -2,6 +2,7 @@
 
 #include "platform/db/Attachment.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
 
@@ -85,6 +86,7 @@ BlobId Blob::write(Attachment& attachment, Transaction& transaction, const QByte
 }
 
 BlobId Blob::writeText(Transaction& transaction, const QString& text) {
+    TextRefused::check({}, 0, text);
     return write(transaction, text::toWin1252(text));
 }
 

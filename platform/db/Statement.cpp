@@ -3,6 +3,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Blob.h"
 #include "platform/db/Firebird.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Win1252.h"
 
@@ -101,6 +102,7 @@ Statement::~Statement() {
 
 void Statement::prepare() {
     fb::Status st;
+    TextRefused::check({}, 0, m_sql);
     const QByteArray text = text::toWin1252(m_sql);
     Firebird::ITransaction* tra = m_attachment.prepareTransaction();
     m_stmt = m_attachment.handle()->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 1,
@@ -172,12 +174,8 @@ unsigned char* Statement::param(int i, Kind& kind) {
     return m_inBuffer.data() + c.offset;
 }
 
-void Statement::truncation(int i) const {
-    throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n-string right "
-                               "truncation\n-expected length %1 (parameter %2)")
-                    .arg(m_in->column(i).length)
-                    .arg(i + 1),
-                {kArithExcept, kStringTruncation}, -802, QStringLiteral("22001"));
+void Statement::truncation(int i, qsizetype length) const {
+    throw TextRefused::length({}, m_in->column(i).length, length, i);
 }
 
 void Statement::setNull(int i) {
@@ -297,18 +295,20 @@ void Statement::set(int i, const QString& value) {
     Kind k;
     unsigned char* p = param(i, k);
     const Column& c = m_in->column(i);
+    if (k == Kind::Varchar || k == Kind::Char || k == Kind::TextBlob || k == Kind::Blob)
+        TextRefused::check({}, 0, value, i); // the length is counted as the text is encoded
     switch (k) {
     case Kind::Varchar: {
         const qsizetype n = text::toWin1252(value, reinterpret_cast<char*>(p + 2), c.length);
         if (n > c.length)
-            truncation(i);
+            truncation(i, n);
         store<std::uint16_t>(p, static_cast<std::uint16_t>(n));
         break;
     }
     case Kind::Char: {
         const qsizetype n = text::toWin1252(value, reinterpret_cast<char*>(p), c.length);
         if (n > c.length)
-            truncation(i);
+            truncation(i, n);
         std::memset(p + n, ' ', static_cast<size_t>(c.length - n));
         break;
     }
@@ -405,13 +405,13 @@ void Statement::set(int i, const QByteArray& value) {
         break;
     case Kind::Varchar:
         if (value.size() > c.length)
-            truncation(i);
+            truncation(i, value.size());
         store<std::uint16_t>(p, static_cast<std::uint16_t>(value.size()));
         std::memcpy(p + 2, value.constData(), static_cast<size_t>(value.size()));
         break;
     case Kind::Char:
         if (value.size() > c.length)
-            truncation(i);
+            truncation(i, value.size());
         std::memcpy(p, value.constData(), static_cast<size_t>(value.size()));
         std::memset(p + value.size(), ' ', static_cast<size_t>(c.length - value.size()));
         break;

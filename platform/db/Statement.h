@@ -95,7 +95,8 @@ private:
     void writeBlobs(Transaction& transaction);
     void finishOwnTransaction(bool ok) noexcept;
     void closeCursor() noexcept;
-    [[noreturn]] void truncation(int i) const;
+    // Refuses a text of `length` characters for the text parameter i, which its column cannot hold.
+    [[noreturn]] void truncation(int i, qsizetype length) const;
 
     Attachment& m_attachment;
     QString m_sql;

@@ -54,6 +54,24 @@ qsizetype toWin1252(const QString& text, char* out, qsizetype capacity) {
     return written;
 }
 
+QStringList unstorableCharacters(const QString& text) {
+    QStringList found;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+            length = 2;
+        else if (c == u'?' || encodeOne(c) != '?')
+            continue;
+        const QString character = text.mid(i, length);
+        if (!found.contains(character))
+            found << character;
+        i += length - 1;
+    }
+    return found;
+}
+
 QByteArray toWin1252(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     const qsizetype n = toWin1252(text, out.data(), out.size());

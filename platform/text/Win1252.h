@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +19,10 @@ inline QString fromWin1252(const QByteArray& bytes) {
 QByteArray toWin1252(const QString& text);
 // Writes at most `capacity` bytes into `out`; returns the full encoded length (which may exceed capacity).
 qsizetype toWin1252(const QString& text, char* out, qsizetype capacity);
+
+// The characters of the text the code page cannot hold (each whole, a pair of surrogates as one),
+// each once, in the order they first appear; empty when the text can be stored as it is.
+QStringList unstorableCharacters(const QString& text);
 
 // Whether `a` sorts before `b` as ORDER BY sorts a text column of the databases: by the bytes of
 // the code page, the shorter text compared as if padded with blanks.

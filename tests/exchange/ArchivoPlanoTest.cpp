@@ -240,6 +240,24 @@ TEST_F(ArchivoPlano, ALookUpTranslatesTheValueAndAMissIsWrittenOrRefusedWithTheL
     EXPECT_EQ(m_ui.calls().back().kind, interaction::Call::Kind::Program) << "the warnings file opened";
 }
 
+// A value longer than its column is refused before it reaches the database, naming the column and
+// its size in the warnings file; the line is not stored and the next ones are.
+TEST_F(ArchivoPlano, AValueLongerThanItsColumnIsRefusedNamingTheColumnAndItsSize) {
+    EXPECT_EQ(Importar("CARGO", {{.nombre = "CODCARGO"}, {.nombre = "CARGO"}},
+                       QStringLiteral("C1,DIRECTORES\nC2,JEFE\nCODIGO7,JEFE\n")),
+              TFinImportacionPlano::Terminada);
+    EXPECT_EQ(Cargos(), QStringList{QStringLiteral("C2|JEFE|<NULL>|-1")});
+    EXPECT_EQ(Advertencias(),
+              (QStringList{QStringLiteral("SUCEDIERON LAS SIGUIENTES ADVERTENCIAS AL IMPORTAR LA INFORMACION:"),
+                           QStringLiteral("SQL  : INSERT INTO CARGO (CODCARGO, CARGO) VALUES ('C1', 'DIRECTORES')"),
+                           QStringLiteral("Advertencia: No se puede guardar el campo CARGO: admite a lo sumo 8 "
+                                          "caracteres y el valor tiene 10."),
+                           QStringLiteral("SQL  : INSERT INTO CARGO (CODCARGO, CARGO) VALUES ('CODIGO7', 'JEFE')"),
+                           QStringLiteral("Advertencia: No se puede guardar el campo CODCARGO: admite a lo sumo 6 "
+                                          "caracteres y el valor tiene 7.")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se Produjeron Advertencias al Importar Datos")});
+}
+
 TEST_F(ArchivoPlano, AnUpdateSetsTheKeysTooAndTouchesOnlyTheRowsTheyIdentify) {
     Importar("CARGO", {{.nombre = "CODCARGO"}, {.nombre = "NOMCARGO"}, {.nombre = "GRADO"}},
              QStringLiteral("C1,UNO,1\nC2,DOS,2\n"));

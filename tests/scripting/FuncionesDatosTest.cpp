@@ -219,6 +219,8 @@ TEST_F(FuncionesDatos, ErrorsStopTheEventAtTheirLine) {
         {"Zarn_BD_sql(1, 'select codigo from zonas');\n  Zarn_BD_Edit(1);",
          QStringLiteral("Operación no permitida en una consulta de solo avance y solo lectura"), 0},
         {"Zarn_BD_SQLODBC(3, 'select 1');", QStringLiteral("El área ODBC 3 no existe"), 4},
+        {"Zarn_BD_sql(1, 'update zonas set nombre = ''\u5317\u4eac'' where zonaid = 1');",
+         QString::fromUtf8("La base de datos no admite los caracteres \"\u5317\", \"\u4eac\"."), 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuerpo);
@@ -235,6 +237,7 @@ TEST_F(FuncionesDatos, ErrorsStopTheEventAtTheirLine) {
     }
     EXPECT_THROW(correr(QStringLiteral("s := Zarn_BD_Lockup('Z1', 'ZONAS; DROP', 'CODIGO', 'NOMBRE');")), db::Error)
         << "a table name that is not one is refused";
+    EXPECT_EQ(zonas(), (QStringList{"NORTE", "SUR", "ORIENTE"})) << "no \"?\" stored in place of the characters";
 }
 
 TEST_F(FuncionesDatos, DbaseTablesAreWalkedAppendedToAndQueried) {

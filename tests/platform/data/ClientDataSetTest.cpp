@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
@@ -96,6 +97,53 @@ TEST_P(DataSetTest, InsertEditAndDeleteAreAppliedAtOnce) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CUENTA").toInt(), 0);
     EXPECT_TRUE(ds.isEmpty());
     EXPECT_TRUE(ds.eof() && ds.bof());
+}
+
+// A text the database cannot hold as typed is refused at the post, naming the column, and the
+// record stays in insert or edit with what was typed; nothing is stored.
+TEST_P(DataSetTest, TextTheDatabaseCannotHoldIsRefusedAndTheRecordKeepsWhatWasTyped) {
+    addCuenta("1105", "Caja", 1);
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CUENTA"));
+    ds.open();
+    const struct {
+        const char* nombre;
+        bool nuevo;
+        const char* campo;
+        QString valor;
+        QString mensaje;
+    } casos[] = {
+        {"caracteres al insertar", true, "NOMBRE", QString::fromUtf8("Caja \u4e2d\u6587"),
+         QString::fromUtf8("No se puede guardar el campo NOMBRE: la base de datos no admite los caracteres \"\u4e2d\", "
+                           "\"\u6587\".")},
+        {"caracteres al editar", false, "NOMBRE", QString::fromUtf8("Caja \U0001F4B0"),
+         QString::fromUtf8("No se puede guardar el campo NOMBRE: la base de datos no admite los caracteres "
+                           "\"\U0001F4B0\".")},
+        {"largo al insertar", true, "CODIGO", QStringLiteral("12345678901"),
+         QStringLiteral("No se puede guardar el campo CODIGO: admite a lo sumo 10 caracteres y el valor tiene 11.")},
+        {"largo al editar", false, "CODIGO", QStringLiteral("1234567890123"),
+         QStringLiteral("No se puede guardar el campo CODIGO: admite a lo sumo 10 caracteres y el valor tiene 13.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ds.first();
+        if (c.nuevo)
+            ds.append();
+        else
+            ds.edit();
+        ds.setValue(QString::fromLatin1(c.campo), c.valor);
+        try {
+            ds.post();
+            ADD_FAILURE() << "the record was posted";
+        } catch (const db::TextRefused& e) {
+            EXPECT_EQ(e.message(), c.mensaje);
+        }
+        EXPECT_EQ(ds.state(), c.nuevo ? data::State::Insert : data::State::Edit);
+        EXPECT_EQ(ds.value(QString::fromLatin1(c.campo)).toString(), c.valor);
+        ds.cancel();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CUENTA").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT NOMBRE || CODIGO FROM CUENTA").toString(), QStringLiteral("Caja1105"));
 }
 
 TEST_P(DataSetTest, TwoUsersEditingTheSameRowTheSecondIsRefusedAndRefreshed) {

@@ -3,6 +3,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
@@ -157,12 +158,47 @@ TEST_P(DatabaseTest, QuotesInValuesAreData) {
 }
 
 TEST_P(DatabaseTest, TextLongerThanItsColumnIsRefusedNotCut) {
-    db::Statement ins(*m_db, QStringLiteral("INSERT INTO TRANSA (CODIGO) VALUES (?)"));
+    db::Statement ins(*m_db, QStringLiteral("INSERT INTO TRANSA (VALOR, CODIGO) VALUES (1, ?)"));
     try {
         ins.bind(QString(11, u'a'));
         FAIL() << "an 11-character code went into a 10-character column";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("string right truncation"))) << e.what();
+    } catch (const db::TextRefused& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El texto tiene 11 caracteres y su campo admite a lo sumo 10."));
+        EXPECT_EQ(e.reason(), db::TextRefused::Reason::Length);
+        EXPECT_EQ(e.size(), 10);
+        EXPECT_EQ(e.parameter(), 0);
+        EXPECT_EQ(e.named(QStringLiteral("CODIGO")).message(),
+                  QStringLiteral("No se puede guardar el campo CODIGO: admite a lo sumo 10 caracteres y el valor "
+                                 "tiene 11."));
+    }
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 0);
+}
+
+// Characters outside the code page would be stored as "?": the text is refused, naming them,
+// wherever it is bound (a value written, a value compared, the statement itself).
+TEST_P(DatabaseTest, CharactersTheCodePageCannotHoldAreRefusedNotStoredAsQuestionMarks) {
+    const QString nombre = QString::fromUtf8("Año \u4e2d\u6587 \U0001F600 \u4e2d");
+    const QString mensaje =
+        QString::fromUtf8("La base de datos no admite los caracteres \"\u4e2d\", \"\u6587\", \"\U0001F600\".");
+    for (const char* sql : {"INSERT INTO TRANSA (CODIGO, DETALLE) VALUES ('1', ?)", "UPDATE TRANSA SET DETALLE = ?",
+                            "SELECT COUNT(*) FROM TRANSA WHERE DETALLE = ?"}) {
+        SCOPED_TRACE(sql);
+        db::Statement st(*m_db, QString::fromLatin1(sql));
+        try {
+            st.bind(nombre);
+            FAIL() << "the text was bound";
+        } catch (const db::TextRefused& e) {
+            EXPECT_EQ(e.message(), mensaje);
+            EXPECT_EQ(e.refusedCharacters().size(), 3);
+        }
+    }
+    try {
+        db::Statement st(*m_db, QStringLiteral("INSERT INTO TRANSA (CODIGO, DETALLE) VALUES ('2', '") + nombre +
+                                    QStringLiteral("')"));
+        FAIL() << "a statement holding the characters was prepared";
+    } catch (const db::TextRefused& e) {
+        EXPECT_EQ(e.message(), mensaje);
+        EXPECT_EQ(e.parameter(), -1);
     }
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSA")).toInt(), 0);
 }
