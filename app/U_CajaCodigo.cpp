@@ -1,6 +1,8 @@
 #include "app/U_CajaCodigo.h"
 
+#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "platform/data/Metadata.h"
 #include "platform/interaction/Service.h"
 
 #include <QHBoxLayout>
@@ -34,6 +36,15 @@ QWidget* TCajaCodigo::Fila(QWidget* padre) const {
         caja->addWidget(Etiqueta);
     caja->addStretch();
     return fila;
+}
+
+void LimitarAlCampo(QLineEdit* caja, const TGlobalC& global, const QString& tabla, const QString& columna) {
+    if (const int largo = data::textWidth(global.Datos().BDActual, tabla, columna); largo > 0)
+        caja->setMaxLength(largo);
+}
+
+void TCajaCodigo::TomarLargo(const TGlobalC& global) const {
+    LimitarAlCampo(Caja, global, m_tabla.tabla, m_tabla.codigo);
 }
 
 void TCajaCodigo::Limpiar() const {

@@ -23,12 +23,16 @@ public:
         QString mostrado{};
     };
 
-    // Made inside `padre`; without a label name there is no label.
+    // Made inside `padre`; without a label name there is no label. `largo` holds the box until
+    // TomarLargo gives it its code column's width.
     TCajaCodigo(QWidget* padre, const char* caja, const char* boton, const char* etiqueta, int largo, Tabla tabla);
 
     // The box, its button and its label side by side.
     QWidget* Fila(QWidget* padre) const;
     const Tabla& Datos() const noexcept { return m_tabla; }
+
+    // The box takes at most the width of the code column in the company database's structure.
+    void TomarLargo(const TGlobalC& global) const;
 
     void Limpiar() const;
     // The box and the label from the row whose id is given; both stay empty for an empty id.
@@ -50,3 +54,7 @@ public:
 private:
     Tabla m_tabla;
 };
+
+// A box where a code of the column is typed takes at most the column's width in the company
+// database's structure (nothing changes for a column that is not text).
+void LimitarAlCampo(QLineEdit* caja, const TGlobalC& global, const QString& tabla, const QString& columna);

@@ -1,5 +1,7 @@
 #include "app/U_PasswordVentana.h"
 
+#include "app/U_CajaCodigo.h"
+#include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Password.h"
 #include "app/U_Ventanas.h"
@@ -63,6 +65,9 @@ void TPasswordVentana::Preparar(const QVariantMap& argumentos) {
 
 void TPasswordVentana::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The user's name takes at most what the users' table holds, once the company is open.
+    if (m_global.Datos().BDActual.isOpen())
+        LimitarAlCampo(EdUsuario, m_global, QStringLiteral("USUARIOS"), QStringLiteral("NOMBRE"));
     EdPassWord->clear();
     if (!m_fijo.isEmpty()) {
         EdUsuario->setText(m_fijo);

@@ -156,8 +156,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         e->setFixedWidth(110);
     rejilla.Fila(0, QStringLiteral("Fecha"),
                  FilaCampos(cabecera, {EdFecha, new QLabel(QStringLiteral("N° Factura"), cabecera), EdNroFacProv}));
-    for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto, &Ica, &Centro, &Area})
+    for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto, &Ica, &Centro, &Area}) {
+        caja->TomarLargo(global);
         caja->Caja->setParent(cabecera), caja->Boton->setParent(cabecera);
+    }
     for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto}) {
         caja->Etiqueta->setParent(cabecera);
         caja->Etiqueta->setMinimumWidth(180);
@@ -407,7 +409,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         data::DataSource* f = &datos.DDComprasFP;
         EdFormaPago = new QLineEdit(p);
         EdFormaPago->setObjectName(QStringLiteral("EdFormaPago"));
-        EdFormaPago->setMaxLength(4);
+        LimitarAlCampo(EdFormaPago, global, QStringLiteral("FORMAPAGO"), QStringLiteral("CODIGO"));
         EdFormaPago->setFixedWidth(80);
         ui::makeUpperCase(EdFormaPago);
         BtnFormaPago = BotonCaja(p, "BtnFormaPago");
@@ -433,7 +435,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
             capa->addWidget(FilaCampos(pnFPContado, {DBTipoDoc, DBDocumento1, new QLabel(pnFPContado)}), 0, 1);
             EdTerFP = new QLineEdit(pnFPContado);
             EdTerFP->setObjectName(QStringLiteral("EdTerFP"));
-            EdTerFP->setMaxLength(15);
+            LimitarAlCampo(EdTerFP, global, QStringLiteral("TERCEROS"), QStringLiteral("NIT"));
             EdTerFP->setFixedWidth(140);
             BtnTerFP = BotonCaja(pnFPContado, "BtnTerFP");
             lblNomTerFP = EtiquetaCompra(pnFPContado, "lblNomTerFP");

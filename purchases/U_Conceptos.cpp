@@ -96,6 +96,7 @@ TConceptos::TConceptos(TGlobalC& global, TDatosAc& datos, QWidget* parent)
         {&Edctaretiva, [](const TCajaCodigo& k) { return k.ArgumentosCodigo(); }},
         {&EdGrupCon, [](const TCajaCodigo&) { return QVariantMap(); }}};
     for (const auto& [caja, argumentos] : selectores) {
+        caja->TomarLargo(global);
         connect(caja->Boton, &QToolButton::clicked, this,
                 [this, caja, argumentos] { Elegir(*caja, argumentos(*caja)); });
         connect(caja->Caja, &QLineEdit::editingFinished, this, [this, caja] { caja->ActualizarEtiqueta(m_global); });

@@ -87,8 +87,10 @@ TDekardexAct::TDekardexAct(TGlobalC& global, TCodificacionCompras& reglas, QWidg
 
     connect(DBChkComponente, &QCheckBox::clicked, this, [this](bool marcado) { PrincipalHabilitado(marcado); });
     connect(BtnArticuloPrincipal, &QToolButton::clicked, this, [this] { ElegirPrincipal(); });
-    for (TCajaCodigo* c : {&Edservicio, &Edcodres, &EdUbica, &edAreaAdm})
+    for (TCajaCodigo* c : {&Edservicio, &Edcodres, &EdUbica, &edAreaAdm}) {
+        c->TomarLargo(global);
         connect(c->Boton, &QToolButton::clicked, this, [this, c] { Elegir(c->Caja); });
+    }
     connect(CMBDEPRE, &QComboBox::activated, this, [this](int i) { Unidades(QString::number(i + 1)); });
     connect(DistribuirComponentes1, &QAction::triggered, this, [this] {
         m_reglas.DistribuirComponentes();

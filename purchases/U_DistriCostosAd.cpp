@@ -75,6 +75,7 @@ TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas,
                                QStringLiteral("NIT"), QStringLiteral("NOMBRE"), QStringLiteral("TERID")});
         EdNitTer[u]->Caja->installEventFilter(this);
         TCajaCodigo* tercero = EdNitTer[u].get();
+        tercero->TomarLargo(global);
         connect(tercero->Boton, &QToolButton::clicked, this, [this, tercero] { tercero->AbrirSelector(m_global, {}); });
         grilla->addWidget(lblgasto[u], i + 2, 0);
         grilla->addWidget(EdValPes[u], i + 2, 1);
@@ -95,6 +96,7 @@ TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas,
         groubbox, "edConcompras", "bconcompras", nullptr, 10,
         TCajaCodigo::Tabla{QStringLiteral("TConceptos"), QStringLiteral("CONCEPTO"), QStringLiteral("CONCID"),
                            QStringLiteral("CODIGO"), QStringLiteral("DESCRIP"), QStringLiteral("CONCOSTADIC")});
+    edConcompras->TomarLargo(global);
     edConcompras->Caja->installEventFilter(this);
     connect(edConcompras->Boton, &QToolButton::clicked, this,
             [this] { edConcompras->AbrirSelector(m_global, edConcompras->ArgumentosCodigo()); });

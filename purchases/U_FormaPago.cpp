@@ -97,6 +97,7 @@ TFormaPago::TFormaPago(TGlobalC& global, TDatosAc& datos, QWidget* parent)
             DataSet()->setValue(u"TIPODESCUENTO", marcada ? QStringLiteral("S") : QStringLiteral("N"));
     });
     for (const TCajaCodigo* k : {&EdBanco, &EdConcepto, &edconexporta, &EdNitTer}) {
+        k->TomarLargo(global);
         connect(k->Boton, &QToolButton::clicked, this, [this, k] { Elegir(*k); });
         connect(k->Caja, &QLineEdit::editingFinished, this, [this, k] { k->ActualizarEtiqueta(m_global); });
     }

@@ -215,7 +215,9 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     totales->addWidget(lblRegSimp, 0, 4);
     AgregarCampo(QStringLiteral("Totales"), pnTotales);
 
-    // The code boxes as wide as their codes.
+    // The code boxes take their codes' widths from the structure and are as wide as their codes.
+    for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
+        c->TomarLargo(global);
     for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
         c->Caja->setFixedWidth(
             c->Caja->fontMetrics().horizontalAdvance(QString(c->Caja->maxLength() + 1, u'W')) / 4 * 3 + 16);

@@ -204,6 +204,8 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         }
     });
     for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
+        c->TomarLargo(global);
+    for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
         connect(c->Boton, &QToolButton::clicked, this, [this, c] {
             if (Editando())
                 c->AbrirSelector(m_global, c == &Tercero ? QVariantMap() : c->ArgumentosCodigo());

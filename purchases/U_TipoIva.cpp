@@ -27,6 +27,7 @@ TTipoIva::TTipoIva(TGlobalC& global, TDatosAc& datos, QWidget* parent)
     setFixedSize(760, 420);
     Centrar();
     AgregarCampo(QStringLiteral("Cuenta IVA Descontable"), FilaCodigo(pnCampos, EdCtaIVAdes));
+    EdCtaIVAdes.TomarLargo(global);
     OrdenRetorno({EdCampo1, Nombre(), EdCtaIVAdes.Caja});
     connect(EdCtaIVAdes.Boton, &QToolButton::clicked, this, [this] { Elegir(); });
     connect(EdCtaIVAdes.Caja, &QLineEdit::editingFinished, this, [this] { EdCtaIVAdes.ActualizarEtiqueta(m_global); });

@@ -383,6 +383,9 @@ void ClientDataSet::bindFields() {
             f.kind = fieldKindOf(c);
         if (f.size == 0 && (f.kind == FieldKind::Text || f.kind == FieldKind::FixedText))
             f.size = c.length;
+        // A declared size never goes past what the column holds: the boxes bound to it take no more.
+        if ((c.kind == db::Kind::Char || c.kind == db::Kind::Varchar) && f.size > c.length)
+            f.size = c.length;
         if (f.kind == FieldKind::Blob)
             f.binary = c.kind == db::Kind::Blob;
     };

@@ -60,4 +60,19 @@ int declaredLength(db::Attachment& attachment, const QString& table, const QStri
         .toInt();
 }
 
+int textWidth(db::Attachment& attachment, const QString& table, const QString& column) {
+    constexpr int kChar = 14, kVarchar = 37;
+    const QString tabla = checkedTableName(attachment, table);
+    const QString columna = checkedColumnName(attachment, tabla, column);
+    db::Statement s(attachment, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS R "
+                                               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                               "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?"));
+    s.bind(tabla, columna);
+    s.execute();
+    if (!s.next())
+        return 0;
+    const qint64 tipo = s.asInt64(0);
+    return tipo == kChar || tipo == kVarchar ? static_cast<int>(s.asInt64(1)) : 0;
+}
+
 } // namespace data

@@ -20,5 +20,8 @@ QStringList primaryKeyColumns(db::Attachment& attachment, const QString& table);
 // The declared length of a text column (the field length of its field source); throws db::Error
 // for a table or column that does not exist.
 int declaredLength(db::Attachment& attachment, const QString& table, const QString& column);
+// The characters a CHAR or VARCHAR column holds; 0 for a column of any other type. Throws
+// db::Error for a table or column that does not exist.
+int textWidth(db::Attachment& attachment, const QString& table, const QString& column);
 
 } // namespace data

@@ -53,6 +53,8 @@ protected:
 };
 
 TEST_F(PasswordVentanaTest, RefusalsKeepTheDialogWithTheFocusOnTheFieldToTypeAgain) {
+    // The user field takes what USUARIOS.NOMBRE holds (12): a longer name never reaches the database.
+    const std::string largo(500, 'a');
     const struct {
         const char* usuario;
         const char* clave;
@@ -61,6 +63,7 @@ TEST_F(PasswordVentanaTest, RefusalsKeepTheDialogWithTheFocusOnTheFieldToTypeAga
     } casos[] = {
         {"", "ab", QStringLiteral("Debe Digitar Usuario"), "EdUsuario"},
         {"pepe", "ab", QStringLiteral("Usuario PEPE NO EXISTE!!!"), "EdUsuario"},
+        {largo.c_str(), "ab", QStringLiteral("Usuario AAAAAAAAAAAA NO EXISTE!!!"), "EdUsuario"},
         {"luis", "abc", QStringLiteral("Password Incorrecto!!!"), "EdPassWord"},
         {"luis", "", QStringLiteral("Password Incorrecto!!!"), "EdPassWord"},
         {"nuevo", "", QStringLiteral("Debe Asignar una Contraseña en el Modulo de Administración para poder Ingresar."),

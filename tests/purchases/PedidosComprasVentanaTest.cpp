@@ -190,6 +190,24 @@ TEST_F(PedidosVentana, F2AsientaDesdeLaListaYF3Reversa) {
     EXPECT_TRUE(kardex(id, "FECASENTAD").isNull()) << m_ui.messageTexts().join(u'|').toStdString();
 }
 
+// Each code box of the order takes at most what its column holds in the structure.
+TEST_F(PedidosVentana, CadaCajaDeCodigoTomaElAnchoDeSuColumna) {
+    TPedidosCompras& v = ventana();
+    const struct {
+        const char* caja;
+        int ancho; // TERCEROS.NIT, BANCO.CODIGO, TIPOICA2.CODICA, CENTROS.CODCEN, MATERIALCOM.CODIGO
+    } casos[] = {{"EdNitTer", 13}, {"EdNitTer2", 13}, {"EdBanco", 5},
+                 {"DBCODICA", 6},  {"edCentro", 2},   {"EdArticulo", 15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        auto* caja = v.findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_NE(caja, nullptr);
+        EXPECT_EQ(caja->maxLength(), c.ancho);
+        caja->setText(QString(50, u'9'));
+        EXPECT_EQ(caja->text(), QString(c.ancho, u'9')) << "a code put or pasted into the box is cut too";
+    }
+}
+
 class PedidosImpresion : public PedidosVentana {
 protected:
     void SetUp() override {

@@ -780,6 +780,39 @@ TEST_F(PagosCompras, SinNumeroDeCabeceraNadaSeHaceYBorrarPide343) {
 }
 
 // Return walks the header's and the line's boxes in their order, the shown panels only.
+// Every code box takes at most the width its column has in the structure: a 16-digit supplier
+// typed into a 13-character NIT is cut at 13, and leaving the box looks it up without failing.
+TEST_F(VentanaCompras, CadaCajaDeCodigoTomaElAnchoDeSuColumna) {
+    factura("00", "00000001", QDate(2024, 3, 5));
+    TCompras& v = abrir();
+    v.VerDocumento();
+    v.DBNavigator->btnClick(B::Edit);
+    ASSERT_EQ(cabecera().state(), data::State::Edit);
+    const struct {
+        const char* caja;
+        int ancho; // TERCEROS.NIT, BANCO.CODIGO, CONCEPTO.CODIGO, TIPOICA2.CODICA, ...
+    } casos[] = {{"EdNitTer", 13}, {"EdNitTer2", 13}, {"EdBanco", 5},     {"EdConceptoc", 10}, {"DBCODICA", 6},
+                 {"EdCentro", 2},  {"EdArea", 11},    {"EdFormaPago", 4}, {"EdTerFP", 13}};
+    const QString largo = QStringLiteral("1234567890123456");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        auto* caja = hijo<QLineEdit>(c.caja);
+        EXPECT_EQ(caja->maxLength(), c.ancho);
+        caja->setText(largo);
+        EXPECT_EQ(caja->text(), largo.left(c.ancho)) << "a code put or pasted into the box is cut too";
+    }
+    auto* proveedor = hijo<QLineEdit>("EdNitTer");
+    proveedor->clear();
+    proveedor->setFocus();
+    QTest::keyClicks(proveedor, largo);
+    EXPECT_EQ(proveedor->text(), largo.left(13));
+    QTest::keyClick(proveedor, Qt::Key_Return);
+    for (const QString& mensaje : m_ui.messageTexts())
+        EXPECT_FALSE(mensaje.contains(QStringLiteral("truncation"))) << mensaje.toStdString();
+    EXPECT_EQ(cabecera().state(), data::State::Edit);
+    v.DBNavigator->btnClick(B::Cancel);
+}
+
 TEST_F(VentanaCompras, ReturnRecorreCabeceraYLineaPorLosPanelesMostrados) {
     factura("00", "00000001", QDate(2024, 3, 5));
     TCompras& v = abrir();

@@ -88,6 +88,33 @@ TEST_F(ControlsTest, TypingEditsTheRecordAndTheNavigatorPostsIt) {
 }
 
 // The generic upper-case helper on a bound edit: the field, not only the box, is upper case.
+// A bound box takes at most what its column holds, even when a wider size was declared for its
+// field by hand: a longer text typed or pasted is cut there and the record stores it whole.
+TEST_F(ControlsTest, ABoundBoxTakesAtMostItsColumnsWidth) {
+    data::ClientDataSet ds(*m_db);
+    ds.setTableName(QStringLiteral("CIUDAD"));
+    ds.addField({.name = QStringLiteral("CIUID")});
+    ds.addField({.name = QStringLiteral("CODIGO"), .size = 15});
+    ds.addField({.name = QStringLiteral("NOMBRE")});
+    ds.open();
+    data::DataSource fuente(&ds);
+    const struct {
+        const char* campo;
+        int ancho;
+    } casos[] = {{"CODIGO", 6}, {"NOMBRE", 30}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ui::DBEdit caja;
+        caja.setField(&fuente, QString::fromLatin1(c.campo));
+        EXPECT_EQ(caja.maxLength(), c.ancho);
+        caja.selectAll();
+        QTest::keyClicks(&caja, QString(40, u'7'));
+        EXPECT_EQ(ds.value(QString::fromLatin1(c.campo)).toString().trimmed(), QString(c.ancho, u'7'));
+        ds.post();
+        EXPECT_EQ(stored(c.campo, ds.value(u"CIUID").toInt()).trimmed(), QString(c.ancho, u'7'));
+    }
+}
+
 TEST_F(ControlsTest, TheUpperCaseHelperOnABoundEditStoresTheTextUpperCase) {
     ui::DBEdit nombre;
     nombre.setField(m_source.get(), QStringLiteral("NOMBRE"));
