@@ -2,6 +2,7 @@
 #include "app/U_Motores.h"
 
 #include "app/U_ArchivoTexto.h"
+#include "app/U_BloqueoEntrada.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_Terminal.h"
@@ -258,6 +259,9 @@ QString TGlobalC::LeerAdminBD() {
             EntradaBloqueada = mayus.mid(12).trimmed() == u"S";
         }
     }
+    // A flag left set by a backup whose process is gone is cleared at the next start.
+    if (EntradaBloqueada && UBloqueoEntrada::LimpiarVencido(inst))
+        EntradaBloqueada = false;
     if (!ruta.isEmpty())
         ruta = Rutas.Ruta(ruta);
     const QString ubicacion = (hayServidor && !Servidor.isEmpty() ? Servidor + u':' : QString()) + ruta;

@@ -239,8 +239,9 @@ public:
     static QString AnteriorCodigo(const QString& codigo) { return TLib::AnteriorCodigo(codigo); }
     static QString RestarCodigo(const QString& codigo) { return TLib::RestarCodigo(codigo); }
 
-    // Start-up: copies the missing installation templates, reads ADMINBD.inf and gives the
-    // administration database's location (empty, after its message, when it cannot).
+    // Start-up: copies the missing installation templates, reads ADMINBD.inf (setting back a block
+    // flag whose backup process is gone) and gives the administration database's location (empty,
+    // after its message, when it cannot).
     QString LeerAdminBD();
     // Reads the installation settings and connects the administration database; false after
     // its message when it cannot.

@@ -1,5 +1,6 @@
 #include "app/U_LogBackupRestore.h"
 
+#include "app/U_BloqueoEntrada.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -8,8 +9,6 @@
 #include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
-#include <QFile>
-#include <QTextStream>
 
 namespace ULogBackupRestore {
 
@@ -19,30 +18,26 @@ db::Services servicios(const TGlobalC& global) {
     return db::Services(global.Servidor, global.Datos().Credenciales());
 }
 
-// The flag is "S" for the whole process, also when it fails.
-class Bloqueo {
-public:
-    explicit Bloqueo(const TGlobalC& global) : m_global(global) { EscribirBloqueo(m_global, true); }
-    ~Bloqueo() {
-        try {
-            EscribirBloqueo(m_global, false);
-        } catch (...) {
-        }
+// Runs the work; a failure's text goes to the log when there is one, to `fin` and to the user.
+bool Correr(const Linea& linea, const Linea& fin, const std::function<void()>& trabajo) {
+    try {
+        trabajo();
+        return true;
+    } catch (const db::Error& e) {
+        if (linea)
+            linea(e.message());
+        if (fin)
+            fin(e.message());
+        interaction::service().error(e.message());
+        return false;
     }
-    Bloqueo(const Bloqueo&) = delete;
-    Bloqueo& operator=(const Bloqueo&) = delete;
+}
 
-private:
-    const TGlobalC& m_global;
-};
-
-// The lines, each ended by a line break, put in the file's place once whole; throws files::Error
-// (the file then keeps what it held before).
-void EscribirLineas(const QString& nombre, const QStringList& lineas) {
-    QByteArray texto;
-    for (const QString& linea : lineas)
-        texto += linea.toUtf8() + '\n';
-    files::writeReplacing(nombre, texto);
+// The end told: to `fin` first, so the window says it before the message waits for the user.
+void Terminar(const Linea& fin, const QString& texto) {
+    if (fin)
+        fin(texto);
+    interaction::service().information(texto);
 }
 
 } // namespace
@@ -54,82 +49,48 @@ QString NombreRestaurada(const QString& base, const QDateTime& ahora) {
     if (punto >= 0)
         nombre.truncate(punto);
     return nombre + QStringLiteral("REC-") + ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-           ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".GDB");
+           ahora.toString(QStringLiteral("HHmmss")) + QStringLiteral(".GDB");
 }
 
 void EscribirBloqueo(const TGlobalC& global, bool bloqueado) {
-    QFile archivo(TRutas::Unir(global.Rutas.Instalacion(), QStringLiteral("ADMINBD.inf")));
-    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        interaction::service().error(QStringLiteral("No se encontró el archivo ADMINBD.inf"));
-        return;
-    }
-    QStringList lineas;
-    QTextStream lector(&archivo);
-    while (!lector.atEnd())
-        lineas << lector.readLine();
-    archivo.close();
-    const QString marca = QStringLiteral("BLOQENTRADA=");
-    for (QString& linea : lineas)
-        if (linea.left(marca.size()).toUpper() == marca)
-            linea = marca + (bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
-    // A new copy takes the old one's name only once it is whole.
-    try {
-        EscribirLineas(archivo.fileName(), lineas);
-    } catch (const files::Error& e) {
-        interaction::service().error(QStringLiteral("No se pudo guardar el archivo ADMINBD.inf: ") + e.reason());
-    }
+    UBloqueoEntrada::Escribir(global.Rutas.Instalacion(), bloqueado);
 }
 
-bool CopiaAutomatica(TGlobalC& global, const Linea& linea) {
-    interaction::Service& ui = interaction::service();
-    Bloqueo bloqueo(global);
-    try {
-        servicios(global).backup(global.OrigenCopia, global.DestinoCopia, 0, true, linea);
-    } catch (const db::Error& e) {
-        ui.error(e.message());
-        if (linea)
-            linea(e.message());
-        ui.error(
+bool CopiaAutomatica(TGlobalC& global, const Linea& linea, const Linea& fin) {
+    UBloqueoEntrada::TBloqueo bloqueo(global.Rutas.Instalacion());
+    if (!Correr(linea, fin,
+                [&] { servicios(global).backup(global.OrigenCopia, global.DestinoCopia, 0, true, linea); })) {
+        interaction::service().error(
             QStringLiteral("No se pudo Sacar Copia de seguridad Automática.\n\n Verifique la Ruta de Copias de "
                            "seguridad en Log y Configuracion-Generales o realice la Copia manualmente en la opción "
                            "Base de Datos - Backup-Restore"));
         global.CopiaAutomatica = true;
         return false;
     }
-    ui.information(QStringLiteral("Backup Terminado"));
+    Terminar(fin, QStringLiteral("Backup Terminado"));
     global.CopiaAutomatica = false;
     return true;
 }
 
-bool Backup(TGlobalC& global, const QString& base, const QString& copia, unsigned opciones, const Linea& linea) {
-    interaction::Service& ui = interaction::service();
-    Bloqueo bloqueo(global);
-    try {
-        servicios(global).backup(base, copia, opciones, static_cast<bool>(linea), linea);
-    } catch (const db::Error& e) {
-        ui.error(e.message());
-        if (linea)
-            linea(e.message());
+bool Backup(TGlobalC& global, const QString& base, const QString& copia, unsigned opciones, const Linea& linea,
+            const Linea& fin) {
+    UBloqueoEntrada::TBloqueo bloqueo(global.Rutas.Instalacion());
+    if (!Correr(linea, fin, [&] { servicios(global).backup(base, copia, opciones, static_cast<bool>(linea), linea); }))
         return false;
-    }
-    ui.information(QStringLiteral("Backup Terminado"));
+    Terminar(fin, QStringLiteral("Backup Terminado"));
     return true;
 }
 
-QString Restaurar(TGlobalC& global, const QString& copia, const QString& base, unsigned opciones, const Linea& linea) {
-    interaction::Service& ui = interaction::service();
+QString Restaurar(TGlobalC& global, const QString& copia, const QString& base, unsigned opciones, const Linea& linea,
+                  const Linea& fin) {
     const QString destino = NombreRestaurada(base, QDateTime::currentDateTime());
-    Bloqueo bloqueo(global);
-    try {
-        // Never over an existing file, whatever the options say.
-        servicios(global).restore(copia, destino, 8192, opciones & ~unsigned(db::Services::Replace), true, linea);
-    } catch (const db::Error& e) {
-        ui.error(e.message());
-        if (linea)
-            linea(e.message());
+    UBloqueoEntrada::TBloqueo bloqueo(global.Rutas.Instalacion());
+    // Never over an existing file, whatever the options say.
+    if (!Correr(linea, fin, [&] {
+            servicios(global).restore(copia, destino, 8192, opciones & ~unsigned(db::Services::Replace), true, linea);
+        }))
         return QString();
-    }
-    ui.information(QStringLiteral("Restore Terminado. La base de datos se recuperó en ") + destino);
+    Terminar(fin, QStringLiteral("Restore Terminado. La base de datos se recuperó en ") + destino);
     return destino;
 }
 
@@ -156,7 +117,7 @@ void GuardarLog(const QStringList& lineas) {
         return;
     const QString nombre = elegido->trimmed();
     try {
-        EscribirLineas(nombre, lineas);
+        UBloqueoEntrada::EscribirLineas(nombre, lineas);
     } catch (const files::Error& e) {
         ui.error(QStringLiteral("No se pudo escribir el Archivo ") + nombre + QStringLiteral(": ") + e.reason());
         return;

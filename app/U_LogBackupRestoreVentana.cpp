@@ -92,8 +92,16 @@ void TLogBackupRestore::TimerTimer() {
                              : QStringLiteral("Realizando Copia de Seguridad Automática en: \nServidor: ") +
                                    m_global.Servidor + QStringLiteral("\n") + QStringLiteral("Ruta: ") +
                                    m_global.DestinoCopia);
+    // The log fills as the lines come; the panel says how the process ended before its message.
+    Memo->setEnabled(true);
+    Memo->show();
     Panel->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const ULogBackupRestore::Linea linea = [this](const QString& texto) { Linea(texto); };
+    const ULogBackupRestore::Linea fin = [this](const QString& texto) {
+        Panel->setText(texto);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     if (elegida || restaurar) {
         // The restore, or the backup the console chose, each with its options and verbose flag.
         const bool detallado = elegida ? m_argumentos.value(QStringLiteral("detalladoBackup")).toBool()
@@ -103,21 +111,19 @@ void TLogBackupRestore::TimerTimer() {
         const ULogBackupRestore::Linea salida = detallado ? linea : ULogBackupRestore::Linea();
         if (elegida)
             ULogBackupRestore::Backup(m_global, base, copia,
-                                      m_argumentos.value(QStringLiteral("opcionesBackup")).toUInt(), salida);
+                                      m_argumentos.value(QStringLiteral("opcionesBackup")).toUInt(), salida, fin);
         else
             m_restaurada = ULogBackupRestore::Restaurar(
-                m_global, copia, base, m_argumentos.value(QStringLiteral("opciones")).toUInt(), salida);
+                m_global, copia, base, m_argumentos.value(QStringLiteral("opciones")).toUInt(), salida, fin);
         m_terminado = true;
         if (!detallado) {
             accept();
             return;
         }
     } else {
-        ULogBackupRestore::CopiaAutomatica(m_global, linea);
+        ULogBackupRestore::CopiaAutomatica(m_global, linea, fin);
         m_terminado = true;
     }
-    Memo->setEnabled(true);
-    Memo->show();
 }
 
 void TLogBackupRestore::btnGrabarClick() {

@@ -20,8 +20,9 @@ class ModalWindows;
 // or, with the argument "backup" true, the console's backup of "base" into "copia" (with
 // "opcionesBackup" and "detalladoBackup"). A restore or a chosen backup without output lines
 // closes itself once it ends.
-// The output lines go to the log as they come and the caption counts them; the log shows once the
-// process ends and "Guardar" saves it. Every closing runs the closing step. Shown by name
+// The log shows when the process starts and fills as the output lines come, the caption counting
+// them; when the process ends the panel tells its outcome before the final message, and "Guardar"
+// saves the log. Every closing runs the closing step. Shown by name
 // ("TLogBackupRestore"); it answers "restaurada", the restored file's name.
 class TLogBackupRestore : public QDialog {
     Q_OBJECT

@@ -30,8 +30,9 @@ QString nombreSinExtension(const QString& archivo) {
     return nombre;
 }
 
-QString sello(const QDateTime& ahora) {
-    return ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + ahora.toString(QStringLiteral("HHmm"));
+// The date and time in a name; `hora` the time's format.
+QString sello(const QDateTime& ahora, const QString& hora = QStringLiteral("HHmm")) {
+    return ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + ahora.toString(hora);
 }
 
 } // namespace
@@ -55,7 +56,8 @@ QString NombreCopia(TGlobalC& global, const QDateTime& ahora) {
 
 QString NombreBackup(TGlobalC& global, const QDateTime& ahora) {
     return global.Rutas.Copias(global.LeeVariable(QStringLiteral("GRUTACOPIAS"))) +
-           nombreSinExtension(ArchivoEmpresa(global)) + QLatin1Char('-') + sello(ahora) + QStringLiteral(".GBK");
+           nombreSinExtension(ArchivoEmpresa(global)) + QLatin1Char('-') + sello(ahora, QStringLiteral("HHmmss")) +
+           QStringLiteral(".GBK");
 }
 
 QString NombreSeguridad(const TGlobalC& global, const QDateTime& ahora) {

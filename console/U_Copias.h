@@ -15,7 +15,8 @@ QString ArchivoEmpresa(const TGlobalC& global);
 // The database path as the server sees it: the location after its first ":".
 QString BaseServidor(const TGlobalC& global);
 // The names proposed: the compressed copy and the backup go into the copies folder, named after
-// the company file (without ".GDB"), the date as yyyymmdd and the time as HHmm; the safety copy
+// the company file (without ".GDB"), the date as yyyymmdd and the time as HHmm (the backup's to
+// the second, HHmmss, so that a second backup a moment later keeps the first); the safety copy
 // a recovery makes goes into the installation's "Copias" folder as "CopiaREC-…" + ".GDB".
 QString NombreCopia(TGlobalC& global, const QDateTime& ahora);
 QString NombreBackup(TGlobalC& global, const QDateTime& ahora);

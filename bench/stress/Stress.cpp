@@ -56,6 +56,14 @@
 
 namespace {
 
+// A validator's finding that tells space lost rather than damage: a page no structure points
+// to, or back versions of records no record points to.
+bool EspacioPerdido(const QString& hallazgo) {
+    return hallazgo.startsWith(QStringLiteral("Warning")) &&
+           (hallazgo.endsWith(QStringLiteral("is an orphan")) ||
+            hallazgo.contains(QStringLiteral("orphan backversion"), Qt::CaseInsensitive));
+}
+
 constexpr int kTrabajadores = 4;
 constexpr int kMuertes = 8;
 constexpr int kEntradas = 100;
@@ -778,8 +786,10 @@ int Coordinador(const QString& programa, int segundos) {
     b.close();
     c.close();
     // The validator ends its service with the summary of what it found, and tells each finding in
-    // the engine's log (the root's, or the system's where the engine writes it). Orphan pages are
-    // counted among the database page warnings; every other count is a finding that fails.
+    // the engine's log (the root's, or the system's where the engine writes it). Orphan pages and
+    // orphan back versions (what a killed workstation leaves) are space lost, not damage: the
+    // warnings are judged one by one from the log, and every error count, and every other warning,
+    // is a finding that fails.
     QFile bitacora(QFileInfo::exists(QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log"))
                        ? QStringLiteral(BIENOR_FIREBIRD_ROOT) + QStringLiteral("/firebird.log")
                        : QStringLiteral("/var/log/firebird/firebird3.0.log"));
@@ -794,7 +804,7 @@ int Coordinador(const QString& programa, int segundos) {
         for (const QString& l : resumen) {
             const QString t = l.simplified();
             if (t.startsWith(QStringLiteral("- Number of")) && !t.endsWith(QStringLiteral(": 0")) &&
-                !t.contains(QStringLiteral("database page warnings")))
+                !t.contains(QStringLiteral("warnings")))
                 graves << t;
         }
         if (bitacora.open(QIODevice::ReadOnly)) {
@@ -811,7 +821,7 @@ int Coordinador(const QString& programa, int segundos) {
             bitacora.close();
         }
         for (const QString& h : hallazgos)
-            if (!h.endsWith(QStringLiteral("is an orphan")))
+            if (!EspacioPerdido(h))
                 graves << h;
         v.resultado(QFileInfo(archivo).fileName() == u"EMPRESA.GDB" ? "the validator on the company file"
                                                                     : "the validator on the accounting file",

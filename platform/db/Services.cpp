@@ -17,6 +17,12 @@
 #include <set>
 #include <utility>
 
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace db {
 namespace {
 
@@ -119,8 +125,37 @@ unsigned engineFlags(unsigned options, std::initializer_list<FlagMap> map) {
     return flags;
 }
 
+// The embedded engine asks for another volume when a backup file ends too soon or cannot grow: on
+// the program's terminal, or on its standard input when it has none, and waits there for ever.
+// Once it reads the end of its input it ends the action instead. So, before the first action
+// through the embedded engine, the program gives its terminal up and reads its standard input
+// from the null device: a window program reads nothing from either.
+void leaveTerminal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+        if (tty >= 0) {
+            // A session leader would hang its own process group up as it lets go.
+            struct sigaction ignore {
+            }, before{};
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGHUP, &ignore, &before);
+            ::ioctl(tty, TIOCNOTTY);
+            ::sigaction(SIGHUP, &before, nullptr);
+            ::close(tty);
+        }
+        const int none = ::open("/dev/null", O_RDONLY);
+        if (none >= 0) {
+            ::dup2(none, STDIN_FILENO);
+            ::close(none);
+        }
+    });
+}
+
 // Starts the action described by `spb` and passes its output on until it ends.
 void run(const QString& server, const Credentials& credentials, Spb& spb, const Services::LineSink& sink) {
+    if (server.isEmpty())
+        leaveTerminal();
     ServiceHandle h;
     h.service = attach(server, credentials);
     fb::Status st;
@@ -129,6 +164,71 @@ void run(const QString& server, const Credentials& credentials, Spb& spb, const 
     drain(h.service, sink);
 }
 
+// The output of a backup or restore, verbose, passed on to the caller's sink while watching for
+// the line by which the engine reports the action ended whole. A restore of a file cut short, or
+// one whose next volume the engine could not ask for, ends the service without an error and
+// without that line.
+class Completion {
+public:
+    Completion(const char* finalLine, const Services::LineSink& sink) : m_final(finalLine), m_sink(sink) {}
+    Services::LineSink sink() {
+        return [this](const QString& line) {
+            if (line.contains(QLatin1String(m_final)))
+                m_whole = true;
+            if (m_sink)
+                m_sink(line);
+        };
+    }
+    bool whole() const noexcept { return m_whole; }
+
+private:
+    const char* m_final;
+    const Services::LineSink& m_sink;
+    bool m_whole = false;
+};
+
+// Runs the work; a failure is told with `what` before the engine's words, its codes kept.
+template <class Work> void runTelling(const QString& what, Work work) {
+    try {
+        work();
+    } catch (const Error& e) {
+        throw Error(what + e.message(), e.codes(), e.sqlCode(), e.sqlState());
+    }
+}
+
+// A file an action of the engine writes under a name of its own: removed when the action fails
+// or stops, given its final name only once whole.
+class PartialFile {
+public:
+    explicit PartialFile(QString path) : m_path(std::move(path)) {}
+    ~PartialFile() {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    const QString& path() const noexcept { return m_path; }
+    // Takes `target`'s place, with the permissions of the file `like` when there is one and the
+    // file is this program's to change (a server may have written it under its own user).
+    void moveTo(const QString& target, const QString& like) {
+        std::optional<QFileDevice::Permissions> permissions;
+        const QFileInfo model(like);
+        if (!like.isEmpty() && model.exists() && QFileInfo(m_path).ownerId() == ::geteuid())
+            permissions = model.permissions();
+        try {
+            files::moveReplacing(m_path, target, permissions);
+        } catch (const files::Error& e) {
+            throw Error(QStringLiteral("No se pudo dejar el archivo ") + target + QStringLiteral(" en su lugar: ") +
+                        e.reason());
+        }
+        m_path.clear();
+    }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 Services::Services(QString server, Credentials credentials)
@@ -136,10 +236,13 @@ Services::Services(QString server, Credentials credentials)
 
 void Services::backup(const QString& database, const QString& backupFile, unsigned options, bool verbose,
                       const LineSink& sink) const {
+    // Written under a name of its own: the backup takes its name only once the engine ended it
+    // whole, so a kill or a failure never leaves a partial backup under the name a restore reads.
+    PartialFile partial(files::besideName(backupFile));
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_backup);
     spb.text(isc_spb_dbname, database);
-    spb.text(isc_spb_bkp_file, backupFile);
+    spb.text(isc_spb_bkp_file, partial.path());
     const unsigned flags = engineFlags(options, {{IgnoreChecksums, isc_spb_bkp_ignore_checksums},
                                                  {IgnoreLimbo, isc_spb_bkp_ignore_limbo},
                                                  {MetadataOnly, isc_spb_bkp_metadata_only},
@@ -149,35 +252,47 @@ void Services::backup(const QString& database, const QString& backupFile, unsign
                                                  {ConvertExternalTables, isc_spb_bkp_convert}});
     if (flags)
         spb.number(isc_spb_options, flags);
-    if (verbose)
-        spb.tag(isc_spb_verbose);
-    run(m_server, m_credentials, spb, verbose ? sink : LineSink());
-    // Whatever the file it came from said: a restored database writes each page through.
-    setForcedWrites(database, true);
+    spb.tag(isc_spb_verbose);
+    const LineSink none;
+    Completion completion("closing file, committing, and finishing", verbose ? sink : none);
+    runTelling(QStringLiteral("No se pudo sacar la copia ") + backupFile + QStringLiteral(": "), [&] {
+        run(m_server, m_credentials, spb, completion.sink());
+        if (!completion.whole())
+            throw Error(QStringLiteral("el motor no terminó la copia"));
+    });
+    partial.moveTo(backupFile, database);
 }
 
 void Services::restore(const QString& backupFile, const QString& database, int pageSize, unsigned options, bool verbose,
                        const LineSink& sink) const {
-    if (!(options & Replace) && m_server.isEmpty() && QFileInfo::exists(database))
+    if (!(options & Replace) && QFileInfo::exists(database))
         throw Error(QStringLiteral("La base de datos ") + database + QStringLiteral(" ya existe"));
+    // Restored under a name of its own and given the target's name only once whole.
+    PartialFile partial(files::besideName(database));
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_restore);
     spb.text(isc_spb_bkp_file, backupFile);
-    spb.text(isc_spb_dbname, database);
+    spb.text(isc_spb_dbname, partial.path());
     if (pageSize > 0)
         spb.number(isc_spb_res_page_size, static_cast<unsigned>(pageSize));
-    const unsigned flags = ((options & Replace) ? isc_spb_res_replace : isc_spb_res_create) |
-                           engineFlags(options, {{DeactivateIndexes, isc_spb_res_deactivate_idx},
-                                                 {NoShadow, isc_spb_res_no_shadow},
-                                                 {NoValidity, isc_spb_res_no_validity},
-                                                 {OneAtATime, isc_spb_res_one_at_a_time},
-                                                 {UseAllSpace, isc_spb_res_use_all_space}});
+    const unsigned flags = isc_spb_res_create | engineFlags(options, {{DeactivateIndexes, isc_spb_res_deactivate_idx},
+                                                                      {NoShadow, isc_spb_res_no_shadow},
+                                                                      {NoValidity, isc_spb_res_no_validity},
+                                                                      {OneAtATime, isc_spb_res_one_at_a_time},
+                                                                      {UseAllSpace, isc_spb_res_use_all_space}});
     spb.number(isc_spb_options, flags);
-    if (verbose)
-        spb.tag(isc_spb_verbose);
-    run(m_server, m_credentials, spb, verbose ? sink : LineSink());
-    // Whatever the file it came from said: a restored database writes each page through.
-    setForcedWrites(database, true);
+    spb.tag(isc_spb_verbose);
+    const LineSink none;
+    Completion completion("finishing, closing, and going home", verbose ? sink : none);
+    runTelling(QStringLiteral("No se pudo restaurar la base de datos ") + database + QStringLiteral(": "), [&] {
+        run(m_server, m_credentials, spb, completion.sink());
+        if (!completion.whole())
+            throw Error(QStringLiteral("la copia ") + backupFile +
+                        QStringLiteral(" está incompleta o dañada; no se restauró nada"));
+        // Whatever the file it came from said: a restored database writes each page through.
+        setForcedWrites(partial.path(), true);
+    });
+    partial.moveTo(database, QFileInfo::exists(database) ? database : QString());
 }
 
 void Services::validate(const QString& database, const LineSink& sink, unsigned options) const {

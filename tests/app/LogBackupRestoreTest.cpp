@@ -1,3 +1,4 @@
+#include "app/U_BloqueoEntrada.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_LogBackupRestore.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace testsupport;
@@ -25,9 +27,12 @@ QString leer(const QString& ruta) {
 TEST(LogBackupRestoreNombreTest, RestoredDatabaseName) {
     const QDateTime ahora(QDate(2023, 11, 5), QTime(14, 30));
     EXPECT_EQ(ULogBackupRestore::NombreRestaurada(QStringLiteral("C:\\DATOS\\EMPRESA.GDB"), ahora),
-              QStringLiteral("C:\\DATOS\\EMPRESAREC-20231105-1430.GDB"));
+              QStringLiteral("C:\\DATOS\\EMPRESAREC-20231105-143000.GDB"));
     EXPECT_EQ(ULogBackupRestore::NombreRestaurada(QStringLiteral("D:\\X\\EMP.gdb"), ahora),
-              QStringLiteral("D:\\X\\EMPREC-20231105-1430.GDB"));
+              QStringLiteral("D:\\X\\EMPREC-20231105-143000.GDB"));
+    EXPECT_NE(ULogBackupRestore::NombreRestaurada(QStringLiteral("EMP.GDB"), ahora),
+              ULogBackupRestore::NombreRestaurada(QStringLiteral("EMP.GDB"), ahora.addSecs(1)))
+        << "a retry a second later gets a name of its own";
 }
 
 // A company database with one row and an ADMINBD.inf whose block line is in lower case.
@@ -78,7 +83,7 @@ TEST_P(LogBackupRestoreTest, AutomaticBackupThenRestoreIntoANewFile) {
     m_ui.clearCalls();
     const QString restaurada = ULogBackupRestore::Restaurar(m_global, m_global.DestinoCopia, m_base, 0, {});
     ASSERT_FALSE(restaurada.isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("EMPRESAREC-\\d{8}-\\d{4}\\.GDB$")).match(restaurada).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("EMPRESAREC-\\d{8}-\\d{6}\\.GDB$")).match(restaurada).hasMatch())
         << restaurada.toStdString();
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList{QStringLiteral("Restore Terminado. La base de datos se recuperó en ") + restaurada});
@@ -98,6 +103,32 @@ TEST_P(LogBackupRestoreTest, FailedAutomaticBackupKeepsItPending) {
     EXPECT_TRUE(mensajes.at(1).startsWith(QStringLiteral("No se pudo Sacar Copia de seguridad Automática.")));
     EXPECT_TRUE(m_global.CopiaAutomatica);
     EXPECT_EQ(leer(m_inf), QStringLiteral("RUTABD=x\nBLOQENTRADA=N\nADMINTER=N\n")) << "reset also on failure";
+}
+
+// A backup cut short restores as nothing: the user is told, no database appears, and the flag is
+// set back.
+TEST_P(LogBackupRestoreTest, ARestoreOfACutShortBackupIsToldAndLeavesNothing) {
+    ASSERT_TRUE(ULogBackupRestore::CopiaAutomatica(m_global, {}));
+    QFile copia(m_global.DestinoCopia);
+    ASSERT_TRUE(copia.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copia.resize(copia.size() / 2));
+    copia.close();
+    m_ui.clearCalls();
+    QStringList lineas;
+    EXPECT_EQ(ULogBackupRestore::Restaurar(m_global, m_global.DestinoCopia, m_base, 0,
+                                           [&](const QString& l) { lineas << l; }),
+              QString());
+    const QStringList mensajes = m_ui.messageTexts();
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes.front().startsWith(QStringLiteral("No se pudo restaurar la base de datos ") +
+                                            m_folder.file(QStringLiteral("EMPRESAREC-"))))
+        << mensajes.front().toStdString();
+    EXPECT_TRUE(mensajes.front().endsWith(QStringLiteral(": la copia ") + m_global.DestinoCopia +
+                                          QStringLiteral(" está incompleta o dañada; no se restauró nada")))
+        << mensajes.front().toStdString();
+    EXPECT_EQ(lineas.last(), mensajes.front());
+    EXPECT_TRUE(QDir(m_folder.path()).entryList({QStringLiteral("*REC-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(leer(m_inf), QStringLiteral("RUTABD=x\nBLOQENTRADA=N\nADMINTER=N\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LogBackupRestoreTest, ::testing::Values(Engine::Embedded, Engine::Server),
@@ -172,6 +203,58 @@ TEST(LogBackupRestoreLogTest, AFailedWriteOfTheLogIsReportedNotClaimed) {
             EXPECT_EQ(leer(nombre), QStringLiteral("viejo"));
         }
     }
+}
+
+// A workstation killed in the middle of a backup: no backup under its name, the flag it left "S" is
+// set back at the next start on this machine, and the backup can be made again. While a running
+// backup holds the flag, a start leaves it.
+TEST(LogBackupRestoreMuerteTest, AKilledBackupLeavesNoBackupAndItsFlagIsClearedAtTheNextStart) {
+    TempFolder folder;
+    interaction::ScriptedService ui;
+    interaction::ScopedService scope(ui);
+    const QString inf = folder.file(QStringLiteral("ADMINBD.inf"));
+    {
+        QFile f(inf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RUTABD=QUIBEL.gdb\nBLOQENTRADA=N\n");
+    }
+    const QString base = folder.file(QStringLiteral("EMPRESA.GDB"));
+    {
+        auto a = createDatabase(Engine::Embedded, base);
+        a->execute(QStringLiteral("CREATE TABLE PIENSA (AUTOR VARCHAR(40))"));
+        a->execute(QStringLiteral("INSERT INTO PIENSA VALUES ('Séneca')"));
+    }
+    const QString copia = folder.file(QStringLiteral("EMPRESA-20240101-090000.GBK"));
+    QProcess hijo;
+    hijo.start(QStringLiteral(BIENOR_BACKUP_HIJO), {folder.path(), base, copia, QStringLiteral("5")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copia)) << "no partial backup under the backup's name";
+    ASSERT_EQ(leer(inf), QStringLiteral("RUTABD=QUIBEL.gdb\nBLOQENTRADA=S\n"));
+
+    TDatosC datos;
+    TGlobalC global{datos};
+    global.Rutas = TRutas(folder.path());
+    {
+        UBloqueoEntrada::TBloqueo corriendo(folder.path());
+        global.LeerAdminBD();
+        EXPECT_TRUE(global.EntradaBloqueada) << "a running backup keeps its flag";
+        EXPECT_EQ(leer(inf), QStringLiteral("RUTABD=QUIBEL.gdb\nBLOQENTRADA=S\n"));
+    }
+    ASSERT_EQ(leer(inf), QStringLiteral("RUTABD=QUIBEL.gdb\nBLOQENTRADA=N\n")) << "its end sets it back";
+    {
+        QFile f(inf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RUTABD=QUIBEL.gdb\nBLOQENTRADA=S\n");
+    }
+    global.LeerAdminBD();
+    EXPECT_FALSE(global.EntradaBloqueada);
+    EXPECT_EQ(leer(inf), QStringLiteral("RUTABD=QUIBEL.gdb\nBLOQENTRADA=N\n"));
+
+    ui.clearCalls();
+    EXPECT_TRUE(ULogBackupRestore::Backup(global, base, copia, 0, {}));
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Backup Terminado")});
+    EXPECT_TRUE(QFileInfo::exists(copia));
 }
 
 } // namespace

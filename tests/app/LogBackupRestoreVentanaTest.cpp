@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -117,6 +118,61 @@ TEST_F(LogBackupRestoreVentanaTest, FailedBackupShowsItsErrorInTheLogAndSavingWr
     EXPECT_EQ(QString::fromUtf8(f.readAll()), mensajes.at(0) + u'\n') << "the error text is the log";
     EXPECT_TRUE(m_global.CopiaAutomatica);
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GFECULCOP")), QString()) << "a failed backup is not recorded";
+}
+
+// The scripted user who, each time a message box comes up, looks at the backup window behind it.
+class UsuarioQueMira : public interaction::ScriptedService {
+public:
+    struct Vista {
+        QString panel;
+        bool logVisible = false;
+        QString log;
+    };
+    std::vector<Vista> vistas;
+
+protected:
+    interaction::Result showMessage(const interaction::MessageRequest& pedido) override {
+        if (auto* v = qobject_cast<TLogBackupRestore*>(QApplication::activeModalWidget())) {
+            vistas.push_back({v->Panel->text(), v->Memo->isVisible(), v->Memo->toPlainText()});
+        }
+        return ScriptedService::showMessage(pedido);
+    }
+};
+
+// The log fills while the process runs and the panel tells how it ended before its message waits
+// for the user, for a success and for a failure.
+TEST_F(LogBackupRestoreVentanaTest, TheLogFillsAsLinesComeAndThePanelTellsTheEnd) {
+    UsuarioQueMira usuario;
+    interaction::ScopedService alcance(usuario);
+    const QString copia = m_folder.file(QStringLiteral("EMPRESA.GBK"));
+    const QString noExiste = m_folder.file(QStringLiteral("NOEXISTE.GBK"));
+    for (const QString& archivo : {copia, noExiste}) {
+        SCOPED_TRACE(archivo.toStdString());
+        const bool existe = archivo == copia;
+        usuario.vistas.clear();
+        usuario.clearCalls();
+        AlMostrarModal([](QWidget& ventana) {
+            auto& v = static_cast<TLogBackupRestore&>(ventana);
+            EXPECT_TRUE(QTest::qWaitFor([&v] { return v.Terminado(); }, 60000));
+            QTest::keyClick(v.btnCerrar, Qt::Key_Space);
+        });
+        m_ventanas.show(QStringLiteral("TLogBackupRestore"),
+                        {{QStringLiteral("backup"), existe},
+                         {QStringLiteral("restaurar"), !existe},
+                         {QStringLiteral("copia"), archivo},
+                         {QStringLiteral("base"), existe ? m_base : m_folder.file(QStringLiteral("OTRA.GDB"))},
+                         {QStringLiteral("detalladoBackup"), true}});
+        const QStringList mensajes = usuario.messageTexts();
+        ASSERT_EQ(usuario.vistas.size(), 1u) << mensajes.join(u'|').toStdString();
+        const UsuarioQueMira::Vista& vista = usuario.vistas.front();
+        EXPECT_EQ(vista.panel, mensajes.front()) << "not \"Procesando ...\" once it ended";
+        EXPECT_TRUE(vista.logVisible);
+        if (existe) {
+            EXPECT_GT(vista.log.count(u'\n'), 3) << "the lines are in the log before the message";
+        } else {
+            EXPECT_EQ(vista.log, mensajes.front()) << "the error is in the log before the message";
+        }
+    }
 }
 
 } // namespace

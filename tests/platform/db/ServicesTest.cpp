@@ -1,6 +1,7 @@
 #include "platform/db/Services.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "tests/support/Pseudoterminal.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QProcess>
 #include <QStringList>
 
 using namespace testsupport;
@@ -77,8 +80,161 @@ TEST_P(ServicesTest, ForcedWritesTurnOffAndOnAgain) {
     EXPECT_THROW(services().setForcedWrites(m_folder.file(QStringLiteral("NOEXISTE.GDB")), false), db::Error);
 }
 
+// A database of a few hundred rows and its backup, whose name is given back.
+QString bigBackup(const db::Services& services, Engine engine, const TempFolder& folder) {
+    const QString source = folder.file(QStringLiteral("EMPRESA.GDB"));
+    {
+        auto a = createDatabase(engine, source);
+        a->execute(QStringLiteral("CREATE TABLE PIENSA (PIENSAID INTEGER, AUTOR VARCHAR(200))"));
+        a->execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 30000) DO BEGIN "
+            "INSERT INTO PIENSA VALUES (:I, LPAD('', 150, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END"));
+    }
+    const QString backup = folder.file(QStringLiteral("EMPRESA.GBK"));
+    services.backup(source, backup, 0, false, {});
+    return backup;
+}
+
+// The first part of a backup, as a copy cut short leaves it.
+QString cutShort(const QString& whole, double part, const TempFolder& folder) {
+    const QString cut = folder.file(QStringLiteral("CORTADA.GBK"));
+    QFile in(whole);
+    QFile out(cut);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ADD_FAILURE() << "cannot cut the backup";
+    const QByteArray bytes = in.readAll();
+    out.write(bytes.left(static_cast<qsizetype>(static_cast<double>(bytes.size()) * part)));
+    return cut;
+}
+
+TEST_P(ServicesTest, ARestoreOfACutShortBackupFailsAndLeavesNoFile) {
+    const QString whole = bigBackup(services(), GetParam(), m_folder);
+    const QString restored = m_folder.file(QStringLiteral("RESTAURADA.GDB"));
+    for (const double part : {0.5, 0.98}) {
+        SCOPED_TRACE(part);
+        const QString cut = cutShort(whole, part, m_folder);
+        try {
+            services().restore(cut, restored, 8192, 0, true, {});
+            ADD_FAILURE() << "a restore of a backup cut short reported success";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("No se pudo restaurar la base de datos ") + restored +
+                                       QStringLiteral(": la copia ") + cut +
+                                       QStringLiteral(" está incompleta o dañada; no se restauró nada"));
+        }
+        EXPECT_EQ(
+            QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("CORTADA.GBK"), QStringLiteral("EMPRESA.GBK"), QStringLiteral("EMPRESA.GDB")}))
+            << "no restored file, whole or partial";
+    }
+    services().restore(whole, restored, 8192, 0, false, {});
+    db::Attachment r(locationFor(GetParam(), restored), credentialsFor(GetParam()));
+    r.open();
+    EXPECT_EQ(r.scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt(), 30000) << "the whole one restores";
+}
+
+// A program started from a terminal: the engine cannot wait there for another volume.
+TEST(ServicesTerminalTest, ARestoreOfACutShortBackupEndsInAProgramWithATerminal) {
+    TempFolder folder;
+    const db::Services services(QString(), credentialsFor(Engine::Embedded));
+    const QString cut = cutShort(bigBackup(services, Engine::Embedded, folder), 0.5, folder);
+    Pseudoterminal terminal;
+    const QString restored = folder.file(QStringLiteral("RESTAURADA.GDB"));
+    QProcess hijo;
+    hijo.start(QStringLiteral(BIENOR_SERVICIOS_HIJO),
+               {QStringLiteral("restore"), cut, restored, QStringLiteral("--terminal"), terminal.dispositivo()});
+    const bool ended = hijo.waitForFinished(60000);
+    if (!ended) {
+        hijo.kill();
+        hijo.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the restore waits on the terminal: " << terminal.leer(100).toStdString();
+    // The engine's own question goes to the program's output before the failure is told.
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    EXPECT_EQ(hijo.exitCode(), 1) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("fallo: No se pudo restaurar la base de datos ") + restored))
+        << salida.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+// A backup is readable by whoever may read the database, no one else, and it leaves the database
+// it read as it was: a database that left its writes to the system's cache keeps doing so.
+TEST_P(ServicesTest, ABackupTakesTheDatabasesPermissionsAndLeavesItsWritesAsTheyWere) {
+    const QString source = m_folder.file(QStringLiteral("EMPRESA.GDB"));
+    createDatabase(GetParam(), source);
+    services().setForcedWrites(source, false);
+    const auto grupo = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                       QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(source, grupo));
+    const QString backup = m_folder.file(QStringLiteral("EMPRESA.GBK"));
+    services().backup(source, backup, 0, false, {});
+    EXPECT_EQ(QFile::permissions(backup), grupo);
+    db::Attachment a(locationFor(GetParam(), source), credentialsFor(GetParam()));
+    a.open();
+    EXPECT_EQ(a.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 0);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("EMPRESA.GBK"), QStringLiteral("EMPRESA.GDB")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServicesTest, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const auto& info) { return std::string(engineName(info.param)); });
+
+// What a child process running one backup or restore through the embedded engine meets: killed
+// after some output lines, or its files unable to grow (a full disk). The target never appears
+// under its name, a failure leaves no file of its own, and a second try in this process works.
+struct Falla {
+    const char* nombre;
+    bool restore;
+    QStringList opciones; // for the child: "--matar N" or "--limite BYTES"
+    bool muere;
+};
+
+class ServicesFaultTest : public ::testing::TestWithParam<Falla> {};
+
+TEST_P(ServicesFaultTest, AFaultLeavesNoTargetAndTheNextTryWorks) {
+    const Falla& f = GetParam();
+    TempFolder folder;
+    const db::Services services(QString(), credentialsFor(Engine::Embedded));
+    const QString whole = bigBackup(services, Engine::Embedded, folder);
+    const QString source = folder.file(QStringLiteral("EMPRESA.GDB"));
+    const QString target = folder.file(f.restore ? QStringLiteral("RESTAURADA.GDB") : QStringLiteral("NUEVA.GBK"));
+    QProcess hijo;
+    hijo.start(QStringLiteral(BIENOR_SERVICIOS_HIJO),
+               QStringList{f.restore ? QStringLiteral("restore") : QStringLiteral("backup"), f.restore ? whole : source,
+                           target} +
+                   f.opciones);
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    if (f.muere) {
+        EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida.toStdString();
+    } else {
+        EXPECT_EQ(hijo.exitCode(), 1) << salida.toStdString();
+        EXPECT_TRUE(salida.startsWith(
+            f.restore ? QStringLiteral("fallo: No se pudo restaurar la base de datos ") + target + QStringLiteral(": ")
+                      : QStringLiteral("fallo: No se pudo sacar la copia ") + target + QStringLiteral(": ")))
+            << salida.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing half done under the target's name";
+    const QStringList propios = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    if (!f.muere) {
+        EXPECT_EQ(propios, (QStringList{QStringLiteral("EMPRESA.GBK"), QStringLiteral("EMPRESA.GDB")}))
+            << "a failure removes what it wrote";
+    }
+
+    if (f.restore)
+        services.restore(whole, target, 8192, 0, false, {});
+    else
+        services.backup(source, target, 0, false, {});
+    EXPECT_TRUE(QFileInfo::exists(target)) << "the next try works";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faltas, ServicesFaultTest,
+    ::testing::Values(
+        Falla{.nombre = "BackupKilled", .restore = false, .opciones = {"--matar", "20"}, .muere = true},
+        Falla{.nombre = "BackupOnAFullDisk", .restore = false, .opciones = {"--limite", "2500000"}, .muere = false},
+        Falla{.nombre = "RestoreKilled", .restore = true, .opciones = {"--matar", "30"}, .muere = true},
+        Falla{.nombre = "RestoreOnAFullDisk", .restore = true, .opciones = {"--limite", "2000000"}, .muere = false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
 
