@@ -1,5 +1,6 @@
 #include "app/U_Excel.h"
 
+#include "app/U_ArchivoTexto.h"
 #include "app/U_GlobalC.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Value.h"
@@ -235,13 +236,23 @@ QString TExcel::EscribirYAbrir(const std::function<void()>& escribir, const std:
     try {
         escribir();
     } catch (...) {
-        const QString ruta = cerrar();
-        interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
+        Abrir(cerrar());
         throw;
     }
     const QString ruta = cerrar();
-    interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
+    Abrir(ruta);
     return ruta;
+}
+
+void TExcel::Abrir(const QString& ruta) {
+    interaction::Service& ui = interaction::service();
+    if (UArchivoTexto::HayPrograma(interaction::ProgramRole::Spreadsheet, ruta))
+        ui.open(interaction::ProgramRole::Spreadsheet, ruta);
+    ui.information(MensajeArchivo(ruta));
+}
+
+QString TExcel::MensajeArchivo(const QString& ruta) {
+    return QStringLiteral("Se creó el archivo:\n") + ruta;
 }
 
 QString TExcel::NombreArchivo(const QString& nombre, const QDateTime& momento) {

@@ -65,9 +65,14 @@ public:
                                      const std::function<void()>& verLista = {});
 
     // The step every workbook ends with: the cells written by `escribir`, the workbook closed by
-    // `cerrar` (which answers its file) and opened with the spreadsheet program; after a failure
-    // while writing, what was written is closed and opened before the failure goes on.
+    // `cerrar` (which answers its file) and given to the user (Abrir); after a failure while
+    // writing, what was written is closed and given before the failure goes on.
     static QString EscribirYAbrir(const std::function<void()>& escribir, const std::function<QString()>& cerrar);
+
+    // A workbook written for the user: opened with the spreadsheet program when the desktop has
+    // one for it, and named in an information box (MensajeArchivo) either way.
+    static void Abrir(const QString& ruta);
+    static QString MensajeArchivo(const QString& ruta);
 
     // Runs an export started from a window's button: a failure is shown as an error box with its
     // own text, a silent refusal shows nothing.

@@ -1,5 +1,6 @@
 #include "console/U_Errores.h"
 
+#include "app/U_ArchivoTexto.h"
 #include "app/U_GlobalC.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
@@ -20,7 +21,7 @@ TErrores::TErrores(TGlobalC& global, QString archivo, QWidget* parent)
 void TErrores::btnAceptarClick() {
     interaction::Service& ui = interaction::service();
     if (rbVer->isChecked()) {
-        ui.open(interaction::ProgramRole::TextEditor, m_archivo);
+        UArchivoTexto::Mostrar(m_archivo);
         return;
     }
     if (rbNoReparar->isChecked()) {

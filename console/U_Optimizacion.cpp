@@ -1,6 +1,7 @@
 #include "console/U_Optimizacion.h"
 
 #include "app/U_AbrirEmpresa.h"
+#include "app/U_ArchivoTexto.h"
 #include "app/U_CopiaComprimida.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -75,7 +76,7 @@ bool consistencia(TGlobalC& global, TReconstruccion& r, bool validarNit) {
     ui.warning(QStringLiteral("Existen Inconsistencias en la Base de Datos que causarían Errores al "
                               "Optimizarla.\n\nCorrijalos y vuelva a Intentar la optimización"));
     r.CerrarErrores();
-    ui.open(interaction::ProgramRole::TextEditor, r.ArchivoErrores());
+    UArchivoTexto::Mostrar(r.ArchivoErrores());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "app/U_MaestraSel.h"
 #include "app/U_PasswordVentana.h"
 #include "app/U_SelEmpresaSig.h"
+#include "app/U_VerTexto.h"
 #include "app/U_VistaPrevia.h"
 #include "catalogs/U_Prefijo.h"
 #include "console/U_BackupRestore.h"
@@ -33,6 +34,7 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarSelEmpresa(ventanas, global);
     RegistrarListEmpresas(ventanas, global);
     RegistrarVistaPrevia(ventanas);
+    RegistrarVerTexto(ventanas);
     RegistrarLogBackupRestore(ventanas, global);
     RegistrarClaveSv(ventanas, global, consola.Supervisor);
     RegistrarCambiarClave(ventanas, global);

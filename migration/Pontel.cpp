@@ -1,6 +1,7 @@
 // The migration tool.
 #include "app/U_DatosC.h"
 #include "app/U_Rutas.h"
+#include "app/U_VerTexto.h"
 #include "migration/U_DataMigraAct.h"
 #include "migration/U_PrincipalMigra.h"
 #include "migration/UnitLib.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     TPrincipalMigra principal(rutas);
     TDataMigraAct datos;
     interaction::WidgetService ui;
+    RegistrarVerTexto(ui.windows());
     migracion::TLib lib;
     datos.AsignarLib(lib);
     datos.BDActivos.setCredentials(TDatosC::CredencialesInstalacion(rutas.Instalacion()));

@@ -1,5 +1,6 @@
 #include "migration/U_DataMigraAct.h"
 
+#include "app/U_ArchivoTexto.h"
 #include "app/U_Lib.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -569,6 +570,6 @@ void TDataMigraAct::Ejecutar(const TEntradaMigracion& e) {
     lib().CerrarLogErrores();
     if (lib().Advertencias) {
         interaction::service().warning(QStringLiteral("Se Produjeron Advertencias o Errores al Migrar."));
-        interaction::service().open(interaction::ProgramRole::TextEditor, lib().RutaLog());
+        UArchivoTexto::Mostrar(lib().RutaLog());
     }
 }

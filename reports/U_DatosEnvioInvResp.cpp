@@ -1,5 +1,6 @@
 #include "reports/U_DatosEnvioInvResp.h"
 
+#include "app/U_ArchivoTexto.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -191,7 +192,7 @@ bool Enviar(TGlobalC& global, const TParametros& p, const TImprimir& imprimir, c
     }
     log.close();
     if (completo && terceraAdvirtio && conLog)
-        ui.open(interaction::ProgramRole::TextEditor, Log(global));
+        UArchivoTexto::Mostrar(Log(global));
     return completo;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/U_DatosSIGA.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_Reporte.h"
@@ -565,7 +566,7 @@ bool Exportar(TGlobalC& global, report::DataSource& filas, const TReglaUnidad& u
         return false;
     }
     interaction::service().information(QStringLiteral("Proceso Finalizado con Exito!!!"));
-    interaction::service().open(interaction::ProgramRole::Spreadsheet, copia);
+    TExcel::Abrir(copia);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/interaction/ScriptedService.h"
 #include "platform/sheet/XlsxReader.h"
 #include "schema/Structure.h"
+#include "tests/support/EscritorioPrueba.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
@@ -104,7 +105,7 @@ TEST_F(ExcelTest, DatasetExportWithTitleWritesAWorkbookInTheWorkFolderAndOpensIt
     const QDateTime momento = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
     EXPECT_TRUE(momento >= antes.addMSecs(-antes.time().msec()) && momento <= despues) << nombre.toStdString();
     EXPECT_EQ(programas(), QStringList{kHoja + u' ' + ruta}) << "the spreadsheet program opens the file";
-    EXPECT_TRUE(m_ui.messageTexts().isEmpty());
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se creó el archivo:\n") + ruta});
     EXPECT_EQ(m_lista.row(), 1) << "the current record stays where it was";
 
     const sheet::XlsxReader hoja(ruta);
@@ -253,6 +254,43 @@ TEST_F(ExcelTest, TheMinimalFileAsksWhereToSaveAndACancelStopsIt) {
     EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("0a000000")));
 }
 
+// The workbook is named to the user in an information box, and opened only where a program can
+// open it: the one set for spreadsheets, or the desktop's default for the workbook's type.
+TEST_F(ExcelTest, TheWorkbookIsNamedAndOpenedOnlyWhereAProgramCanOpenIt) {
+    const struct {
+        const char* caso;
+        const char* hoja;
+        bool escritorioConoce;
+        const char* abre;
+    } casos[] = {
+        {"a program set for spreadsheets", "hojacalculo", false, "hojacalculo"},
+        {"the desktop's default for the type", "", true, "xdg-open"},
+        {"no program at all", "", false, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const EscritorioPrueba escritorio(
+            c.escritorioConoce ? QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")
+                               : QString());
+        interaction::ExternalPrograms hojas;
+        hojas.setProgram(interaction::ProgramRole::Spreadsheet, QString::fromLatin1(c.hoja));
+        m_ui.setPrograms(hojas);
+        m_ui.clearCalls();
+        const QString ruta =
+            TExcel::ExportarGrid(m_global, m_lista, {{QStringLiteral("CODIGO"), QStringLiteral("Código")}},
+                                 QStringLiteral("Listado de Bienes"));
+        ASSERT_TRUE(QFileInfo(ruta).isFile());
+        EXPECT_TRUE(QFileInfo(ruta).isAbsolute()) << ruta.toStdString();
+        const QStringList abiertos = c.abre ? QStringList{QString::fromLatin1(c.abre) + u' ' + ruta} : QStringList{};
+        EXPECT_EQ(programas(), abiertos);
+        const auto mensajes = m_ui.messages();
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0].kind, interaction::MessageKind::Information);
+        EXPECT_EQ(mensajes[0].text, QStringLiteral("Se creó el archivo:\n") + ruta);
+        QFile::remove(ruta);
+    }
+}
+
 TEST_F(ExcelTest, AWindowExportThatCannotWriteShowsTheErrorAndOpensNothing) {
     m_global.RutaUsuario = m_folder.file(QStringLiteral("no/existe")) + u'/';
     m_ui.answer(interaction::Result::Ok);
@@ -312,7 +350,8 @@ protected:
 
 TEST_F(ExcelDocumentoTest, WithTheLinesEachDocumentIsFollowedByItsLines) {
     const QString ruta = exportar(true);
-    EXPECT_TRUE(m_ui.messages().empty()) << "the window asked already";
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se creó el archivo:\n") + ruta})
+        << "no question: the window asked already";
     EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("Traslados-")));
     EXPECT_EQ(programas(), QStringList{kHoja + u' ' + ruta});
     EXPECT_EQ(m_vistos, (QStringList{"0001", "0002"})) << "the window shows each document before its lines";

@@ -189,6 +189,9 @@ TEST_F(GlobalCTest, WarningsFileIsEmptiedEachTime) {
 
 TEST_F(GlobalCTest, ProcessWithWarningsOpensTheFileAtItsEnd) {
     m_global.RutaUsuario = m_folder.path() + u'/';
+    interaction::ExternalPrograms programas;
+    programas.setProgram(interaction::ProgramRole::TextEditor, QStringLiteral("editor"));
+    m_ui.setPrograms(programas);
     m_global.HayAdvertencias = false;
     ASSERT_TRUE(m_global.AbrirAdvertencias());
     m_global.TerminarAdvertencias(QStringLiteral("Proceso terminado con advertencias"));

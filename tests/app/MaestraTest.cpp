@@ -266,12 +266,13 @@ TEST_F(MaestraTest, GridExcelExportsTheRowsAndColumnsTheGridShows) {
     ASSERT_TRUE(boton->isEnabled());
     boton->click();
 
-    ASSERT_EQ(m_ui.calls().size(), 1u) << m_ui.transcript().join(u'\n').toStdString();
+    ASSERT_EQ(m_ui.calls().size(), 2u) << m_ui.transcript().join(u'\n').toStdString();
     const interaction::Call& abierto = m_ui.calls()[0];
     EXPECT_EQ(abierto.kind, interaction::Call::Kind::Program);
     EXPECT_EQ(abierto.name, QStringLiteral("hojacalculo"));
     ASSERT_EQ(abierto.programArguments.size(), 1);
     const QString ruta = abierto.programArguments[0];
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Se creó el archivo:\n") + ruta});
     EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(m_folder.path()).absolutePath());
     EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("Cargos-"))) << "named after the window";
 

@@ -102,6 +102,9 @@ TEST_F(OptimizacionTest, DuplicatedTaxNumbersAreListedAndNothingElseHappens) {
     for (const char* nittri : {"A1", "A2"})
         m_datos.BDActual.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('800', ?, 'X')"),
                                  {QString::fromLatin1(nittri)});
+    interaction::ExternalPrograms editor;
+    editor.setProgram(interaction::ProgramRole::TextEditor, QStringLiteral("editor"));
+    m_servicio.setPrograms(editor);
     opciones(true, true, true, true);
     EXPECT_FALSE(optimizar());
     EXPECT_EQ(m_servicio.messageTexts(),

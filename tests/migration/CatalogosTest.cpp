@@ -83,6 +83,9 @@ TEST_F(Catalogos, ASecondRunAddsNoRowAndLogsOneLinePerRecord) {
                        "(SELECT COUNT(*) FROM UNIDADF) || '/' || (SELECT COUNT(*) FROM UBICACION) || '/' || "
                        "(SELECT COUNT(*) FROM SERVICIO) || '/' || (SELECT COUNT(*) FROM GCMAT) FROM RDB$DATABASE");
     const QStringList antes = filas(cuenta);
+    interaction::ExternalPrograms editor;
+    editor.setProgram(interaction::ProgramRole::TextEditor, QStringLiteral("editor"));
+    m_ui.setPrograms(editor);
     m_ui.clearCalls();
     m_datos.Ejecutar(conTodosLosPasos());
     EXPECT_EQ(filas(cuenta), antes);
