@@ -20,6 +20,9 @@ protected:
     void SetUp() override {
         InformePrueba::SetUp();
         m_global.RutaUsuario = m_folder.path() + u'/';
+        interaction::ExternalPrograms hojas;
+        hojas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hojacalculo"));
+        m_ui.setPrograms(hojas);
         copiarLayout(UDatosSIGA::kPlantilla);
         activos({
             {.id = 120, .codigo = "0120", .desmat = "LOTE CENTRO", .valor = 50000, .tipobien = "I"},
