@@ -38,16 +38,20 @@ TEST_F(RepSIGATest, TheRangeTakesSpaceForItsPickerAndReturnToGenerarWhichFillsTh
     EXPECT_EQ(Hijo<QLineEdit>(dialogo, "EdCodArtFin")->text(), QStringLiteral("ZZ")) << "no exit handler";
     QTest::keyClicks(Hijo<QLineEdit>(dialogo, "EdCodArtFin"), QStringLiteral("a"));
 
+    interaction::ExternalPrograms hojas;
+    hojas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hojacalculo"));
+    m_vista.setPrograms(hojas);
     m_vista.clearCalls();
     Hijo<QPushButton>(dialogo, "Btnimprimir")->click();
-    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Proceso Finalizado con Exito!!!")});
-    ASSERT_EQ(m_vista.messages().size(), 1u);
-    EXPECT_EQ(m_vista.messages()[0].kind, interaction::MessageKind::Information);
     QString libro;
     for (const interaction::Call& c : m_vista.calls())
         if (c.kind == interaction::Call::Kind::Program)
             libro = c.programArguments.value(0);
     ASSERT_FALSE(libro.isEmpty()) << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(m_vista.messageTexts(), (QStringList{QStringLiteral("Proceso Finalizado con Exito!!!"),
+                                                   QStringLiteral("Se creó el archivo:\n") + libro}));
+    for (const interaction::MessageRequest& m : m_vista.messages())
+        EXPECT_EQ(m.kind, interaction::MessageKind::Information);
     EXPECT_EQ(sheet::XlsxReader(libro, 0).cell(QStringLiteral("A2")).text, QStringLiteral("A003"));
     EXPECT_FALSE(dialogo.isVisible()) << "closed once the workbook is written";
 }
