@@ -9,7 +9,6 @@
 #include "platform/files/ReplaceFile.h"
 #include "platform/interaction/Service.h"
 
-
 namespace ULogBackupRestore {
 
 namespace {

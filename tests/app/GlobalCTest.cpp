@@ -318,7 +318,8 @@ TEST_F(AdminBDTest, TemplateCopiedWhenTheFileIsMissing) {
     writeFile(m_folder.file(QStringLiteral("ADMINBD.cop")), "RUTABD=/x/QUIBEL.gdb\nBLOQENTRADA=S\n");
     EXPECT_EQ(m_global.LeerAdminBD(), QStringLiteral("/x/QUIBEL.gdb"));
     EXPECT_TRUE(QFileInfo::exists(inf()));
-    EXPECT_TRUE(m_global.EntradaBloqueada);
+    // The template's flag was left by no running backup: it is cleared at the start.
+    EXPECT_FALSE(m_global.EntradaBloqueada);
 }
 
 TEST_F(AdminBDTest, MixedCasePathStillOpens) {

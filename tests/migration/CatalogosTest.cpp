@@ -121,9 +121,9 @@ TEST_F(Catalogos, ADamagedFileIsRefusedNamedAndNoneOfItsRecordsIsStored) {
     TEntradaMigracion e = entrada();
     e.Centros = true;
     m_datos.Ejecutar(e);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("La tabla %1 está dañada: el largo de su cabecera, sus "
-                                                              "campos y el largo de sus registros no concuerdan")
-                                                   .arg(ruta)});
+    DetenidaEn("Centros de Costo", QStringLiteral("La tabla %1 está dañada: el largo de su cabecera, sus campos y el "
+                                                  "largo de sus registros no concuerdan")
+                                       .arg(ruta));
     EXPECT_EQ(filas(centros), antes);
 }
 
@@ -138,7 +138,9 @@ TEST_F(Catalogos, ADamagedFileStopsItsStepWithNothingOfItAndTheEarlierStepsKept)
     escribirGrupos();
     Cortar(grupos, 20);
     m_datos.Ejecutar(conTodosLosPasos());
-    DetenidaEn("Grupos de Articulos", QStringLiteral("No se pudo leer el registro 3 de la tabla "));
+    DetenidaEn("Grupos de Articulos",
+               QStringLiteral("La tabla ") + grupos +
+                   QStringLiteral(" está dañada: tiene menos registros de los que cuenta su cabecera"));
     EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
     EXPECT_EQ(filas(QStringLiteral("SELECT CODCEN FROM CENTROS ORDER BY CODCEN")), (QStringList{"00", "01", "02"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM GRUPMAT WHERE CODIGO <> '00'")), QStringList{});

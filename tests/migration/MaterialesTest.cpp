@@ -271,7 +271,8 @@ TEST_F(Materiales, AFileCutShortLeavesNothingOfTheStep) {
               {{"CODMAT", "P2"}, {"EXISTEN", "1"}, {"SVA_NDEP", "7"}}});
     Cortar(dos(QStringLiteral("MATERIAL.DBF")), 20);
     migrar();
-    DetenidaEn("Articulos", QStringLiteral("No se pudo leer el registro 2 de la tabla "));
+    DetenidaEn("Articulos", QStringLiteral("La tabla ") + dos(QStringLiteral("MATERIAL.DBF")) +
+                                QStringLiteral(" está dañada: tiene menos registros de los que cuenta su cabecera"));
     EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{});
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID WHERE "
                                    "M.CODIGO STARTING WITH 'P'")),

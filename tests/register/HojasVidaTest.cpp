@@ -345,7 +345,7 @@ TEST_F(HojasVidaTest, ATextTooLongForItsColumnIsRefusedWithTheDatabasesTextAndTh
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages().front().kind, MessageKind::Error);
     EXPECT_TRUE(m_ui.messages().front().text.startsWith(QStringLiteral("Proceso no realizado: ")));
-    EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("truncation")));
+    EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("admite a lo sumo")));
     EXPECT_FALSE(abierto());
     EXPECT_EQ(filas(m), 0);
 }

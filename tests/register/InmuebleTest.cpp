@@ -230,7 +230,8 @@ TEST_F(InmueblePrueba, AValueTooLongForItsColumnIsRefusedWithTheDatabasesTextThe
     aceptar();
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Error);
-    EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("truncation"))) << ultimoMensaje().toStdString();
+    EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("admite a lo sumo")))
+        << ultimoMensaje().toStdString();
     EXPECT_TRUE(abierto());
     EXPECT_EQ(filas(m_bien), 0);
 }

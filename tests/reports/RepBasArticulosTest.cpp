@@ -680,14 +680,18 @@ TEST_F(RepBasArticulosTest, TheRealEstateBoxWritesTheWorkbookFromTheListsRowsAnd
     MostrarActiva(dialogo);
     Hijo<QComboBox>(dialogo, "cmbtipo")->setCurrentIndex(2);
     Hijo<QCheckBox>(dialogo, "ChkZAVO")->click();
+    interaction::ExternalPrograms hojas;
+    hojas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hoja"));
+    m_vista.setPrograms(hojas);
     m_vista.clearCalls();
     Hijo<QPushButton>(dialogo, "BtnImpExcel")->click();
-    EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Proceso Finalizado con Exito!!!")});
     QString libro;
     for (const interaction::Call& c : m_vista.calls())
         if (c.kind == interaction::Call::Kind::Program)
             libro = c.programArguments.value(0);
     ASSERT_FALSE(libro.isEmpty()) << m_vista.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(m_vista.messageTexts(), (QStringList{QStringLiteral("Proceso Finalizado con Exito!!!"),
+                                                   QStringLiteral("Se creó el archivo:\n") + libro}));
     EXPECT_TRUE(QFileInfo(libro).fileName().startsWith(QStringLiteral("ZAVO-")));
     const sheet::XlsxReader primera(libro, 0);
     EXPECT_EQ(primera.cell(QStringLiteral("A2")).text, QStringLiteral("A003"));

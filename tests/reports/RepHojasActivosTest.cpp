@@ -144,9 +144,14 @@ TEST_F(RepHojasActivosTest, TheLoanDialogEnablesItsOptionsAndExportsTheWorkbook)
     EXPECT_EQ(m_vista.messageTexts(), QStringList{QStringLiteral("Formato de Fecha No Valido")});
     EXPECT_EQ(foco(), QStringLiteral("EdFecFin"));
     Hijo<QLineEdit>(dialogo, "EdFecFin")->setText(Dia(QDate::currentDate()));
+    interaction::ExternalPrograms hojas;
+    hojas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hoja"));
+    m_vista.setPrograms(hojas);
     m_vista.clearCalls();
     Hijo<QPushButton>(dialogo, "BtnImprimir")->click();
-    EXPECT_TRUE(m_vista.messageTexts().isEmpty());
+    ASSERT_EQ(m_vista.messageTexts().size(), 1);
+    EXPECT_TRUE(m_vista.messageTexts().front().startsWith(QStringLiteral("Se creó el archivo:\n")));
+    EXPECT_TRUE(m_vista.messageTexts().front().endsWith(QStringLiteral(".xlsx")));
     EXPECT_TRUE(m_vista.transcript().join(u'\n').contains(QStringLiteral(".xlsx"))) << "opened";
     EXPECT_TRUE(dialogo.isVisible());
 }

@@ -200,6 +200,9 @@ TEST_F(RepNovedadesTest, TheExcelButtonWritesTheWorkbookAndOpensItInTheSpreadshe
     MostrarActiva(dialogo);
     auto* excel = Hijo<QPushButton>(dialogo, "BtnImpExcel");
     EXPECT_EQ(excel->toolTip(), QStringLiteral("Excel"));
+    interaction::ExternalPrograms hojas;
+    hojas.setProgram(interaction::ProgramRole::Spreadsheet, QStringLiteral("hoja"));
+    m_vista.setPrograms(hojas);
     m_vista.clearCalls();
     excel->click();
     EXPECT_TRUE(m_vista.m_textos.isEmpty()) << "no preview";

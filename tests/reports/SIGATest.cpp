@@ -191,12 +191,14 @@ TEST_F(SIGATest, NumbersGoAsNumbersAndDatesAsDatesWhileCodesStayText) {
         SCOPED_TRACE(std::to_string(c.hoja) + " " + c.celda);
         const sheet::CellValue v = XlsxReader(archivo, c.hoja).cell(QString::fromLatin1(c.celda));
         ASSERT_EQ(v.kind, c.tipo);
-        if (c.tipo == K::Number)
+        if (c.tipo == K::Number) {
             EXPECT_NEAR(v.number, c.numero, 1e-6);
-        else
+        } else {
             EXPECT_EQ(v.text, QString::fromUtf8(c.texto));
-        if (*c.formato)
+        }
+        if (*c.formato) {
             EXPECT_EQ(v.style.numberFormat, QString::fromLatin1(c.formato));
+        }
     }
 }
 

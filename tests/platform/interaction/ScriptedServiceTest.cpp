@@ -196,12 +196,16 @@ TEST_F(ScriptedServiceTest, RecordsProgramsWithTheirArgumentVectors) {
               QStringList({QStringLiteral("start /usr/bin/gedit [\"/home/ana/advertencias.log\"]"),
                            QStringLiteral("start xdg-open [\"/opt/bienor/Manual del Usuario.pdf\"]"),
                            QStringLiteral("start xdg-open [\"https://example.org/soporte\"]")}));
+    // No calculator is set and none of the usual ones is on the path.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
     try {
         service().startRole(ProgramRole::Calculator);
-        FAIL() << "a calculator that is not set was started";
+        ADD_FAILURE() << "a calculator that is not set was started";
     } catch (const StartError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("No se puede ejecutar el programa Calculadora"));
     }
+    qputenv("PATH", path);
 }
 
 TEST(CurrentServiceTest, IsReplacedForAScopeAndPutBack) {
