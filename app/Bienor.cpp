@@ -13,6 +13,7 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
+#include "platform/interaction/qt/Application.h"
 #include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "posting/U_RegistroAsentamiento.h"
@@ -26,7 +27,7 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    interaction::Application app(argc, argv);
     interaction::installSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Dozaviv Izuvi"));
     db::Client::setDefaultRoot();

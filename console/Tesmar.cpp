@@ -7,6 +7,7 @@
 #include "console/U_RegistroConsola.h"
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
+#include "platform/interaction/qt/Application.h"
 #include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetService.h"
 #include "scripting/U_HostEventos.h"
@@ -16,7 +17,7 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    interaction::Application app(argc, argv);
     interaction::installSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Tesmar"));
     db::Client::setDefaultRoot();

@@ -6,6 +6,7 @@
 #include "migration/U_PrincipalMigra.h"
 #include "migration/UnitLib.h"
 #include "platform/db/Client.h"
+#include "platform/interaction/qt/Application.h"
 #include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetService.h"
 
@@ -13,7 +14,7 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    interaction::Application app(argc, argv);
     interaction::installSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Pontel"));
     db::Client::setDefaultRoot();

@@ -58,4 +58,15 @@ QByteArray headerDate(const QDateTime& moment) {
     return (c.toString(moment, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")) + zone).toLatin1();
 }
 
+QByteArray attachmentName(const QString& fileName) {
+    const QString safe = headerSafe(fileName);
+    bool plain = true;
+    for (const QChar c : safe)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
+    if (plain)
+        return "filename=\"" + safe.toLatin1() + '"';
+    // The extended parameter alone: readers take a plain "filename" before it when both are given.
+    return "filename*=UTF-8''" + safe.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+}
+
 } // namespace mail

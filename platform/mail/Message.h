@@ -27,6 +27,9 @@ struct Message {
 QString headerSafe(const QString& value);
 // A header text as an encoded word when it is not plain ASCII ("=?UTF-8?B?...?=").
 QByteArray encodedHeader(const QString& text);
+// The file-name parameter of an attachment's Content-Disposition: the name quoted when it is plain
+// ASCII; otherwise the exact name in UTF-8 as an extended parameter (filename*=UTF-8''...).
+QByteArray attachmentName(const QString& fileName);
 // The date header's form of a moment ("Tue, 15 Dec 2026 11:25:00 +0000").
 QByteArray headerDate(const QDateTime& moment);
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace mail {
 
@@ -40,7 +41,89 @@ void append(List& list, const QByteArray& line) {
 
 void check(CURLcode code) {
     if (code != CURLE_OK)
-        throw Error(QString::fromUtf8(curl_easy_strerror(code)));
+        throw Error(QStringLiteral("No se pudo preparar el envío del correo (error %1 de la biblioteca de correo).")
+                        .arg(static_cast<int>(code)));
+}
+
+// What the conversation with the server came to, read from the exchange as it happens: the last
+// command sent (its verb and, for a recipient, the address) and, from the first refusal on (a
+// reply of class 4 or 5), the command refused and the server's reply to it.
+struct Exchange {
+    QByteArray command;
+    QString recipient;
+    QByteArray refusedCommand;
+    QString refusedRecipient;
+    QString reply;
+};
+
+int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* exchange = static_cast<Exchange*>(user);
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+    if (type == CURLINFO_HEADER_OUT) {
+        // Only the verb is kept: an AUTH line carries the credentials.
+        exchange->command = line.left(line.indexOf(' ')).toUpper();
+        exchange->recipient = line.toUpper().startsWith("RCPT TO:")
+                                  ? QString::fromUtf8(line.mid(8).trimmed()).remove(u'<').remove(u'>')
+                                  : QString();
+    } else if (type == CURLINFO_HEADER_IN && exchange->reply.isEmpty() &&
+               (line.startsWith('4') || line.startsWith('5'))) {
+        exchange->refusedCommand = exchange->command;
+        exchange->refusedRecipient = exchange->recipient;
+        exchange->reply = QString::fromUtf8(line);
+    }
+    return 0;
+}
+
+// The user's words for a failed send, by the kind of failure, with the server's reply when the
+// server gave one and the address it refused.
+QString failureText(CURLcode code, const Exchange& exchange, const SmtpSettings& settings) {
+    const QString server = settings.server, port = QString::number(settings.port);
+    const QString reply =
+        exchange.reply.isEmpty() ? QString() : QStringLiteral("\nRespuesta del servidor: ") + exchange.reply;
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return QStringLiteral("El servidor de correo %1 no aceptó el usuario o la contraseña de la cuenta.%2")
+            .arg(server, reply);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("No se pudo comprobar el certificado del servidor de correo %1: no es de una autoridad "
+                              "reconocida o no corresponde al servidor. Si el servidor usa un certificado propio, "
+                              "indique su archivo de certificados en la configuración del correo.")
+            .arg(server);
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("No se pudo establecer la conexión cifrada con el servidor de correo %1 en el puerto %2. "
+                              "Revise el puerto y el tipo de cifrado (SSL/TLS o STARTTLS) de la cuenta.")
+            .arg(server, port);
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada (STARTTLS) en el puerto %2; el "
+                              "correo no se envió. Revise el puerto y el tipo de cifrado de la cuenta.")
+            .arg(server, port);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("El servidor de correo %1 no respondió a tiempo en el puerto %2. Revise el puerto y el "
+                              "tipo de cifrado (SSL/TLS o STARTTLS) de la cuenta.")
+            .arg(server, port);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("No se encontró el servidor de correo %1. Revise su nombre y la conexión a la red.")
+            .arg(server);
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("No se encontró el servidor intermedio (proxy) %1.").arg(settings.proxyHost);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("No se pudo conectar con el servidor de correo %1 en el puerto %2.").arg(server, port);
+    case CURLE_READ_ERROR:
+        return QStringLiteral("No se pudo leer el archivo adjunto del mensaje.");
+    default:
+        break;
+    }
+    if (exchange.refusedCommand == "RCPT")
+        return QStringLiteral("El servidor de correo %1 rechazó el destinatario %2.%3")
+            .arg(server, exchange.refusedRecipient, reply);
+    if (exchange.refusedCommand == "MAIL")
+        return QStringLiteral("El servidor de correo %1 rechazó el remitente.%2").arg(server, reply);
+    if (!reply.isEmpty())
+        return QStringLiteral("El servidor de correo %1 rechazó el mensaje.%2").arg(server, reply);
+    return QStringLiteral("Se perdió la conexión con el servidor de correo %1; el correo no se envió (error %2).")
+        .arg(server)
+        .arg(static_cast<int>(code));
 }
 
 // A server name or address as the URL's host; anything else (a path, a user, a second host) is
@@ -99,8 +182,10 @@ void Smtp::send(const Message& message) {
         if (!easy)
             throw Error(QStringLiteral("No se pudo preparar el envío del correo"));
         CURL* c = easy.get();
-        char errorText[CURL_ERROR_SIZE] = {};
-        check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText));
+        Exchange exchange;
+        check(curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onExchange));
+        check(curl_easy_setopt(c, CURLOPT_DEBUGDATA, &exchange));
+        check(curl_easy_setopt(c, CURLOPT_VERBOSE, 1L));
 
         const QString server = headerSafe(m_settings.server);
         const bool implicit = m_settings.security == Security::ImplicitTls;
@@ -125,6 +210,8 @@ void Smtp::send(const Message& message) {
         }
         check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_settings.connectTimeoutSeconds)));
         check(curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_settings.totalTimeoutSeconds)));
+        check(
+            curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_settings.responseTimeoutSeconds)));
         check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));
         const QByteArray user = m_settings.user.toUtf8();
         const QByteArray password = m_settings.password.toUtf8();
@@ -158,6 +245,7 @@ void Smtp::send(const Message& message) {
         append(headers, "MIME-Version: 1.0");
         check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get()));
 
+        std::vector<List> partHeaders;
         Mime mime(curl_mime_init(c));
         curl_mimepart* text = curl_mime_addpart(mime.get());
         // Line ends of the body go out as CRLF.
@@ -172,16 +260,21 @@ void Smtp::send(const Message& message) {
                 throw Error(QStringLiteral("No se encuentra el archivo adjunto ") + attachment);
             curl_mimepart* file = curl_mime_addpart(mime.get());
             check(curl_mime_filedata(file, QFile::encodeName(attachment).constData()));
-            check(curl_mime_filename(file, headerSafe(QFileInfo(attachment).fileName()).toUtf8().constData()));
-            check(curl_mime_type(file, "application/octet-stream"));
+            // The name goes in the part's own headers, encoded as mail readers expect; libcurl would
+            // write it raw.
+            check(curl_mime_filename(file, nullptr));
+            const QString name = headerSafe(QFileInfo(attachment).fileName());
+            partHeaders.push_back(List());
+            append(partHeaders.back(), "Content-Type: application/octet-stream; name=\"" + encodedHeader(name) + '"');
+            append(partHeaders.back(), "Content-Disposition: attachment; " + attachmentName(name));
+            check(curl_mime_headers(file, partHeaders.back().get(), 0));
             check(curl_mime_encoder(file, "base64"));
         }
         check(curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get()));
 
         const CURLcode result = curl_easy_perform(c);
         if (result != CURLE_OK)
-            throw Error(errorText[0] ? QString::fromUtf8(errorText).trimmed()
-                                     : QString::fromUtf8(curl_easy_strerror(result)));
+            throw Error(failureText(result, exchange, m_settings));
     } catch (const Error& e) {
         m_lastError = e.message();
         throw;

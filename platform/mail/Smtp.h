@@ -24,7 +24,10 @@ struct SmtpSettings {
     QString user;
     QString password;
     QString caFile;
-    int connectTimeoutSeconds = 30;
+    // The connection (with its encryption) and each reply of the server are waited for so long: a
+    // wrong choice of encryption for the port fails in seconds rather than hanging.
+    int connectTimeoutSeconds = 15;
+    int responseTimeoutSeconds = 15;
     int totalTimeoutSeconds = 300;
 };
 
@@ -36,8 +39,9 @@ public:
 
     explicit Smtp(SmtpSettings settings, Progress progress = {});
 
-    // Sends the message; mail::Error with the reason when it cannot (the text is also kept as the
-    // last error). The attachment is read from its file when the message is sent.
+    // Sends the message; mail::Error with the reason in Spanish when it cannot, by kind of failure,
+    // with the server's reply and the address it refused (the text is also kept as the last error). The attachment is
+    // read from its file when the message is sent.
     void send(const Message& message);
     // The reason of the last failed send; empty after a send that succeeded.
     const QString& lastError() const noexcept { return m_lastError; }

@@ -44,8 +44,9 @@ const Certificado& certificado() {
 // One client's conversation.
 class Sesion : public QObject {
 public:
-    Sesion(QSslSocket* s, ServidorSmtp::Modo modo, QMutex& m, ServidorSmtp::Recibido& r)
-        : m_s(s), m_modo(modo), m_mutex(m), m_r(r) {
+    Sesion(QSslSocket* s, ServidorSmtp::Modo modo, QMutex& m, ServidorSmtp::Recibido& r,
+           const ServidorSmtp::Rechazos& no)
+        : m_s(s), m_modo(modo), m_mutex(m), m_r(r), m_no(no) {
         QSslConfiguration conf = m_s->sslConfiguration();
         QFile c(certificado().cert), k(certificado().key);
         c.open(QIODevice::ReadOnly);
@@ -97,6 +98,16 @@ private:
         }
     }
 
+    void autenticado() {
+        bool negar = false;
+        {
+            QMutexLocker l(&m_mutex);
+            negar = m_no.credenciales;
+        }
+        decir(negar ? QByteArrayLiteral("535 5.7.8 Authentication credentials invalid")
+                    : QByteArrayLiteral("235 Autenticado"));
+    }
+
     void credencial(const QByteArray& b64) {
         QMutexLocker l(&m_mutex);
         m_r.credenciales.append(QByteArray::fromBase64(b64));
@@ -113,7 +124,7 @@ private:
             if (--m_esperaCredencial > 0)
                 decir("334 UGFzc3dvcmQ6");
             else
-                decir("235 Autenticado");
+                autenticado();
             return;
         }
         const QByteArray mayus = linea.toUpper();
@@ -137,7 +148,7 @@ private:
                 decir("334 ");
             } else {
                 credencial(resto);
-                decir("235 Autenticado");
+                autenticado();
             }
         } else if (mayus.startsWith("AUTH LOGIN")) {
             const QByteArray resto = linea.mid(10).trimmed();
@@ -150,11 +161,15 @@ private:
             m_r.remitente = linea.mid(10).trimmed().split(' ').constFirst();
             decir("250 OK");
         } else if (mayus.startsWith("RCPT TO:")) {
+            const QByteArray destinatario = linea.mid(8).trimmed();
+            QByteArray refusal;
             {
                 QMutexLocker l(&m_mutex);
-                m_r.destinatarios.append(linea.mid(8).trimmed());
+                m_r.destinatarios.append(destinatario);
+                if (destinatario == '<' + m_no.destinatario + '>')
+                    refusal = "550 5.1.1 " + destinatario + ": Recipient address rejected: User unknown";
             }
-            decir("250 OK");
+            decir(refusal.isEmpty() ? QByteArrayLiteral("250 OK") : refusal);
         } else if (mayus == "DATA") {
             m_enDatos = true;
             decir("354 Termine con .");
@@ -170,6 +185,7 @@ private:
     ServidorSmtp::Modo m_modo;
     QMutex& m_mutex;
     ServidorSmtp::Recibido& m_r;
+    const ServidorSmtp::Rechazos& m_no;
     QByteArray m_buffer;
     bool m_enDatos = false;
     int m_esperaCredencial = 0;
@@ -177,19 +193,21 @@ private:
 
 class Escucha : public QTcpServer {
 public:
-    Escucha(ServidorSmtp::Modo modo, QMutex& m, ServidorSmtp::Recibido& r) : m_modo(modo), m_mutex(m), m_r(r) {}
+    Escucha(ServidorSmtp::Modo modo, QMutex& m, ServidorSmtp::Recibido& r, const ServidorSmtp::Rechazos& no)
+        : m_modo(modo), m_mutex(m), m_r(r), m_no(no) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override {
         auto* s = new QSslSocket(this);
         s->setSocketDescriptor(descriptor);
-        new Sesion(s, m_modo, m_mutex, m_r);
+        new Sesion(s, m_modo, m_mutex, m_r, m_no);
     }
 
 private:
     ServidorSmtp::Modo m_modo;
     QMutex& m_mutex;
     ServidorSmtp::Recibido& m_r;
+    const ServidorSmtp::Rechazos& m_no;
 };
 
 } // namespace
@@ -202,7 +220,7 @@ public:
         wait();
     }
     void run() override {
-        Escucha escucha(m_modo, mutex, recibido);
+        Escucha escucha(m_modo, mutex, recibido, rechazos);
         if (escucha.listen(QHostAddress::LocalHost, 0))
             puerto = escucha.serverPort();
         listo.release();
@@ -212,6 +230,7 @@ public:
     Modo m_modo;
     mutable QMutex mutex;
     Recibido recibido;
+    Rechazos rechazos;
     quint16 puerto = 0;
     QSemaphore listo;
 };
@@ -232,6 +251,11 @@ quint16 ServidorSmtp::puerto() const {
 
 QString ServidorSmtp::archivoCertificado() {
     return certificado().cert;
+}
+
+void ServidorSmtp::rechazar(const Rechazos& rechazos) {
+    QMutexLocker l(&m_hilo->mutex);
+    m_hilo->rechazos = rechazos;
 }
 
 ServidorSmtp::Recibido ServidorSmtp::recibido() const {
@@ -292,8 +316,15 @@ MensajeLeido LeerMensaje(const QByteArray& datos) {
         const QByteArray disposicion = encabezado(cabeza, "Content-Disposition");
         if (disposicion.contains("filename")) {
             m.adjunto = decodificado;
-            QByteArray nombre = disposicion.mid(disposicion.indexOf("filename=") + 9);
-            m.nombreAdjunto = QString::fromUtf8(nombre.replace('"', ""));
+            // The extended parameter (RFC 2231) when there is one, else the quoted name.
+            const qsizetype extendido = disposicion.indexOf("filename*=UTF-8''");
+            if (extendido >= 0) {
+                const QByteArray valor = disposicion.mid(extendido + 17).split(';').constFirst().trimmed();
+                m.nombreAdjunto = QString::fromUtf8(QByteArray::fromPercentEncoding(valor));
+            } else {
+                QByteArray nombre = disposicion.mid(disposicion.indexOf("filename=") + 9).split(';').constFirst();
+                m.nombreAdjunto = QString::fromUtf8(nombre.replace('"', ""));
+            }
         } else {
             m.cuerpo = QString::fromUtf8(decodificado);
         }

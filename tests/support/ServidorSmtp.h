@@ -25,6 +25,12 @@ public:
         QList<QByteArray> ordenes; // every command line, as received
     };
 
+    // What the listener refuses, as a real server would: one recipient (550), every login (535).
+    struct Rechazos {
+        QByteArray destinatario;
+        bool credenciales = false;
+    };
+
     explicit ServidorSmtp(Modo modo);
     ~ServidorSmtp();
     ServidorSmtp(const ServidorSmtp&) = delete;
@@ -33,6 +39,7 @@ public:
     quint16 puerto() const;
     static QString archivoCertificado();
     Recibido recibido() const;
+    void rechazar(const Rechazos& rechazos);
 
     class Hilo;
 

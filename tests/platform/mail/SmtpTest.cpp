@@ -1,8 +1,11 @@
 #include "platform/mail/Smtp.h"
+#include "platform/interaction/ScriptedService.h"
 #include "platform/mail/Error.h"
 #include "tests/support/ServidorSmtp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,7 @@ struct CasoRechazo {
     Modo modo;
     mail::Security seguridad;
     bool conCa;
+    const char* mensaje; // what the user is told
 };
 
 class SmtpRechazoTest : public ::testing::TestWithParam<CasoRechazo> {};
@@ -109,7 +113,7 @@ TEST_P(SmtpRechazoTest, RefusesBeforeAnyCredentialIsSent) {
         ajustes.caFile.clear();
     mail::Smtp smtp(ajustes);
     EXPECT_THROW(smtp.send(Sencillo()), mail::Error);
-    EXPECT_FALSE(smtp.lastError().isEmpty());
+    EXPECT_TRUE(smtp.lastError().startsWith(QString::fromUtf8(GetParam().mensaje))) << smtp.lastError().toStdString();
     const ServidorSmtp::Recibido r = servidor.recibido();
     EXPECT_TRUE(r.credenciales.isEmpty());
     for (const QByteArray& orden : r.ordenes)
@@ -119,9 +123,12 @@ TEST_P(SmtpRechazoTest, RefusesBeforeAnyCredentialIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servidores, SmtpRechazoTest,
-    ::testing::Values(CasoRechazo{"SinStartTls", Modo::SinStartTls, mail::Security::StartTls, true},
-                      CasoRechazo{"CertificadoNoConfiable", Modo::StartTls, mail::Security::StartTls, false},
-                      CasoRechazo{"ImplicitoNoConfiable", Modo::Implicito, mail::Security::ImplicitTls, false}),
+    ::testing::Values(CasoRechazo{"SinStartTls", Modo::SinStartTls, mail::Security::StartTls, true,
+                                  "El servidor de correo 127.0.0.1 no ofrece conexión cifrada (STARTTLS)"},
+                      CasoRechazo{"CertificadoNoConfiable", Modo::StartTls, mail::Security::StartTls, false,
+                                  "No se pudo comprobar el certificado del servidor de correo 127.0.0.1"},
+                      CasoRechazo{"ImplicitoNoConfiable", Modo::Implicito, mail::Security::ImplicitTls, false,
+                                  "No se pudo comprobar el certificado del servidor de correo 127.0.0.1"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(SmtpTest, LineBreaksOfSubjectAndAddressesStartNoHeader) {
@@ -179,3 +186,89 @@ TEST(SmtpTest, NoListenerGivesTheConnectionError) {
 }
 
 } // namespace
+
+// What a server refuses reaches the user in Spanish with the server's own reply and the address
+// it refused.
+struct CasoNegado {
+    const char* nombre;
+    ServidorSmtp::Rechazos rechazos;
+    const char* mensaje;
+};
+
+class SmtpNegadoTest : public ::testing::TestWithParam<CasoNegado> {};
+
+TEST_P(SmtpNegadoTest, TellsTheRefusalWithTheServersReply) {
+    ServidorSmtp servidor(Modo::StartTls);
+    servidor.rechazar(GetParam().rechazos);
+    mail::Smtp smtp(Ajustes(servidor, mail::Security::StartTls));
+    mail::Message m = Sencillo();
+    m.recipients = QStringLiteral("uno@prueba.example, nadie@prueba.example");
+    EXPECT_THROW(smtp.send(m), mail::Error);
+    EXPECT_EQ(smtp.lastError(), QString::fromUtf8(GetParam().mensaje));
+    EXPECT_TRUE(servidor.recibido().datos.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servidores, SmtpNegadoTest,
+    ::testing::Values(
+        CasoNegado{"Destinatario",
+                   {.destinatario = "nadie@prueba.example", .credenciales = false},
+                   "El servidor de correo 127.0.0.1 rechazó el destinatario nadie@prueba.example.\nRespuesta del "
+                   "servidor: 550 5.1.1 <nadie@prueba.example>: Recipient address rejected: User unknown"},
+        CasoNegado{"Credenciales",
+                   {.destinatario = {}, .credenciales = true},
+                   "El servidor de correo 127.0.0.1 no aceptó el usuario o la contraseña de la cuenta.\nRespuesta "
+                   "del servidor: 535 5.7.8 Authentication credentials invalid"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Plain SMTP asked of a port that speaks TLS from its first byte: the wait ends in seconds with
+// a message that says what to check.
+TEST(SmtpTest, AWrongEncryptionForThePortFailsSoonWithAMessage) {
+    ServidorSmtp servidor(Modo::Implicito);
+    mail::SmtpSettings ajustes = Ajustes(servidor, mail::Security::StartTls);
+    ajustes.responseTimeoutSeconds = 2;
+    mail::Smtp smtp(ajustes);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_THROW(smtp.send(Sencillo()), mail::Error);
+    EXPECT_LT(reloj.elapsed(), 8000);
+    EXPECT_EQ(smtp.lastError(), QStringLiteral("El servidor de correo 127.0.0.1 no respondió a tiempo en el puerto %1. "
+                                               "Revise el puerto y el tipo de cifrado (SSL/TLS o STARTTLS) de la "
+                                               "cuenta.")
+                                    .arg(servidor.puerto()));
+}
+
+// A mail reader's own parser (Python's email package) reads the accented subject and the
+// attachment's name back exactly.
+TEST(SmtpTest, AMailParserReadsTheAccentedAttachmentNameAndSubject) {
+    ServidorSmtp servidor(Modo::StartTls);
+    QTemporaryDir carpeta;
+    const QString adjunto = carpeta.filePath(QStringLiteral("Acta de señalización \"ñandú\" 2026.pdf"));
+    QFile f(adjunto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("contenido");
+    f.close();
+    mail::Smtp smtp(Ajustes(servidor, mail::Security::StartTls));
+    mail::Message m = Sencillo();
+    m.subject = QStringLiteral("Envío del acta — año");
+    m.attachment = adjunto;
+    smtp.send(m);
+
+    QFile guardado(carpeta.filePath(QStringLiteral("mensaje.eml")));
+    ASSERT_TRUE(guardado.open(QIODevice::WriteOnly));
+    guardado.write(servidor.recibido().datos);
+    guardado.close();
+    QProcess python;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, email, email.policy\n"
+                        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+                        "names = [p.get_filename() for p in m.walk() if p.get_filename()]\n"
+                        "sys.stdout.buffer.write((str(m['subject']) + '\\n' + '|'.join(names)).encode('utf-8'))\n"),
+         guardado.fileName()});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              QStringLiteral("Envío del acta — año\nActa de señalización \"ñandú\" 2026.pdf"));
+}
