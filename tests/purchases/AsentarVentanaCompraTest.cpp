@@ -158,7 +158,7 @@ public:
                QString::number(zarn("DOCUMENTOSELF"));
     }
     // Every row the chain may write, in both databases, counted, with the purchase's state.
-    QString todo(const QVariant& id) {
+    QString filasEscritas(const QVariant& id) {
         QStringList cuentas{cadena(id)};
         for (const char* tabla : {"KARDEX", "DEKARDEX", "DEKARDEXACT", "MATERIAL", "SALAJUSTES", "TRANSA", "DETRANSA"})
             cuentas << QString::number(contar(tabla));
@@ -557,14 +557,14 @@ TEST_P(CadenaCostosTest, AFailureAtAnyStepLeavesThePurchasePendingWithNothingOfI
         compraCostos({.lineas = {kSillas, kMesa}}, TresCostos() + QStringLiteral(", GENTESOGASAD = 'S'"));
     c.preparar(m_datos.BDActual, m_datos.BDZarn);
     const int documentos = zarn("DOCUMENTO");
-    const QString antes = todo(id);
+    const QString antes = filasEscritas(id);
     const QStringList auditoriaAntes = auditoria();
     EXPECT_FALSE(m_asiento->Asentar());
     if (c.mensaje) {
         EXPECT_TRUE(avisos().contains(QString::fromUtf8(c.mensaje))) << avisos().join(u'\n').toStdString();
     }
     EXPECT_EQ(cadena(id), QStringLiteral("pendiente 0 9 0 0 0 0 %1 | sin factura 0 0").arg(documentos));
-    EXPECT_EQ(todo(id), antes);
+    EXPECT_EQ(filasEscritas(id), antes);
     EXPECT_EQ(auditoria(), auditoriaAntes);
 
     // Once the fault is gone, the same purchase posts whole.
