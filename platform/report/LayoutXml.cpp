@@ -317,18 +317,45 @@ QString choiceName(int value, const auto& choices) {
     return {};
 }
 
+// The attributes of an element as the writer puts them, in their order.
+class AttributeList {
+public:
+    void add(const char* name, const QString& value) {
+        if (!value.isEmpty())
+            m_list.push_back({QString::fromLatin1(name), value});
+    }
+    void add(const char* name, double value) {
+        m_list.push_back({QString::fromLatin1(name), QString::number(value, 'g', 10)});
+    }
+    void add(const char* name, bool value) {
+        m_list.push_back({QString::fromLatin1(name), value ? QStringLiteral("true") : QStringLiteral("false")});
+    }
+    // What differs from the font the object inherits.
+    void font(const FontSpec& f, const FontSpec& base) {
+        if (f.family != base.family)
+            add("font", f.family);
+        if (f.size != base.size)
+            add("size", f.size);
+        if (f.bold != base.bold)
+            add("bold", f.bold);
+        if (f.italic != base.italic)
+            add("italic", f.italic);
+    }
+    LayoutAttributes take() { return std::move(m_list); }
+
+private:
+    LayoutAttributes m_list;
+};
+
 class Writer {
 public:
     explicit Writer(QByteArray& out) : m_xml(&out) { m_xml.setAutoFormatting(true); }
 
     void run(const Layout& layout) {
         m_xml.writeStartDocument();
-        m_xml.writeStartElement(QStringLiteral("report"));
-        m_xml.writeAttribute(QStringLiteral("format"), formatName);
-        m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-        attribute("name", layout.name);
-        font(layout.font, FontSpec{});
-        page(layout.page);
+        start(QLatin1String("report"), reportAttributes(layout));
+        m_xml.writeEmptyElement(QStringLiteral("page"));
+        attributes(pageAttributes(layout.page));
         for (const BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::ColumnHeader})
             optionalBand(layout, kind, layout.font);
         for (const MasterSection& section : layout.masters)
@@ -340,140 +367,54 @@ public:
     }
 
 private:
-    void attribute(const char* name, const QString& value) {
-        if (!value.isEmpty())
-            m_xml.writeAttribute(QLatin1String(name), value);
-    }
-    void attribute(const char* name, double value) {
-        m_xml.writeAttribute(QLatin1String(name), QString::number(value, 'g', 10));
-    }
-    void attribute(const char* name, bool value) {
-        m_xml.writeAttribute(QLatin1String(name), value ? QStringLiteral("true") : QStringLiteral("false"));
+    void attributes(const LayoutAttributes& list) {
+        for (const LayoutAttribute& a : list)
+            m_xml.writeAttribute(a.name, a.value);
     }
 
-    void page(const PageSetup& setup) {
-        m_xml.writeEmptyElement(QStringLiteral("page"));
-        attribute("paper", choiceName(int(setup.paper), papers));
-        if (setup.paper == Paper::Custom) {
-            attribute("width", setup.width);
-            attribute("height", setup.height);
-        }
-        attribute("orientation", choiceName(int(setup.orientation), orientations));
-        attribute("landscape-when", setup.landscapeWhen);
-        attribute("left", setup.marginLeft);
-        attribute("top", setup.marginTop);
-        attribute("right", setup.marginRight);
-        attribute("bottom", setup.marginBottom);
-    }
-
-    // Writes what differs from the font the object inherits.
-    void font(const FontSpec& f, const FontSpec& base) {
-        if (f.family != base.family)
-            attribute("font", f.family);
-        if (f.size != base.size)
-            attribute("size", f.size);
-        if (f.bold != base.bold)
-            attribute("bold", f.bold);
-        if (f.italic != base.italic)
-            attribute("italic", f.italic);
+    void start(QLatin1String tag, const LayoutAttributes& list) {
+        m_xml.writeStartElement(tag);
+        attributes(list);
     }
 
     void optionalBand(const Layout& layout, BandKind kind, const FontSpec& base) {
-        const std::optional<Band>& b = pageBand(layout, kind);
-        if (!b)
-            return;
-        for (const BandTag& t : pageBands)
-            if (t.kind == kind)
-                band(t.tag, *b, base);
+        if (const std::optional<Band>& b = pageBand(layout, kind))
+            band(*b, base);
     }
 
-    void bandHead(QLatin1String tag, const Band& b) {
-        m_xml.writeStartElement(tag);
-        attribute("name", b.name);
-        attribute("dataset", b.dataset);
-        attribute("height", b.height);
-        attribute("visible", b.visible);
-        attribute("filter", b.filter);
-    }
-
-    void band(QLatin1String tag, const Band& b, const FontSpec& base) {
-        bandHead(tag, b);
-        objects(b, base);
+    void band(const Band& b, const FontSpec& base) {
+        start(bandTag(b.kind), bandAttributes(b));
+        for (const LayoutObject& o : b.objects)
+            object(o, base);
         m_xml.writeEndElement();
     }
 
-    void objects(const Band& b, const FontSpec& base) {
-        for (const LayoutObject& o : b.objects)
-            object(o, base);
-    }
-
     void master(const MasterSection& section, const FontSpec& base) {
-        bandHead(QLatin1String("master"), section.band);
+        start(bandTag(BandKind::Master), bandAttributes(section.band));
         if (!section.groups.empty())
             group(section.groups, 0, base);
-        objects(section.band, base);
+        for (const LayoutObject& o : section.band.objects)
+            object(o, base);
         for (const Band& detail : section.details)
-            band(QLatin1String("detail"), detail, base);
+            band(detail, base);
         m_xml.writeEndElement();
     }
 
     void group(const std::vector<Group>& groups, std::size_t at, const FontSpec& base) {
-        m_xml.writeStartElement(QStringLiteral("group"));
-        attribute("key", groups[at].key);
-        attribute("new-page", groups[at].newPage);
+        start(QLatin1String("group"), groupAttributes(groups[at]));
         if (groups[at].header)
-            band(QLatin1String("header"), *groups[at].header, base);
+            band(*groups[at].header, base);
         if (at + 1 < groups.size())
             group(groups, at + 1, base);
         if (groups[at].footer)
-            band(QLatin1String("footer"), *groups[at].footer, base);
+            band(*groups[at].footer, base);
         m_xml.writeEndElement();
     }
 
     void object(const LayoutObject& o, const FontSpec& base) {
-        for (const ObjectTag& t : objectTags)
-            if (t.kind == o.kind)
-                m_xml.writeStartElement(t.tag);
-        if (o.kind == ObjectKind::Line) {
-            attribute("x1", o.x);
-            attribute("y1", o.y);
-            attribute("x2", o.x2);
-            attribute("y2", o.y2);
-        } else {
-            attribute("x", o.x);
-            attribute("y", o.y);
-            attribute("width", o.width);
-            attribute("height", o.height);
-        }
-        attribute("visible", o.visible);
-        if (o.kind != ObjectKind::Picture && o.kind != ObjectKind::Barcode)
-            attribute("line-width", o.lineWidth);
-        if (o.frame)
-            attribute("frame", true);
-        attribute("fill", o.fill);
-        switch (o.kind) {
-        case ObjectKind::Text:
-            font(o.font, base);
-            attribute("format", o.format);
-            attribute("align", choiceName(int(o.align), haligns));
-            attribute("valign", choiceName(int(o.valign), valigns));
-            if (o.wrap)
-                attribute("wrap", true);
+        start(objectTag(o.kind), objectAttributes(o, base));
+        if (o.kind == ObjectKind::Text)
             m_xml.writeCharacters(o.text);
-            break;
-        case ObjectKind::Picture:
-            attribute("field", o.field);
-            attribute("file", o.file);
-            break;
-        case ObjectKind::Barcode:
-            font(o.font, base);
-            attribute("type", o.symbology);
-            attribute("value", o.value);
-            attribute("show-text", o.showText);
-            break;
-        default:
-            break;
-        }
         m_xml.writeEndElement();
     }
 
@@ -489,6 +430,115 @@ QSizeF PageSetup::size() const {
     const double shorter = std::min(sheet.width(), sheet.height());
     const double longer = std::max(sheet.width(), sheet.height());
     return orientation == Orientation::Landscape ? QSizeF(longer, shorter) : QSizeF(shorter, longer);
+}
+
+QLatin1String objectTag(ObjectKind kind) {
+    for (const ObjectTag& t : objectTags)
+        if (t.kind == kind)
+            return t.tag;
+    return {};
+}
+
+QLatin1String bandTag(BandKind kind) {
+    for (const BandTag& t : pageBands)
+        if (t.kind == kind)
+            return t.tag;
+    switch (kind) {
+    case BandKind::Master:
+        return QLatin1String("master");
+    case BandKind::GroupHeader:
+        return QLatin1String("header");
+    case BandKind::GroupFooter:
+        return QLatin1String("footer");
+    default:
+        return QLatin1String("detail");
+    }
+}
+
+LayoutAttributes reportAttributes(const Layout& layout) {
+    AttributeList list;
+    list.add("format", QString(formatName));
+    list.add("version", QStringLiteral("1"));
+    list.add("name", layout.name);
+    list.font(layout.font, FontSpec{});
+    return list.take();
+}
+
+LayoutAttributes pageAttributes(const PageSetup& setup) {
+    AttributeList list;
+    list.add("paper", choiceName(int(setup.paper), papers));
+    if (setup.paper == Paper::Custom) {
+        list.add("width", setup.width);
+        list.add("height", setup.height);
+    }
+    list.add("orientation", choiceName(int(setup.orientation), orientations));
+    list.add("landscape-when", setup.landscapeWhen);
+    list.add("left", setup.marginLeft);
+    list.add("top", setup.marginTop);
+    list.add("right", setup.marginRight);
+    list.add("bottom", setup.marginBottom);
+    return list.take();
+}
+
+LayoutAttributes bandAttributes(const Band& b) {
+    AttributeList list;
+    list.add("name", b.name);
+    list.add("dataset", b.dataset);
+    list.add("height", b.height);
+    list.add("visible", b.visible);
+    list.add("filter", b.filter);
+    return list.take();
+}
+
+LayoutAttributes groupAttributes(const Group& g) {
+    AttributeList list;
+    list.add("key", g.key);
+    list.add("new-page", g.newPage);
+    return list.take();
+}
+
+LayoutAttributes objectAttributes(const LayoutObject& o, const FontSpec& base) {
+    AttributeList list;
+    if (o.kind == ObjectKind::Line) {
+        list.add("x1", o.x);
+        list.add("y1", o.y);
+        list.add("x2", o.x2);
+        list.add("y2", o.y2);
+    } else {
+        list.add("x", o.x);
+        list.add("y", o.y);
+        list.add("width", o.width);
+        list.add("height", o.height);
+    }
+    list.add("visible", o.visible);
+    if (o.kind != ObjectKind::Picture && o.kind != ObjectKind::Barcode)
+        list.add("line-width", o.lineWidth);
+    if (o.frame)
+        list.add("frame", true);
+    list.add("fill", o.fill);
+    switch (o.kind) {
+    case ObjectKind::Text:
+        list.font(o.font, base);
+        list.add("format", o.format);
+        list.add("align", choiceName(int(o.align), haligns));
+        list.add("valign", choiceName(int(o.valign), valigns));
+        if (o.wrap)
+            list.add("wrap", true);
+        break;
+    case ObjectKind::Picture:
+        list.add("field", o.field);
+        list.add("file", o.file);
+        break;
+    case ObjectKind::Barcode:
+        list.font(o.font, base);
+        list.add("type", o.symbology);
+        list.add("value", o.value);
+        list.add("show-text", o.showText);
+        break;
+    default:
+        break;
+    }
+    return list.take();
 }
 
 Layout parseLayout(const QByteArray& content, const QString& fileName) {
@@ -510,8 +560,12 @@ QByteArray writeLayout(const Layout& layout) {
 }
 
 void saveLayout(const Layout& layout, const QString& path) {
+    saveLayoutFile(writeLayout(layout), path);
+}
+
+void saveLayoutFile(const QByteArray& content, const QString& path) {
     try {
-        files::writeReplacing(path, writeLayout(layout));
+        files::writeReplacing(path, content);
     } catch (const files::Error&) {
         throw Error(QStringLiteral("No se pudo guardar el archivo \"%1\".").arg(QFileInfo(path).fileName()));
     }
