@@ -5,8 +5,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/designer/DesignCanvas.h"
 #include "platform/report/ui/PreviewDialog.h"
-#include "tests/support/Disposicion.h"
 #include "tests/platform/report/ReportFixture.h"
+#include "tests/support/Disposicion.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +215,42 @@ TEST_F(DesignerWindowTest, PreviewsWithTheLayoutsSampleRowsWhenGivenNoData) {
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(disposicion::Revisar(*preview, QStringLiteral("vistaPrevia")).isEmpty());
     preview->close();
+}
+
+TEST_F(DesignerWindowTest, OpensSavesAsAndAsksBeforeLosingChanges) {
+    // A file of another kind is refused and the layout shown stays.
+    const QString other = folder.file(QStringLiteral("otro.fr3"));
+    writeFile(other, "<report format=\"otro\"/>");
+    ui.answerFile(other);
+    trigger("accionAbrir");
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("El archivo \"otro.fr3\" no es un diseño de reporte de Bienor.")});
+    EXPECT_EQ(window->path(), path);
+
+    // A new layout starts on the page of an empty report; closing it with a change asks, and
+    // "Guardar como" writes it where the user says.
+    trigger("accionNuevo");
+    EXPECT_EQ(window->document().layout().page.paper, report::Paper::A4);
+    EXPECT_TRUE(window->document().bands().empty());
+    trigger("accionBanda3");
+    trigger("accionTexto");
+    ASSERT_EQ(window->document().band(master).objects.size(), 1u);
+    const QString saved = folder.file(QStringLiteral("Nuevo listado.fr3"));
+    ui.clearCalls();
+    ui.answer(interaction::Result::Yes);
+    ui.answerFile(saved);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("¿Desea guardar los cambios del diseño \"Nuevo.fr3\"?")});
+    EXPECT_EQ(fileBytes(saved), window->document().content());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Diseñador de Informes - Nuevo listado.fr3[*]"));
+
+    // Cancel keeps the window open with its change.
+    window->show();
+    trigger("accionBanda8");
+    ui.answer(interaction::Result::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(ui.unusedAnswers().isEmpty());
 }
 
 TEST_F(DesignerWindowTest, ShowsItsWindowWithoutFaultsAtItsDefaultSize) {
