@@ -6,6 +6,7 @@
 #include "app/U_ConfigurarAf.h"
 #include "app/U_Consecutivos.h"
 #include "app/U_DatosAc.h"
+#include "app/U_DisenoInformes.h"
 #include "app/U_ListEmpresas.h"
 #include "app/U_LogBackupRestoreVentana.h"
 #include "app/U_MaestraMD.h"
@@ -46,6 +47,8 @@ void RegistrarAplicacion(const TPrograma& programa, TMotorContable& contable, TM
     RegistrarPiensa(ventanas, global);
     RegistrarConsecutivos(ventanas, global);
     RegistrarVistaPrevia(ventanas);
+    RegistrarDisenador(ventanas, global);
+    RegistrarDisenoInformes(programa.principal.Ventanas(), global);
     RegistrarConfigurarAf(ventanas, global, contable, compras, [&principal] { principal.MostrarPeriodo(); });
     RegistrarUserPassEmail(ventanas, global);
     RegistrarConfiguracionUsuAC(ventanas, global);

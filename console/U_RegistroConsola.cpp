@@ -1,6 +1,7 @@
 #include "console/U_RegistroConsola.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_DisenoInformes.h"
 #include "app/U_GlobalC.h"
 #include "app/U_ListEmpresas.h"
 #include "app/U_LogBackupRestoreVentana.h"
@@ -34,6 +35,7 @@ void RegistrarConsola(interaction::ModalWindows& ventanas, TGlobalC& global, TDa
     RegistrarSelEmpresa(ventanas, global);
     RegistrarListEmpresas(ventanas, global);
     RegistrarVistaPrevia(ventanas);
+    RegistrarDisenador(ventanas, global);
     RegistrarVerTexto(ventanas);
     RegistrarLogBackupRestore(ventanas, global);
     RegistrarClaveSv(ventanas, global, consola.Supervisor);

@@ -8,8 +8,10 @@
 #include "scripting/U_ObjetoVentana.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_DisenoInformes.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
+#include "platform/report/LayoutLookup.h"
 #include "platform/script/Errors.h"
 #include "platform/script/Script.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -28,6 +31,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The first layout the script names (a quoted file name ending in .fr3) that one of the folders
+// holds, looked up as the prints look it up; empty when there is none.
+QString DisenoDelEvento(const QString& texto, const QStringList& carpetas) {
+    static const QRegularExpression nombre(QStringLiteral(R"('([^'\r\n]+\.fr3)')"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto it = nombre.globalMatch(texto); it.hasNext();) {
+        const QString archivo = it.next().captured(1);
+        for (const QString& carpeta : carpetas) {
+            const QString ruta = report::findPathIgnoringCase(TRutas::Unir(carpeta, archivo));
+            if (!ruta.isEmpty())
+                return ruta;
+        }
+    }
+    return {};
+}
 
 const QString kTitulo = QStringLiteral("Editor De Eventos Personalizados ");
 
@@ -284,18 +303,22 @@ void TFastScript::CopiaSeguridad() {
 }
 
 void TFastScript::Reportes() {
-    // No layout designer: a layout, our own readable text, opens in the text editor.
+    // The designer on the layout the event's scripts print; without one, on the layout picked.
     const QString instalacion = m_global.Rutas.Instalacion();
     const QString especificos = TRutas::Unir(instalacion, QStringLiteral("Especificos"));
-    interaction::FileRequest pedido{
-        .mode = interaction::FileMode::Open,
-        .title = QStringLiteral("Reportes"),
-        .folder = QDir(especificos).exists() ? especificos : instalacion,
-        .filters = {QStringLiteral("Diseños de Reporte (*.fr3)"), QStringLiteral("Todos los Archivos (*)")},
-    };
-    if (const std::optional<QString> archivo = interaction::service().chooseFile(pedido))
+    QString archivo = DisenoDelEvento(Editor->toPlainText(), {especificos, instalacion});
+    if (archivo.isEmpty()) {
+        interaction::FileRequest pedido{
+            .mode = interaction::FileMode::Open,
+            .title = QStringLiteral("Reportes"),
+            .folder = QDir(especificos).exists() ? especificos : instalacion,
+            .filters = {QStringLiteral("Diseños de Reporte (*.fr3)"), QStringLiteral("Todos los Archivos (*)")},
+        };
+        archivo = interaction::service().chooseFile(pedido).value_or(QString());
+    }
+    if (!archivo.isEmpty())
         EjecutarMostrandoError([&] {
-            interaction::service().open(interaction::ProgramRole::TextEditor, *archivo);
+            interaction::service().showModal(kDisenadorInformes, {{QStringLiteral("archivo"), archivo}});
             return true;
         });
     VolverAlEditor();

@@ -3,6 +3,7 @@
 #include "app/U_AsesoresZarn.h"
 #include "app/U_Clave.h"
 #include "app/U_DatosC.h"
+#include "app/U_DisenoInformes.h"
 #include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
@@ -45,9 +46,13 @@ class Ventanas : public interaction::ScriptedService {
 public:
     TGlobalC* global = nullptr;
     QHash<QString, TEmpresaActual> empresas;
+    // Run while the window is shown, before it answers.
+    std::function<void(const QString& name)> alMostrar;
 
     interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments) override {
         interaction::ModalResult r = ScriptedService::showModal(name, arguments);
+        if (alMostrar)
+            alMostrar(name);
         const auto valor = [&r](const char* k) { return r.values.value(QString::fromLatin1(k)).toString(); };
         if ((name == u"TfrmSelEmpresaSig" || name == u"TfrmSelEmpresa") && r.accepted)
             UAbrirEmpresa::AbrirEmpresa(*global, empresas.value(valor("codigo")));
@@ -394,6 +399,42 @@ TEST_F(PrincipalAcTest, ClosingAsksAndWritesItsAuditRow) {
     m_ui.answer(interaction::Result::Yes);
     EXPECT_TRUE(m_principal->close());
     EXPECT_EQ(filasLog(salida), 1);
+}
+
+// "Diseño de Informes FR3" opens the designer for a user holding A41 and writes its audit row once
+// the designer is closed.
+TEST_F(PrincipalAcTest, ReportDesignerItemOpensTheDesignerAndWritesItsAuditRowOnClose) {
+    const QString fila = QStringLiteral("Abrir Diseñador de Informes");
+    arrancar(QStringLiteral("ADMIN"));
+    EXPECT_FALSE(accion("DisenoInformes")->isEnabled()) << "disabled until the designer is registered";
+    RegistrarDisenoInformes(m_principal->Ventanas(), m_global);
+    m_principal->hide();
+    m_principal->show();
+    QAction* item = accion("DisenoInformes");
+    EXPECT_EQ(item->text(), QStringLiteral("Diseño de Informes FR3"));
+    EXPECT_TRUE(item->isVisible());
+    ASSERT_TRUE(item->isEnabled());
+
+    int filasAbierto = -1;
+    m_ui.alMostrar = [&](const QString& nombre) {
+        if (nombre == kDisenadorInformes)
+            filasAbierto = filasLog(fila);
+    };
+    m_ui.clearCalls();
+    m_ui.answerModal(kDisenadorInformes, {true, {}});
+    item->trigger();
+    m_ui.alMostrar = nullptr;
+    EXPECT_EQ(m_ui.transcript(), QStringList{QStringLiteral("modal DisenadorInformes")});
+    EXPECT_EQ(filasAbierto, 0) << "no row while the designer is open";
+    EXPECT_EQ(filasLog(fila), 1);
+}
+
+TEST_F(PrincipalAcTest, ReportDesignerItemIsHiddenFromAUserWithoutItsRight) {
+    arrancar(QStringLiteral("LUIS"));
+    RegistrarDisenoInformes(m_principal->Ventanas(), m_global);
+    m_principal->hide();
+    m_principal->show();
+    EXPECT_FALSE(visible("DisenoInformes")) << "LUIS does not hold A41";
 }
 
 TEST_F(PrincipalAcTest, ChangeOfCompanyWithACancelledLoginLeavesThePreviousCompany) {

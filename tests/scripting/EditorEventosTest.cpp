@@ -1,6 +1,8 @@
 // The run-event and delete-event dialogs and the event editor with its open, save and evaluate
 // dialogs, driven with keys and clicks on a company database.
+#include "app/U_DisenoInformes.h"
 #include "app/U_MaestraSel.h"
+#include "platform/report/designer/DesignerWindow.h"
 #include "scripting/U_EditorScript.h"
 #include "scripting/U_EjecutarScript.h"
 #include "scripting/U_EventosGuardados.h"
@@ -13,6 +15,7 @@
 #include "tests/support/RevisarVentana.h"
 #include "tests/support/VentanaPrueba.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -430,6 +433,46 @@ TEST_F(EditorEventosTest, ExportWritesEveryEventWithItsBannerAndProgress) {
         "**************** Evento UNO ****************\r\n \r\nbegin\r\n  ShowMessage('a\xf1o');\r\nend.\r\n\r\n"));
     EXPECT_TRUE(contenido.contains("**************** Evento DOS ****************\r\n \r\nbegin end.\r\n\r\n"));
     EXPECT_TRUE(m_ui.progress().contains(QStringLiteral("2/2")) || !m_ui.progress().isEmpty());
+}
+
+// "&Reportes" opens in the designer the layout the event's scripts print, looked up in the
+// specifics folder and then in the installation folder; without one, the layout the user picks.
+TEST_F(EditorEventosTest, ReportsOpensTheLayoutOfTheEventsScriptsInTheDesigner) {
+    const QByteArray diseno = "<report format=\"bienor-report\" version=\"1\"><page paper=\"A4\"/></report>\n";
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ESPECIFICOS")));
+    for (const char* nombre : {"ESPECIFICOS/RepAF_Prueba.fr3", "RepAF_Otro.fr3"}) {
+        QFile f(m_folder.file(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(diseno);
+    }
+    RegistrarDisenador(m_ui.ventanas, m_global);
+    QString abierto;
+    enEditor([&](TFastScript& editor) {
+        editor.Editor->setPlainText(QStringLiteral("begin\n  Zarn_PR_SQLReporte('SELECT 1 FROM RDB$DATABASE');\n"
+                                                   "  Zarn_PR_Reporte('repaf_prueba.FR3');\nend."));
+        AlMostrarModal([&](QWidget& w) {
+            auto* disenador = qobject_cast<report::designer::DesignerWindow*>(&w);
+            ASSERT_NE(disenador, nullptr);
+            abierto = disenador->path();
+            disenador->close();
+        });
+        editor.btnReportes->click();
+
+        // A script that prints no layout found: the one picked, or none when cancelled.
+        editor.Editor->setPlainText(QStringLiteral("begin Zarn_PR_Reporte('Falta.fr3'); end."));
+        m_ui.answerFile(m_folder.file(QStringLiteral("RepAF_Otro.fr3")));
+        m_ui.answerFile(std::nullopt);
+        m_ui.ventanas.add(kDisenadorInformes, [](const QVariantMap&) { return interaction::ModalResult{true, {}}; });
+        editor.btnReportes->click();
+        editor.btnReportes->click();
+    });
+    EXPECT_EQ(abierto, m_folder.file(QStringLiteral("ESPECIFICOS/RepAF_Prueba.fr3")));
+    QStringList pedidos;
+    for (const auto& [nombre, argumentos] : m_ui.pedidas)
+        if (nombre == kDisenadorInformes)
+            pedidos << argumentos.value(QStringLiteral("archivo")).toString();
+    EXPECT_EQ(pedidos, (QStringList{abierto, m_folder.file(QStringLiteral("RepAF_Otro.fr3"))}));
+    EXPECT_TRUE(m_ui.unusedAnswers().isEmpty());
 }
 
 // --- what the windows look like ---
