@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace report::designer {
 
@@ -228,9 +229,11 @@ std::vector<ObjectItem*> DesignCanvas::selectedItems() const {
     for (QGraphicsItem* item : m_scene->selectedItems())
         if (auto* o = dynamic_cast<ObjectItem*>(item))
             items.push_back(o);
-    std::ranges::sort(items, [](const ObjectItem* a, const ObjectItem* b) {
-        return std::pair(a->ref().band.master, a->ref().index) < std::pair(b->ref().band.master, b->ref().index);
-    });
+    const auto key = [](const ObjectItem* item) {
+        const ObjectRef& r = item->ref();
+        return std::tuple(r.band.master, int(r.band.kind), r.band.index, r.index);
+    };
+    std::ranges::sort(items, [&](const ObjectItem* a, const ObjectItem* b) { return key(a) < key(b); });
     return items;
 }
 

@@ -272,7 +272,7 @@ std::size_t LayoutDocument::objectInsertPlace(const XmlNode& band) const {
 
 std::size_t LayoutDocument::insert(const Path& parent, std::size_t at, XmlNode element) {
     const QByteArray indent = indentOf(parent);
-    return node(parent).insertChild(at, std::move(element), indent);
+    return node(parent).insertChild(at, std::move(element), indent, m_source.lineEnd);
 }
 
 void LayoutDocument::setObject(const ObjectRef& ref, const LayoutObject& object) {

@@ -266,7 +266,8 @@ QByteArray XmlNode::indentOf(std::size_t at) const {
     return line;
 }
 
-std::size_t XmlNode::insertChild(std::size_t at, XmlNode element, const QByteArray& ownIndent) {
+std::size_t XmlNode::insertChild(std::size_t at, XmlNode element, const QByteArray& ownIndent,
+                                 const QByteArray& lineEnd) {
     QByteArray indent = ownIndent + "    ";
     bool siblings = false;
     for (std::size_t i = 0; i < children.size(); ++i)
@@ -276,7 +277,7 @@ std::size_t XmlNode::insertChild(std::size_t at, XmlNode element, const QByteArr
         }
     const bool allBlank = std::all_of(children.begin(), children.end(), [](const XmlNode& n) { return n.isBlank(); });
     if (!siblings && allBlank) {
-        children = {textNode('\n' + indent), std::move(element), textNode('\n' + ownIndent)};
+        children = {textNode(lineEnd + indent), std::move(element), textNode(lineEnd + ownIndent)};
         if (empty) {
             empty = false;
             close = ">";
@@ -287,7 +288,7 @@ std::size_t XmlNode::insertChild(std::size_t at, XmlNode element, const QByteArr
     at = std::min(at, children.size());
     if (at > 0 && children[at - 1].isBlank())
         --at; // before the blanks that lead to the next element or to the end tag
-    children.insert(children.begin() + qsizetype(at), {textNode('\n' + indent), std::move(element)});
+    children.insert(children.begin() + qsizetype(at), {textNode(lineEnd + indent), std::move(element)});
     return at + 1;
 }
 
@@ -307,7 +308,9 @@ XmlNode XmlNode::element(const QByteArray& name) {
 }
 
 XmlSource XmlSource::parse(const QByteArray& content, const QString& fileName) {
-    return Tokenizer(content, fileName).run();
+    XmlSource source = Tokenizer(content, fileName).run();
+    source.lineEnd = content.contains("\r\n") ? "\r\n" : "\n";
+    return source;
 }
 
 QByteArray XmlSource::write() const {

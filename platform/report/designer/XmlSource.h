@@ -40,9 +40,10 @@ struct XmlNode {
     void removeAttribute(const QByteArray& attribute);
     // Replaces the content with the text given.
     void setText(const QString& text);
-    // Inserts an element among the children at `at`, indented like its siblings, or one step
-    // deeper than `ownIndent` when it has none; gives the element's index among the children.
-    std::size_t insertChild(std::size_t at, XmlNode element, const QByteArray& ownIndent);
+    // Inserts an element among the children at `at` on a line of its own, indented like its
+    // siblings, or one step deeper than `ownIndent` when it has none; gives the element's index
+    // among the children.
+    std::size_t insertChild(std::size_t at, XmlNode element, const QByteArray& ownIndent, const QByteArray& lineEnd);
     // Removes the child at `at` with the blanks before it.
     void removeChild(std::size_t at);
     // The blanks at the start of the line the child at `at` stands on.
@@ -61,6 +62,8 @@ public:
     std::vector<XmlNode> prolog;
     XmlNode root;
     std::vector<XmlNode> epilog;
+    // How the file ends its lines ("\r\n" when it uses carriage returns), for the lines added.
+    QByteArray lineEnd = "\n";
 };
 
 } // namespace report::designer

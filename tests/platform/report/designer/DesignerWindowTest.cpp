@@ -199,6 +199,42 @@ TEST_F(DesignerWindowTest, KeysAndTheClipboardActOnEverySelectedObject) {
     EXPECT_FALSE(window->isWindowModified());
 }
 
+TEST_F(DesignerWindowTest, AlignsAndSizesTheSelectionAlikeAndEditsTheCurrentBand) {
+    click(master, {90, 2.5});
+    click(master, {20, 2.5}, Qt::ControlModifier);
+    trigger("accionAlinearIzquierda");
+    EXPECT_EQ(object(master, 1).x, 10) << "to the first object of the band";
+    trigger("accionIgualarAncho");
+    EXPECT_EQ(object(master, 1).width, 50);
+
+    // The group header's height and its group's key, from the band panel.
+    const BandRef groupHeader{.kind = BandKind::GroupHeader, .master = 0, .index = 0};
+    click(groupHeader, {150, 3});
+    ASSERT_EQ(canvas->currentBand(), groupHeader);
+    field<QDoubleSpinBox>("bandaAlto")->setValue(9);
+    auto* key = field<QLineEdit>("bandaClaveGrupo");
+    key->selectAll();
+    QTest::keyClicks(key, QStringLiteral("Data.NOMBRE"));
+    QTest::keyClick(key, Qt::Key_Return);
+    EXPECT_EQ(window->document().band(groupHeader).height, 9);
+    EXPECT_EQ(window->document().group(groupHeader).key, QStringLiteral("Data.NOMBRE"));
+
+    // An expression the reader refuses is told and changes nothing.
+    key->selectAll();
+    QTest::keyClicks(key, QStringLiteral("Data.NOMBRE +"));
+    QTest::keyClick(key, Qt::Key_Return);
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_EQ(window->document().group(groupHeader).key, QStringLiteral("Data.NOMBRE"));
+    EXPECT_EQ(key->text(), QStringLiteral("Data.NOMBRE"));
+
+    // Removing the band asks first.
+    ui.answer(interaction::Result::Yes);
+    trigger("accionQuitarBanda");
+    EXPECT_EQ(ui.messageTexts().last(),
+              QStringLiteral("¿Quitar la banda \"Encabezado de grupo: Data.NOMBRE\" con sus objetos?"));
+    EXPECT_FALSE(window->document().group(groupHeader).header);
+}
+
 TEST_F(DesignerWindowTest, PreviewsWithTheLayoutsSampleRowsWhenGivenNoData) {
     DesignerWindow bare({});
     ASSERT_TRUE(bare.openLayout(path));

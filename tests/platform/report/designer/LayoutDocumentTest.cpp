@@ -137,6 +137,16 @@ TEST(LayoutDocument, AnEditRewritesOnlyWhatItChanges) {
     }
 }
 
+TEST(LayoutDocument, AddedLinesEndAsTheFilesLinesEnd) {
+    QByteArray crlf = sample;
+    crlf.replace("\n", "\r\n");
+    LayoutDocument document = LayoutDocument::fromContent(crlf, QStringLiteral("muestra.fr3"));
+    document.addBand(BandKind::Summary, -1);
+    QByteArray expected = crlf;
+    expected.replace("    </master>\r\n</report>", "    </master>\r\n    <summary height=\"10\"/>\r\n</report>");
+    EXPECT_EQ(document.content().toStdString(), expected.toStdString());
+}
+
 TEST(LayoutDocument, AnEditTheReaderRefusesLeavesTheDocumentAsItWas) {
     LayoutDocument document = LayoutDocument::fromContent(sample, QStringLiteral("muestra.fr3"));
     EXPECT_THROW(changeTitle(document, [](auto& o) { o.text = QStringLiteral("[Data.CODIGO +]"); }), report::Error);
