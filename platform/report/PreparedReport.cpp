@@ -14,6 +14,20 @@ PreparedPage& PreparedReport::addPage() {
     return m_pages.emplace_back();
 }
 
+QImage PreparedReport::pageImage(int index, double dpi) const {
+    const QSizeF size = m_pageSize / 25.4 * dpi;
+    QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderPage(index, painter);
+    painter.end();
+    return image;
+}
+
 void PreparedReport::renderPage(int index, QPainter& painter) const {
     const double sx = painter.device()->logicalDpiX() / 25.4;
     const double sy = painter.device()->logicalDpiY() / 25.4;

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ struct ItemStyle {
     double lineWidth = 0.2; // millimetres
     bool frame = false;
     QColor fill;
+    QString format; // the text object's format mask
 };
 
 // One drawn object of a prepared page; lengths in millimetres from the sheet's top left corner. A
@@ -31,6 +33,9 @@ struct PreparedItem {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;
     QString text;
+    // A text made of one expression alone: its value, so that outputs keeping values typed (the
+    // workbook) have the number or date behind the text; invalid for any other text.
+    QVariant value;
     const ItemStyle* style = nullptr;
     QImage image;
     std::shared_ptr<const BarcodeShape> barcode;
@@ -53,6 +58,9 @@ public:
 
     // Draws a page on the painter's device, at the device's own resolution.
     void renderPage(int index, QPainter& painter) const;
+    // A page drawn on white at `dpi` dots per inch, the image as large as the page at that
+    // resolution and carrying it.
+    QImage pageImage(int index, double dpi) const;
 
     // Filled by the engine.
     const ItemStyle* addStyle(std::shared_ptr<const ItemStyle> style);

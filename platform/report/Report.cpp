@@ -114,6 +114,7 @@ private:
         s->textFlags = textFlags(o);
         s->lineWidth = o.lineWidth;
         s->frame = o.frame;
+        s->format = o.format;
         if (!o.fill.isEmpty())
             s->fill = QColor(o.fill);
         return m_output.addStyle(std::move(s));
@@ -380,9 +381,12 @@ private:
             item.style = object.style;
             item.rect = QRectF(left + o.x, top + o.y, o.width, o.height);
             switch (o.kind) {
-            case ObjectKind::Text:
-                item.text = object.text.evaluate(*this, o.format);
+            case ObjectKind::Text: {
+                TextTemplate::Shown shown = object.text.evaluate(*this, o.format);
+                item.text = std::move(shown.text);
+                item.value = std::move(shown.value);
                 break;
+            }
             case ObjectKind::Line:
                 item.rect = QRectF(QPointF(left + o.x, top + o.y), QPointF(left + o.x2, top + o.y2));
                 break;

@@ -70,16 +70,20 @@ void TextTemplate::bind(const DatasetResolver& datasets) {
         piece.expression.bind(datasets);
 }
 
-QString TextTemplate::evaluate(Scope& scope, const QString& format) const {
+TextTemplate::Shown TextTemplate::evaluate(Scope& scope, const QString& format) const {
     if (m_pieces.size() == 1 && m_pieces.front().expression.isEmpty())
-        return m_pieces.front().literal;
-    QString text;
+        return {m_pieces.front().literal, {}};
+    Shown shown;
     for (const Piece& piece : m_pieces) {
-        text += piece.literal;
-        if (!piece.expression.isEmpty())
-            text += formatShown(piece.expression.evaluate(scope), format);
+        shown.text += piece.literal;
+        if (!piece.expression.isEmpty()) {
+            QVariant value = piece.expression.evaluate(scope);
+            shown.text += formatShown(value, format);
+            if (m_pieces.size() == 1 && piece.literal.isEmpty())
+                shown.value = std::move(value);
+        }
     }
-    return text;
+    return shown;
 }
 
 bool TextTemplate::usesPageCount() const {

@@ -13,8 +13,14 @@ public:
     static TextTemplate parse(const QString& text);
 
     void bind(const DatasetResolver& datasets);
-    // Number results of the expressions are written through the pattern when one is given.
-    QString evaluate(Scope& scope, const QString& format) const;
+    // What the text shows: number results of the expressions written through the pattern when one
+    // is given, and the value of the one expression when the text is nothing else (invalid
+    // otherwise), for the outputs that keep numbers and dates typed.
+    struct Shown {
+        QString text;
+        QVariant value;
+    };
+    Shown evaluate(Scope& scope, const QString& format) const;
     bool usesPageCount() const;
     void collectAggregates(std::vector<Aggregate*>& into) const;
 

@@ -5,10 +5,9 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +15,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace report {
 
@@ -31,6 +33,55 @@ QToolButton* button(QWidget* parent, const char* objectName, const QString& text
 
 const double zoomSteps[] = {0.5, 0.75, 1.0, 1.5, 2.0};
 
+enum class ExportKind { Pdf, Workbook, Images };
+
+// The formats of the save dialog, in its order: the first of a suffix is the one a bare path of
+// that suffix is written in.
+struct ExportFormat {
+    QString filter;
+    QString suffix;
+    ExportKind kind;
+    int dpi = 0; // images
+};
+
+const std::vector<ExportFormat>& exportFormats() {
+    static const std::vector<ExportFormat> formats = {
+        {QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"), ExportKind::Pdf},
+        {QStringLiteral("Libros de Excel (*.xlsx)"), QStringLiteral("xlsx"), ExportKind::Workbook},
+        {QStringLiteral("Imágenes PNG a 150 ppp (*.png)"), QStringLiteral("png"), ExportKind::Images, 150},
+        {QStringLiteral("Imágenes PNG a 96 ppp (*.png)"), QStringLiteral("png"), ExportKind::Images, 96},
+        {QStringLiteral("Imágenes PNG a 300 ppp (*.png)"), QStringLiteral("png"), ExportKind::Images, 300},
+        {QStringLiteral("Imágenes PNG a 600 ppp (*.png)"), QStringLiteral("png"), ExportKind::Images, 600},
+    };
+    return formats;
+}
+
+// The format of the filter, or else the first of the path's suffix, or else PDF.
+const ExportFormat& formatFor(const QString& path, const QString& filter) {
+    const auto& formats = exportFormats();
+    for (const ExportFormat& f : formats)
+        if (f.filter == filter)
+            return f;
+    const QString suffix = QFileInfo(path).suffix();
+    for (const ExportFormat& f : formats)
+        if (f.suffix.compare(suffix, Qt::CaseInsensitive) == 0)
+            return f;
+    return formats.front();
+}
+
+// The path with the format's suffix: kept when it has it, in place of another format's suffix,
+// added otherwise.
+QString withSuffix(const QString& path, const ExportFormat& format) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(format.suffix, Qt::CaseInsensitive) == 0)
+        return path;
+    const auto& formats = exportFormats();
+    const bool known = std::any_of(formats.begin(), formats.end(), [&](const ExportFormat& f) {
+        return f.suffix.compare(suffix, Qt::CaseInsensitive) == 0;
+    });
+    return (known ? path.chopped(suffix.size() + 1) : path) + u'.' + format.suffix;
+}
+
 } // namespace
 
 PreviewDialog::PreviewDialog(const PreparedReport& report, std::function<void(const QString&)> reportError,
@@ -43,7 +94,7 @@ PreviewDialog::PreviewDialog(const PreparedReport& report, std::function<void(co
 
     auto* bar = new QHBoxLayout;
     QToolButton* printButton = button(this, "botonImprimir", QStringLiteral("Imprimir"));
-    QToolButton* exportButton = button(this, "botonExportar", QStringLiteral("Exportar PDF"));
+    QToolButton* exportButton = button(this, "botonExportar", QStringLiteral("Exportar"));
     m_first = button(this, "botonPrimera", QStringLiteral("|<"));
     m_previous = button(this, "botonAnterior", QStringLiteral("<"));
     m_next = button(this, "botonSiguiente", QStringLiteral(">"));
@@ -121,17 +172,7 @@ void PreviewDialog::refresh() {
         m_sheet->clear();
         return;
     }
-    const double dpi = 96 * m_zoom;
-    const QSizeF size = m_report.pageSize() / 25.4 * dpi;
-    QImage image(size.toSize(), QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(dpi / 0.0254));
-    image.setDotsPerMeterY(int(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    m_report.renderPage(m_page - 1, painter);
-    painter.end();
+    const QImage image = m_report.pageImage(m_page - 1, 96 * m_zoom);
     m_sheet->setPixmap(QPixmap::fromImage(image));
     m_sheet->resize(image.size());
 }
@@ -151,9 +192,28 @@ void PreviewDialog::print() {
     }
 }
 
-void PreviewDialog::exportTo(const QString& path) {
+QStringList PreviewDialog::exportFilters() {
+    QStringList filters;
+    for (const ExportFormat& f : exportFormats())
+        filters << f.filter;
+    return filters;
+}
+
+void PreviewDialog::exportTo(const QString& path, const QString& filter) {
+    const ExportFormat& format = formatFor(path, filter);
+    const QString target = withSuffix(path, format);
     try {
-        exportPdf(m_report, path);
+        switch (format.kind) {
+        case ExportKind::Pdf:
+            exportPdf(m_report, target);
+            break;
+        case ExportKind::Workbook:
+            exportWorkbook(m_report, target);
+            break;
+        case ExportKind::Images:
+            exportImages(m_report, target, format.dpi);
+            break;
+        }
     } catch (const Error& e) {
         if (m_reportError)
             m_reportError(e.message());
@@ -161,11 +221,12 @@ void PreviewDialog::exportTo(const QString& path) {
 }
 
 void PreviewDialog::exportAsked() {
+    QString filter = exportFormats().front().filter;
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), m_report.name() + QStringLiteral(".pdf"),
-                                     QStringLiteral("Documentos PDF (*.pdf)"));
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), m_report.name() + QStringLiteral(".pdf"),
+                                     exportFilters().join(QStringLiteral(";;")), &filter);
     if (!path.isEmpty())
-        exportTo(path);
+        exportTo(path, filter);
 }
 
 } // namespace report

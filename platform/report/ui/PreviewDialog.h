@@ -3,6 +3,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,8 +16,9 @@ class QToolButton;
 namespace report {
 
 // The modal preview of a prepared report: page navigation, zoom, print (with the system's print
-// dialog) and export to PDF. A failure of print or export is handed to `reportError`, which the
-// caller routes to the user.
+// dialog) and export to PDF, a workbook or PNG images of the pages, the format and the images'
+// resolution picked among the save dialog's filters. A failure of print or export is handed to
+// `reportError`, which the caller routes to the user.
 class PreviewDialog : public QDialog {
     Q_OBJECT
 
@@ -29,7 +31,12 @@ public:
 
     void showPage(int page);
     void setZoom(double zoom);
-    void exportTo(const QString& path);
+    // The save dialog's filters, in its order.
+    static QStringList exportFilters();
+    // Exports in the format of the filter (one of exportFilters), or without one in the format of
+    // the path's suffix (PDF for any other); the path gets the format's suffix in place of another
+    // format's, or added.
+    void exportTo(const QString& path, const QString& filter = {});
 
 private:
     void refresh();

@@ -106,17 +106,24 @@ TEST(TextTemplates, LiteralsExpressionsAndFormats) {
         const char* text;
         const char* format;
         const char* result;
+        QVariant value; // the one expression's own value; invalid for a text with anything else
     } cases[] = {
-        {"Página [PAGE()] de [PAGES()]", "", "Página 2 de 7"},
-        {"Total: [1234.5 * 2]", "###,##0.00", "Total: 2,469.00"},
-        {"[[literal] [vano]", "###,##0.00", "[literal] 2026"},
-        {"[IIF(1 = 1, ']', 'x')]", "", "]"},
-        {"sin expresiones", "", "sin expresiones"},
+        {"Página [PAGE()] de [PAGES()]", "", "Página 2 de 7", {}},
+        {"Total: [1234.5 * 2]", "###,##0.00", "Total: 2,469.00", {}},
+        {"[1234.5 * 2]", "###,##0.00", "2,469.00", 2469.0},
+        {"[[literal] [vano]", "###,##0.00", "[literal] 2026", {}},
+        {"[IIF(1 = 1, ']', 'x')]", "", "]", QStringLiteral("]")},
+        {"sin expresiones", "", "sin expresiones", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const report::TextTemplate t = report::TextTemplate::parse(QString::fromUtf8(c.text));
-        EXPECT_EQ(t.evaluate(scope, QString::fromUtf8(c.format)).toStdString(), c.result);
+        const report::TextTemplate::Shown shown = t.evaluate(scope, QString::fromUtf8(c.format));
+        EXPECT_EQ(shown.text.toStdString(), c.result);
+        EXPECT_EQ(shown.value.isValid(), c.value.isValid());
+        if (c.value.isValid()) {
+            EXPECT_EQ(shown.value.toString(), c.value.toString());
+        }
     }
     EXPECT_THROW(report::TextTemplate::parse(QStringLiteral("abre [vano")), report::Error);
 }

@@ -1,18 +1,22 @@
 #include "platform/report/ui/PreviewDialog.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/sheet/XlsxReader.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
+
+using reporttest::reportFrom;
 
 TEST(PreviewDialog, NavigatesPagesZoomsAndExports) {
     report::MemoryDataSource rows({QStringLiteral("N")});
@@ -51,6 +55,55 @@ TEST(PreviewDialog, NavigatesPagesZoomsAndExports) {
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("vista.pdf"))).size() > 0);
     preview.exportTo(folder.file(QStringLiteral("no/existe/vista.pdf")));
     EXPECT_EQ(errors, QStringList{QStringLiteral("No se pudo crear el archivo \"vista.pdf\".")});
+}
+
+TEST(PreviewDialog, ExportsInTheFormatOfTheChosenFilter) {
+    report::Report r = reportFrom(QStringLiteral("<title height=\"10\"><text width=\"50\" height=\"5\">[1 + 1]</text>"
+                                                 "</title>"));
+    const report::PreparedReport prepared = r.prepare();
+    QStringList errors;
+    report::PreviewDialog preview(prepared, [&](const QString& message) { errors << message; });
+    const QStringList filters = report::PreviewDialog::exportFilters();
+    const auto filter = [&](const QString& start) {
+        for (const QString& f : filters)
+            if (f.startsWith(start))
+                return f;
+        ADD_FAILURE() << "no filter " << start.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(filters.first(), QStringLiteral("Documentos PDF (*.pdf)")) << "PDF first, as the name offered";
+
+    const struct {
+        const char* caso;
+        QString path;
+        QString filter;
+        QString written;
+        int imageWidth; // 0: a workbook
+    } casos[] = {
+        {"the workbook's filter puts its suffix in place of the PDF's", QStringLiteral("vista.pdf"),
+         filter(QStringLiteral("Libros de Excel")), QStringLiteral("vista.xlsx"), 0},
+        {"images at 300 dots per inch, the suffix added", QStringLiteral("hoja"),
+         filter(QStringLiteral("Imágenes PNG a 300 ppp")), QStringLiteral("hoja.png"), 2480},
+        {"images at 96 dots per inch", QStringLiteral("baja.png"), filter(QStringLiteral("Imágenes PNG a 96 ppp")),
+         QStringLiteral("baja.png"), 794},
+        {"no filter: the path's suffix", QStringLiteral("otro.xlsx"), QString(), QStringLiteral("otro.xlsx"), 0},
+    };
+    testsupport::TempFolder folder;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        preview.exportTo(folder.file(c.path), c.filter);
+        const QString written = folder.file(c.written);
+        if (c.imageWidth > 0) {
+            EXPECT_EQ(QImage(written).width(), c.imageWidth);
+        } else {
+            const sheet::XlsxReader book(written);
+            EXPECT_EQ(book.cell(0, 0).kind, sheet::CellValue::Kind::Number);
+            EXPECT_EQ(book.text(0, 0), QStringLiteral("2"));
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    preview.exportTo(folder.file(QStringLiteral("no/existe/vista")), filter(QStringLiteral("Libros de Excel")));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("No se pudo crear el archivo \"vista.xlsx\".")});
 }
 
 } // namespace
