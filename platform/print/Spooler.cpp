@@ -1,6 +1,10 @@
 #include "platform/print/Spooler.h"
 
+#include "platform/print/Error.h"
+
 #include <cups/cups.h>
+
+#include <algorithm>
 
 namespace print {
 
@@ -27,6 +31,12 @@ QStringList printers() {
     return nombres;
 }
 
+bool hasPrinter(const QString& printer) {
+    const QStringList instaladas = printers();
+    return std::any_of(instaladas.begin(), instaladas.end(),
+                       [&](const QString& nombre) { return nombre.compare(printer, Qt::CaseInsensitive) == 0; });
+}
+
 QString defaultPrinter() {
     const Destinos d;
     for (int i = 0; i < d.cuantos; ++i)
@@ -35,7 +45,11 @@ QString defaultPrinter() {
     return {};
 }
 
-bool rawJob(const QString& printer, const QString& title, const QByteArray& data) {
+namespace {
+
+// One job of one document in the format; false, with the spooler's reason left for
+// cupsLastErrorString, when it did not take the whole job.
+bool job(const QString& printer, const QString& title, const QByteArray& data, const char* format) {
     if (printer.isEmpty())
         return false;
     const QByteArray nombre = printer.toUtf8();
@@ -43,7 +57,7 @@ bool rawJob(const QString& printer, const QString& title, const QByteArray& data
     const int trabajo = cupsCreateJob(CUPS_HTTP_DEFAULT, nombre.constData(), titulo.constData(), 0, nullptr);
     if (trabajo <= 0)
         return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nombre.constData(), trabajo, titulo.constData(), CUPS_FORMAT_RAW, 1) !=
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nombre.constData(), trabajo, titulo.constData(), format, 1) !=
         HTTP_STATUS_CONTINUE) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, nombre.constData(), trabajo, 0);
         return false;
@@ -55,6 +69,20 @@ bool rawJob(const QString& printer, const QString& title, const QByteArray& data
     if (!escrito && terminado)
         cupsCancelJob2(CUPS_HTTP_DEFAULT, nombre.constData(), trabajo, 0);
     return escrito && terminado;
+}
+
+} // namespace
+
+bool rawJob(const QString& printer, const QString& title, const QByteArray& data) {
+    return job(printer, title, data, CUPS_FORMAT_RAW);
+}
+
+void textJob(const QString& printer, const QString& title, const QByteArray& text) {
+    if (!hasPrinter(printer))
+        throw Error(QStringLiteral("La impresora \"%1\" no existe en el servidor de impresión.").arg(printer));
+    if (!job(printer, title, text, CUPS_FORMAT_TEXT))
+        throw Error(QStringLiteral("La impresora \"%1\" no recibió el trabajo: %2")
+                        .arg(printer, QString::fromUtf8(cupsLastErrorString())));
 }
 
 } // namespace print

@@ -19,6 +19,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -154,7 +155,7 @@ void writeCell(sheet::XlsxWriter& book, int row, int column, const std::vector<c
             book.writeNumber(row, column, date->first, style);
             return;
         }
-        if (isNumber(first.value)) {
+        if (isNumber(first.value) && std::isfinite(first.value.toDouble())) {
             style.numberFormat = first.style->format;
             book.writeNumber(row, column, first.value.toDouble(), style);
             return;

@@ -6,6 +6,7 @@
 #include "tests/support/VistaPdf.h"
 
 #include "platform/script/Errors.h"
+#include "platform/text/Win1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,73 @@ TEST_F(ImpresionScript, WithoutThePrintProgramOrTheOpenFileTheEventIsStopped) {
     } catch (const script::RuntimeError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("El archivo FteRep.txt no está abierto"));
     }
+}
+
+// The text the installation's own text printer makes of kTexto: rows and columns from 0, the
+// marks passed over, the page ended with a form feed, the bytes WIN1252.
+const QByteArray kImpreso = "\r\n\r\n\r\n          TOTAL\r\n DIJO \"S\xCD\"\r\n\f";
+
+class TextoInstalado : public ImpresionScript {
+protected:
+    void SetUp() override {
+        ImpresionScript::SetUp();
+        const QString destino = m_folder.file(QStringLiteral("GENPRN"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_GENPRN), destino));
+        QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Its answer is seen at the first look, half a second after its start as the program
+        // does, with room for a loaded machine.
+        m_global.EsperaImpresion.inicial = 2000;
+        m_cups.borrarColas();
+        m_cups.cola(QStringLiteral("Textos"));
+    }
+    ServidorCups& m_cups = ServidorCups::instancia();
+};
+
+TEST_F(TextoInstalado, TheTextGoesToAQueueOrAShareAndFinIsLeft) {
+    const struct {
+        const char* caso;
+        QString impresora;
+        QByteArray tempo; // what Tempo.txt holds after the print
+    } casos[] = {
+        {"a queue of the spooler", QStringLiteral("Textos"), "(no existe)"},
+        {"a printer share: its text left for the program's copy", QStringLiteral("\\\\PC-CAJA\\Textos"), kImpreso},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_ejecutora.clearCalls();
+        m_global.ProgramaTexto = c.impresora;
+        texto(kTexto);
+        EXPECT_TRUE(m_ejecutora.messageTexts().isEmpty()) << m_ejecutora.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(m_cups.recibido(QStringLiteral("Textos")), kImpreso) << "one job, printed once";
+        EXPECT_EQ(leer(QStringLiteral("Fin.txt")), QByteArray());
+        EXPECT_EQ(leer(QStringLiteral("ERRGEN.txt")), QByteArray("(no existe)"));
+        EXPECT_EQ(leer(QStringLiteral("Tempo.txt")), c.tempo);
+        m_cups.cola(QStringLiteral("Textos"));
+    }
+}
+
+TEST_F(TextoInstalado, AMissingPrinterLeavesTheReasonAndTheScriptIsTold) {
+    const struct {
+        QString impresora;
+        QString motivo;
+    } casos[] = {
+        {QStringLiteral("NoExiste"),
+         QStringLiteral("La impresora \"NoExiste\" no existe en el servidor de impresión.")},
+        {QStringLiteral("\\\\PC-CAJA\\NoExiste"),
+         QStringLiteral("La impresora compartida \\\\PC-CAJA\\NoExiste no existe en el servidor de impresión.")},
+        {QString(), QStringLiteral("No hay una impresora de texto configurada.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impresora.toStdString());
+        m_ejecutora.clearCalls();
+        m_global.ProgramaTexto = c.impresora;
+        texto(kTexto);
+        EXPECT_EQ(m_ejecutora.messageTexts(), QStringList{QStringLiteral("La impresora No responde.")});
+        EXPECT_EQ(leer(QStringLiteral("ERRGEN.txt")), text::toWin1252(c.motivo) + "\r\n");
+        EXPECT_EQ(leer(QStringLiteral("Fin.txt")), QByteArray("(no existe)"));
+        EXPECT_EQ(leer(QStringLiteral("Tempo.txt")), QByteArray("(no existe)"));
+    }
+    EXPECT_EQ(m_cups.recibido(QStringLiteral("Textos")), QByteArray()) << "nothing printed elsewhere";
 }
 
 // --- reports ---
