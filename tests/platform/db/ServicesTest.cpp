@@ -130,6 +130,19 @@ TEST_P(ServicesTest, ARestoreOfACutShortBackupFailsAndLeavesNoFile) {
     db::Attachment r(locationFor(GetParam(), restored), credentialsFor(GetParam()));
     r.open();
     EXPECT_EQ(r.scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt(), 30000) << "the whole one restores";
+    if (GetParam() == Engine::Server) {
+        // The engine's question for the next volume went nowhere but to the server's log: none of
+        // the server's own files (its lock files, its security database) holds it.
+        const QDir servidor = QFileInfo(QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"))).dir();
+        QStringList propios{servidor.filePath(QStringLiteral("root/security3.fdb"))};
+        for (const QFileInfo& f : QDir(servidor.filePath(QStringLiteral("lock"))).entryInfoList(QDir::Files))
+            propios << f.filePath();
+        for (const QString& archivo : propios) {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+            EXPECT_FALSE(f.readAll().contains("Press return to reopen")) << archivo.toStdString();
+        }
+    }
 }
 
 // A program started from a terminal: the engine cannot wait there for another volume.
