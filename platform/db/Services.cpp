@@ -7,6 +7,7 @@
 #include "platform/files/ReplaceFile.h"
 #include "platform/text/Win1252.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,34 +82,69 @@ Firebird::IService* attach(const QString& server, const Credentials& credentials
     return s;
 }
 
-// Reads the service's output until it ends, passing each line on.
-void drain(Firebird::IService* service, const Services::LineSink& sink) {
-    const unsigned char items[] = {isc_info_svc_line};
+// How long a service may stay silent before it is given up: a long backup or validation speaks
+// at least once in this time; the list of transactions in limbo answers at once or waits on a
+// transaction that a running program holds.
+constexpr int kActionSilence = 600;
+constexpr int kListSilence = 10;
+
+// One question to a running service, waiting at most a second for its answer: the items the
+// answer holds, in order, and whether the wait ran out before the service had more to say.
+struct Answer {
+    std::vector<std::pair<unsigned char, QByteArray>> items;
+    bool waiting = false;
+};
+
+Answer ask(Firebird::IService* service, unsigned char item) {
+    const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0, isc_info_end};
+    const unsigned char items[] = {item};
     unsigned char out[16384];
     fb::Status st;
-    for (;;) {
-        service->query(&st, 0, nullptr, sizeof items, items, sizeof out, out);
-        st.check();
-        const unsigned char* p = out;
-        bool finished = false;
-        while (p < out + sizeof out && *p != isc_info_end) {
-            const unsigned char item = *p++;
-            if (item != isc_info_svc_line) {
-                finished = true;
-                break;
-            }
-            const unsigned len = static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8;
-            p += 2;
-            if (len == 0) {
-                finished = true;
-                break;
-            }
-            if (sink)
-                sink(text::fromWin1252(reinterpret_cast<const char*>(p), len));
-            p += len;
+    service->query(&st, sizeof send, send, sizeof items, items, sizeof out, out);
+    st.check();
+    Answer a;
+    const unsigned char* p = out;
+    const unsigned char* end = out + sizeof out;
+    while (p < end && *p != isc_info_end) {
+        const unsigned char tag = *p++;
+        if (tag == isc_info_svc_timeout || tag == isc_info_data_not_ready) {
+            a.waiting = true;
+            continue;
         }
-        if (finished || *out == isc_info_end)
+        if (tag == isc_info_truncated || p + 2 > end)
+            break;
+        const unsigned len = static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8;
+        p += 2;
+        if (p + len > end)
+            break;
+        a.items.emplace_back(tag, QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(len)));
+        p += len;
+    }
+    return a;
+}
+
+// Reads the service's output of kind `item` until it ends, passing each piece on. A service
+// silent for `silence` seconds is given up: the call fails rather than wait for ever.
+void drain(Firebird::IService* service, unsigned char item, int silence,
+           const std::function<void(const QByteArray&)>& piece) {
+    QElapsedTimer quiet;
+    quiet.start();
+    for (;;) {
+        const Answer a = ask(service, item);
+        bool spoke = false;
+        for (const auto& [tag, bytes] : a.items)
+            if (tag == item && !bytes.isEmpty()) {
+                spoke = true;
+                piece(bytes);
+            }
+        if (spoke) {
+            quiet.restart();
+            continue;
+        }
+        if (!a.waiting)
             return;
+        if (quiet.elapsed() > qint64(silence) * 1000)
+            throw Error(QStringLiteral("el motor no respondió en %1 segundos").arg(silence));
     }
 }
 
@@ -153,7 +189,8 @@ void leaveTerminal() {
 }
 
 // Starts the action described by `spb` and passes its output on until it ends.
-void run(const QString& server, const Credentials& credentials, Spb& spb, const Services::LineSink& sink) {
+void run(const QString& server, const Credentials& credentials, Spb& spb, const Services::LineSink& sink,
+         int silence = kActionSilence) {
     if (server.isEmpty())
         leaveTerminal();
     ServiceHandle h;
@@ -161,7 +198,10 @@ void run(const QString& server, const Credentials& credentials, Spb& spb, const 
     fb::Status st;
     h.service->start(&st, spb.length(), spb.buffer());
     st.check();
-    drain(h.service, sink);
+    drain(h.service, isc_info_svc_line, silence, [&](const QByteArray& line) {
+        if (sink)
+            sink(text::fromWin1252(line));
+    });
 }
 
 // The output of a backup or restore, verbose, passed on to the caller's sink while watching for
@@ -480,6 +520,106 @@ std::set<qint64> liveTransactions(Attachment& database) {
     return out;
 }
 
+// A number of the engine's answers: `len` bytes, the lowest first.
+qint64 littleEndian(const unsigned char* p, unsigned len) {
+    quint64 v = 0;
+    for (unsigned i = 0; i < len; ++i)
+        v |= static_cast<quint64>(p[i]) << (8 * i);
+    return static_cast<qint64>(v);
+}
+
+// The engine's answer to the list of transactions in limbo: for each one its number, then, when
+// the engine knows them, each database it spans with its number there.
+std::vector<Services::LimboTransaction> parseLimboList(const QByteArray& answer) {
+    std::vector<Services::LimboTransaction> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(answer.constData());
+    const unsigned char* end = p + answer.size();
+    using Half = Services::LimboTransaction::Half;
+    const auto half = [&]() -> Half* {
+        if (out.empty())
+            return nullptr;
+        auto& halves = out.back().halves;
+        return halves.empty() ? nullptr : &halves.back();
+    };
+    while (p < end && *p != isc_info_flag_end && *p != isc_info_end) {
+        const unsigned char tag = *p++;
+        unsigned size = 0;
+        switch (tag) {
+        case isc_spb_single_tra_id:
+        case isc_spb_multi_tra_id:
+        case isc_spb_tra_id:
+            size = 4;
+            break;
+        case isc_spb_single_tra_id_64:
+        case isc_spb_multi_tra_id_64:
+        case isc_spb_tra_id_64:
+            size = 8;
+            break;
+        case isc_spb_tra_state:
+        case isc_spb_tra_advise:
+            size = 1;
+            break;
+        case isc_spb_tra_host_site:
+        case isc_spb_tra_remote_site:
+        case isc_spb_tra_db_path:
+            if (p + 2 > end)
+                return out;
+            size = 2 + (static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8);
+            break;
+        default:
+            throw Error(QStringLiteral("respuesta desconocida del motor en la lista de transacciones en el limbo"));
+        }
+        if (p + size > end)
+            return out;
+        if (tag == isc_spb_single_tra_id || tag == isc_spb_multi_tra_id || tag == isc_spb_single_tra_id_64 ||
+            tag == isc_spb_multi_tra_id_64) {
+            out.push_back({littleEndian(p, size), {}});
+        } else if (!out.empty() && (tag == isc_spb_tra_db_path || tag == isc_spb_tra_id || tag == isc_spb_tra_id_64)) {
+            // A half ends when the item it already has comes again.
+            const bool path = tag == isc_spb_tra_db_path;
+            Half* h = half();
+            if (!h || (path ? !h->location.isEmpty() : h->id != 0)) {
+                out.back().halves.push_back({});
+                h = half();
+            }
+            if (path)
+                h->location = text::fromWin1252(reinterpret_cast<const char*>(p + 2), static_cast<qsizetype>(size - 2));
+            else
+                h->id = littleEndian(p, size);
+        }
+        p += size;
+    }
+    return out;
+}
+
+// The transactions in limbo as the engine itself lists them, through its services interface:
+// what its inventory of transactions marks as prepared, whatever the table of their records holds.
+std::vector<Services::LimboTransaction> engineLimbo(const Attachment& database) {
+    QString server;
+    QString file = database.location();
+    if (Attachment::isRemoteLocation(file)) {
+        const qsizetype colon = file.indexOf(u':');
+        server = file.left(colon);
+        file = file.mid(colon + 1);
+    } else if (file.startsWith(u':')) {
+        file.remove(0, 1);
+    }
+    if (server.isEmpty())
+        leaveTerminal();
+    Spb spb(Firebird::IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_repair);
+    spb.text(isc_spb_dbname, file);
+    spb.number(isc_spb_options, isc_spb_rpr_list_limbo_trans);
+    ServiceHandle h;
+    h.service = attach(server, database.credentials());
+    fb::Status st;
+    h.service->start(&st, spb.length(), spb.buffer());
+    st.check();
+    QByteArray answer;
+    drain(h.service, isc_info_svc_limbo_trans, kListSilence, [&](const QByteArray& piece) { answer += piece; });
+    return parseLimboList(answer);
+}
+
 bool sameDatabase(const QString& recorded, const Attachment& database) {
     const auto bare = [](QString l) {
         l = l.trimmed();
@@ -490,20 +630,64 @@ bool sameDatabase(const QString& recorded, const Attachment& database) {
     return bare(recorded).compare(bare(database.location()), Qt::CaseInsensitive) == 0;
 }
 
+// Whether nothing recorded of the transaction names a database other than this one.
+bool spansThisAlone(const Services::LimboTransaction& t, const Attachment& database) {
+    return std::all_of(t.halves.begin(), t.halves.end(),
+                       [&](const Services::LimboTransaction::Half& h) { return sameDatabase(h.location, database); });
+}
+
+// A transaction in limbo that names no other database (its record lost, or it was prepared
+// alone): no decision to commit was recorded anywhere, so it is rolled back. Of one spanning two
+// databases, the other half names this one and a recovery from there ends both alike.
+void rollBackAlone(Attachment& database, qint64 id, Services::LimboOutcome& outcome) {
+    Reconnected taken = reconnect(database, id);
+    switch (taken.state) {
+    case HalfState::Prepared:
+        try {
+            finish(taken.transaction, false);
+            ++outcome.resolved;
+        } catch (const Error& e) {
+            outcome.unresolved << QStringLiteral("Transacción %1: ").arg(id) + e.message();
+        }
+        return;
+    case HalfState::Committed:
+    case HalfState::RolledBack:
+        ++outcome.alreadyEnded;
+        return;
+    case HalfState::Unreachable:
+    case HalfState::Refused:
+        outcome.unresolved << QStringLiteral("Transacción %1: ").arg(id) + taken.why;
+        return;
+    }
+}
+
 } // namespace
 
 std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database) {
-    std::vector<LimboTransaction> out;
+    // The engine's own list says which transactions are in limbo: the table of their records may
+    // lack one of them. Nothing is taken up here: a half taken up and let go again can end up
+    // rolled back while its other half is committed. A program still running that holds a
+    // prepared transaction makes the engine wait for it: after a while the list is given up and
+    // the record alone tells, as the recovery leaves those to their program anyway.
+    std::vector<LimboTransaction> listed;
     const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
-    if (recorded.empty())
-        return out;
-    // Listed from the record, nothing taken up: a half taken up and let go again can end up rolled
-    // back while its other half is committed. A record left of a transaction the engine has ended
-    // counts as done when a recovery meets it. (The engine's own limbo list is not asked for: it
-    // waits for the end of every transaction a running program has prepared.)
-    for (const auto& [id, description] : recorded)
-        out.push_back({id, halvesOf(description)});
-    return out;
+    try {
+        listed = engineLimbo(database);
+    } catch (const Error&) {
+        for (const auto& [id, description] : recorded)
+            listed.push_back({id, halvesOf(description)});
+        return listed;
+    }
+    // The databases each one spans, as the program reached them, from its record where there is one.
+    for (LimboTransaction& t : listed) {
+        const auto r = recorded.find(t.id);
+        if (r != recorded.end()) {
+            std::vector<LimboTransaction::Half> halves = halvesOf(r->second);
+            if (!halves.empty())
+                t.halves = std::move(halves);
+        }
+    }
+    return listed;
 }
 
 Services::LimboOutcome Services::recoverLimbo(Attachment& database) {
@@ -523,6 +707,10 @@ Services::LimboOutcome Services::recoverLimbo(Attachment& database, const std::v
         };
         if (live.count(t.id)) {
             ++outcome.live;
+            continue;
+        }
+        if (spansThisAlone(t, database)) {
+            rollBackAlone(database, t.id, outcome);
             continue;
         }
         // Every half in the order the program prepared and committed them: its database

@@ -36,16 +36,19 @@ protected:
     // A program that inserts row `id` in both databases and dies between the two phases of its
     // commit; both databases closed meanwhile and opened again after.
     void interrumpida(int id) {
+        const QString insertar = QStringLiteral("INSERT INTO HECHO (ID) VALUES (%1)").arg(id);
+        hijoMuerto({m_conta->location(), insertar, insertar});
+    }
+    // The child run on the company database with `args` after it, killed once it has prepared.
+    void hijoMuerto(const QStringList& args) {
         const QString empresa = m_empresa->location();
-        const QString conta = m_conta->location();
         m_empresa->close();
         m_conta->close();
         QProcess hijo;
-        const QString insertar = QStringLiteral("INSERT INTO HECHO (ID) VALUES (%1)").arg(id);
-        QStringList args{empresa, conta, insertar, insertar};
+        QStringList todos = QStringList{empresa} + args;
         if (GetParam() == Engine::Server)
-            args << QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"));
-        hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO), args);
+            todos << QString::fromLocal8Bit(qgetenv("BIENOR_TEST_CLAVEBD"));
+        hijo.start(QStringLiteral(BIENOR_DOS_FASES_HIJO), todos);
         ASSERT_TRUE(hijo.waitForFinished(60000));
         ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardError().toStdString();
         ASSERT_TRUE(hijo.readAllStandardOutput().contains("preparada"));
@@ -150,6 +153,32 @@ TEST_P(DosBasesTest, KilledBetweenThePhasesTheRecoveryCommitsBoth) {
         a->execute(QStringLiteral("UPDATE HECHO SET NOTA = 'libre' WHERE ID = 7"));
     }
     EXPECT_EQ(db::Services::recoverLimbo(*m_empresa).resolved, 0);
+}
+
+// A transaction prepared by a program killed before it committed, that the table of records of
+// prepared transactions does not hold (as a workstation killed before that page reached the disk
+// leaves it): the engine's own list finds it, and as nothing recorded a decision to commit it, the
+// recovery rolls it back and frees its row.
+TEST_P(DosBasesTest, APreparedTransactionWithNoRecordIsFoundAndRolledBack) {
+    ASSERT_NO_FATAL_FAILURE(
+        hijoMuerto({QStringLiteral("-"), QStringLiteral("UPDATE HECHO SET NOTA = 'preparada' WHERE ID = 1"),
+                    QStringLiteral("-")}));
+    ASSERT_EQ(m_empresa->scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRANSACTIONS")).toInt(), 0);
+    const auto enLimbo = db::Services::listLimbo(*m_empresa);
+    ASSERT_EQ(enLimbo.size(), 1u);
+    EXPECT_THROW(libre(*m_empresa, 1), db::Error) << "its row is held";
+
+    const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(*m_empresa);
+    EXPECT_EQ(resultado.resolved, 1);
+    EXPECT_TRUE(resultado.unresolved.isEmpty()) << resultado.unresolved.join(u'\n').toStdString();
+    EXPECT_TRUE(db::Services::listLimbo(*m_empresa).empty());
+    EXPECT_TRUE(m_empresa->scalar(QStringLiteral("SELECT NOTA FROM HECHO WHERE ID = 1")).isNull());
+    libre(*m_empresa, 1);
+    db::Transaction tr(*m_empresa, *m_conta);
+    insertar(*m_empresa, tr, 2);
+    insertar(*m_conta, tr, 2);
+    tr.commit();
+    EXPECT_EQ(filas(*m_empresa), 2);
 }
 
 // Two workstations recover at once: the second one's list still names a transaction the first
