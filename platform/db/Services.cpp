@@ -87,6 +87,9 @@ Firebird::IService* attach(const QString& server, const Credentials& credentials
 // transaction that a running program holds.
 constexpr int kActionSilence = 600;
 constexpr int kListSilence = 10;
+// A partial file of a backup or restore untouched this long (seconds) was left by one that was
+// killed: a running one writes to its file all the time.
+constexpr qint64 kStalePartial = 30 * 60;
 
 // One question to a running service, waiting at most a second for its answer: the items the
 // answer holds, in order, and whether the wait ran out before the service had more to say.
@@ -278,6 +281,7 @@ void Services::backup(const QString& database, const QString& backupFile, unsign
                       const LineSink& sink) const {
     // Written under a name of its own: the backup takes its name only once the engine ended it
     // whole, so a kill or a failure never leaves a partial backup under the name a restore reads.
+    files::removeStaleBeside(backupFile, kStalePartial);
     PartialFile partial(files::besideName(backupFile));
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_backup);
@@ -308,6 +312,7 @@ void Services::restore(const QString& backupFile, const QString& database, int p
     if (!(options & Replace) && QFileInfo::exists(database))
         throw Error(QStringLiteral("La base de datos ") + database + QStringLiteral(" ya existe"));
     // Restored under a name of its own and given the target's name only once whole.
+    files::removeStaleBeside(database, kStalePartial);
     PartialFile partial(files::besideName(database));
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_restore);

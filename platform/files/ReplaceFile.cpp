@@ -1,9 +1,11 @@
 #include "platform/files/ReplaceFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -88,15 +90,36 @@ QString writeBeside(const QString& target, std::optional<QFileDevice::Permission
 
 } // namespace
 
+namespace {
+const QString kUnfinished = QStringLiteral(".parcial");
+} // namespace
+
 QString besideName(const QString& target) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     for (;;) {
         const QString name = folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-                             QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".parcial");
+                             QString::number(QRandomGenerator::global()->generate64(), 36) + kUnfinished;
         if (!QFileInfo::exists(name))
             return name;
     }
+}
+
+int removeStaleBeside(const QString& target, qint64 idle) {
+    const QFileInfo info(target);
+    // A random 64-bit number in base 36 takes at most 13 digits.
+    const QRegularExpression ours(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[0-9a-z]{1,13}") + QRegularExpression::escape(kUnfinished) + u'$');
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-idle);
+    int removed = 0;
+    const QDir folder(info.absolutePath());
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(f.fileName()).hasMatch() || f.isSymLink() || f.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void syncFile(const QString& path) {

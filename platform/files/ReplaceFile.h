@@ -47,6 +47,12 @@ void moveReplacing(const QString& source, const QString& target,
 // system; hidden and marked as unfinished, so a kill leaves it recognisable.
 QString besideName(const QString& target);
 
+// Removes the files beside `target` that work killed before it ended left behind: only names
+// besideName gives for this very target, and only those untouched for `idle` seconds or more (the
+// work still running on one writes to it all the time). A file of any other name stays. Gives the
+// number removed.
+int removeStaleBeside(const QString& target, qint64 idle);
+
 // Flushes a file's content, or a folder's entries, to disk. Throw Error.
 void syncFile(const QString& path);
 void syncFolder(const QString& path);

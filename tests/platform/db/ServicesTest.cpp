@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,11 +234,45 @@ TEST_P(ServicesFaultTest, AFaultLeavesNoTargetAndTheNextTryWorks) {
             << "a failure removes what it wrote";
     }
 
+    // What a kill leaves: its own partial file, hidden beside the target. Once untouched for long,
+    // the next try removes it; a partial file another one is writing right now, and files of any
+    // other name, stay.
+    const QString nombre = QFileInfo(target).fileName();
+    QStringList quedan;
+    if (f.muere) {
+        const QStringList parciales =
+            QDir(folder.path()).entryList({u'.' + nombre + QStringLiteral(".*.parcial")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(parciales.size(), 1) << propios.join(u' ').toStdString();
+        QFile muerto(folder.file(parciales.front()));
+        ASSERT_TRUE(muerto.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(muerto.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        muerto.close();
+        quedan =
+            QStringList{u'.' + nombre + QStringLiteral(".otra0en0curso.parcial"),
+                        u'.' + nombre + QStringLiteral(".parcial"), nombre + QStringLiteral(".parcial"),
+                        u'.' + nombre + QStringLiteral(".mi copia.parcial"), QStringLiteral(".OTRA.GDB.k3v9.parcial")};
+        for (const QString& q : quedan) {
+            QFile ajeno(folder.file(q));
+            ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+            ajeno.write("del usuario");
+            ajeno.close();
+            if (q != quedan.front()) {
+                ASSERT_TRUE(
+                    ajeno.open(QIODevice::ReadWrite) &&
+                    ajeno.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            }
+        }
+    }
+
     if (f.restore)
         services.restore(whole, target, 8192, 0, false, {});
     else
         services.backup(source, target, 0, false, {});
     EXPECT_TRUE(QFileInfo::exists(target)) << "the next try works";
+    QStringList esperados = QStringList{QStringLiteral("EMPRESA.GBK"), QStringLiteral("EMPRESA.GDB"), nombre} + quedan;
+    esperados.sort();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados)
+        << "the killed one's partial file removed, nothing else";
 }
 
 INSTANTIATE_TEST_SUITE_P(
