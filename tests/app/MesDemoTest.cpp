@@ -266,14 +266,23 @@ void MesDemoTest::bloquear() {
     EXPECT_TRUE(m_ui.messageTexts().contains(QStringLiteral("Periodo Creado Con Exito!!"))) << mensajes().toStdString();
 }
 
-TEST_F(MesDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
+// Each demonstration company as start-up opens it.
+class EmpresaDemoTest : public MesDemoTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString Empresa() const override { return QString::fromLatin1(GetParam()); }
+    bool Publica() { return m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O"; }
+};
+
+// The month on each demonstration company: the public entity's exit into service has its voucher,
+// the private company's none.
+TEST_P(EmpresaDemoTest, TheWholeMonthRunsWithoutEditingADatabase) {
     const QString mes = TLib::CerosIzq(m_hoy.month(), 2);
     const int nuevo = nuevoActivo();
     ASSERT_GT(nuevo, 0);
     entrada();
     EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 1) << "the entry's voucher";
     salida(nuevo);
-    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), 2) << "the exit's voucher";
+    EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM MOVI")).toInt(), Publica() ? 2 : 1) << "the exit's voucher";
 
     // 1,800,000, 600,000 and 900,000 over 120 months, and the new chair's 300,000 over 60 months
     // for the days from its purchase on (the 31st counted as the 30th).
@@ -334,13 +343,7 @@ TEST_P(VueltaAnoDemoTest, AnExitIsPostedInJanuaryAfterTheDecemberLock) {
 
 INSTANTIATE_TEST_SUITE_P(Empresas, VueltaAnoDemoTest, ::testing::Values("0001", "0002"));
 
-// Each demonstration company as start-up opens it: the purchase menu items are shown on the
-// private company only.
-class EmpresaDemoTest : public MesDemoTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    QString Empresa() const override { return QString::fromLatin1(GetParam()); }
-};
-
+// The purchase menu items are shown on the private company only.
 TEST_P(EmpresaDemoTest, ThePurchaseMenuItemsShowOnThePrivateCompanyOnly) {
     const bool privada = Empresa() == TInstalacionDemo::CodigoEmpresaPrivada;
     EXPECT_EQ(m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")), privada ? u"P" : u"O");
