@@ -1,7 +1,8 @@
 // Showing an accounting group's record as its window does (every stored id turned into its code
 // and the posted-entries test of the inventory accounts) in a company with 100,000 assets whose
 // balance rows of the working month all name the group, entered by a document not yet posted,
-// against a bare fetch of those balance rows.
+// against a bare fetch of those balance rows: five rounds of twenty each, the median ratio (at most
+// 2).
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -15,15 +16,11 @@
 #include "platform/interaction/ScriptedService.h"
 #include "schema/Structure.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
+#include <functional>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 namespace banco_gcmat {
@@ -38,8 +35,6 @@ struct Empresa {
     std::unique_ptr<TDatosAc> datosAc;
     TReglasGcmat* reglas = nullptr;
     QVariant grupo;
-    double mejorRegistro = std::numeric_limits<double>::max();
-    double mejorLectura = std::numeric_limits<double>::max();
 
     explicit Empresa(const QTemporaryDir& dir) {
         crear(datos.BDActual, dir.filePath(QStringLiteral("EMPRESA.GDB")), schema::Database::Company);
@@ -75,32 +70,23 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
-    }
-
-    static double desde(std::chrono::steady_clock::time_point t0) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
     // What the record shows: the code of every stored id, then the posted-entries test.
     void Registro() {
-        const auto t0 = std::chrono::steady_clock::now();
         const data::ClientDataSet& ds = datosAc->TGcmat;
         for (const TCuentaGcmat& c : CuentasGcmat()) {
             const QString id = ds.value(QString::fromLatin1(c.columna)).toString();
             if (!id.isEmpty())
-                benchmark::DoNotOptimize(global.BuscarCampo(id, QStringLiteral("PLANCUENTAS"), QStringLiteral("CODIGO"),
-                                                            QStringLiteral("PUCID")));
+                (void)(global.BuscarCampo(id, QStringLiteral("PLANCUENTAS"), QStringLiteral("CODIGO"),
+                                          QStringLiteral("PUCID")));
         }
-        benchmark::DoNotOptimize(reglas->TieneEntradas(grupo));
-        mejorRegistro = std::min(mejorRegistro, desde(t0));
+        (void)reglas->TieneEntradas(grupo);
     }
 
     // The balance rows of the month that name the group, every one fetched.
     void Lectura() {
-        const auto t0 = std::chrono::steady_clock::now();
         db::Statement q(datos.BDActual, QStringLiteral("SELECT MATID FROM SALAJUSTES WHERE GCMATID = ? AND ANO = ? "
                                                        "AND MES = ?"));
         q.bind(grupo, 2024, QStringLiteral("03"));
@@ -108,8 +94,7 @@ struct Empresa {
         int filas = 0;
         while (q.next())
             ++filas;
-        benchmark::DoNotOptimize(filas);
-        mejorLectura = std::min(mejorLectura, desde(t0));
+        (void)filas;
     }
 };
 
@@ -122,26 +107,17 @@ int Ejecutar(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir);
-    benchmark::RegisterBenchmark("ShowGroupRecord/100kBalanceRows",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Registro();
-                                 })
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FetchBalanceRows/100k",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Lectura();
-                                 })
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout << "best record shown: " << g_empresa->mejorRegistro << " s, bare fetch of " << kActivos
-              << " balance rows: " << g_empresa->mejorLectura << " s\n";
-    std::cout << "time ratio record/fetch: " << g_empresa->mejorRegistro / g_empresa->mejorLectura << " (goal <= 2)\n";
+    // Each round times twenty of each.
+    const auto veces = [](const std::function<void()>& f) {
+        return benchsupport::Segundos([&] {
+            for (int v = 0; v < 20; ++v)
+                f();
+        });
+    };
+    std::cout << "the group's record against a bare fetch of " << kActivos << " balance rows" << std::endl;
+    benchsupport::RondasContra(
+        5, "record shown", 2, [&] { return veces([&] { g_empresa->Lectura(); }); },
+        [&] { return veces([&] { g_empresa->Registro(); }); });
     std::cout << "messages shown: " << entorno.ui.messageTexts().size() << "\n";
     g_empresa.reset();
     return 0;

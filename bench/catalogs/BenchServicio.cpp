@@ -1,6 +1,7 @@
 // Saving an edit of a service through its record rules (code boxes looked up, the warehouse check
 // against the movement documents, the apply and its audit row) in a company with 200,000
-// movement documents that name its services, against the same save in a company with none.
+// movement documents that name its services, against the same save in a company with none: five
+// rounds of fifty saves each, the median ratio (at most 1.5).
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -15,15 +16,10 @@
 #include "platform/interaction/StubView.h"
 #include "schema/Structure.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 namespace banco_servicio {
@@ -40,7 +36,7 @@ struct Empresa {
     TGlobalC global{datos};
     std::unique_ptr<TDatosAc> datosAc;
     interaction::StubView vista;
-    double mejor = std::numeric_limits<double>::max();
+    int vez = 0; // the saves made, each writing a name of its own
 
     Empresa(const QTemporaryDir& dir, const QString& nombre, int documentos) {
         crear(datos.BDActual, dir.filePath(nombre + QStringLiteral(".GDB")), schema::Database::Company);
@@ -83,28 +79,26 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
     // One edit of the service's name, saved.
     void Grabar(int vez) {
         data::ClientDataSet& ds = datosAc->TServicio;
-        const auto t0 = std::chrono::steady_clock::now();
         ds.edit();
         ds.setValue(u"NOMSERVI", QStringLiteral("SERVICIO EDITADO %1").arg(vez));
         ds.post();
-        mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
 
 std::unique_ptr<Empresa> g_sin, g_con;
 
-void Guardar(benchmark::State& state, Empresa* empresa) {
-    int vez = 0;
-    for (auto _ : state)
-        empresa->Grabar(++vez);
+// The seconds of fifty saves of the service's edit.
+double Guardar(Empresa& empresa) {
+    return benchsupport::Segundos([&] {
+        for (int v = 0; v < 50; ++v)
+            empresa.Grabar(++empresa.vez);
+    });
 }
 
 } // namespace
@@ -115,18 +109,9 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     g_sin = std::make_unique<Empresa>(dir, QStringLiteral("SIN"), 0);
     g_con = std::make_unique<Empresa>(dir, QStringLiteral("CON"), kDocumentos);
-    benchmark::RegisterBenchmark("SaveServiceEdit/NoDocuments", Guardar, g_sin.get())
-        ->Iterations(50)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SaveServiceEdit/200kDocuments", Guardar, g_con.get())
-        ->Iterations(50)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout << "best save without documents: " << g_sin->mejor << " s, with " << kDocumentos
-              << " documents: " << g_con->mejor << " s\n";
-    std::cout << "time ratio with/without: " << g_con->mejor / g_sin->mejor << " (goal <= 1.5)\n";
+    std::cout << "saving a service's edit with " << kDocumentos << " documents against none" << std::endl;
+    benchsupport::RondasContra(
+        5, "save with documents", 1.5, [&] { return Guardar(*g_sin); }, [&] { return Guardar(*g_con); });
     std::cout << "messages shown: " << entorno.ui.messageTexts().size() << "\n";
     g_con.reset();
     g_sin.reset();

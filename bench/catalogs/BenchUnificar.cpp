@@ -2,8 +2,8 @@
 // balance rows in each of SALAJUSTES and SALAJUSTESNIIF) and of 20,000 document lines, through
 // the merge rule (lookups, checks, the key replacement with its progress window, the audit row),
 // against the same UPDATE and DELETE statements run bare in one transaction. The merges form a
-// chain (T1 into T2 by the rule, T2 into T3 bare, ...), each moving the same rows, in the order
-// rule, bare, bare, rule so that the database's growth weighs on both alike.
+// chain (T1 into T2 bare, T2 into T3 by the rule, ...), each moving the same rows, in five rounds
+// of a bare merge then one by the rule; the median ratio (at most 1.2).
 #include "app/U_DatosC.h"
 #include "app/U_Escrituras.h"
 #include "app/U_GlobalC.h"
@@ -32,7 +32,8 @@ namespace {
 constexpr int kActivos = 25000;
 constexpr int kMeses = 12;
 constexpr int kLineas = 20000;
-constexpr int kTerceros = 5;
+constexpr int kRondas = 5;
+constexpr int kTerceros = 2 * kRondas + 1;
 
 QString Nit(int i) {
     return QStringLiteral("T%1").arg(i);
@@ -89,9 +90,7 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
     qint64 id(int t) {
         return datos.BDActual.scalar(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"), {Nit(t)}).toLongLong();
@@ -131,20 +130,16 @@ int Ejecutar(int argc, char** argv) {
         referencias = ReferenciasA(empresa.datos.BDActual, tr, QStringLiteral("TERCEROS"));
     }
 
-    std::vector<double> regla, desnudo;
-    regla.push_back(benchsupport::Segundos([&] { empresa.PorLaRegla(1); }));
-    desnudo.push_back(benchsupport::Segundos([&] { empresa.Desnudo(2, referencias); }));
-    desnudo.push_back(benchsupport::Segundos([&] { empresa.Desnudo(3, referencias); }));
-    regla.push_back(benchsupport::Segundos([&] { empresa.PorLaRegla(4); }));
-
-    const auto media = [](const std::vector<double>& v) { return (v[0] + v[1]) / 2; };
+    // Round r merges T(2r+1) into T(2r+2) bare, then T(2r+2) into T(2r+3) by the rule.
+    int siguiente = 1;
+    benchsupport::RondasContra(
+        kRondas, "merge by the rule", 1.2,
+        [&] { return benchsupport::Segundos([&] { empresa.Desnudo(siguiente++, referencias); }); },
+        [&] { return benchsupport::Segundos([&] { empresa.PorLaRegla(siguiente++); }); });
     const qint64 movidas =
         empresa.datos.BDActual
             .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTES WHERE RESPONSABLE = ?"), {empresa.id(kTerceros)})
             .toLongLong();
-    std::cout << "merge by the rule: " << regla[0] << " s, " << regla[1] << " s; bare statements: " << desnudo[0]
-              << " s, " << desnudo[1] << " s\n";
-    std::cout << "time ratio rule/bare (means): " << media(regla) / media(desnudo) << " (goal <= 1.2)\n";
     std::cout << "balance rows on the last third party: " << movidas << " of " << kActivos * kMeses << "\n";
     std::cout << "messages shown: " << entorno.ui.messageTexts().join(QStringLiteral(" | ")).toStdString() << "\n";
     return 0;

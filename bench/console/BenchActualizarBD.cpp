@@ -106,7 +106,7 @@ int Ejecutar(int argc, char** argv) {
         return s;
     };
     benchsupport::RondasContra(
-        3, "update", 1.5, [&] { return enCopia("PISO.GDB", [&] { piso(global, script); }); },
+        5, "update", 1.5, [&] { return enCopia("PISO.GDB", [&] { piso(global, script); }); },
         [&] {
             return enCopia("ACTUALIZA.GDB", [&] {
                 if (!ActualizarBaseDatos(global, true))

@@ -2,8 +2,8 @@
 // it ("Aceptar" of the copy: the other-connections check, the connection closed, the archive of
 // the database, its log and the specifics folder, the connection opened again, the date of the
 // copy and its audit row), against a floor measured in the same run: the same two files
-// compressed directly with libzip into an archive of their own. The best of three rounds of each
-// is printed with their ratio; nothing fails on it.
+// compressed directly with libzip into an archive of their own. The median ratio of five rounds
+// is printed against its limit; nothing fails on it.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/console/EmpresaSaldos.h"
@@ -56,7 +56,7 @@ int Ejecutar(int argc, char** argv) {
 
     int ronda = 0;
     benchsupport::RondasContra(
-        3, "copy", 1.3,
+        5, "copy", 1.3,
         [&] {
             const QString archivoPiso = dir.filePath(QStringLiteral("piso.zip"));
             datos.BDActual.close();

@@ -51,7 +51,7 @@ int Ejecutar(int argc, char** argv) {
     const QString plantilla = dir.filePath(QStringLiteral("NUEVA.GDB"));
     {
         db::Attachment p;
-        benchsupport::CrearBaseSinEspera(p, datos.Credenciales(), plantilla, schema::Database::Company);
+        benchsupport::CrearBase(p, datos.Credenciales(), plantilla, schema::Database::Company);
     }
 
     const auto piso = [&] {
@@ -96,7 +96,7 @@ int Ejecutar(int argc, char** argv) {
         entorno.ui.clearCalls();
         return s;
     };
-    benchsupport::RondasContra(3, "rebuild", 2.0, piso, reconstruir);
+    benchsupport::RondasContra(5, "rebuild", 2.0, piso, reconstruir);
     return 0;
 }
 

@@ -1,5 +1,9 @@
 // Opening a dataset of 100,000 rows of 30 columns against a bare cursor fetch of the same rows
-// through platform/db: time ratio and heap bytes of the held rows against their raw size.
+// through platform/db that reads every value: the median time ratio of five rounds, floor then
+// dataset (at most 1.5), and the heap bytes of the held rows against their raw size (at most 3).
+// Run by hand: bench_data [ROWS]
+#include "bench/support/Disco.h"
+#include "bench/support/Rondas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
@@ -16,24 +20,23 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
-#include <limits>
+#include <memory>
 
 namespace {
 
-constexpr int kRows = 100000;
+// The rows; the first argument, when given, takes its place for a shorter run.
+int kRows = 100000;
 constexpr int kEach = 10; // integers, doubles and texts: 30 columns
 const QString kSelect = QStringLiteral("SELECT * FROM SALDOS");
 
 std::unique_ptr<db::Attachment> g_db;
-double g_bare = std::numeric_limits<double>::max();
-double g_ours = std::numeric_limits<double>::max();
 double g_heap = 0, g_raw = 0;
 
 void createTable(const QString& path) {
     g_db = std::make_unique<db::Attachment>(path, db::Credentials{QStringLiteral("vrcvhx"), {}});
     g_db->create();
+    benchsupport::SinEsperarDisco(*g_db);
     QStringList cols, marks;
     for (int i = 0; i < kEach; ++i) {
         cols << QStringLiteral("E%1 INTEGER").arg(i) << QStringLiteral("D%1 DOUBLE PRECISION").arg(i)
@@ -55,57 +58,57 @@ void createTable(const QString& path) {
     tr.commit();
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void BareCursor(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+// The floor: a bare cursor over the same rows reading every value of the 30 columns, each by the
+// reader of its type.
+double BareCursor() {
+    return benchsupport::Segundos([] {
         db::Statement s(*g_db, kSelect);
         s.execute();
-        int n = 0;
-        while (s.next())
-            ++n;
-        g_bare = std::min(g_bare, seconds(t0));
-        benchmark::DoNotOptimize(n);
-    }
+        qint64 enteros = 0;
+        double reales = 0;
+        qsizetype letras = 0;
+        while (s.next()) {
+            enteros += s.asInt(0);
+            for (int i = 0; i < kEach; ++i) {
+                enteros += s.asInt(1 + 3 * i);
+                reales += s.asDouble(2 + 3 * i);
+                letras += s.asString(3 + 3 * i).size();
+            }
+        }
+        benchmark::DoNotOptimize(enteros);
+        benchmark::DoNotOptimize(reales);
+        benchmark::DoNotOptimize(letras);
+    });
 }
 
-void DataSet(benchmark::State& state) {
-    for (auto _ : state) {
-        malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
-        const auto t0 = std::chrono::steady_clock::now();
-        data::ClientDataSet ds(*g_db);
+// The work: the dataset opened on the statement, holding every row; the heap its rows take is kept
+// against their raw size (not timed).
+double DataSet() {
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    data::ClientDataSet ds(*g_db);
+    const double segundos = benchsupport::Segundos([&] {
         ds.setCommandText(kSelect);
         ds.open();
-        g_ours = std::min(g_ours, seconds(t0));
-        state.PauseTiming();
-        const size_t after = mallinfo2().uordblks;
-        g_heap = static_cast<double>(after - before);
-        db::Statement s(*g_db, kSelect);
-        g_raw = static_cast<double>(s.layout().length()) * ds.recordCount();
-        state.ResumeTiming();
-    }
+    });
+    g_heap = static_cast<double>(mallinfo2().uordblks - before);
+    db::Statement s(*g_db, kSelect);
+    g_raw = static_cast<double>(s.layout().length()) * ds.recordCount();
+    return segundos;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        kRows = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
     QTemporaryDir dir;
     createTable(dir.filePath(QStringLiteral("saldos.fdb")));
-    benchmark::RegisterBenchmark("Fetch100kx30/BareCursor", BareCursor)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Fetch100kx30/DataSet", DataSet)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout << "best bare cursor: " << g_bare << " s, best dataset open: " << g_ours << " s\n";
-    std::cout << "time ratio dataset/bare: " << g_ours / g_bare << " (goal <= 1.5)\n";
-    std::cout << "heap of the rows: " << g_heap << " bytes, raw " << g_raw << " bytes, ratio " << g_heap / g_raw
-              << " (goal <= 3)\n";
+    benchsupport::RondasContra(5, "dataset open", 1.5, BareCursor, DataSet);
+    std::cout << "heap of the rows: " << g_heap << " bytes, raw " << g_raw << " bytes" << std::endl;
+    benchsupport::ImprimirRazon("heap ", g_heap / g_raw, 3);
     g_db->close();
     return 0;
 }

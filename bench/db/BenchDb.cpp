@@ -1,11 +1,13 @@
 // Insert then update 100,000 monthly balance rows in one transaction, through our layer and
-// through the bare Firebird interface, and print the ratio of the two.
+// through the bare Firebird interface, each on a fresh database, five rounds alternating: the
+// median ratio (at most 1.2).
+#include "bench/support/Disco.h"
+#include "bench/support/Rondas.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
-#include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
 #include <QCoreApplication>
@@ -33,24 +35,21 @@ const char* kUpdate = "UPDATE SALAJUSTES SET DEPRECIACION = ?, SADEPRECIACION = 
 
 QString g_folder;
 int g_run = 0;
-double g_ours = 0, g_bare = 0;
-int g_oursRuns = 0, g_bareRuns = 0;
 
 QString freshDatabase() {
     const QString path = g_folder + QStringLiteral("/b%1.fdb").arg(++g_run);
     db::Attachment a(path, db::Credentials{QStringLiteral("vrcvhx"), {}});
     a.create();
+    benchsupport::SinEsperarDisco(a);
     a.execute(QString::fromLatin1(kTable));
     return path;
 }
 
-void Ours(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
+double Ours() {
+    {
         const QString path = freshDatabase();
         db::Attachment a(path, db::Credentials{QStringLiteral("vrcvhx"), {}});
         a.open();
-        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         db::Transaction tr(a);
         db::Statement ins(a, QString::fromLatin1(kInsert));
@@ -66,8 +65,7 @@ void Ours(benchmark::State& state) {
             upd.execute(tr);
         }
         tr.commit();
-        g_ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++g_oursRuns;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 }
 
@@ -87,11 +85,10 @@ void putText(unsigned char* buf, Firebird::IMessageMetadata* m, Firebird::ThrowS
     std::memset(buf + m->getNullOffset(st, i), 0, 2);
 }
 
-void Bare(benchmark::State& state) {
+double Bare() {
     using namespace Firebird;
     IMaster* master = fb_get_master_interface();
-    for (auto _ : state) {
-        state.PauseTiming();
+    {
         const QByteArray path = freshDatabase().toLocal8Bit();
         ThrowStatusWrapper st(master->getStatus());
         IUtil* util = master->getUtilInterface();
@@ -101,7 +98,6 @@ void Bare(benchmark::State& state) {
         dpb->insertInt(&st, isc_dpb_sql_dialect, 1);
         IAttachment* att = master->getDispatcher()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
                                                                    dpb->getBuffer(&st));
-        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait};
@@ -140,9 +136,7 @@ void Bare(benchmark::State& state) {
             upd->execute(&st, tra, um, b, nullptr, nullptr);
         }
         tra->commit(&st);
-        g_bare += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++g_bareRuns;
-        state.PauseTiming();
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         im->release();
         um->release();
         ins->free(&st);
@@ -150,7 +144,7 @@ void Bare(benchmark::State& state) {
         att->detach(&st);
         dpb->dispose();
         st.dispose();
-        state.ResumeTiming();
+        return segundos;
     }
 }
 
@@ -161,12 +155,6 @@ int main(int argc, char** argv) {
     db::Client::setRoot(QStringLiteral(BIENOR_FIREBIRD_ROOT));
     QTemporaryDir dir;
     g_folder = dir.path();
-    benchmark::RegisterBenchmark("InsertUpdate100k/Bare", Bare)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("InsertUpdate100k/Ours", Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_oursRuns && g_bareRuns)
-        std::cout << "ratio ours/bare: " << (g_ours / g_oursRuns) / (g_bare / g_bareRuns) << "\n";
+    benchsupport::RondasContra(5, "ours", 1.2, Bare, Ours);
     return 0;
 }

@@ -22,7 +22,7 @@ namespace banco_impartxent {
 namespace {
 
 constexpr int kBienes = 2000;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 constexpr int kTransaId = 1;
 
 int matid(int i) {

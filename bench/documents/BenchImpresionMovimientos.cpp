@@ -31,7 +31,7 @@ namespace banco_impresion_movimientos {
 namespace {
 
 constexpr int kLineas = 2000;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 
 // The preview writes the report to a PDF, as a user exporting it would.
 class VistaPdf : public interaction::ScriptedService {
@@ -58,7 +58,7 @@ struct Empresa {
     TGlobalC global{datos};
 
     explicit Empresa(const QTemporaryDir& dir) {
-        benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true);
+        benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"));
         global.UsuarioId = QStringLiteral("1");
         global.UsuarioNombre = QStringLiteral("ADMIN");
         global.Rutas = TRutas(dir.path());

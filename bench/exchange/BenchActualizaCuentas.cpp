@@ -74,7 +74,7 @@ int Ejecutar(int argc, char** argv) {
     Llenar(datos.BDActual);
     const QString ruta = Libro(dir.filePath(QStringLiteral("plan.xlsx")));
     benchsupport::RondasContra(
-        3, "recoding", 3,
+        5, "recoding", 3,
         [&] {
             Restaurar(datos.BDActual);
             return benchsupport::Segundos([&] { Actualizar(datos.BDActual); });

@@ -90,7 +90,7 @@ int Ejecutar(int argc, char** argv) {
     Llenar(datos.BDActual);
     const QString ruta = Libro(dir.filePath(QStringLiteral("salidas.xlsx")));
     benchsupport::RondasContra(
-        3, "import", 3,
+        5, "import", 3,
         [&] {
             Vaciar(datos.BDActual);
             return benchsupport::Segundos([&] { Insertar(datos.BDActual); });

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     const QString original = dir.filePath(QStringLiteral("EMPRESA.GDB"));
     {
         db::Attachment b;
-        benchsupport::CrearBaseSinEspera(b, datos.Credenciales(), original, schema::Database::Company);
+        benchsupport::CrearBase(b, datos.Credenciales(), original, schema::Database::Company);
         b.execute(QStringLiteral("INSERT INTO GRUPMAT (CODIGO, DESCRIP) VALUES ('G1', 'MUEBLES')"));
         b.execute(QStringLiteral("INSERT INTO GCMAT (CODIGO, DESCRIP) VALUES ('GC1', 'MUEBLES')"));
         b.execute(QStringLiteral("INSERT INTO SERVICIO (CODSERVI, NOMSERVI) VALUES ('201', 'OFICINA')"));
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         return s;
     };
     benchsupport::RondasContra(
-        3, "migration", 2,
+        5, "migration", 2,
         [&] { return enCopia("PISO.GDB", [&](db::Attachment& b, const QString&) { Piso(b, dbf); }); },
         [&] {
             return enCopia("MIGRA.GDB", [&](db::Attachment&, const QString& copia) {

@@ -89,7 +89,7 @@ int Ejecutar(int argc, char** argv) {
     Llenar(datos.BDActual);
     const QString id = QString::number(kEjecucion);
     benchsupport::RondasContra(
-        3, "posting", 2,
+        5, "posting", 2,
         [&] {
             const double piso = benchsupport::Segundos([&] { Piso(datos.BDActual); });
             Deshacer(datos.BDActual);

@@ -55,7 +55,7 @@ int Ejecutar(int argc, char** argv) {
         throw std::runtime_error("the run's values were refused");
     std::vector<TArticuloEtiqueta> articulos;
     benchsupport::RondasContra(
-        3, "jobs", 1.5,
+        5, "jobs", 1.5,
         [&] {
             const double piso = benchsupport::Segundos(
                 [&] { articulos = SeleccionBarras2(global, e.codIni, e.codFin, e.codigoBarras); });

@@ -75,7 +75,7 @@ int Ejecutar(int argc, char** argv) {
     Llenar(datos.BDActual);
     const TFiltroFaltantes filtro{.articuloFin = QStringLiteral("ZZ"), .mes = 3};
     benchsupport::RondasContra(
-        3, "report", 1.5,
+        5, "report", 1.5,
         [&] {
             return benchsupport::Segundos([&] {
                 const TSentenciasFaltantes s = SentenciasFaltantes(global, filtro, {}, {});

@@ -100,7 +100,7 @@ int Ejecutar(int argc, char** argv) {
     const TFiltroMantenimiento filtro{.fechaIni = QStringLiteral("01/01/2024"),
                                       .fechaFin = QStringLiteral("31/12/2024")};
     benchsupport::RondasContra(
-        3, "report rows", 1.5,
+        5, "report rows", 1.5,
         [&] {
             int filas = 0;
             const double piso = benchsupport::Segundos([&] { filas = Piso(datos.BDActual); });

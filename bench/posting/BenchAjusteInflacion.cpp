@@ -1,10 +1,12 @@
 // The inflation adjustment of December over a government entity ("O") of 100,000 assets with
 // twelve months of balance rows, measured as the user waits for it (the sums, the adjustment, the
 // accumulated columns, the commit, the audit row), against a floor measured in the same run just
-// before: 98,000 prepared UPDATEs by key of the month's rows, one per asset the adjustment writes
-// (those out of the warehouse), in one transaction, then the audit row; each timed part starts on
-// the rows with the old versions of the part before read away. Run by hand; the ratio is printed,
-// nothing fails on it.
+// before: the writes the adjustment makes plus the reads by key it cannot avoid, 98,000 prepared
+// reads and UPDATEs by key of the month's rows, one per asset the adjustment writes (those out of
+// the warehouse), in one transaction, then the audit row; each timed part starts on the rows with
+// the old versions of the part before read away. Five rounds; the median ratio is printed against
+// its limit (2.5), nothing fails on it. Run by hand, pinned to two cores as the machines may have:
+// taskset -c 0,1 bench_posting ajuste_inflacion
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -51,16 +53,22 @@ void poblar(TGlobalC& global) {
     tr.commit();
 }
 
-// The floor: the month's row of every asset the adjustment writes (not those in the warehouse)
-// written by key through one prepared statement, then the run's audit row.
+// The floor: the writes the adjustment makes plus the reads by key it cannot avoid. The month's row
+// of every asset the adjustment writes (not those in the warehouse) read by key, then written by
+// key through one prepared statement, then the run's audit row.
 void piso(TGlobalC& global) {
     db::Attachment& b = global.Datos().BDActual;
     db::Transaction tr(b, global.Transaccion2);
+    benchsupport::LecturasPorClave fila(
+        b, {QStringLiteral("SELECT VALORCOMP, SERVICIOID, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, DEPRECIACION, "
+                           "DETERIORO FROM SALAJUSTES WHERE MATID = ? AND ANO = 2024 AND MES = '12'")});
     db::Statement q(b, QStringLiteral("UPDATE SALAJUSTES SET AJUSTEXINF = ?, AJUSTEADEP = ? WHERE MATID = ? AND "
                                       "ANO = ? AND MES = ?"));
     for (int a = 0; a < kActivos; ++a)
-        if (!enBodega(a))
+        if (!enBodega(a)) {
+            fila.leer(tr, {1001 + a});
             q.bind(1.0, 2.0, 1001 + a, 2024, QStringLiteral("12")).execute(tr);
+        }
     tr.commit();
     global.GrabarLog(QString(), QStringLiteral("Calcular Ajustes por inflación de 12/2024"));
 }
@@ -74,19 +82,19 @@ int Ejecutar(int argc, char** argv) {
     TDatosC datos;
     TGlobalC global(datos);
     TGLobalAC motor{global};
-    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("12"), true);
+    benchsupport::CrearBasesEmpresa(datos, global, dir, QStringLiteral("12"));
     GrabarConfiguracionCompleta(global);
     global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QStringLiteral("O"));
     global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
     poblar(global);
 
-    // The machine is shared: floor then adjustment, three times, the best of each kept (the
+    // The machine is shared: floor then adjustment, five times, the median ratio kept (the
     // adjustment reads on several cores, so a busy machine slows it more than the floor). Each
     // starts on the rows with the old versions the part before it left read away (not timed): the
     // adjustment does not pay for the floor's, nor the floor for the adjustment's.
     QStringList mensajes;
     benchsupport::RondasContra(
-        3, "inflation adjustment", 2.5,
+        5, "inflation adjustment", 2.5,
         [&] {
             benchsupport::LeerBasura(datos);
             return benchsupport::Segundos([&] { piso(global); });

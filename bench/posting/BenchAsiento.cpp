@@ -4,7 +4,7 @@
 // same run: the same prepared writes committed on each attachment alone (the balance rows and the
 // document's posting date, then the voucher). Rounds alternate posting and reversal, floor first;
 // after the floor the rows and the document are put back (not timed), so that the posting changes
-// them as the floor did; the medians are compared (goal: at most 1.6 times the floor).
+// them as the floor did; the median ratio of the rounds is compared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 #include <vector>
 
 namespace banco_asiento {
@@ -111,47 +112,49 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "building the company and its accounting database ..." << std::endl;
     Empresa e(dir);
     Escrituras w(e);
-    std::vector<double> piso, asiento;
-    for (int r = 0; r < kRondas; ++r) {
-        const int servicio = r % 2 ? 31 : 32;
+    int r = 0; // the round: even rounds post into service 32, odd ones reverse into 31
+    const auto servicio = [&] { return r % 2 ? 31 : 32; };
+    const auto piso = [&] {
         const bool asentar = r % 2 == 0;
-        piso.push_back(benchsupport::Segundos([&] {
+        const double t = benchsupport::Segundos([&] {
             db::Transaction empresa(e.datos.BDActual, e.global.Transaccion);
-            w.Saldos(empresa, servicio);
+            w.Saldos(empresa, servicio());
             w.Fecha(empresa, asentar);
             empresa.commit();
             db::Transaction conta(e.datos.BDContable, e.global.Transaccion);
             w.Comprobante(conta);
             conta.commit();
-        }));
-        {
-            // The rows and the document back as they were (not timed), for the posting to change them
-            // as the floor did.
-            db::Transaction atras(e.datos.BDActual, e.global.Transaccion);
-            w.Saldos(atras, r % 2 ? 32 : 31);
-            w.Fecha(atras, !asentar);
-            atras.commit();
-        }
+        });
+        // The rows and the document back as they were (not timed), for the posting to change them
+        // as the floor did.
+        db::Transaction atras(e.datos.BDActual, e.global.Transaccion);
+        w.Saldos(atras, r % 2 ? 32 : 31);
+        w.Fecha(atras, !asentar);
+        atras.commit();
+        return t;
+    };
+    const auto asiento = [&] {
         TResultadoAsiento resultado = TResultadoAsiento::Fallido;
-        asiento.push_back(benchsupport::Segundos([&] {
-            TAsiento a(e.global, QStringLiteral("TR"), QStringLiteral("1"), asentar, true, true);
+        const double t = benchsupport::Segundos([&] {
+            TAsiento a(e.global, QStringLiteral("TR"), QStringLiteral("1"), r % 2 == 0, true, true);
             resultado = a.Ejecutar([&](TAsiento& x) {
-                w.Saldos(x.Transaccion(), servicio);
+                w.Saldos(x.Transaccion(), servicio());
                 w.Comprobante(x.Transaccion());
                 x.MarcarAsentado();
                 return TResultadoAsiento::Completado;
             });
-        }));
-        std::cout << "round " << r + 1 << ": floor " << piso.back() << " s, posting " << asiento.back() << " s"
-                  << (Completado(resultado) ? "" : " (not completed)") << std::endl;
-        if (!Completado(resultado)) {
-            std::cout << entorno.ui.transcript().join(u'\n').toStdString() << std::endl;
-            return 1;
-        }
+        });
+        ++r;
+        if (!Completado(resultado))
+            throw std::runtime_error(entorno.ui.transcript().join(u'\n').toStdString());
+        return t;
+    };
+    try {
+        benchsupport::RondasContra(kRondas, "posting over both databases", 1.6, piso, asiento);
+    } catch (const std::runtime_error& fallo) {
+        std::cout << "not completed: " << fallo.what() << std::endl;
+        return 1;
     }
-    const double p = benchsupport::Mediana(piso), a = benchsupport::Mediana(asiento);
-    std::cout << "median: floor " << p << " s, posting over both databases " << a << " s\n";
-    std::cout << "time ratio posting/floor: " << a / p << " (goal <= 1.6)\n";
     return 0;
 }
 

@@ -1,13 +1,14 @@
 // Posting a valuation of 1,000 assets, each a decrease in both books over two years of balance
 // rows (2023 and 2024, months "00" to "12"), with its voucher written in the accounting database
-// (type "O"), against a floor measured in the same run: the same row writes through prepared
-// statements in one transaction over both databases (each asset's decrease in its March row and
-// its depreciation from March on in both books, its month row once more for the movement summary,
-// each line's marks, the document's header, the month's movement summary of the asset account,
-// the voucher header and its 2,000 lines). Each round runs the floor and puts the decreases and the
-// movement summary back at nothing (not timed), then the posting, then the reversal that puts the
-// data back (not timed); the best time of each over the rounds is compared, the machine being
-// shared.
+// (type "O"), against a floor measured in the same run: the writes the posting makes through
+// prepared statements in one transaction over both databases (each asset's decrease in its March
+// row and its depreciation from March on in both books, its month row once more for the movement
+// summary, each line's marks, the document's header, the month's movement summary of the asset
+// account, the voucher header and its 2,000 lines) plus the reads by key it cannot avoid (each
+// line, its asset and the balance rows it changes). Each round runs the floor and puts the
+// decreases and the movement summary back at nothing (not timed), then the posting, then the
+// reversal that puts the data back (not timed); the median ratio of the rounds is compared, the
+// machine being shared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -97,7 +98,8 @@ struct Empresa {
                                                       kDocumento, asentar);
     }
 
-    // The same rows written by prepared statements in one transaction over both databases.
+    // The writes the posting makes, by prepared statements in one transaction over both databases,
+    // plus the reads by key it cannot avoid: each line, its asset and the balance rows it changes.
     double piso() {
         int movId = 0;
         const double segundos = benchsupport::Segundos([&] {
@@ -119,7 +121,11 @@ struct Empresa {
             db::Statement marcas(b,
                                  QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, REINTEGRADO = 'N', CONTABILIZADO = "
                                                 "'S' WHERE DETRANSAID = ?"));
+            benchsupport::LecturasPorClave lineas = benchsupport::LecturasLinea(b);
+            benchsupport::LecturasPorClave activos = benchsupport::LecturasActivo(b);
             for (int a = 1; a <= kActivos; ++a) {
+                lineas.leer(tr, {a});
+                activos.leer(tr, {1000 + a, kAno, QStringLiteral("03")});
                 for (int libro = 0; libro < 2; ++libro) {
                     mes[libro].bind(1000 + a, kAno).execute(tr);
                     rango[libro].bind(1000 + a, kAno).execute(tr);

@@ -3,7 +3,8 @@
 // run: its grouped selections (own debit and credit over both books, leasing and comodato) through
 // platform/db, then the voucher's header, its 485 lines and its totals, in a transaction over both
 // databases rolled back afterwards. Each round runs the floor, then the voucher in a transaction
-// over both databases that is rolled back afterwards; the best of each is compared. Run by hand.
+// over both databases that is rolled back afterwards; the medians are compared (at most 1.6). Run
+// by hand.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kActivos = 100000;
 constexpr int kGrupos = 100;
 constexpr int kUnidades = 10;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 constexpr int kLineasComprobante = 485; // the lines the voucher of this company writes
 
 // The grouped selections of the voucher, as the floor runs them.
@@ -174,10 +175,10 @@ int Ejecutar(int argc, char** argv) {
     benchsupport::Entorno entorno;
     QTemporaryDir dir;
     Empresa empresa(dir);
-    const benchsupport::Mejores m = benchsupport::RondasContra(
-        kRondas, "voucher", 0, [&] { return empresa.Piso(); }, [&] { return empresa.Voucher(); });
-    std::cout << "private company's depreciation voucher of " << kActivos << " assets: " << m.trabajo
-              << " s; its grouped selections and the voucher's writes: " << m.piso << " s; ratio " << m.Razon() << "\n";
+    std::cout << "private company's depreciation voucher of " << kActivos
+              << " assets against its grouped selections and the voucher's writes" << std::endl;
+    benchsupport::RondasContra(
+        kRondas, "voucher", 1.6, [&] { return empresa.Piso(); }, [&] { return empresa.Voucher(); });
     return 0;
 }
 

@@ -4,7 +4,8 @@
 // accounts, the voucher's lines grouped by account and centre with one prepared sum of the posted
 // lines and one budget row each, the negative lines, the memorandum net, the totals, the grouped
 // lines and the stamp). Each round runs the floor, then the posting, each in a transaction rolled
-// back afterwards so that the voucher stays pending.
+// back afterwards so that the voucher stays pending; the median ratio of the rounds is compared (at
+// most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -94,9 +95,7 @@ struct Contabilidad {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
     void asentar() {
@@ -176,16 +175,9 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     std::cout << "building the accounting database ..." << std::endl;
     Contabilidad conta(dir);
-    double piso = 0, asiento = 0;
-    for (int r = 0; r < kRondas; ++r) {
-        const double p = benchsupport::Segundos([&] { conta.piso(); });
-        const double a = benchsupport::Segundos([&] { conta.asentar(); });
-        piso += p;
-        asiento += a;
-        std::cout << "round " << r + 1 << ": floor " << p << " s, posting " << a << " s\n";
-    }
-    std::cout << "total: floor " << piso << " s, posting " << asiento << " s\n";
-    std::cout << "time ratio posting/floor: " << asiento / piso << " (goal <= 1.6)\n";
+    benchsupport::RondasContra(
+        kRondas, "posting", 1.6, [&] { return benchsupport::Segundos([&] { conta.piso(); }); },
+        [&] { return benchsupport::Segundos([&] { conta.asentar(); }); });
     return 0;
 }
 

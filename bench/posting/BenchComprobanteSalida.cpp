@@ -2,8 +2,8 @@
 // posted valuation each, written by GenerarComprobanteSalida inside the posting's transaction over
 // both databases, against a floor measured in the same run: reading the same sums with one
 // prepared statement, inserting the voucher's header and the same lines with another, writing its
-// totals and the document's mark. Each round is rolled back, floor first; the medians are compared
-// (goal: at most 1.6 times the floor).
+// totals and the document's mark. Each round is rolled back, floor first; the median ratio of the
+// rounds is compared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 #include <vector>
 
 namespace banco_comprobante_salida {
@@ -128,31 +129,34 @@ int Ejecutar(int argc, char** argv) {
     ConectarAsientos(e.global);
     TGLobalAC ac{e.global};
     Piso piso(e);
-    std::vector<double> tiempoPiso, tiempoComprobante;
-    for (int r = 0; r < kRondas; ++r) {
-        tiempoPiso.push_back(benchsupport::Segundos([&] {
-            db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
-            piso.Ejecutar(tr);
-        }));
-        bool hecho = false;
-        int lineas = 0;
-        tiempoComprobante.push_back(benchsupport::Segundos([&] {
-            db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
-            hecho = ac.GenerarComprobanteSalida(tr, QStringLiteral("1"), true, false);
-            db::Statement cuenta(e.datos.BDContable, QStringLiteral("SELECT COUNT(*) FROM DEMOVI"));
-            cuenta.execute(tr);
-            lineas = cuenta.next() ? cuenta.asInt(0) : 0;
-        }));
-        std::cout << "round " << r + 1 << ": floor " << tiempoPiso.back() << " s, voucher " << tiempoComprobante.back()
-                  << " s, " << lineas << " lines" << std::endl;
-        if (!hecho) {
-            std::cout << entorno.ui.transcript().join(u'\n').toStdString() << std::endl;
-            return 1;
-        }
+    int lineas = 0;
+    try {
+        benchsupport::RondasContra(
+            kRondas, "voucher", 1.6,
+            [&] {
+                return benchsupport::Segundos([&] {
+                    db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
+                    piso.Ejecutar(tr);
+                });
+            },
+            [&] {
+                bool hecho = false;
+                const double t = benchsupport::Segundos([&] {
+                    db::Transaction tr(e.datos.BDActual, e.datos.BDContable, db::Isolation::RepeatableRead);
+                    hecho = ac.GenerarComprobanteSalida(tr, QStringLiteral("1"), true, false);
+                    db::Statement cuenta(e.datos.BDContable, QStringLiteral("SELECT COUNT(*) FROM DEMOVI"));
+                    cuenta.execute(tr);
+                    lineas = cuenta.next() ? cuenta.asInt(0) : 0;
+                });
+                if (!hecho)
+                    throw std::runtime_error(entorno.ui.transcript().join(u'\n').toStdString());
+                return t;
+            });
+    } catch (const std::runtime_error& fallo) {
+        std::cout << fallo.what() << std::endl;
+        return 1;
     }
-    const double p = benchsupport::Mediana(tiempoPiso), c = benchsupport::Mediana(tiempoComprobante);
-    std::cout << "median: floor " << p << " s, exit voucher " << c << " s\n";
-    std::cout << "time ratio voucher/floor: " << c / p << " (goal <= 1.6)\n";
+    std::cout << "voucher lines: " << lineas << std::endl;
     return 0;
 }
 

@@ -1,10 +1,11 @@
 // The creation of the next period over a private company ("P") of 100,000 assets with their rows
 // of the last created month in both books, measured as the user waits for it (both books, the
 // settings, the commit), against a floor measured in the same run just before: a plain
-// INSERT ... SELECT per book copying the same rows into another month, with the same columns, and
-// the four settings of the period created, in one transaction, without the carry-forward join. The
-// floor's rows are deleted and read away and its settings put back before the creation is timed. Run by hand; the ratio
-// is printed, nothing fails on it.
+// INSERT ... SELECT per book over the same carry-forward join of the assets with the book's rows
+// of the last month, the same columns and sums, into another month, and the four settings of the
+// period created, in one transaction. Five rounds, each starting on the same state (the rows each
+// part wrote deleted and read away, the settings put back, not timed); the median ratio is
+// compared (at most 2.5). Run by hand.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <tuple>
 #include <utility>
 
 namespace banco_crear_periodo {
@@ -56,17 +58,31 @@ void poblar(TGlobalC& global) {
     tr.commit();
 }
 
-// The floor: each book's March rows copied into May as they stand.
+// The floor: each book's rows of May for every asset but 1 from its March rows, carried forward by
+// the same join of the assets with the book (accumulated columns adding March's movement, month
+// columns at 0, attributes copied), with the four settings of the period created, in one
+// transaction.
 void piso(TGlobalC& global) {
     db::Attachment& b = global.Datos().BDActual;
     db::Transaction tr(b, global.Transaccion2);
-    for (const auto& [tabla, valor] : {std::pair{"SALAJUSTES", "VALORCOMP, BIEN_VTA, FECHABIEN_VTA"},
-                                       std::pair{"SALAJUSTESNIIF", "VALORCOMPNIIF"}}) {
-        const QString columnas = kColumnas + QStringLiteral(", ") + QString::fromLatin1(valor);
+    const QString acumulados = QStringLiteral(
+        "COALESCE(S.SAAJUSTEXINF, 0) + COALESCE(S.AJUSTEXINF, 0), COALESCE(S.SAAUMENTO, 0) + COALESCE(S.AUMENTO, 0), "
+        "COALESCE(S.SADISMINUCION, 0) + COALESCE(S.DISMINUCION, 0), COALESCE(S.SAAJUSTEADEP, 0) + "
+        "COALESCE(S.AJUSTEADEP, 0), COALESCE(S.SADEPRECIACION, 0) + COALESCE(S.DEPRECIACION, 0), "
+        "COALESCE(S.SADETERIORO, 0) + COALESCE(S.DETERIORO, 0), 0, 0, 0, 0, 0, 0, S.GCMATID, S.SERVICIOID, "
+        "S.RESPONSABLE, S.INACTIVO, S.ESTADO, S.UBICACIONID, S.ENSERVICIO, S.LEASING, S.VUTIL, "
+        "COALESCE(S.SALVAMENTO, 0)");
+    for (const auto& [tabla, valor, origen] :
+         {std::tuple{"SALAJUSTES", "VALORCOMP, BIEN_VTA, FECHABIEN_VTA",
+                     ", COALESCE(S.VALORCOMP, 0), S.BIEN_VTA, S.FECHABIEN_VTA"},
+          std::tuple{"SALAJUSTESNIIF", "VALORCOMPNIIF", ", COALESCE(S.VALORCOMPNIIF, 0)"}}) {
         db::Statement q(b, QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
-                               QStringLiteral(" (MATID, ANO, MES, ") + columnas +
-                               QStringLiteral(") SELECT MATID, ANO, '05', ") + columnas + QStringLiteral(" FROM ") +
-                               QString::fromLatin1(tabla) + QStringLiteral(" WHERE ANO = 2024 AND MES = '03'"));
+                               QStringLiteral(" (MATID, ANO, MES, ") + kColumnas + QStringLiteral(", ") +
+                               QString::fromLatin1(valor) + QStringLiteral(") SELECT M.MATID, 2024, '05', ") +
+                               acumulados + QString::fromLatin1(origen) +
+                               QStringLiteral(" FROM MATERIAL M LEFT JOIN ") + QString::fromLatin1(tabla) +
+                               QStringLiteral(" S ON S.MATID = M.MATID AND S.ANO = 2024 AND S.MES = '03' WHERE "
+                                              "M.MATID <> 1"));
         q.execute(tr);
     }
     // The settings of the period created, as the creation writes them.
@@ -76,13 +92,14 @@ void piso(TGlobalC& global) {
     tr.commit();
 }
 
-// The floor's rows deleted and read away, its settings put back on March.
-void borrarPiso(TGlobalC& global) {
+// The rows of the month deleted and read away, the settings put back on March.
+void borrarMes(TGlobalC& global, const char* mes) {
     for (const char* variable : {"GAF_ULTPERIODOCREA", "ULTPERIODO"})
         global.GrabaVariable(QString::fromLatin1(variable), QStringLiteral("03"));
     db::Attachment& b = global.Datos().BDActual;
     for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
-        b.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla) + QStringLiteral(" WHERE MES = '05'"));
+        b.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla) + QStringLiteral(" WHERE MES = ?"),
+                  {QString::fromLatin1(mes)});
         b.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)); // reads the garbage away
     }
 }
@@ -103,18 +120,29 @@ int Ejecutar(int argc, char** argv) {
     global.GrabaVariable(QStringLiteral("ULTANO"), QStringLiteral("2024"));
     poblar(global);
 
-    const double tPiso = benchsupport::Segundos([&] { piso(global); });
-    borrarPiso(global);
-    entorno.ui.answer(interaction::Result::Yes);
-    bool creado = false;
-    const double tCrear = benchsupport::Segundos([&] { creado = CrearPeriodo(global, motor, {}); });
-    const int filas =
-        datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTESNIIF WHERE ANO = 2024 AND MES = '04'"))
-            .toInt();
-    std::cout << "assets: " << kActivos << "  created: " << (creado ? "yes" : "no") << "  rows: " << filas << '\n'
-              << "floor (plain INSERT ... SELECT, both books): " << tPiso << " s\n"
-              << "period creation: " << tCrear << " s\n"
-              << "ratio: " << tCrear / tPiso << " (at most 2.5)\n";
+    // Each round starts on March as the last created month: the floor, its rows then deleted, then
+    // the creation, April's rows then deleted (neither deletion timed).
+    bool creado = true;
+    int filas = 0;
+    benchsupport::RondasContra(
+        5, "period creation", 2.5,
+        [&] {
+            const double t = benchsupport::Segundos([&] { piso(global); });
+            borrarMes(global, "05");
+            return t;
+        },
+        [&] {
+            entorno.ui.answer(interaction::Result::Yes);
+            bool hecho = false;
+            const double t = benchsupport::Segundos([&] { hecho = CrearPeriodo(global, motor, {}); });
+            creado = creado && hecho;
+            filas = datos.BDActual
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM SALAJUSTESNIIF WHERE ANO = 2024 AND MES = '04'"))
+                        .toInt();
+            borrarMes(global, "04");
+            return t;
+        });
+    std::cout << "assets: " << kActivos << "  created: " << (creado ? "yes" : "no") << "  rows: " << filas << '\n';
     return creado && filas == kActivos ? 0 : 1;
 }
 

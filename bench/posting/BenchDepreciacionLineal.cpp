@@ -1,9 +1,11 @@
 // The straight-line depreciation of one month and the accumulated columns of both books in a
 // company of 100,000 assets with 24 months of balance rows in each book, against floors measured
-// in the same run: as many prepared balance-row updates by key through platform/db as the work
-// must write (one per asset for the depreciation, one per asset and book for the accumulated
-// columns). Each measure is run floor first, then the work, every one in a transaction of its
-// own that is committed, in two rounds whose best times are compared.
+// in the same run that write what the work writes: as many prepared balance-row updates by key
+// through platform/db as the work must write (one per asset for the depreciation, one per asset
+// and book for the accumulated columns); on the month run again, where the depreciation rightly
+// writes no row, one read of the month's rows with their assets. Each measure is run floor first,
+// then the work, every one in a transaction of its own that is committed, in five rounds whose
+// median ratio is compared (at most 2.5).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -40,9 +42,8 @@ struct Empresa {
 
     explicit Empresa(const QTemporaryDir& dir) {
         db::Attachment& b = datos.BDActual;
-        b.setCredentials(datos.Credenciales());
-        b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
-        schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
+        benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                                schema::Database::Company);
         global.AnoTrabajo = QString::number(kAno);
         global.MesTrabajo = QStringLiteral("12");
         global.GrabaVariable(QStringLiteral("GAF_SERBODEGA"), QStringLiteral("BOD"));
@@ -82,6 +83,21 @@ struct Empresa {
                                QStringLiteral(" SET DEPREPARCIAL = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
         for (int a = 0; a < kActivos; ++a)
             u.bind(1.0, 1001 + a, kAno, QStringLiteral("12")).execute(tr);
+        tr.commit();
+    }
+
+    // The month run again, where the run rightly writes no row: the working month's rows of the
+    // table read once with their assets, every value taken.
+    void lecturaDelMes(const QString& tabla) {
+        db::Attachment& b = datos.BDActual;
+        db::Transaction tr(b);
+        db::Statement q(b, QStringLiteral("SELECT S.MATID, M.CODIGO, M.FECCOMPRA, M.VALORCOMP, S.VUTIL, S.ENSERVICIO, "
+                                          "S.AUMENTO, S.DEPRECIACION FROM ") +
+                               tabla +
+                               QStringLiteral(" S JOIN MATERIAL M ON M.MATID = S.MATID WHERE S.ANO = ? AND S.MES = "
+                                              "'12'"));
+        q.bind(kAno).execute(tr);
+        benchsupport::LeerValores(q);
         tr.commit();
     }
 
@@ -132,14 +148,14 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "building the company ..." << std::endl;
     Empresa empresa(dir);
 
-    // The machine is shared: each measure is taken twice, floor then work, and the best of each is
-    // kept. Before each round the month is put back as it was built (not timed): no depreciation
+    // The machine is shared: each measure is taken five times, floor then work, and the median
+    // ratio kept. Before each round the month is put back as it was built (not timed): no depreciation
     // in it for the first calculation, no accumulated columns for their refresh.
     int activos = 0;
     const auto rondas = [&](const char* nombre, const std::function<void()>& antes, const std::function<void()>& piso,
                             const std::function<void()>& trabajo) {
         benchsupport::RondasContra(
-            2, "work", 2.5,
+            5, "work", 2.5,
             [&] {
                 antes();
                 empresa.recogerVersiones();
@@ -157,7 +173,9 @@ int Ejecutar(int argc, char** argv) {
     // The first calculation of the month, then a second one over the month it left.
     rondas(
         "depreciation of the month", [&] { empresa.mesSinDepreciacion(); }, pisoLocal, depreciar);
-    rondas("depreciation of the month again", nada, pisoLocal, depreciar);
+    rondas(
+        "depreciation of the month again", nada, [&] { empresa.lecturaDelMes(QStringLiteral("SALAJUSTES")); },
+        depreciar);
     std::cout << "  (" << activos << " assets depreciated)\n";
     rondas(
         "accumulated columns of both books", [&] { empresa.sinAcumulados(); },

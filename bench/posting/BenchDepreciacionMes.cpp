@@ -2,12 +2,14 @@
 // in both books (two earlier months and the working month), for a private company ("P") and a
 // state-owned one ("E"), measured as the user waits for it (the clearings, both books, the
 // accumulated columns, the commit and the audit rows), against a floor measured in the same run
-// just before: one prepared UPDATE by key through platform/db per asset and book, in one
-// transaction, writing the run's 100 in the month, then the run's audit row of each asset and book
-// and its own through one prepared INSERT in a transaction of the log database; the month is then put back to
-// what it held (0 before a fresh run, 100 before a run again), the floor's audit rows removed and
-// the garbage the floor leaves read away, not timed, so that the run finds the month as before. The private company
-// runs on a fresh month and again on the month it left.
+// just before that writes what the run writes: on a fresh month one prepared UPDATE by key through
+// platform/db per asset and book, in one transaction, writing the run's 100 in the month; on a
+// month run again, where the run rightly writes no balance row, one read of each book's month with
+// its assets instead; then the run's audit row of each asset and book and its own through one
+// prepared INSERT in a transaction of the log database. The month is then put back to what it held
+// (0 before a fresh run, 100 before a run again), the floor's audit rows removed and the garbage
+// the floor leaves read away, not timed, so that the run finds the month as before. Five rounds of
+// each case; the median ratio is compared (at most 2.5).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -72,20 +74,31 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
-    // One prepared update by key per asset and book writing the run's value, and the audit row of
-    // each, timed alone; then (not timed) the month put back to what it held, the floor's audit rows
-    // removed and the garbage of both read away, so that the run finds the month as before and
+    // What the run writes: one prepared update by key per asset and book writing the run's value
+    // (on a month run again, where the run writes no row, the month's rows of each book read once
+    // instead), and the audit row of each, timed alone; then (not timed) the month put back to what it held, the
+    // floor's audit rows removed and the garbage of both read away, so that the run finds the month as before and
     // changes it as the floor did.
     double piso(double antes) {
         db::Attachment& b = datos.BDActual;
         const double segundos = benchsupport::Segundos([&] {
             db::Transaction tr(b, global.Transaccion2);
             for (const char* tabla : {"SALAJUSTES", "SALAJUSTESNIIF"}) {
+                if (antes == kDepreciacionMes) {
+                    // Run again, the month already holds the run's values and no row is written:
+                    // the month's rows read once with their assets, every value taken.
+                    db::Statement q(b, QStringLiteral("SELECT S.MATID, M.CODIGO, M.FECCOMPRA, M.VALORCOMP, S.VUTIL, "
+                                                      "S.DEPRECIACION, S.SERVICIOID, S.ENSERVICIO FROM ") +
+                                           QString::fromLatin1(tabla) +
+                                           QStringLiteral(" S JOIN MATERIAL M ON M.MATID = S.MATID WHERE S.ANO = ? "
+                                                          "AND S.MES = '03'"));
+                    q.bind(kAno).execute(tr);
+                    benchsupport::LeerValores(q);
+                    continue;
+                }
                 db::Statement u(b, QStringLiteral("UPDATE ") + QString::fromLatin1(tabla) +
                                        QStringLiteral(" SET DEPRECIACION = ? WHERE MATID = ? AND ANO = ? AND MES = ?"));
                 for (int a = 0; a < kActivos; ++a)
@@ -151,13 +164,13 @@ int Ejecutar(int argc, char** argv) {
                     {"P", "private, month run again", 100},
                     {"E", "state-owned, fresh month", 0},
                     {"E", "state-owned, month run again", 100}};
-    // The machine is shared: each case is measured twice, floor then run, and the best of each
-    // is kept.
+    // The machine is shared: each case is measured in five rounds, floor then run, and the median
+    // ratio kept.
     for (const auto& c : corridas) {
         QStringList mensajes;
         int auditadas = 0;
         benchsupport::RondasContra(
-            2, "run", 2.5, [&] { return empresa.piso(c.mes); },
+            5, "run", 2.5, [&] { return empresa.piso(c.mes); },
             [&] {
                 empresa.global.GrabaVariable(QStringLiteral("GAF_GTIPOEMPRESA"), QString::fromLatin1(c.tipo));
                 entorno.ui.clearCalls();

@@ -1,14 +1,15 @@
 // Posting an entry of 1,000 assets into the warehouse, a third of them compound assets of three
 // components each, with twelve created periods (January to December, the entry of January), as
-// the batch posting runs it, against a floor measured in the same run: the same asset and
+// the batch posting runs it, against a floor measured in the same run: the reads by key the posting
+// cannot avoid (each line, its asset and the balance rows it changes) and the same asset and
 // balance-row writes through prepared statements in one transaction (each line's asset and its
 // twelve balance rows of both books, each component's asset, companion row and twelve balance
 // rows of both books, the principal's mark, each line's marks, each line's month row once more for
 // its movement summary and the header's posting date; the lines' balance rows moved from service 1
 // into the warehouse). Each round runs the floor and puts
 // the assets, rows and lines back as the reversal leaves them (not timed), then the posting, then
-// the reversal that puts the data back (not timed); the best time of each over the rounds is
-// compared, the machine being shared.
+// the reversal that puts the data back (not timed); the median ratio of the rounds is compared, the
+// machine being shared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -141,7 +142,11 @@ struct Empresa {
             db::Statement movimiento(b,
                                      QStringLiteral("UPDATE SALAJUSTES SET DEP_I = 1000.01 WHERE MATID = ? AND ANO = "
                                                     "? AND MES = '01'"));
+            benchsupport::LecturasPorClave lineas = benchsupport::LecturasLinea(b);
+            benchsupport::LecturasPorClave activos = benchsupport::LecturasActivo(b);
             for (int a = 1; a <= kActivos; ++a) {
+                lineas.leer(tr, {a});
+                activos.leer(tr, {1000 + a, kAno, QStringLiteral("01")});
                 material.bind(QDate(kAno, 1, 15), 1000 + a).execute(tr);
                 filas.bind(1000 + a, kAno).execute(tr);
                 filasNiif.bind(1000 + a, kAno).execute(tr);

@@ -1,14 +1,15 @@
 // Posting an exclusion of 1,000 assets with its voucher written and posted in the accounting
-// database (type "O", GASENTARDOCAF "S"), against a floor measured in the same run: the same row
-// writes through prepared statements in one transaction over both databases (the voucher header
+// database (type "O", GASENTARDOCAF "S"), against a floor measured in the same run: the reads by
+// key the posting cannot avoid (each line, its asset and the balance rows it changes) and the same
+// row writes through prepared statements in one transaction over both databases (the voucher header
 // and its 6,000 lines, each asset's exclusion date, its balance rows from the posting month on and
 // its month row's movement summary, each line's marks, the document's header, the month's movement
 // summary of the two accounts moved, one balance row of SALCUENTAS for each of the 17 accounts and
 // parents touched), each row written once, then the voucher's audit row in the accounting log. Each
 // round runs the floor and puts the exclusion dates, the month rows' summary and the movement
 // summary back as the reversal leaves them (not timed), then the posting,
-// then the reversal that puts the data back (not timed); the best time of each over the rounds is
-// compared, the machine being shared.
+// then the reversal that puts the data back (not timed); the median ratio of the rounds is
+// compared, the machine being shared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -144,7 +145,11 @@ struct Empresa {
             db::Statement material(b, QStringLiteral("UPDATE MATERIAL SET FECEXCLUSION = ? WHERE MATID = ?"));
             db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10 WHERE MATID = ? AND ANO = ? "
                                                   "AND MES >= '03'"));
+            benchsupport::LecturasPorClave lineas = benchsupport::LecturasLinea(b);
+            benchsupport::LecturasPorClave activos = benchsupport::LecturasActivo(b);
             for (int a = 1; a <= kActivos; ++a) {
+                lineas.leer(empresa, {a});
+                activos.leer(empresa, {1000 + a, kAno, QStringLiteral("03")});
                 material.bind(QDate(kAno, 3, 12), 1000 + a).execute(empresa);
                 filas.bind(1000 + a, kAno).execute(empresa);
             }

@@ -1,8 +1,8 @@
 // Rebuilding the movement summary of each month of a year in a company of 100,000 assets (a
 // balance row per asset and month) with 20,000 posted lines a month, against a floor measured in
 // the same run: reading the month's lines joined with their assets and balance rows once, then as
-// many prepared balance-row updates and summary writes as the rebuild made. Each month is run
-// floor first, then the rebuild.
+// many prepared balance-row updates and summary writes as the rebuild made. Each of five rounds
+// runs the year's floor, then the year's rebuild; the median ratio is compared (at most 2.5).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <vector>
 
 namespace banco_imputacion {
 
@@ -164,21 +165,29 @@ int Ejecutar(int argc, char** argv) {
     std::cout << "building the company ..." << std::endl;
     Empresa empresa(dir);
 
-    double piso = 0, reconstruccion = 0;
+    // The floor writes as many accounts of each month as its summary holds after a rebuild; each
+    // round is the whole year, floor then rebuild, every month starting from its rebuilt summary.
+    std::vector<qint64> cuentas(13, 0);
     for (int m = 1; m <= 12; ++m) {
-        // The floor writes as many accounts as the month's summary holds after a rebuild.
         empresa.reconstruir(m);
-        const qint64 cuentas =
+        cuentas[m] =
             empresa.contar(QStringLiteral("SELECT COUNT(*) FROM IMPUTACI WHERE ANO = ? AND MES = ?"), dosDigitos(m));
-        const double p = benchsupport::Segundos([&] { empresa.piso(m, cuentas); });
-        const double r = benchsupport::Segundos([&] { empresa.reconstruir(m); });
-        piso += p;
-        reconstruccion += r;
-        std::cout << "month " << dosDigitos(m).toStdString() << ": floor " << p << " s, rebuild " << r << " s, "
-                  << cuentas << " accounts\n";
+        std::cout << "month " << dosDigitos(m).toStdString() << ": " << cuentas[m] << " accounts\n";
     }
-    std::cout << "year: floor " << piso << " s, rebuild " << reconstruccion << " s\n";
-    std::cout << "time ratio rebuild/floor: " << reconstruccion / piso << " (goal <= 2.5)\n";
+    benchsupport::RondasContra(
+        5, "rebuild of the year", 2.5,
+        [&] {
+            return benchsupport::Segundos([&] {
+                for (int m = 1; m <= 12; ++m)
+                    empresa.piso(m, cuentas[m]);
+            });
+        },
+        [&] {
+            return benchsupport::Segundos([&] {
+                for (int m = 1; m <= 12; ++m)
+                    empresa.reconstruir(m);
+            });
+        });
     return 0;
 }
 

@@ -2,10 +2,11 @@
 // "CC" in the accounting database), against a floor measured in the same run: the same row writes
 // through prepared statements in one transaction over both databases (each line's recorded values,
 // each asset's balance rows of both books from the working month on, its MATERIAL row, the
-// voucher's header and its five lines per asset, the document's header) after the same reads by
-// key (each asset's row, its balance row of the month, its accumulated sums, its valuations). Each round runs the
-// floor, then the posting, then the reversal that puts the data back (not timed); the best times are compared, the
-// machine being shared (goal: at most 1.6 times the floor).
+// voucher's header and its five lines per asset, the document's header) plus the reads by key it
+// cannot avoid (each asset's line, row and balance rows it changes, its accumulated sums, its
+// valuations). Each round runs the floor, then the posting, then the reversal that puts the data
+// back (not timed); the median ratio of the rounds is compared, the machine being shared (at most
+// 1.6).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
 
@@ -43,40 +44,23 @@ struct Empresa : EmpresaSalida {
         });
     }
 
-    // With the same reads by key: each asset's row, its balance row of the month, its accumulated
-    // sums and its valuation lines.
+    // With its further reads by key: each asset's accumulated sums and its valuation lines.
     double piso() {
-        db::Attachment& b = datos.BDActual;
-        db::Statement leerActivo(b, QStringLiteral("SELECT CODIGO, FEC_BAJA, BAJA_VAL, REINTEGRADO, CONFIRMABAJA, "
-                                                   "FECEXCLUSION FROM MATERIAL WHERE MATID = ?"));
-        db::Statement leerFila(b, QStringLiteral("SELECT GCMATID, SERVICIOID, RESPONSABLE, VALORCOMP FROM SALAJUSTES "
-                                                 "WHERE MATID = ? AND ANO = ? AND MES = '03'"));
-        db::Statement leerSumas(b, QStringLiteral("SELECT SUM(AJUSTEXINF), SUM(AUMENTO), SUM(DISMINUCION), "
-                                                  "SUM(AJUSTEADEP), SUM(DEPRECIACION) FROM SALAJUSTES WHERE MATID = ? "
-                                                  "AND ANO = ? AND MES <> '00' AND MES <= '03'"));
-        db::Statement leerValores(b,
-                                  QStringLiteral("SELECT SUM(D.COSTOU) FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = "
-                                                 "D.TRANSAID WHERE D.MATID = ? AND T.TIPOMOV = 'VD' AND "
-                                                 "T.FECHASENTAD IS NOT NULL"));
-        const auto lecturas = [&](db::Transaction& tr, int a) {
-            for (db::Statement* q : {&leerActivo, &leerFila, &leerSumas, &leerValores}) {
-                q->set(0, 1000 + a);
-                if (q == &leerFila || q == &leerSumas)
-                    q->set(1, kAno);
-                q->execute(tr);
-                while (q->next()) {
-                }
-                q->close();
-            }
-        };
-        return MedirPiso({kReactivacion, "CC",
+        return MedirPiso({kReactivacion,
+                          "CC",
                           QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S', REINTEGRADO = 'N', RESPONS = 40, "
                                          "ORIGEN = 31, ORIGENGC = 21, FEC_BAJAANT = '2024-03-12', BAJA_VALANT = 970 "
                                          "WHERE DETRANSAID = ?"),
                           2 * kActivos + 1,
                           QStringLiteral("UPDATE MATERIAL SET FEC_BAJA = FEC_BAJA, BAJA_VAL = BAJA_VAL, REINTEGRADO = "
                                          "REINTEGRADO WHERE MATID = ?"),
-                          [](int) { return QString(); }, lecturas});
+                          [](int) { return QString(); },
+                          {QStringLiteral("SELECT SUM(AJUSTEXINF), SUM(AUMENTO), SUM(DISMINUCION), SUM(AJUSTEADEP), "
+                                          "SUM(DEPRECIACION) FROM SALAJUSTES WHERE MATID = ? AND ANO = ? AND MES <> "
+                                          "'00' AND MES <= '03'"),
+                           QStringLiteral("SELECT SUM(D.COSTOU) FROM DETRANSA D JOIN TRANSA T ON T.TRANSAID = "
+                                          "D.TRANSAID WHERE D.MATID = ? AND T.TIPOMOV = 'VD' AND T.FECHASENTAD IS "
+                                          "NOT NULL")}});
     }
 };
 

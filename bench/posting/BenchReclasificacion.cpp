@@ -1,14 +1,15 @@
 // Posting a reclassification of kind "R" of 1,000 assets from the group G1 to G2, each asset with
 // a posted valuation, with its voucher written in the accounting database (its 10,000 lines: the
 // inventory, the depreciation of the working year on both sides, the accumulated depreciation and
-// both valuation accounts moved between the groups),
-// against a floor measured in the same run: the same row writes through prepared statements in one
+// both valuation accounts moved between the groups), against a floor measured in the same run: the
+// reads by key the posting cannot avoid (each line, its asset and the balance rows it changes) and
+// the same row writes through prepared statements in one
 // transaction over both databases (the voucher header and its lines, each asset's balance rows from
 // the posting month on moved to G2, each line's saved columns, the document's header, the month's
 // movement summary of four accounts). Each round runs the floor and puts its rows back in G1 and
 // the movement summary at nothing (not timed), then the posting, then the reversal that
-// puts the data back (not timed); the best time of each over the rounds is compared, the machine
-// being shared.
+// puts the data back (not timed); the median ratio of the rounds is compared, the machine being
+// shared (at most 1.6).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -146,7 +147,11 @@ struct Empresa {
                                   QStringLiteral("UPDATE DETRANSA SET ORIGENGC = 21, ORIGEN = 32, CONTABILIZADO = "
                                                  "'S', AUMENTO = 0, DISMINUCION = 0, AJUSTEXINF = 0, AJUSTEADEP = 0, "
                                                  "DEPRECIACION = 20, COSTOU = 1000 WHERE DETRANSAID = ?"));
+            benchsupport::LecturasPorClave lineas = benchsupport::LecturasLinea(b);
+            benchsupport::LecturasPorClave activos = benchsupport::LecturasActivo(b);
             for (int a = 1; a <= kActivos; ++a) {
+                lineas.leer(tr, {a});
+                activos.leer(tr, {1000 + a, kAno, QStringLiteral("03")});
                 filas.bind(1000 + a, kAno).execute(tr);
                 guardar.bind(a).execute(tr);
             }

@@ -1,13 +1,14 @@
 // Posting a write-off exit of 1,000 assets with the accounting integration on (voucher "SC" in the
-// accounting database), against a floor measured in the same run: the same row writes through
-// prepared statements in one transaction over both databases (each line's marks, each asset's
-// balance rows of both books from the working month on moved to the exit's destination, its
-// MATERIAL row written off, its month row once more for the movement summary, the voucher's header
-// and its five lines per asset, the document's header, the inventory account's movement summary).
-// Each round runs the floor and puts the rows back in their service, the assets, month rows and
-// summary as the reversal leaves them (not timed), then the posting, then the reversal that puts
-// the data back (not timed); the best times are compared,
-// the machine being shared (goal: at most 1.6 times the floor).
+// accounting database), against a floor measured in the same run: the writes the posting makes
+// through prepared statements in one transaction over both databases (each line's marks, each
+// asset's balance rows of both books from the working month on moved to the exit's destination,
+// its MATERIAL row written off, its month row once more for the movement summary, the voucher's
+// header and its five lines per asset, the document's header, the inventory account's movement
+// summary) plus the reads by key it cannot avoid (each asset's line, row and balance rows it
+// changes). Each round runs the floor and puts the rows back in their service, the assets, month
+// rows and summary as the reversal leaves them (not timed), then the posting, then the reversal
+// that puts the data back (not timed); the median ratio of the rounds is compared, the machine
+// being shared (at most 1.6).
 #include "bench/posting/EmpresaSalida.h"
 #include "bench/support/Bancos.h"
 

@@ -1,5 +1,6 @@
 // Posting a transfer between services of 1,000 lines, each asset with its balance rows of the
-// posting month and twelve later months, against a floor measured in the same run: the same
+// posting month and twelve later months, against a floor measured in the same run: the reads by
+// key the posting cannot avoid (each line, its asset and the balance rows it changes) and the same
 // balance-row updates (one per asset over its months) and line writes (the location each asset
 // had) done with prepared statements in one transaction. Each round measures both on fresh
 // companies; the goal is a posting at most 1.6 times the floor.
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kLineas = 1000;
 constexpr int kAno = 2024;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 constexpr int kTransaId = 1;
 constexpr int kOrigen = 901, kDestino = 902, kUbicacion = 902;
 
@@ -87,7 +88,8 @@ struct Empresa {
     }
 };
 
-// The same writes as the posting, each statement prepared once, in one transaction.
+// The writes the posting makes plus the reads by key it cannot avoid (each line, its asset and the
+// balance rows it changes), each statement prepared once, in one transaction.
 void Piso(Empresa& e) {
     db::Attachment& b = e.datos.BDActual;
     db::Transaction tr(b);
@@ -95,7 +97,11 @@ void Piso(Empresa& e) {
     db::Statement filas(b, QStringLiteral("UPDATE SALAJUSTES SET SERVICIOID = ?, RESPONSABLE = ?, UBICACIONID = ? "
                                           "WHERE MATID = ? AND MES <> '00' AND (ANO > ? OR (ANO = ? AND MES >= ?))"));
     db::Statement fecha(b, QStringLiteral("UPDATE TRANSA SET FECHASENTAD = ? WHERE TRANSAID = ?"));
+    benchsupport::LecturasPorClave lineas = benchsupport::LecturasLinea(b);
+    benchsupport::LecturasPorClave activos = benchsupport::LecturasActivo(b);
     for (int i = 0; i < kLineas; ++i) {
+        lineas.leer(tr, {i + 1});
+        activos.leer(tr, {matid(i), kAno, QStringLiteral("03")});
         origen.bind(kOrigen, i + 1).execute(tr);
         filas.bind(kDestino, kDestino, kUbicacion, matid(i), kAno, kAno, QStringLiteral("03")).execute(tr);
     }

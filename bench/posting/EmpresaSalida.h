@@ -94,22 +94,27 @@ struct EmpresaSalida {
         const char* codComp; // the voucher's code
         QString linea;       // the line's update, by DETRANSAID (`primeraLinea` + the asset's number - 1)
         int primeraLinea;
-        QString material;                                         // the asset's update, by MATID
-        std::function<QString(int)> obs;                          // OBSTRA of the asset's voucher lines
-        std::function<void(db::Transaction&, int)> lecturas = {}; // reads of the asset before its writes
-        int servicio = 31;       // the service the balance rows are moved to (31 is where they are)
-        QString movimiento = {}; // the month row's movement summary, by MATID, when the posting writes it
+        QString material;                // the asset's update, by MATID
+        std::function<QString(int)> obs; // OBSTRA of the asset's voucher lines
+        QStringList lecturas = {};       // further reads by the asset's MATID and the year
+        int servicio = 31;               // the service the balance rows are moved to (31 is where they are)
+        QString movimiento = {};         // the month row's movement summary, by MATID, when the posting writes it
         std::vector<benchsupport::FilaImputacion> imputacion = {}; // the month's summary by account
     };
-    // The floor of a posting: per asset its reads, its line, its balance rows of both books from
-    // March on, its MATERIAL row and five voucher lines, then the voucher's totals and the header, in
-    // one transaction over both databases; the voucher is deleted afterwards (not timed).
+    // The floor of a posting: the writes it makes plus the reads by key it cannot avoid. Per asset
+    // the rows it changes read by key (its line, its MATERIAL row, its balance rows of both books
+    // from March on) and the further reads of the kind, then its line, its balance rows, its
+    // MATERIAL row and five voucher lines written; then the voucher's totals and the header, in one
+    // transaction over both databases; the voucher is deleted afterwards (not timed).
     double MedirPiso(const Piso& p) {
         int movId = 0;
         const double segundos = benchsupport::Segundos([&] {
             db::Attachment& b = datos.BDActual;
             db::Attachment& c = datos.BDContable;
             db::Transaction tr(b, c, db::Isolation::RepeatableRead);
+            benchsupport::LecturasPorClave leerLinea = benchsupport::LecturasLinea(b);
+            benchsupport::LecturasPorClave leerActivo = benchsupport::LecturasActivo(b);
+            benchsupport::LecturasPorClave otras(b, p.lecturas);
             db::Statement linea(b, p.linea);
             db::Statement filas(b,
                                 QStringLiteral("UPDATE SALAJUSTES SET DEPRECIACION = 10, SERVICIOID = ?, RESPONSABLE "
@@ -131,8 +136,9 @@ struct EmpresaSalida {
                                   "CENID, FUENTERECID, TIPDOCUM, NRODOCUM, VALORTRANIIF) VALUES (?, 1, ?, "
                                   "?, 5, ?, 1, 1, ?, '019999', 0)"));
             for (int a = 1; a <= kActivos; ++a) {
-                if (p.lecturas)
-                    p.lecturas(tr, a);
+                leerLinea.leer(tr, {p.primeraLinea + a - 1});
+                leerActivo.leer(tr, {1000 + a, kAno, QStringLiteral("03")});
+                otras.leer(tr, {1000 + a, kAno});
                 linea.bind(p.primeraLinea + a - 1).execute(tr);
                 filas.bind(p.servicio, 1000 + a, kAno).execute(tr);
                 filasNiif.bind(p.servicio, 1000 + a, kAno).execute(tr);

@@ -32,8 +32,8 @@ int Ejecutar(int argc, char** argv) {
     TDatosC datos;
     TGlobalC global{datos};
     benchsupport::CrearBasesAsiento(datos, global, dir, 2024);
-    benchsupport::CrearBaseSinEspera(datos.BDLog, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.LOG")),
-                                     schema::Database::Log);
+    benchsupport::CrearBase(datos.BDLog, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.LOG")),
+                            schema::Database::Log);
     global.UsuarioNombre = QStringLiteral("ANA");
     global.GrabaVariable(QStringLiteral("GAF_RUTACONTA2024"), datos.BDContable.location());
     db::Attachment& b = datos.BDActual;

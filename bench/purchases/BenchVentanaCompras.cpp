@@ -1,8 +1,10 @@
-// Opening a purchase invoice of 2,000 lines in the purchase window's record view (the window open on
-// its list, as the menu leaves it) and scrolling its line grid from the first line to the last, page
-// by page, each page drawn, against a floor measured in the same run: the same lines
-// read with their article columns through one prepared statement. The goal is the window at most
-// 2 times the floor. Run by hand: bench_purchases ventana_compras
+// The purchase window over an invoice of 2,000 lines, two figures against floors measured in the
+// same run, each the median ratio of five rounds (at most 2): scrolling its line grid in record view
+// from the first line to the last, page by page, each page drawn, against the same paging through
+// a plain QTableView over a QStandardItemModel holding the same rows and columns at the same size;
+// and opening the purchase from the list in record view with its first page drawn, against one
+// prepared read of its lines plus one page of that plain table drawn. Run by hand:
+// bench_purchases ventana_compras
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -17,7 +19,10 @@
 #include "purchases/U_GlobalI.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <iostream>
 
@@ -59,6 +64,55 @@ void Preparar(benchsupport::EmpresaProceso& empresa) {
     tr.commit();
 }
 
+// The seconds a table takes to be paged through from its first line to its last, its scroll bar
+// moved a page at a time and each page drawn; it starts on its first page (not timed).
+double Paginar(QTableView& tabla) {
+    QScrollBar* barra = tabla.verticalScrollBar();
+    barra->setValue(barra->minimum());
+    QCoreApplication::processEvents();
+    return benchsupport::Segundos([&] {
+        while (barra->value() < barra->maximum()) {
+            barra->setValue(barra->value() + barra->pageStep());
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+// A plain table over a standard item model holding what the grid shows, row by row and column by
+// column, with the grid's size, column widths and row height, shown on its first page.
+struct TablaLlana {
+    QStandardItemModel modelo;
+    QTableView tabla;
+    explicit TablaLlana(const QTableView& grid) {
+        const QAbstractItemModel& origen = *grid.model();
+        modelo.setRowCount(origen.rowCount());
+        modelo.setColumnCount(origen.columnCount());
+        for (int c = 0; c < origen.columnCount(); ++c)
+            modelo.setHorizontalHeaderItem(c, new QStandardItem(origen.headerData(c, Qt::Horizontal).toString()));
+        for (int r = 0; r < origen.rowCount(); ++r)
+            for (int c = 0; c < origen.columnCount(); ++c)
+                modelo.setItem(r, c, new QStandardItem(origen.index(r, c).data().toString()));
+        tabla.setModel(&modelo);
+        tabla.resize(grid.size());
+        tabla.verticalHeader()->setVisible(grid.verticalHeader()->isVisible());
+        tabla.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+        for (int c = 0; c < origen.columnCount(); ++c)
+            tabla.horizontalHeader()->resizeSection(c, grid.horizontalHeader()->sectionSize(c));
+        tabla.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The lines of the purchase read once with their article columns through one prepared statement,
+// every value taken; their number.
+int LeerLineas(db::Attachment& b) {
+    db::Statement q(b, QStringLiteral("SELECT d.*, m.CODIGO, m.DESCRIP, m.UNIDAD, m.UNIMAY FROM DEKARDEX d LEFT JOIN "
+                                      "MATERIALCOM m ON m.MATID = d.MATID WHERE d.KARDEXID = (SELECT MIN(KARDEXID) "
+                                      "FROM KARDEX) ORDER BY d.DEKARDEXID"));
+    q.execute();
+    return benchsupport::LeerValores(q);
+}
+
 } // namespace
 
 int Ejecutar(int argc, char** argv) {
@@ -74,50 +128,48 @@ int Ejecutar(int argc, char** argv) {
     TGLobalAC globalAC{global};
     TGlobalI motor;
     TDatosCompras compras(global, motor);
-    // The window as the menu leaves it: created on first use, shown on its list.
+    // The window as the menu leaves it: created on first use, shown on its list; the plain table
+    // made once from what its grid shows of the purchase.
     TCompras ventana(global, globalAC, motor, compras);
     ventana.show();
     QCoreApplication::processEvents();
-    int leidas = 0, recorridas = 0;
+    ventana.VerDocumento();
+    QCoreApplication::processEvents();
+    TablaLlana llana(*ventana.DBGdDatosDe);
+    const int filas = llana.modelo.rowCount();
+    std::cout << "lines shown: " << filas << ", columns " << llana.modelo.columnCount() << std::endl;
+    // Scrolling end to end, the window in record view, against the same paging of the plain table.
+    benchsupport::RondasContra(
+        kRondas, "window", 2, [&] { return Paginar(llana.tabla); }, [&] { return Paginar(*ventana.DBGdDatosDe); },
+        false, "scrolling");
+    ventana.VerLista();
+    QCoreApplication::processEvents();
+    // Opening the purchase from the list in record view, its first page drawn, against one
+    // prepared read of its lines and one page of the plain table drawn; each round back on the
+    // list (not timed).
+    int leidas = 0;
     benchsupport::RondasContra(
         kRondas, "window", 2,
         [&] {
+            llana.tabla.scrollToTop();
+            QCoreApplication::processEvents();
             return benchsupport::Segundos([&] {
-                db::Statement q(datos.BDActual,
-                                QStringLiteral("SELECT d.*, m.CODIGO, m.DESCRIP, m.UNIDAD, m.UNIMAY FROM DEKARDEX d "
-                                               "LEFT JOIN MATERIALCOM m ON m.MATID = d.MATID WHERE d.KARDEXID = "
-                                               "(SELECT MIN(KARDEXID) FROM KARDEX) ORDER BY d.DEKARDEXID"));
-                q.execute();
-                leidas = 0;
-                while (q.next()) {
-                    for (int c = 0; c < q.columnCount(); ++c)
-                        q.value(c);
-                    ++leidas;
-                }
+                leidas = LeerLineas(datos.BDActual);
+                llana.tabla.viewport()->repaint();
             });
         },
         [&] {
-            return benchsupport::Segundos([&] {
-                // From the list, the purchase opened in record view, its lines read again.
+            const double t = benchsupport::Segundos([&] {
                 ventana.VerDocumento();
                 QCoreApplication::processEvents();
-                // The grid scrolled a page at a time from its first line to its last, each page drawn.
-                QScrollBar* barra = ventana.DBGdDatosDe->verticalScrollBar();
-                barra->setValue(barra->minimum());
-                QCoreApplication::processEvents();
-                while (barra->value() < barra->maximum()) {
-                    barra->setValue(barra->value() + barra->pageStep());
-                    QCoreApplication::processEvents();
-                }
-                compras.TDCompras.last();
-                QCoreApplication::processEvents();
-                recorridas = compras.TDCompras.recordCount();
-                ventana.VerLista();
-                QCoreApplication::processEvents();
             });
-        });
-    std::cout << "lines: floor " << leidas << ", window " << recorridas << std::endl;
-    return leidas >= kLineas && recorridas == leidas ? 0 : 1;
+            ventana.VerLista();
+            QCoreApplication::processEvents();
+            return t;
+        },
+        false, "opening");
+    std::cout << "lines: read " << leidas << ", shown " << filas << std::endl;
+    return leidas >= kLineas && filas == leidas ? 0 : 1;
 }
 
 [[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("ventana_compras", Ejecutar);

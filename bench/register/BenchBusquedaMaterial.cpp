@@ -1,7 +1,8 @@
 // A "Todos" search of the asset card for everything ("*") in a company of 100,000 assets, each with
 // its row of the working month in both books: the card's data part opening the asset dataset on
 // the search's statement with its calculated columns, against fetching the same statement's rows
-// through platform/db alone.
+// through platform/db alone, every value read: five rounds alternating, the median ratio (at most
+// 2).
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -42,8 +43,6 @@ struct Empresa {
     TGlobalC global{datos};
     std::unique_ptr<TDatosAc> datosAc;
     std::unique_ptr<TDatosMaterial> tarjeta;
-    double mejorBusqueda = std::numeric_limits<double>::max();
-    double mejorLectura = std::numeric_limits<double>::max();
     int filas = 0;
 
     Empresa(const QTemporaryDir& dir, interaction::ScriptedService& dialogos) : ui(dialogos) {
@@ -86,22 +85,20 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
     // The card's search, its question answered Yes, every row in the list.
-    void Busqueda() {
+    double Busqueda() {
         ui.answer(interaction::Result::Yes);
         const auto t0 = std::chrono::steady_clock::now();
         tarjeta->Buscar(TItemBusqueda::Todos, QStringLiteral("*"));
         filas = datosAc->TMaterial.recordCount();
-        mejorBusqueda = std::min(mejorBusqueda, desde(t0));
+        return desde(t0);
     }
 
     // The same statement's rows, every column read, through platform/db alone.
-    void Lectura() {
+    double Lectura() {
         TContextoBusqueda c;
         c.mes = global.PeriodoActual();
         c.mesTrabajo = global.MesTrabajo;
@@ -121,7 +118,7 @@ struct Empresa {
             ++n;
         }
         benchmark::DoNotOptimize(n);
-        mejorLectura = std::min(mejorLectura, desde(t0));
+        return desde(t0);
     }
 };
 
@@ -135,26 +132,9 @@ int Ejecutar(int argc, char** argv) {
     interaction::ScriptedService& ui = entorno.ui;
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir, ui);
-    benchmark::RegisterBenchmark("CardSearchEverything/100kAssets",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Busqueda();
-                                 })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FetchSameStatement/100kAssets",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s)
-                                         g_empresa->Lectura();
-                                 })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::RondasContra(
+        5, "search", 2, [&] { return g_empresa->Lectura(); }, [&] { return g_empresa->Busqueda(); });
     std::cout << "rows listed: " << g_empresa->filas << "\n";
-    std::cout << "best search: " << g_empresa->mejorBusqueda << " s, bare fetch: " << g_empresa->mejorLectura << " s\n";
-    std::cout << "time ratio search/fetch: " << g_empresa->mejorBusqueda / g_empresa->mejorLectura << " (goal <= 2)\n";
     std::cout << "messages shown: " << ui.messageTexts().size() << "\n";
     g_empresa.reset();
     return 0;

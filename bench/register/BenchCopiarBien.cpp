@@ -1,6 +1,6 @@
 // 200 copies of an asset with 24 months of balance rows in both books, made through the copy's
 // rules, against the same inserts written as prepared statements through platform/db, one
-// transaction per copy, in the same run.
+// transaction per copy, in the same run: five rounds alternating, the median ratio (at most 1.5).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -39,8 +39,6 @@ struct Empresa {
     data::ClientDataSet salajustes{datos.BDActual};
     qint64 fuente = 0;
     int vuelta = 0;
-    double mejorCopia = std::numeric_limits<double>::max();
-    double mejorDirecta = std::numeric_limits<double>::max();
 
     explicit Empresa(const QTemporaryDir& dir) {
         crear(datos.BDActual, dir.filePath(QStringLiteral("EMPRESA.GDB")), schema::Database::Company);
@@ -74,9 +72,7 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
     static double desde(std::chrono::steady_clock::time_point t0) {
@@ -85,18 +81,18 @@ struct Empresa {
     QString prefijo() { return QStringLiteral("V%1-").arg(++vuelta); }
 
     // Through the copy's rules, as "Aceptar" makes them.
-    void Copia() {
+    double Copia() {
         TBienTarjeta tarjeta{material, salajustes};
         const QString inicial = prefijo() + QStringLiteral("0001");
         const auto t0 = std::chrono::steady_clock::now();
         if (!UCopiarBien::Copiar(global, tarjeta, inicial, QString::number(kCopias), nullptr, {}, {}))
             std::cerr << "the copy stopped\n";
-        mejorCopia = std::min(mejorCopia, desde(t0));
+        return desde(t0);
     }
 
     // The same rows: the source read once, then per copy one transaction with its asset row and
     // 24 rows in each book.
-    void Directa() {
+    double Directa() {
         db::Attachment& b = datos.BDActual;
         const QString p = prefijo();
         const auto t0 = std::chrono::steady_clock::now();
@@ -143,7 +139,7 @@ struct Empresa {
             tr.commit();
             codigo = TGlobalC::SiguienteCodigoLargo(codigo);
         }
-        mejorDirecta = std::min(mejorDirecta, desde(t0));
+        return desde(t0);
     }
 };
 
@@ -158,21 +154,9 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     g_empresa = std::make_unique<Empresa>(dir);
     // Alternated, so that both meet the database grown alike.
-    benchmark::RegisterBenchmark("CopyAsset/200Copies24Months",
-                                 [](benchmark::State& s) {
-                                     for (auto _ : s) {
-                                         g_empresa->Copia();
-                                         g_empresa->Directa();
-                                     }
-                                 })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout << "best 200 copies through the rules: " << g_empresa->mejorCopia
-              << " s, the same inserts prepared through platform/db: " << g_empresa->mejorDirecta << " s\n";
-    std::cout << "time ratio copy/prepared: " << g_empresa->mejorCopia / g_empresa->mejorDirecta << " (goal <= 1.5)\n";
+    std::cout << "200 copies through the rules against the same inserts prepared through platform/db" << std::endl;
+    benchsupport::RondasContra(
+        5, "copy", 1.5, [&] { return g_empresa->Directa(); }, [&] { return g_empresa->Copia(); });
     std::cout << "messages shown: " << ui.messageTexts().size() << "\n";
     g_empresa.reset();
     return 0;

@@ -1,7 +1,7 @@
 // The computer life sheet's list of every asset ("*") in a company of 20,000 assets with 20 items
 // each: the sheet's dataset opened on its statement with every row fetched, against fetching the
 // same MATERIAL and HOJAVIDA rows with two plain statements through platform/db. Run by hand; it
-// prints both times and their ratio.
+// prints the median times and the median ratio (at most 1.5).
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -29,9 +29,8 @@ constexpr int kItems = 20;
 
 void Crear(TDatosC& datos, const QTemporaryDir& dir) {
     db::Attachment& b = datos.BDActual;
-    b.setCredentials(datos.Credenciales());
-    b.setLocation(dir.filePath(QStringLiteral("EMPRESA.GDB")));
-    schema::createDatabase(b, schema::builtInScript(schema::Database::Company));
+    benchsupport::CrearBase(b, datos.Credenciales(), dir.filePath(QStringLiteral("EMPRESA.GDB")),
+                            schema::Database::Company);
     db::Transaction tr(b);
     db::Statement activo(b, QStringLiteral("INSERT INTO MATERIAL (MATID, CODIGO, DESMAT) VALUES (?, ?, ?)"));
     db::Statement item(b, QStringLiteral("INSERT INTO HOJAVIDA (MATID, CODIGO, DESCRIPCION) VALUES (?, ?, ?)"));
@@ -86,12 +85,11 @@ int Ejecutar(int argc, char** argv) {
     TGlobalC global(datos);
     TDatosAc datosAc(datos);
     TReglasHojaVidaPC reglas(global, datosAc);
-    const benchsupport::Mejores m = benchsupport::RondasContra(
-        5, "list", 0, [&] { return Piso(datos); }, [&] { return Lista(datosAc, reglas); }, true);
+    std::cout << "life-sheet list of " << kActivos << " assets against two plain reads" << std::endl;
+    benchsupport::RondasContra(
+        5, "list", 1.5, [&] { return Piso(datos); }, [&] { return Lista(datosAc, reglas); }, true);
     std::cout << "items read: " << benchsupport::Segundos([&] { (void)UHojaVida::LeerAtributos(datos.BDActual, {}); })
               << " s\n";
-    std::cout << "life-sheet list of " << kActivos << " assets: " << m.trabajo << " s; two plain reads: " << m.piso
-              << " s; ratio " << m.Razon() << "\n";
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // rows) into a company of 50,000 assets with 24 months of rows each, against the same save into a
 // company that holds one other asset over the same months, measured in the same run. The months of
 // the new asset are looked up month by month through the months' index and its serial through the
-// serials' index, so the large company should cost at most 1.5 times the small one.
+// serials' index, so the large company should cost at most 1.5 times the small one: five rounds
+// of three saves in each, the median ratio.
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -38,7 +39,6 @@ struct Empresa {
     std::unique_ptr<TReglasMaterial> reglas;
     interaction::StubView vista;
     int siguiente = 0;
-    double mejor = std::numeric_limits<double>::max();
 
     Empresa(const QTemporaryDir& dir, const QString& nombre, int activos) {
         crear(datos.BDActual, dir.filePath(nombre + QStringLiteral(".GDB")), schema::Database::Company);
@@ -81,12 +81,10 @@ struct Empresa {
     }
 
     void crear(db::Attachment& base, const QString& ruta, schema::Database tipo) {
-        base.setCredentials(datos.Credenciales());
-        base.setLocation(ruta);
-        schema::createDatabase(base, schema::builtInScript(tipo));
+        benchsupport::CrearBase(base, datos.Credenciales(), ruta, tipo);
     }
 
-    void Guardar() {
+    double Guardar() {
         data::ClientDataSet& ds = datosAc->TMaterial;
         ds.append();
         ds.setValue(u"CODIGO", QStringLiteral("N%1").arg(++siguiente));
@@ -94,7 +92,7 @@ struct Empresa {
         ds.setValue(u"SERIAL", QStringLiteral("S-%1").arg(siguiente));
         const auto t0 = std::chrono::steady_clock::now();
         ds.post();
-        mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 };
 
@@ -106,13 +104,17 @@ int Ejecutar(int argc, char** argv) {
     QTemporaryDir dir;
     Empresa grande(dir, QStringLiteral("GRANDE"), 50000);
     Empresa pequena(dir, QStringLiteral("PEQUENA"), 1);
-    for (int i = 0; i < kGuardados; ++i) {
-        grande.Guardar();
-        pequena.Guardar();
-    }
-    std::cout << "best save of a new asset: " << grande.mejor * 1000 << " ms with 50,000 assets, "
-              << pequena.mejor * 1000 << " ms with one; ratio " << grande.mejor / pequena.mejor << " (at most 1.5)\n";
-    return grande.mejor <= 1.5 * pequena.mejor ? 0 : 1;
+    // Each round times a few saves of a new asset in each company, the small one first.
+    const auto guardar = [](Empresa& e) {
+        double t = 0;
+        for (int i = 0; i < kGuardados / 5; ++i)
+            t += e.Guardar();
+        return t;
+    };
+    std::cout << "saving a new asset with 50,000 assets against with one" << std::endl;
+    const benchsupport::Medianas m = benchsupport::RondasContra(
+        5, "save", 1.5, [&] { return guardar(pequena); }, [&] { return guardar(grande); });
+    return m.razon <= 1.5 ? 0 : 1;
 }
 
 [[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("material", Ejecutar);

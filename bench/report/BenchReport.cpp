@@ -1,20 +1,23 @@
 // A 20,000-row report grouped on two levels, rendered to PDF by the report engine, against the same
-// text drawn directly with QPdfWriter. Run by hand: bench_report [--benchmark_repetitions=3]
+// text drawn directly with QPdfWriter, in five rounds alternating: the median ratio (at most 1.5).
+// Run by hand: bench_report [ROWS]
+#include "bench/support/Rondas.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/LayoutXml.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int rowCount = 20000;
+// The rows of the report; the first argument, when given, takes its place for a shorter run.
+int rowCount = 20000;
 
 report::MemoryDataSource rows() {
     report::MemoryDataSource source({QStringLiteral("CUENTA"), QStringLiteral("SERVICIO"), QStringLiteral("CODIGO"),
@@ -48,21 +51,18 @@ const char* layoutText = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-void BM_ReportEngineToPdf(benchmark::State& state) {
-    report::MemoryDataSource source = rows();
-    QTemporaryDir folder;
-    for (auto _ : state) {
+// The report engine: the layout read, the rows bound, the report prepared and exported to PDF.
+double Engine(report::MemoryDataSource& source, const QTemporaryDir& folder) {
+    return benchsupport::Segundos([&] {
         report::Report r(report::parseLayout(QByteArray(layoutText), QStringLiteral("banco.fr3")));
         r.bind(QStringLiteral("Data"), source);
         report::exportPdf(r.prepare(), folder.filePath(QStringLiteral("motor.pdf")));
-    }
+    });
 }
 
 // The same pages drawn by hand: the same texts, fonts, boxes and page breaks.
-void BM_DirectPdfWriter(benchmark::State& state) {
-    report::MemoryDataSource source = rows();
-    QTemporaryDir folder;
-    for (auto _ : state) {
+double Direct(report::MemoryDataSource& source, const QTemporaryDir& folder) {
+    return benchsupport::Segundos([&] {
         QPdfWriter writer(folder.filePath(QStringLiteral("directo.pdf")));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
@@ -155,19 +155,21 @@ void BM_DirectPdfWriter(benchmark::State& state) {
             footer(6, bold, total);
             pages = page;
         }
-    }
+    });
 }
-
-BENCHMARK(BM_ReportEngineToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DirectPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (argc > 1)
+        rowCount = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    report::MemoryDataSource engineRows = rows();
+    report::MemoryDataSource directRows = rows();
+    QTemporaryDir folder;
+    benchsupport::RondasContra(
+        5, "report engine", 1.5, [&] { return Direct(directRows, folder); },
+        [&] { return Engine(engineRows, folder); });
     return 0;
 }

@@ -2,8 +2,8 @@
 
 // What the report benchmarks share: a company made in a temporary folder with the layouts copied
 // in, the floor (a statement fetched through platform/db alone, then a layout rendered from those
-// rows in memory) and the rounds that time a report against it, the best of each printed with
-// their ratio, the machine being shared.
+// rows in memory) and the rounds that time a report against it, the medians printed with the
+// median ratio, the machine being shared.
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Entorno.h"
@@ -36,7 +36,7 @@ struct Empresa {
     };
     Empresa(int& argc, char** argv, const QStringList& layouts, const QString& mes = QStringLiteral("03"))
         : app(argc, argv) {
-        benchsupport::CrearBasesEmpresa(datos, global, dir, mes, true);
+        benchsupport::CrearBasesEmpresa(datos, global, dir, mes);
         global.UsuarioNombre = QStringLiteral("ADMIN");
         global.Rutas = TRutas(dir.path());
         global.RutaUsuario = dir.path() + u'/';
@@ -151,7 +151,7 @@ inline double Piso(Empresa& e, const TSentencia& s, const QString& layout) {
 }
 
 // The rounds: the report (false when it failed, its messages then shown) against the floor; the
-// rows the report left open, the best times and their ratio against `meta`. The answer is the
+// rows the report left open, the medians and the median ratio against `meta`. The answer is the
 // program's exit code.
 inline int Rondas(Empresa& e, int vueltas, double meta, const std::function<bool()>& reporte,
                   const std::function<double()>& piso) {

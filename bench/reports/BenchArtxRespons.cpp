@@ -22,7 +22,7 @@ int Ejecutar(int argc, char** argv) {
                        " WHERE s.ANO = ? AND s.MES = ?"),
         {e.global.AnoTrabajo.toInt(), e.global.PeriodoActual()}};
     return benchreportes::Rondas(
-        e, 3, 2, [&] { return UDatosArtxRespons::Abrir(e.global, o); },
+        e, 5, 2, [&] { return UDatosArtxRespons::Abrir(e.global, o); },
         [&] { return benchsupport::Segundos([&] { benchreportes::Leer(b, periodo); }); });
 }
 

@@ -28,7 +28,7 @@ int Ejecutar(int argc, char** argv) {
                                          " sa.MATID WHERE sa.ANO = ? AND sa.MES = ?"),
                           {2024, QStringLiteral("03")});
     return benchreportes::Rondas(
-        e, 3, 2.0,
+        e, 5, 2.0,
         [&] {
             if (!UDatosBasArticulos::Abrir(e.global, o))
                 return false;

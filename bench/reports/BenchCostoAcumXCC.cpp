@@ -24,7 +24,7 @@ int Ejecutar(int argc, char** argv) {
                                           " SUM(DEPRECIACION) depreciacion, SUM(DETERIORO) deterioro FROM SALAJUSTES"
                                           " GROUP BY MATID")};
     return benchreportes::Rondas(
-        e, 3, 2,
+        e, 5, 2,
         [&] {
             return UDatosCostoAcumXCC::Abrir(e.global, o, costo) &&
                    UDatosCostoAcumXCC::Imprimir(e.global, o, costo, e.aPdf);

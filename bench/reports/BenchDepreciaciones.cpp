@@ -61,7 +61,7 @@ int Ejecutar(int argc, char** argv) {
     o.mes = 3;
     o.nombreMes = QStringLiteral("Marzo");
     return benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] { return UDatosDepreciaciones::Abrir(e.global, o) && UDatosDepreciaciones::Imprimir(e.global, o, e.aPdf); },
         [&] {
             return benchsupport::Segundos([&] {

@@ -1,7 +1,8 @@
 // The fully depreciated assets with the depreciation of the month it ended in and of the month
 // before, over 100,000 assets with 24 months of balance rows, written to PDF through its data part,
-// against fetching the same statement without those two columns through platform/db alone plus
-// rendering its rows from memory with the same layout, in the same run.
+// against fetching the same statement, those two columns included, through platform/db alone plus
+// rendering its rows from memory with the same layout, in the same run: the median ratio of five
+// rounds (at most 1.5).
 #include "bench/reports/BancoReporte.h"
 #include "bench/support/Bancos.h"
 #include "reports/U_DatosDepreciadosTotalmente.h"
@@ -23,16 +24,14 @@ int Ejecutar(int argc, char** argv) {
     o.fechaInicial = QStringLiteral("01/01/2024");
     o.fechaFinal = QStringLiteral("31/12/2024");
     o.mostrarDepreciacion = true;
-    TOpcionesReporte sinColumnas = o;
-    sinColumnas.mostrarDepreciacion = false;
     return benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             return UDatosDepreciadosTotalmente::Abrir(e.global, o) &&
                    UDatosDepreciadosTotalmente::Imprimir(e.global, o, e.aPdf);
         },
         [&] {
-            return benchreportes::Piso(e, UDatosDepreciadosTotalmente::Sentencia(e.global, sinColumnas),
+            return benchreportes::Piso(e, UDatosDepreciadosTotalmente::Sentencia(e.global, o),
                                        UDatosDepreciadosTotalmente::kLayoutDepreciacion);
         });
 }

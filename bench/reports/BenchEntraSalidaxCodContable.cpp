@@ -50,7 +50,7 @@ int Ejecutar(int argc, char** argv) {
         UDatosMovimientosCuenta::SentenciaLineas(e.global, opciones, TInformeMovimientos::PorCodigoContable);
     qsizetype filas = 0;
     const int salida = benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             const auto f = UDatosMovimientosCuenta::Filas(e.global, opciones, TInformeMovimientos::PorCodigoContable);
             filas = f ? f->size() : -1;

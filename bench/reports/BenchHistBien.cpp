@@ -42,7 +42,7 @@ int Ejecutar(int argc, char** argv) {
     const TOpcionesReporte opciones;
     const TSentencia sentencia = UDatosHistBien::Sentencia(e.global, opciones, desde, hasta);
     return benchreportes::Rondas(
-        e, 3, 1.5, [&] { return UDatosHistBien::Abrir(e.global, opciones, desde, hasta); },
+        e, 5, 1.5, [&] { return UDatosHistBien::Abrir(e.global, opciones, desde, hasta); },
         [&] { return benchsupport::Segundos([&] { benchreportes::Leer(e.datos.BDActual, sentencia); }); });
 }
 

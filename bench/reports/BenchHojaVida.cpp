@@ -28,7 +28,7 @@ int Ejecutar(int argc, char** argv) {
     const TSentencia items{QStringLiteral("SELECT MATID, CODIGO, DESCRIPCION FROM HOJAVIDA")};
     UDatosHojaVida::TItemsListados leidos;
     return benchreportes::Rondas(
-        e, 3, 1.5, [&] { return UDatosHojaVida::AbrirLista(e.global, UDatosHojaVida::TOpciones{}, leidos); },
+        e, 5, 1.5, [&] { return UDatosHojaVida::AbrirLista(e.global, UDatosHojaVida::TOpciones{}, leidos); },
         [&] {
             return benchsupport::Segundos([&] {
                 benchreportes::Leer(b, saldos);

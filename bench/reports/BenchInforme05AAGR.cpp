@@ -40,7 +40,7 @@ int Ejecutar(int argc, char** argv) {
         UDatosInforme05AAGR::Sentencia(QDate(2024, 1, 1), QStringLiteral("2024"), QStringLiteral("03"));
     qint64 lineas = 0;
     const int salida = benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             const bool bien = UDatosInforme05AAGR::Generar(e.global, QStringLiteral("2024"), e.dir.path()) ==
                               UDatosInforme05AAGR::TCampo::Ninguno;

@@ -38,7 +38,7 @@ int Ejecutar(int argc, char** argv) {
     const TSentencia piso = UDatosHojasActivos::SentenciaRelBajasFechas(e.global, desde, hasta);
     int vuelta = 0;
     return benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             return UDatosHojasActivos::AbrirRelBajasFechas(e.global, desde, hasta) &&
                    !UDatosHojasActivos::CreaExcelRelBajasFechas(e.global).isEmpty();

@@ -17,7 +17,7 @@ int Ejecutar(int argc, char** argv) {
     o.mes = 3;
     o.nombreMes = QStringLiteral("Marzo");
     return benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] { return UDatosResumenDepre::Abrir(e.global, o) && UDatosResumenDepre::Imprimir(e.global, o, e.aPdf); },
         [&] {
             return benchreportes::Piso(e, UDatosResumenDepre::Sentencia(e.global, o),

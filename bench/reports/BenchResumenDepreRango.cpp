@@ -21,7 +21,7 @@ int Ejecutar(int argc, char** argv) {
     o.mesFinal = 12;
     o.nombreMesFinal = QStringLiteral("Diciembre");
     return benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             return UDatosResumenDepreRango::Abrir(e.global, o) &&
                    UDatosResumenDepreRango::Imprimir(e.global, o, e.aPdf);

@@ -21,7 +21,7 @@ int Ejecutar(int argc, char** argv) {
     o.mes = e.global.PeriodoActual().toInt();
     std::size_t lineas = 0;
     const int salida = benchreportes::Rondas(
-        e, 3, 1.5,
+        e, 5, 1.5,
         [&] {
             const UDatosSeguros::TBloques bloques = UDatosSeguros::Leer(e.global, o);
             lineas = static_cast<std::size_t>(bloques.principal.size() + bloques.comodatos.size());

@@ -1,6 +1,6 @@
 // A custom event walking 100,000 rows of work area 1 and reading two fields of each row, against
 // the same fetch and field reads written in C++ through platform/db, measured in the same run on
-// the same company database (best of five each). The event should cost at most twice the C++.
+// the same company database, in five rounds alternating: the median ratio (at most 2).
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "bench/support/Bancos.h"
@@ -13,24 +13,15 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <iostream>
-#include <limits>
+#include <stdexcept>
 
 namespace banco_areas {
 
 namespace {
 
 constexpr int kFilas = 100000;
-constexpr int kVueltas = 5;
 const char* const kConsulta = "SELECT ZONAID, CODIGO, NOMBRE FROM ZONAS";
-
-template <class F> double mejorDe(F&& trabajo) {
-    double mejor = std::numeric_limits<double>::max();
-    for (int i = 0; i < kVueltas; ++i)
-        mejor = std::min(mejor, benchsupport::Segundos(trabajo));
-    return mejor;
-}
 
 } // namespace
 
@@ -70,7 +61,7 @@ int Ejecutar(int argc, char** argv) {
     THostEventos host(global);
 
     qint64 filasCpp = 0;
-    const double cpp = mejorDe([&] {
+    const auto cpp = [&] {
         db::Statement q(b, QLatin1String(kConsulta));
         q.execute();
         filasCpp = 0;
@@ -82,15 +73,15 @@ int Ejecutar(int argc, char** argv) {
             ++filasCpp;
         }
         (void)v;
-    });
-    const double evento = mejorDe([&] {
+    };
+    const auto evento = [&] {
         if (!global.EjecutarEvento(QStringLiteral("RECORRER")))
             throw std::runtime_error("the event did not run");
-    });
-    std::cout << "rows: C++ " << filasCpp << ", event " << global.Retorno.toStdString() << "\n"
-              << "C++ through platform/db: " << cpp << " s\n"
-              << "event through work area 1: " << evento << " s\n"
-              << "ratio event / C++: " << evento / cpp << " (at most 2)\n";
+    };
+    benchsupport::RondasContra(
+        5, "event through work area 1", 2, [&] { return benchsupport::Segundos(cpp); },
+        [&] { return benchsupport::Segundos(evento); });
+    std::cout << "rows: C++ " << filasCpp << ", event " << global.Retorno.toStdString() << "\n";
     return 0;
 }
 

@@ -1,15 +1,15 @@
 // Our interpreter against Lua 5.4 on the same three algorithms, execution only (both sides
-// compile once before timing). Prints each ratio after the benchmarks.
+// compile once before timing): for each, five rounds alternating, each timing ten executions of
+// Lua then ten of ours; the median ratio (at most 2). `bench_script script NAME` runs only the
+// algorithm named.
 
 #include "bench/support/Bancos.h"
+#include "bench/support/Rondas.h"
 #include "platform/script/Script.h"
 
-#include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace banco_script {
@@ -33,64 +33,44 @@ const Program kPrograms[] = {
      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end return fib(24)"},
 };
 
-std::map<std::string, double>& seconds() {
-    static std::map<std::string, double> m;
-    return m;
-}
-
-void record(benchmark::State& state, const std::string& key, double elapsed) {
-    double perRun = elapsed / double(state.iterations());
-    auto& m = seconds();
-    if (!m.count(key) || perRun < m[key])
-        m[key] = perRun;
-}
-
-void scriptRun(benchmark::State& state, const Program& p) {
-    script::Script s;
-    s.setSource(QString::fromUtf8(p.pascal));
-    s.compile();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        s.execute();
-    record(state, std::string(p.name) + "/script",
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-}
-
-void luaRun(benchmark::State& state, const Program& p) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    if (luaL_loadstring(L, p.lua) != LUA_OK) {
-        state.SkipWithError(lua_tostring(L, -1));
-        lua_close(L);
-        return;
-    }
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        lua_pushvalue(L, -1);
-        lua_pcall(L, 0, 1, 0);
-        lua_pop(L, 1);
-    }
-    record(state, std::string(p.name) + "/lua",
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    lua_close(L);
-}
+// The executions each round times of each side.
+constexpr int kVeces = 10;
 
 } // namespace
 
 int Ejecutar(int argc, char** argv) {
     for (const Program& p : kPrograms) {
-        benchmark::RegisterBenchmark((std::string(p.name) + "/script").c_str(), scriptRun, p)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(p.name) + "/lua").c_str(), luaRun, p)->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\nRatio of our interpreter to Lua 5.4 (execution only; goal <= 2.0):\n");
-    for (const Program& p : kPrograms) {
-        double ours = seconds()[std::string(p.name) + "/script"], lua = seconds()[std::string(p.name) + "/lua"];
-        std::printf("  %-16s script %9.3f ms  lua %9.3f ms  ratio %.2f\n", p.name, ours * 1e3, lua * 1e3,
-                    lua > 0 ? ours / lua : 0.0);
+        if (argc > 1 && std::string(argv[1]) != p.name)
+            continue;
+        script::Script s;
+        s.setSource(QString::fromUtf8(p.pascal));
+        s.compile();
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        if (luaL_loadstring(L, p.lua) != LUA_OK) {
+            std::fprintf(stderr, "%s: %s\n", p.name, lua_tostring(L, -1));
+            lua_close(L);
+            return 1;
+        }
+        benchsupport::RondasContra(
+            5, "script", 2.0,
+            [&] {
+                return benchsupport::Segundos([&] {
+                    for (int v = 0; v < kVeces; ++v) {
+                        lua_pushvalue(L, -1);
+                        lua_pcall(L, 0, 1, 0);
+                        lua_pop(L, 1);
+                    }
+                });
+            },
+            [&] {
+                return benchsupport::Segundos([&] {
+                    for (int v = 0; v < kVeces; ++v)
+                        s.execute();
+                });
+            },
+            false, p.name);
+        lua_close(L);
     }
     return 0;
 }

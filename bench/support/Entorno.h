@@ -2,6 +2,8 @@
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
+#include "bench/support/Disco.h"
+#include "bench/support/Rondas.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
 #include "platform/db/Services.h"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -35,53 +38,43 @@ struct Entorno {
 };
 
 // Creates a database of the kind from the structure scripts at `ruta` and leaves it open on
-// `base`, made as the connections' user, who then owns its tables.
+// `base`, made as the connections' user, who then owns its tables; its writes do not wait for the
+// disk.
 inline void CrearBase(db::Attachment& base, const db::Credentials& credenciales, const QString& ruta,
                       schema::Database tipo) {
     base.setCredentials(credenciales);
     base.setLocation(ruta);
     schema::createDatabase(base, schema::builtInScript(tipo));
-}
-
-// The same, then with writes that need not wait for the disk, which the machine shares, so that a
-// benchmark's floor and its posting are measured alike.
-inline void CrearBaseSinEspera(db::Attachment& base, const db::Credentials& credenciales, const QString& ruta,
-                               schema::Database tipo) {
-    CrearBase(base, credenciales, ruta, tipo);
-    base.close();
-    db::Services(QString(), credenciales).setForcedWrites(ruta, false);
-    base.open();
+    SinEsperarDisco(base);
 }
 
 // The company database and its log of a process benchmark, made in `dir` and left open on the
-// connections, with the working month given. With `sinEsperarDisco` their writes need not wait for
-// the disk, as in CrearBasesAsiento.
-inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes,
-                              bool sinEsperarDisco = false) {
+// connections, with the working month given.
+inline void CrearBasesEmpresa(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, const QString& mes) {
     for (const auto& [base, nombre, tipo] : {std::tuple{&datos.BDActual, "EMPRESA.GDB", schema::Database::Company},
                                              std::tuple{&datos.BDLog, "EMPRESA.LOG", schema::Database::Log}}) {
         const QString ruta = dir.filePath(QString::fromLatin1(nombre));
-        (sinEsperarDisco ? CrearBaseSinEspera : CrearBase)(*base, datos.Credenciales(), ruta, tipo);
+        CrearBase(*base, datos.Credenciales(), ruta, tipo);
     }
     global.AnoTrabajo = QStringLiteral("2024");
     global.MesTrabajo = mes;
 }
 
-// The company of a process benchmark in a temporary folder of its own, its writes not waiting for
-// the disk, working month March 2024: `auto& [dir, datos, global] = empresa;` names its parts.
+// The company of a process benchmark in a temporary folder of its own, working month March 2024: `auto& [dir, datos,
+// global] = empresa;` names its parts.
 struct EmpresaProceso {
     QTemporaryDir dir;
     TDatosC datos;
     TGlobalC global{datos};
-    EmpresaProceso() { CrearBasesEmpresa(datos, global, dir, QStringLiteral("03"), true); }
+    EmpresaProceso() { CrearBasesEmpresa(datos, global, dir, QStringLiteral("03")); }
 };
 
 // The company, accounting and accounting-log databases of a posting benchmark, made in `dir` and
-// left open on the connections without waiting for the disk; they live as long as the run. The
+// left open on the connections; they live as long as the run. The
 // working month is March of `ano`, the accounting database connected.
 inline void CrearBasesAsiento(TDatosC& datos, TGlobalC& global, const QTemporaryDir& dir, int ano) {
     const auto crear = [&](db::Attachment& b, const char* nombre, schema::Database tipo) {
-        CrearBaseSinEspera(b, datos.Credenciales(), dir.filePath(QString::fromLatin1(nombre)), tipo);
+        CrearBase(b, datos.Credenciales(), dir.filePath(QString::fromLatin1(nombre)), tipo);
     };
     crear(datos.BDActual, "EMPRESA.GDB", schema::Database::Company);
     crear(datos.BDContable, "CONTA2024.GDB", schema::Database::Accounting);
@@ -123,13 +116,6 @@ void GrupoConCuentas(db::Attachment& empresa, db::Attachment& conta, const Colum
                     QStringLiteral(") VALUES (21, 'G1', ") + ids.join(u',') + QStringLiteral(")"));
 }
 
-// The seconds the work takes, by the steady clock.
-inline double Segundos(const std::function<void()>& trabajo) {
-    const auto t0 = std::chrono::steady_clock::now();
-    trabajo();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The seconds a posting (or its reversal) takes; std::runtime_error "the <que> was not posted"
 // when it did not complete.
 inline double SegundosAsiento(const char* que, const std::function<bool()>& completado) {
@@ -145,49 +131,6 @@ template <class Motor>
 double SegundosAsientoDocumento(const char* que, const Motor& motor,
                                 bool (Motor::*rutina)(const QString&, bool, bool) const, int documento, bool asentar) {
     return SegundosAsiento(que, [&] { return !(motor.*rutina)(QString::number(documento), asentar, false); });
-}
-
-// The median of the rounds' times.
-inline double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The best seconds of a benchmark's floor and of its work over its rounds.
-struct Mejores {
-    double piso = std::numeric_limits<double>::max();
-    double trabajo = std::numeric_limits<double>::max();
-    double Razon() const { return trabajo / piso; }
-};
-
-// The rounds of a benchmark against its floor, the machine being shared: each round times the
-// floor and then the work (the work first with `trabajoPrimero`), each answering its seconds, and
-// prints them as "round r: floor … s, <que> … s"; then the best of each and their ratio, against
-// `limite` unless it is 0, "<nombre> " heading every line when a name is given. The best times are the answer.
-inline Mejores RondasContra(int rondas, const std::string& que, double limite, const std::function<double()>& piso,
-                            const std::function<double()>& trabajo, bool trabajoPrimero = false,
-                            const std::string& nombre = {}) {
-    const std::string cabeza = nombre.empty() ? std::string() : nombre + ' ';
-    Mejores m;
-    for (int r = 1; r <= rondas; ++r) {
-        double p = 0, t = 0;
-        if (trabajoPrimero) {
-            t = trabajo();
-            p = piso();
-        } else {
-            p = piso();
-            t = trabajo();
-        }
-        m.piso = std::min(m.piso, p);
-        m.trabajo = std::min(m.trabajo, t);
-        std::cout << cabeza << "round " << r << ": floor " << p << " s, " << que << ' ' << t << " s\n";
-    }
-    std::cout << cabeza << "best floor " << m.piso << " s, best " << que << ' ' << m.trabajo << " s, ratio "
-              << m.Razon();
-    if (limite > 0)
-        std::cout << " (at most " << limite << " expected)";
-    std::cout << std::endl;
-    return m;
 }
 
 // The old record versions of every table of the company's and the accounting databases read away
@@ -231,6 +174,60 @@ inline void RondasContraPiso(int rondas, TDatosC& datos, const std::function<dou
             asentar(false);
             return a;
         });
+}
+
+// Reads the open cursor's rows to the end, every value taken, as a floor that reads them does; their
+// number.
+inline int LeerValores(db::Statement& q) {
+    int filas = 0;
+    while (q.next()) {
+        for (int i = 0; i < q.columnCount(); ++i)
+            (void)q.value(i);
+        ++filas;
+    }
+    return filas;
+}
+
+// The reads by key a posting cannot avoid in a floor: before it changes a row the posting reads it,
+// so the floor reads the rows it writes, each statement given the first values of the key its
+// markers take and its rows read to the end, in the floor's transaction.
+class LecturasPorClave {
+public:
+    LecturasPorClave(db::Attachment& base, const QStringList& consultas) {
+        for (const QString& consulta : consultas)
+            m_consultas.push_back(std::make_unique<db::Statement>(base, consulta));
+    }
+    void leer(db::Transaction& tr, std::initializer_list<QVariant> clave) {
+        for (const auto& q : m_consultas) {
+            int i = 0;
+            for (const QVariant& valor : clave)
+                if (i < q->paramCount())
+                    q->set(i++, valor);
+            q->execute(tr);
+            LeerValores(*q);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<db::Statement>> m_consultas;
+};
+
+// The reads by key of the assets a posting changes: each one's MATERIAL row and its balance rows of
+// both books from the month on, keyed by MATID, year and month ("03").
+inline LecturasPorClave LecturasActivo(db::Attachment& base) {
+    return LecturasPorClave(
+        base, {QStringLiteral("SELECT CODIGO, DESMAT, VALORCOMP, FEC_BAJA, BAJA_VAL, FECEXCLUSION, REINTEGRADO FROM "
+                              "MATERIAL WHERE MATID = ?"),
+               QStringLiteral("SELECT MES, GCMATID, SERVICIOID, RESPONSABLE, VALORCOMP, DEPRECIACION FROM SALAJUSTES "
+                              "WHERE MATID = ? AND ANO = ? AND MES >= ?"),
+               QStringLiteral("SELECT MES, GCMATID, SERVICIOID, RESPONSABLE, VALORCOMPNIIF, DEPRECIACION FROM "
+                              "SALAJUSTESNIIF WHERE MATID = ? AND ANO = ? AND MES >= ?")});
+}
+
+// The reads by key of the document lines a posting changes, keyed by DETRANSAID.
+inline LecturasPorClave LecturasLinea(db::Attachment& base) {
+    return LecturasPorClave(
+        base, {QStringLiteral("SELECT MATID, COSTOU, CONTABILIZADO, REINTEGRADO FROM DETRANSA WHERE DETRANSAID = ?")});
 }
 
 // The voucher header a floor writes in the accounting database, inside its transaction; its MOVID.

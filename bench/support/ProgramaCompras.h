@@ -32,6 +32,7 @@ inline QString CrearBaseZarn(EmpresaProceso& empresa) {
     empresa.datos.BDZarn.setCredentials(empresa.datos.Credenciales());
     empresa.datos.BDZarn.setLocation(ruta);
     schema::createDatabase(empresa.datos.BDZarn, testsupport::zarnScript());
+    SinEsperarDisco(empresa.datos.BDZarn);
     return ruta;
 }
 
