@@ -93,32 +93,30 @@ Value coerce(Value v, const Type& type) {
 
 // Slots arrive cleared (empty, no text, no object) and the starting values of non-array slots
 // are scalars, so only the kind and the number are written.
-void initFrame(const Routine& r, Value* slots) {
-    const int n = int(r.initial.size());
-    const Value* init = r.initial.data();
-    for (int k = 0; k < n; ++k) {
-        slots[k].k = init[k].k;
-        slots[k].i = init[k].i;
-    }
+void initArraySlots(const Routine& r, Value* slots) {
     for (int k : r.arraySlots)
         slots[k] = defaultValue(*r.slotTypes[size_t(k)]);
 }
 
-Value* ValueStack::push(int n) {
-    if (m_chunks.empty())
-        m_chunks.push_back({std::make_unique<Value[]>(4096), 4096});
-    if (m_top + n > m_chunks[m_chunk].size) {
+Value* ValueStack::pushChunk(int n) {
+    if (m_chunks.empty()) {
+        const int size = qMax(4096, n);
+        m_chunks.push_back({std::make_unique<Value[]>(size), size});
+        m_chunk = 0;
+    } else {
         ++m_chunk;
         if (m_chunk == m_chunks.size()) {
-            int size = qMax(4096, n);
+            const int size = qMax(4096, n);
             m_chunks.push_back({std::make_unique<Value[]>(size), size});
         } else if (m_chunks[m_chunk].size < n) {
             m_chunks[m_chunk] = {std::make_unique<Value[]>(n), n};
         }
-        m_top = 0;
     }
-    Value* p = &m_chunks[m_chunk].data[m_top];
-    m_top += n;
+    m_top = 0;
+    m_data = m_chunks[m_chunk].data.get();
+    m_size = m_chunks[m_chunk].size;
+    Value* p = m_data;
+    m_top = n;
     return p;
 }
 
@@ -267,11 +265,14 @@ struct CallScript final : Expr {
             f.slots = c.stack.push(n);
             f.routine = r;
             initFrame(*r, f.slots);
-            if (++c.depth > kMaxDepth) {
-                --c.depth;
-                c.stack.release(mark, f.slots, n);
-                throw RuntimeError(QStringLiteral("Desbordamiento de pila: demasiadas llamadas anidadas"));
-            }
+            if (Q_UNLIKELY(++c.depth > kMaxDepth))
+                tooDeep();
+        }
+        // The call refused, its frame given back: too many nested calls.
+        [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void tooDeep() {
+            --c.depth;
+            c.stack.release(mark, f.slots, n);
+            throw RuntimeError(QStringLiteral("Desbordamiento de pila: demasiadas llamadas anidadas"));
         }
         ~Active() {
             c.frame = saved;
@@ -282,45 +283,52 @@ struct CallScript final : Expr {
 
     // How each argument is passed: by reference, or by value into a slot of a known type.
     enum class Pass : unsigned char { Ref, Int, Real, Str, Bool, Other };
-    std::vector<Pass> passing;
-    std::vector<int> slots;
+    // Each argument with its slot and how it is passed, read together on every call.
+    struct Argument {
+        Expr* e;
+        int slot;
+        Pass pass;
+    };
+    std::vector<Argument> arguments;
 
     void prepare() {
         for (size_t k = 0; k < args.size(); ++k) {
             const Param& p = r->params[k];
             // Result takes slot 0 of a function, the parameters follow in order (known before
             // the body of a forward declaration is compiled)
-            slots.push_back(int(k) + (r->isFunction ? 1 : 0));
+            Argument a{args[k], int(k) + (r->isFunction ? 1 : 0), Pass::Other};
             if (p.mode == Param::Mode::Var)
-                passing.push_back(Pass::Ref);
+                a.pass = Pass::Ref;
             else
                 switch (p.type->t) {
                 case T::Int:
-                    passing.push_back(Pass::Int);
+                    a.pass = Pass::Int;
                     break;
                 case T::Real:
-                    passing.push_back(Pass::Real);
+                    a.pass = Pass::Real;
                     break;
                 case T::Str:
-                    passing.push_back(Pass::Str);
+                    a.pass = Pass::Str;
                     break;
                 case T::Bool:
-                    passing.push_back(Pass::Bool);
+                    a.pass = Pass::Bool;
                     break;
                 default:
-                    passing.push_back(Pass::Other);
+                    break;
                 }
+            arguments.push_back(a);
         }
     }
 
     void run(Active& a) {
         Ctx& c = a.c;
-        const size_t n = args.size();
+        const size_t n = arguments.size();
         for (size_t k = 0; k < n; ++k) {
-            Value& slot = a.f.slots[slots[k]];
-            switch (passing[k]) {
+            const Argument& arg = arguments[k];
+            Value& slot = a.f.slots[arg.slot];
+            switch (arg.pass) {
             case Pass::Ref: {
-                Value* target = args[k]->ref(c);
+                Value* target = arg.e->ref(c);
                 if (!target)
                     throw RuntimeError(QStringLiteral("Se esperaba una variable"));
                 slot.k = Value::Kind::Ref;
@@ -328,19 +336,19 @@ struct CallScript final : Expr {
                 break;
             }
             case Pass::Int:
-                slot.i = args[k]->evalInt(c);
+                slot.i = arg.e->evalInt(c);
                 break;
             case Pass::Real:
-                slot.d = args[k]->evalReal(c);
+                slot.d = arg.e->evalReal(c);
                 break;
             case Pass::Str:
-                slot.s = args[k]->evalStr(c);
+                slot.s = arg.e->evalStr(c);
                 break;
             case Pass::Bool:
-                slot.b = args[k]->evalBool(c);
+                slot.b = arg.e->evalBool(c);
                 break;
             case Pass::Other:
-                slot = coerce(args[k]->eval(c), *r->params[k].type);
+                slot = coerce(arg.e->eval(c), *r->params[k].type);
                 break;
             }
         }
@@ -1837,6 +1845,8 @@ private:
     static bool numeric(T t) { return t == T::Int || t == T::Real; }
 
     Expr* comparison(Op op, Expr* a, Expr* b) {
+        if (a->t() == T::Int && b->t() == T::Int && dynamic_cast<Const*>(b))
+            return byOp<IntCmpK>(op, a, b);
         if (a->t() == T::Int && b->t() == T::Int)
             return byOp<IntCmp>(op, a, b);
         if (numeric(a->t()) && numeric(b->t()))

@@ -48,15 +48,30 @@ public:
         int top;
     };
     Mark mark() const { return {m_chunk, m_top}; }
-    Value* push(int n);
+    // n slots on top of the stack; the current chunk's room is kept at hand, every call takes it.
+    Value* push(int n) {
+        if (Q_LIKELY(m_data && m_top + n <= m_size)) {
+            Value* p = m_data + m_top;
+            m_top += n;
+            return p;
+        }
+        return pushChunk(n);
+    }
     void release(Mark m, Value* base, int n) {
         for (int k = 0; k < n; ++k)
             base[k].clear();
-        m_chunk = m.chunk;
+        if (m.chunk != m_chunk) {
+            m_chunk = m.chunk;
+            m_data = m_chunks[m_chunk].data.get();
+            m_size = m_chunks[m_chunk].size;
+        }
         m_top = m.top;
     }
 
 private:
+    // The slots in the next chunk, made when there is none or it is too small.
+    Value* pushChunk(int n);
+
     struct Chunk {
         std::unique_ptr<Value[]> data;
         int size = 0;
@@ -64,6 +79,8 @@ private:
     std::vector<Chunk> m_chunks;
     size_t m_chunk = 0;
     int m_top = 0;
+    Value* m_data = nullptr; // the current chunk's
+    int m_size = 0;
 };
 
 struct Program;
@@ -158,8 +175,20 @@ struct Routine {
     NativeFunction native;
 };
 
+// The array slots of a new frame of `r`, built afresh.
+void initArraySlots(const Routine& r, Value* slots);
+
 // Gives a new frame of `r` its starting values.
-void initFrame(const Routine& r, Value* slots);
+inline void initFrame(const Routine& r, Value* slots) {
+    const int n = int(r.initial.size());
+    const Value* init = r.initial.data();
+    for (int k = 0; k < n; ++k) {
+        slots[k].k = init[k].k;
+        slots[k].i = init[k].i;
+    }
+    if (!r.arraySlots.empty())
+        initArraySlots(r, slots);
+}
 
 // Library routines: arguments of var parameters arrive as Ref values.
 using BuiltinFn = Value (*)(Ctx& c, Value* args, int count);

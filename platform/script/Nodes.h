@@ -26,7 +26,13 @@ struct Var final : Expr {
     Acc acc = Acc::Local;
     int slot = 0;
     int up = 0;
+    // A local variable, the most read, is found without the switch.
     Value& addr(Ctx& c) const {
+        if (Q_LIKELY(acc == Acc::Local))
+            return c.frame->slots[slot];
+        return addrElsewhere(c);
+    }
+    Value& addrElsewhere(Ctx& c) const {
         switch (acc) {
         case Acc::Local:
             return c.frame->slots[slot];
@@ -168,6 +174,18 @@ template <Op O> struct IntCmp final : Expr {
     bool evalBool(Ctx& c) override {
         qint64 x = a->evalInt(c), y = b->evalInt(c);
         return compareResult<O>(x < y ? -1 : x > y ? 1 : 0);
+    }
+    Value eval(Ctx& c) override { return Value(evalBool(c)); }
+};
+
+// An integer comparison with a constant right side, made from the constant's node.
+template <Op O> struct IntCmpK final : Expr {
+    Expr* a;
+    qint64 k;
+    IntCmpK(Expr* x, Expr* y) : a(x), k(static_cast<Const*>(y)->v.i) { type = basicType(T::Bool); }
+    bool evalBool(Ctx& c) override {
+        qint64 x = a->evalInt(c);
+        return compareResult<O>(x < k ? -1 : x > k ? 1 : 0);
     }
     Value eval(Ctx& c) override { return Value(evalBool(c)); }
 };
