@@ -115,7 +115,7 @@ int Ejecutar(int argc, char** argv) {
                                    "AND AJUSTEXINF = 26 AND AJUSTEADEP = 6 AND SADEPRECIACION = 181.5"))
             .toInt();
     std::cout << "assets: " << kActivos << "  adjusted: " << ajustados << (exito ? "" : "  (run failed)")
-              << "  floor: 98,000 prepared UPDATEs by key\n";
+              << "  floor: 98,000 prepared reads and UPDATEs by key\n";
     return exito && ajustados == kActivos - kActivos / 50 ? 0 : 1;
 }
 

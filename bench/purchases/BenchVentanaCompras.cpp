@@ -147,7 +147,7 @@ int Ejecutar(int argc, char** argv) {
     // Opening the purchase from the list in record view, its first page drawn, against one
     // prepared read of its lines and one page of the plain table drawn; each round back on the
     // list (not timed).
-    int leidas = 0;
+    int leidas = 0, registros = 0;
     benchsupport::RondasContra(
         kRondas, "window", 2,
         [&] {
@@ -163,13 +163,15 @@ int Ejecutar(int argc, char** argv) {
                 ventana.VerDocumento();
                 QCoreApplication::processEvents();
             });
+            registros = compras.TDCompras.recordCount();
             ventana.VerLista();
             QCoreApplication::processEvents();
             return t;
         },
         false, "opening");
-    std::cout << "lines: read " << leidas << ", shown " << filas << std::endl;
-    return leidas >= kLineas && filas == leidas ? 0 : 1;
+    std::cout << "lines: read " << leidas << ", in the window " << registros << ", rows of its grid " << filas
+              << std::endl;
+    return leidas >= kLineas && registros == leidas ? 0 : 1;
 }
 
 [[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("ventana_compras", Ejecutar);
