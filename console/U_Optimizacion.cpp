@@ -111,7 +111,9 @@ bool validar(TGlobalC& global) {
         const db::Services servicios(servidor(empresa), empresa.credentials());
         const QString base = UCopias::BaseServidor(global);
         UCopiaComprimida::TConexionCerrada cerrada(empresa);
-        servicios.validate(base, {}, db::Services::ValidateIgnoreChecksums | db::Services::Mend);
+        ui.waitFor([&servicios, &base] {
+            servicios.validate(base, {}, db::Services::ValidateIgnoreChecksums | db::Services::Mend);
+        });
     } catch (const db::Error& e) {
         ui.error(e.message() + fallo);
         return false;

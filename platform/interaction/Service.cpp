@@ -22,6 +22,10 @@ void Service::information(const QString& text) {
     ask(MessageKind::Information, text, Button::Ok, Button::Ok);
 }
 
+void Service::waitFor(const std::function<void()>& work) {
+    work();
+}
+
 void Service::message(const QString& text) {
     ask(MessageKind::Custom, text, Button::Ok, Button::Ok);
 }

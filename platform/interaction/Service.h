@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace interaction {
@@ -79,6 +80,11 @@ public:
     virtual void setProgressItem(const QString& item) = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual void hideProgress() = 0;
+    // Runs one piece of long work that cannot report its progress (a single call to the server
+    // that lasts): meanwhile a progress window that shows keeps its texts and runs its bar to and
+    // fro, and every window keeps painting. The work must touch no window; what it throws comes
+    // out of here. By default it simply runs.
+    virtual void waitFor(const std::function<void()>& work);
 
     // Shows the modal window registered under the name with the given arguments.
     virtual ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) = 0;

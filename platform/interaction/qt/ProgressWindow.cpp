@@ -34,6 +34,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 
 void ProgressWindow::start(const QString& message, const QString& item, int maximum) {
     m_maximum = maximum;
+    m_position = 0;
     m_message->setText(message);
     m_item->setText(item);
     // A range of 0 to 0 would turn the bar into a busy indicator.
@@ -50,16 +51,30 @@ void ProgressWindow::start(const QString& message, const QString& item, int maxi
 
 void ProgressWindow::setMessage(const QString& message) {
     m_message->setText(message);
+    repaintWhenDue();
 }
 
 void ProgressWindow::setItem(const QString& item) {
     m_item->setText(item);
+    repaintWhenDue();
 }
 
 void ProgressWindow::setPosition(int position) {
     if (progressRepaintDue(m_bar->value(), m_maximum))
         repaintWindows();
-    m_bar->setValue(qBound(m_bar->minimum(), position, m_bar->maximum()));
+    m_position = qBound(0, position, qMax(m_maximum, 1));
+    m_bar->setValue(m_position);
+    repaintWhenDue();
+}
+
+void ProgressWindow::setBusy(bool busy) {
+    if (busy) {
+        m_bar->setRange(0, 0);
+    } else {
+        m_bar->setRange(0, qMax(m_maximum, 1));
+        m_bar->setValue(m_position);
+    }
+    repaintWindows();
 }
 
 void ProgressWindow::finish() {
@@ -68,6 +83,12 @@ void ProgressWindow::finish() {
 
 void ProgressWindow::repaintWindows() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceRepaint.start();
+}
+
+void ProgressWindow::repaintWhenDue() {
+    if (isVisible() && (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= 100))
+        repaintWindows();
 }
 
 } // namespace interaction

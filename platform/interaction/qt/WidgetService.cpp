@@ -10,6 +10,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace interaction {
 
@@ -220,6 +225,31 @@ void WidgetService::setProgressPosition(int position) {
 void WidgetService::hideProgress() {
     if (m_progress)
         m_progress->finish();
+}
+
+void WidgetService::waitFor(const std::function<void()>& work) {
+    ProgressWindow* window = m_progress && m_progress->isVisible() ? m_progress.get() : nullptr;
+    if (window)
+        window->setBusy(true);
+    std::exception_ptr failure;
+    std::atomic<bool> done = false;
+    std::thread worker([&work, &failure, &done] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(20);
+    }
+    worker.join();
+    if (window)
+        window->setBusy(false);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 ModalResult WidgetService::showModal(const QString& name, const QVariantMap& arguments) {

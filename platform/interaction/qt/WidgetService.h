@@ -23,6 +23,8 @@ public:
     void setProgressItem(const QString& item) override;
     void setProgressPosition(int position) override;
     void hideProgress() override;
+    // The work runs on a thread of its own while this thread keeps painting.
+    void waitFor(const std::function<void()>& work) override;
     ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) override;
     bool hasModal(const QString& name) const override { return m_windows.contains(name); }
 

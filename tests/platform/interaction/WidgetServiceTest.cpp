@@ -20,12 +20,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 using namespace interaction;
 
@@ -327,6 +330,74 @@ TEST(ProgressWindowTest, LetsWindowsRepaintOnlyAtTheDuePositions) {
         QCoreApplication::processEvents();
     }
     window.finish();
+}
+
+// A process of few long steps (a maximum of 50 or less never reaches a due position) or of steps
+// that jump along the bar still lets the windows repaint once a tenth of a second has passed.
+TEST(ProgressWindowTest, LetsWindowsRepaintWhenTheLastRepaintIsATenthOfASecondOld) {
+    struct Case {
+        const char* what;
+        int maximum;
+        int before;
+        std::function<void(ProgressWindow&)> change;
+    };
+    const Case cases[] = {
+        {"a step of three", 3, 0, [](ProgressWindow& w) { w.setPosition(1); }},
+        {"a jump past the due positions", 100000, 1234, [](ProgressWindow& w) { w.setPosition(4567); }},
+        {"a new item", 3, 0, [](ProgressWindow& w) { w.setItem(QStringLiteral("Proceso de Validación")); }},
+        {"a new message", 3, 0,
+         [](ProgressWindow& w) { w.setMessage(QStringLiteral("Optimizando Base de Datos....")); }},
+    };
+    ProgressWindow window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.start(QStringLiteral("Actualizando Base de datos...."), QStringLiteral("Un momento"), c.maximum);
+        window.setPosition(c.before);
+        QCoreApplication::processEvents();
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QTest::qWait(0);
+        ran = false;
+        QMetaObject::invokeMethod(
+            qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QThread::msleep(120);
+        c.change(window);
+        EXPECT_TRUE(ran);
+        QCoreApplication::processEvents();
+    }
+    window.finish();
+}
+
+// One call that cannot report its progress runs off the interface's thread: the windows keep
+// repainting, the bar runs to and fro meanwhile and shows its position again afterwards, and a
+// failure of the work comes out to the caller.
+TEST_F(WidgetServiceTest, LongWorkRunsOffTheInterfaceThreadWhileTheWindowsRepaint) {
+    m_service.showProgress(QStringLiteral("Optimizando Base de Datos...."), QStringLiteral("Proceso de Validación"), 3);
+    m_service.setProgressPosition(1);
+    QProgressBar* bar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("Progreso") && top->isVisible())
+            bar = top->findChild<QProgressBar*>(QStringLiteral("barprogreso"));
+    ASSERT_NE(bar, nullptr);
+    bool repainted = false;
+    int maximumDuring = -1;
+    std::thread::id worker;
+    QMetaObject::invokeMethod(
+        qApp, [&] { repainted = true; }, Qt::QueuedConnection);
+    m_service.waitFor([&] {
+        worker = std::this_thread::get_id();
+        QMetaObject::invokeMethod(
+            bar, [&] { maximumDuring = bar->maximum(); }, Qt::BlockingQueuedConnection);
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_TRUE(repainted);
+    EXPECT_EQ(maximumDuring, 0) << "the bar runs to and fro";
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_THROW(m_service.waitFor([] { throw std::runtime_error("validación"); }), std::runtime_error);
+    EXPECT_EQ(bar->maximum(), 3);
+    m_service.hideProgress();
 }
 
 TEST(ProgressWindowTest, ItsCancelButtonIsHiddenAndDisabledAtEveryStart) {
