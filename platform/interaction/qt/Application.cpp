@@ -3,6 +3,9 @@
 #include "platform/db/Error.h"
 #include "platform/interaction/Service.h"
 
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QtDebug>
 
 #include <exception>
@@ -12,6 +15,20 @@ namespace interaction {
 namespace {
 const QString kUnexpected = QStringLiteral("Ocurrió un error inesperado y la operación no se completó. La ventana "
                                            "queda como estaba; puede seguir trabajando.");
+
+// The dialog is shown above its owner and given the focus once it is up.
+void keepInFront(QWidget* dialog) {
+    QWidget* owner = ownerOfDialog(dialog);
+    if (!owner)
+        return;
+    dialog->winId();
+    if (QWindow* handle = dialog->windowHandle(); handle && owner->window()->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
 
 void tell(const QString& text) {
     try {
@@ -25,7 +42,24 @@ void tell(const QString& text) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
+QWidget* ownerOfDialog(const QWidget* dialog) {
+    if (!qobject_cast<const QDialog*>(dialog) || !dialog->isWindow() || dialog->parentWidget())
+        return nullptr;
+    if (const QWindow* handle = dialog->windowHandle(); handle && handle->transientParent())
+        return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != dialog && active->isVisible() &&
+        (qobject_cast<QDialog*>(active) || active->windowType() == Qt::Window))
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != dialog && top->isVisible() && top->windowType() == Qt::Window && !qobject_cast<QDialog*>(top))
+            return top;
+    return nullptr;
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show && receiver->isWidgetType())
+        keepInFront(static_cast<QWidget*>(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

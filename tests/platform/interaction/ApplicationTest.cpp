@@ -1,3 +1,7 @@
+#include "platform/interaction/qt/Application.h"
+#include "platform/interaction/qt/ProgressWindow.h"
+
+#include <QDialog>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,31 @@ TEST(ApplicationTest, AnExceptionFromASlotIsToldAndTheProgramLivesOn) {
                                     "estaba; puede seguir trabajando.\n"
                                     "El texto tiene 16 caracteres y su campo admite a lo sumo 13.\n"
                                     "ventana visible, código 800\n"));
+}
+
+// A dialog made without a parent is kept in front of the window the user works in, never of the
+// progress window; a dialog that has a parent, or a widget that is no dialog, is left alone.
+TEST(ApplicationTest, ADialogWithoutParentIsKeptInFrontOfTheWindowInUse) {
+    interaction::ProgressWindow progreso;
+    progreso.start(QStringLiteral("Importando"), QStringLiteral("Un momento..."), 3);
+    QDialog huerfano;
+    EXPECT_EQ(interaction::ownerOfDialog(&huerfano), nullptr) << "only the progress window shows";
+    QWidget principal;
+    principal.show();
+    QDialog hijo(&principal);
+    QWidget suelto;
+    const struct {
+        const char* caso;
+        const QWidget* ventana;
+        const QWidget* duena;
+    } casos[] = {{"a dialog without parent", &huerfano, &principal},
+                 {"a dialog with a parent", &hijo, nullptr},
+                 {"a widget that is no dialog", &suelto, nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(interaction::ownerOfDialog(c.ventana), c.duena);
+    }
+    progreso.finish();
 }
 
 } // namespace
