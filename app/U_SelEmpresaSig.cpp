@@ -83,7 +83,10 @@ void TfrmSelEmpresaSig::FormActivate() {
         return empresas.isActive() && !empresas.isEmpty() ? empresas.value(campo).toString().trimmed() : QString();
     };
     lblEmpresa->setText(valor(u"NOMBRE"));
-    lblArchivo->setText(UEmpresas::ArchivoCorto(valor(u"ARCHIVO")));
+    // The file this machine really opens, not the way the company list writes it.
+    const QString archivo = m_global.Rutas.Ruta(valor(u"ARCHIVO"));
+    lblArchivo->setText(UEmpresas::ArchivoCorto(archivo));
+    lblArchivo->setToolTip(archivo);
     lblServidor->setText(m_global.ServidorPredeterminado ? m_global.Servidor : valor(u"RUTALOGO"));
     lblNit->setText(valor(u"NIT"));
     lblRepres->setText(valor(u"REPRES"));

@@ -75,7 +75,10 @@ TEST_F(SelEmpresaSigTest, ProposesTheCompanyChosenLastAndOpensIt) {
     AlMostrarModal([&](QWidget& ventana) {
         EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Seleccion de Empresa"));
         EXPECT_EQ(texto(ventana, "lblEmpresa"), QStringLiteral("HOSPITAL")) << "the code is found whatever its case";
-        EXPECT_EQ(texto(ventana, "lblArchivo"), QStringLiteral("C:\\..\\HOSPITAL.GDB"));
+        // The file this machine opens, not the way the list writes it ("C:\\DATOS ZARN\\...").
+        EXPECT_EQ(texto(ventana, "lblArchivo"), QStringLiteral("/../HOSPITAL.GDB"));
+        EXPECT_EQ(hijo<QLabel>(ventana, "lblArchivo")->toolTip(),
+                  m_global.Rutas.Datos() + QStringLiteral("SEDES DEL HOSPITAL/PRINCIPAL/HOSPITAL.GDB"));
         EXPECT_EQ(texto(ventana, "lblNit"), QStringLiteral("900200"));
         EXPECT_EQ(texto(ventana, "lblRepres"), QStringLiteral("LUIS"));
         EXPECT_EQ(texto(ventana, "lblAnoFis"), QStringLiteral("2023"));
