@@ -60,6 +60,7 @@ ui::DBEdit* TfrmCatalogo::AgregarEditor(const char* nombre, const QString& etiqu
 
 void TfrmCatalogo::Preparar(const QVariantMap& argumentos) {
     m_resultado = {{QStringLiteral("codigo"), QString()}};
+    ModoSeleccion(argumentos.value(QStringLiteral("seleccion")).toBool());
     const QString codigo = argumentos.value(QStringLiteral("codigo")).toString();
     const bool creada = !m_mostrada;
     m_mostrada = true;

@@ -1,11 +1,13 @@
 #include "app/U_ListaBusqueda.h"
 
+#include "app/U_TeclasDialogo.h"
 #include "platform/interaction/Service.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -88,6 +90,72 @@ bool InicioDeBusqueda(const QKeyEvent* tecla, QStringView extras) {
         return false;
     const QChar c = texto[0];
     return (c >= u'0' && c <= u'z') || extras.contains(c);
+}
+
+TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador) {
+    if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_F11 ||
+        (EsRetorno(tecla) && memo.textCursor().position() == 0)) {
+        navegador.btnClick(ui::NavigateButton::Post);
+        return TTeclaMemo::Guardado;
+    }
+    return EsRetorno(tecla) ? TTeclaMemo::Linea : TTeclaMemo::Otra;
+}
+
+bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana) {
+    const qsizetype i = orden.indexOf(campo);
+    if (i < 0)
+        return false;
+    for (qsizetype j = i + 1; j < orden.size(); ++j) {
+        QWidget* w = orden.at(j);
+        if (w->isEnabled() && w->isVisibleTo(ventana)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas) {
+    if (campo == teclas.Memo) {
+        const TTeclaMemo t = TeclaDeMemo(tecla, *teclas.Memo, *teclas.Navegador);
+        if (t == TTeclaMemo::Otra)
+            return std::nullopt;
+        return t == TTeclaMemo::Guardado;
+    }
+    if (tecla->key() == Qt::Key_Space) {
+        if (TCajaCodigo* c = teclas.Caja(campo)) {
+            teclas.AbrirSelector(*c);
+            return true;
+        }
+        for (const auto& [caja, accion] : teclas.Espacio)
+            if (campo == caja) {
+                accion();
+                return true;
+            }
+    }
+    if (EsRetorno(tecla) && EnfocarSiguiente(*teclas.Orden, campo, teclas.Ventana))
+        return true;
+    return std::nullopt;
+}
+
+void TTeclasVentana::Agregar(QKeyCombination tecla, std::function<void()> accion) {
+    m_teclas.append({tecla, std::move(accion)});
+}
+
+void TTeclasVentana::Asiento(QPushButton* asentar, QPushButton* reversar) {
+    Agregar(QKeyCombination(Qt::Key_F2), [asentar] { asentar->click(); });
+    Agregar(QKeyCombination(Qt::Key_F3), [reversar] { reversar->click(); });
+}
+
+bool TTeclasVentana::Tecla(const QKeyEvent* tecla, bool editando) const {
+    const QKeyCombination pulsada = tecla->keyCombination();
+    for (const auto& [combinacion, accion] : m_teclas)
+        if (combinacion == pulsada) {
+            if (!editando)
+                accion();
+            return true;
+        }
+    return false;
 }
 
 bool TeclaDeLista(QKeyEvent* tecla, const std::function<void()>& abrir, const std::function<void()>& cerrar) {

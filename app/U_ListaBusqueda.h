@@ -10,15 +10,19 @@
 #include <QStyle>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QFormLayout;
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedLayout;
 class QToolButton;
 class QWidget;
+class TCajaCodigo;
 
 // A column the user may search and sort the list by: the field, its title in the list and the
 // name the filter line gives it (the field when empty), followed by "=" and the text searched
@@ -77,6 +81,44 @@ bool EditarOFiltrar(const QLineEdit& busca, const QLineEdit& clave, ui::DBNaviga
 // the next field, F11 saves and Esc cancels through the navigator. False for any other key and
 // while the record is not being edited.
 bool TeclaDeCampo(ui::DBNavigator& navegador, QWidget* campo, QKeyEvent* tecla);
+
+// The keys of a record's memo while the record is changed: Tab, F11 and Return at the text's very
+// start save it through the navigator (Guardado); Return elsewhere breaks the line (Linea).
+enum class TTeclaMemo { Guardado, Linea, Otra };
+TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador);
+// Return in a record's box: the focus to the next box of the order that is enabled and shown in
+// the window; false at the order's end or for a box outside it.
+bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana);
+// The keys of a header box while the record is changed, as the document windows and the novelty
+// window take them (the base forms run them before their own field keys once a window gives them): the memo's keys
+// (TeclaDeMemo), Space on a code box opens its picker and on a box with an action of its own (the prefix's button, a
+// file's picker) runs it, Return moves to the next box of the order. The answer is whether the key was taken (false
+// lets the memo break the line); none when the window's base form is to handle it.
+struct TTeclasCabecera {
+    QPlainTextEdit* Memo = nullptr;
+    ui::DBNavigator* Navegador = nullptr;
+    std::function<TCajaCodigo*(QWidget*)> Caja;
+    std::function<void(TCajaCodigo&)> AbrirSelector;
+    QList<std::pair<QWidget*, std::function<void()>>> Espacio;
+    const QList<QWidget*>* Orden = nullptr;
+    const QWidget* Ventana = nullptr;
+};
+std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas);
+
+// The keys of a window that act wherever the focus is in it (F2 posting, F3 reversal, Ctrl+I
+// printing): each key combination with its command. A key acts only while the window is not
+// changing a record, so that a pending change is never left out of what the command works on.
+class TTeclasVentana {
+public:
+    void Agregar(QKeyCombination tecla, std::function<void()> accion);
+    // The posting and reversal buttons pressed by F2 and F3.
+    void Asiento(QPushButton* asentar, QPushButton* reversar);
+    // Runs the key's command: whether the key is one of the window's.
+    bool Tecla(const QKeyEvent* tecla, bool editando) const;
+
+private:
+    QList<std::pair<QKeyCombination, std::function<void()>>> m_teclas;
+};
 
 // A button of a form's bar: named, with its hint and picture, never taking the focus.
 QToolButton* BotonDeBarra(QWidget* barra, const QString& nombre, const QString& hint, QStyle::StandardPixmap icono);

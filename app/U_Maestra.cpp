@@ -61,7 +61,7 @@ TfrmMaestra::TfrmMaestra(TGlobalC& global, QWidget* parent)
     connect(GridExcel, &QToolButton::clicked, this, [this] { GridExcelClick(); });
     connect(bbtnBuscar, &QPushButton::clicked, this, [this] { bbtnBuscarClick(); });
     connect(cboxBuscar, &QComboBox::activated, this, [this] { cboxBuscarClick(); });
-    connect(DBGdDatos, &QAbstractItemView::doubleClicked, this, [this] { btnListaClick(); });
+    connect(DBGdDatos, &QAbstractItemView::doubleClicked, this, [this] { DBGdDatosDblClick(); });
     DBNavigator->beforeAction = [this](ui::NavigateButton b) { DBNavigatorBeforeAction(b); };
     connect(DBNavigator, &ui::DBNavigator::clicked, this, [this](ui::NavigateButton b) { DBNavigatorClick(b); });
     qApp->installEventFilter(this);
@@ -305,7 +305,17 @@ void TfrmMaestra::btnExportaClick() {
     accept();
 }
 
+void TfrmMaestra::DBGdDatosDblClick() {
+    if (m_seleccion)
+        btnExportaClick();
+    else
+        btnListaClick();
+}
+
 bool TfrmMaestra::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (m_cabecera && Editando())
+        if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, *m_cabecera))
+            return *tomada;
     return m_lista->TeclaDeCampo(campo, tecla);
 }
 
@@ -322,6 +332,8 @@ bool TfrmMaestra::eventFilter(QObject* watched, QEvent* event) {
         EdBuscarExit();
     } else if (event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
+        if (m_teclas.Tecla(tecla, Editando()))
+            return true;
         if (w == EdBuscar)
             return EdBuscarKeyDown(tecla);
         if (m_keyPreview && (FormKeyDown(tecla) || FormKeyPress(tecla)))

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -43,6 +44,10 @@ public:
     int ColumnaBusqueda() const noexcept { return m_lista->ColumnaBusqueda(); }
     // The active filter: "<column>=<text>", empty when every row shows.
     const QString& DescripcionFiltro() const noexcept { return m_lista->Busqueda().Descripcion(); }
+
+    // Whether the window is shown as a picker: a double click on a row then chooses it, as Tab and
+    // the export button do; otherwise a double click opens the record.
+    void ModoSeleccion(bool seleccion) noexcept { m_seleccion = seleccion; }
 
     // The message shown when a search finds nothing.
     QString MensajeNoEncontrado = QStringLiteral("Dato no Encontrado!!!");
@@ -85,6 +90,8 @@ protected:
     virtual bool Teclas_Comunes(QKeyEvent* tecla);
     virtual void ScBoxDatosEnter();
     virtual bool DBGdDatosKeyDown(QKeyEvent* tecla);
+    // A double click on the grid: the row chosen in a picker, the record opened otherwise.
+    virtual void DBGdDatosDblClick();
     // Exports the grid's columns and rows to a workbook opened with the spreadsheet program.
     virtual void GridExcelClick();
     // Returns the current record's code to the caller through the state module and closes.
@@ -100,6 +107,12 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The window's keys, which act wherever the focus is in the window.
+    TTeclasVentana& TeclasVentana() noexcept { return m_teclas; }
+    // The keys of the header's boxes while the record is changed (TeclaDeCabecera), run before the
+    // base's own field keys.
+    void TeclasCabecera(TTeclasCabecera teclas) { m_cabecera = std::move(teclas); }
 
     // Clears the search text and gives the focus back to the grid with the form's keys seen first.
     void volverAlGrid();
@@ -119,5 +132,8 @@ private:
     TGlobalC& m_global;
     std::unique_ptr<TListaBusqueda> m_lista;
     QString m_titulo;
+    TTeclasVentana m_teclas;
+    std::optional<TTeclasCabecera> m_cabecera;
     bool m_keyPreview = true;
+    bool m_seleccion = false;
 };

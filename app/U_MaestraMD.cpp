@@ -4,9 +4,11 @@
 
 #include "app/U_Excel.h"
 #include "app/U_GlobalC.h"
+#include "app/U_TeclasDialogo.h"
 #include "platform/interaction/Service.h"
 
 #include <QApplication>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -238,6 +241,18 @@ bool TfrmMaestraMD::ModoLista() const {
 
 bool TfrmMaestraMD::ModoListaDe() const {
     return m_det->EnLista();
+}
+
+bool TfrmMaestraMD::Editando() const {
+    return m_enc->Editando();
+}
+
+bool TfrmMaestraMD::EditandoDe() const {
+    return m_det->Editando();
+}
+
+bool TfrmMaestraMD::editandoArea() const {
+    return std::any_of(m_areas.begin(), m_areas.end(), [](const auto& a) { return a.second->Editando(); });
 }
 
 int TfrmMaestraMD::Estado() const noexcept {
@@ -572,6 +587,27 @@ void TfrmMaestraMD::DBNavigatorDeClick(ui::NavigateButton boton) {
     }
     if (!ModoListaDe() && EdBuscarDe->isEnabled() && EdBuscarDe->isVisible())
         enfocarBusquedaDe();
+    if (m_articuloDe && (boton == B::Insert || boton == B::Edit)) {
+        if (boton == B::Insert) {
+            m_articuloDe->clear();
+            for (QLabel* etiqueta : std::as_const(m_etiquetasArticuloDe))
+                etiqueta->clear();
+        }
+        m_articuloDe->setFocus();
+    }
+}
+
+void TfrmMaestraMD::CajaArticuloDe(QLineEdit* caja, const QList<QLabel*>& etiquetas) {
+    m_articuloDe = caja;
+    m_etiquetasArticuloDe = etiquetas;
+}
+
+void TfrmMaestraMD::RehusarLinea() {
+    if (ModoListaDe())
+        DBGdDatosDe->setFocus();
+    else
+        EdBuscarDe->setFocus();
+    throw data::Abort();
 }
 
 bool TfrmMaestraMD::DBGdDatosDeKeyDown(QKeyEvent* tecla) {
@@ -645,10 +681,29 @@ void TfrmMaestraMD::ScBoxDatosDeEnter() {
 }
 
 bool TfrmMaestraMD::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (m_cabecera && Editando())
+        if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, *m_cabecera))
+            return *tomada;
     return m_enc->TeclaDeCampo(campo, tecla);
 }
 
 bool TfrmMaestraMD::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
+    if (m_teclasArticulo && m_teclasArticulo->Ultima && campo == m_teclasArticulo->Ultima && EditandoDe() &&
+        EsRetorno(tecla)) {
+        DBNavigatorDe->btnClick(ui::NavigateButton::Post);
+        return true;
+    }
+    if (m_teclasArticulo && campo == m_articuloDe && EditandoDe()) {
+        if (tecla->key() == Qt::Key_Space) {
+            m_teclasArticulo->Elegir();
+            return true;
+        }
+        if (EsRetorno(tecla)) {
+            if (m_teclasArticulo->Salida())
+                m_teclasArticulo->Siguiente->setFocus();
+            return true;
+        }
+    }
     return m_det->TeclaDeCampo(campo, tecla);
 }
 
@@ -839,6 +894,8 @@ bool TfrmMaestraMD::eventFilter(QObject* watched, QEvent* event) {
         EdBuscarExit();
     } else if (event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
+        if (m_teclas.Tecla(tecla, Editando() || EditandoDe() || editandoArea()))
+            return true;
         if (w == EdBuscar)
             return EdBuscarKeyDown(tecla);
         if (w == EdBuscarDe)

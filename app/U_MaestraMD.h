@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // (grid) or record mode (fields).
     bool ModoLista() const;
     bool ModoListaDe() const;
+    // Whether the document, or its line, is being inserted or edited.
+    bool Editando() const;
+    bool EditandoDe() const;
     // 1 while the list shows or a record is inserted or edited, 0 while a record shows idle.
     int Estado() const noexcept;
     int EstadoDe() const noexcept;
@@ -171,6 +175,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The window's keys, which act wherever the focus is in the window.
+    TTeclasVentana& TeclasVentana() noexcept { return m_teclas; }
+    // The keys of the header's boxes while the record is changed (TeclaDeCabecera), run before the
+    // base's own field keys.
+    void TeclasCabecera(TTeclasCabecera teclas) { m_cabecera = std::move(teclas); }
+    // The line's asset box and the labels that name the asset: a new line clears them and starts
+    // in the box, an edited line starts in the box.
+    void CajaArticuloDe(QLineEdit* caja, const QList<QLabel*>& etiquetas);
+    // The keys of that box while the line is changed: Space opens the asset picker (Elegir), Return
+    // runs the box's exit rule (Salida) and, when it takes the asset, moves on to the next box;
+    // Return in the line's last box, when one is given, saves the line.
+    struct TTeclasArticulo {
+        std::function<void()> Elegir;
+        std::function<bool()> Salida;
+        QWidget* Siguiente = nullptr;
+        QWidget* Ultima = nullptr;
+    };
+    void TeclasArticuloDe(TTeclasArticulo teclas) { m_teclasArticulo = std::move(teclas); }
+    // A line action refused by the window's guard: the focus back on the lines' list (on their
+    // search box while a line shows), and the action aborted.
+    [[noreturn]] void RehusarLinea();
+
     const QList<TColumnaBusqueda>& Columnas() const noexcept;
     const QList<TColumnaBusqueda>& ColumnasDe() const noexcept;
 
@@ -201,6 +227,7 @@ private:
     void lineasAlGrid();
     void enfocarBusquedaDe();
     void resaltar(bool lineas);
+    bool editandoArea() const;
 
     TGlobalC& m_global;
     // The header's list and the lines' list.
@@ -211,6 +238,11 @@ private:
     TListaBusqueda* areaDe(const QWidget* w) const;
     QString m_titulo;
     QWidget* m_pieLista = nullptr;
+    TTeclasVentana m_teclas;
+    std::optional<TTeclasCabecera> m_cabecera;
+    QLineEdit* m_articuloDe = nullptr;
+    std::optional<TTeclasArticulo> m_teclasArticulo;
+    QList<QLabel*> m_etiquetasArticuloDe;
     bool m_keyPreview = true;
     bool m_enLineas = false;
 };

@@ -112,10 +112,18 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
                Articulo.Caja, DBFechanov, DBValor, DBArchivo, DBNovedad};
     for (QWidget* w : m_orden)
         w->installEventFilter(this);
+    TeclasCabecera({DBNovedad,
+                    DBNavigator,
+                    [this](QWidget* w) { return CajaDe(w); },
+                    [this](TCajaCodigo& c) { AbrirSelector(c); },
+                    {{EdCodPrefijo, [this] { btnPrefijo->click(); }}, {DBArchivo, [this] { ElegirImagen(); }}},
+                    &m_orden,
+                    this});
 
     // The commands.
     btnAsentar = BotonComando(PnBarra, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(PnBarra, "btnReversar", QStringLiteral("Reversar (F3)"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
     btnVer = BotonComando(PnBarra, "btnVer", kVerTodos);
     btnImprimir = BotonComando(PnBarra, "btnImprimir", QStringLiteral("Imprimir"));
     Asentar1 = popMenu->addAction(QStringLiteral("Asentar (F2)"));
@@ -359,30 +367,6 @@ void TNovedad::Imprimir() {
                                 UImpresion::VariablesEmpresa(m_global));
     }
     Enfocar();
-}
-
-bool TNovedad::EdBuscarKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestra::EdBuscarKeyDown(tecla);
-}
-
-bool TNovedad::DBGdDatosKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestra::DBGdDatosKeyDown(tecla);
-}
-
-bool TNovedad::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    if (!Editando())
-        return TfrmMaestra::CampoKeyDown(campo, tecla);
-    const TTeclasCabecera teclas{
-        DBNovedad,
-        DBNavigator,
-        [this](QWidget* w) { return CajaDe(w); },
-        [this](TCajaCodigo& c) { AbrirSelector(c); },
-        {{EdCodPrefijo, [this] { btnPrefijo->click(); }}, {DBArchivo, [this] { ElegirImagen(); }}},
-        &m_orden,
-        this};
-    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
-        return *tomada;
-    return TfrmMaestra::CampoKeyDown(campo, tecla);
 }
 
 void TNovedad::btnExportaClick() {

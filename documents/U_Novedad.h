@@ -64,9 +64,6 @@ protected:
     void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
     void DBNavigatorClick(ui::NavigateButton boton) override;
     bool AplicarFiltro(const QString& texto) override;
-    bool EdBuscarKeyDown(QKeyEvent* tecla) override;
-    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
-    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     void btnExportaClick() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -79,59 +79,6 @@ QPushButton* BotonComando(QWidget* fila, const char* nombre, const QString& text
     return b;
 }
 
-bool TeclaAsiento(const QKeyEvent* tecla, QPushButton& asentar, QPushButton& reversar) {
-    if (tecla->key() != Qt::Key_F2 && tecla->key() != Qt::Key_F3)
-        return false;
-    (tecla->key() == Qt::Key_F2 ? asentar : reversar).click();
-    return true;
-}
-
-TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador) {
-    if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_F11 ||
-        (EsRetorno(tecla) && memo.textCursor().position() == 0)) {
-        navegador.btnClick(ui::NavigateButton::Post);
-        return TTeclaMemo::Guardado;
-    }
-    return EsRetorno(tecla) ? TTeclaMemo::Linea : TTeclaMemo::Otra;
-}
-
-bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana) {
-    const qsizetype i = orden.indexOf(campo);
-    if (i < 0)
-        return false;
-    for (qsizetype j = i + 1; j < orden.size(); ++j) {
-        QWidget* w = orden.at(j);
-        if (w->isEnabled() && w->isVisibleTo(ventana)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas) {
-    if (campo == teclas.Memo) {
-        const TTeclaMemo t = TeclaDeMemo(tecla, *teclas.Memo, *teclas.Navegador);
-        if (t == TTeclaMemo::Otra)
-            return std::nullopt;
-        return t == TTeclaMemo::Guardado;
-    }
-    if (tecla->key() == Qt::Key_Space) {
-        if (TCajaCodigo* c = teclas.Caja(campo)) {
-            teclas.AbrirSelector(*c);
-            return true;
-        }
-        for (const auto& [caja, accion] : teclas.Espacio)
-            if (campo == caja) {
-                accion();
-                return true;
-            }
-    }
-    if (EsRetorno(tecla) && EnfocarSiguiente(*teclas.Orden, campo, teclas.Ventana))
-        return true;
-    return std::nullopt;
-}
-
 TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::function<void()> despues) {
     return [&globalAC, rutina, despues = std::move(despues)](const QString& id, bool asentar, bool interactivo) {
         const bool hecho = rutina(globalAC, id, asentar, interactivo);
@@ -238,6 +185,7 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
     lblSerial = new QLabel(pnCamposDe);
     lblSerial->setObjectName(QStringLiteral("lblSerial"));
+    CajaArticuloDe(EdArticulo, {lblArticulo, lblSerial});
     auto* articulo = new QWidget(pnCamposDe);
     auto* filaArticulo = new QHBoxLayout(articulo);
     filaArticulo->setContentsMargins(0, 0, 0, 0);
@@ -249,6 +197,7 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     // The commands.
     btnAsentar = BotonOpcion("btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonOpcion("btnReversar", QStringLiteral("Reversar (F3)"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
     btnVer = BotonOpcion("btnVer", kVerTodos);
     btnVer->setProperty("tag", 1);
     btnUno = BotonOpcion("btnUno", kVerActual);
@@ -355,6 +304,13 @@ void TfrmDocumento::TerminarCampos() {
     DBRegistro->setMaximumHeight(60);
     DBRegistro->setMinimumHeight(DBRegistro->fontMetrics().lineSpacing() + 8);
     AgregarCampo(QStringLiteral("Registro"), DBRegistro);
+    TeclasCabecera({DBRegistro,
+                    DBNavigator,
+                    [this](QWidget* w) { return CajaDe(w); },
+                    [this](TCajaCodigo& c) { AbrirSelector(c); },
+                    {{DBPrefijo, [this] { btnPrefijo->click(); }}},
+                    &m_ordenCabecera,
+                    this});
     DBCostot = EditorCampo(pnCampos, "DBCostot", &d.DCabecera, "COSTOT");
     DBCostot->setReadOnly(true);
     DBCostot->setFocusPolicy(Qt::NoFocus);
@@ -375,16 +331,6 @@ void TfrmDocumento::MostrarCampo(QWidget* campo, bool visible) {
         formulario->setRowVisible(campo, visible);
     else
         campo->setVisible(visible);
-}
-
-bool TfrmDocumento::Editando() const {
-    const data::ClientDataSet* ds = DataSet();
-    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
-}
-
-bool TfrmDocumento::EditandoDe() const {
-    const data::ClientDataSet* ds = DataSetDe();
-    return ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
 }
 
 void TfrmDocumento::Enfocar() {
@@ -682,30 +628,18 @@ void TfrmDocumento::AlEditar() {
 
 void TfrmDocumento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_reglas.PermiteLinea(AccionDeBoton(boton))) {
-        if (ModoListaDe())
-            DBGdDatosDe->setFocus();
-        else
-            EdBuscarDe->setFocus();
-        throw data::Abort();
-    }
+    if (!m_reglas.PermiteLinea(AccionDeBoton(boton)))
+        RehusarLinea();
 }
 
 void TfrmDocumento::DBNavigatorDeClick(ui::NavigateButton boton) {
-    TfrmMaestraMD::DBNavigatorDeClick(boton);
     using B = ui::NavigateButton;
-    if (boton == B::Insert) {
-        EdArticulo->clear();
-        lblArticulo->clear();
-        lblSerial->clear();
+    if (boton == B::Insert)
         for (TCajaCodigo* c : m_cajasLinea)
             c->Limpiar();
-        EdArticulo->setFocus();
-    } else if (boton == B::Edit) {
-        EdArticulo->setFocus();
-    } else if (!ModoListaDe()) {
+    TfrmMaestraMD::DBNavigatorDeClick(boton);
+    if (boton != B::Insert && boton != B::Edit && !ModoListaDe())
         ActualizaLookupDe();
-    }
 }
 
 void TfrmDocumento::PrefijoSalida() {
@@ -823,29 +757,6 @@ TCajaCodigo* TfrmDocumento::CajaDe(const QObject* w) const {
 
 bool TfrmDocumento::Siguiente(const QList<QWidget*>& orden, QWidget* campo) {
     return EnfocarSiguiente(orden, campo, this);
-}
-
-bool TfrmDocumento::EdBuscarKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::EdBuscarKeyDown(tecla);
-}
-
-bool TfrmDocumento::DBGdDatosKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::DBGdDatosKeyDown(tecla);
-}
-
-bool TfrmDocumento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    if (!Editando())
-        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
-    const TTeclasCabecera teclas{DBRegistro,
-                                 DBNavigator,
-                                 [this](QWidget* w) { return CajaDe(w); },
-                                 [this](TCajaCodigo& c) { AbrirSelector(c); },
-                                 {{DBPrefijo, [this] { btnPrefijo->click(); }}},
-                                 &m_ordenCabecera,
-                                 this};
-    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
-        return *tomada;
-    return TfrmMaestraMD::CampoKeyDown(campo, tecla);
 }
 
 bool TfrmDocumento::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {

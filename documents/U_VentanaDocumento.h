@@ -48,30 +48,6 @@ QWidget* FilaCampos(QWidget* padre, std::initializer_list<QWidget*> widgets);
 ui::DBEdit* EditorCampo(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo);
 // A command button added to the row's layout, which neither Return nor the focus reaches.
 QPushButton* BotonComando(QWidget* fila, const char* nombre, const QString& texto);
-// F2 presses the posting button and F3 the reversal's; false for any other key.
-bool TeclaAsiento(const QKeyEvent* tecla, QPushButton& asentar, QPushButton& reversar);
-// The keys of a record's memo while the record is changed: Tab, F11 and Return at the text's very
-// start save it through the navigator (Guardado); Return elsewhere breaks the line (Linea).
-enum class TTeclaMemo { Guardado, Linea, Otra };
-TTeclaMemo TeclaDeMemo(const QKeyEvent* tecla, const QPlainTextEdit& memo, ui::DBNavigator& navegador);
-// Return in a record's box: the focus to the next box of the order that is enabled and shown in
-// the window; false at the order's end or for a box outside it.
-bool EnfocarSiguiente(const QList<QWidget*>& orden, QWidget* campo, const QWidget* ventana);
-// The keys of a header box while the record is changed, as the document windows and the novelty
-// window take them: the memo's keys (TeclaDeMemo), Space on a code box opens its picker and on a
-// box with an action of its own (the prefix's button, a file's picker) runs it, Return moves to the
-// next box of the order. The answer is whether the key was taken (false lets the memo break the
-// line); none when the window's base form is to handle it.
-struct TTeclasCabecera {
-    QPlainTextEdit* Memo = nullptr;
-    ui::DBNavigator* Navegador = nullptr;
-    std::function<TCajaCodigo*(QWidget*)> Caja;
-    std::function<void(TCajaCodigo&)> AbrirSelector;
-    QList<std::pair<QWidget*, std::function<void()>>> Espacio;
-    const QList<QWidget*>* Orden = nullptr;
-    const QWidget* Ventana = nullptr;
-};
-std::optional<bool> TeclaDeCabecera(QWidget* campo, const QKeyEvent* tecla, const TTeclasCabecera& teclas);
 // The kind's posting routine of the engine followed, once it completed the posting or the
 // reversal, by `despues` (the asset card's rows refreshed).
 TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::function<void()> despues);
@@ -151,8 +127,6 @@ protected:
                         const QString& codigo = QStringLiteral("Código"));
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
-    bool Editando() const;
-    bool EditandoDe() const;
     // The focus after a command: the list or the search box.
     void Enfocar();
 
@@ -217,9 +191,6 @@ protected:
     void DBNavigatorDeClick(ui::NavigateButton boton) override;
     bool AplicarFiltro(const QString& texto) override;
     bool AplicarFiltroDe(const QString& texto) override;
-    bool EdBuscarKeyDown(QKeyEvent* tecla) override;
-    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
-    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

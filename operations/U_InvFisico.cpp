@@ -76,8 +76,16 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     BtnArticulo = BotonCaja(pnCamposDe, "BtnArticulo");
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
+    CajaArticuloDe(EdArticulo, {LbNomArticulo});
     AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
     cmbEstado = new QComboBox(pnCamposDe);
+    TeclasArticuloDe({.Elegir = [this] { SelectorArticulo(); },
+                      .Salida =
+                          [this] {
+                              ArticuloSalida();
+                              return true;
+                          },
+                      .Siguiente = cmbEstado});
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->addItems({QStringLiteral("Bueno"), QStringLiteral("Regular"), QStringLiteral("Malo")});
     cmbEstado->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -103,6 +111,8 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
+    TeclasVentana().Agregar(Qt::ControlModifier | Qt::Key_I, [this] { btnImprimir->click(); });
     Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
     Asentar1->setObjectName(QStringLiteral("Asentar1"));
     Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
@@ -136,16 +146,6 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
 
 TfrmInvFisico::~TfrmInvFisico() {
     m_reglasDatos.Ventana = TVentanaInvFisico{};
-}
-
-bool TfrmInvFisico::Editando() const {
-    const data::ClientDataSet& ds = m_datos.TInvFisico;
-    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
-}
-
-bool TfrmInvFisico::EditandoDe() const {
-    const data::ClientDataSet& ds = m_datos.TDInvFisico;
-    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
 }
 
 void TfrmInvFisico::Enfocar() {
@@ -275,27 +275,14 @@ void TfrmInvFisico::DBNavigatorClick(ui::NavigateButton boton) {
 
 void TfrmInvFisico::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_ventana.PermiteLinea(AccionDeBoton(boton))) {
-        if (ModoListaDe())
-            DBGdDatosDe->setFocus();
-        else
-            EdBuscarDe->setFocus();
-        throw data::Abort();
-    }
+    if (!m_ventana.PermiteLinea(AccionDeBoton(boton)))
+        RehusarLinea();
 }
 
 void TfrmInvFisico::DBNavigatorDeClick(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeClick(boton);
-    using B = ui::NavigateButton;
-    if (boton == B::Insert) {
-        EdArticulo->clear();
-        LbNomArticulo->clear();
-        EdArticulo->setFocus();
-    } else if (boton == B::Edit) {
-        EdArticulo->setFocus();
-    } else if (!ModoListaDe()) {
+    if (boton != ui::NavigateButton::Insert && boton != ui::NavigateButton::Edit && !ModoListaDe())
         ActualizaLookupDe();
-    }
 }
 
 void TfrmInvFisico::ServicioSalida() {
@@ -348,32 +335,6 @@ void TfrmInvFisico::Imprimir() {
     Enfocar();
 }
 
-bool TfrmInvFisico::TeclaComando(QKeyEvent* tecla) {
-    if (TeclaAsiento(tecla, *btnAsentar, *btnReversar))
-        return true;
-    if (tecla->key() == Qt::Key_I && (tecla->modifiers() & Qt::ControlModifier)) {
-        btnImprimir->click();
-        return true;
-    }
-    return false;
-}
-
-bool TfrmInvFisico::EdBuscarKeyDown(QKeyEvent* tecla) {
-    return TeclaComando(tecla) || TfrmMaestraMD::EdBuscarKeyDown(tecla);
-}
-
-bool TfrmInvFisico::EdBuscarDeKeyDown(QKeyEvent* tecla) {
-    return TeclaComando(tecla) || TfrmMaestraMD::EdBuscarDeKeyDown(tecla);
-}
-
-bool TfrmInvFisico::DBGdDatosKeyDown(QKeyEvent* tecla) {
-    return TeclaComando(tecla) || TfrmMaestraMD::DBGdDatosKeyDown(tecla);
-}
-
-bool TfrmInvFisico::DBGdDatosDeKeyDown(QKeyEvent* tecla) {
-    return TeclaComando(tecla) || TfrmMaestraMD::DBGdDatosDeKeyDown(tecla);
-}
-
 bool TfrmInvFisico::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!Editando())
         return TfrmMaestraMD::CampoKeyDown(campo, tecla);
@@ -399,17 +360,6 @@ bool TfrmInvFisico::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
 bool TfrmInvFisico::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (!EditandoDe())
         return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
-    if (campo == EdArticulo) {
-        if (tecla->key() == Qt::Key_Space) {
-            SelectorArticulo();
-            return true;
-        }
-        if (EsRetorno(tecla)) {
-            ArticuloSalida();
-            cmbEstado->setFocus();
-            return true;
-        }
-    }
     if (campo == cmbEstado && (EsRetorno(tecla) || tecla->key() == Qt::Key_F11)) {
         m_datos.TDInvFisico.setValue(u"ESTADO", CodigoEstado(cmbEstado->currentText()));
         DBNavigatorDe->btnClick(ui::NavigateButton::Post);

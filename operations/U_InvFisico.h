@@ -68,20 +68,12 @@ protected:
     void DBNavigatorDeClick(ui::NavigateButton boton) override;
     bool AplicarFiltro(const QString& texto) override;
     bool AplicarFiltroDe(const QString& texto) override;
-    bool EdBuscarKeyDown(QKeyEvent* tecla) override;
-    bool EdBuscarDeKeyDown(QKeyEvent* tecla) override;
-    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
-    bool DBGdDatosDeKeyDown(QKeyEvent* tecla) override;
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // F2, F3 and Ctrl+I of the lists and search boxes.
-    bool TeclaComando(QKeyEvent* tecla);
-    bool Editando() const;
-    bool EditandoDe() const;
     void Enfocar();
     void ServicioSalida();
     void ResponsableSalida();

@@ -78,6 +78,13 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     DBFechasentad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
     m_ordenCabecera = {EdCodPrefijo, EdCampo1, DBFecha, Responsable.Caja, DBObservacion};
+    TeclasCabecera({DBObservacion,
+                    DBNavigator,
+                    [this](QWidget* w) { return CajaCabecera(w); },
+                    [this](TCajaCodigo& c) { AbrirSelectorCabecera(c); },
+                    {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
+                    &m_ordenCabecera,
+                    this});
     if (!m_ventana.Prefijo().isEmpty()) {
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
@@ -92,8 +99,13 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     BtnArticulo = BotonCaja(pnCamposDe, "BtnArticulo");
     LbNomArticulo = new QLabel(pnCamposDe);
     LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
+    CajaArticuloDe(EdArticulo, {LbNomArticulo});
     AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
     DBFechaMnto = EditorCampo(pnCamposDe, "DBFechaMnto", &forma.lineas, "FECHAMNTO");
+    TeclasArticuloDe({.Elegir = [this] { SelectorArticulo(); },
+                      .Salida = [this] { return ArticuloSalida(); },
+                      .Siguiente = DBFechaMnto,
+                      .Ultima = DBFechaMnto});
     DBFechaMnto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AgregarCampoDe(QStringLiteral("Fecha"), DBFechaMnto);
 
@@ -114,6 +126,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     // The commands.
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
     btnVer = BotonComando(pnOpciones, "btnVer", QStringLiteral("Ver Todos los Periodos"));
     btnVer->setToolTip(btnVer->text());
@@ -182,16 +195,6 @@ data::ClientDataSet& TProgMantenimiento::Cabecera() const {
 
 data::ClientDataSet& TProgMantenimiento::Lineas() const {
     return *DataSetDe();
-}
-
-bool TProgMantenimiento::Editando() const {
-    const data::ClientDataSet& ds = Cabecera();
-    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
-}
-
-bool TProgMantenimiento::EditandoDe() const {
-    const data::ClientDataSet& ds = Lineas();
-    return ds.state() == data::State::Insert || ds.state() == data::State::Edit;
 }
 
 void TProgMantenimiento::Enfocar() {
@@ -362,17 +365,10 @@ void TProgMantenimiento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
 void TProgMantenimiento::DBNavigatorDeClick(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeClick(boton);
     using B = ui::NavigateButton;
-    if (boton == B::Insert) {
-        EdArticulo->clear();
-        LbNomArticulo->clear();
-        EdArticulo->setFocus();
-    } else if (boton == B::Edit) {
-        EdArticulo->setFocus();
-    } else if (boton == B::Post) {
+    if (boton == B::Post)
         LbNomArticulo->update();
-    } else if (!ModoListaDe()) {
+    else if (boton != B::Insert && boton != B::Edit && !ModoListaDe())
         ActualizaLookupDe();
-    }
 }
 
 bool TProgMantenimiento::ArticuloSalida() {
@@ -431,50 +427,6 @@ void TProgMantenimiento::Imprimir() {
                                 {{QString::fromLatin1(tipo.conjuntoImpresion), &datos}}, variables);
     }
     Enfocar();
-}
-
-bool TProgMantenimiento::EdBuscarKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::EdBuscarKeyDown(tecla);
-}
-
-bool TProgMantenimiento::DBGdDatosKeyDown(QKeyEvent* tecla) {
-    return TeclaAsiento(tecla, *btnAsentar, *btnReversar) || TfrmMaestraMD::DBGdDatosKeyDown(tecla);
-}
-
-bool TProgMantenimiento::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    if (!Editando())
-        return TfrmMaestraMD::CampoKeyDown(campo, tecla);
-    const TTeclasCabecera teclas{DBObservacion,
-                                 DBNavigator,
-                                 [this](QWidget* w) { return CajaCabecera(w); },
-                                 [this](TCajaCodigo& c) { AbrirSelectorCabecera(c); },
-                                 {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
-                                 &m_ordenCabecera,
-                                 this};
-    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
-        return *tomada;
-    return TfrmMaestraMD::CampoKeyDown(campo, tecla);
-}
-
-bool TProgMantenimiento::CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) {
-    if (!EditandoDe())
-        return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
-    if (campo == EdArticulo) {
-        if (tecla->key() == Qt::Key_Space) {
-            SelectorArticulo();
-            return true;
-        }
-        if (EsRetorno(tecla)) {
-            if (ArticuloSalida())
-                DBFechaMnto->setFocus();
-            return true;
-        }
-    }
-    if (campo == DBFechaMnto && EsRetorno(tecla)) {
-        DBNavigatorDe->btnClick(ui::NavigateButton::Post);
-        return true;
-    }
-    return TfrmMaestraMD::CampoDeKeyDown(campo, tecla);
 }
 
 bool TProgMantenimiento::eventFilter(QObject* watched, QEvent* event) {

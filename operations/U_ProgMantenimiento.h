@@ -87,8 +87,6 @@ protected:
                        QWidget* parent);
     data::ClientDataSet& Cabecera() const;
     data::ClientDataSet& Lineas() const;
-    bool Editando() const;
-    bool EditandoDe() const;
     // The focus after a command: the list or the search box.
     void Enfocar();
     void EnfocarLineas();
@@ -116,10 +114,6 @@ protected:
     void DBNavigatorDeClick(ui::NavigateButton boton) override;
     bool AplicarFiltro(const QString& texto) override;
     bool AplicarFiltroDe(const QString& texto) override;
-    bool EdBuscarKeyDown(QKeyEvent* tecla) override;
-    bool DBGdDatosKeyDown(QKeyEvent* tecla) override;
-    bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
-    bool CampoDeKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -602,6 +602,7 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     m_asiento = std::make_unique<TAsentarVentanaCompra>(m_global, m_motor, m_globalAC, m_datos);
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
     Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
     Asentar1->setObjectName(QStringLiteral("Asentar1"));
     Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
@@ -1591,8 +1592,6 @@ bool TCompras::CampoAreaKeyDown(TListaBusqueda& area, QWidget* campo, QKeyEvent*
 }
 
 bool TCompras::eventFilter(QObject* watched, QEvent* event) {
-    if (isVisible() && event->type() == QEvent::KeyPress && TeclaAsiento(watched, static_cast<QKeyEvent*>(event)))
-        return true;
     if (isVisible()) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn && w == EdCampo1De) {
@@ -1659,13 +1658,6 @@ bool TCompras::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TfrmMaestraMD::eventFilter(watched, event);
-}
-
-bool TCompras::TeclaAsiento(const QObject* w, const QKeyEvent* tecla) {
-    const QObject* listas[] = {EdBuscar,         DBGdDatos,       EdBuscarDe,   DBGdDatosDe,
-                               Conceptos->Busca, Conceptos->Grid, Pagos->Busca, Pagos->Grid};
-    return std::find(std::begin(listas), std::end(listas), w) != std::end(listas) &&
-           ::TeclaAsiento(tecla, *btnAsentar, *btnReversar);
 }
 
 void RegistrarCompras(TVentanas& ventanas, TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor,

@@ -244,7 +244,6 @@ private:
     int m_coincidencia = -1;
     QList<QWidget*> m_ordenLinea;
     // F2 posts and F3 reverses from a grid or search box.
-    bool TeclaAsiento(const QObject* w, const QKeyEvent* tecla);
     std::unique_ptr<TAsentarVentanaCompra> m_asiento;
 };
 

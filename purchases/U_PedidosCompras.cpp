@@ -224,6 +224,16 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     m_ordenCabecera = {EdCodPrefijo,    EdCampo1,     EdFecha,    Proveedor.Caja, Vendedor.Caja, cmbFormapago,
                        DBPlazo,         DBFecVen,     Banco.Caja, DBTipDocum,     DBDocumento,   Edpedido,
                        DBObservaciones, DBfactorConv, DBRFte,     TipoIca.Caja,   DBRIva,        Centro.Caja};
+    TeclasCabecera({DBObservaciones,
+                    DBNavigator,
+                    [this](QWidget* w) -> TCajaCodigo* {
+                        TCajaCodigo* c = CajaDe(w);
+                        return c == &Articulo ? nullptr : c;
+                    },
+                    [this](TCajaCodigo& c) { AbrirSelector(c); },
+                    {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
+                    &m_ordenCabecera,
+                    this});
     if (!m_datos.Prefijo().isEmpty()) {
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
@@ -317,6 +327,8 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
+    TeclasVentana().Agregar(Qt::ControlModifier | Qt::Key_I, [this] { Imprimir(); });
     BtnScript = BotonComando(pnOpciones, "BtnScript", QStringLiteral("Datos Adicionales"));
     btnCopiar = BotonComando(pnOpciones, "btnCopiar", QStringLiteral("Copiar Pedido de Compra Como ..."));
     btnObsmat = BotonComando(pnOpciones, "btnObsmat", QStringLiteral("Observaciones del Articulo"));
@@ -767,18 +779,6 @@ bool TPedidosCompras::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
     if (campo == cmbFormapago && RetornoPedido(tecla) && cmbFormapago->currentIndex() == 1 &&
         Cabecera().value(u"PLAZODIAS").isNull())
         Cabecera().setValue(u"PLAZODIAS", 0);
-    const TTeclasCabecera teclas{DBObservaciones,
-                                 DBNavigator,
-                                 [this](QWidget* w) -> TCajaCodigo* {
-                                     TCajaCodigo* c = CajaDe(w);
-                                     return c == &Articulo ? nullptr : c;
-                                 },
-                                 [this](TCajaCodigo& c) { AbrirSelector(c); },
-                                 {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
-                                 &m_ordenCabecera,
-                                 this};
-    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
-        return *tomada;
     return TfrmMaestraMD::CampoKeyDown(campo, tecla);
 }
 
@@ -832,14 +832,6 @@ bool TPedidosCompras::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::KeyPress) {
             auto* tecla = static_cast<QKeyEvent*>(event);
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w == EdBuscar || w == DBGdDatos) {
-                if (TeclaAsiento(tecla, *btnAsentar, *btnReversar))
-                    return true;
-                if (tecla->key() == Qt::Key_I && tecla->modifiers() == Qt::ControlModifier) {
-                    Imprimir();
-                    return true;
-                }
-            }
             if (w == EdCampo1De && RetornoPedido(tecla)) {
                 Articulo.Caja->setFocus();
                 return true;

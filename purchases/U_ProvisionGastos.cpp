@@ -99,6 +99,19 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_ordenCabecera = {EdCodPrefijo, EdCampo1, DBFecha,  Tercero.Caja, DBObserv,
                        DBValor,      DBTasa,   DBCuotas, CuentaD.Caja, CuentaC.Caja};
+    TeclasCabecera(
+        {DBObserv,
+         DBNavigator,
+         [this](QWidget* w) -> TCajaCodigo* {
+             for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
+                 if (w == c->Caja)
+                     return c;
+             return nullptr;
+         },
+         [this](TCajaCodigo& c) { c.AbrirSelector(m_global, &c == &Tercero ? QVariantMap() : c.ArgumentosCodigo()); },
+         {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
+         &m_ordenCabecera,
+         this});
     if (!m_reglas.Prefijo().isEmpty()) {
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
@@ -189,6 +202,8 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
+    TeclasVentana().Agregar(Qt::ControlModifier | Qt::Key_I, [this] { Imprimir(); });
     BtnCalcular = BotonComando(pnOpciones, "BtnCalcular", QStringLiteral("Calcular"));
     DBGdDatos->beforePopup = [this] { return m_reglas.PermiteMenu(); };
     connect(btnAsentar, &QPushButton::clicked, this, [this] { Asentar(true); });
@@ -433,21 +448,6 @@ bool TFrmProvisionGastos::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
         CuentaD.AbrirSelector(m_global, CuentaD.ArgumentosCodigo());
         return true;
     }
-    const TTeclasCabecera teclas{
-        DBObserv,
-        DBNavigator,
-        [this](QWidget* w) -> TCajaCodigo* {
-            for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
-                if (w == c->Caja)
-                    return c;
-            return nullptr;
-        },
-        [this](TCajaCodigo& c) { c.AbrirSelector(m_global, &c == &Tercero ? QVariantMap() : c.ArgumentosCodigo()); },
-        {{EdCodPrefijo, [this] { btnPrefijo->click(); }}},
-        &m_ordenCabecera,
-        this};
-    if (const std::optional<bool> tomada = TeclaDeCabecera(campo, tecla, teclas))
-        return *tomada;
     return TfrmMaestraMD::CampoKeyDown(campo, tecla);
 }
 
@@ -477,14 +477,6 @@ bool TFrmProvisionGastos::eventFilter(QObject* watched, QEvent* event) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && TeclaMat(w, tecla))
                 return true;
-            if ((w == EdBuscar || w == EdBuscarDe || w == DBGdDatos || w == DBGdDatosDe || w == m_mat->Grid) &&
-                TeclaAsiento(tecla, *btnAsentar, *btnReversar))
-                return true;
-            if (tecla->key() == Qt::Key_I && tecla->modifiers() == Qt::ControlModifier &&
-                (w == EdBuscarDe || w == DBGdDatosDe || w == m_mat->Grid)) {
-                Imprimir();
-                return true;
-            }
         }
     }
     return TfrmMaestraMD::eventFilter(watched, event);

@@ -9,7 +9,9 @@
 #include "tests/catalogs/ModuloPrueba.h"
 #include "tests/support/MensajesPrueba.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 
 #include <functional>
 
@@ -233,6 +235,59 @@ TEST_F(CatalogosTest, EachCatalogueReturnsItsCodeAsAPicker) {
         const auto r = elegir(ventanas, QString::fromLatin1(clase), QStringLiteral("P1"));
         EXPECT_TRUE(r.accepted);
         EXPECT_EQ(r.values, (QVariantMap{{QStringLiteral("codigo"), QStringLiteral("P1")}}));
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
+// A double click on a row chooses it where the catalogue is a picker, and opens its record where
+// the catalogue is shown from the menu.
+TEST_F(CatalogosTest, ADoubleClickChoosesTheRowInAPickerAndOpensItFromTheMenu) {
+    TDatosAc datosAc(m_datos);
+    interaction::ModalWindows ventanas;
+    RegistrarCatalogos(ventanas, m_global, m_catalogos, datosAc);
+    const Miembro& zonas = kMiembros[1];
+    for (const char* codigo : {"P1", "P2"})
+        agregar(zonas, QString::fromLatin1(codigo));
+    const QString clase = QString::fromLatin1(zonas.clase);
+    const auto dobleClic = [](QWidget& ventana, const QString& codigo) {
+        auto* grid = ventana.findChild<QAbstractItemView*>(QStringLiteral("DBGdDatos"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        auto& catalogo = static_cast<TfrmCatalogo&>(ventana);
+        ASSERT_TRUE(catalogo.DataSet()->locate(QStringLiteral("CODIGO"), {codigo}));
+        const QModelIndex actual = grid->currentIndex();
+        ASSERT_TRUE(actual.isValid());
+        // The grid lays its rows out once the window is up.
+        QTest::qWait(100);
+        const QPoint centro = grid->visualRect(grid->currentIndex()).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centro);
+    };
+    const struct {
+        const char* caso;
+        bool seleccion;
+        bool aceptada;
+        const char* codigo;
+    } casos[] = {{"from the menu", false, false, ""}, {"a picker", true, true, "P2"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool abierta = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* ventana = QApplication::activeModalWidget();
+            ASSERT_NE(ventana, nullptr);
+            dobleClic(*ventana, QStringLiteral("P2"));
+            if (ventana->isVisible()) {
+                abierta = !static_cast<TfrmCatalogo*>(ventana)->ModoLista();
+                static_cast<QDialog*>(ventana)->reject();
+            }
+        });
+        QVariantMap argumentos;
+        if (c.seleccion)
+            argumentos.insert(QStringLiteral("seleccion"), true);
+        const interaction::ModalResult r = ventanas.show(clase, argumentos);
+        EXPECT_EQ(r.accepted, c.aceptada);
+        EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(abierta, !c.seleccion) << "from the menu the record opens";
     }
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
 }

@@ -195,6 +195,25 @@ TEST_F(VentanaDocumentoTest, PostingAndReversalWriteTheirAuditRowOnlyWhenTheRout
     EXPECT_EQ(m_asientos.size(), 3);
 }
 
+// F2 and F3 are the window's keys: they post and reverse the document shown from its lines too.
+TEST_F(VentanaDocumentoTest, F2AndF3PostAndReverseFromTheDocumentsLines) {
+    const int id = documentoDel(TTipoMov::TR, "0001", 3);
+    linea(id, m_silla, 10);
+    TTraslados& v = traslados();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    ASSERT_FALSE(v.ModoLista());
+    for (QWidget* w : {static_cast<QWidget*>(v.DBGdDatosDe), static_cast<QWidget*>(v.EdBuscarDe)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2);
+        EXPECT_FALSE(v.DataSet()->value(u"FECHASENTAD").isNull());
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F3);
+        EXPECT_TRUE(v.DataSet()->value(u"FECHASENTAD").isNull());
+    }
+    EXPECT_EQ(m_asientos.size(), 4) << m_ui.messageTexts().join(u'\n').toStdString();
+}
+
 TEST_F(VentanaDocumentoTest, ADocumentPostedOrReversedByAnotherUserIsNotPostedTwice) {
     const int id = documentoDel(TTipoMov::TR, "0001", 3);
     linea(id, m_silla, 10);

@@ -305,6 +305,51 @@ TEST_F(ProgMantenimientoVentana, F2PostsF3ReversesAndEachRefusalSaysWhy) {
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Asentar Programación de Mantenimiento No. 0001")});
 }
 
+TEST_F(ProgMantenimientoVentana, F2AndF3ActWhereverTheFocusIsInTheWindowButNotOverAPendingChange) {
+    TProgMantenimiento& v = documentoMostrado();
+    const auto asentado = [this] { return !prog().value(u"FECHASENTAD").isNull(); };
+    const auto lineaEnFicha = [&v] {
+        v.DBGdDatosDe->setFocus();
+        QTest::keyClick(v.DBGdDatosDe, Qt::Key_Return);
+        EXPECT_FALSE(v.ModoListaDe());
+        return QApplication::focusWidget();
+    };
+    const struct {
+        const char* donde;
+        std::function<QWidget*()> enfocar;
+    } lugares[] = {
+        {"the lines' grid", [&v] { return v.DBGdDatosDe; }},
+        {"the lines' search box", [&v] { return v.EdBuscarDe; }},
+        {"a line shown in its panel", lineaEnFicha},
+        {"the header's search box", [&v] { return v.EdBuscar; }},
+    };
+    for (const auto& l : lugares) {
+        SCOPED_TRACE(l.donde);
+        QWidget* w = l.enfocar();
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2);
+        EXPECT_TRUE(asentado());
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F3);
+        EXPECT_FALSE(asentado());
+        if (!v.ModoListaDe())
+            v.btnListaDe->click();
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    // While a line is being typed its keys are the box's: nothing is posted without it.
+    v.DBNavigatorDe->btnClick(B::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), v.EdArticulo);
+    QTest::keyClick(v.EdArticulo, Qt::Key_F2);
+    EXPECT_FALSE(asentado());
+    v.DBNavigatorDe->btnClick(B::Cancel);
+    QStringList esperada;
+    for (int vez = 0; vez < 4; ++vez)
+        esperada << QStringLiteral("Asentar Programación de Mantenimiento No. 0001")
+                 << QStringLiteral("Reversar Programación de Mantenimiento No. 0001");
+    EXPECT_EQ(auditoria(), esperada);
+}
+
 // The print of the programme 0001 with the layouts in the installation folder, previewed as PDF.
 class ImpresionProgMantenimiento : public ProgMantenimientoVentana {
 protected:
