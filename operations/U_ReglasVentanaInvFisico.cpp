@@ -41,6 +41,9 @@ TReglasVentanaInvFisico::TReglasVentanaInvFisico(TGlobalC& global, TDatosAc& dat
     : m_global(global), m_datos(datos), m_motor(motor) {}
 
 void TReglasVentanaInvFisico::Abrir() {
+    // Reading every count's lines the first time takes a while: the window says so meanwhile.
+    interaction::ProgressRun progreso(QStringLiteral("Abriendo Inventario Físico..."),
+                                      QStringLiteral("Leyendo los inventarios"), 2);
     data::ClientDataSet& lineas = m_datos.TDInvFisico;
     if (!lineas.isActive() && lineas.commandText().isEmpty())
         lineas.setTableName(QStringLiteral("DEFISICO"));
@@ -49,6 +52,7 @@ void TReglasVentanaInvFisico::Abrir() {
     ds.close();
     ds.setCommandText(kConsultaInvFisico + QStringLiteral(" ORDER BY f.NUMERO, f.FECHA"));
     ds.open();
+    progreso.step(QStringLiteral("Leyendo los artículos contados"));
     if (!lineas.isActive())
         lineas.open();
 }

@@ -52,6 +52,20 @@ protected:
     std::unique_ptr<TfrmInvFisico> m_ventanaInv;
 };
 
+// Reading the counts and every count's lines takes long on a large company: the progress window
+// says what is read meanwhile and goes once the window can show them.
+TEST_F(InvFisicoVentana, OpeningShowsWhatItReadsInTheProgressWindow) {
+    m_ui.clearCalls();
+    ventana();
+    EXPECT_EQ(m_ui.progress(), (QStringList{
+                                   QStringLiteral("progress \"Abriendo Inventario Físico...\" \"Leyendo los "
+                                                  "inventarios\" 0/2"),
+                                   QStringLiteral("progress item \"Leyendo los artículos contados\""),
+                                   QStringLiteral("progress 1/2"),
+                                   QStringLiteral("progress hidden"),
+                               }));
+}
+
 TEST_F(InvFisicoVentana, ANewCountIsProposedTypedWithTheKeysAndSavedFromTheResponsibleBox) {
     TfrmInvFisico& v = ventana();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Inventario Físico"));
