@@ -2,6 +2,8 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/interaction/Service.h"
 #include "platform/text/Win1252.h"
 
@@ -56,9 +58,24 @@ bool Ejecutar(data::ClientDataSet& filas, data::Query& orden, const QString& tex
         }
         return true;
     }
-    orden.run(sql);
-    orden.close();
+    // Any other statement runs in a transaction of its own, kept only when the user confirms it
+    // with the count of the rows it changed before him.
+    db::Transaction transaccion(orden.attachment());
+    db::Statement sentencia(orden.attachment(), sql);
+    sentencia.execute(transaccion);
+    const qint64 cambiados = sentencia.affectedRows();
+    sentencia.close();
+    if (interaction::service().confirm(PreguntaCambios(cambiados), interaction::Button::No))
+        transaccion.commit();
+    else
+        transaccion.rollback();
     return false;
+}
+
+QString PreguntaCambios(qint64 registros) {
+    return QStringLiteral("La sentencia cambia ") + QString::number(registros) +
+           (registros == 1 ? QStringLiteral(" registro") : QStringLiteral(" registros")) +
+           QStringLiteral(".\n¿Desea guardar los cambios en la base de datos?");
 }
 
 bool Exportar(const data::ClientDataSet& filas, const QString& archivo) {

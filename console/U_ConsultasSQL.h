@@ -54,9 +54,13 @@ bool EsConsulta(const QString& texto);
 void Cerrar(data::ClientDataSet& filas, data::Query& orden);
 
 // Runs the trimmed statement on the company database: a query opened on `filas`, read only; any
-// other statement executed through `orden` and committed. True for a query. A statement the
-// database refuses throws db::Error with `filas` left closed.
+// other statement executed on the attachment of `orden` in a transaction of its own, which is
+// committed only when the user, told how many rows it changed, says so (rolled back otherwise).
+// True for a query. A statement the database refuses throws db::Error with `filas` left closed
+// and nothing changed.
 bool Ejecutar(data::ClientDataSet& filas, data::Query& orden, const QString& texto);
+// The question asked before a statement other than a query is kept: how many rows it changed.
+QString PreguntaCambios(qint64 registros);
 
 // "Exportar Resultado": the rows of `filas` written to `archivo`, one line per row, each value as
 // text followed by a tab, in the single-byte character set, with the progress window over the rows

@@ -326,7 +326,7 @@ TEST_F(ConsultaSQLTest, OpensWithItsControlsAndEjecutarFollowsTheText) {
     EXPECT_FALSE(m_ventana.btnEjecutar->isEnabled());
 }
 
-TEST_F(ConsultaSQLTest, AQueryByItsFirstThreeLettersFillsTheGridAndAnyOtherStatementIsExecuted) {
+TEST_F(ConsultaSQLTest, AQueryByItsFirstThreeLettersFillsTheGridAndAnyOtherStatementIsExecutedWhenConfirmed) {
     const struct {
         const char* sql;
         int filas; // -1: not a query, the grid closed
@@ -342,8 +342,11 @@ TEST_F(ConsultaSQLTest, AQueryByItsFirstThreeLettersFillsTheGridAndAnyOtherState
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sql);
+        m_servicio.clearCalls();
+        if (c.filas < 0)
+            m_servicio.answer(interaction::Result::Yes);
         ejecutar(QString::fromLatin1(c.sql));
-        EXPECT_TRUE(m_servicio.messages().empty());
+        EXPECT_EQ(m_servicio.messages().size(), c.filas < 0 ? 1u : 0u) << "only a change asks";
         EXPECT_EQ(filas(), c.filas);
         EXPECT_EQ(m_ventana.btnGrabar->isEnabled(), c.exportar);
         EXPECT_TRUE(texto().isEmpty());
@@ -356,6 +359,45 @@ TEST_F(ConsultaSQLTest, AQueryByItsFirstThreeLettersFillsTheGridAndAnyOtherState
     EXPECT_EQ(m_ventana.DBGdDatos->model()->rowCount(), 2);
     EXPECT_EQ(m_ventana.DBGdDatos->model()->index(1, 0).data().toString().trimmed(), QStringLiteral("LUIS"));
     EXPECT_FALSE(m_ventana.DBGdDatos->model()->flags(m_ventana.DBGdDatos->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ConsultaSQLTest, AStatementThatChangesDataIsKeptOnlyWhenConfirmedWithItsCount) {
+    const struct {
+        const char* sql;
+        interaction::Result respuesta;
+        const char* pregunta;
+        const char* descripcion8; // LUIS's description afterwards (none at first)
+        int usuarios;
+    } casos[] = {
+        {"update usuarios set descripcion = 'NO' where usuid = 8", interaction::Result::No,
+         "La sentencia cambia 1 registro.", "", 2},
+        {"update usuarios set descripcion = 'TODOS'", interaction::Result::No, "La sentencia cambia 2 registros.", "",
+         2},
+        {"update usuarios set descripcion = 'SI' where usuid = 8", interaction::Result::Yes,
+         "La sentencia cambia 1 registro.", "SI", 2},
+        {"delete from usuarios where usuid = 99", interaction::Result::Yes, "La sentencia cambia 0 registros.", "SI",
+         2},
+        {"delete from usuarios where usuid = 7", interaction::Result::No, "La sentencia cambia 1 registro.", "SI", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        m_servicio.clearCalls();
+        m_servicio.answer(c.respuesta);
+        ejecutar(QString::fromLatin1(c.sql));
+        ASSERT_EQ(m_servicio.messages().size(), 1u);
+        const interaction::MessageRequest m = m_servicio.messages().front();
+        EXPECT_EQ(m.kind, interaction::MessageKind::Confirmation);
+        EXPECT_EQ(m.defaultButton, interaction::Button::No) << "keeping a change is never the default";
+        EXPECT_EQ(m.text,
+                  QString::fromUtf8(c.pregunta) + QStringLiteral("\n¿Desea guardar los cambios en la base de datos?"));
+        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT DESCRIPCION FROM USUARIOS WHERE USUID = 8"))
+                      .toString()
+                      .trimmed(),
+                  QString::fromLatin1(c.descripcion8));
+        EXPECT_EQ(m_datos.BDActual.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt(), c.usuarios);
+        EXPECT_TRUE(texto().isEmpty());
+    }
+    EXPECT_TRUE(m_servicio.unusedAnswers().isEmpty());
 }
 
 TEST_F(ConsultaSQLTest, ARefusedStatementShowsTheDatabaseTextAndStaysInTheField) {
