@@ -17,6 +17,11 @@ TCambiarClaveUsu::TCambiarClaveUsu(TGlobalC& global, TDatos& datos, QWidget* par
     setObjectName(QStringLiteral("CambiarClaveUsu"));
 }
 
+void TCambiarClaveUsu::Preparar(int usuid, const QString& nombre) {
+    m_usuid = usuid;
+    setWindowTitle(QStringLiteral("Cambiar Contraseña: ") + nombre);
+}
+
 void TCambiarClaveUsu::BtnAceptarClick() {
     switch (UClaveUsuario::Cambiar(m_global.Datos().BDActual, m_usuid, EdClave->text(), EdConfirmar->text())) {
     case UClaveUsuario::Foco::Aceptado:
@@ -42,7 +47,8 @@ void RegistrarCambiarClaveUsu(interaction::ModalWindows& ventanas, TGlobalC& glo
         QStringLiteral("TCambiarClaveUsu"),
         [&global, &datos] { return std::make_unique<TCambiarClaveUsu>(global, datos); },
         [](TCambiarClaveUsu& ventana, const QVariantMap& argumentos) {
-            ventana.Preparar(argumentos.value(QStringLiteral("usuid")).toInt());
+            ventana.Preparar(argumentos.value(QStringLiteral("usuid")).toInt(),
+                             argumentos.value(QStringLiteral("nombre")).toString());
         },
         {});
 }

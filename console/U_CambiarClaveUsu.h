@@ -17,7 +17,8 @@ public:
     TCambiarClaveUsu(TGlobalC& global, TDatos& datos, QWidget* parent = nullptr);
 
     // The user whose password is changed.
-    void Preparar(int usuid) { m_usuid = usuid; }
+    // The user whose password is changed, named in the title.
+    void Preparar(int usuid, const QString& nombre);
 
 protected:
     void BtnAceptarClick() override;

@@ -140,6 +140,8 @@ void TPermisos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // The user whose rights are edited is named in the title.
+    setWindowTitle(QStringLiteral("Permisos de Usuario: ") + Login());
     try {
         D::Cargar(m_datos, Usuario());
     } catch (const db::Error& e) {

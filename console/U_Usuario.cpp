@@ -150,6 +150,7 @@ void TUsuario::BitBtn1Click() {
     data::ClientDataSet& usuarios = m_datos.TUsuarios;
     if (usuarios.isActive() && !usuarios.isEmpty())
         interaction::service().showModal(QStringLiteral("TCambiarClaveUsu"),
-                                         {{QStringLiteral("usuid"), usuarios.value(u"USUID").toInt()}});
+                                         {{QStringLiteral("usuid"), usuarios.value(u"USUID").toInt()},
+                                          {QStringLiteral("nombre"), usuarios.value(u"NOMBRE").toString().trimmed()}});
     Retomar(true);
 }

@@ -84,7 +84,7 @@ protected:
 TEST_F(PermisosTest, SelectingAnEntryShowsItsBoxesAndWritesNothing) {
     otorgar({"131", "137", "024"});
     mostrar();
-    EXPECT_EQ(m_ventana.windowTitle(), QStringLiteral("Permisos de Usuario"));
+    EXPECT_EQ(m_ventana.windowTitle(), QStringLiteral("Permisos de Usuario: LUIS")) << "names the user edited";
     ASSERT_EQ(m_ventana.lstTablas->count(), 31);
     EXPECT_EQ(m_ventana.lstTablas->currentRow(), 0);
     EXPECT_EQ(m_ventana.lstTablas->item(0)->text(), QStringLiteral("Articulos"));

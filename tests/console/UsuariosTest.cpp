@@ -341,6 +341,7 @@ TEST_F(UsuariosTest, ThePasswordCommandWorksOnTheCurrentUser) {
     m_ventana->btnLista->click();
     AlMostrarModal([](QWidget& v) {
         auto& c = static_cast<TCambiarClaveUsu&>(v);
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Cambiar Contraseña: LUIS")) << "names the user whose password";
         QTest::keyClicks(c.EdClave, QStringLiteral("Luis2024x"));
         QTest::keyClick(c.EdClave, Qt::Key_Return);
         QTest::keyClicks(c.EdConfirmar, QStringLiteral("Luis2024x"));
