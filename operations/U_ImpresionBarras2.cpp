@@ -26,15 +26,17 @@ QString CampoZpl(const QString& x, int y, const QString& texto) {
            QStringLiteral("^FS");
 }
 
-// A whole number typed in an edit; an empty edit gives `vacio` when it has one.
-std::optional<int> Entero(const QString& texto, std::optional<int> vacio = std::nullopt) {
+// A whole number typed in the edit of the caption given; an empty edit gives `vacio` when it has
+// one. A text that is none is refused naming the edit.
+std::optional<int> Entero(const char* campo, const QString& texto, std::optional<int> vacio = std::nullopt) {
     const QString t = texto.trimmed();
     if (t.isEmpty() && vacio)
         return vacio;
     bool ok = false;
     const int valor = t.toInt(&ok);
     if (!ok) {
-        interaction::service().error(u'\'' + texto + QStringLiteral("' no es un valor entero válido"));
+        interaction::service().error(QString::fromUtf8(campo) + QStringLiteral(": '") + texto +
+                                     QStringLiteral("' no es un valor entero válido"));
         return std::nullopt;
     }
     return valor;
@@ -305,10 +307,10 @@ std::optional<TAjustesBarras2> LeerArchivoBarras2(const TGlobalC& global, const 
     return valores;
 }
 
-std::optional<int> IndiceBarras2(const QString& texto, int items) {
+std::optional<int> IndiceBarras2(const char* campo, const QString& texto, int items) {
     if (texto.trimmed().isEmpty())
         return 0;
-    const std::optional<int> indice = Entero(texto);
+    const std::optional<int> indice = Entero(campo, texto);
     if (!indice)
         return std::nullopt;
     return *indice >= 0 && *indice < items ? *indice : 0;
@@ -334,19 +336,20 @@ std::optional<TValoresBarras2> ValoresBarras2(const TEdicionesBarras2& e, const 
     TValoresBarras2 v;
     v.modelo = static_cast<TModeloZebra>(std::clamp(e.modelo, 0, static_cast<int>(ModelosZebra.size()) - 1));
     const struct {
+        const char* campo;
         const QString& texto;
         int& valor;
         std::optional<int> vacio;
-    } enteros[] = {{e.cantidad, v.cantidad, 0},
-                   {e.etiqLinea, v.porLinea, 1},
-                   {e.ancho, v.ancho, std::nullopt},
-                   {e.alto, v.alto, std::nullopt},
-                   {e.margenIzq, v.margenIzq, std::nullopt},
-                   {e.entretiq, v.entretiq, 1},
-                   {e.margenInf, v.margenInf, 1},
-                   {e.fuente, v.fuente, 1}};
+    } enteros[] = {{"Cantidad de Etiquetas", e.cantidad, v.cantidad, 0},
+                   {"Etiquetas por linea", e.etiqLinea, v.porLinea, 1},
+                   {"Ancho etiqueta", e.ancho, v.ancho, std::nullopt},
+                   {"Altura etiqueta", e.alto, v.alto, std::nullopt},
+                   {"Margen Izquierdo", e.margenIzq, v.margenIzq, std::nullopt},
+                   {"Margen entre etiquetas", e.entretiq, v.entretiq, 1},
+                   {"Margen Inferior", e.margenInf, v.margenInf, 1},
+                   {"Tamaño Fuente", e.fuente, v.fuente, 1}};
     for (const auto& n : enteros) {
-        const std::optional<int> valor = Entero(n.texto, n.vacio);
+        const std::optional<int> valor = Entero(n.campo, n.texto, n.vacio);
         if (!valor)
             return std::nullopt;
         n.valor = *valor;
@@ -377,8 +380,8 @@ std::optional<TValoresBarras2> ValoresBarras2(const TEdicionesBarras2& e, const 
     v.carton = e.carton;
     v.sinCodBar = e.sinCodBar;
     if (v.carton && (v.modelo == TModeloZebra::StripeS600 || v.modelo == TModeloZebra::S4M)) {
-        const std::optional<int> margen = Entero(e.carMargIzq, 3);
-        const std::optional<int> alto = Entero(e.carAlto, 0);
+        const std::optional<int> margen = Entero("Margen Izquierdo", e.carMargIzq, 3);
+        const std::optional<int> alto = Entero("Altura etiqueta", e.carAlto, 0);
         if (!margen || !alto)
             return std::nullopt;
         v.margenCarton = *margen * 8;

@@ -70,8 +70,8 @@ bool GrabarArchivoBarras2(const TGlobalC& global, const QString& nombre);
 // follows it, the missing ones empty. Nothing, after its message, when the file cannot be read.
 std::optional<TAjustesBarras2> LeerArchivoBarras2(const TGlobalC& global, const QString& nombre);
 // A list's item index as stored (0 when empty or outside the list's `items`); nothing, after
-// "'<texto>' no es un valor entero válido", for a text that is no whole number.
-std::optional<int> IndiceBarras2(const QString& texto, int items);
+// "<campo>: '<texto>' no es un valor entero válido", for a text that is no whole number.
+std::optional<int> IndiceBarras2(const char* campo, const QString& texto, int items);
 
 // What the dialog holds when "&Imprimir" is pressed, each edit as typed.
 struct TEdicionesBarras2 {

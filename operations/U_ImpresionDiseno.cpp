@@ -404,6 +404,13 @@ std::vector<TArticuloDiseno> SeleccionDiseno(TGlobalC& global, const TDisenoEtiq
 
 TRevisionDiseno RevisarDiseno(TDisenoEtiqueta& d) {
     TRevisionDiseno r;
+    // A label with no element ticked would print blank labels.
+    if (std::none_of(d.elementos.begin(), d.elementos.end(), [](const TPosicionDiseno& p) { return p.marcado; })) {
+        interaction::service().warning(
+            QStringLiteral("Debe marcar por lo menos un elemento para imprimir en la etiqueta."));
+        r.foco = QString::fromLatin1(kElementos[ElemBarras].marca);
+        return r;
+    }
     TMedidasDiseno m;
     const std::pair<QString*, const char*> cuentas[] = {{&d.cantidad, "edCantidad"}, {&d.etiqLinea, "EdEtiqlinea"}};
     int* destinos[] = {&m.copias, &m.porLinea};

@@ -318,8 +318,13 @@ void TRepBarras2::brecuperarClick() {
         {EdMargenInf, MargeInf}, {EdEtiqlinea, EtiqLinea}, {EdFuente, Fuente}};
     for (const auto& [edit, ajuste] : geometria)
         edit->setText((*a)[ajuste]);
-    for (const auto& [lista, ajuste] : {std::pair{CmbImpresora, Impresora}, std::pair{cmbcodbar, CodBar}}) {
-        const std::optional<int> i = IndiceBarras2((*a)[ajuste], lista->count());
+    const struct {
+        QComboBox* lista;
+        TAjusteBarras2 ajuste;
+        const char* campo;
+    } listas[] = {{CmbImpresora, Impresora, "Tipo Impresora"}, {cmbcodbar, CodBar, "Tipo De Código de Barras"}};
+    for (const auto& [lista, ajuste, campo] : listas) {
+        const std::optional<int> i = IndiceBarras2(campo, (*a)[ajuste], lista->count());
         if (!i)
             return;
         lista->setCurrentIndex(*i);

@@ -619,6 +619,8 @@ TEST_F(DisenoEtiquetas, ValuesThatCannotPrintAreRefusedWithTheirFocusAndNothingI
                            "Dato Errado, Debe ser Entero.", "EdEtiqlinea"},
                           {"no copies", [](TDisenoEtiqueta& d) { d.cantidad = QStringLiteral("0"); },
                            "El Número de Copias debe ser por lo menos 1", "edCantidad"},
+                          {"nothing ticked", [](TDisenoEtiqueta& d) { d.elementos[ElemBarras].marcado = false; },
+                           "Debe marcar por lo menos un elemento para imprimir en la etiqueta.", "ChkCodBarras"},
                           {"no labels a row", [](TDisenoEtiqueta& d) { d.etiqLinea = QStringLiteral("-1"); },
                            "Las Etiquetas por Linea deben ser por lo menos 1", "EdEtiqlinea"},
                           {"EPL without width",

@@ -176,14 +176,17 @@ TEST_F(Barras2Prueba, ValuesThatCannotPrintAreRefusedBeforeAnythingIsWritten) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {TModeloZebra::Z2844, &TEdicionesBarras2::ancho, "4x", "'4x' no es un valor entero válido"},
-        {TModeloZebra::Z2844, &TEdicionesBarras2::margenIzq, "", "'' no es un valor entero válido"},
-        {TModeloZebra::Z2844, &TEdicionesBarras2::cantidad, "1.5", "'1.5' no es un valor entero válido"},
+        {TModeloZebra::Z2844, &TEdicionesBarras2::ancho, "4x", "Ancho etiqueta: '4x' no es un valor entero válido"},
+        {TModeloZebra::Z2844, &TEdicionesBarras2::margenIzq, "", "Margen Izquierdo: '' no es un valor entero válido"},
+        {TModeloZebra::Z2844, &TEdicionesBarras2::cantidad, "1.5",
+         "Cantidad de Etiquetas: '1.5' no es un valor entero válido"},
+        {TModeloZebra::Z2844, &TEdicionesBarras2::fuente, "x", "Tamaño Fuente: 'x' no es un valor entero válido"},
         {TModeloZebra::Z2844, &TEdicionesBarras2::etiqLinea, "0", "Las Etiquetas por linea deben ser por lo menos 1"},
         {TModeloZebra::Z2844Z, &TEdicionesBarras2::etiqLinea, "-2", "Las Etiquetas por linea deben ser por lo menos 1"},
         {TModeloZebra::GK420t, &TEdicionesBarras2::etiqLinea, "0", "Las Etiquetas por linea deben ser por lo menos 1"},
         {TModeloZebra::GK420t, &TEdicionesBarras2::cantidad, "0", "La Cantidad de Etiquetas debe ser por lo menos 1"},
-        {TModeloZebra::StripeS600, &TEdicionesBarras2::carAlto, "a", "'a' no es un valor entero válido"},
+        {TModeloZebra::StripeS600, &TEdicionesBarras2::carAlto, "a",
+         "Altura etiqueta: 'a' no es un valor entero válido"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
@@ -220,7 +223,7 @@ TEST_F(Barras2Prueba, TheGk420tSuggestsValuesForItsEmptyEditsAndStops) {
     TEdicionesBarras2 otro;
     otro.modelo = static_cast<int>(TModeloZebra::Z2742);
     ImprimirBarras2(m_global, otro, {});
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("'' no es un valor entero válido")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Ancho etiqueta: '' no es un valor entero válido")});
 }
 
 TEST_F(Barras2Prueba, TheSelectionTakesTheWorkingMonthsRowWithItsServiceAndLocation) {
