@@ -1,9 +1,31 @@
 #include "platform/report/PreparedReport.h"
 
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace report {
+
+QString PreparedReport::title() const {
+    static const QRegularExpression layoutFile(QStringLiteral("\\S+\\.fr3\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression loose(QStringLiteral("^[\\s:-]+|[\\s:-]+$"));
+    QString title = m_name;
+    title.remove(layoutFile).remove(loose);
+    if (title.isEmpty())
+        title = m_layoutTitle.trimmed();
+    if (title.isEmpty())
+        title = QFileInfo(m_name).completeBaseName();
+    return title;
+}
+
+QString PreparedReport::pdfFileName() const {
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString base = title();
+    base.replace(refused, QStringLiteral("-"));
+    return (base.isEmpty() ? QStringLiteral("reporte") : base) + QStringLiteral(".pdf");
+}
 
 const ItemStyle* PreparedReport::addStyle(std::shared_ptr<const ItemStyle> style) {
     m_styles.push_back(std::move(style));
@@ -59,7 +81,7 @@ void PreparedReport::renderPage(int index, QPainter& painter) const {
                 painter.setFont(item.style->font);
                 fontOf = item.style;
             }
-            painter.drawText(box, item.style->textFlags, item.text);
+            painter.drawText(box.adjusted(textGap * sx, 0, -textGap * sx, 0), item.style->textFlags, item.text);
             break;
         case ObjectKind::Line:
             painter.setPen(linePen(*item.style));

@@ -27,6 +27,10 @@ struct ItemStyle {
     QString format; // the text object's format mask
 };
 
+// The room a text keeps from the left and right sides of its object, in millimetres, so that the
+// texts of two objects side by side never touch.
+inline constexpr double textGap = 0.5;
+
 // One drawn object of a prepared page; lengths in millimetres from the sheet's top left corner. A
 // line runs from rect's top left to its bottom right.
 struct PreparedItem {
@@ -49,9 +53,18 @@ struct PreparedPage {
 class PreparedReport {
 public:
     PreparedReport() = default;
-    PreparedReport(QString name, QSizeF pageSize) : m_name(std::move(name)), m_pageSize(pageSize) {}
+    // `name` names the print job and the exported document; `layoutTitle` is the title the layout
+    // gives itself.
+    PreparedReport(QString name, QSizeF pageSize, QString layoutTitle = {})
+        : m_name(std::move(name)), m_layoutTitle(std::move(layoutTitle)), m_pageSize(pageSize) {}
 
     const QString& name() const { return m_name; }
+    // What a window showing the report is titled: the name without the layout file it may carry,
+    // else the layout's own title, else the file's name without its extension.
+    QString title() const;
+    // The name offered for the report exported as PDF: its title, with the characters a file name
+    // cannot hold turned into "-", and ".pdf".
+    QString pdfFileName() const;
     QSizeF pageSize() const { return m_pageSize; }
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const PreparedPage& page(int index) const { return m_pages.at(std::size_t(index)); }
@@ -68,6 +81,7 @@ public:
 
 private:
     QString m_name;
+    QString m_layoutTitle;
     QSizeF m_pageSize;
     std::vector<PreparedPage> m_pages;
     std::vector<std::shared_ptr<const ItemStyle>> m_styles;

@@ -69,7 +69,7 @@ public:
     Engine(const Layout& layout, const QString& folder, const QString& name,
            const std::vector<std::pair<QString, DataSource*>>& datasets, const VariableHandler& variables)
         : m_layout(layout), m_folder(folder), m_datasets(datasets), m_variables(variables),
-          m_output(name, layout.page.size()), m_now(QDateTime::currentDateTime()) {
+          m_output(name, layout.page.size(), layout.name), m_now(QDateTime::currentDateTime()) {
         compile();
     }
 

@@ -88,7 +88,7 @@ PreviewDialog::PreviewDialog(const PreparedReport& report, std::function<void(co
                              QWidget* parent)
     : QDialog(parent), m_report(report), m_reportError(std::move(reportError)) {
     setObjectName(QStringLiteral("vistaPrevia"));
-    setWindowTitle(report.name());
+    setWindowTitle(report.title());
     setModal(true);
     resize(900, 700);
 
@@ -222,9 +222,8 @@ void PreviewDialog::exportTo(const QString& path, const QString& filter) {
 
 void PreviewDialog::exportAsked() {
     QString filter = exportFormats().front().filter;
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), m_report.name() + QStringLiteral(".pdf"),
-                                     exportFilters().join(QStringLiteral(";;")), &filter);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), m_report.pdfFileName(),
+                                                      exportFilters().join(QStringLiteral(";;")), &filter);
     if (!path.isEmpty())
         exportTo(path, filter);
 }

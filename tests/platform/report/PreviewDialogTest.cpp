@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -104,6 +107,43 @@ TEST(PreviewDialog, ExportsInTheFormatOfTheChosenFilter) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     preview.exportTo(folder.file(QStringLiteral("no/existe/vista")), filter(QStringLiteral("Libros de Excel")));
     EXPECT_EQ(errors, QStringList{QStringLiteral("No se pudo crear el archivo \"vista.xlsx\".")});
+}
+
+struct TituloCaso {
+    const char* nombre;       // the report's name, as a print sets it
+    const char* tituloDiseno; // the title the layout gives itself
+    const char* titulo;
+    const char* pdf;
+};
+
+// The window is titled by what the report is, never by the layout file it came from, and the
+// export offers that title as the PDF's name.
+TEST(PreviewDialog, IsTitledByTheReportAndOffersItsNameForThePdf) {
+    const TituloCaso casos[] = {
+        {"Resumen de Bienes por Responsable RepAF_ArtxResponsable.fr3", "Bienes por responsable",
+         "Resumen de Bienes por Responsable", "Resumen de Bienes por Responsable.pdf"},
+        {"Inventario de Equipos - RepAF_InvSoftware.fr3", "", "Inventario de Equipos", "Inventario de Equipos.pdf"},
+        {"RepAF_Traslado.fr3", "Traslado entre servicios", "Traslado entre servicios", "Traslado entre servicios.pdf"},
+        {"RepF_ComprasRS.Fr3", "", "RepF_ComprasRS", "RepF_ComprasRS.pdf"},
+        {"Acta 3/2026: Entrega", "", "Acta 3/2026: Entrega", "Acta 3-2026- Entrega.pdf"},
+    };
+    for (const TituloCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const report::PreparedReport prepared(QString::fromUtf8(caso.nombre), QSizeF(216, 279),
+                                              QString::fromUtf8(caso.tituloDiseno));
+        report::PreviewDialog preview(prepared, [](const QString&) {});
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(caso.titulo));
+        QString ofrecido;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialogo = qobject_cast<QFileDialog*>(w); dialogo && dialogo->isVisible()) {
+                    ofrecido = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+                    dialogo->reject();
+                }
+        });
+        preview.findChild<QToolButton*>(QStringLiteral("botonExportar"))->click();
+        EXPECT_EQ(ofrecido, QString::fromUtf8(caso.pdf));
+    }
 }
 
 } // namespace

@@ -408,6 +408,7 @@ TEST(ExampleLayout, GroupsTotalsVariablesAndBarcodes) {
     });
     const report::PreparedReport prepared = r.prepare();
     EXPECT_EQ(prepared.name(), QStringLiteral("RepAF_EjemploGrupos.fr3"));
+    EXPECT_EQ(prepared.title(), QStringLiteral("Ejemplo de grupos"));
     const QString text = joined(pdfPages(prepared));
     for (const char* expected :
          {"Cuenta 167001 - Muebles", "Cuenta 167002 - Sin cuenta", "0002 Mesa 2,500.00 0.00 2,500.00",
