@@ -4,20 +4,45 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
 namespace {
+
+// The blank room a cell leaves at each side of its text.
+int cellMargin(const QWidget* widget) {
+    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+// A cell's text as it is painted: the blanks that pad a fixed-length text take no room at the left
+// of a cell.
+QString paintedText(const QModelIndex& index, Qt::Alignment alignment) {
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter)))
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
+    return text;
+}
+
+Qt::Alignment alignmentOf(const QModelIndex& index) {
+    const QVariant aligned = index.data(Qt::TextAlignmentRole);
+    return aligned.isValid() ? Qt::Alignment(aligned.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 // Paints a grid's cells. A plain cell (not selected, not focused, a one-line text that fits, no
 // colour, font, icon or check of its own) draws its text from a layout kept per text, so that paging
@@ -41,14 +66,8 @@ private:
         for (int role : {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole})
             if (index.data(role).isValid())
                 return false;
-        const QVariant aligned = index.data(Qt::TextAlignmentRole);
-        const Qt::Alignment alignment =
-            aligned.isValid() ? Qt::Alignment(aligned.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QString text = index.data(Qt::DisplayRole).toString();
-        // The blanks that pad a fixed-length text take no room at the left of a cell.
-        if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter)))
-            while (!text.isEmpty() && text.back() == u' ')
-                text.chop(1);
+        const Qt::Alignment alignment = alignmentOf(index);
+        const QString text = paintedText(index, alignment);
         if (text.isEmpty())
             return true;
         if (std::any_of(text.begin(), text.end(),
@@ -58,7 +77,7 @@ private:
         const QStyle* style = widget ? widget->style() : nullptr;
         if (!style)
             return false;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int margin = cellMargin(widget);
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
         const QStaticText& layout = layoutOf(text, option.font);
         const QSizeF size = layout.size();
@@ -135,6 +154,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showPopupMenu(viewport()->mapToGlobal(pos)); });
+    // A width the user gives a column is its own from then on.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_fitting)
+            m_widths.insert(column, size);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DBGrid::scheduleFit);
 }
 
 void DBGrid::setDataSource(data::DataSource* source) {
@@ -160,6 +185,8 @@ void DBGrid::setDataSource(data::DataSource* source) {
     connect(source, &data::DataSource::dataSetChanged, this, &DBGrid::follow); // after the model, made first
     connect(source, &data::DataSource::stateChanged, this, &DBGrid::follow);
     connect(m_titles, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumns);
+    connect(m_titles, &QAbstractItemModel::rowsInserted, this, &DBGrid::scheduleFit);
+    connect(m_titles, &QAbstractItemModel::dataChanged, this, &DBGrid::scheduleFit);
     applyColumns();
     follow();
 }
@@ -190,6 +217,7 @@ void DBGrid::applyColumns() {
         return;
     QHeaderView* header = horizontalHeader();
     m_titles->titles.clear();
+    m_widths.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         header->moveSection(header->visualIndex(c), c);
         setColumnHidden(c, !m_columns.isEmpty());
@@ -206,10 +234,74 @@ void DBGrid::applyColumns() {
         setColumnHidden(c, false);
         m_titles->titles.insert(c, column.title);
         header->moveSection(header->visualIndex(c), place++);
-        // A column is never narrower than its title.
-        const int width = column.width > 0 ? column.width : header->sectionSize(c);
-        setColumnWidth(c, std::max(width, header->sectionSizeHint(c)));
+        if (column.width > 0)
+            m_widths.insert(c, column.width);
     }
+    fitColumns();
+}
+
+bool DBGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        scheduleFit();
+    return QTableView::viewportEvent(event);
+}
+
+void DBGrid::scheduleFit() {
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitColumns();
+    });
+}
+
+int DBGrid::cellWidth(const QModelIndex& index) const {
+    const QString text = paintedText(index, alignmentOf(index));
+    if (text.isEmpty())
+        return 0;
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
+    return metrics.horizontalAdvance(text) + 2 * cellMargin(this) + (showGrid() ? 1 : 0);
+}
+
+void DBGrid::fitColumns() {
+    if (!m_model || m_fitting)
+        return;
+    QHeaderView* header = horizontalHeader();
+    // The rows the grid shows.
+    const int rows = m_titles->rowCount();
+    const int first = std::max(0, rowAt(0));
+    const int shown = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    const int last = std::min(rows, first + shown);
+    struct Need {
+        int column;
+        int width; // its own, never narrower than its title
+        int needed;
+    };
+    std::vector<Need> needs;
+    int free = viewport()->width();
+    for (int c = 0; c < m_titles->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int own = std::max(m_widths.value(c, header->defaultSectionSize()), header->sectionSizeHint(c));
+        int needed = own;
+        for (int r = first; r < last; ++r)
+            needed = std::max(needed, cellWidth(m_titles->index(r, c)));
+        needs.push_back({c, own, needed});
+        free -= own;
+    }
+    // The free width goes to the columns that need the least of it first.
+    std::sort(needs.begin(), needs.end(),
+              [](const Need& a, const Need& b) { return a.needed - a.width < b.needed - b.width; });
+    m_fitting = true;
+    for (const Need& need : needs) {
+        const int more = std::clamp(need.needed - need.width, 0, std::max(free, 0));
+        free -= more;
+        if (columnWidth(need.column) != need.width + more)
+            setColumnWidth(need.column, need.width + more);
+    }
+    m_fitting = false;
 }
 
 void DBGrid::follow() {

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSource.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
@@ -25,6 +26,8 @@ struct GridColumn {
 // A grid of a data source: one row per record, whole rows selected, the selected row following
 // the dataset's current record and the other way round; a click on a column title sorts the
 // dataset by that column (calculated, lookup and blob columns are not sorted); a pop-up menu.
+// While the grid has free width, a column narrower than a text it shows widens to show it whole
+// (the narrowest needs first); it never becomes narrower than its own width or its title.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -44,7 +47,13 @@ public:
     // Sorts by the column: false when the column cannot be sorted.
     bool sortByColumn(int column);
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 private:
+    void fitColumns();
+    void scheduleFit();
+    int cellWidth(const QModelIndex& index) const;
     void follow();
     void moved(const QModelIndex& current);
     void applyColumns();
@@ -54,6 +63,10 @@ private:
     data::DataSetModel* m_model = nullptr;
     Titles* m_titles = nullptr;
     QList<GridColumn> m_columns;
+    // Each column's own width (given, default or set by the user), before it widens to its texts.
+    QHash<int, int> m_widths;
+    bool m_fitting = false;
+    bool m_fitPending = false;
     QPointer<QMenu> m_popup;
     bool m_following = false;
 };

@@ -7,11 +7,14 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,9 +154,86 @@ inline std::optional<int> LargoValidado(const QLineEdit& caja) {
     return m.captured(1).toInt();
 }
 
+// The cells of a grid's visible rows whose text the grid cuts while it has free width at its right:
+// one line per column, with the first text cut.
+inline QStringList CeldasCortadas(const QTableView& tabla) {
+    QStringList faltas;
+    const QAbstractItemModel* modelo = tabla.model();
+    const QHeaderView* titulos = tabla.horizontalHeader();
+    if (!modelo || titulos->count() == 0)
+        return faltas;
+    if (titulos->length() >= tabla.viewport()->width())
+        return faltas;
+    const int margen = tabla.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tabla) + 1;
+    const int primera = std::max(0, tabla.rowAt(0));
+    const int final = tabla.rowAt(tabla.viewport()->height() - 1);
+    const int hasta = final < 0 ? modelo->rowCount() - 1 : final;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (tabla.isColumnHidden(c))
+            continue;
+        for (int r = primera; r <= hasta; ++r) {
+            const QModelIndex celda = modelo->index(r, c);
+            QString texto = celda.data(Qt::DisplayRole).toString();
+            const QVariant alineado = celda.data(Qt::TextAlignmentRole);
+            if (!alineado.isValid() || !(Qt::Alignment(alineado.toInt()) & (Qt::AlignRight | Qt::AlignHCenter)))
+                while (texto.endsWith(u' '))
+                    texto.chop(1);
+            const QVariant letra = celda.data(Qt::FontRole);
+            const QFontMetrics medida(letra.isValid() ? letra.value<QFont>() : tabla.font());
+            if (medida.horizontalAdvance(texto) > tabla.visualRect(celda).width() - 2 * margen) {
+                faltas << QStringLiteral("celda cortada: ") + Nombre(&tabla) + QStringLiteral(" columna \"") +
+                              modelo->headerData(c, Qt::Horizontal).toString() + QStringLiteral("\" (\"") + texto +
+                              QStringLiteral("\")");
+                break;
+            }
+        }
+    }
+    return faltas;
+}
+
+// A window whose title its frame cuts: the title bar holds the window's icon and its three buttons
+// beside the title.
+inline std::optional<QString> TituloCortado(const QWidget& ventana) {
+    const QString titulo = ventana.windowTitle();
+    if (titulo.isEmpty() || !ventana.isWindow())
+        return std::nullopt;
+    const QFontMetrics medida(QApplication::font("QMdiSubWindowTitleBar"));
+    const int barra = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
+    const int necesario = medida.horizontalAdvance(titulo) + 4 * barra;
+    if (necesario <= ventana.frameGeometry().width())
+        return std::nullopt;
+    return QStringLiteral("título cortado: \"") + titulo +
+           QStringLiteral("\" (%1 de %2)").arg(ventana.frameGeometry().width()).arg(necesario);
+}
+
 inline QStringList Faltas(QWidget& ventana) {
     QStringList faltas;
+    if (const std::optional<QString> titulo = TituloCortado(ventana))
+        faltas << *titulo;
+    for (const QMdiSubWindow* documento : ventana.findChildren<QMdiSubWindow*>())
+        if (documento->isVisible())
+            if (const std::optional<QString> titulo = TituloCortado(*documento))
+                faltas << *titulo;
     const QList<QWidget*> controles = Controles(ventana);
+    // Frame titles wider than their frame.
+    for (const QGroupBox* marco : ventana.findChildren<QGroupBox*>()) {
+        if (!marco->isVisibleTo(&ventana) || marco->title().isEmpty() || EnOtraVentana(marco, &ventana))
+            continue;
+        const int necesario = marco->fontMetrics().horizontalAdvance(QString(marco->title()).remove(u'&')) + 16;
+        if (necesario > marco->width())
+            faltas << QStringLiteral("título cortado: ") + Nombre(marco) + QStringLiteral(" \"") + marco->title() +
+                          QStringLiteral("\" (%1 de %2)").arg(marco->width()).arg(necesario);
+    }
+    // Buttons side by side whose pictures are drawn at different sizes start their captions at
+    // different places.
+    QHash<const QWidget*, QSet<int>> dibujos;
+    for (const QWidget* w : controles)
+        if (const auto* b = qobject_cast<const QToolButton*>(w);
+            b && !b->icon().isNull() && !b->text().isEmpty() && b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            dibujos[b->parentWidget()].insert(b->icon().actualSize(b->iconSize()).width());
+    for (auto i = dibujos.cbegin(); i != dibujos.cend(); ++i)
+        if (i.value().size() > 1)
+            faltas << QStringLiteral("imágenes de distinto tamaño en los botones de ") + Nombre(i.key());
     // Overlaps: no two controls share visible area.
     for (qsizetype i = 0; i < controles.size(); ++i)
         for (qsizetype j = i + 1; j < controles.size(); ++j) {
@@ -192,6 +272,7 @@ inline QStringList Faltas(QWidget& ventana) {
                 if (!titulos->isSectionHidden(c) && titulos->sectionSize(c) < titulos->sectionSizeHint(c))
                     faltas << QStringLiteral("título cortado: ") + Nombre(w) + QStringLiteral(" columna \"") +
                                   tabla->model()->headerData(c, Qt::Horizontal).toString() + u'"';
+            faltas << CeldasCortadas(*tabla);
         }
     }
     // A field shown in two visible boxes; a bound text box as wide as its column.

@@ -5,10 +5,12 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "tests/support/Disposicion.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -226,6 +228,68 @@ TEST_F(ControlsTest, TheGridFollowsTheRecordAndSortsByATitleClick) {
     const int x = grid.horizontalHeader()->sectionViewportPosition(m_ds->fieldIndex(u"CODIGO")) + 5;
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     EXPECT_EQ(m_ds->indexFieldNames(), QStringLiteral("CODIGO"));
+}
+
+// The grid shows its texts whole while it has free width, giving that width first to the columns
+// that need the least of it; a column keeps its own width when its texts need less, and never
+// becomes narrower than its title.
+TEST_F(ControlsTest, TheGridWidensColumnsToTheirTextsWithinItsFreeWidth) {
+    m_db->execute(QStringLiteral("UPDATE CIUDAD SET NOMBRE = 'SAN JOSE DE LOS CAMPOS DE ORO' WHERE CIUID = 3"));
+    m_ds->refresh();
+    const struct {
+        const char* caso;
+        int ancho;  // of the grid
+        int codigo; // the columns' own widths
+        int nombre;
+        bool todoEntero; // every text fits
+    } casos[] = {
+        {"room for all", 700, 20, 30, true},
+        {"own width wider than the texts", 700, 150, 30, true},
+        {"room for the codes only", 180, 20, 30, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui::DBGrid grid;
+        grid.setDataSource(m_source.get());
+        grid.setColumns({{.field = QStringLiteral("CODIGO"), .title = QStringLiteral("Código"), .width = c.codigo},
+                         {.field = QStringLiteral("NOMBRE"), .title = QStringLiteral("Nombre"), .width = c.nombre}});
+        grid.resize(c.ancho, 200);
+        grid.show();
+        QCoreApplication::processEvents();
+        const int codigo = grid.columnWidth(m_ds->fieldIndex(u"CODIGO"));
+        const int nombre = grid.columnWidth(m_ds->fieldIndex(u"NOMBRE"));
+        const QHeaderView* titulos = grid.horizontalHeader();
+        EXPECT_GE(codigo, std::max(c.codigo, titulos->sectionSizeHint(m_ds->fieldIndex(u"CODIGO"))));
+        EXPECT_GE(nombre, std::max(c.nombre, titulos->sectionSizeHint(m_ds->fieldIndex(u"NOMBRE"))));
+        const int textoCodigo = grid.fontMetrics().horizontalAdvance(QStringLiteral("05001"));
+        EXPECT_GT(codigo, textoCodigo) << "the codes fit first";
+        if (c.codigo > textoCodigo + 20) {
+            EXPECT_EQ(codigo, c.codigo) << "a wide enough column keeps its width";
+        }
+        if (c.todoEntero) {
+            EXPECT_EQ(disposicion::CeldasCortadas(grid), QStringList());
+            EXPECT_LE(titulos->length(), grid.viewport()->width());
+        } else {
+            EXPECT_EQ(titulos->length(), grid.viewport()->width()) << "the free width is all used";
+        }
+    }
+}
+
+TEST_F(ControlsTest, TheGridWidensAColumnForALongerTextOfItsRows) {
+    ui::DBGrid grid;
+    grid.setDataSource(m_source.get());
+    grid.setColumns({{.field = QStringLiteral("NOMBRE"), .title = QStringLiteral("Nombre"), .width = 40}});
+    grid.resize(700, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    const int antes = grid.columnWidth(m_ds->fieldIndex(u"NOMBRE"));
+    m_ds->moveTo(1);
+    m_ds->edit();
+    m_ds->setValue(u"NOMBRE", QStringLiteral("BOGOTA DISTRITO CAPITAL DE COL"));
+    m_ds->post();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(m_ds->fieldIndex(u"NOMBRE")), antes);
+    EXPECT_EQ(disposicion::CeldasCortadas(grid), QStringList());
 }
 
 TEST_F(ControlsTest, TheNavigatorHasItsHintsAndItsHookCanStopAnAction) {
