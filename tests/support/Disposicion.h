@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -226,14 +227,15 @@ inline QStringList Faltas(QWidget& ventana) {
     }
     // Buttons side by side whose pictures are drawn at different sizes start their captions at
     // different places.
-    QHash<const QWidget*, QSet<int>> dibujos;
+    QHash<const QWidget*, QMap<int, QString>> dibujos;
     for (const QWidget* w : controles)
         if (const auto* b = qobject_cast<const QToolButton*>(w);
             b && !b->icon().isNull() && !b->text().isEmpty() && b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
-            dibujos[b->parentWidget()].insert(b->icon().actualSize(b->iconSize()).width());
+            dibujos[b->parentWidget()].insert(b->icon().actualSize(b->iconSize()).width(), Nombre(b));
     for (auto i = dibujos.cbegin(); i != dibujos.cend(); ++i)
         if (i.value().size() > 1)
-            faltas << QStringLiteral("imágenes de distinto tamaño en los botones de ") + Nombre(i.key());
+            faltas << QStringLiteral("imágenes de distinto tamaño en los botones de ") + Nombre(i.key()) +
+                          QStringLiteral(": ") + QStringList(i.value().values()).join(QStringLiteral(", "));
     // Overlaps: no two controls share visible area.
     for (qsizetype i = 0; i < controles.size(); ++i)
         for (qsizetype j = i + 1; j < controles.size(); ++j) {

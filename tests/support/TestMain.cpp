@@ -6,7 +6,19 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // The window checks run on the X server whose display the file named here holds.
+    if (const QString pantalla = qEnvironmentVariable("BIENOR_PANTALLA"); !pantalla.isEmpty()) {
+        QFile archivo(pantalla);
+        if (!archivo.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no X server: %s is missing\n", qPrintable(pantalla));
+            return 1;
+        }
+        qputenv("DISPLAY", archivo.readAll().trimmed());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt keeps its run-time files in the user's run-time folder; a machine without a desktop
