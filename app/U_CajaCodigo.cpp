@@ -32,9 +32,15 @@ QWidget* TCajaCodigo::Fila(QWidget* padre) const {
     caja->setContentsMargins(0, 0, 0, 0);
     caja->addWidget(Caja);
     caja->addWidget(Boton);
-    if (Etiqueta)
-        caja->addWidget(Etiqueta);
-    caja->addStretch();
+    if (!Etiqueta) {
+        caja->addStretch();
+        return fila;
+    }
+    // The name takes the room left on the row from the start, so that the fields around do not
+    // shift sideways when a name appears beside the code.
+    Etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Etiqueta->setMinimumWidth(Etiqueta->fontMetrics().averageCharWidth() * 40);
+    caja->addWidget(Etiqueta, 1);
     return fila;
 }
 

@@ -18,11 +18,16 @@ TfrmCatalogo::TfrmCatalogo(TGlobalC& global, TReglasCatalogo& reglas, data::Data
     m_reglas.Abrir();
     Enlazar(&m_fuente, m_reglas.Config().campoCodigo);
     EdCampo1->setUpperCase(m_forma.codigoMayusculas);
-    DBGdDatos->setColumns(m_forma.columnas);
+    const TConfigCatalogo& config = m_reglas.Config();
+    // A catalogue that shows all its columns shows its code and its name under their captions: the
+    // row's internal id means nothing to the user.
+    DBGdDatos->setColumns(m_forma.columnas.isEmpty()
+                              ? QList<ui::GridColumn>{{.field = config.campoCodigo, .title = QStringLiteral("Código")},
+                                                      {.field = config.campoNombre, .title = m_forma.etiquetaNombre}}
+                              : m_forma.columnas);
     MensajeNoEncontrado = m_forma.noEncontrado;
     setTitulo(m_forma.banner);
     ColumnasBusqueda(m_forma.busqueda);
-    const TConfigCatalogo& config = m_reglas.Config();
     m_nombre = AgregarEditor(config.cajaNombre.toLatin1().constData(), m_forma.etiquetaNombre, config.campoNombre,
                              m_forma.nombreMayusculas);
     m_orden = {EdCampo1, m_nombre};

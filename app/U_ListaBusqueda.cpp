@@ -273,6 +273,9 @@ TListaBusqueda::TListaBusqueda(QWidget* barra, QWidget* panel, const QString& su
     Buscar->setIcon(barra->style()->standardIcon(QStyle::SP_FileDialogStart));
     Buscar->setAutoDefault(false);
     Buscar->setFocusPolicy(Qt::NoFocus);
+    // Each label stands on its field's line, beside it, whatever the style's habit.
+    m_formulario->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    m_formulario->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_formulario->addRow(etiquetaClave, Clave);
     m_pila->addWidget(Grid);
     auto* desplaza = new PanelDesplazable(panel);

@@ -185,6 +185,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
     lblSerial = new QLabel(pnCamposDe);
     lblSerial->setObjectName(QStringLiteral("lblSerial"));
+    // The asset's serial is a read-only field: its box shows before an asset is chosen.
+    lblSerial->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblSerial->setMinimumWidth(EdArticulo->sizeHint().width());
+    lblSerial->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     CajaArticuloDe(EdArticulo, {lblArticulo, lblSerial});
     auto* articulo = new QWidget(pnCamposDe);
     auto* filaArticulo = new QHBoxLayout(articulo);

@@ -216,6 +216,12 @@ void TMaterial::crearCabecera(QWidget* padre) {
     lblTenencia = etiqueta("lblTenencia", QString());
     lblValorActual = etiqueta("lblValorActual", QString());
     lblValorActualNIIF = etiqueta("lblValorActualNIIF", QString());
+    // The current values are read-only fields: their box shows before the asset is first saved.
+    for (QLabel* valor : {lblValorActual, lblValorActualNIIF}) {
+        valor->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setMinimumWidth(valor->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 8);
+    }
     auto* tituloActual = etiqueta("lblTitValorActual", QStringLiteral("Valor Actual"));
     auto* tituloActualNiif = etiqueta("lblTitValorActualNIIF", QStringLiteral("Valor Actual NIIF"));
     auto* tituloGcmatNiif = etiqueta("lblTitGcmatNIIF", QStringLiteral("Grupo Contable NIIF"));

@@ -2,6 +2,8 @@
 #include "register/U_ReglasFicha.h"
 #include "tests/register/MaterialPrueba.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -30,14 +32,27 @@ TEST_F(EntradasFichasTest, TheLegalDataOpenForAnyAssetAndTheRealEstateDataRefuse
     ASSERT_EQ(codigos(), QStringList{QStringLiteral("M-1")});
     auto* legales = hijo<QToolButton>("btnDatosAdic");
     auto* inmueble = hijo<QToolButton>("BtnAdicInmueble");
-    EXPECT_EQ(legales->text(), QStringLiteral("Datos Adicionales"));
-    EXPECT_EQ(inmueble->text(), QStringLiteral("Datos Adicionales"));
+    EXPECT_EQ(legales->text(), QStringLiteral("Datos Legales y Seguros"));
+    EXPECT_EQ(inmueble->text(), QStringLiteral("Datos del Inmueble"));
+    EXPECT_NE(legales->toolTip(), inmueble->toolTip()) << "each hint says what its button opens";
     m_ui.clearCalls();
     inmueble->click();
     EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("El Articulo No es de Tipo Inmueble.")});
     EXPECT_TRUE(abiertas().isEmpty());
     legales->click();
     EXPECT_EQ(abiertas(), QStringList{QStringLiteral("TDatosAdicBien")});
+}
+
+// The current values are fields of the card before the asset is first saved: a box as wide as a
+// large amount beside each caption.
+TEST_F(EntradasFichasTest, TheCurrentValuesShowTheirBoxesBeforeTheAssetIsSaved) {
+    for (const char* nombre : {"lblValorActual", "lblValorActualNIIF"}) {
+        SCOPED_TRACE(nombre);
+        auto* valor = hijo<QLabel>(nombre);
+        ASSERT_NE(valor, nullptr);
+        EXPECT_NE(valor->frameShape(), QFrame::NoFrame);
+        EXPECT_GE(valor->minimumWidth(), valor->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99")));
+    }
 }
 
 TEST_F(EntradasFichasTest, TheRealEstateDataOpenForARealEstateAsset) {

@@ -378,7 +378,7 @@ TEST_F(HojasVidaTest, TheCardsEntriesOpenTheirDialogsAndTheRealEstateOneRefusesA
     ejecutar(TEntradaMaterial::DatosAdicionales);
     ejecutar(TEntradaMaterial::AdicionalesInmueble);
     EXPECT_TRUE(m_ui.calls().empty()) << "without a current asset nothing opens and nothing is said";
-    EXPECT_EQ(Descripcion(TEntradaMaterial::DatosAdicionales).texto, std::string("Datos Adicionales"));
+    EXPECT_EQ(Descripcion(TEntradaMaterial::DatosAdicionales).texto, std::string("Datos Legales y Seguros"));
 }
 
 // ---- two users ----
