@@ -4,6 +4,7 @@
 #include "app/U_Ventanas.h"
 #include "catalogs/U_ReglasGcmat.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/TitleRoom.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@ TCopiarGrupoContable::TCopiarGrupoContable(TDatosAc& datos, QWidget* parent)
     : QDialog(parent), interaction::WidgetView(static_cast<QWidget&>(*this)), m_datos(datos) {
     setObjectName(QStringLiteral("TCopiarGrupoContable"));
     setWindowTitle(QStringLiteral("Copiar Grupo Contable como..."));
+    ui::makeRoomForTitle(*this);
     auto* grupo = new QGroupBox(QStringLiteral("Copiar Como "), this);
     auto* campos = new QFormLayout(grupo);
     EdCodigo = new QLineEdit(grupo);

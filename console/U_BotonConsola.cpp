@@ -2,6 +2,9 @@
 
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -10,8 +13,19 @@ QToolButton* BotonConsola(QWidget* padre, const char* nombre, const QString& tex
     auto* b = new QToolButton(padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setText(texto);
-    b->setIcon(padre->style()->standardIcon(icono));
-    b->setIconSize(QSize(32, 32));
+    // Every button's picture takes the same square, so that the captions start at one place: a
+    // style's picture of another size or shape is scaled into the square and centred in it.
+    const QSize cuadro(32, 32);
+    const QPixmap dibujo = padre->style()->standardIcon(icono).pixmap(cuadro).scaled(cuadro, Qt::KeepAspectRatio,
+                                                                                     Qt::SmoothTransformation);
+    QPixmap lienzo(cuadro);
+    lienzo.fill(Qt::transparent);
+    {
+        QPainter pintor(&lienzo);
+        pintor.drawPixmap((cuadro.width() - dibujo.width()) / 2, (cuadro.height() - dibujo.height()) / 2, dibujo);
+    }
+    b->setIcon(QIcon(lienzo));
+    b->setIconSize(cuadro);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;

@@ -2,6 +2,7 @@
 
 #include "app/U_TeclasDialogo.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/TitleRoom.h"
 #include "posting/U_Regeneracion.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ QLineEdit* CampoFecha(const char* nombre, QWidget* padre) {
 TRegenerarCom::TRegenerarCom(TRegeneracion& reglas, QWidget* parent) : QDialog(parent), m_reglas(reglas) {
     setObjectName(QStringLiteral("TRegenerarCom"));
     setWindowTitle(QStringLiteral("Regenerar Comprobantes a Contabilidad"));
+    ui::makeRoomForTitle(*this);
     auto* disposicion = new QVBoxLayout(this);
     auto* documentos = new QGroupBox(QStringLiteral("Documentos"), this);
     auto* lista = new QVBoxLayout(documentos);
