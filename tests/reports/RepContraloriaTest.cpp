@@ -74,6 +74,10 @@ TEST_F(RepContraloriaTest, TheRowsAddUpByAccountWithoutAccountFirstAndTheDetailL
     ASSERT_GE(cuenta, 0);
     EXPECT_LT(sinCuenta, cuenta) << "the rows without account come first";
     EXPECT_LT(sinCuenta, texto.indexOf(QStringLiteral("LAMPARA SIN CUENTAS")));
+    // Each heading says what its code is, and each signature line says what goes on it.
+    for (const char* titulo : {"Clase 0", "Subcuenta 00", "Cuenta 00"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(titulo))) << titulo;
+    EXPECT_EQ(texto.count(QStringLiteral("Firma")), 3) << "three signature lines without signatories";
     // The desk: 1,200 bought, 20 depreciated before March and 10 in it.
     const QString escritorio = texto.mid(texto.indexOf(QStringLiteral("A001")), 300);
     for (const char* valor : {"1,200.00", "30.00", "1,170.00", "PROVEEDOR UNO"})
