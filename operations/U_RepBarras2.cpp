@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit* Edicion(QWidget* padre, QFormLayout& campos, const char* nombre, const QString& etiqueta,
@@ -29,6 +31,8 @@ QLineEdit* Edicion(QWidget* padre, QFormLayout& campos, const char* nombre, cons
     auto* e = Nombrado(new QLineEdit(padre), nombre);
     e->setMaxLength(largo);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    // A label stands apart from its box whatever spacing the style gives.
+    campos.setHorizontalSpacing(std::max(campos.horizontalSpacing(), 8));
     campos.addRow(etiqueta, e);
     return e;
 }

@@ -6,6 +6,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_TeclasDialogo.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/TitleRoom.h"
 #include "reports/U_MarcoReporte.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 TRepInvFaltantes::TRepInvFaltantes(TGlobalC& global, QWidget* parent) : QDialog(parent), m_global(global) {
     setObjectName(QStringLiteral("TRepInvFaltantes"));
     setWindowTitle(QStringLiteral("Faltantes/Sobrantes del Sistema con respecto al Fisico"));
+    ui::makeRoomForTitle(*this);
     auto* disposicion = new QVBoxLayout(this);
     auto* rango = new QGroupBox(QStringLiteral("Rango a imprimir "), this);
     auto* campos = new QFormLayout(rango);

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -421,6 +423,26 @@ TEST_F(RepBarras2, PrintingHidesTheDialogForTheRunAndShowsItAgainStillOpen) {
                            QStringLiteral("Uno o Mas Parametros no Diligenciados se les ha Sugerido Valores por "
                                           "Defecto.")}));
     EXPECT_EQ(observador.visible, (QList<bool>{false, true}));
+}
+
+// Each label of the geometry stands apart from its box: the label's text ends before the box begins.
+TEST_F(RepBarras2, EveryLabelStandsApartFromItsBox) {
+    MostrarActiva(*d);
+    for (QFormLayout* campos : d->findChildren<QFormLayout*>())
+        for (int fila = 0; fila < campos->rowCount(); ++fila) {
+            auto* etiqueta = qobject_cast<QLabel*>(campos->itemAt(fila, QFormLayout::LabelRole)
+                                                       ? campos->itemAt(fila, QFormLayout::LabelRole)->widget()
+                                                       : nullptr);
+            QLayoutItem* campo = campos->itemAt(fila, QFormLayout::FieldRole);
+            if (!etiqueta || !campo || !campo->widget() || !etiqueta->isVisible())
+                continue;
+            SCOPED_TRACE(etiqueta->text().toStdString());
+            const int fin = etiqueta->alignment() & Qt::AlignRight
+                                ? etiqueta->geometry().right()
+                                : etiqueta->x() + etiqueta->fontMetrics().horizontalAdvance(etiqueta->text());
+            EXPECT_GE(campo->widget()->x() - fin, 8);
+        }
+    d->reject();
 }
 
 TEST_F(RepBarras2, TheDialogShowsEveryControlWholeAtItsDefaultSize) {
