@@ -6,6 +6,7 @@
 #include "catalogs/U_RegistroCatalogos.h"
 #include "catalogs/U_SeccionTer.h"
 #include "catalogs/U_Zonas.h"
+#include "platform/ui/DBGrid.h"
 #include "tests/catalogs/ModuloPrueba.h"
 #include "tests/support/MensajesPrueba.h"
 
@@ -290,6 +291,37 @@ TEST_F(CatalogosTest, ADoubleClickChoosesTheRowInAPickerAndOpensItFromTheMenu) {
         EXPECT_EQ(abierta, !c.seleccion) << "from the menu the record opens";
     }
     EXPECT_EQ(m_ui.messageTexts(), QStringList());
+}
+
+// The catalogues that show all their columns show their code and name under captions, never a
+// table's field name nor the row's internal id.
+TEST_F(CatalogosTest, TheCataloguesThatShowAllTheirColumnsShowCodeAndNameUnderCaptions) {
+    TDatosAc datosAc(m_datos);
+    interaction::ModalWindows ventanas;
+    RegistrarCatalogos(ventanas, m_global, m_catalogos, datosAc);
+    const struct {
+        const char* clase;
+        const char* codigo;
+        const char* nombre;
+    } casos[] = {{"TGrupmat", "CODIGO", "DESCRIP"},
+                 {"TPrefijo", "CODPREFIJO", "DESPREFIJO"},
+                 {"TUbicacion", "CODUBICA", "NOMUBICA"},
+                 {"TCentros", "CODCEN", "DESCEN"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        QDialog* ventana = ventanas.dialog(QString::fromLatin1(c.clase));
+        ASSERT_NE(ventana, nullptr);
+        auto* rejilla = ventana->findChild<ui::DBGrid*>(QStringLiteral("DBGdDatos"));
+        ASSERT_NE(rejilla, nullptr);
+        QStringList campos;
+        QStringList titulos;
+        for (const ui::GridColumn& columna : rejilla->shownColumns()) {
+            campos << columna.field;
+            titulos << columna.title;
+        }
+        EXPECT_EQ(campos, (QStringList{QString::fromLatin1(c.codigo), QString::fromLatin1(c.nombre)}));
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Descripción")}));
+    }
 }
 
 class CargosTest : public ModuloPrueba {
