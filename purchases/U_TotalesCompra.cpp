@@ -95,8 +95,9 @@ void CalcularRetencionesCompra(data::ClientDataSet& c, double conceptos, bool re
     c.setValue(u"VRRFTE", rfte);
     c.setValue(u"VRRIVA", riva);
     c.setValue(u"VRRICA", rica);
-    const double vrTotal =
-        base + Valor(c, u"VRIVA") + Valor(c, u"VRICONSUMO") + Valor(c, u"AJUSTEIVA") + Valor(c, u"AJUSTEBASE");
+    // An order carries no consumption tax: its header has no such column.
+    const double consumo = pedido ? 0 : Valor(c, u"VRICONSUMO");
+    const double vrTotal = base + Valor(c, u"VRIVA") + consumo + Valor(c, u"AJUSTEIVA") + Valor(c, u"AJUSTEBASE");
     c.setValue(u"TOTAL", vrTotal - (rfte + rica + riva) - (pedido ? 0 : conceptos));
     c.setValue(u"AJUSTENETO", 0.0);
     if (pedido)

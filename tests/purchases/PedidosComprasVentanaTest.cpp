@@ -253,6 +253,73 @@ TEST_F(PedidosImpresion, SoloUnPedidoAsentadoSeImprimeConLasObservacionesBajoSus
     EXPECT_LT(mesa, nota) << "the observation prints under its own line, the second";
 }
 
+// A box typed as the clerk types it: focused, its text replaced, and left with Return.
+void Digitar(QWidget* caja, const QString& texto) {
+    caja->setFocus();
+    if (auto* linea = qobject_cast<QLineEdit*>(caja))
+        linea->selectAll();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+}
+
+// An order entered from the list's insert: the header typed box by box and saved with the check
+// button, a line typed and saved, then posted, printed and reversed with the window's buttons.
+TEST_F(PedidosImpresion, UnPedidoSeDigitaGrabaAsientaImprimeYReversaDesdeLaVentana) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/RepAF_PedCompras.fr3"),
+                            m_folder.file(QStringLiteral("RepAF_PedCompras.fr3"))));
+    // Working today, so that the date the insert proposes is taken as it is.
+    const QDate hoy = QDate::currentDate();
+    m_global.MesTrabajo = QString::number(hoy.month()).rightJustified(2, u'0');
+    m_global.AnoFiscal = hoy.year();
+    m_global.AnoTrabajo = QString::number(hoy.year());
+    m_pedidos->AbrirPedidos();
+    TPedidosCompras& v = ventana();
+    QTest::mouseClick(v.DBNavigator->button(ui::NavigateButton::Insert), Qt::LeftButton);
+    ASSERT_EQ(pedido().state(), data::State::Insert) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+    Digitar(v.EdCodPrefijo, QStringLiteral("00"));
+    EXPECT_EQ(v.EdCampo1->text().trimmed(), QStringLiteral("001")) << "the prefix proposes the number";
+    QTest::keyClick(v.EdFecha, Qt::Key_Return);
+    Digitar(v.Proveedor.Caja, QStringLiteral("900"));
+    EXPECT_EQ(v.Proveedor.Etiqueta->text(), QStringLiteral("PROVEEDOR"));
+    Digitar(v.Vendedor.Caja, QStringLiteral("901"));
+    Digitar(v.Banco.Caja, QStringLiteral("B1"));
+    Digitar(v.DBRFte, QStringLiteral("2.5"));
+    Digitar(v.DBRIva, QStringLiteral("15"));
+    QTest::mouseClick(v.DBNavigator->button(ui::NavigateButton::Post), Qt::LeftButton);
+    ASSERT_EQ(pedido().state(), data::State::Browse) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+    const QVariant id = pedido().value(u"KARDEXID");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(kardex(id, "NUMERO").toString().trimmed(), QStringLiteral("001"));
+
+    QTest::mouseClick(v.DBNavigatorDe->button(ui::NavigateButton::Insert), Qt::LeftButton);
+    ASSERT_EQ(renglones().state(), data::State::Insert) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+    Digitar(v.Articulo.Caja, QStringLiteral("A1"));
+    Digitar(v.DBCantidad, QStringLiteral("2"));
+    Digitar(v.DBDcto, QStringLiteral("0"));
+    Digitar(v.DBVrUnidad, QStringLiteral("1000"));
+    Digitar(v.edPorcIva, QStringLiteral("19"));
+    ASSERT_EQ(renglones().state(), data::State::Browse) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(m_vistaPdf.messageTexts(), QStringList());
+    // 2 x 1000 with 19 % VAT: base 2000, VAT 380, withholdings 50 and 57.
+    const struct {
+        const char* campo;
+        double valor;
+    } totales[] = {{"VRBASE", 2000}, {"VRIVA", 380}, {"VRRFTE", 50}, {"VRRIVA", 57}, {"TOTAL", 2273}};
+    for (const auto& t : totales)
+        EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
+
+    v.btnAsentar->click();
+    EXPECT_FALSE(kardex(id, "FECASENTAD").isNull()) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+    v.btnImprimir->click();
+    ASSERT_EQ(m_vistaPdf.m_textos.size(), 1) << m_vistaPdf.transcript().join(u'\n').toStdString();
+    for (const char* esperado : {"PEDIDO DE COMPRA", "001", "PROVEEDOR", "SILLA", "2,000.00"})
+        EXPECT_TRUE(m_vistaPdf.m_textos.front().contains(QString::fromUtf8(esperado)))
+            << esperado << "\n"
+            << m_vistaPdf.m_textos.front().toStdString();
+    v.btnReversar->click();
+    EXPECT_TRUE(kardex(id, "FECASENTAD").isNull()) << m_vistaPdf.messageTexts().join(u'|').toStdString();
+}
+
 class ObservacionLinea : public PedidoPrueba {
 protected:
     void SetUp() override {
