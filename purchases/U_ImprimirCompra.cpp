@@ -65,6 +65,20 @@ void CondicionRango(QString& sql, QVariantList& valores, const char* columna, co
 // The columns of the purchase's KARDEX row (aliased k, its supplier's TERCEROS t joined) that
 // `columnas` names, read in one statement, a null column as an invalid value; nothing when there
 // is no such purchase.
+QString TextoFormaPago(const QString& formaPago, double contado, double credito) {
+    if (formaPago == u"CO")
+        return QStringLiteral("CONTADO");
+    if (formaPago != u"MU")
+        return QStringLiteral("CREDITO");
+    QStringList partes;
+    const QString formato = QStringLiteral("###,###,###,##0.00");
+    if (contado != 0)
+        partes << QStringLiteral("CONTADO ") + TLib::FormatoNumero(formato, contado);
+    if (credito != 0)
+        partes << QStringLiteral("CREDITO ") + TLib::FormatoNumero(formato, credito);
+    return partes.join(QStringLiteral(" - "));
+}
+
 std::optional<QVariantList> FilaCompra(const TGlobalC& global, const QVariant& kardexId, const char* columnas) {
     if (kardexId.isNull())
         return std::nullopt;
@@ -131,6 +145,7 @@ void TImprimirCompra::Preparar(const QVariant& kardexId) {
     m_baseRetFte = m_baseRetIca = m_baseRetIva = 0;
     m_baseGravada = m_baseExcluida = 0;
     m_salant = m_saldoNuevo = m_totalTasa = 0;
+    m_pagoContado = m_pagoCredito = 0;
     m_canMay.clear();
     m_canMen.clear();
     db::Attachment& base = m_global.Datos().BDActual;
@@ -186,9 +201,21 @@ void TImprimirCompra::Preparar(const QVariant& kardexId) {
         FilaCompra(m_global, kardexId, "k.VRBASE, k.VRIVA, k.VRRFTE, k.VRRICA, k.VRRIVA").value_or(QVariantList(5));
     const double vrBase = montos.at(0).toDouble(), vrIva = montos.at(1).toDouble(), vrRfte = montos.at(2).toDouble(),
                  vrRica = montos.at(3).toDouble(), vrRiva = montos.at(4).toDouble();
-    m_baseRetFte = (vrRfte > 0 ? vrBase : 0) + Concepto(QStringLiteral("R")).base;
-    m_baseRetIca = (vrRica > 0 ? vrBase : 0) + Concepto(QStringLiteral("C")).base;
-    m_baseRetIva = (vrRiva > 0 ? vrIva : 0) + Concepto(QStringLiteral("I")).base;
+    // The header's rate and a concept of the same kind withhold on the same money: its base is
+    // printed once, the larger of the two.
+    m_baseRetFte = std::max(vrRfte > 0 ? vrBase : 0, Concepto(QStringLiteral("R")).base);
+    m_baseRetIca = std::max(vrRica > 0 ? vrBase : 0, Concepto(QStringLiteral("C")).base);
+    m_baseRetIva = std::max(vrRiva > 0 ? vrIva : 0, Concepto(QStringLiteral("I")).base);
+    // What a purchase paid by several forms paid by each kind, from its payment forms themselves.
+    const auto pagado = [&](bool credito) {
+        return RedondearDosDecimales(
+            base.scalar(QStringLiteral("SELECT SUM(p.VALOR) FROM DEKARDEXFP p JOIN FORMAPAGO f ON f.FORMAPAGOID = "
+                                       "p.FORMAPAGOID WHERE p.KARDEXID = ? AND IIF(f.TIPO = '2', 1, 0) = ?"),
+                        {kardexId, credito ? 1 : 0})
+                .toDouble());
+    };
+    m_pagoContado = pagado(false);
+    m_pagoCredito = pagado(true);
 
     // One pass over the lines: the taxed base and the running totals of units at each line, so that
     // the layout may ask for them as often as it likes.
@@ -201,7 +228,8 @@ void TImprimirCompra::Preparar(const QVariant& kardexId) {
         if (static_cast<qint64>(std::trunc(numero(porcIva))) != 0)
             m_baseGravada += numero(canLista) * numero(precioBase);
         const double f = numero(factor), cantidad = numero(canMat);
-        const double enteras = f == 0 ? 0 : std::trunc(cantidad / f);
+        // An article whose wholesale unit holds one retail unit has no wholesale units apart.
+        const double enteras = f <= 1 ? 0 : std::trunc(cantidad / f);
         mayores += enteras;
         menores += cantidad - f * enteras;
         m_canMay.push_back(mayores);
@@ -301,7 +329,7 @@ std::optional<QVariant> TImprimirCompra::ReportGetValue(const QString& variable,
     if (v == u"vtotalcom")
         return numero("TOTAL") + numero("AJUSTENETO");
     if (v == u"vformapago")
-        return TextoImpresion(valor("FORMAPAGO")) == u"CO" ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO");
+        return TextoFormaPago(TextoImpresion(valor("FORMAPAGO")), m_pagoContado, m_pagoCredito);
     if (v == u"vcanmay" || v == u"vcanmen") {
         const std::vector<double>& totales = v == u"vcanmay" ? m_canMay : m_canMen;
         return f < 0 ? 0.0 : totales.at(static_cast<std::size_t>(f));

@@ -72,6 +72,8 @@ private:
     double m_baseRetFte = 0, m_baseRetIca = 0, m_baseRetIva = 0;
     double m_baseGravada = 0, m_baseExcluida = 0;
     double m_salant = 0, m_saldoNuevo = 0, m_totalTasa = 0;
+    // What the purchase's payment forms paid in cash and on credit.
+    double m_pagoContado = 0, m_pagoCredito = 0;
     // The running totals of whole wholesale units and remaining units at each line.
     std::vector<double> m_canMay, m_canMen;
 };

@@ -162,7 +162,7 @@ TEST_F(ImpresionCompra, LasBasesLasRetencionesYLaTasa) {
     const struct {
         const char* variable;
         double valor;
-    } casos[] = {{"vbaseg", 200},       {"vbaseex", 100},   {"vbasegravrfte", 780}, {"vbasegravrica", 300},
+    } casos[] = {{"vbaseg", 200},       {"vbaseex", 100},   {"vbasegravrfte", 480}, {"vbasegravrica", 300},
                  {"vbasegravriva", 20}, {"vretfte", 19.5},  {"vretiva", 3},         {"vretica", 2.9},
                  {"vtotalcom", 328},    {"vtasa", 0.00025}, {"votrobase", 0},       {"vgastosadic", 0},
                  {"vpreciobase", 100},  {"vcanlista", 2}};
@@ -177,6 +177,47 @@ TEST_F(ImpresionCompra, LasBasesLasRetencionesYLaTasa) {
     const QVariant sinTasa = compraImpresa({.numero = "00000002", .factorConv = 0.0, .lineas = {{}}});
     m_impresion.Preparar(sinTasa);
     EXPECT_DOUBLE_EQ(numero("vtasa"), 1);
+}
+
+// The payment and the base of the withholding at source as printed: a purchase paid by several
+// forms says what each kind paid; the header's rate and a concept on the same money print the
+// base once.
+TEST_F(ImpresionCompra, LaFormaDePagoYLaBaseDeRetencionSonLasDeLaCompra) {
+    const struct {
+        const char* formaPago;
+        std::vector<std::pair<const char*, double>> pagos;
+        double vrRfte, baseConcepto;
+        const char* pago;
+        double baseRetFte;
+    } casos[] = {
+        {"MU",
+         {{"EF", 1000000}, {"CR1", 2379500}},
+         75000,
+         3000000,
+         "CONTADO 1,000,000.00 - CREDITO 2,379,500.00",
+         3000000},
+        {"MU", {{"CR1", 500}}, 0, 1000000, "CREDITO 500.00", 1000000},
+        {"CO", {}, 75000, 0, "CONTADO", 3000000},
+        {"CR", {}, 75000, 2000000, "CREDITO", 3000000},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pago);
+        const QVariant id = compraImpresa({.numero = QByteArray::number(++n).constData(),
+                                           .formaPago = c.formaPago,
+                                           .vrBase = 3000000,
+                                           .vrRfte = c.vrRfte,
+                                           .lineas = {{.precioBase = 3000000}}});
+        for (const auto& [forma, valor] : c.pagos)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO DEKARDEXFP (KARDEXID, FORMAPAGOID, VALOR) SELECT ?, "
+                                                    "FORMAPAGOID, ? FROM FORMAPAGO WHERE CODIGO = ?"),
+                                     {id, valor, QString::fromLatin1(forma)});
+        if (c.baseConcepto != 0)
+            concepto(id, "RR", c.baseConcepto / 100, c.baseConcepto);
+        m_impresion.Preparar(id);
+        EXPECT_EQ(variable("vformapago").toString(), QString::fromLatin1(c.pago));
+        EXPECT_DOUBLE_EQ(numero("vbasegravrfte"), c.baseRetFte);
+    }
 }
 
 TEST_F(ImpresionCompra, LasUnidadesMayoresYMenoresSeSumanUnaVezPorLinea) {
@@ -198,6 +239,14 @@ TEST_F(ImpresionCompra, LasUnidadesMayoresYMenoresSeSumanUnaVezPorLinea) {
             }
     }
     EXPECT_EQ(variable("vunidad", 2).toString(), QStringLiteral("DOCENA"));
+
+    // An article whose wholesale unit is its retail unit: 2 units bought are 2 remaining units.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE MATERIALCOM SET FACTOR = 1 WHERE CODIGO = 'A2'"));
+    const QVariant uno =
+        compraImpresa({.numero = "00000002", .lineas = {{.articulo = "A2", .canLista = 2, .canMat = 2}}});
+    m_impresion.Preparar(uno);
+    EXPECT_DOUBLE_EQ(numero("vcanmay"), 0);
+    EXPECT_DOUBLE_EQ(numero("vcanmen"), 2);
 }
 
 // The supplier's balances where its credit purchases leave their payables: the sibling database.
