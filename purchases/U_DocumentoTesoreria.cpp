@@ -1,5 +1,6 @@
 #include "purchases/U_FormatoTesoreria.h"
 #include "purchases/U_GlobalI.h"
+#include "purchases/U_TraduccionZarn.h"
 
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -112,11 +113,11 @@ const QString kDocumentoExistente = QStringLiteral("Advertencia al Insertar.  Do
 
 // The company records that the treasury document names, found in the sibling product's database
 // by their code or tax number, each asked of either database once.
-enum class TTabla { Tercero, Centro, Area, Concepto };
+enum class TTabla { Centro, Area, Concepto, Tercero };
 
 class TContrapartidas {
 public:
-    explicit TContrapartidas(db::Transaction& tr) : m_tr(tr) {}
+    explicit TContrapartidas(db::Transaction& tr) : m_tr(tr), m_traduccion(tr, tr) {}
 
     // The sibling database's id of the company record `id`: `vacio` when the purchase names none
     // (or a record without code); nothing after the message `faltante` when that database lacks
@@ -127,6 +128,13 @@ public:
         if (clave.isEmpty())
             return vacio;
         try {
+            // A third party is the one the purchase's voucher names.
+            if (tabla == TTabla::Tercero) {
+                if (const QString hallado = m_traduccion.Tercero(clave); !hallado.isEmpty())
+                    return QVariant(hallado);
+                interaction::service().message(faltante);
+                return std::nullopt;
+            }
             const QString codigo = Consulta(tabla, false).Valor(clave);
             if (codigo.isEmpty())
                 return vacio;
@@ -163,9 +171,7 @@ public:
 
 private:
     TValorPorLlave& Consulta(TTabla tabla, bool zarn) {
-        static const char* const kSql[][2] = {{"SELECT NIT FROM TERCEROS WHERE TERID = ?",
-                                               "SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? ORDER BY TERID"},
-                                              {"SELECT CODCEN FROM CENTROS WHERE CENID = ?",
+        static const char* const kSql[][2] = {{"SELECT CODCEN FROM CENTROS WHERE CENID = ?",
                                                "SELECT FIRST 1 CENID FROM CENTROS WHERE NRO = ? ORDER BY CENID"},
                                               {"SELECT CODAREAD FROM AREAD WHERE AREADID = ?",
                                                "SELECT FIRST 1 AREADID FROM AREAD WHERE CODAREAD = ? ORDER BY AREADID"},
@@ -179,6 +185,7 @@ private:
     }
 
     db::Transaction& m_tr;
+    TTraduccionZarn m_traduccion;
     std::map<std::pair<TTabla, bool>, std::unique_ptr<TValorPorLlave>> m_consultas;
 };
 

@@ -92,13 +92,15 @@ public:
 
     TCuentasZarn& Cuentas() noexcept { return m_cuentas; }
 
-    // The voucher database's id of a company third party, found by its NITTRI or created there
-    // from the company row; "1" when the company has no such row. Nothing after the database's
-    // refusal of the creation.
+    // The voucher database's id of a company third party, found as the treasury document finds it
+    // or created there from the company row; "1" when the company has no such row. Nothing after
+    // the database's refusal of the creation.
     std::optional<QString> Tercero(const QVariant& terId) {
         const QString clave = terId.toString().trimmed();
         if (const auto t = m_terceros.find(clave); t != m_terceros.end())
             return t->second;
+        if (const QString hallado = m_traduccion.Tercero(terId); !hallado.isEmpty())
+            return m_terceros[clave] = hallado;
         db::Statement& empresa = Sentencia(m_empresa, "SELECT NIT, NITTRI, NOMBRE, DIRECC1, DIRECC2, TELEF1, TELEF2, "
                                                       "REPLEG, FECHACT, TIPODOCIDEN FROM TERCEROS WHERE TERID = ?");
         empresa.bind(terId);
@@ -109,13 +111,6 @@ public:
         for (int i = 0; i < 10; ++i)
             fila << (empresa.isNull(i) ? QVariant() : empresa.value(i));
         empresa.close();
-        db::Statement& buscar = Sentencia(m_zarn, "SELECT FIRST 1 TERID FROM TERCEROS WHERE NITTRI = ? ORDER BY TERID");
-        buscar.bind(fila.at(1));
-        buscar.execute(m_tr);
-        const QString hallado = buscar.next() ? buscar.asString(0) : QString();
-        buscar.close();
-        if (!hallado.isEmpty())
-            return m_terceros[clave] = hallado;
         try {
             db::Statement& crear = Sentencia(m_zarn, "INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE, DIRECC1, DIRECC2, "
                                                      "TELEF1, TELEF2, REPLEG, FECHACT, TIPODOCIDEN) VALUES (?, ?, ?, "

@@ -48,6 +48,28 @@ std::optional<QString> TTraduccionZarn::Centro(const QVariant& cenId) {
     }
 }
 
+QString TTraduccionZarn::Tercero(const QVariant& terId) {
+    const QString clave = terId.toString().trimmed();
+    if (const auto t = m_terceros.find(clave); t != m_terceros.end())
+        return t->second;
+    db::Statement& empresa = Sentencia(false, "SELECT NIT, NITTRI FROM TERCEROS WHERE TERID = ?");
+    empresa.bind(terId);
+    empresa.execute(m_empresa);
+    if (!empresa.next())
+        return m_terceros[clave] = QStringLiteral("1");
+    const QVariant nit = empresa.value(0), nitTri = empresa.value(1);
+    empresa.close();
+    db::Statement& buscar =
+        Sentencia(true, "SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = ? OR NITTRI = ? ORDER BY TERID");
+    buscar.bind(nit, nitTri);
+    buscar.execute(m_zarn);
+    const QString hallado = buscar.next() ? buscar.asString(0).trimmed() : QString();
+    buscar.close();
+    if (!hallado.isEmpty())
+        m_terceros[clave] = hallado;
+    return hallado;
+}
+
 std::pair<QString, QString> TTraduccionZarn::Area(const QString& areadId) {
     if (const auto a = m_areas.find(areadId); a != m_areas.end())
         return a->second;

@@ -14,8 +14,8 @@ class Statement;
 class Transaction;
 } // namespace db
 
-// The company's cost centres and administrative areas in the sibling product's database, found
-// there by their code, each asked once. The company rows are read in the first transaction and the
+// The company's third parties, cost centres and administrative areas in the sibling product's
+// database, found there by their code, each asked once. The company rows are read in the first transaction and the
 // sibling database's in the second (its second attachment, or its only one); a transaction over
 // both databases serves as either.
 class TTraduccionZarn {
@@ -29,6 +29,10 @@ public:
     // from the company row; "1" when the company has no such centre. Nothing after the database's
     // refusal of the creation, shown in an error box.
     std::optional<QString> Centro(const QVariant& cenId);
+    // The sibling database's id of a company third party: its row of the same code (NIT) or tax
+    // number (NITTRI), the lowest id of them; "1" when the company has no such third party, empty
+    // when the sibling database has neither. Vouchers and treasury documents name a supplier by it.
+    QString Tercero(const QVariant& terId);
     // The code of a company area, and the sibling database's id of the area of that code (empty
     // when it has none).
     std::pair<QString, QString> Area(const QString& areadId);
@@ -41,4 +45,5 @@ private:
     std::map<std::pair<bool, const char*>, std::unique_ptr<db::Statement>> m_sentencias;
     std::map<QString, std::optional<QString>> m_centros;
     std::map<QString, std::pair<QString, QString>> m_areas;
+    std::map<QString, QString> m_terceros;
 };

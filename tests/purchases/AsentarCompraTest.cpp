@@ -126,6 +126,22 @@ TEST_P(AsentarIntegradoTest, EachArtefactIsThereAfterPostingAndGoneAfterReversal
 INSTANTIATE_TEST_SUITE_P(Forms, AsentarIntegradoTest, ::testing::ValuesIn(kIntegrados),
                          [](const auto& info) { return "Form" + std::to_string(info.index + 1); });
 
+// The sibling database knows the supplier by its code under another tax number: the voucher's
+// lines and the treasury document name that one third party, and none is made for the purchase.
+TEST_F(AsentarCompraPrueba, TheVoucherAndTheTreasuryDocumentNameTheSupplierByOneThirdParty) {
+    integrar();
+    db::Attachment& z = m_datos.BDZarn;
+    z.execute(QStringLiteral("UPDATE TERCEROS SET NITTRI = '900-9' WHERE NIT = '900'"));
+    const int terceros = z.scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS")).toInt();
+    const QVariant id = compra({.formaPago = "CR", .lineas = {kSillas}});
+    ASSERT_EQ(asentar(id), true) << m_ui.messageTexts().join(u'\n').toStdString();
+    const QString nombrados = QStringLiteral(
+        "SELECT LIST(DISTINCT TERID) FROM (SELECT d.TERID FROM DEMOVI d JOIN MOVI m ON m.MOVID = d.MOVID WHERE "
+        "m.CODCOMP = 'FC' UNION ALL SELECT TERID FROM DOCUMENTO WHERE CODCOMP = 'FC')");
+    EXPECT_EQ(z.scalar(nombrados).toString(), QStringLiteral("30"));
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM TERCEROS")).toInt(), terceros);
+}
+
 TEST_F(AsentarCompraPrueba, SeveralFormsWithoutCreditKeepTheirDueDate) {
     integrar();
     const QVariant id = compra({.formaPago = "MU", .lineas = {kSillas}, .pagos = {{"EF", 138.0}, {"TC", 100.0}}});
