@@ -300,7 +300,8 @@ bool TAsentarVentanaCompra::Asentar() {
     const double costos =
         base.scalar(QStringLiteral("SELECT TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"), {id}).toDouble();
     const bool conCostos = costos != 0 && !m_contable.PrefijoAdicional.trimmed().isEmpty();
-    if (conCostos ? AsentarConCostos(id) : Motor(id, true)) {
+    const bool hecha = conCostos ? AsentarConCostos(id) : Motor(id, true);
+    if (hecha) {
         Refrescar(id, conCostos);
         EventoDespues(QStringLiteral("ASEN_FACCOMDES"), id);
     }
@@ -311,6 +312,8 @@ bool TAsentarVentanaCompra::Asentar() {
         Repartir(id);
     else
         ReiniciarAjustes(id);
+    if (hecha && asentada)
+        InformarResultado(id, true);
     if (!m_global.HayAdvertencias)
         Enfocar();
     return asentada;
@@ -358,6 +361,40 @@ bool TAsentarVentanaCompra::Reversar() {
     ReiniciarAjustes(id);
     Refrescar(id, false);
     EventoDespues(QStringLiteral("REVE_FACCOMDES"), id);
+    InformarResultado(id, false);
     Enfocar();
     return true;
+}
+
+void TAsentarVentanaCompra::InformarResultado(const QVariant& kardexId, bool asentada) const {
+    db::Statement q(m_global.Datos().BDActual,
+                    QStringLiteral("SELECT CODPREFIJO, NUMERO, NROENTACT FROM KARDEX WHERE KARDEXID = ?"));
+    q.bind(kardexId);
+    q.execute();
+    if (!q.next())
+        return;
+    const QString prefijo = TextoColumna(q, 0), numero = TextoColumna(q, 1), entrada = TextoColumna(q, 2);
+    q.close();
+    const QString compra = QStringLiteral("Compra No. ") + prefijo + u' ' + numero;
+    if (!asentada) {
+        interaction::service().information(compra + QStringLiteral(" reversada."));
+        return;
+    }
+    QString texto = compra + QStringLiteral(" asentada.");
+    // The voucher and the treasury document are found where the posting wrote them, under the
+    // purchase's own prefix and number.
+    db::Attachment& zarn = m_global.Datos().BDZarn;
+    if (m_global.LeeVariable(QStringLiteral("GAF_INTEGRACONTA")).trimmed() == u"S" && zarn.isOpen()) {
+        const auto existe = [&](const char* sql) {
+            return !zarn.scalar(QString::fromLatin1(sql), {prefijo, numero, m_global.Sucursal}).isNull();
+        };
+        if (existe("SELECT FIRST 1 1 FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = ? AND NUMERO = ? AND SUCID = ?"))
+            texto += QStringLiteral("\nComprobante de Contabilidad: FC ") + prefijo + u' ' + numero;
+        if (existe("SELECT FIRST 1 1 FROM DOCUMENTO WHERE TIPOIE = 'E' AND CODCOMP = 'FC' AND CODPREFIJO = ? AND "
+                   "NUMERO = ? AND SUCID = ?"))
+            texto += QStringLiteral("\nDocumento de Tesorería: FC ") + prefijo + u' ' + numero;
+    }
+    if (!entrada.isEmpty())
+        texto += QStringLiteral("\nEntrada de Activos: EN ") + entrada;
+    interaction::service().information(texto);
 }

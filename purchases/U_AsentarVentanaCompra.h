@@ -32,14 +32,16 @@ public:
     // the supplier, inactive articles, "ASEN_FACCOM" answering "N", and with treasury generation
     // of the costs an invoice number that cannot carry their numbering. Then the engine, the
     // additional-cost invoice, "ASEN_FACCOMDES" and, on a purchase left posted, the spread of its
-    // base adjustment. True when the purchase ends posted by this command.
+    // base adjustment, and the clerk told what was posted. True when the purchase ends posted by
+    // this command.
     bool Asentar();
     // Reversal, refused in order by: the locked period, right 348, a purchase pending already
     // ("Compra YA REVERSADA!!!", or "Compra Reversada por otro Usuario" with the list read again),
     // "REVE_FACCOM" answering "N" and a warnings file that cannot be made. The additional-cost
     // invoice is reversed first, its entries and treasury documents removed, then the purchase and
     // the invoice deleted, all in one transaction, which a failing step rolls back; then the
-    // adjustments reset, "REVE_FACCOMDES". True when the purchase ends reversed by this command.
+    // adjustments reset, "REVE_FACCOMDES" and the clerk told. True when the purchase ends reversed
+    // by this command.
     bool Reversar();
 
     // The base adjustment AJUSTEBASE of the purchase `kardexId` spread over its lines' DAJUSTEBASE
@@ -71,6 +73,9 @@ private:
     QVariant FacturaExistente(const QVariant& kardexId) const;
     bool NumeroTesoreria(const QVariant& kardexId) const;
     bool FacturaProveedorRepetida(const QVariant& kardexId) const;
+    // The clerk told what the posting left: the purchase with its voucher, treasury document and
+    // asset entry, each by its number; or that the purchase was reversed.
+    void InformarResultado(const QVariant& kardexId, bool asentada) const;
     // The posting of a purchase with additional costs, followed in the engine's transaction by its
     // additional-cost steps; true once all of it is committed.
     bool AsentarConCostos(const QVariant& kardexId);

@@ -486,6 +486,9 @@ TEST_F(AsentarVentanaPrueba, ThePostingWithItsCostsIsWrittenWholeWithItsAuditRow
     EXPECT_EQ(auditoria().mid(antes), (QStringList{QStringLiteral("Asentar Compra No. 000001"),
                                                    QStringLiteral("Generar Factura No. AD0001 de costos adicionales"),
                                                    QStringLiteral("Asentar Compra No. AD0001")}));
+    EXPECT_EQ(m_ui.messageTexts().last(), QStringLiteral("Compra No. 00 0001 asentada.\nComprobante de Contabilidad: "
+                                                         "FC 00 0001\nEntrada de Activos: EN 000001"))
+        << "the clerk is told what was posted, with its numbers";
 }
 
 // --- Failures of the cost chain ---
@@ -594,6 +597,7 @@ TEST_F(AsentarVentanaPrueba, ReversalUndoesTheCostInvoiceFirstAndThePurchaseLast
     const qsizetype costos = log.indexOf(QStringLiteral("Reversar Compra No. AD 0001"));
     ASSERT_GE(costos, 0) << log.join(u'\n').toStdString();
     EXPECT_GT(log.indexOf(QStringLiteral("Reversar Compra No. 00 0001")), costos);
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Compra No. 00 0001 reversada.")});
 }
 
 // With the costs' entries in the purchase's voucher and in a voucher of their own.
