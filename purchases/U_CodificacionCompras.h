@@ -132,13 +132,17 @@ public:
     // gives empty amounts and the treasury flag and concept as `antes` has them.
     TCostosCompra CargarCostos(const QVariant& kardexId, const TCostosCompra& antes) const;
     bool CompraAsentada(const QVariant& kardexId) const;
+    // The names of the cost slots as the settings GGASAD1 to GGASAD15 hold them now; a slot
+    // without a name is not in use.
+    std::array<QString, TCostosCompra::kRanuras> DescripcionesCostos() const;
     // The total in pesos of the active slots (the descriptions not empty): pesos + rate x dollars;
     // nothing, after "Valor inválido" with the focus on the field, when a value is not a number.
     std::optional<double> TotalCostos(const TCostosCompra& costos,
                                       const std::array<QString, TCostosCompra::kRanuras>& descripciones,
                                       interaction::View* vista) const;
-    // Stores the costs; false after the refusal shown, the focus on its field. A posted purchase
-    // stores nothing and answers true.
+    // Stores the costs; false after the refusal shown, the focus on its field. The concept is
+    // asked for only when treasury is generated; one typed must exist. A posted purchase stores
+    // nothing and answers true.
     bool GuardarCostos(const QVariant& kardexId, const TCostosCompra& costos,
                        const std::array<QString, TCostosCompra::kRanuras>& descripciones, interaction::View* vista);
 

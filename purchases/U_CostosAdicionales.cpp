@@ -110,6 +110,13 @@ std::optional<double> TCodificacionCompras::TotalCostos(const TCostosCompra& c,
     return pesos + *tasa * dolares;
 }
 
+std::array<QString, kRanurasCosto> TCodificacionCompras::DescripcionesCostos() const {
+    std::array<QString, kRanurasCosto> d;
+    for (int i = 0; i < kRanurasCosto; ++i)
+        d[static_cast<std::size_t>(i)] = m_global.LeeVariable(QStringLiteral("GGASAD") + QString::number(i + 1));
+    return d;
+}
+
 bool TCodificacionCompras::GuardarCostos(const QVariant& kardexId, const TCostosCompra& c,
                                          const std::array<QString, kRanurasCosto>& descripciones,
                                          interaction::View* vista) {
@@ -140,9 +147,11 @@ bool TCodificacionCompras::GuardarCostos(const QVariant& kardexId, const TCostos
     const QString cajaConcepto = QStringLiteral("edConcompras");
     if (c.tesoreria && concepto.isEmpty())
         return rechazar(QStringLiteral("Debe digitar Un Concepto !!!"), cajaConcepto);
-    const QString concId =
-        m_global.BuscarCampo(concepto, QStringLiteral("CONCEPTO"), QStringLiteral("CONCID"), QStringLiteral("CODIGO"));
-    if (concId.isEmpty())
+    const QString concId = concepto.isEmpty()
+                               ? QString()
+                               : m_global.BuscarCampo(concepto, QStringLiteral("CONCEPTO"), QStringLiteral("CONCID"),
+                                                      QStringLiteral("CODIGO"));
+    if (!concepto.isEmpty() && concId.isEmpty())
         return rechazar(QStringLiteral("Debe digitar Un Concepto Valido!!!"), cajaConcepto);
     const std::optional<double> total = TotalCostos(c, descripciones, vista);
     if (!total)
@@ -165,7 +174,8 @@ bool TCodificacionCompras::GuardarCostos(const QVariant& kardexId, const TCostos
     }
     columnas << QStringLiteral("TASACAM") << QStringLiteral("TOTALPES") << QStringLiteral("GENTESOGASAD")
              << QStringLiteral("CONCOSTADIC");
-    valores << tasa << *total << (c.tesoreria ? QStringLiteral("S") : QStringLiteral("N")) << concId.toInt();
+    valores << tasa << *total << (c.tesoreria ? QStringLiteral("S") : QStringLiteral("N"))
+            << (concId.isEmpty() ? QVariant() : QVariant(concId.toInt()));
     db::Attachment& base = m_global.Datos().BDActual;
     QString sql;
     if (*total != 0) {

@@ -3,7 +3,6 @@
 #include "purchases/U_CodificacionCompras.h"
 
 #include "app/U_Lib.h"
-#include "app/U_Motores.h"
 #include "app/U_Ventanas.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/interaction/qt/WidgetView.h"
@@ -31,9 +30,8 @@ QString Numerado(const char* nombre, int i) {
 
 } // namespace
 
-TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas, const TMotorContable& motor,
-                                 QWidget* parent)
-    : QDialog(parent), m_global(global), m_reglas(reglas), m_motor(motor) {
+TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas, QWidget* parent)
+    : QDialog(parent), m_global(global), m_reglas(reglas) {
     setObjectName(QStringLiteral("TDistriCostosAd"));
     setWindowTitle(QStringLiteral("Distribuir Costos Adicionales"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -103,6 +101,12 @@ TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas,
     grilla->addWidget(new QLabel(QStringLiteral("Concepto Costos en Tesoreria"), groubbox), kRanuras + 4, 0);
     grilla->addWidget(edConcompras->Fila(groubbox), kRanuras + 4, 1, 1, 2);
     raiz->addWidget(groubbox);
+    lblAsentada =
+        new QLabel(QStringLiteral("La compra está asentada: sus costos adicionales no se pueden modificar."), this);
+    lblAsentada->setObjectName(QStringLiteral("lblAsentada"));
+    lblAsentada->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblAsentada->hide();
+    raiz->addWidget(lblAsentada);
     auto* botones = new QHBoxLayout();
     botones->addStretch();
     BtnAceptar = BotonDialogo(this, botones, "BtnAceptar", QStringLiteral("&Aceptar"));
@@ -116,13 +120,6 @@ TDistriCostosAd::TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas,
 }
 
 TDistriCostosAd::~TDistriCostosAd() = default;
-
-std::array<QString, TDistriCostosAd::kRanuras> TDistriCostosAd::Descripciones() const {
-    std::array<QString, kRanuras> d;
-    for (std::size_t i = 0; i < d.size(); ++i)
-        d[i] = m_motor.GastosAdicionales[i];
-    return d;
-}
 
 TCostosCompra TDistriCostosAd::Recoger() const {
     TCostosCompra c;
@@ -145,12 +142,17 @@ void TDistriCostosAd::Preparar(const QVariant& kardexId) {
     antes.tesoreria = chkgentesoreria->isChecked();
     antes.concepto = edConcompras->Caja->text();
     const TCostosCompra c = m_reglas.CargarCostos(kardexId, antes);
-    const std::array<QString, kRanuras> descripciones = Descripciones();
+    m_descripciones = m_reglas.DescripcionesCostos();
     for (std::size_t i = 0; i < kRanuras; ++i) {
-        lblgasto[i]->setText(descripciones[i]);
+        lblgasto[i]->setText(m_descripciones[i]);
         EdValPes[i]->setText(c.pesos[i]);
         EdValDol[i]->setText(c.dolares[i]);
         EdNitTer[i]->Caja->setText(c.terceros[i]);
+        // A slot without a name takes no amount.
+        const bool activa = !m_descripciones[i].trimmed().isEmpty();
+        for (QWidget* w : {static_cast<QWidget*>(EdValPes[i]), static_cast<QWidget*>(EdValDol[i]),
+                           static_cast<QWidget*>(EdNitTer[i]->Caja), static_cast<QWidget*>(EdNitTer[i]->Boton)})
+            w->setEnabled(activa);
     }
     EdTasa->setText(c.tasa);
     lbltotal->setText(c.total);
@@ -158,7 +160,9 @@ void TDistriCostosAd::Preparar(const QVariant& kardexId) {
     edConcompras->Caja->setText(c.concepto);
     if (const QScreen* pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
-    if (m_reglas.CompraAsentada(kardexId)) {
+    const bool asentada = m_reglas.CompraAsentada(kardexId);
+    lblAsentada->setVisible(asentada);
+    if (asentada) {
         groubbox->setEnabled(false);
         BtnAceptar->setFocus();
     } else {
@@ -168,7 +172,7 @@ void TDistriCostosAd::Preparar(const QVariant& kardexId) {
 
 void TDistriCostosAd::CalcularTotal() {
     interaction::WidgetView vista(*this);
-    if (const std::optional<double> total = m_reglas.TotalCostos(Recoger(), Descripciones(), &vista))
+    if (const std::optional<double> total = m_reglas.TotalCostos(Recoger(), m_descripciones, &vista))
         lbltotal->setText(TLib::FormatoNumero(kMascaraCostos, *total).trimmed());
 }
 
@@ -187,9 +191,6 @@ void TDistriCostosAd::SalirDeMonto(QLineEdit* caja) {
     for (std::size_t i = 0; i < kRanuras; ++i)
         if (caja == EdValPes[i] || caja == EdValDol[i])
             ranura = i;
-    // An inactive slot holds nothing.
-    if (ranura < kRanuras && m_motor.GastosAdicionales[ranura].trimmed().isEmpty())
-        texto = QStringLiteral("0");
     bool numero = false;
     const double valor = texto.toDouble(&numero);
     caja->setText(numero ? TLib::FormatoNumero(kMascaraCostos, valor).trimmed() : texto);
@@ -256,14 +257,13 @@ bool TDistriCostosAd::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TDistriCostosAd::BtnAceptarClick() {
     interaction::WidgetView vista(*this);
-    if (m_reglas.GuardarCostos(m_kardex, Recoger(), Descripciones(), &vista))
+    if (m_reglas.GuardarCostos(m_kardex, Recoger(), m_descripciones, &vista))
         accept();
 }
 
-void RegistrarDistriCostosAd(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
-                             const TMotorContable& motor) {
+void RegistrarDistriCostosAd(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas) {
     ventanas.addDialog<TDistriCostosAd>(
         QStringLiteral("TDistriCostosAd"),
-        [&global, &reglas, &motor] { return std::make_unique<TDistriCostosAd>(global, reglas, motor); },
+        [&global, &reglas] { return std::make_unique<TDistriCostosAd>(global, reglas); },
         [](TDistriCostosAd& d, const QVariantMap& a) { d.Preparar(a.value(QStringLiteral("kardexId"))); }, {});
 }

@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class TCodificacionCompras;
 class TGlobalC;
-class TMotorContable;
 struct TCostosCompra;
 
 namespace interaction {
@@ -31,11 +30,12 @@ class TDistriCostosAd : public QDialog {
 public:
     static constexpr int kRanuras = 15;
 
-    TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas, const TMotorContable& motor,
-                    QWidget* parent = nullptr);
+    TDistriCostosAd(TGlobalC& global, TCodificacionCompras& reglas, QWidget* parent = nullptr);
     ~TDistriCostosAd() override;
 
-    // Shows the costs of the purchase: the stored ones, or none.
+    // Shows the costs of the purchase: the stored ones, or none, under the slots' names as the
+    // settings hold them now; a slot without a name takes nothing. A posted purchase is shown
+    // greyed with the reason.
     void Preparar(const QVariant& kardexId);
     // The total of the fields, shown in its label.
     void CalcularTotal();
@@ -47,6 +47,8 @@ public:
     std::array<QLineEdit*, kRanuras> EdValDol;
     std::array<std::unique_ptr<TCajaCodigo>, kRanuras> EdNitTer;
     QLabel* lbltotal;
+    // Why the costs cannot be changed, shown on a posted purchase.
+    QLabel* lblAsentada;
     QCheckBox* chkgentesoreria;
     std::unique_ptr<TCajaCodigo> edConcompras;
     QPushButton* BtnAceptar;
@@ -57,7 +59,6 @@ protected:
 
 private:
     TCostosCompra Recoger() const;
-    std::array<QString, kRanuras> Descripciones() const;
     bool EsMonto(const QObject* objeto) const;
     void SalirDeMonto(QLineEdit* caja);
     QWidget* SiguienteDe(QObject* objeto) const;
@@ -65,11 +66,10 @@ private:
 
     TGlobalC& m_global;
     TCodificacionCompras& m_reglas;
-    const TMotorContable& m_motor;
+    std::array<QString, kRanuras> m_descripciones;
     QVariant m_kardex;
 };
 
 // Registers the modal dialog "TDistriCostosAd", created on first use and kept; the argument
 // "kardexId" names the purchase.
-void RegistrarDistriCostosAd(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
-                             const TMotorContable& motor);
+void RegistrarDistriCostosAd(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas);

@@ -75,16 +75,15 @@ void TRegistroCompras::Registrar(const TPrograma& programa) {
 void TRegistroCompras::RegistrarVentanas(const TPrograma& programa, TGLobalAC& globalAC) {
     RegistrarCompras(programa.principal.Ventanas(), programa.global, globalAC, m_motor, *m_datos);
     RegistrarImpRangoCom(programa.ventanas, programa.global);
-    RegistrarCodificacionCompras(programa.ventanas, programa.global, m_datos->Codificacion, globalAC);
+    RegistrarCodificacionCompras(programa.ventanas, programa.global, m_datos->Codificacion);
     // The import of order lines the invoice window opens.
     RegistrarImportarArt(programa.ventanas, programa.global, m_motor, *m_datos);
     RegistrarImpArtxPed(programa.ventanas, programa.global, m_motor);
 }
 
-void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
-                                  const TMotorContable& contable) {
+void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas) {
     RegistrarDekardexAct(ventanas, global, reglas);
     RegistrarDekardexActComp(ventanas, global, reglas);
     RegistrarCopiarArtComo(ventanas, reglas);
-    RegistrarDistriCostosAd(ventanas, global, reglas, contable);
+    RegistrarDistriCostosAd(ventanas, global, reglas);
 }

@@ -23,12 +23,10 @@ class ModalWindows;
 void RegistrarCatalogosCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TDatosAc& datosAc);
 
 class TCodificacionCompras;
-class TMotorContable;
 
 // The windows of the asset coding of purchase lines, "TDekardexAct", "TDekardexActComp" and
-// "TCopiarArtComo", and the additional costs "TDistriCostosAd", named by the engine's cost slots.
-void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas,
-                                  const TMotorContable& contable);
+// "TCopiarArtComo", and the additional costs "TDistriCostosAd", named by the settings' cost slots.
+void RegistrarCodificacionCompras(interaction::ModalWindows& ventanas, TGlobalC& global, TCodificacionCompras& reglas);
 // The purchase orders in the program: their datasets with the order rules (kept by the caller
 // while the windows live), the window "TPedidosCompras" and its dialogs "TCopiarKdxComo",
 // "TObsDetPedComp" and "TEstaRemisionEntra".

@@ -61,7 +61,7 @@ protected:
         // additional costs.
         m_compras = std::make_unique<TDatosCompras>(m_global, m_gi);
         RegistrarCompras(m_principal->Ventanas(), m_global, m_asentamiento->Motor(), m_gi, *m_compras);
-        RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion, m_asentamiento->Motor());
+        RegistrarCodificacionCompras(programa.ventanas, m_global, m_compras->Codificacion);
         // The import of order lines into an invoice.
         RegistrarImportarArt(programa.ventanas, m_global, m_gi, *m_compras);
         RegistrarImpArtxPed(programa.ventanas, m_global, m_gi);

@@ -4,7 +4,6 @@
 
 #include "purchases/U_DistriCostosAd.h"
 
-#include "app/U_Motores.h"
 #include "tests/support/RevisarVentana.h"
 
 #include <QCheckBox>
@@ -15,25 +14,21 @@
 
 namespace {
 
-// The cost slots the company names: only 1 "FLETE" and 3 "SEGURO".
-class ContableCostos : public TMotorContable {
-public:
-    explicit ContableCostos(TGlobalC& global) : TMotorContable(global) {
-        GastosAdicionales[0] = QStringLiteral("FLETE");
-        GastosAdicionales[2] = QStringLiteral("SEGURO");
-    }
-    bool ConfiguracionCompleta() const override { return true; }
-};
-
+// The cost slots the company names in its settings: only 1 "FLETE" and 3 "SEGURO".
 class CostosAdicionalesTest : public CodificacionPrueba {
 protected:
+    void SetUp() override {
+        CodificacionPrueba::SetUp();
+        m_global.GrabaVariable(QStringLiteral("GGASAD1"), QStringLiteral("FLETE"));
+        m_global.GrabaVariable(QStringLiteral("GGASAD3"), QStringLiteral("SEGURO"));
+    }
     void TearDown() override {
         m_dialogo.reset();
         CodificacionPrueba::TearDown();
     }
     TDistriCostosAd& dialogo(const QVariant& kardexId) {
         if (!m_dialogo)
-            m_dialogo = std::make_unique<TDistriCostosAd>(m_global, reglas(), m_contable);
+            m_dialogo = std::make_unique<TDistriCostosAd>(m_global, reglas());
         m_dialogo->Preparar(kardexId);
         MostrarActiva(*m_dialogo);
         return *m_dialogo;
@@ -62,7 +57,6 @@ protected:
                      {m_compra});
     }
 
-    ContableCostos m_contable{m_global};
     std::unique_ptr<TDistriCostosAd> m_dialogo;
 };
 
@@ -74,8 +68,12 @@ TEST_F(CostosAdicionalesTest, InactiveSlotsHoldZeroAndTheTotalAddsRatedDollars) 
     TDistriCostosAd& d = dialogo();
     EXPECT_EQ(d.lblgasto[0]->text(), QStringLiteral("FLETE"));
     EXPECT_EQ(d.lblgasto[1]->text(), QString());
+    for (QWidget* w : {static_cast<QWidget*>(d.EdValPes[1]), static_cast<QWidget*>(d.EdValDol[1]),
+                       static_cast<QWidget*>(d.EdNitTer[1]->Caja)})
+        EXPECT_FALSE(w->isEnabled()) << "a slot without a name takes no amount: " << w->objectName().toStdString();
+    EXPECT_TRUE(d.EdValPes[0]->isEnabled());
+    EXPECT_FALSE(d.lblAsentada->isVisible()) << "an open purchase's costs can be changed";
     ejemplo(d);
-    EXPECT_EQ(d.EdValPes[1]->text(), QStringLiteral("0.00")) << "an inactive slot turns into 0 when left";
     EXPECT_EQ(d.lbltotal->text(), QStringLiteral("36,000.00"));
     d.BtnAceptar->click();
     EXPECT_EQ(d.result(), QDialog::Accepted) << m_ui.messageTexts().join(u'|').toStdString();
@@ -86,6 +84,24 @@ TEST_F(CostosAdicionalesTest, InactiveSlotsHoldZeroAndTheTotalAddsRatedDollars) 
     EXPECT_EQ(costo("TASACAM").toDouble(), 3500.0);
     EXPECT_EQ(costo("GENTESOGASAD").toString(), QStringLiteral("N"));
     EXPECT_EQ(auditoria().last(), QStringLiteral("Distribuye Costos Adicionales Compra No. 0000000001"));
+}
+
+// A slot named in the settings after the session began is named and takes its amount the next
+// time the dialog opens.
+TEST_F(CostosAdicionalesTest, TheSlotsNamesAreReadWhenTheDialogOpens) {
+    EXPECT_EQ(dialogo().lblgasto[1]->text(), QString());
+    m_dialogo->reject();
+    m_global.GrabaVariable(QStringLiteral("GGASAD2"), QStringLiteral("ACARREO"));
+    TDistriCostosAd& d = dialogo();
+    EXPECT_EQ(d.lblgasto[1]->text(), QStringLiteral("ACARREO"));
+    ASSERT_TRUE(d.EdValPes[1]->isEnabled());
+    poner(d.EdValPes[1], "250");
+    EXPECT_EQ(d.EdValPes[1]->text(), QStringLiteral("250.00"));
+    d.BtnAceptar->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(costo("GASADPE02").toDouble(), 250.0);
+    EXPECT_EQ(costo("TOTALPES").toDouble(), 250.0);
+    EXPECT_TRUE(costo("CONCOSTADIC").isNull()) << "without treasury no concept is asked for";
 }
 
 TEST_F(CostosAdicionalesTest, AnInactiveSlotTypedBeforeItWasLeftIsStoredAsZero) {
@@ -147,9 +163,12 @@ TEST_F(CostosAdicionalesTest, EachRefusalSaysItsMessageFocusesItsFieldAndStoresN
              d.edConcompras->Caja->clear();
          }},
         {"Debe digitar Un Concepto Valido!!!", "edConcompras",
-         [](TDistriCostosAd& d) { d.edConcompras->Caja->clear(); }},
-        {"Debe digitar Un Concepto Valido!!!", "edConcompras",
          [](TDistriCostosAd& d) { d.edConcompras->Caja->setText(QStringLiteral("ZZ")); }},
+        {"Debe digitar Un Concepto Valido!!!", "edConcompras",
+         [](TDistriCostosAd& d) {
+             d.chkgentesoreria->setChecked(true);
+             d.edConcompras->Caja->setText(QStringLiteral("ZZ"));
+         }},
         {"Debe digitar la Tasa de cambio !!!", "EdTasa", [](TDistriCostosAd& d) { d.EdTasa->clear(); }},
         {"Valor inválido", "EdValPes1", [](TDistriCostosAd& d) { d.EdValPes[0]->setText(QStringLiteral("MIL")); }},
     };
@@ -176,6 +195,9 @@ TEST_F(CostosAdicionalesTest, APostedPurchaseShowsItsCostsAndAceptarStoresNothin
     asentar();
     TDistriCostosAd& d = dialogo();
     EXPECT_FALSE(d.groubbox->isEnabled());
+    EXPECT_TRUE(d.lblAsentada->isVisible());
+    EXPECT_EQ(d.lblAsentada->text(),
+              QStringLiteral("La compra está asentada: sus costos adicionales no se pueden modificar."));
     EXPECT_EQ(d.lbltotal->text(), QStringLiteral("36,000.00"));
     d.EdValPes[0]->setText(QStringLiteral("5"));
     const QStringList antes = auditoria();
