@@ -133,7 +133,16 @@ struct TEntrada {
     db::Transaction& t;
     db::Attachment& base;
 
-    void Posteo(const QVariant& kardexId, const QString& prefijoAdicional) {
+    // What the entry lines need of the purchase and of its entry.
+    struct TCompraEntrada {
+        QVariant transaId;
+        QDateTime fecha;
+        QString numero;
+        QVariant area, proveedor;
+        double total = 0, totalPes = 0;
+    };
+    // Reads the purchase and creates its pending entry, numbered as the purchase and linked to it.
+    TCompraEntrada CrearEntrada(const QVariant& kardexId) {
         db::Statement k(base, QStringLiteral("SELECT k.FECHA, k.CODPREFIJO, k.NUMERO, k.PERIODO, k.VENDEDOR, "
                                              "k.AREADID, k.CONCEPTO, k.OBSERV, k.NROFACPROV, k.FECEMI, k.CLIENTE, "
                                              "k.TOTAL, s.TOTALPES FROM KARDEX k LEFT JOIN KARDEXSELF s ON s.KARDEXID "
@@ -159,7 +168,12 @@ struct TEntrada {
         const QVariant bodega = base.scalar(QStringLiteral("SELECT FIRST 1 SERVICIOID FROM SERVICIO WHERE CODSERVI = ? "
                                                            "ORDER BY SERVICIOID"),
                                             {global.LeeVariable(QStringLiteral("GAF_SERBODEGA"))});
-        QVariant transaId;
+        TCompraEntrada r{.fecha = fecha,
+                         .numero = numero,
+                         .area = area,
+                         .proveedor = proveedor,
+                         .total = total,
+                         .totalPes = totalPes};
         // The entry's year is that of its date, by which its reversal finds it.
         try {
             db::Statement e(base,
@@ -171,7 +185,7 @@ struct TEntrada {
             e.bind(fecha, prefijo, numero, fecha.date().year(), bodega, recibe, concepto, observ,
                    QString(prefijo + numero), periodo, nroFacProv, fecEmi, area);
             e.execute(t);
-            transaId = e.value(0);
+            r.transaId = e.value(0);
         } catch (const db::Error& error) {
             global.EscribirAdvertencia(error.message());
             Fallar(QStringLiteral("No se puede crear la Entrada Nro. ") + numero);
@@ -180,6 +194,15 @@ struct TEntrada {
         db::Statement enlace(base, QStringLiteral("UPDATE KARDEX SET NROENTACT = ? WHERE KARDEXID = ?"));
         enlace.bind(QString(prefijo + numero), kardexId);
         enlace.execute(t);
+        return r;
+    }
+
+    void Posteo(const QVariant& kardexId, const QString& prefijoAdicional) {
+        const TCompraEntrada e = CrearEntrada(kardexId);
+        const QDateTime& fecha = e.fecha;
+        const QString& numero = e.numero;
+        const QVariant &transaId = e.transaId, &area = e.area, &proveedor = e.proveedor;
+        const double total = e.total, totalPes = e.totalPes;
 
         const bool conPrefijo = !prefijoAdicional.trimmed().isEmpty();
         const TOpcionesCostoActivos opciones{
@@ -197,6 +220,92 @@ struct TEntrada {
         const std::map<QString, std::vector<QVariantList>> componentes = Componentes(kardexId);
 
         const QDate dia = fecha.date();
+        const std::vector<std::pair<int, int>> periodos = Periodos(dia);
+        const QVariant ubicacionSistema =
+            base.scalar(QStringLiteral("SELECT FIRST 1 UBICACIONID FROM UBICACION WHERE CODUBICA = '00' ORDER BY "
+                                       "UBICACIONID"));
+
+        db::Statement existe(base, QStringLiteral("SELECT FIRST 1 1 FROM MATERIAL WHERE CODIGO = ?"));
+        db::Statement material(base,
+                               QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, OBSMAT, DESCRIP, GRUPMATID, "
+                                              "UNIDAD, MODELO, MARCA, SERIAL, TADQUISICION, TIPOBIEN, "
+                                              "FECCREACION, FECACTUALIZA, MESINI, ANOINI, DELSISTEMA, CODBARRAS, "
+                                              "TIPOHOJAVIDA, TGARANTIA, TIPODEPRE, VALORCOMP, VALORCOMPNIIF) VALUES "
+                                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, 'FC', ?, ?, ?, ?, ?, 'N', ?, ?, ?, "
+                                              "?, ?, ?) RETURNING MATID"));
+        // Each balance row carries the asset's purchase value in its own book's column.
+        const auto saldo = [this](const QString& tabla, const QString& valorComp) {
+            return db::Statement(
+                base, QStringLiteral("INSERT INTO ") + tabla +
+                          QStringLiteral(" (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
+                                         "DEPRECIACION, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, "
+                                         "SADEPRECIACION, GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ENSERVICIO, "
+                                         "LEASING, ESTADO, UBICACIONID, VUTIL, SALVAMENTO, ") +
+                          valorComp +
+                          QStringLiteral(") VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 1, NULL, NULL, NULL, "
+                                         "NULL, ?, ?, ?, ?, ?)"));
+        };
+        db::Statement local = saldo(QStringLiteral("SALAJUSTES"), QStringLiteral("VALORCOMP"));
+        db::Statement niif = saldo(QStringLiteral("SALAJUSTESNIIF"), QStringLiteral("VALORCOMPNIIF"));
+        db::Statement detalle(base, QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, FECCOMPRA, "
+                                                   "NROCOMPRA, PROVEE, RESPONS, ORIGEN, AREADID, COSTOUNIIF, "
+                                                   "COMPONENTE, MATIDPRINCIPAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                   "?, ?, ?) RETURNING DETRANSAID"));
+        const std::size_t nComp = std::size(kComponente);
+        QStringList marcas;
+        for (std::size_t i = 0; i <= nComp; ++i)
+            marcas << QStringLiteral("?");
+        db::Statement componente(base, QStringLiteral("INSERT INTO DEENTRADAACTCOMP (DETRANSAID, ") +
+                                           Lista(kComponente, nComp) + QStringLiteral(") VALUES (") +
+                                           marcas.join(QStringLiteral(", ")) + u')');
+        double costoT = 0, costoTNiif = 0;
+        for (std::size_t i = 0; i < activos.size(); ++i) {
+            const TActivoLeido& a = activos[i];
+            existe.bind(a.codigo);
+            existe.execute(t);
+            const bool repetido = existe.next();
+            existe.close();
+            if (repetido) {
+                global.EscribirAdvertencia(QStringLiteral("el articulo con codigo ") + a.codigo +
+                                           QStringLiteral(": ya existe en activos fijos "));
+                throw TFalloEntrada("MATERIAL");
+            }
+            const TCostoActivo& c = costos[i];
+            const QVariant matId = CrearMaterial(material, a, c, fecha);
+            const QVariant ubicacion = a.ubicacionId.isNull() ? ubicacionSistema : a.ubicacionId;
+            for (const auto& [ano, mes] : periodos) {
+                const QString mm = TLib::CerosIzq(mes, 2);
+                local.bind(matId, ano, mm, a.gcMatId, a.estado, ubicacion, a.vutil, a.salvamento, c.costoU);
+                local.execute(t);
+                niif.bind(matId, ano, mm, a.gcMatId, a.estado, ubicacion, a.vutilNiif, a.salvamentoNiif, c.costoNiif);
+                niif.execute(t);
+            }
+            QVariant detransaId;
+            try {
+                detalle.bind(transaId, matId, c.costoU, fecha, numero, proveedor, a.terId, a.servicioId,
+                             a.areadId.isNull() ? area : a.areadId, c.costoNiif, a.componente ? "S" : "N",
+                             a.matIdPrincipal);
+                detalle.execute(t);
+                detransaId = detalle.value(0);
+            } catch (const db::Error& error) {
+                global.EscribirAdvertencia(error.message());
+                Fallar(QStringLiteral("Generó Advertencia al crear detalle movimiento de entrada para activo: ") +
+                       a.codigo);
+            }
+            costoT += c.costoU;
+            costoTNiif += c.costoNiif;
+            const auto propios = componentes.find(a.dekardexActId.toString());
+            if (propios != componentes.end())
+                CopiarComponentes(componente, detransaId, propios->second, a.codigo);
+        }
+        db::Statement totales(base, QStringLiteral("UPDATE TRANSA SET COSTOT = ?, COSTOTNIIF = ? WHERE TRANSAID = ?"));
+        totales.bind(RedondearDosDecimales(costoT), RedondearDosDecimales(costoTNiif), transaId);
+        totales.execute(t);
+    }
+
+    // The existing periods from the purchase's month to the last created one; that month alone
+    // when there is none.
+    std::vector<std::pair<int, int>> Periodos(const QDate& dia) {
         std::vector<std::pair<int, int>> periodos;
         {
             bool ok1 = false, ok2 = false;
@@ -214,112 +323,53 @@ struct TEntrada {
         }
         if (periodos.empty())
             periodos.emplace_back(dia.year(), dia.month());
-        const QVariant ubicacionSistema =
-            base.scalar(QStringLiteral("SELECT FIRST 1 UBICACIONID FROM UBICACION WHERE CODUBICA = '00' ORDER BY "
-                                       "UBICACIONID"));
+        return periodos;
+    }
 
-        db::Statement existe(base, QStringLiteral("SELECT FIRST 1 1 FROM MATERIAL WHERE CODIGO = ?"));
-        db::Statement material(base, QStringLiteral("INSERT INTO MATERIAL (CODIGO, DESMAT, OBSMAT, DESCRIP, GRUPMATID, "
-                                                    "UNIDAD, MODELO, MARCA, SERIAL, TADQUISICION, TIPOBIEN, "
-                                                    "FECCREACION, FECACTUALIZA, MESINI, ANOINI, DELSISTEMA, CODBARRAS, "
-                                                    "TIPOHOJAVIDA, TGARANTIA, TIPODEPRE) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                                    "?, ?, 'FC', ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?) RETURNING MATID"));
-        const QString saldo = QStringLiteral(" (MATID, ANO, MES, AJUSTEXINF, AUMENTO, DISMINUCION, AJUSTEADEP, "
-                                             "DEPRECIACION, SAAJUSTEXINF, SAAUMENTO, SADISMINUCION, SAAJUSTEADEP, "
-                                             "SADEPRECIACION, GCMATID, SERVICIOID, RESPONSABLE, INACTIVO, ENSERVICIO, "
-                                             "LEASING, ESTADO, UBICACIONID, VUTIL, SALVAMENTO) VALUES (?, ?, ?, 0, 0, "
-                                             "0, 0, 0, 0, 0, 0, 0, 0, ?, 1, NULL, NULL, NULL, NULL, ?, ?, ?, ?)");
-        db::Statement local(base, QStringLiteral("INSERT INTO SALAJUSTES") + saldo);
-        db::Statement niif(base, QStringLiteral("INSERT INTO SALAJUSTESNIIF") + saldo);
-        db::Statement detalle(base, QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, FECCOMPRA, "
-                                                   "NROCOMPRA, PROVEE, RESPONS, ORIGEN, AREADID, COSTOUNIIF, "
-                                                   "COMPONENTE, MATIDPRINCIPAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                   "?, ?, ?) RETURNING DETRANSAID"));
-        const std::size_t nComp = std::size(kComponente);
-        QStringList marcas;
-        for (std::size_t i = 0; i <= nComp; ++i)
-            marcas << QStringLiteral("?");
-        db::Statement componente(base, QStringLiteral("INSERT INTO DEENTRADAACTCOMP (DETRANSAID, ") +
-                                           Lista(kComponente, nComp) + QStringLiteral(") VALUES (") +
-                                           marcas.join(QStringLiteral(", ")) + u')');
-        const QString mesInicio = TLib::CerosIzq(dia.month(), 2);
-        double costoT = 0, costoTNiif = 0;
-        for (std::size_t i = 0; i < activos.size(); ++i) {
-            const TActivoLeido& a = activos[i];
-            existe.bind(a.codigo);
-            existe.execute(t);
-            const bool repetido = existe.next();
-            existe.close();
-            if (repetido) {
-                global.EscribirAdvertencia(QStringLiteral("el articulo con codigo ") + a.codigo +
-                                           QStringLiteral(": ya existe en activos fijos "));
-                throw TFalloEntrada("MATERIAL");
+    // The components coded on an asset, copied to its entry line: their shares must add up to 100.
+    void CopiarComponentes(db::Statement& componente, const QVariant& detransaId,
+                           const std::vector<QVariantList>& filas, const QString& codigo) {
+        qint64 porcentaje = 0;
+        for (const QVariantList& fila : filas)
+            porcentaje += fila.at(10).toLongLong();
+        if (porcentaje != 100)
+            Fallar(QStringLiteral("La suma de los componentes no es igual al valor: ") + codigo);
+        try {
+            for (const QVariantList& fila : filas) {
+                componente.set(0, detransaId);
+                for (int col = 0; col < fila.size(); ++col)
+                    componente.set(col + 1, fila.at(col));
+                componente.execute(t);
             }
-            QVariant matId;
-            try {
-                const QString descripcion = a.descrip.toString();
-                material.bind(a.codigo, a.desmat, descripcion.mid(40, 40), a.descrip, a.grupMatId, a.unidad, a.modelo,
-                              a.marca, a.serial, a.esInmueble ? "I" : "M", fecha, fecha, mesInicio, dia.year(),
-                              a.codBarras, a.tipoHojaVida, a.tGarantia, a.tipoDepre);
-                material.execute(t);
-                matId = material.value(0);
-                if (a.esInmueble) {
-                    QList<QPair<QString, QVariant>> columnas;
-                    for (std::size_t c = 0; c < std::size(kInmueble); ++c)
-                        columnas.append({QString::fromLatin1(kInmueble[c]), a.inmueble.at(static_cast<int>(c))});
-                    GrabarMaterialSelf(t, matId, columnas);
-                }
-            } catch (const db::Error& error) {
-                global.EscribirAdvertencia(error.message());
-                Fallar(QStringLiteral("Generó Advertencia al crear el Activo ") + a.codigo);
-            }
-            const QVariant ubicacion = a.ubicacionId.isNull() ? ubicacionSistema : a.ubicacionId;
-            for (const auto& [ano, mes] : periodos) {
-                const QString mm = TLib::CerosIzq(mes, 2);
-                local.bind(matId, ano, mm, a.gcMatId, a.estado, ubicacion, a.vutil, a.salvamento);
-                local.execute(t);
-                niif.bind(matId, ano, mm, a.gcMatId, a.estado, ubicacion, a.vutilNiif, a.salvamentoNiif);
-                niif.execute(t);
-            }
-            const TCostoActivo& c = costos[i];
-            QVariant detransaId;
-            try {
-                detalle.bind(transaId, matId, c.costoU, fecha, numero, proveedor, a.terId, a.servicioId,
-                             a.areadId.isNull() ? area : a.areadId, c.costoNiif, a.componente ? "S" : "N",
-                             a.matIdPrincipal);
-                detalle.execute(t);
-                detransaId = detalle.value(0);
-            } catch (const db::Error& error) {
-                global.EscribirAdvertencia(error.message());
-                Fallar(QStringLiteral("Generó Advertencia al crear detalle movimiento de entrada para activo: ") +
-                       a.codigo);
-            }
-            costoT += c.costoU;
-            costoTNiif += c.costoNiif;
-            const auto propios = componentes.find(a.dekardexActId.toString());
-            if (propios == componentes.end())
-                continue;
-            qint64 porcentaje = 0;
-            for (const QVariantList& fila : propios->second)
-                porcentaje += fila.at(10).toLongLong();
-            if (porcentaje != 100)
-                Fallar(QStringLiteral("La suma de los componentes no es igual al valor: ") + a.codigo);
-            try {
-                for (const QVariantList& fila : propios->second) {
-                    componente.set(0, detransaId);
-                    for (int col = 0; col < fila.size(); ++col)
-                        componente.set(col + 1, fila.at(col));
-                    componente.execute(t);
-                }
-            } catch (const db::Error& error) {
-                global.EscribirAdvertencia(error.message());
-                Fallar(QStringLiteral("Generó Advertencia al crear detalle de entrada para activo: ") + a.codigo +
-                       QStringLiteral(", insertando los componentes"));
-            }
+        } catch (const db::Error& error) {
+            global.EscribirAdvertencia(error.message());
+            Fallar(QStringLiteral("Generó Advertencia al crear detalle de entrada para activo: ") + codigo +
+                   QStringLiteral(", insertando los componentes"));
         }
-        db::Statement totales(base, QStringLiteral("UPDATE TRANSA SET COSTOT = ?, COSTOTNIIF = ? WHERE TRANSAID = ?"));
-        totales.bind(RedondearDosDecimales(costoT), RedondearDosDecimales(costoTNiif), transaId);
-        totales.execute(t);
+    }
+
+    // One asset in MATERIAL, with its companion row when it is real estate: its id.
+    QVariant CrearMaterial(db::Statement& material, const TActivoLeido& a, const TCostoActivo& c,
+                           const QDateTime& fecha) {
+        try {
+            const QString descripcion = a.descrip.toString();
+            material.bind(a.codigo, a.desmat, descripcion.mid(40, 40), a.descrip, a.grupMatId, a.unidad, a.modelo,
+                          a.marca, a.serial, a.esInmueble ? "I" : "M", fecha, fecha,
+                          TLib::CerosIzq(fecha.date().month(), 2), fecha.date().year(), a.codBarras, a.tipoHojaVida,
+                          a.tGarantia, a.tipoDepre, c.costoU, c.costoNiif);
+            material.execute(t);
+            const QVariant matId = material.value(0);
+            if (a.esInmueble) {
+                QList<QPair<QString, QVariant>> columnas;
+                for (std::size_t i = 0; i < std::size(kInmueble); ++i)
+                    columnas.append({QString::fromLatin1(kInmueble[i]), a.inmueble.at(static_cast<int>(i))});
+                GrabarMaterialSelf(t, matId, columnas);
+            }
+            return matId;
+        } catch (const db::Error& error) {
+            global.EscribirAdvertencia(error.message());
+            Fallar(QStringLiteral("Generó Advertencia al crear el Activo ") + a.codigo);
+        }
     }
 
     std::vector<TActivoLeido> Activos(const QVariant& kardexId) {

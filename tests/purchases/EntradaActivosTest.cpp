@@ -76,6 +76,16 @@ const TCasoEntrada kEntradas[] = {
      TCompra{.lineas = {kSillas, kMesa}},
      kConsultaCostos,
      {"ACT1 119 129", "ACT2 119 129", "ACT3 59.5 69.5"}},
+    {"each asset and each of its balance rows carry its purchase value, in both books",
+     [](auto&, db::Attachment& b, const QVariant& id) {
+         b.execute(QStringLiteral("INSERT INTO KARDEXSELF (KARDEXID, TOTALPES) VALUES (?, 30)"), {id});
+     },
+     TCompra{.lineas = {kSillas, kMesa}},
+     "SELECT M.CODIGO, M.VALORCOMP, M.VALORCOMPNIIF, S.MES, S.VALORCOMP, N.VALORCOMPNIIF FROM MATERIAL M JOIN "
+     "SALAJUSTES S ON S.MATID = M.MATID JOIN SALAJUSTESNIIF N ON N.MATID = M.MATID AND N.ANO = S.ANO AND N.MES = "
+     "S.MES WHERE M.CODIGO STARTING WITH 'ACT' ORDER BY 1, 4",
+     {"ACT1 119 129 03 119 129", "ACT1 119 129 04 119 129", "ACT2 119 129 03 119 129", "ACT2 119 129 04 119 129",
+      "ACT3 59.5 69.5 03 59.5 69.5", "ACT3 59.5 69.5 04 59.5 69.5"}},
     {"the shares by value, in both books",
      [](TGlobalC& g, db::Attachment& b, const QVariant& id) {
          Variable(g, "GDISCOSTOSVAL", "S");
