@@ -504,9 +504,14 @@ void TDatosPedidos::TPedComprasNewRecord(data::ClientDataSet& ds) {
     ds.setValue(u"USUARIO", m_global.UsuarioNombre.left(10));
     if (!m_prefijo.isEmpty())
         ds.setValue(u"NUMERO", NumeroSiguiente(m_prefijo));
-    if (Ventana.Vista)
-        for (const QString& caja : {kProveedor, kRecibe, kBanco})
+    if (Ventana.Vista) {
+        for (const QString& caja : {kProveedor, kRecibe})
             Ventana.Vista->setText(caja, QStringLiteral("00"));
+        // The bank "00" is proposed only where the company has it.
+        const bool banco =
+            m_global.ExisteRegistro(QStringLiteral("00"), QStringLiteral("BANCO"), QStringLiteral("CODIGO"));
+        Ventana.Vista->setText(kBanco, banco ? QStringLiteral("00") : QString());
+    }
     Ventana.Llamar(Ventana.NuevoPedido);
 }
 
