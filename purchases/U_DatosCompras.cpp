@@ -531,7 +531,8 @@ void TDatosCompras::TComprasCalcFields(data::ClientDataSet& ds) const {
 void TDatosCompras::TDComprasNewRecord(data::ClientDataSet& ds) {
     ds.setValue(u"PRIORIDAD", QStringLiteral("2"));
     ds.setValue(u"TIPUND", QStringLiteral("D"));
-    for (QStringView campo : {u"PRECIOLISTA", u"PRECIOBASE", u"PRECIOIVA", u"PRECIOICO", u"DESCUENTO", u"DAJUSTEBASE"})
+    for (QStringView campo :
+         {u"PRECIOLISTA", u"PRECIOBASE", u"PRECIOIVA", u"PRECIOICO", u"DESCUENTO", u"DAJUSTEBASE", u"PORCICO"})
         ds.setValue(campo, 0.0);
 }
 

@@ -217,7 +217,9 @@ QString ArticuloLineaCompra(TGlobalC& global, const TVentanaDocCompra& ventana, 
 
 void RechazarTasaCompra(TGlobalC& global, const TVentanaDocCompra& ventana, const QString& caja, const char* tabla,
                         const char* columna, const QString& mensaje) {
-    const QString texto = ventana.Caja(caja).trimmed();
+    // A blank box is no tax: 0, and the message names the rate looked for.
+    const QString tecleado = ventana.Caja(caja).trimmed();
+    const QString texto = tecleado.isEmpty() ? QStringLiteral("0") : tecleado;
     const std::optional<double> porcentaje = NumeroTecleado(texto);
     // The table and its column are the caller's constants; the rate is bound.
     if (!porcentaje ||

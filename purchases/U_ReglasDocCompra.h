@@ -134,7 +134,7 @@ void EnfocarListaDocCompra(TGlobalC& global, const TVentanaDocCompra& ventana);
 QString ArticuloLineaCompra(TGlobalC& global, const TVentanaDocCompra& ventana, data::ClientDataSet& ds,
                             const QString& articulo, const QString& unidad, bool inactivos);
 // A rate typed in box `caja` that is not a number or that no row of the rate table has in its
-// column is refused with `mensaje` + the text typed.
+// column is refused with `mensaje` + the text typed; a blank box is read as 0.
 void RechazarTasaCompra(TGlobalC& global, const TVentanaDocCompra& ventana, const QString& caja, const char* tabla,
                         const char* columna, const QString& mensaje);
 // The delete of a line needs the user's yes to `pregunta`; the focus goes back to the window.

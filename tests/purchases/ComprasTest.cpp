@@ -225,46 +225,6 @@ TEST_F(ComprasTest, UnaCompraAsentadaRechazaSusCambiosYLosDescarta) {
     EXPECT_EQ(filas("DEKARDEXFP"), 0);
 }
 
-TEST_F(ComprasTest, CadaRechazoDeLaLineaDiceSuMensajeYEnfocaSuCaja) {
-    guardada();
-    const struct {
-        const char* mensaje;
-        const char* caja;
-        std::function<void()> danar;
-    } casos[] = {
-        {"Debe asignar el Código del Artículo", "EdArticulo", [this] { caja("EdArticulo", ""); }},
-        {"El Artículo No. ZZ no existe", "EdArticulo", [this] { caja("EdArticulo", "ZZ"); }},
-        {"Artículo Inactivo. No permite Movimientos ", "EdArticulo", [this] { caja("EdArticulo", "A3"); }},
-        {"El articulo no tiene factor para unidad mayor", "cmbTipund",
-         [this] {
-             caja("EdArticulo", "A2");
-             lineas().setValue(u"TIPUND", QStringLiteral("M"));
-         }},
-        {"El Valor Unitario del Artículo no debe ser menor a 0", "DBVrUnidad",
-         [this] { lineas().setValue(u"PRECIOLISTA", -1.0); }},
-        {"La cantidad del Artículo no debe ser menor a 0", "DBCantidad",
-         [this] { lineas().setValue(u"CANLISTA", -1.0); }},
-        {"No existe un tipo de iva con porcentaje 16", "edPorcIva", [this] { caja("edPorcIva", "16"); }},
-        {"No existe un tipo de impuesto al consumo con porcentaje 8", "edPorcICO", [this] { caja("edPorcICO", "8"); }},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.mensaje);
-        m_ui.clearCalls();
-        linea("A1", 2, 100);
-        c.danar();
-        grabar(lineas());
-        EXPECT_EQ(avisos(), QStringList{QString::fromUtf8(c.mensaje)});
-        EXPECT_EQ(m_vista.focused(), QString::fromLatin1(c.caja));
-        EXPECT_EQ(lineas().state(), data::State::Insert);
-        EXPECT_EQ(filas("DEKARDEX"), 0);
-        lineas().cancel();
-    }
-    // Zero price and quantity are accepted.
-    linea("A1", 0, 0);
-    grabar(lineas());
-    EXPECT_EQ(filas("DEKARDEX"), 1);
-}
-
 TEST_F(ComprasTest, ElValorEnMonedaExtranjeraGuardaLosDecimalesTecleados) {
     m_motor.ConversionMoneda = true;
     guardada();

@@ -63,6 +63,21 @@ TEST_F(PedidosComprasTest, CadaRechazoDeLaCabeceraDiceSuMensajeEnfocaSuCajaYNoGr
     EXPECT_TRUE(auditoria().isEmpty());
 }
 
+// A new order proposes "00" for its supplier and receiver, and for its bank only where the
+// company has a bank "00": a code that does not exist is never proposed.
+TEST_F(PedidosComprasTest, UnPedidoNuevoSoloProponeUnBancoQueExiste) {
+    for (const bool existe : {false, true}) {
+        SCOPED_TRACE(existe);
+        if (existe)
+            m_datos.BDActual.execute(QStringLiteral("INSERT INTO BANCO (CODIGO, NOMBRE) VALUES ('00', 'CAJA')"));
+        pedido().insert();
+        EXPECT_EQ(m_vista.text(QStringLiteral("EdNitTer")), QStringLiteral("00"));
+        EXPECT_EQ(m_vista.text(QStringLiteral("EdNitTer2")), QStringLiteral("00"));
+        EXPECT_EQ(m_vista.text(QStringLiteral("EdBanco")), existe ? QStringLiteral("00") : QString());
+        pedido().cancel();
+    }
+}
+
 TEST_F(PedidosComprasTest, UnPedidoNuevoGuardaSusIdsSuReferenciaYSuAuditoria) {
     m_global.ManejaCentros = true;
     nuevo();
@@ -190,39 +205,82 @@ TEST_F(PedidosComprasTest, UnaEdicionGuardadaEscribeSusFilasDeCambio) {
     EXPECT_EQ(auditoria().size(), 5) << "an edit begun and cancelled writes nothing";
 }
 
-TEST_F(PedidosComprasTest, CadaRechazoDeUnaLineaDiceSuMensajeYEnfocaSuCaja) {
-    guardado();
-    const struct {
-        const char* mensaje;
+// The refusals of a line, of an invoice and of an order, from one table: each message where the
+// document refuses the line (none where it takes it), the box it focuses and nothing stored.
+class RechazosLinea : public PedidoPrueba {
+protected:
+    struct TCaso {
+        const char* factura; // the invoice's message; nullptr where the case is not the invoice's
+        const char* pedido;  // the order's
         const char* caja;
-        std::function<void()> danar;
-    } casos[] = {
-        {"Debe asignar el Código del Artículo", "EdArticulo", [this] { caja("EdArticulo", ""); }},
-        {"El Artículo No. ZZ no existe", "EdArticulo", [this] { caja("EdArticulo", "ZZ"); }},
-        {"El articulo no tiene factor para unidad mayor", "cmbTipund",
-         [this] {
-             caja("EdArticulo", "A2");
-             renglones().setValue(u"TIPUND", QStringLiteral("M"));
-         }},
-        {"El Valor Unitario del Artículo debe ser mayor a 0", "DBVrUnidad",
-         [this] { renglones().setValue(u"PRECIOLISTA", 0.0); }},
-        {"El Valor Unitario del Artículo debe ser mayor a 0", "DBVrUnidad",
-         [this] { renglones().setValue(u"PRECIOLISTA", -3.0); }},
-        {"La cantidad del Artículo debe ser mayor a 0", "DBCantidad",
-         [this] { renglones().setValue(u"CANLISTA", 0.0); }},
-        {"No existe un tipo de iva con porcentaje 7", "edPorcIva", [this] { caja("edPorcIva", "7"); }},
+        std::function<void(data::ClientDataSet& linea)> danar;
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.mensaje);
+    // A line of 2 A1 begun on the document, the case's fault made, and the save as the navigator
+    // presses it.
+    void probar(const TCaso& c, bool esPedido) {
+        const char* mensaje = esPedido ? c.pedido : c.factura;
+        if (!mensaje)
+            return;
+        SCOPED_TRACE(esPedido ? "pedido" : "factura");
         m_ui.clearCalls();
-        renglon("A1", 2, 1000);
-        c.danar();
-        grabar(renglones());
-        EXPECT_EQ(avisos(), QStringList{QString::fromUtf8(c.mensaje)});
+        if (esPedido)
+            renglon("A1", 2, 1000);
+        else
+            linea("A1", 2, 100);
+        data::ClientDataSet& ds = esPedido ? renglones() : lineas();
+        c.danar(ds);
+        grabar(ds);
+        EXPECT_EQ(avisos(), QStringList{QString::fromUtf8(mensaje)});
         EXPECT_EQ(m_vista.focused(), QString::fromLatin1(c.caja));
+        EXPECT_EQ(ds.state(), data::State::Insert);
         EXPECT_EQ(filas("DEKARDEX"), 0);
-        renglones().cancel();
+        ds.cancel();
     }
+};
+
+TEST_F(RechazosLinea, CadaRechazoDeUnaLineaDiceSuMensajeYEnfocaSuCaja) {
+    guardada();
+    guardado();
+    const auto precio = [](double v) { return [v](data::ClientDataSet& l) { l.setValue(u"PRECIOLISTA", v); }; };
+    const auto cantidad = [](double v) { return [v](data::ClientDataSet& l) { l.setValue(u"CANLISTA", v); }; };
+    const TCaso casos[] = {
+        {"Debe asignar el Código del Artículo", "Debe asignar el Código del Artículo", "EdArticulo",
+         [this](data::ClientDataSet&) { caja("EdArticulo", ""); }},
+        {"El Artículo No. ZZ no existe", "El Artículo No. ZZ no existe", "EdArticulo",
+         [this](data::ClientDataSet&) { caja("EdArticulo", "ZZ"); }},
+        {"Artículo Inactivo. No permite Movimientos ", nullptr, "EdArticulo",
+         [this](data::ClientDataSet&) { caja("EdArticulo", "A3"); }},
+        {"El articulo no tiene factor para unidad mayor", "El articulo no tiene factor para unidad mayor", "cmbTipund",
+         [this](data::ClientDataSet& l) {
+             caja("EdArticulo", "A2");
+             l.setValue(u"TIPUND", QStringLiteral("M"));
+         }},
+        {"El Valor Unitario del Artículo no debe ser menor a 0", "El Valor Unitario del Artículo debe ser mayor a 0",
+         "DBVrUnidad", precio(-3)},
+        {nullptr, "El Valor Unitario del Artículo debe ser mayor a 0", "DBVrUnidad", precio(0)},
+        {"La cantidad del Artículo no debe ser menor a 0", nullptr, "DBCantidad", cantidad(-1)},
+        {nullptr, "La cantidad del Artículo debe ser mayor a 0", "DBCantidad", cantidad(0)},
+        {"No existe un tipo de iva con porcentaje 16", "No existe un tipo de iva con porcentaje 16", "edPorcIva",
+         [this](data::ClientDataSet&) { caja("edPorcIva", "16"); }},
+        {"No existe un tipo de impuesto al consumo con porcentaje 8", nullptr, "edPorcICO",
+         [this](data::ClientDataSet&) { caja("edPorcICO", "8"); }},
+        // A blank box is no tax; without a rate 0 the message names the 0 looked for.
+        {"No existe un tipo de impuesto al consumo con porcentaje 0", nullptr, "edPorcICO",
+         [this](data::ClientDataSet&) {
+             m_datos.BDActual.execute(QStringLiteral("UPDATE TIPOICO SET PORCICO = 4"));
+             caja("edPorcICO", "");
+         }},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.factura ? c.factura : c.pedido);
+        probar(c, false);
+        probar(c, true);
+    }
+    // Zero price and quantity are accepted on an invoice.
+    m_datos.BDActual.execute(QStringLiteral("UPDATE TIPOICO SET PORCICO = 0"));
+    linea("A1", 0, 0);
+    grabar(lineas());
+    EXPECT_EQ(filas("DEKARDEX"), 1);
 }
 
 TEST_F(PedidosComprasTest, UnaLineaSinPrecioAunPasaYLosTotalesDelPedidoSeRecalculan) {
