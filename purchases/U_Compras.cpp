@@ -1095,8 +1095,8 @@ void TCompras::ArticuloSalida() {
     if (a && (ds.value(u"PORCIVA").isNull() || ds.state() == data::State::Insert)) {
         if (a->porcIva)
             ds.setValue(u"PORCIVA", *a->porcIva);
-        if (a->porcIco)
-            ds.setValue(u"PORCICO", *a->porcIco);
+        // An article without a consumption-tax type buys without it.
+        ds.setValue(u"PORCICO", a->porcIco.value_or(0.0));
     }
     UnidadClick();
 }
