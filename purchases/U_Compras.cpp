@@ -1593,6 +1593,7 @@ bool TCompras::CampoAreaKeyDown(TListaBusqueda& area, QWidget* campo, QKeyEvent*
 
 bool TCompras::eventFilter(QObject* watched, QEvent* event) {
     if (isVisible()) {
+        FocoAlOcultarPagina(*paginas, watched, event);
         auto* w = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn && w == EdCampo1De) {
             EdArticulo->setFocus();

@@ -4,8 +4,12 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBControls.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 TCajaCodigo::Tabla TablaCompra(const char* catalogo, const char* tabla, const char* id, const char* codigo,
@@ -58,4 +62,15 @@ void ConectarPrefijoCompra(QWidget* ventana, TGlobalC& global, QToolButton* boto
             alElegir();
         }
     });
+}
+
+void FocoAlOcultarPagina(QTabWidget& paginas, QObject* watched, const QEvent* event) {
+    if (event->type() != QEvent::Hide)
+        return;
+    auto* pagina = qobject_cast<QWidget*>(watched);
+    if (!pagina || paginas.indexOf(pagina) < 0)
+        return;
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco && pagina->isAncestorOf(foco))
+        paginas.tabBar()->setFocus();
 }

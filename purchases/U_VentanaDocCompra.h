@@ -9,7 +9,10 @@
 #include <functional>
 #include <initializer_list>
 
+class QEvent;
 class QGridLayout;
+class QObject;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 class TGlobalC;
@@ -49,3 +52,9 @@ QList<ui::DBEdit*> MontosDocCompra(QGridLayout* capa, QWidget* panel, data::Data
 // prefix picked goes to CODPREFIJO and `alElegir` runs.
 void ConectarPrefijoCompra(QWidget* ventana, TGlobalC& global, QToolButton* boton, QWidget* caja,
                            data::ClientDataSet& cabecera, std::function<void()> alElegir);
+
+// A page of `paginas` hidden while it holds the focus hands the focus to the tab bar: left to
+// itself the focus would go to the header's search box, which shows the first page again while
+// another one is being shown, and the tab marked and the page shown would differ. Called from the
+// window's event filter with every event it sees.
+void FocoAlOcultarPagina(QTabWidget& paginas, QObject* watched, const QEvent* event);

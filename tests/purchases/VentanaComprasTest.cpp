@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -352,6 +353,43 @@ TEST_F(VentanaCompras, ElSelectorDeFormaDePagoMuestraSusPanelesYSuPestana) {
     EXPECT_FALSE(v.DBFecVen->isEnabled()) << "the term moves the due date";
     EXPECT_EQ(cabecera().value(u"FECVENCE").toDateTime().date(), QDate(2024, 4, 4));
     v.DBNavigator->btnClick(B::Cancel);
+}
+
+// A tab clicked while the focus is on another page, as after a search there, is the tab marked and
+// the page shown; a line started on the concepts keeps its page.
+TEST_F(VentanaCompras, LaPestanaMarcadaEsSiempreLaPaginaMostrada) {
+    factura("00", "00000001", QDate(2024, 3, 5));
+    TCompras& v = abrir();
+    v.VerDocumento();
+    QTabBar* pestanas = v.paginas->tabBar();
+    const auto mostrada = [&v] {
+        int visibles = 0, indice = -1;
+        for (int i = 0; i < v.paginas->count(); ++i)
+            if (v.paginas->widget(i)->isVisible()) {
+                ++visibles;
+                indice = i;
+            }
+        return visibles == 1 ? indice : -1;
+    };
+    const int retenciones = v.paginas->indexOf(v.pagina2);
+    const struct {
+        QWidget* foco;
+        int pestana;
+    } pasos[] = {
+        {v.EdBuscarDe, retenciones}, {v.Conceptos->Busca, 0}, {v.DBGdDatosDe, retenciones}, {v.Conceptos->Grid, 0}};
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.pestana);
+        p.foco->setFocus();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(p.pestana).center());
+        QApplication::processEvents();
+        EXPECT_EQ(v.paginas->currentIndex(), p.pestana);
+        EXPECT_EQ(mostrada(), p.pestana);
+    }
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(retenciones).center());
+    QTest::mouseClick(v.Conceptos->Navegador->button(B::Insert), Qt::LeftButton);
+    EXPECT_EQ(v.paginas->currentIndex(), retenciones) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(mostrada(), retenciones);
+    v.Conceptos->Navegador->btnClick(B::Cancel);
 }
 
 // A new line takes the article's rates over those typed before, an existing one keeps its own; a code
