@@ -1,6 +1,7 @@
 #include "purchases/U_ProvisionGastos.h"
 
 #include "purchases/U_ReglasProvisionGastos.h"
+#include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosAc.h"
 #include "app/U_GlobalC.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -454,14 +454,8 @@ bool TFrmProvisionGastos::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {
 bool TFrmProvisionGastos::eventFilter(QObject* watched, QEvent* event) {
     // Every widget's events come through the base form's filter of the application.
     if (isVisible()) {
-        if (event->type() == QEvent::Hide && (watched == pagina1 || watched == pagina2)) {
-            // A page left with the focus in it would hand the focus to the header, whose search box
-            // shows the first page again while the other one is being shown: the focus waits on the
-            // tabs instead.
-            const QWidget* foco = QApplication::focusWidget();
-            if (foco && static_cast<QWidget*>(watched)->isAncestorOf(foco))
-                paginas->tabBar()->setFocus();
-        } else if (event->type() == QEvent::FocusOut) {
+        FocoAlOcultarPagina(*paginas, watched, event);
+        if (event->type() == QEvent::FocusOut) {
             if (watched == EdCodPrefijo)
                 PrefijoSalida();
             else if (watched == DBCuotas || watched == DBValor || watched == DBTasa)
