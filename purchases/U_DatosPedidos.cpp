@@ -376,6 +376,7 @@ bool TDatosPedidos::Asentar() {
         hecho = m_motor.AsentarPedidoCompra(m_global, id, true, true);
         if (hecho) {
             TPedCompras.refresh();
+            InformarResultado(true);
             EventoDespues(QStringLiteral("ASEN_PEDCDES"), id);
         }
     }
@@ -439,6 +440,7 @@ bool TDatosPedidos::Reversar() {
     const bool hecho = m_motor.AsentarPedidoCompra(m_global, id, false, true);
     if (hecho) {
         TPedCompras.refresh();
+        InformarResultado(false);
         EventoDespues(QStringLiteral("REVE_PEDCDES"), id);
     }
     Ventana.Llamar(Ventana.Enfocar);
@@ -446,6 +448,13 @@ bool TDatosPedidos::Reversar() {
 }
 
 // --- Helpers ---
+
+void TDatosPedidos::InformarResultado(bool asentado) const {
+    const data::ClientDataSet& p = TPedCompras;
+    interaction::service().information(QStringLiteral("Pedido de Compra No. ") + p.value(u"CODPREFIJO").toString() +
+                                       u' ' + p.value(u"NUMERO").toString() +
+                                       (asentado ? QStringLiteral(" asentado.") : QStringLiteral(" reversado.")));
+}
 
 QString TDatosPedidos::NumeroPedido() const {
     return TPedCompras.value(u"CODPREFIJO").toString() + TPedCompras.value(u"NUMERO").toString();

@@ -104,6 +104,8 @@ public:
 private:
     void Instalar();
     QString NumeroPedido() const;
+    // Tells the clerk the current order was posted or reversed, with its prefix and number.
+    void InformarResultado(bool asentado) const;
     void RecalcularPedido();
     void Reabrir(const QString& condicion, const QVariantList& valores, const QString& orden);
     void GuardarReferencia(db::Transaction& transaccion, const QVariant& kardexId, const QString& pedido);

@@ -418,7 +418,9 @@ TEST_F(PedidoConLinea, AsentarYReversarCorrenSusEventosYEscribenSuAuditoria) {
     EXPECT_TRUE(kardex(m_id, "FECASENTAD").isNull());
     EXPECT_EQ(m_eventos, (QStringList{u"REVE_PEDC=" + id, u"REVE_PEDCDES=" + id}));
     EXPECT_EQ(auditoria().last(), QStringLiteral("Reversar Pedido de Compra No. 0000000001"));
-    EXPECT_EQ(avisos(), QStringList());
+    EXPECT_EQ(avisos(), (QStringList{QStringLiteral("Pedido de Compra No. 00 00000001 asentado."),
+                                     QStringLiteral("Pedido de Compra No. 00 00000001 reversado.")}));
+    EXPECT_EQ(m_ui.messages().back().kind, interaction::MessageKind::Information);
 }
 
 TEST_F(PedidoConLinea, UnEventoPrevioQueDiceNoDetieneLaAccion) {
