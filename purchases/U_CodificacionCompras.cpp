@@ -92,8 +92,12 @@ QString PrefijoCod(const QString& codigo) {
     return codigo.left(i);
 }
 
+// The code of the condition chosen by its name (or given by its code); "B" for any other text.
 QString EstadoCod(const QString& texto) {
-    return texto == u"R" || texto == u"M" ? texto : QStringLiteral("B");
+    for (const TEstadoActivo& e : EstadosActivo())
+        if (texto == e.nombre || texto == e.codigo)
+            return e.codigo;
+    return QStringLiteral("B");
 }
 
 QString DepreciacionCod(const QString& texto) {
@@ -103,6 +107,13 @@ QString DepreciacionCod(const QString& texto) {
 }
 
 } // namespace
+
+const QList<TEstadoActivo>& EstadosActivo() {
+    static const QList<TEstadoActivo> lista{{QStringLiteral("Bueno"), QStringLiteral("B")},
+                                            {QStringLiteral("Regular"), QStringLiteral("R")},
+                                            {QStringLiteral("Malo"), QStringLiteral("M")}};
+    return lista;
+}
 
 QString TCodigosUsados::Libre(QString codigo) const {
     while (m_codigos.contains(codigo))

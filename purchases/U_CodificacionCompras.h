@@ -25,6 +25,14 @@ struct TVentanaCodificacion {
     std::function<void()> Enfocar;
 };
 
+// The conditions a coded asset or component is in, in the order the coding windows list them:
+// the name the clerk chooses and the code the row stores ("Bueno" "B", "Regular" "R", "Malo" "M").
+struct TEstadoActivo {
+    QString nombre;
+    QString codigo;
+};
+const QList<TEstadoActivo>& EstadosActivo();
+
 // What the dialog of additional costs shows and stores for one purchase: per slot the amounts in
 // pesos and dollars and the third party's tax number, as typed; the exchange rate, the total, the
 // treasury flag and the concept's code.

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QStringList kEstadosFicha{QStringLiteral("B"), QStringLiteral("R"), QStringLiteral("M")};
 const QStringList kDepreciacionesFicha{QStringLiteral("Por Linea Recta"), QStringLiteral("Por Horas de Trabajo"),
                                        QString::fromUtf8("Por Unidades de Producción")};
 
@@ -77,7 +76,8 @@ TFichaCodificacion::TFichaCodificacion(TGlobalC& global, TCodificacionCompras& r
     Poner(5, 0, QStringLiteral("Descrip"), DBDescrip, 3);
     ComboEstado = new QComboBox(this);
     ComboEstado->setObjectName(QStringLiteral("ComboEstado"));
-    ComboEstado->addItems(kEstadosFicha);
+    for (const TEstadoActivo& e : EstadosActivo())
+        ComboEstado->addItem(e.nombre, e.codigo);
     Poner(6, 0, QStringLiteral("Estado"), ComboEstado);
     CMBDEPRE = new QComboBox(this);
     CMBDEPRE->setObjectName(QStringLiteral("CMBDEPRE"));
@@ -160,8 +160,8 @@ void TFichaCodificacion::ActualizaLookup() {
     const data::ClientDataSet* ds = DataSet();
     const bool hay = ds && ds->isActive() && !ds->isEmpty();
     const QString estado = hay ? ds->value(u"ESTADO").toString().trimmed() : QString();
-    if (const qsizetype i = kEstadosFicha.indexOf(estado); i >= 0)
-        ComboEstado->setCurrentIndex(static_cast<int>(i));
+    if (const int i = ComboEstado->findData(estado); i >= 0)
+        ComboEstado->setCurrentIndex(i);
     const QString tipo = hay ? ds->value(u"TIPODEPRE").toString().trimmed() : QString();
     CMBDEPRE->setCurrentIndex(IndiceDepreciacion(tipo));
     Unidades(tipo);

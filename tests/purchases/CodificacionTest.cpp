@@ -39,6 +39,32 @@ TEST_F(CodificacionTest, TheFirstCodeIsTheArticlesOwnAndTheNextUnitsContinueIt) 
     EXPECT_EQ(auditoria().filter(QString::fromUtf8("Inserta Código de Activo")).size(), 3);
 }
 
+// The condition list names each condition; the row stores its code and shows it again by name.
+TEST_F(CodificacionTest, TheConditionIsChosenByItsNameAndStoredByItsCode) {
+    TDekardexAct& d = ventana();
+    const struct {
+        const char* nombre;
+        const char* codigo;
+    } casos[] = {{"Regular", "R"}, {"Malo", "M"}, {"Bueno", "B"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        d.DBNavigator->btnClick(B::Insert);
+        d.Edcodres.Caja->setText(QStringLiteral("901"));
+        const int i = d.ComboEstado->findText(QString::fromLatin1(c.nombre));
+        ASSERT_GE(i, 0) << "the list offers the name";
+        d.ComboEstado->setCurrentIndex(i);
+        d.DBNavigator->btnClick(B::Post);
+        ASSERT_EQ(d.DataSet()->state(), data::State::Browse) << m_ui.messageTexts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(codigos("SELECT ESTADO FROM DEKARDEXACT ORDER BY DEKARDEXACTID"),
+              (QStringList{QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("B")}));
+    d.DBNavigator->btnClick(B::First);
+    for (const auto& c : casos) {
+        EXPECT_EQ(d.ComboEstado->currentText(), QString::fromLatin1(c.nombre));
+        d.DBNavigator->btnClick(B::Next);
+    }
+}
+
 TEST_F(CodificacionTest, AnotherPurchaseContinuesAfterTheHighestNumberPassingOverCodesInUse) {
     const QVariant otra = otraLinea("00000002");
     activo(otra, "PC999");
