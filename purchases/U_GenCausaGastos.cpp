@@ -4,6 +4,7 @@
 
 #include "app/U_Lib.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/TitleRoom.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,6 +41,7 @@ TGenCausaGastos::TGenCausaGastos(TGlobalC& global, QWidget* parent) : QDialog(pa
     capa->addLayout(botones);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui::makeRoomForTitle(*this);
 }
 
 QString TGenCausaGastos::Periodo() const {

@@ -352,7 +352,7 @@ TEST_F(RepBarras2, LoadingFillsTheControlsFromTheFirstLineAndLeavesTheSettings) 
         d->brecuperar->click();
         EXPECT_EQ(d->Edancho->text(), QStringLiteral("9")) << "no file chosen";
     });
-    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("'x' no es un valor entero válido")});
+    EXPECT_EQ(m_ui.messageTexts(), QStringList{QStringLiteral("Tipo Impresora: 'x' no es un valor entero válido")});
     EXPECT_EQ(m_ui.calls().at(0).file.title, QStringLiteral("Recuperar Archivo"));
     EXPECT_EQ(variable("GANCHOETIQ"), QString()) << "loading stores nothing";
 }
