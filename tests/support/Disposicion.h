@@ -201,10 +201,12 @@ inline std::optional<QString> TituloCortado(const QWidget& ventana) {
     const QFontMetrics medida(QApplication::font("QMdiSubWindowTitleBar"));
     const int barra = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
     const int necesario = medida.horizontalAdvance(titulo) + 4 * barra;
-    if (necesario <= ventana.frameGeometry().width())
+    // Until the window manager has framed a window just shown, its frame reads one pixel wide: the
+    // window's own width is then the least its frame will be.
+    const int ancho = std::max(ventana.frameGeometry().width(), ventana.width());
+    if (necesario <= ancho)
         return std::nullopt;
-    return QStringLiteral("título cortado: \"") + titulo +
-           QStringLiteral("\" (%1 de %2)").arg(ventana.frameGeometry().width()).arg(necesario);
+    return QStringLiteral("título cortado: \"") + titulo + QStringLiteral("\" (%1 de %2)").arg(ancho).arg(necesario);
 }
 
 inline QStringList Faltas(QWidget& ventana) {
