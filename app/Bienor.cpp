@@ -37,6 +37,8 @@ int main(int argc, char* argv[]) {
     // window registry, whose windows show them and so end first.
     TDatosC datos;
     TGlobalC global(datos);
+    // The engine's own words of every database failure shown to the user, for support.
+    const db::ScopedEngineTextKeeper soporte([&global](const QString& texto) { global.AnotarAdvertencia(texto); });
     // The posting engine and the purchase engine come before the main window, which is handed both.
     TRegistroAsentamiento asentamiento(global);
     TRegistroCatalogos catalogos(datos, global);

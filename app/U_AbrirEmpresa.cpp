@@ -140,7 +140,7 @@ void AbrirEmpresa(TGlobalC& global, const TEmpresaActual& empresa) {
         abrirConectada(global, empresa);
     } catch (const db::Error& e) {
         // One message, and the company left closed.
-        global.AnotarAdvertencia(e.message());
+        global.AnotarAdvertencia(e.engineText());
         interaction::service().warning(
             e.isUpdateConflict() || e.isUniqueViolation()
                 ? QStringLiteral("Otro usuario está abriendo la empresa o modificando su configuración en este "

@@ -72,9 +72,9 @@ QString ElegirImpresora(const QString& ajuste) {
     return ajuste;
 }
 
-QString FalloCopia(const QString& archivo) {
-    return QStringLiteral("Advertencia de Impresión. CopyFile(") + archivo +
-           QStringLiteral(")\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso Compartido");
+QString FalloCopia(const QString& destino) {
+    return QStringLiteral("Advertencia de Impresión. No se pudo enviar la impresión de etiquetas a ") + destino +
+           QStringLiteral("\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso Compartido");
 }
 
 QString TextoCrudo(const QByteArray& contenido) {
@@ -145,22 +145,30 @@ bool TGlobalC::EntregarFteRepCrudo() {
     }
     const QString texto = UFteRep::TextoCrudo(archivo.readAll());
     archivo.close();
-    if (!ImprimirCrudo(ProgramaTexto, texto))
-        interaction::service().warning(QStringLiteral("La impresora ") + UFteRep::ElegirImpresora(ProgramaTexto) +
-                                       QStringLiteral(" no recibió completa la impresión de etiquetas"));
+    if (!ImprimirCrudo(ProgramaTexto, texto)) {
+        // One message for the run, with the printer's reason; the labels left are not sent.
+        const QString impresora = UFteRep::ElegirImpresora(ProgramaTexto);
+        interaction::service().warning(QStringLiteral("La impresora ") + impresora +
+                                       QStringLiteral(" no recibió completa la impresión de etiquetas: ") +
+                                       print::refusalReason(impresora) + u'.');
+        return false;
+    }
     return true;
 }
 
-void TGlobalC::EntregarFteRepCopia() {
+bool TGlobalC::EntregarFteRepCopia() {
     CerrarFteRep();
     const QString ruta = ArchivoFteRep();
     QFile archivo(ruta);
     const bool leido = archivo.open(QIODevice::ReadOnly);
     const QByteArray contenido = leido ? archivo.readAll() : QByteArray();
     archivo.close();
-    if (!leido || !print::copyTo(ProgramaTexto, contenido, QString::fromUtf16(UFteRep::kTituloTrabajo)))
-        interaction::service().error(UFteRep::FalloCopia(ruta));
+    if (!leido || !print::copyTo(ProgramaTexto, contenido, QString::fromUtf16(UFteRep::kTituloTrabajo))) {
+        interaction::service().error(UFteRep::FalloCopia(ProgramaTexto));
+        return false;
+    }
     TLib::Esperar(500);
+    return true;
 }
 
 namespace {

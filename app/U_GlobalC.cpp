@@ -284,7 +284,7 @@ bool TGlobalC::ConectarAdmin() {
         admin.scalar(QStringLiteral("SELECT COUNT(*) AS MAXIMO FROM PIENSA"));
     } catch (const db::Error& e) {
         admin.close();
-        if (e.isLoginFailure() || e.message().toUpper().contains(QStringLiteral("PASSWORD")))
+        if (e.isLoginFailure() || e.engineText().toUpper().contains(QStringLiteral("PASSWORD")))
             interaction::service().error(QStringLiteral("Clave de Acceso a Servidor Incorrecta.\n\nConsulte con el "
                                                         "administrador del sistema para solucionar el problema."));
         else
@@ -447,9 +447,18 @@ bool TGlobalC::ExisteRegistro(const QString& valor, const QString& tabla, const 
 }
 
 QString TGlobalC::DetalleDeLlaveForanea(const QString& textoError, bool llaveForanea) {
+    if (!llaveForanea)
+        return {};
+    // The user's words of the refusal name the table as "(tabla X)"; the engine's, as "on table X".
+    const QString enParentesis = QStringLiteral("(tabla ");
+    if (const qsizetype j = textoError.indexOf(enParentesis); j >= 0) {
+        const qsizetype inicio = j + enParentesis.size();
+        const qsizetype fin = textoError.indexOf(u')', inicio);
+        return QStringLiteral(" en la tabla ") + textoError.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed();
+    }
     const QString marca = QStringLiteral("ON TABLE ");
     const qsizetype i = textoError.toUpper().indexOf(marca);
-    if (!llaveForanea || i < 0)
+    if (i < 0)
         return {};
     const qsizetype inicio = i + marca.size();
     const qsizetype fin = textoError.indexOf(u'\n', inicio);

@@ -309,11 +309,12 @@ public:
     // The two deliveries of a written command file, with the text-printer setting. Raw: closed,
     // read back (false, the run stopping, after "No se pudo Abrir el Archivo FteRep.txt"), its
     // lines each followed by the separator, one raw job; a job the printer did not take whole is
-    // reported naming it. Copy: closed and copied to the port, device or printer share the setting
-    // names, a failure reported and the run going on, then half a second with the windows
+    // reported naming it and giving the spooler's reason, and false stops the run there. Copy:
+    // closed and copied to the port, device or printer share the setting names, a failure reported
+    // naming the destination (false, the run stopping), else half a second with the windows
     // repainted before the next job.
     bool EntregarFteRepCrudo();
-    void EntregarFteRepCopia();
+    bool EntregarFteRepCopia();
     // The text print of the custom events: the closed FteRep.txt handed to the print program
     // GENPRN of the installation folder, started with the file, "1", the text-printer setting and
     // the work folder; the program answers with the files Fin.txt, ERRGEN.txt and Tempo.txt of

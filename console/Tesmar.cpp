@@ -25,6 +25,8 @@ int main(int argc, char* argv[]) {
     // The objects that live for the whole run.
     TDatosC datosC;
     TGlobalC global(datosC);
+    // The engine's own words of every database failure shown to the user, for support.
+    const db::ScopedEngineTextKeeper soporte([&global](const QString& texto) { global.AnotarAdvertencia(texto); });
     global.Rutas = TRutas(QDir::currentPath());
     TDatos datos(datosC);
     TConsola consola(global, datos);

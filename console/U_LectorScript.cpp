@@ -98,7 +98,7 @@ bool Ejecutar(db::Attachment& destino, const QString& script, const TOpciones& o
         } catch (const db::Error& e) {
             if (!tolerado(e)) {
                 progreso.reset();
-                ui.warning(QStringLiteral("Error:") + e.message().toUpper() + u'\n' + QStringLiteral("SQL  :") + sql +
+                ui.warning(QStringLiteral("Error:") + e.message() + u'\n' + QStringLiteral("SQL  :") + sql +
                            QStringLiteral("\n\n") +
                            (actualizacion ? QStringLiteral("La Fecha de la Base de Datos no es Compatible. Debe "
                                                            "Optimizar la Base de Datos.")

@@ -445,7 +445,7 @@ public:
                 *resultado = dado;
             return true;
         } catch (const db::Error& e) {
-            const QString texto = e.message().toUpper();
+            const QString texto = e.engineText().toUpper();
             if (!texto.contains(QStringLiteral("UNIQUE INDEX")) && !texto.contains(QStringLiteral("UNIQUE KEY"))) {
                 global.EscribirAdvertencia(QStringLiteral("SQL  : ") + Mostrar(valores));
                 global.EscribirAdvertencia(QStringLiteral("Advertencia: ") + e.message());

@@ -129,7 +129,7 @@ QVariant TCorridaImportacion::Buscar(const QString& valor, const QString& tabla,
 }
 
 bool TCorridaImportacion::Duplicado(const db::Error& error) {
-    const QString texto = error.message().toUpper();
+    const QString texto = error.engineText().toUpper();
     return texto.contains(QStringLiteral("UNIQUE INDEX")) || texto.contains(QStringLiteral("UNIQUE KEY"));
 }
 

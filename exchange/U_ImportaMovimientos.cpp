@@ -409,7 +409,7 @@ private:
             m_global.EscribeConsecutivo(h.Transaccion(), m_codigo, a,
                                         [&b](const std::optional<QString>&) { return b; });
         } catch (const db::Error& error) {
-            if (error.isUniqueViolation() || error.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+            if (error.isUniqueViolation() || error.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
                 h.Advertir(NoHallado("El número ", b, " del movimiento ya existe en fila: ") + Fila(r));
             else
                 h.Advertir(error.message() + QStringLiteral(", en fila: ") + Fila(r) + QStringLiteral(", \r") +

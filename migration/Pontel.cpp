@@ -6,12 +6,14 @@
 #include "migration/U_PrincipalMigra.h"
 #include "migration/UnitLib.h"
 #include "platform/db/Client.h"
+#include "platform/db/Error.h"
 #include "platform/interaction/qt/Application.h"
 #include "platform/interaction/qt/Translations.h"
 #include "platform/interaction/qt/WidgetService.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QtDebug>
 
 int main(int argc, char* argv[]) {
     interaction::Application app(argc, argv);
@@ -19,6 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Pontel"));
     db::Client::setDefaultRoot();
     const TRutas rutas(QDir::currentPath());
+    // The engine's own words of a failure shown or logged in other words, for support.
+    const db::ScopedEngineTextKeeper soporte([](const QString& texto) { qWarning().noquote() << texto; });
 
     // The objects that live for the whole run, in this order: the window, the data module, the
     // service that holds the progress and pause windows, the routine library; then each is handed

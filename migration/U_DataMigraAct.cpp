@@ -353,13 +353,11 @@ public:
     std::optional<QString> Escribir(db::Transaction& tr, const QString& codigo, const QVariantList& activo,
                                     std::initializer_list<std::pair<QString, int>> meses, const QVariantList& saldo) {
         m_marca.execute(tr);
-        db::Statement* actual = &m_material;
         QString titulo = QStringLiteral("Error al Insertar Material !!! ");
         try {
             asignarValores(m_material, activo);
             m_material.execute(tr);
             const QVariant matid = m_material.asInt(0);
-            actual = &m_saldo;
             titulo = QStringLiteral("Error al Insertar SalAjustes !!! ");
             for (const auto& [mes, ano] : meses) {
                 asignarValores(m_saldo, QVariantList{matid, mes, ano} + saldo);
@@ -368,7 +366,8 @@ public:
         } catch (const db::Error& e) {
             m_deshacer.execute(tr);
             m_soltar.execute(tr);
-            return titulo + e.message() + u' ' + codigo + u' ' + actual->sql();
+            // The user's words and the asset; the engine's own text goes to the keeper.
+            return titulo + e.message() + u' ' + codigo;
         }
         m_soltar.execute(tr);
         return std::nullopt;

@@ -200,12 +200,9 @@ bool EntregarTrabajos(TGlobalC& global, const std::vector<TTrabajoEtiquetas>& tr
             return false;
         for (const QString& linea : trabajo)
             global.EscribirFteRep(linea);
-        if (crudo) {
-            if (!global.EntregarFteRepCrudo())
-                return false;
-        } else {
-            global.EntregarFteRepCopia();
-        }
+        // A refused job ends the run after its one message.
+        if (!(crudo ? global.EntregarFteRepCrudo() : global.EntregarFteRepCopia()))
+            return false;
     }
     return true;
 }

@@ -601,11 +601,11 @@ std::optional<TResultadoAsiento> TAsiento::FallarPorOtro(const db::Error& error)
         // The first meeting of an own posting runs the recovery and starts over, silently.
         if (m_intentoLimbo == 0 && m_transaccion && !m_transaccion->Unida())
             return TResultadoAsiento::Fallido;
-        m_global.AnotarAdvertencia(error.message());
+        m_global.AnotarAdvertencia(error.engineText());
         return Error(TextoLimbo(NumeroDelDocumento()), TResultadoAsiento::Fallido);
     }
     if (error.isUpdateConflict()) {
-        m_global.AnotarAdvertencia(error.message());
+        m_global.AnotarAdvertencia(error.engineText());
         return Error(TextoOcupado(NumeroDelDocumento()), TResultadoAsiento::Fallido);
     }
     return std::nullopt;
@@ -621,7 +621,7 @@ void TAsiento::RecuperarLimbo() noexcept {
             for (const QString& linea : resultado.unresolved)
                 m_global.AnotarAdvertencia(linea);
         } catch (const db::Error& e) {
-            m_global.AnotarAdvertencia(e.message());
+            m_global.AnotarAdvertencia(e.engineText());
         }
     }
 }
@@ -630,8 +630,7 @@ TResultadoAsiento TAsiento::Fallar(const QString& prefijo, const db::Error& erro
     if (const std::optional<TResultadoAsiento> r = FallarPorOtro(error))
         return *r;
     CerrarProgreso();
-    const QString texto =
-        prefijo.isEmpty() ? error.message().toUpper() : prefijo + kDosLineas + error.message().toUpper();
+    const QString texto = prefijo.isEmpty() ? error.message() : prefijo + kDosLineas + error.message();
     if (m_interactivo)
         interaction::service().error(texto);
     else
@@ -645,7 +644,7 @@ TResultadoAsiento TAsiento::FallarMaterial(const QString& codigo, const db::Erro
     CerrarProgreso();
     const QString texto = QStringLiteral("Advertencia al actualizar el Material : ") + codigo + kDosLineas;
     if (m_interactivo)
-        interaction::service().error(texto + error.message().toUpper());
+        interaction::service().error(texto + error.message());
     else
         m_global.EscribirAdvertencia(texto);
     return TResultadoAsiento::Fallido;

@@ -275,7 +275,7 @@ bool TGlobalI::Asentar(TGlobalC& global, db::Transaction* en, const QVariant& ka
         if (propia)
             propia->commit();
     } catch (const db::Error& e) {
-        if (e.message().toUpper().contains(QStringLiteral("REL_DEDOC_DRECI")))
+        if (e.engineText().toUpper().contains(QStringLiteral("REL_DEDOC_DRECI")))
             return rechazar(
                 QStringLiteral("No puede reversar la Compra porque el documento de Tesorería tiene abonos."),
                 QStringLiteral(": No se puede reversar la factura porque el Documento de Tesorería tiene abonos."),

@@ -371,7 +371,7 @@ bool TGlobalI::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transact
                 cabecera.execute(tr);
                 movId = cabecera.asString(0);
             } catch (const db::Error& e) {
-                if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+                if (e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
                     return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
                 throw;
             }

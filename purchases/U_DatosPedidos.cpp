@@ -161,7 +161,7 @@ void TDatosPedidos::AbrirPedidos() {
     try {
         Reabrir({}, {}, QStringLiteral("k.CODPREFIJO, k.NUMERO"));
     } catch (const db::Error& e) {
-        interaction::service().error(QStringLiteral("mensaje: ") + e.message().toUpper());
+        interaction::service().error(QStringLiteral("mensaje: ") + e.message());
     }
 }
 

@@ -97,7 +97,7 @@ public:
     }
     bool Rechazo(const QString& mensaje) const { return Rechazo(mensaje, QStringLiteral(": ") + mensaje); }
     static bool Insercion(const db::Error& e, const QString& duplicado) {
-        interaction::service().error(e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX"))
+        interaction::service().error(e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX"))
                                          ? duplicado
                                          : QStringLiteral("Insert en documento: ") + e.message());
         return false;

@@ -368,7 +368,7 @@ bool TFacturaCostoAd::BorrarTesoreria(db::Transaction& tr, const QVariant& karde
         try {
             formato.Borrar(c);
         } catch (const db::Error& e) {
-            if (e.isForeignKeyViolation() || e.message().toUpper().contains(QStringLiteral("FOREIGN KEY")))
+            if (e.isForeignKeyViolation() || e.engineText().toUpper().contains(QStringLiteral("FOREIGN KEY")))
                 interaction::service().warning(QStringLiteral("El documento de Costos Adicionales ya tiene abonos."));
             else
                 interaction::service().error(QStringLiteral("No se pudo eliminar documento de tesoreria: ") +
@@ -438,7 +438,7 @@ bool TFacturaCostoAd::CrearTesoreria(db::Transaction& tr, const QVariant& kardex
                                            .areadId = QVariant()});
         } catch (const db::Error& e) {
             interaction::service().error(e.isUniqueViolation() ||
-                                                 e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX"))
+                                                 e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX"))
                                              ? QStringLiteral("En Tesorería existe un documento con el mismo número "
                                                               "de la factura de costos adicionales")
                                              : e.message());

@@ -29,7 +29,7 @@ bool Rechazo(const QString& texto) {
 
 // The text of a failed insert or delete: `duplicado` for a duplicate key, else the database's.
 QString TextoError(const db::Error& e, const QString& duplicado) {
-    return e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")) ? duplicado : e.message();
+    return e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")) ? duplicado : e.message();
 }
 
 qint64 Centavos(double v) {

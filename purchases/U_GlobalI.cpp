@@ -398,7 +398,7 @@ bool TGlobalI::AsentarGastos(TGlobalC& global, db::Transaction& transaccion, con
     } catch (const db::Error& e) {
         if (!asentar)
             throw;
-        interaction::service().error(QStringLiteral("mensaje: ") + e.message().toUpper());
+        interaction::service().error(QStringLiteral("mensaje: ") + e.message());
         return false;
     }
 }

@@ -156,7 +156,7 @@ TInsertado InsertarCabeceraCompra(TGlobalC& global, data::ClientDataSet& ds, con
         t.commit();
         return insertado;
     } catch (const db::Error& e) {
-        if (e.isUniqueViolation() || e.message().toUpper().contains(u"UNIQUE INDEX"))
+        if (e.isUniqueViolation() || e.engineText().toUpper().contains(u"UNIQUE INDEX"))
             interaction::service().warning(duplicado);
         else
             interaction::service().error(e.message());

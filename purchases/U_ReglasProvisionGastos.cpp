@@ -171,7 +171,7 @@ void TReglasProvisionGastos::Abrir() {
         if (!m_datos.TDeGastosMat.isActive())
             m_datos.TDeGastosMat.open();
     } catch (const db::Error& e) {
-        interaction::service().error(QStringLiteral("mensaje: ") + e.message().toUpper());
+        interaction::service().error(QStringLiteral("mensaje: ") + e.message());
     }
 }
 
@@ -642,7 +642,7 @@ bool TReglasProvisionGastos::Ejecutar(const QVariant& gastoId, bool asentar) {
     } catch (const db::Error& e) {
         if (!asentar)
             interaction::service().error(QStringLiteral("Aborta Transaccion.\n\r") + e.message());
-        else if (e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+        else if (e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
             AvisarProvision(QStringLiteral("Comprobante De Contabilidad Ya Existe."));
         else
             AvisarProvision(e.message());

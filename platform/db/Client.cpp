@@ -77,23 +77,36 @@ void Status::check() {
 
 Error makeError(Firebird::IStatus* status) {
     const intptr_t* vector = status->getErrors();
-    std::vector<long> codes;
+    std::vector<EngineCode> codes;
+    int osError = 0;
+    const auto argument = [&codes](const QString& text) {
+        if (!codes.empty())
+            codes.back().arguments.push_back(text);
+    };
     for (const intptr_t* p = vector; *p != isc_arg_end;) {
         const intptr_t kind = *p++;
-        if (kind == isc_arg_end)
-            break;
         const intptr_t value = *p++;
-        if (kind == isc_arg_gds)
-            codes.push_back(static_cast<long>(value));
-        else if (kind == isc_arg_cstring)
-            ++p; // length then pointer
+        if (kind == isc_arg_gds) {
+            codes.push_back({.code = static_cast<long>(value), .arguments = {}});
+        } else if (kind == isc_arg_string || kind == isc_arg_interpreted) {
+            const char* s = reinterpret_cast<const char*>(value);
+            argument(text::fromWin1252(s, qstrlen(s)));
+        } else if (kind == isc_arg_cstring) {
+            const char* s = reinterpret_cast<const char*>(*p++);
+            argument(text::fromWin1252(s, static_cast<int>(value)));
+        } else if (kind == isc_arg_number) {
+            argument(QString::number(static_cast<qint64>(value)));
+        } else if (kind == isc_arg_unix) {
+            osError = static_cast<int>(value);
+        }
     }
     char text[2048];
     util()->formatStatus(text, sizeof text, status);
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, reinterpret_cast<const ISC_STATUS*>(vector));
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
-    return Error(text::fromWin1252(text, qstrlen(text)), std::move(codes), sqlCode, QString::fromLatin1(state));
+    return Error::fromEngine(text::fromWin1252(text, qstrlen(text)), std::move(codes), sqlCode,
+                             QString::fromLatin1(state), osError);
 }
 
 } // namespace fb

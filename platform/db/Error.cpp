@@ -1,6 +1,7 @@
 #include "platform/db/Error.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace db {
 namespace {
@@ -13,11 +14,62 @@ constexpr long kDeadlock = 335544336;
 constexpr long kLockConflict = 335544345;  // lock conflict on no wait transaction
 constexpr long kLogin = 335544472;         // your user name and password are not defined
 constexpr long kRecordInLimbo = 335544459; // record from transaction is stuck in limbo
+
+std::mutex& keeperLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void(const QString&)>& keeper() {
+    static std::function<void(const QString&)> current;
+    return current;
+}
 } // namespace
 
 Error::Error(QString message, std::vector<long> codes, int sqlCode, QString sqlState)
-    : m_message(std::move(message)), m_utf8(m_message.toStdString()), m_codes(std::move(codes)), m_sqlCode(sqlCode),
-      m_sqlState(std::move(sqlState)) {}
+    : m_message(std::move(message)), m_engineText(m_message), m_utf8(m_message.toStdString()),
+      m_codes(std::move(codes)), m_sqlCode(sqlCode) {
+    m_failure.sqlState = std::move(sqlState);
+}
+
+Error Error::fromEngine(QString engineText, std::vector<EngineCode> codes, int sqlCode, QString sqlState, int osError) {
+    Error e;
+    e.m_engineText = std::move(engineText);
+    for (const EngineCode& c : codes)
+        e.m_codes.push_back(c.code);
+    e.m_failure.codes = std::move(codes);
+    e.m_failure.sqlState = std::move(sqlState);
+    e.m_failure.osError = osError;
+    e.m_sqlCode = sqlCode;
+    e.m_fromEngine = true;
+    e.translate();
+    return e;
+}
+
+void Error::translate() {
+    m_message = engineMessage(m_failure);
+    m_utf8 = m_message.toStdString();
+}
+
+const QString& Error::message() const {
+    if (m_fromEngine && !m_kept) {
+        m_kept = true;
+        const std::lock_guard<std::mutex> hold(keeperLock());
+        if (keeper())
+            keeper()(m_engineText);
+    }
+    return m_message;
+}
+
+QString Error::argument(long code, int n) const {
+    return m_failure.argument(code, n);
+}
+
+void Error::setField(const QString& field) {
+    m_failure.field = field;
+    if (m_fromEngine)
+        translate();
+}
 
 bool Error::hasCode(long code) const noexcept {
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
@@ -42,7 +94,12 @@ bool Error::isRecordInLimbo() const noexcept {
 }
 
 bool Error::isLoginFailure() const noexcept {
-    return hasCode(kLogin) || m_sqlState == QLatin1String("28000");
+    return hasCode(kLogin) || m_failure.sqlState == QLatin1String("28000");
+}
+
+void setEngineTextKeeper(std::function<void(const QString&)> keeper) {
+    const std::lock_guard<std::mutex> hold(keeperLock());
+    db::keeper() = std::move(keeper);
 }
 
 } // namespace db

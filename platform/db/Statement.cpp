@@ -9,13 +9,73 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace db {
 namespace {
 
-constexpr long kArithExcept = 335544321;      // arithmetic exception, numeric overflow, or string truncation
-constexpr long kStringTruncation = 335544914; // string right truncation
-constexpr long kConversion = 335544334;       // conversion error from string
+constexpr long kArithExcept = 335544321; // arithmetic exception, numeric overflow, or string truncation
+constexpr long kConversion = 335544334;  // conversion error from string
+constexpr long kOutOfRange = 335544916;  // numeric value is out of range
+
+const QString kArithText = QStringLiteral("arithmetic exception, numeric overflow, or string truncation");
+
+// The position of the n-th "?" marker of a statement (0-based), outside quoted text; -1 if none.
+qsizetype markerPosition(const QString& sql, int n) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] == u'\'')
+            quoted = !quoted;
+        else if (!quoted && sql[i] == u'?' && n-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+}
+
+// The column a marker stands beside in "COLUMN = ?" (a SET or a condition).
+QString comparedColumn(const QString& sql, qsizetype at) {
+    qsizetype i = at - 1;
+    while (i >= 0 && sql[i].isSpace())
+        --i;
+    if (i < 0 || (sql[i] != u'=' && sql[i] != u'<' && sql[i] != u'>'))
+        return {};
+    while (i >= 0 && (sql[i] == u'=' || sql[i] == u'<' || sql[i] == u'>' || sql[i].isSpace()))
+        --i;
+    const qsizetype end = i + 1;
+    while (i >= 0 && isNamePart(sql[i]))
+        --i;
+    const QString name = sql.mid(i + 1, end - i - 1);
+    return name.mid(name.lastIndexOf(u'.') + 1).toUpper();
+}
+
+// The column a marker fills in "INSERT INTO T (A, B) VALUES (?, ?)", by its place in the list.
+QString insertedColumn(const QString& sql, qsizetype at) {
+    const qsizetype values = sql.lastIndexOf(QLatin1String("VALUES"), at, Qt::CaseInsensitive);
+    if (values < 0)
+        return {};
+    const qsizetype open = sql.indexOf(u'(', values);
+    if (open < 0 || open > at)
+        return {};
+    int place = 0, depth = 0;
+    for (qsizetype i = open + 1; i < at; ++i) {
+        if (sql[i] == u'(')
+            ++depth;
+        else if (sql[i] == u')')
+            --depth;
+        else if (sql[i] == u',' && depth == 0)
+            ++place;
+    }
+    const qsizetype listEnd = sql.lastIndexOf(u')', values);
+    const qsizetype listOpen = listEnd < 0 ? -1 : sql.lastIndexOf(u'(', listEnd);
+    if (listOpen < 0)
+        return {};
+    const QStringList columns = sql.mid(listOpen + 1, listEnd - listOpen - 1).split(u',');
+    return place < columns.size() ? columns.at(place).trimmed().toUpper() : QString();
+}
 
 Kind kindOf(unsigned type, int subType) {
     switch (type) {
@@ -80,11 +140,10 @@ template <class T> void store(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-qint64 scaleInteger(double v, int scale, const QString& sql) {
+std::optional<qint64> scaleInteger(double v, int scale) {
     const double s = v * std::pow(10.0, -scale);
-    if (!std::isfinite(s))
-        throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n") + sql,
-                    {kArithExcept});
+    if (!std::isfinite(s) || std::fabs(s) >= 9.2e18)
+        return std::nullopt;
     return std::llround(s);
 }
 
@@ -174,8 +233,35 @@ unsigned char* Statement::param(int i, Kind& kind) {
     return m_inBuffer.data() + c.offset;
 }
 
+QString Statement::fieldOf(int i) const {
+    const Column& c = m_in->column(i);
+    if (!c.field.isEmpty())
+        return c.field;
+    const qsizetype at = markerPosition(m_sql, i);
+    if (at < 0)
+        return {};
+    const QString compared = comparedColumn(m_sql, at);
+    return compared.isEmpty() ? insertedColumn(m_sql, at) : compared;
+}
+
 void Statement::truncation(int i, qsizetype length) const {
-    throw TextRefused::length({}, m_in->column(i).length, length, i);
+    throw TextRefused::length(fieldOf(i), m_in->column(i).length, length, i);
+}
+
+void Statement::overflow(int i) const {
+    Error e =
+        Error::fromEngine(kArithText + QStringLiteral("\n-numeric value is out of range (parameter %1)").arg(i + 1),
+                          {{.code = kArithExcept, .arguments = {}}, {.code = kOutOfRange, .arguments = {}}}, -802,
+                          QStringLiteral("22003"));
+    e.setField(fieldOf(i));
+    throw e;
+}
+
+void Statement::conversion(int i, const QString& value) const {
+    Error e = Error::fromEngine(QStringLiteral("conversion error from string \"") + value + u'"',
+                                {{.code = kConversion, .arguments = {value}}}, -413, QStringLiteral("22018"));
+    e.setField(fieldOf(i));
+    throw e;
 }
 
 void Statement::setNull(int i) {
@@ -217,13 +303,11 @@ void Statement::set(int i, qint64 value) {
             raw *= 10;
         if (k == Kind::SmallInt) {
             if (raw < -32768 || raw > 32767)
-                throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation"),
-                            {kArithExcept}, -802);
+                overflow(i);
             store<std::int16_t>(p, static_cast<std::int16_t>(raw));
         } else if (k == Kind::Integer) {
             if (raw < INT32_MIN || raw > INT32_MAX)
-                throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation"),
-                            {kArithExcept}, -802);
+                overflow(i);
             store<std::int32_t>(p, static_cast<std::int32_t>(raw));
         } else {
             store<qint64>(p, raw);
@@ -258,15 +342,17 @@ void Statement::set(int i, double value) {
     case Kind::SmallInt:
     case Kind::Integer:
     case Kind::BigInt: {
-        const qint64 raw = scaleInteger(value, c.scale, m_sql);
+        const std::optional<qint64> scaled = scaleInteger(value, c.scale);
+        if (!scaled)
+            overflow(i);
+        const qint64 raw = *scaled;
         if (k == Kind::BigInt) {
             store<qint64>(p, raw);
         } else {
             // Range-check through the integer path with the scale already applied.
             if ((k == Kind::SmallInt && (raw < -32768 || raw > 32767)) ||
                 (k == Kind::Integer && (raw < INT32_MIN || raw > INT32_MAX)))
-                throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation"),
-                            {kArithExcept}, -802);
+                overflow(i);
             if (k == Kind::SmallInt)
                 store<std::int16_t>(p, static_cast<std::int16_t>(raw));
             else
@@ -326,8 +412,7 @@ void Statement::set(int i, const QString& value) {
         bool ok = false;
         const double d = value.trimmed().toDouble(&ok);
         if (!ok)
-            throw Error(QStringLiteral("conversion error from string \"") + value + u'"', {kConversion}, -413,
-                        QStringLiteral("22018"));
+            conversion(i, value);
         set(i, d);
         break;
     }
@@ -342,8 +427,7 @@ void Statement::set(int i, const QString& value) {
         if (!dt.isValid())
             dt = QDateTime::fromString(t, Qt::ISODate);
         if (!dt.isValid())
-            throw Error(QStringLiteral("conversion error from string \"") + value + u'"', {kConversion}, -413,
-                        QStringLiteral("22018"));
+            conversion(i, value);
         set(i, dt);
         break;
     }

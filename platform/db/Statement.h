@@ -95,8 +95,13 @@ private:
     void writeBlobs(Transaction& transaction);
     void finishOwnTransaction(bool ok) noexcept;
     void closeCursor() noexcept;
-    // Refuses a text of `length` characters for the text parameter i, which its column cannot hold.
+    // Refusals of a value bound to parameter i, in the engine's terms, naming its field.
     [[noreturn]] void truncation(int i, qsizetype length) const;
+    [[noreturn]] void overflow(int i) const;
+    [[noreturn]] void conversion(int i, const QString& value) const;
+    // The column parameter i fills: the engine's own name, else the one the statement's text
+    // sets or compares it with, else the place it takes in an INSERT's column list.
+    QString fieldOf(int i) const;
 
     Attachment& m_attachment;
     QString m_sql;

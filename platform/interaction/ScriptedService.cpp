@@ -146,7 +146,59 @@ template <class T> T ScriptedService::take(std::deque<T>& queue, const Call& cal
     return value;
 }
 
+QString foreignPhrase(const QString& text) {
+    // Words of the database engine, of the mail library and of the printer system that no message of
+    // ours contains: their presence means a failure's own text reached the user untranslated.
+    static const QStringList phrases = {
+        QStringLiteral("arithmetic exception"),
+        QStringLiteral("string right truncation"),
+        QStringLiteral("numeric value is out of range"),
+        QStringLiteral("conversion error from string"),
+        QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
+        QStringLiteral("violation of FOREIGN KEY"),
+        QStringLiteral("attempt to store duplicate value"),
+        QStringLiteral("lock conflict on no wait"),
+        QStringLiteral("update conflicts with concurrent update"),
+        QStringLiteral("deadlock"),
+        QStringLiteral("Dynamic SQL Error"),
+        QStringLiteral("SQL error code"),
+        QStringLiteral("Token unknown"),
+        QStringLiteral("Column unknown"),
+        QStringLiteral("Table unknown"),
+        QStringLiteral("validation error for column"),
+        QStringLiteral("expected length"),
+        QStringLiteral("I/O error during"),
+        QStringLiteral("Missing crypt plugin"),
+        QStringLiteral("appears corrupt"),
+        QStringLiteral("is not a valid database"),
+        QStringLiteral("consistency check"),
+        QStringLiteral("Unable to complete network request"),
+        QStringLiteral("Error reading data from the connection"),
+        QStringLiteral("Your user name and password are not defined"),
+        QStringLiteral("no permission for"),
+        QStringLiteral("Login denied"),
+        QStringLiteral("SSL certificate problem"),
+        QStringLiteral("RCPT failed"),
+        QStringLiteral("MAIL FROM failed"),
+        QStringLiteral("Timeout was reached"),
+        QStringLiteral("Couldn't connect to server"),
+        QStringLiteral("Could not resolve host"),
+        QStringLiteral("Failure when receiving data"),
+        QStringLiteral("client-error-"),
+        QStringLiteral("server-error-"),
+        QStringLiteral("CopyFile("),
+    };
+    for (const QString& phrase : phrases)
+        if (text.contains(phrase, Qt::CaseInsensitive))
+            return phrase;
+    return {};
+}
+
 Result ScriptedService::showMessage(const MessageRequest& request) {
+    const QString foreign = foreignPhrase(request.text);
+    if (!foreign.isEmpty())
+        throw UnexpectedCall("a message shows the words of the engine, the mail library or the printer system (\"" +
+                             foreign.toStdString() + "\"): " + request.text.toStdString());
     Call call;
     call.kind = Call::Kind::Message;
     call.message = request;

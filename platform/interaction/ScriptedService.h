@@ -17,6 +17,10 @@ public:
     using std::logic_error::logic_error;
 };
 
+// The first phrase of the database engine, the mail library or the printer system found in a
+// message's text (their own English words, which no message of ours holds); empty when none.
+QString foreignPhrase(const QString& text);
+
 // One call made to the double, as it was made.
 struct Call {
     enum class Kind { Message, Text, File, Folder, Progress, Modal, Program };
@@ -40,7 +44,9 @@ struct Call {
 // The interaction service of tests. It records every call in order and answers from queues:
 // message answers for boxes that offer more than OK, texts, file names, folders, and modal
 // results by window name. A call it has no answer for throws UnexpectedCall; boxes with only OK
-// need none. Programs are recorded, never started.
+// need none. Programs are recorded, never started. A message that shows the engine's, the mail
+// library's or the printer system's own words (foreignPhrase) throws UnexpectedCall: the user
+// reads Spanish.
 class ScriptedService : public Service {
 public:
     ScriptedService() = default;

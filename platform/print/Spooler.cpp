@@ -85,4 +85,24 @@ void textJob(const QString& printer, const QString& title, const QByteArray& tex
                         .arg(printer, QString::fromUtf8(cupsLastErrorString())));
 }
 
+QString refusalReason(const QString& printer) {
+    if (printer.isEmpty())
+        return QStringLiteral("no hay una impresora predeterminada");
+    const Destinos d;
+    const QByteArray nombre = printer.toUtf8();
+    const cups_dest_t* destino = cupsGetDest(nombre.constData(), nullptr, d.cuantos, d.lista);
+    if (!destino)
+        return QStringLiteral("la impresora no está instalada");
+    const auto opcion = [destino](const char* clave) {
+        return QString::fromUtf8(cupsGetOption(clave, destino->num_options, destino->options));
+    };
+    const QString motivo = opcion("printer-state-message").trimmed();
+    const QString conMotivo = motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + u')';
+    if (opcion("printer-is-accepting-jobs").compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("la impresora no está aceptando trabajos") + conMotivo;
+    if (opcion("printer-state") == QLatin1String("5"))
+        return QStringLiteral("la impresora está detenida") + conMotivo;
+    return QStringLiteral("el trabajo no llegó completo a la impresora") + conMotivo;
+}
+
 } // namespace print

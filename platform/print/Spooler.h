@@ -19,5 +19,9 @@ bool rawJob(const QString& printer, const QString& title, const QByteArray& data
 // printer. Error naming the printer when the spooler has no such printer, with the spooler's own
 // reason when it does not take the whole job.
 void textJob(const QString& printer, const QString& title, const QByteArray& text);
+// Why the printer does not take jobs, in Spanish, as the spooler tells its state: not installed,
+// not accepting jobs or stopped (with the reason its administrator gave, when there is one), or
+// nothing known; for a printer that takes jobs, that the job did not arrive whole.
+QString refusalReason(const QString& printer);
 
 } // namespace print

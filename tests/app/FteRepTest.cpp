@@ -104,8 +104,10 @@ TEST_F(FteRepImpresion, AJobTheSpoolerRefusesOrABadEscapeIsReportedNamingThePrin
     imprimir(QStringLiteral("oficina"), {QStringLiteral("A\\B"), QStringLiteral("C")});
     EXPECT_EQ(m_cups.recibido(QStringLiteral("Oficina")), QByteArray("A")) << "the bytes before the bad escape print";
     EXPECT_EQ(m_ui.messageTexts(),
-              (QStringList{QStringLiteral("La impresora NoExiste no recibió completa la impresión de etiquetas"),
-                           QStringLiteral("La impresora Oficina no recibió completa la impresión de etiquetas")}));
+              (QStringList{QStringLiteral("La impresora NoExiste no recibió completa la impresión de etiquetas: la "
+                                          "impresora no está instalada."),
+                           QStringLiteral("La impresora Oficina no recibió completa la impresión de etiquetas: el "
+                                          "trabajo no llegó completo a la impresora.")}));
     EXPECT_FALSE(m_global.ImprimirCrudo(QStringLiteral("oficina"), QStringLiteral("x\\q")));
     EXPECT_TRUE(m_global.ImprimirCrudo(QStringLiteral("oficina"), QStringLiteral("ok")));
 }
@@ -159,10 +161,11 @@ TEST_F(FteRepImpresion, TheCopyGoesToADeviceOrAShareAndAPlainFileIsRefusedWithTh
     const QString archivo = m_carpeta.file(QStringLiteral("copia.prn"));
     copiar(archivo);
     copiar(QStringLiteral("PRN"));
-    const QString mensaje = QStringLiteral("Advertencia de Impresión. CopyFile(") + m_global.ArchivoFteRep() +
-                            QStringLiteral(")\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso "
-                                           "Compartido");
-    EXPECT_EQ(m_ui.messageTexts(), (QStringList{mensaje, mensaje}));
+    const auto mensaje = [](const QString& destino) {
+        return QStringLiteral("Advertencia de Impresión. No se pudo enviar la impresión de etiquetas a ") + destino +
+               QStringLiteral("\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso Compartido");
+    };
+    EXPECT_EQ(m_ui.messageTexts(), (QStringList{mensaje(archivo), mensaje(QStringLiteral("PRN"))}));
     EXPECT_EQ(m_ui.messages().at(0).kind, interaction::MessageKind::Error);
     EXPECT_FALSE(QFile::exists(archivo));
 }

@@ -36,11 +36,13 @@ TEST(LlaveForanea, TheTablePartNamesTheReferencingTableOfAForeignKeyRefusalOnly)
         {"violation of foreign key constraint \"FK_X\" On Table DEKARDEXDTO", true, " en la tabla DEKARDEXDTO"},
         {"violation of FOREIGN KEY constraint \"FK_X\" on table \"FORMAPAGO\"", false, ""},
         {"lock conflict on no wait transaction", true, ""},
+        {"El registro no se puede borrar ni cambiar porque otros datos lo usan (tabla DEKARDEXDTO).", true,
+         " en la tabla DEKARDEXDTO"},
         {"", false, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(TGlobalC::DetalleDeLlaveForanea(QString::fromLatin1(c.texto), c.llave), QString::fromLatin1(c.parte));
+        EXPECT_EQ(TGlobalC::DetalleDeLlaveForanea(QString::fromUtf8(c.texto), c.llave), QString::fromUtf8(c.parte));
     }
 }
 

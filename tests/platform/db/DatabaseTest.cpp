@@ -163,7 +163,10 @@ TEST_P(DatabaseTest, TextLongerThanItsColumnIsRefusedNotCut) {
         ins.bind(QString(11, u'a'));
         FAIL() << "an 11-character code went into a 10-character column";
     } catch (const db::TextRefused& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("El texto tiene 11 caracteres y su campo admite a lo sumo 10."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("No se puede guardar el campo CODIGO: admite a lo sumo 10 caracteres y el "
+                                 "valor tiene 11."));
+        EXPECT_EQ(e.field(), QStringLiteral("CODIGO"));
         EXPECT_EQ(e.reason(), db::TextRefused::Reason::Length);
         EXPECT_EQ(e.size(), 10);
         EXPECT_EQ(e.parameter(), 0);

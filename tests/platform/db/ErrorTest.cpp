@@ -4,7 +4,11 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace testsupport;
 
@@ -44,7 +48,7 @@ TEST_P(ErrorCodesTest, DuplicatesAreUniqueViolations) {
     const db::Error index = expectFailure(QStringLiteral("INSERT INTO TERCEROS VALUES (2, '01', '800')"));
     EXPECT_TRUE(index.isUniqueViolation()) << index.what();
     EXPECT_FALSE(index.isForeignKeyViolation());
-    EXPECT_TRUE(index.message().contains(QStringLiteral("IDX_TER_NITTRI"))) << "the server's own text is kept";
+    EXPECT_TRUE(index.engineText().contains(QStringLiteral("IDX_TER_NITTRI"))) << "the server's own text is kept";
     const db::Error key = expectFailure(QStringLiteral("INSERT INTO SALAJUSTES VALUES (1, '2024', '02', 1)"));
     EXPECT_TRUE(key.isUniqueViolation()) << key.what();
 }
@@ -71,10 +75,152 @@ TEST_P(ErrorCodesTest, ConcurrentChangeIsAnUpdateConflict) {
         FAIL() << "the second change went through";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isUpdateConflict()) << e.what();
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Otro usuario está modificando el mismo registro. Espere un momento e intente de nuevo."));
+    }
+}
+
+// What the user reads of each failure the engine reports: one Spanish text chosen by its codes,
+// naming what the failure names; the engine's own words stay in engineText.
+TEST_P(ErrorCodesTest, EngineFailuresReadInSpanish) {
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"INSERT INTO SALAJUSTES VALUES (1, '2024', '02', 1)",
+         "Ya existe un registro con la misma clave en la tabla SALAJUSTES."},
+        {"DELETE FROM TERCEROS WHERE TERID = 1",
+         "El registro no se puede borrar ni cambiar porque otros datos lo usan (tabla SALAJUSTES)."},
+        {"INSERT INTO SALAJUSTES VALUES (2, '2024', '02', 99)",
+         "El registro hace referencia a un dato que no existe (tabla SALAJUSTES)."},
+        {"SELEC * FROM TERCEROS", "Error de sintaxis en la instrucción SQL, línea 1, columna 1, cerca de «SELEC»."},
+        {"SELECT NADA FROM TERCEROS", "La columna NADA no existe, línea 1, columna 8."},
+        {"SELECT * FROM NADA", "La tabla o vista NADA no existe, línea 1, columna 15."},
+        {"UPDATE TERCEROS SET NIT = '12345678901234567' WHERE TERID = 1",
+         "El texto es más largo de lo que admite su campo (13 caracteres como máximo)."},
+        {"UPDATE SALAJUSTES SET MATID = NULL", "El campo SALAJUSTES.MATID no puede quedar vacío."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const db::Error e = expectFailure(QString::fromUtf8(c.sql));
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << e.engineText().toStdString();
+        EXPECT_TRUE(e.isEngineFailure());
+        EXPECT_FALSE(e.engineText().isEmpty());
+    }
+}
+
+// A value refused while it is bound names the column it was meant for.
+TEST_P(ErrorCodesTest, BoundValuesRefusedNameTheirField) {
+    const struct {
+        const char* sql;
+        QVariant value;
+        const char* message;
+    } cases[] = {
+        {"UPDATE TERCEROS SET NIT = ? WHERE TERID = 1", QStringLiteral("12345678901234567"),
+         "El texto es más largo de lo que admite el campo NIT (13 caracteres como máximo)."},
+        {"INSERT INTO TERCEROS (TERID, NITTRI) VALUES (5, ?)", QStringLiteral("99999999999999"),
+         "El texto es más largo de lo que admite el campo NITTRI (13 caracteres como máximo)."},
+        {"UPDATE TERCEROS SET TERID = ? WHERE TERID = 1", QStringLiteral("abc"),
+         "El valor «abc» no tiene la forma que espera el campo TERID."},
+        {"INSERT INTO SALAJUSTES (ANO, MES, MATID) VALUES ('2024', '03', ?)", QVariant(1e12),
+         "El valor del campo MATID es más grande de lo que admite el campo."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Statement q(*m_db, QString::fromUtf8(c.sql));
+        try {
+            q.set(0, c.value);
+            q.execute();
+            ADD_FAILURE() << "the value was taken";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << e.engineText().toStdString();
+        }
+    }
+}
+
+// A file that is no database, and one that is not there, are named as they were written.
+TEST_P(ErrorCodesTest, DamagedAndMissingFilesAreNamedAsWritten) {
+    const QString damaged = m_folder.file(QStringLiteral("Copia Vieja.FDB"));
+    QFile garbage(damaged);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(64 * 1024, 'x'));
+    garbage.close();
+    const QString missing = m_folder.file(QStringLiteral("NoEsta.Fdb"));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {damaged, QStringLiteral("El archivo %1 no es una base de datos válida o está dañado. Revíselo en la consola "
+                                 "de administración, en «Optimizar Base de Datos», con la opción «Validar».")
+                      .arg(damaged)},
+        {missing, QStringLiteral("No se pudo leer o escribir el archivo %1.").arg(missing)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        db::Attachment other(locationFor(GetParam(), c.path), credentialsFor(GetParam()));
+        try {
+            other.open();
+            ADD_FAILURE() << "the file opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), c.message) << e.engineText().toStdString();
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ErrorCodesTest, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const auto& info) { return std::string(engineName(info.param)); });
+
+// Failures hard to bring about on a test machine, as the engine reports them.
+TEST(ErrorTextTest, FailuresOfTheMachineAndTheNetworkReadInSpanish) {
+    const struct {
+        long code;
+        QStringList arguments;
+        int osError;
+        const char* message;
+    } cases[] = {
+        {335544344,
+         {QStringLiteral("write"), QStringLiteral("/Datos/Empresa/ACTIVOS.gdb")},
+         ENOSPC,
+         "No hay espacio en el disco para escribir el archivo /Datos/Empresa/ACTIVOS.gdb."},
+        {335545039,
+         {},
+         0,
+         "La base de datos está dañada o no se puede leer. Revísela en la consola de administración, en «Optimizar "
+         "Base de Datos», con la opción «Validar»."},
+        {335544726,
+         {},
+         0,
+         "Se perdió la conexión con la base de datos. Verifique la red y el servidor y vuelva a entrar al programa."},
+        {335544336,
+         {},
+         0,
+         "Dos usuarios modificaron los mismos datos al mismo tiempo y la operación no se pudo completar. Intente de "
+         "nuevo."},
+        {335544472, {}, 0, "El usuario o la contraseña no son válidos."},
+        {335999999, {}, 0, "La base de datos no pudo completar la operación (código 335999999)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const db::Error e = db::Error::fromEngine(QStringLiteral("engine words"),
+                                                  {{.code = c.code, .arguments = c.arguments}}, 0, {}, c.osError);
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(e.engineText(), QStringLiteral("engine words"));
+    }
+}
+
+// The engine's own words of a failure the user is told of go once to the keeper; a refusal of
+// this layer, already in the user's words, does not.
+TEST(ErrorTextTest, TheKeeperGetsTheEngineWordsOnceWhenTheMessageIsRead) {
+    QStringList kept;
+    const db::ScopedEngineTextKeeper keeper([&kept](const QString& text) { kept.append(text); });
+    const db::Error engine = db::Error::fromEngine(QStringLiteral("lock conflict on no wait transaction"),
+                                                   {{.code = 335544345, .arguments = {}}});
+    EXPECT_TRUE(kept.isEmpty());
+    (void)engine.message();
+    (void)engine.message();
+    (void)db::Error(QStringLiteral("La transacción no está activa")).message();
+    EXPECT_EQ(kept, QStringList{QStringLiteral("lock conflict on no wait transaction")});
+}
 
 } // namespace

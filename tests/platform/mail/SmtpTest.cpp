@@ -114,6 +114,7 @@ TEST_P(SmtpRechazoTest, RefusesBeforeAnyCredentialIsSent) {
     mail::Smtp smtp(ajustes);
     EXPECT_THROW(smtp.send(Sencillo()), mail::Error);
     EXPECT_TRUE(smtp.lastError().startsWith(QString::fromUtf8(GetParam().mensaje))) << smtp.lastError().toStdString();
+    EXPECT_EQ(interaction::foreignPhrase(smtp.lastError()), QString()) << smtp.lastError().toStdString();
     const ServidorSmtp::Recibido r = servidor.recibido();
     EXPECT_TRUE(r.credenciales.isEmpty());
     for (const QByteArray& orden : r.ordenes)
