@@ -454,7 +454,7 @@ QString TGlobalC::DetalleDeLlaveForanea(const QString& textoError, bool llaveFor
     if (const qsizetype j = textoError.indexOf(enParentesis); j >= 0) {
         const qsizetype inicio = j + enParentesis.size();
         const qsizetype fin = textoError.indexOf(u')', inicio);
-        return QStringLiteral(" en la tabla ") + textoError.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed();
+        return QStringLiteral(" en la tabla \"") + textoError.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed() + u'"';
     }
     const QString marca = QStringLiteral("ON TABLE ");
     const qsizetype i = textoError.toUpper().indexOf(marca);

@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace print {
 
@@ -88,21 +89,27 @@ void textJob(const QString& printer, const QString& title, const QByteArray& tex
 QString refusalReason(const QString& printer) {
     if (printer.isEmpty())
         return QStringLiteral("no hay una impresora predeterminada");
-    const Destinos d;
-    const QByteArray nombre = printer.toUtf8();
-    const cups_dest_t* destino = cupsGetDest(nombre.constData(), nullptr, d.cuantos, d.lista);
-    if (!destino)
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     printer.toUtf8().constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    const std::unique_ptr<ipp_t, decltype(&ippDelete)> owned(response, &ippDelete);
+    if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return QStringLiteral("la impresora no está instalada");
-    const auto opcion = [destino](const char* clave) {
-        return QString::fromUtf8(cupsGetOption(clave, destino->num_options, destino->options));
-    };
-    const QString motivo = opcion("printer-state-message").trimmed();
-    const QString conMotivo = motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + u')';
-    if (opcion("printer-is-accepting-jobs").compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("la impresora no está aceptando trabajos") + conMotivo;
-    if (opcion("printer-state") == QLatin1String("5"))
-        return QStringLiteral("la impresora está detenida") + conMotivo;
-    return QStringLiteral("el trabajo no llegó completo a la impresora") + conMotivo;
+    ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+    const QString reason = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+    const QString withReason = reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')';
+    ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0))
+        return QStringLiteral("la impresora no está aceptando trabajos") + withReason;
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+        return QStringLiteral("la impresora está detenida") + withReason;
+    return QStringLiteral("el trabajo no llegó completo a la impresora") + withReason;
 }
 
 } // namespace print

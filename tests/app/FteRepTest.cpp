@@ -68,13 +68,14 @@ protected:
         m_cups.predeterminada(QStringLiteral("Oficina"));
         m_global.RutaUsuario = m_carpeta.path() + u'/';
     }
-    // Writes the lines into the command file and delivers it raw with the setting.
-    void imprimir(const QString& ajuste, const QStringList& lineas) {
+    // Writes the lines into the command file and delivers it raw with the setting; a refused job
+    // answers false, which stops a run of labels.
+    void imprimir(const QString& ajuste, const QStringList& lineas, bool entregado = true) {
         ASSERT_TRUE(m_global.AbrirFteRep());
         for (const QString& l : lineas)
             m_global.EscribirFteRep(l);
         m_global.ProgramaTexto = ajuste;
-        EXPECT_TRUE(m_global.EntregarFteRepCrudo());
+        EXPECT_EQ(m_global.EntregarFteRepCrudo(), entregado);
     }
 
     ServidorCups& m_cups = ServidorCups::instancia();
@@ -100,8 +101,8 @@ TEST_F(FteRepImpresion, ThePrinterIsChosenByAFragmentInListOrderOrIsTheDefault) 
 }
 
 TEST_F(FteRepImpresion, AJobTheSpoolerRefusesOrABadEscapeIsReportedNamingThePrinter) {
-    imprimir(QStringLiteral("NoExiste"), {QStringLiteral("N")});
-    imprimir(QStringLiteral("oficina"), {QStringLiteral("A\\B"), QStringLiteral("C")});
+    imprimir(QStringLiteral("NoExiste"), {QStringLiteral("N")}, false);
+    imprimir(QStringLiteral("oficina"), {QStringLiteral("A\\B"), QStringLiteral("C")}, false);
     EXPECT_EQ(m_cups.recibido(QStringLiteral("Oficina")), QByteArray("A")) << "the bytes before the bad escape print";
     EXPECT_EQ(m_ui.messageTexts(),
               (QStringList{QStringLiteral("La impresora NoExiste no recibió completa la impresión de etiquetas: la "
@@ -161,7 +162,7 @@ TEST_F(FteRepImpresion, TheCopyGoesToADeviceOrAShareAndAPlainFileIsRefusedWithTh
     const QString archivo = m_carpeta.file(QStringLiteral("copia.prn"));
     copiar(archivo);
     copiar(QStringLiteral("PRN"));
-    const auto mensaje = [](const QString& destino) {
+    const auto mensaje = [](const QString& destino) -> QString {
         return QStringLiteral("Advertencia de Impresión. No se pudo enviar la impresión de etiquetas a ") + destino +
                QStringLiteral("\n\nVerifique Conexión con la Impresora ya sea Puerto Local o Recurso Compartido");
     };

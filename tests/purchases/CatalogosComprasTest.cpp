@@ -37,7 +37,7 @@ TEST(LlaveForanea, TheTablePartNamesTheReferencingTableOfAForeignKeyRefusalOnly)
         {"violation of FOREIGN KEY constraint \"FK_X\" on table \"FORMAPAGO\"", false, ""},
         {"lock conflict on no wait transaction", true, ""},
         {"El registro no se puede borrar ni cambiar porque otros datos lo usan (tabla DEKARDEXDTO).", true,
-         " en la tabla DEKARDEXDTO"},
+         " en la tabla \"DEKARDEXDTO\""},
         {"", false, ""},
     };
     for (const auto& c : casos) {

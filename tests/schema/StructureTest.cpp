@@ -232,8 +232,9 @@ TEST_F(Structure, DuplicateTaxNumberIsRefusedByItsIndex) {
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isUniqueViolation());
         // The record rules recognise the refusal by these two texts.
-        EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("IDX_TER_NITTRI"))) << e.message().toStdString();
+        EXPECT_TRUE(e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX"))) << e.what();
+        EXPECT_TRUE(e.engineText().contains(QStringLiteral("IDX_TER_NITTRI"))) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("Ya existe un registro con la misma clave."));
     }
     // A repeated code (NIT) alone is accepted: duplicates of codes are reported at company opening.
     EXPECT_NO_THROW(company().execute(

@@ -145,6 +145,13 @@ void ServidorCups::cola(const QString& nombre) {
              QStringLiteral("prueba:") + archivoCola(nombre)});
 }
 
+void ServidorCups::rechazar(const QString& nombre, const QString& motivo) {
+    QProcess p;
+    p.start(QStringLiteral("cupsreject"), {QStringLiteral("-h"), m_servidor, QStringLiteral("-r"), motivo, nombre});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        throw std::runtime_error("cupsreject failed: " + p.readAllStandardError().toStdString());
+}
+
 void ServidorCups::predeterminada(const QString& nombre) {
     lpadmin({QStringLiteral("-d"), nombre});
 }

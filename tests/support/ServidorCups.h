@@ -26,6 +26,8 @@ public:
     // file emptied).
     void cola(const QString& nombre);
     void predeterminada(const QString& nombre);
+    // The queue stops accepting jobs, with the reason its administrator gives.
+    void rechazar(const QString& nombre, const QString& motivo);
     // Removes every queue.
     void borrarColas();
     // What the queue's jobs have written, once no job of the scheduler is pending (at most ten

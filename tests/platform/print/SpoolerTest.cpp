@@ -36,6 +36,24 @@ TEST_F(Spooler, ARawJobReachesItsQueueByteForByteAndAnUnknownQueueIsRefused) {
     EXPECT_FALSE(print::rawJob(QString(), QStringLiteral("Documento Corvana"), bytes));
 }
 
+// Why a printer does not take a job, as its spooler says it, in Spanish.
+TEST_F(Spooler, TheRefusalReasonNamesTheStateAndTheAdministratorsReason) {
+    m_cups.rechazar(QStringLiteral("Bodega"), QStringLiteral("Sin papel"));
+    EXPECT_FALSE(print::rawJob(QStringLiteral("Bodega"), QStringLiteral("Documento Corvana"), "N\r\n"));
+    const struct {
+        const char* impresora;
+        const char* motivo;
+    } casos[] = {
+        {"Bodega", "la impresora no está aceptando trabajos (Sin papel)"},
+        {"NoExiste", "la impresora no está instalada"},
+        {"", "no hay una impresora predeterminada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impresora);
+        EXPECT_EQ(print::refusalReason(QString::fromUtf8(c.impresora)), QString::fromUtf8(c.motivo));
+    }
+}
+
 TEST(Puertos, PortNamesAndDestinations) {
     struct Caso {
         const char* texto;
