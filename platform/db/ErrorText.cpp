@@ -65,6 +65,7 @@ constexpr long kCodeTableUnknown = 335544580;
 constexpr long kCodeProcedureUnknown = 335544581;
 constexpr long kCodeDsqlError = 335544569;
 constexpr long kCodeCommandError = 335544570;
+constexpr long kCodeSingleton = 335544652;
 constexpr long kCodeBackupOpen = 336330817;
 constexpr long kCodeBackupDatabaseExists = 336330766;
 constexpr long kCodeBackupVersion = 336330796;
@@ -230,6 +231,10 @@ QString invalidStatementText(const EngineFailure&) {
     return QStringLiteral("La instrucción SQL no es válida.");
 }
 
+QString singletonText(const EngineFailure&) {
+    return QStringLiteral("Una consulta que debía dar un solo registro dio varios registros.");
+}
+
 QString backupOpenText(const EngineFailure& e) {
     return QStringLiteral("No se pudo abrir el archivo de copia %1.").arg(e.argument(kCodeBackupOpen, 0));
 }
@@ -295,6 +300,7 @@ constexpr TextRow kTextRows[] = {
     {.code = kCodeColumnUnknown, .text = unknownColumnText},
     {.code = kCodeTableUnknown, .text = unknownTableText},
     {.code = kCodeProcedureUnknown, .text = unknownProcedureText},
+    {.code = kCodeSingleton, .text = singletonText},
     {.code = kCodeBackupOpen, .text = backupOpenText},
     {.code = kCodeBackupDatabaseExists, .text = backupExistsText},
     {.code = kCodeBackupVersion, .text = backupDamagedText},

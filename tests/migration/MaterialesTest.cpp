@@ -224,7 +224,8 @@ TEST_F(Materiales, ARefusedAssetIsLoggedWhileTheNextIsWrittenAndTheSourceStaysUn
     const QStringList lineas = log();
     ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
     EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar Material !!! "))) << lineas[0].toStdString();
-    EXPECT_TRUE(lineas[0].contains(QStringLiteral(" F1 INSERT INTO MATERIAL"))) << lineas[0].toStdString();
+    EXPECT_EQ(lineas[0], QStringLiteral("Error al Insertar Material !!! Ya existe un registro con la misma clave. F1"))
+        << "the user's words and the asset, without the statement";
     EXPECT_EQ(material(QStringLiteral("CODIGO, VALORCOMP")), (QStringList{"F1|-", "F2|7"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.MES FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
                                    "ORDER BY 1, 2")),
@@ -242,7 +243,10 @@ TEST_F(Materiales, RefusedBalanceRowsAreLoggedAndTheirAssetLeftOutWithThem) {
     const QStringList lineas = log();
     ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
     EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar SalAjustes !!! "))) << lineas[0].toStdString();
-    EXPECT_TRUE(lineas[0].contains(QStringLiteral(" K1 INSERT INTO SALAJUSTES"))) << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar SalAjustes !!! No se puede guardar el campo "
+                                                    "ESTADO: admite a lo sumo 1 caracteres")))
+        << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral(" K1"))) << "the user's words and the asset, without the statement";
     EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{"K2"});
     EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.MES FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
                                    "ORDER BY 1, 2")),
@@ -258,7 +262,7 @@ TEST_F(Materiales, AFailedLookupEndsTheRunWithTheDatabaseText) {
     migrar();
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Error);
-    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("multiple rows in singleton select")))
+    EXPECT_TRUE(m_ui.messages()[0].text.contains(QStringLiteral("dio varios registros")))
         << m_ui.messages()[0].text.toStdString();
     EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
     EXPECT_EQ(material(QStringLiteral("CODIGO")), QStringList{});
