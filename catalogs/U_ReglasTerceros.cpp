@@ -325,8 +325,7 @@ void TReglasTerceros::TTercerosUpdateError(data::ClientDataSet&, data::UpdateErr
         return;
     }
     // A duplicate, and of the tax number's index.
-    const bool nitRepetido =
-        e.refusal == data::Refusal::Duplicate && e.message.contains(QStringLiteral("IDX_TER_NITTRI"));
+    const bool nitRepetido = e.refusal == data::Refusal::Duplicate && e.constraint == QLatin1String("IDX_TER_NITTRI");
     ui.warning(nitRepetido ? QStringLiteral("Nit Ya EXISTE!!!") : kOtroUsuarioTerceros);
     // The apply of the edit says it too.
     ui.warning(kOtroUsuarioTerceros);

@@ -1096,7 +1096,7 @@ qint64 ClientDataSet::run(Change change, const QString& sql, const QVariantList&
     } catch (const db::TextRefused&) {
         throw; // nothing was sent: the caller names the column and says how the change is refused
     } catch (const db::Error& e) {
-        reject(change, classify(change, e), e.message());
+        reject(change, classify(change, e), e.message(), e.constraint());
     }
     return affected;
 }
@@ -1217,14 +1217,14 @@ void ClientDataSet::applyDelete() {
         refused(Change::Delete, Refusal::Conflict, {});
 }
 
-void ClientDataSet::reject(Change change, Refusal refusal, const QString& message) {
+void ClientDataSet::reject(Change change, Refusal refusal, const QString& message, const QString& constraint) {
     if (m_applyIn)
         throw ApplyRefused(change, refusal, message);
-    refused(change, refusal, message);
+    refused(change, refusal, message, constraint);
 }
 
-void ClientDataSet::refused(Change change, Refusal refusal, const QString& message) {
-    UpdateError info{change, refusal, message, m_refreshOnRefusal};
+void ClientDataSet::refused(Change change, Refusal refusal, const QString& message, const QString& constraint) {
+    UpdateError info{change, refusal, message, m_refreshOnRefusal, constraint};
     if (on.onUpdateError) {
         try {
             on.onUpdateError(*this, info);

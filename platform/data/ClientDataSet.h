@@ -271,9 +271,9 @@ private:
     void appendView(std::size_t from);
     void requireActive() const;
     void requireWritable() const;
-    [[noreturn]] void refused(Change change, Refusal refusal, const QString& message);
+    [[noreturn]] void refused(Change change, Refusal refusal, const QString& message, const QString& constraint = {});
     // A refused write: inside a caller's transaction thrown as it is, otherwise refused().
-    [[noreturn]] void reject(Change change, Refusal refusal, const QString& message);
+    [[noreturn]] void reject(Change change, Refusal refusal, const QString& message, const QString& constraint = {});
     void masterMoved();
     void reloadDetail();
     QVariant masterValue() const;

@@ -39,8 +39,9 @@ enum class Change { Insert, Update, Delete };
 struct UpdateError {
     Change change;
     Refusal refusal;
-    QString message; // the database's own text (empty for a row no longer found)
+    QString message; // the text for the user (empty for a row no longer found)
     bool refresh;
+    QString constraint = {}; // the key or index that refused the values, as the database names it
 };
 
 // Thrown by post() and remove() after a refused apply, once the update-error event has run and the

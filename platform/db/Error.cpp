@@ -24,6 +24,16 @@ std::function<void(const QString&)>& keeper() {
     static std::function<void(const QString&)> current;
     return current;
 }
+
+std::mutex& watcherLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void(const QString&, const QString&)>& watcher() {
+    static std::function<void(const QString&, const QString&)> current;
+    return current;
+}
 } // namespace
 
 Error::Error(QString message, std::vector<long> codes, int sqlCode, QString sqlState)
@@ -43,6 +53,9 @@ Error Error::fromEngine(QString engineText, std::vector<EngineCode> codes, int s
     e.m_sqlCode = sqlCode;
     e.m_fromEngine = true;
     e.translate();
+    const std::lock_guard<std::mutex> hold(watcherLock());
+    if (watcher())
+        watcher()(e.m_engineText, e.m_message);
     return e;
 }
 
@@ -69,6 +82,13 @@ void Error::setField(const QString& field) {
     m_failure.field = field;
     if (m_fromEngine)
         translate();
+}
+
+QString Error::constraint() const {
+    for (const long code : {kUniqueKeyViolation, kNoDuplicate, kForeignKey})
+        if (const QString name = m_failure.argument(code, 0); !name.isEmpty())
+            return name;
+    return {};
 }
 
 bool Error::hasCode(long code) const noexcept {
@@ -100,6 +120,11 @@ bool Error::isLoginFailure() const noexcept {
 void setEngineTextKeeper(std::function<void(const QString&)> keeper) {
     const std::lock_guard<std::mutex> hold(keeperLock());
     db::keeper() = std::move(keeper);
+}
+
+void setEngineFailureWatcher(std::function<void(const QString&, const QString&)> watcher) {
+    const std::lock_guard<std::mutex> hold(watcherLock());
+    db::watcher() = std::move(watcher);
 }
 
 } // namespace db

@@ -41,6 +41,10 @@ public:
     const QString& field() const noexcept { return m_failure.field; }
     void setField(const QString& field);
 
+    // The constraint or index that refused the change (a primary or unique key, a unique index, a
+    // foreign key), as the engine named it; empty when none did.
+    QString constraint() const;
+
     bool hasCode(long code) const noexcept;
     // A unique or primary key (or a unique index) refused a duplicate.
     bool isUniqueViolation() const noexcept;
@@ -71,6 +75,11 @@ private:
 // Where the engine's own text of a failure shown to the user goes (the program's warnings file);
 // none by default. Called from whichever thread reads the message, one call at a time.
 void setEngineTextKeeper(std::function<void(const QString&)> keeper);
+
+// Who is told of each failure of the engine as it is made, with the engine's own text and the text
+// for the user (the tests' double, which refuses any message that shows the engine's words); none
+// by default.
+void setEngineFailureWatcher(std::function<void(const QString& engineText, const QString& message)> watcher);
 
 // A keeper for a scope (the program's run); none again at its end.
 class ScopedEngineTextKeeper {

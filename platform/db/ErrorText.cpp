@@ -1,5 +1,6 @@
 #include "platform/db/ErrorText.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace db {
@@ -99,10 +100,13 @@ QString limboText(const EngineFailure&) {
                           "terminar. El administrador debe recuperarla desde la consola.");
 }
 
+// Names the table of a key; a unique index, which the engine names alone, by its name.
 QString duplicateText(const EngineFailure& e) {
-    const QString table = e.argument(kCodeUniqueKey, 1);
-    return table.isEmpty() ? QStringLiteral("Ya existe un registro con la misma clave.")
-                           : QStringLiteral("Ya existe un registro con la misma clave en la tabla %1.").arg(table);
+    if (const QString table = e.argument(kCodeUniqueKey, 1); !table.isEmpty())
+        return QStringLiteral("Ya existe un registro con la misma clave en la tabla %1.").arg(table);
+    if (const QString index = e.argument(kCodeNoDuplicate, 0); !index.isEmpty())
+        return QStringLiteral("Ya existe un registro con la misma clave (índice %1).").arg(index);
+    return QStringLiteral("Ya existe un registro con la misma clave.");
 }
 
 QString referenceText(const EngineFailure& e) {
@@ -191,10 +195,19 @@ QString privilegeText(const EngineFailure& e) {
 }
 
 // A refusal raised by a rule of the database itself: its own text, which is the rule's wording.
+// The engine gives a raised exception as its number or name, then its name and its text as free
+// texts: the last of the first two free texts after it is the rule's wording.
 QString ruleExceptionText(const EngineFailure& e) {
-    const QString text = e.argument(kCodeRandom, 0);
-    if (!text.isEmpty())
-        return text;
+    QStringList texts;
+    bool after = false;
+    for (const EngineCode& c : e.codes) {
+        if (c.code == kCodeException || c.code == kCodeException2)
+            after = true;
+        else if (after && c.code == kCodeRandom && !c.arguments.isEmpty())
+            texts.append(c.arguments.front());
+    }
+    if (!texts.isEmpty())
+        return texts.at(std::min<qsizetype>(texts.size(), 2) - 1);
     const QString name = e.hasCode(kCodeException2) ? e.argument(kCodeException2, 0) : e.argument(kCodeException, 0);
     return QStringLiteral("La base de datos rechazó la operación (%1).").arg(name);
 }

@@ -1,5 +1,10 @@
 #include "platform/interaction/ScriptedService.h"
 
+#include <QSet>
+
+#include <mutex>
+#include <utility>
+
 namespace interaction {
 
 namespace {
@@ -16,7 +21,49 @@ bool onlyOk(const MessageRequest& request) {
     return request.buttons == Buttons(Button::Ok);
 }
 
+// The refused texts of the process, and the most it keeps: beyond that a run is only checked
+// against the phrases it already holds.
+constexpr qsizetype kShortestRefused = 16;
+constexpr qsizetype kMostRefused = 4000;
+
+std::mutex& refusedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QSet<QString>& refusedTexts() {
+    static QSet<QString> texts;
+    return texts;
+}
+
+QStringList& refusedMessages() {
+    static QStringList messages;
+    return messages;
+}
+
 } // namespace
+
+void refuseInMessages(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() < kShortestRefused)
+        return;
+    const std::lock_guard<std::mutex> hold(refusedLock());
+    if (refusedTexts().size() < kMostRefused)
+        refusedTexts().insert(t);
+}
+
+QString refusedText(const QString& text) {
+    const std::lock_guard<std::mutex> hold(refusedLock());
+    for (const QString& t : std::as_const(refusedTexts()))
+        if (text.contains(t))
+            return t;
+    return {};
+}
+
+QStringList takeRefusedMessages() {
+    const std::lock_guard<std::mutex> hold(refusedLock());
+    return std::exchange(refusedMessages(), {});
+}
 
 QString Call::toString() const {
     switch (kind) {
@@ -195,10 +242,19 @@ QString foreignPhrase(const QString& text) {
 }
 
 Result ScriptedService::showMessage(const MessageRequest& request) {
-    const QString foreign = foreignPhrase(request.text);
-    if (!foreign.isEmpty())
-        throw UnexpectedCall("a message shows the words of the engine, the mail library or the printer system (\"" +
-                             foreign.toStdString() + "\"): " + request.text.toStdString());
+    QString foreign = foreignPhrase(request.text);
+    if (foreign.isEmpty())
+        foreign = refusedText(request.text);
+    if (!foreign.isEmpty()) {
+        const QString refusal = QStringLiteral("a message shows the words of the engine, the mail library or the "
+                                               "printer system (\"%1\"): %2")
+                                    .arg(foreign, request.text);
+        {
+            const std::lock_guard<std::mutex> hold(refusedLock());
+            refusedMessages().append(refusal);
+        }
+        throw UnexpectedCall(refusal.toStdString());
+    }
     Call call;
     call.kind = Call::Kind::Message;
     call.message = request;

@@ -21,6 +21,16 @@ public:
 // message's text (their own English words, which no message of ours holds); empty when none.
 QString foreignPhrase(const QString& text);
 
+// Tells every double of the process that no message may show this text (the engine's own words of
+// a failure met during the run, which the failure's message does not hold). Texts shorter than a
+// phrase are ignored.
+void refuseInMessages(const QString& text);
+// The first text refused by refuseInMessages that the message's text holds; empty when none.
+QString refusedText(const QString& text);
+// The messages a double refused since the last call, as the refusals said them: the test that
+// showed them fails even where the code it runs caught the refusal.
+QStringList takeRefusedMessages();
+
 // One call made to the double, as it was made.
 struct Call {
     enum class Kind { Message, Text, File, Folder, Progress, Modal, Program };

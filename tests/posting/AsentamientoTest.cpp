@@ -100,11 +100,11 @@ TEST_F(AsentamientoTest, AFailingWriteInEitherDatabaseLeavesNeitherChanged) {
         EXPECT_FALSE(asentado());
         ASSERT_EQ(m_ui.messages().size(), 1u);
         EXPECT_EQ(m_ui.messages().front().kind, interaction::MessageKind::Error);
-        EXPECT_TRUE(m_ui.messageTexts().front().startsWith(QStringLiteral("Advertencia al Asentar el Traslado \n\n")));
+        // The database's refusal in the user's words, its case kept.
         EXPECT_EQ(m_ui.messageTexts().front(),
-                  m_ui.messageTexts().front().toUpper().replace(QStringLiteral("ADVERTENCIA AL ASENTAR EL TRASLADO "),
-                                                                QStringLiteral("Advertencia al Asentar el Traslado ")))
-            << "the error in capitals";
+                  QStringLiteral("Advertencia al Asentar el Traslado \n\nEl registro hace referencia a un dato que no "
+                                 "existe (tabla %1).")
+                      .arg(fallo == Fallo::Contable ? QStringLiteral("MOVI") : QStringLiteral("SALAJUSTES")));
     }
 }
 
@@ -339,7 +339,9 @@ TEST_F(AsentamientoTest, AFailingAssetIsReportedInABoxOrAsAWarningsLine) {
         if (interactivo) {
             ASSERT_EQ(m_ui.messageTexts().size(), 1);
             EXPECT_TRUE(m_ui.messageTexts().front().startsWith(cabeza));
-            EXPECT_TRUE(m_ui.messageTexts().front().contains(QStringLiteral("FOREIGN KEY")));
+            EXPECT_EQ(m_ui.messageTexts().front(),
+                      cabeza +
+                          QStringLiteral("El registro hace referencia a un dato que no existe (tabla SALAJUSTES)."));
             EXPECT_EQ(m_ui.progress().last(), QStringLiteral("progress hidden"));
             EXPECT_TRUE(lineas.isEmpty());
         } else {

@@ -109,7 +109,7 @@ TEST_F(AsentarEntradaTest, AFailedStatementInsideThePostingRollsItBackAndIsShown
     EXPECT_EQ(estado(), antes);
     const QStringList textos = m_ui.messageTexts();
     ASSERT_FALSE(textos.isEmpty());
-    EXPECT_TRUE(textos.last().contains(QStringLiteral("MARCA VETADA POR LA PRUEBA")))
+    EXPECT_TRUE(textos.last().endsWith(QStringLiteral("\n\nmarca vetada por la prueba")))
         << textos.join(u'\n').toStdString();
 }
 

@@ -72,7 +72,8 @@ TEST_F(AsentarTraslados, AFailureOnTheSecondAssetLeavesTheFirstAsItWasAndTheDocu
     ASSERT_EQ(m_ui.messages().size(), 1u);
     EXPECT_EQ(m_ui.messages().front().kind, MessageKind::Error);
     EXPECT_TRUE(m_ui.messages().front().text.startsWith(QStringLiteral("Advertencia al Asentar el Traslado \n\n")));
-    EXPECT_TRUE(m_ui.messages().front().text.contains(QStringLiteral("ACTUALIZACION RECHAZADA")));
+    EXPECT_EQ(m_ui.messages().front().text,
+              QStringLiteral("Advertencia al Asentar el Traslado \n\nactualizacion rechazada"));
     EXPECT_EQ(columna(1, "SERVICIOID"), antes);
     EXPECT_TRUE(pendiente(transaid));
     EXPECT_TRUE(deLinea(transaid, "UBICACIONORGID").isNull()) << "nothing recorded";

@@ -308,7 +308,7 @@ TEST_F(ArticulosComprasTest, IcaRatesRefusalsOuterJoinedListAndTheDatabasesDelet
               1);
     EXPECT_TRUE(auditoria().contains(QStringLiteral("Insertar Tipo de Ica 9.66%")));
 
-    // A rate a purchase refers to: the database's own text after the warning's words.
+    // A rate a purchase refers to: the database's refusal, in the user's words, after the warning's.
     m_datos.BDActual.execute(
         QStringLiteral("INSERT INTO KARDEX (SUCID, CODCOMP, NUMERO, CODPREFIJO, CENID, AREADID, TIPOICA2ID) SELECT 1, "
                        "'FC', '1', '00', (SELECT CENID FROM CENTROS WHERE CODCEN = '00'), (SELECT AREADID FROM AREAD "
@@ -324,7 +324,9 @@ TEST_F(ArticulosComprasTest, IcaRatesRefusalsOuterJoinedListAndTheDatabasesDelet
     EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Ocurrió la siguiente Advertencia al eliminar el Tipo de Rete "
                                                     "Ica: ")))
         << textos[1].toStdString();
-    EXPECT_TRUE(textos[1].contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive));
+    EXPECT_TRUE(textos[1].endsWith(
+        QStringLiteral("El registro no se puede borrar ni cambiar porque otros datos lo usan (tabla KARDEX).")))
+        << textos[1].toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TIPOICA2 WHERE CODICA = 'I2'")), 1);
     EXPECT_EQ(auditoria().filter(QStringLiteral("Borrar")), QStringList());
 }

@@ -1,4 +1,6 @@
 #include "platform/db/Client.h"
+#include "platform/db/Error.h"
+#include "platform/interaction/ScriptedService.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,31 @@
 #include <QFile>
 
 #include <cstdio>
+
+namespace {
+
+// Each line of a failure's engine text that its message does not hold is refused in every message
+// shown by the double: the engine's own words never reach the user, whatever phrase they use.
+void refuseEngineWords(const QString& engineText, const QString& message) {
+    for (QString line : engineText.split(u'\n', Qt::SkipEmptyParts)) {
+        while (line.startsWith(u'-'))
+            line.remove(0, 1);
+        line = line.trimmed();
+        if (!message.contains(line))
+            interaction::refuseInMessages(line);
+    }
+}
+
+// Fails the test whose code showed a refused message, even where that code caught the refusal.
+class RefusedMessages : public ::testing::Environment {
+public:
+    void TearDown() override {
+        for (const QString& refusal : interaction::takeRefusedMessages())
+            ADD_FAILURE() << refusal.toStdString();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The window checks run on the X server whose display the file named here holds.
@@ -32,6 +59,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     db::Client::setRoot(QStringLiteral(BIENOR_TEST_FIREBIRD_ROOT));
+    db::setEngineFailureWatcher(refuseEngineWords);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new RefusedMessages);
     return RUN_ALL_TESTS();
 }

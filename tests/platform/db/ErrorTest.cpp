@@ -2,6 +2,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/interaction/ScriptedService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -49,8 +50,10 @@ TEST_P(ErrorCodesTest, DuplicatesAreUniqueViolations) {
     EXPECT_TRUE(index.isUniqueViolation()) << index.what();
     EXPECT_FALSE(index.isForeignKeyViolation());
     EXPECT_TRUE(index.engineText().contains(QStringLiteral("IDX_TER_NITTRI"))) << "the server's own text is kept";
+    EXPECT_EQ(index.constraint(), QStringLiteral("IDX_TER_NITTRI"));
     const db::Error key = expectFailure(QStringLiteral("INSERT INTO SALAJUSTES VALUES (1, '2024', '02', 1)"));
     EXPECT_TRUE(key.isUniqueViolation()) << key.what();
+    EXPECT_TRUE(key.constraint().startsWith(QStringLiteral("INTEG_"))) << key.constraint().toStdString();
 }
 
 TEST_P(ErrorCodesTest, ReferencedRowRefusesItsDelete) {
@@ -84,6 +87,9 @@ TEST_P(ErrorCodesTest, ConcurrentChangeIsAnUpdateConflict) {
 // What the user reads of each failure the engine reports: one Spanish text chosen by its codes,
 // naming what the failure names; the engine's own words stay in engineText.
 TEST_P(ErrorCodesTest, EngineFailuresReadInSpanish) {
+    m_db->execute(QStringLiteral("CREATE EXCEPTION EX_MES 'El mes no existe en el año'"));
+    m_db->execute(QStringLiteral("CREATE TRIGGER SALAJUSTES_MES FOR SALAJUSTES BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.MES > '12') THEN EXCEPTION EX_MES; END"));
     const struct {
         const char* sql;
         const char* message;
@@ -100,6 +106,7 @@ TEST_P(ErrorCodesTest, EngineFailuresReadInSpanish) {
         {"UPDATE TERCEROS SET NIT = '12345678901234567' WHERE TERID = 1",
          "El texto es más largo de lo que admite su campo (13 caracteres como máximo)."},
         {"UPDATE SALAJUSTES SET MATID = NULL", "El campo SALAJUSTES.MATID no puede quedar vacío."},
+        {"INSERT INTO SALAJUSTES VALUES (3, '2024', '13', 1)", "El mes no existe en el año"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -118,9 +125,9 @@ TEST_P(ErrorCodesTest, BoundValuesRefusedNameTheirField) {
         const char* message;
     } cases[] = {
         {"UPDATE TERCEROS SET NIT = ? WHERE TERID = 1", QStringLiteral("12345678901234567"),
-         "El texto es más largo de lo que admite el campo NIT (13 caracteres como máximo)."},
+         "No se puede guardar el campo NIT: admite a lo sumo 13 caracteres y el valor tiene 17."},
         {"INSERT INTO TERCEROS (TERID, NITTRI) VALUES (5, ?)", QStringLiteral("99999999999999"),
-         "El texto es más largo de lo que admite el campo NITTRI (13 caracteres como máximo)."},
+         "No se puede guardar el campo NITTRI: admite a lo sumo 13 caracteres y el valor tiene 14."},
         {"UPDATE TERCEROS SET TERID = ? WHERE TERID = 1", QStringLiteral("abc"),
          "El valor «abc» no tiene la forma que espera el campo TERID."},
         {"INSERT INTO SALAJUSTES (ANO, MES, MATID) VALUES ('2024', '03', ?)", QVariant(1e12),
@@ -221,6 +228,28 @@ TEST(ErrorTextTest, TheKeeperGetsTheEngineWordsOnceWhenTheMessageIsRead) {
     (void)engine.message();
     (void)db::Error(QStringLiteral("La transacción no está activa")).message();
     EXPECT_EQ(kept, QStringList{QStringLiteral("lock conflict on no wait transaction")});
+}
+
+// The double the tests run with refuses a message that shows the words the engine gave for a
+// failure, whatever phrase they use, and lets its Spanish message and a rule's own text through.
+TEST_P(ErrorCodesTest, TheDoubleRefusesTheEnginesWordsOfAFailure) {
+    m_db->execute(QStringLiteral("CREATE EXCEPTION EX_TERCERO 'El tercero está inactivo'"));
+    m_db->execute(QStringLiteral("CREATE TRIGGER TERCEROS_ACTIVO FOR TERCEROS BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.NIT = 'X') THEN EXCEPTION EX_TERCERO; END"));
+    interaction::ScriptedService ui;
+    const interaction::ScopedService current(ui);
+    for (const char* sql :
+         {"INSERT INTO TERCEROS VALUES (2, '01', '800')", "INSERT INTO TERCEROS VALUES (3, 'X', '9')"}) {
+        SCOPED_TRACE(sql);
+        const db::Error e = expectFailure(QString::fromUtf8(sql));
+        EXPECT_NO_THROW(interaction::service().error(e.message()));
+        EXPECT_THROW(interaction::service().error(QStringLiteral("Error: ") + e.engineText()),
+                     interaction::UnexpectedCall);
+        EXPECT_EQ(interaction::takeRefusedMessages().size(), 1);
+    }
+    EXPECT_EQ(ui.transcript(),
+              QStringList({QStringLiteral("error: Ya existe un registro con la misma clave (índice IDX_TER_NITTRI)."),
+                           QStringLiteral("error: El tercero está inactivo")}));
 }
 
 } // namespace

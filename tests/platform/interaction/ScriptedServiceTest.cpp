@@ -226,6 +226,53 @@ TEST(CurrentServiceTest, IsReplacedForAScopeAndPutBack) {
     EXPECT_EQ(outer.messageTexts(), QStringList{QStringLiteral("dos")});
 }
 
+// A message that shows the own words of the database engine, the mail library or the printer
+// system is refused and fails its test; our Spanish messages, paths and values in them pass.
+TEST_F(ScriptedServiceTest, RefusesAMessageThatShowsAFailuresOwnWords) {
+    const struct {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"Error:Dynamic SQL Error\n-SQL error code = -104\n-Token unknown - line 1, column 1", true},
+        {"No se pudo Importar\n\nconversion error from string \"3.7\"", true},
+        {"Advertencia al actualizar el Material : 0001\n\nLOCK CONFLICT ON NO WAIT TRANSACTION", true},
+        {"No se pudo enviar el correo: Login denied", true},
+        {"La impresora Etiquetas rechazó el trabajo: client-error-not-possible", true},
+        {"Advertencia de Impresión. CopyFile(/tmp/FteRep.txt)", true},
+        {"No se pudo leer o escribir el archivo /Datos/Empresa/ACTIVOS.gdb.", false},
+        {"Otro usuario está modificando el mismo registro. Espere un momento e intente de nuevo.", false},
+        {"El servidor de correo rechazó la dirección ana@ejemplo.co: 550 5.1.1 Usuario desconocido", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_double.clearCalls();
+        const QString text = QString::fromUtf8(c.text);
+        if (c.refused) {
+            EXPECT_THROW(service().warning(text), UnexpectedCall);
+            const QStringList refusals = takeRefusedMessages();
+            ASSERT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(refusals.front().endsWith(text));
+            EXPECT_TRUE(m_double.calls().empty());
+        } else {
+            EXPECT_NO_THROW(service().warning(text));
+            EXPECT_TRUE(takeRefusedMessages().isEmpty());
+            EXPECT_EQ(m_double.messageTexts(), QStringList{text});
+        }
+    }
+}
+
+// A text refused for the run (the engine's words of a failure met) is refused inside any message.
+TEST_F(ScriptedServiceTest, RefusesATextRefusedForTheRun) {
+    refuseInMessages(QStringLiteral("Unsuccessful execution caused by an unavailable resource"));
+    refuseInMessages(QStringLiteral("short one")); // too short to tell, never refused
+    EXPECT_THROW(service().error(QStringLiteral("No se pudo abrir\n\nUnsuccessful execution caused by an "
+                                                "unavailable resource.")),
+                 UnexpectedCall);
+    EXPECT_EQ(takeRefusedMessages().size(), 1);
+    EXPECT_NO_THROW(service().error(QStringLiteral("Falló: short one")));
+    EXPECT_EQ(m_double.messageTexts(), QStringList{QStringLiteral("Falló: short one")});
+}
+
 TEST(ProgressRepaintTest, StepIsAHundredthOfTheMaximumRoundedHalfToEven) {
     const std::pair<int, int> steps[] = {{0, 0}, {50, 0}, {51, 1}, {149, 1}, {150, 2}, {250, 2}, {350, 4}, {1000, 10}};
     for (const auto& [maximum, step] : steps) {
