@@ -67,6 +67,8 @@ constexpr long kCodeProcedureUnknown = 335544581;
 constexpr long kCodeDsqlError = 335544569;
 constexpr long kCodeCommandError = 335544570;
 constexpr long kCodeSingleton = 335544652;
+constexpr long kCodeKeyTooBig = 335544434;
+constexpr long kCodeNoMetaUpdate = 335544351;
 constexpr long kCodeBackupOpen = 336330817;
 constexpr long kCodeBackupDatabaseExists = 336330766;
 constexpr long kCodeBackupVersion = 336330796;
@@ -244,6 +246,15 @@ QString invalidStatementText(const EngineFailure&) {
     return QStringLiteral("La instrucción SQL no es válida.");
 }
 
+QString keyTooBigText(const EngineFailure& e) {
+    return QStringLiteral("La clave del índice %1 quedaría más larga de lo que admite la base de datos.")
+        .arg(e.argument(kCodeKeyTooBig, 0));
+}
+
+QString structureText(const EngineFailure&) {
+    return QStringLiteral("No se pudo cambiar la estructura de la base de datos.");
+}
+
 QString singletonText(const EngineFailure&) {
     return QStringLiteral("Una consulta que debía dar un solo registro dio varios registros.");
 }
@@ -314,6 +325,7 @@ constexpr TextRow kTextRows[] = {
     {.code = kCodeTableUnknown, .text = unknownTableText},
     {.code = kCodeProcedureUnknown, .text = unknownProcedureText},
     {.code = kCodeSingleton, .text = singletonText},
+    {.code = kCodeKeyTooBig, .text = keyTooBigText},
     {.code = kCodeBackupOpen, .text = backupOpenText},
     {.code = kCodeBackupDatabaseExists, .text = backupExistsText},
     {.code = kCodeBackupVersion, .text = backupDamagedText},
@@ -324,6 +336,7 @@ constexpr TextRow kTextRows[] = {
     {.code = kCodeTokenUnknown, .text = syntaxText},
     {.code = kCodeCommandError, .text = syntaxText},
     {.code = kCodeDsqlError, .text = invalidStatementText},
+    {.code = kCodeNoMetaUpdate, .text = structureText},
 };
 } // namespace
 

@@ -109,8 +109,7 @@ TEST_F(AsentarEntradaTest, AFailedStatementInsideThePostingRollsItBackAndIsShown
     EXPECT_EQ(estado(), antes);
     const QStringList textos = m_ui.messageTexts();
     ASSERT_FALSE(textos.isEmpty());
-    EXPECT_TRUE(textos.last().endsWith(QStringLiteral("\n\nmarca vetada por la prueba")))
-        << textos.join(u'\n').toStdString();
+    EXPECT_EQ(textos.last(), QStringLiteral("marca vetada por la prueba")) << textos.join(u'\n').toStdString();
 }
 
 // Another workstation holds the entry's header, or one of its assets, in a transaction it keeps

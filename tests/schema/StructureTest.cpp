@@ -231,10 +231,10 @@ TEST_F(Structure, DuplicateTaxNumberIsRefusedByItsIndex) {
         FAIL() << "the duplicate was accepted";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isUniqueViolation());
-        // The record rules recognise the refusal by these two texts.
+        // The record rules recognise the refusal by its index.
         EXPECT_TRUE(e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX"))) << e.what();
-        EXPECT_TRUE(e.engineText().contains(QStringLiteral("IDX_TER_NITTRI"))) << e.what();
-        EXPECT_EQ(e.message(), QStringLiteral("Ya existe un registro con la misma clave."));
+        EXPECT_EQ(e.constraint(), QStringLiteral("IDX_TER_NITTRI"));
+        EXPECT_EQ(e.message(), QStringLiteral("Ya existe un registro con la misma clave (índice IDX_TER_NITTRI)."));
     }
     // A repeated code (NIT) alone is accepted: duplicates of codes are reported at company opening.
     EXPECT_NO_THROW(company().execute(

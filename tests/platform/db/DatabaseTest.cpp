@@ -234,7 +234,8 @@ TEST(ServerLogin, WrongPasswordIsRecognised) {
         FAIL() << "the server accepted a wrong password";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.isLoginFailure()) << e.what();
-        EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("PASSWORD"))) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("El usuario o la contraseña no son válidos."));
+        EXPECT_TRUE(e.engineText().toUpper().contains(QStringLiteral("PASSWORD"))) << e.what();
     }
 }
 

@@ -205,6 +205,10 @@ TEST(ErrorTextTest, FailuresOfTheMachineAndTheNetworkReadInSpanish) {
          "Dos usuarios modificaron los mismos datos al mismo tiempo y la operación no se pudo completar. Intente de "
          "nuevo."},
         {335544472, {}, 0, "El usuario o la contraseña no son válidos."},
+        {335544434,
+         {QStringLiteral("IX_USUARIOS_NOTA")},
+         0,
+         "La clave del índice IX_USUARIOS_NOTA quedaría más larga de lo que admite la base de datos."},
         {335999999, {}, 0, "La base de datos no pudo completar la operación (código 335999999)."},
     };
     for (const auto& c : cases) {
