@@ -224,7 +224,8 @@ TEST_F(Materiales, ARefusedAssetIsLoggedWhileTheNextIsWrittenAndTheSourceStaysUn
     const QStringList lineas = log();
     ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
     EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al Insertar Material !!! "))) << lineas[0].toStdString();
-    EXPECT_EQ(lineas[0], QStringLiteral("Error al Insertar Material !!! Ya existe un registro con la misma clave. F1"))
+    EXPECT_EQ(lineas[0], QStringLiteral("Error al Insertar Material !!! Ya existe un registro con la misma clave "
+                                        "(índice UNQ_MATERIAL_CODIGO). F1"))
         << "the user's words and the asset, without the statement";
     EXPECT_EQ(material(QStringLiteral("CODIGO, VALORCOMP")), (QStringList{"F1|-", "F2|7"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT M.CODIGO, S.MES FROM SALAJUSTES S JOIN MATERIAL M ON M.MATID = S.MATID "
