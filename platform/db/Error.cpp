@@ -9,6 +9,7 @@ namespace {
 constexpr long kUniqueKeyViolation = 335544665; // violation of PRIMARY or UNIQUE KEY constraint
 constexpr long kNoDuplicate = 335544349;        // attempt to store duplicate value in unique index
 constexpr long kForeignKey = 335544466;         // violation of FOREIGN KEY constraint
+constexpr long kCheck = 335544558;              // violation of a CHECK constraint
 constexpr long kUpdateConflict = 335544451;     // update conflicts with concurrent update
 constexpr long kDeadlock = 335544336;
 constexpr long kLockConflict = 335544345;  // lock conflict on no wait transaction
@@ -85,7 +86,7 @@ void Error::setField(const QString& field) {
 }
 
 QString Error::constraint() const {
-    for (const long code : {kUniqueKeyViolation, kNoDuplicate, kForeignKey})
+    for (const long code : {kUniqueKeyViolation, kNoDuplicate, kForeignKey, kCheck})
         if (const QString name = m_failure.argument(code, 0); !name.isEmpty())
             return name;
     return {};

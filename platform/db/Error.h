@@ -42,7 +42,7 @@ public:
     void setField(const QString& field);
 
     // The constraint or index that refused the change (a primary or unique key, a unique index, a
-    // foreign key), as the engine named it; empty when none did.
+    // foreign key, a check), as the engine named it; empty when none did.
     QString constraint() const;
 
     bool hasCode(long code) const noexcept;

@@ -31,6 +31,7 @@ constexpr long kCodeRecordInLimbo = 335544459;
 constexpr long kCodeUniqueKey = 335544665;
 constexpr long kCodeNoDuplicate = 335544349;
 constexpr long kCodeForeignKey = 335544466;
+constexpr long kCodeCheck = 335544558;
 constexpr long kCodeForeignTargetMissing = 335544838;
 constexpr long kCodeForeignReferencesPresent = 335544839;
 constexpr long kCodeNotValid = 335544347;
@@ -119,6 +120,15 @@ QString referenceText(const EngineFailure& e) {
     if (e.hasCode(kCodeForeignTargetMissing) || !table.isEmpty())
         return QStringLiteral("El registro hace referencia a un dato que no existe (tabla %1).").arg(table);
     return QStringLiteral("El registro hace referencia a un dato que no existe.");
+}
+
+// A rule of the table's own (a CHECK constraint): the rule and the table by name.
+QString checkText(const EngineFailure& e) {
+    const QString rule = e.argument(kCodeCheck, 0);
+    const QString table = e.argument(kCodeCheck, 1);
+    if (rule.isEmpty())
+        return QStringLiteral("Un valor no cumple una regla de la base de datos.");
+    return QStringLiteral("Un valor no cumple la regla %1 de la tabla %2.").arg(rule, table);
 }
 
 QString truncationText(const EngineFailure& e) {
@@ -291,6 +301,7 @@ constexpr TextRow kTextRows[] = {
     {.code = kCodeUniqueKey, .text = duplicateText},
     {.code = kCodeNoDuplicate, .text = duplicateText},
     {.code = kCodeForeignKey, .text = referenceText},
+    {.code = kCodeCheck, .text = checkText},
     {.code = kCodeUpdateConflict, .text = lockText},
     {.code = kCodeLockConflict, .text = lockText},
     {.code = kCodeLockTimeout, .text = lockText},

@@ -131,7 +131,8 @@ TEST_F(Mantenimiento, ARefusedHeaderInsertLeavesNoRowNoAuditRowNoCounterChangeAn
     m_reglas.VentanaEjec.ArchivoOrigen = elegido;
     EXPECT_THROW(ejec().post(), data::Abort);
     ASSERT_EQ(m_ui.messageTexts().size(), 1);
-    EXPECT_TRUE(m_ui.messageTexts().front().contains(QStringLiteral("FK_MANTENIMIENTO_CODPREFIJO")))
+    EXPECT_TRUE(m_ui.messageTexts().front().contains(
+        QStringLiteral("El registro hace referencia a un dato que no existe (tabla MANTENIMIENTO).")))
         << m_ui.messageTexts().front().toStdString();
     EXPECT_EQ(ejec().state(), data::State::Browse) << "the insert cancelled";
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MANTENIMIENTO"), 0);

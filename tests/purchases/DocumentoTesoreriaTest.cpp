@@ -394,7 +394,7 @@ TEST_F(TesoreriaPrueba, AReceiptAgainstAnInstalmentMakesTheReversalFailLeavingBo
         m_motor.GenerarDocumentoTesoreria(m_global, tr, false, true, id);
         ADD_FAILURE() << "the deletion went through";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("REL_DEDOC_DRECI"))) << e.message().toStdString();
+        EXPECT_EQ(e.constraint(), QStringLiteral("REL_DEDOC_DRECI")) << e.engineText().toStdString();
     }
     EXPECT_EQ(documentos(), antes);
     EXPECT_EQ(cuotas().size(), 1);

@@ -90,6 +90,7 @@ TEST_P(ErrorCodesTest, EngineFailuresReadInSpanish) {
     m_db->execute(QStringLiteral("CREATE EXCEPTION EX_MES 'El mes no existe en el año'"));
     m_db->execute(QStringLiteral("CREATE TRIGGER SALAJUSTES_MES FOR SALAJUSTES BEFORE INSERT AS BEGIN "
                                  "IF (NEW.MES > '12') THEN EXCEPTION EX_MES; END"));
+    m_db->execute(QStringLiteral("ALTER TABLE SALAJUSTES ADD CONSTRAINT CHK_ANO CHECK (ANO > '2000')"));
     const struct {
         const char* sql;
         const char* message;
@@ -107,6 +108,8 @@ TEST_P(ErrorCodesTest, EngineFailuresReadInSpanish) {
          "El texto es más largo de lo que admite su campo (13 caracteres como máximo)."},
         {"UPDATE SALAJUSTES SET MATID = NULL", "El campo SALAJUSTES.MATID no puede quedar vacío."},
         {"INSERT INTO SALAJUSTES VALUES (3, '2024', '13', 1)", "El mes no existe en el año"},
+        {"INSERT INTO SALAJUSTES VALUES (4, '1999', '01', 1)",
+         "Un valor no cumple la regla CHK_ANO de la tabla SALAJUSTES."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
