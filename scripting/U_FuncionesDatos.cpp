@@ -231,6 +231,12 @@ data::Rows& TFuncionesDatos::AreaOdbc(qint64 area) {
 }
 
 void TFuncionesDatos::Definir(TFuncionesScript& f) {
+    DefinirAreas(f);
+    DefinirOdbc(f);
+    DefinirDbf(f);
+}
+
+void TFuncionesDatos::DefinirAreas(TFuncionesScript& f) {
     TDatosC& datos = m_global.Datos();
     for (const bool segunda : {false, true}) {
         const QString sufijo = segunda ? QStringLiteral("2") : QString();
@@ -320,7 +326,9 @@ void TFuncionesDatos::Definir(TFuncionesScript& f) {
         return Value(m_global.BuscarCampo(a[0].toString(), a[1].toString(), a[3].toString(), a[2].toString()));
     });
     f.DefinirCuerpo(QStringLiteral("Zarn_BD_Conectar2"), [this](Args& a) { return Value(Conectar2(a[0].toString())); });
+}
 
+void TFuncionesDatos::DefinirOdbc(TFuncionesScript& f) {
     // The ODBC source and its two areas.
     f.DefinirCuerpo(QStringLiteral("Zarn_BD_ConectarODBC"), [this](Args& a) {
         try {
@@ -351,7 +359,9 @@ void TFuncionesDatos::Definir(TFuncionesScript& f) {
                     [this](Args& a) { return Value(Texto(CampoDe(AreaOdbc(a[0].toInt()), a[1].toString()))); });
     f.DefinirCuerpo(QStringLiteral("Zarn_BD_CampoFloatODBC"),
                     [this](Args& a) { return Value(Real(CampoDe(AreaOdbc(a[0].toInt()), a[1].toString()))); });
+}
 
+void TFuncionesDatos::DefinirDbf(TFuncionesScript& f) {
     // A query over the dBase tables of a folder.
     f.DefinirCuerpo(QStringLiteral("Zarn_BD_SQLDBF"), [this](Args& a) {
         m_consultaDbf = data::Rows();

@@ -40,6 +40,12 @@ public:
     static data::ClientDataSet& TablaDe(TDatosC& datos, qint64 area);
 
 private:
+    // The areas of the company and the second database, each function with its twin ending in "2".
+    void DefinirAreas(TFuncionesScript& funciones);
+    // The ODBC source and its two areas.
+    void DefinirOdbc(TFuncionesScript& funciones);
+    // The dBase queries and the one dBase table a script writes.
+    void DefinirDbf(TFuncionesScript& funciones);
     void Sql(int area, const QString& sentencia, bool segunda);
     data::Rows& AreaOdbc(qint64 area);
 

@@ -49,9 +49,9 @@ template <class F> auto Rutina(F&& f) {
 
 } // namespace
 
-void TFuncionesGenerales::Definir(TFuncionesScript& f) {
-    TGlobalC& g = m_global;
+namespace {
 
+void DefinirSesion(TFuncionesScript& f, TGlobalC& g) {
     // The logged user and the working period.
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_GUSUARIO"), [&g](Args&) { return Value(g.UsuarioId); });
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_GPERIODO"), [&g](Args&) { return Value(g.MesTrabajo); });
@@ -67,7 +67,9 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
                     [](Args& a) { return Value(TGlobalC::SiguienteCodigo(a[0].toString())); });
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_Consec"),
                     [&g](Args& a) { return Value(g.SiguienteConsecutivo(a[0].toString(), a[1].toString())); });
+}
 
+void DefinirSeleccion(TFuncionesScript& f, TGlobalC& g) {
     // Pickers and input.
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_Seleccionar"), [&g](Args& a) {
         g.CodigoSeleccionado.clear();
@@ -94,7 +96,9 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
         return Value(
             interaction::service().inputText(QStringLiteral("Entrada de Datos"), a[0].toString()).value_or(QString()));
     });
+}
 
+void DefinirFechasYTextos(TFuncionesScript& f, TGlobalC& g) {
     // Dates, numbers and texts, dates read and written dd/mm/yyyy whatever the locale.
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_Fecha_mda"), [](Args& a) { return Value(TLib::FechaMDA(Fecha(a[0]))); });
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_FechaLetras"),
@@ -143,7 +147,9 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
         QString texto = a[0].toString();
         return Value(viejo.isEmpty() ? texto : texto.replace(viejo, a[2].toString(), Qt::CaseSensitive));
     });
+}
 
+void DefinirArchivos(TFuncionesScript& f, TGlobalC& g) {
     // Folders, copies, waits and programs; every path through the installation's mapping.
     f.DefinirCuerpo(QStringLiteral("Zarn_EXISTEDIRECTORIO"), [&g](Args& a) {
         const QString ruta = g.Rutas.Ruta(a[0].toString());
@@ -176,7 +182,9 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
         interaction::service().startProgram(TRutas::Unir(g.Rutas.Instalacion(), nombre), {});
         return Value();
     });
+}
 
+void DefinirCanales(TFuncionesScript& f, TGlobalC& g) {
     // The two text-file channels.
     for (const bool segundo : {false, true}) {
         TCanalPlano& canal = segundo ? g.CanalPlano2 : g.CanalPlano1;
@@ -221,7 +229,9 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
             return Value();
         });
     }
+}
 
+void DefinirPuerto(TFuncionesScript& f, TGlobalC& g) {
     // The serial port: port n is "COMn".
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_AbrirCom"), [&g](Args& a) {
         const auto codigo = [&a](std::size_t i) {
@@ -244,4 +254,16 @@ void TFuncionesGenerales::Definir(TFuncionesScript& f) {
         return Value();
     });
     f.DefinirCuerpo(QStringLiteral("Zarn_GE_ActivoCom"), [&g](Args&) { return Value(g.VaCom.Activo()); });
+}
+
+} // namespace
+
+void TFuncionesGenerales::Definir(TFuncionesScript& f) {
+    TGlobalC& g = m_global;
+    DefinirSesion(f, g);
+    DefinirSeleccion(f, g);
+    DefinirFechasYTextos(f, g);
+    DefinirArchivos(f, g);
+    DefinirCanales(f, g);
+    DefinirPuerto(f, g);
 }
