@@ -54,19 +54,40 @@ struct TSaldosVenta {
 
 // Posting engine of the movement documents. The program creates it first and hands it to the
 // main window, which loads its session settings when a company is opened.
+// Its members are grouped by the unit that defines them, named above each group.
 class TGLobalAC : public TMotorContable {
 public:
+    // --- defined in this header ---
     explicit TGLobalAC(TGlobalC& estado) noexcept : TMotorContable(estado) {}
-
-    // Reads the state module's settings; see TMotorContable.
-    bool ConfiguracionCompleta() const override;
-
     // The print-header state of the run (posting/U_EncabezadoImpresion).
     TEncabezadoImpresion Encabezado;
     // The last answer of the period filter dialog "TOpcFiltro", shared by the windows that open it:
     // 0 cancelled, 1 the working month, 2 the working year, 3 every month.
     int OpcionFiltro = 0;
+    // The export switch and the export file's name (the voucher number), set by the period-lock
+    // dialog before it calls a voucher: the voucher then goes to the fixed-width file
+    // "C:/TEMPO/" + name + ".txt" (through the path mapping) and nothing is written to the
+    // accounting database.
+    bool ExportarPlano = false;
+    QString ArchivoPlano;
 
+    // --- defined in posting/U_GlobalAC.cpp ---
+    // Reads the state module's settings; see TMotorContable.
+    bool ConfiguracionCompleta() const override;
+    // The movement summary by account and the balance rows' movement columns of the working
+    // month, inside the caller's transaction on the company database (posting/U_Imputacion):
+    // transaid "0" rebuilds the month, any other id applies that document's posted lines, with
+    // sign + for "asentar" and - for any other action. Answers true; a database error reaches
+    // the caller.
+    bool RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
+                                         const QString& accion) const;
+    // Its steps on their own: the opening rows, the seeding of the improvement, leasing and
+    // comodato accounts, and the reclassifications between groups.
+    void SaldoInicialImputacion(db::Transaction& transaccion) const;
+    void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
+    void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
+
+    // --- defined in posting/U_Depreciacion.cpp ---
     // Depreciation of one asset in one month (year, month "01".."12", exclusion flag "SI" or
     // "NO", method "L" straight line or "P" production), in the local book or the second book, for
     // public entities and state-owned companies or for private companies ("P"). The month and the
@@ -94,24 +115,12 @@ public:
     bool CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
                                      const std::vector<TActivoDepreciable>& activos, bool produccion,
                                      QStringList& auditoria, const TOpcionesCalculo& opciones = {}) const;
-    // The accumulated columns of the month's period rows of the assets in one book (the second book
-    // when `niif`): the totals of the rows before the month, opening rows and closing rows "13"
-    // left out, plus the asset's opening values, each rounded. The local book counts only the rows
-    // of the period row's sale classification. An asset whose local period row is held for sale
-    // is left out in both books.
-    QHash<int, TMovimientosLibro> AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                                const QSet<int>& activos) const;
     // Writes them into the period rows by key.
     void EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
                             const QHash<int, TMovimientosLibro>& acumulados) const;
     // Whether the warehouse service is configured; when not, its warning, and the progress window
     // is hidden.
     bool BodegaConfigurada() const;
-    // The check before the month is locked: the depreciable assets whose depreciation of the
-    // working month is still 0 are listed in the warnings file, which is then shown. True when the
-    // month must not be locked (assets listed, or the warehouse or the warnings file failed). Reads
-    // only.
-    bool VerificarDepreciacionCalculada() const;
     // Straight-line depreciation of the working month (the calendar month of the state module's
     // working month) in the local book, of the asset given or of every asset for "0": the month
     // and the later months start from nothing, the assets that qualify are depreciated from their
@@ -122,6 +131,23 @@ public:
     // before it writes the audit rows; a database error rolls it back and reaches the caller.
     bool CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId, QStringList& auditoria) const;
     bool CalcularDepreciacionLineal(const QString& matId) const;
+    // The remaining useful life of the asset at the month (book "N" the second book, any other the
+    // local one); sets the state module's CambioVidaUtil. The first form reads inside the caller's
+    // transaction.
+    double VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes, const QString& ano,
+                             const QString& libro) const;
+    double VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano, const QString& libro) const;
+    // Writes the calculators' audit rows, with an empty operation code.
+    void GrabarAuditoria(const QStringList& textos) const;
+
+    // --- defined in posting/U_RecalcularSaldos.cpp ---
+    // The accumulated columns of the month's period rows of the assets in one book (the second book
+    // when `niif`): the totals of the rows before the month, opening rows and closing rows "13"
+    // left out, plus the asset's opening values, each rounded. The local book counts only the rows
+    // of the period row's sale classification. An asset whose local period row is held for sale
+    // is left out in both books.
+    QHash<int, TMovimientosLibro> AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                                const QSet<int>& activos) const;
     // The balance rows of the working month (the calendar month of the state module's working
     // month) in the year given, rebuilt from their sources in the caller's transaction, both books
     // (the second one's increases, decreases and accumulated values not for government entities,
@@ -137,28 +163,15 @@ public:
     void RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
     void RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
     void RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const;
-    // The remaining useful life of the asset at the month (book "N" the second book, any other the
-    // local one); sets the state module's CambioVidaUtil. The first form reads inside the caller's
-    // transaction.
-    double VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes, const QString& ano,
-                             const QString& libro) const;
-    double VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano, const QString& libro) const;
-    // Writes the calculators' audit rows, with an empty operation code.
-    void GrabarAuditoria(const QStringList& textos) const;
 
-    // The movement summary by account and the balance rows' movement columns of the working
-    // month, inside the caller's transaction on the company database (posting/U_Imputacion):
-    // transaid "0" rebuilds the month, any other id applies that document's posted lines, with
-    // sign + for "asentar" and - for any other action. Answers true; a database error reaches
-    // the caller.
-    bool RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
-                                         const QString& accion) const;
-    // Its steps on their own: the opening rows, the seeding of the improvement, leasing and
-    // comodato accounts, and the reclassifications between groups.
-    void SaldoInicialImputacion(db::Transaction& transaccion) const;
-    void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
-    void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
+    // --- defined in posting/U_VerificarDepreciacion.cpp ---
+    // The check before the month is locked: the depreciable assets whose depreciation of the
+    // working month is still 0 are listed in the warnings file, which is then shown. True when the
+    // month must not be locked (assets listed, or the warehouse or the warnings file failed). Reads
+    // only.
+    bool VerificarDepreciacionCalculada() const;
 
+    // --- defined in posting/U_Exclusion.cpp ---
     // Posting (asentar) or reversal of an exclusion, on the posting contract (true: not completed):
     // the exclusion chain, the lines' origin group and returned mark, the voucher when the posting
     // spans the accounting database, each asset's exclusion date and its depreciation from the
@@ -170,6 +183,7 @@ public:
     bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
 
+    // --- defined in posting/U_ComprobanteSalida.cpp ---
     // The accounting vouchers "SC" of an exit (posting/U_ComprobanteSalida), written (asentar) or
     // removed inside the posting's transaction over both databases; false after its message (the
     // caller rolls back). GenerarComprobanteSalida serves the kinds "BJ", "HU", "PE", "DO", "TR",
@@ -192,6 +206,7 @@ public:
     bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                           bool interactivo, const TDepreciacionAnulada& anulada) const;
 
+    // --- defined in posting/U_Salida.cpp ---
     // The vouchers "SC" of an exit for sale ("PV": the line's debit account against the group's
     // account of assets for sale) and into service ("ES": the warehouse inventory, of returned assets
     // where the group keeps it, against the inventory in service), on the common writer inside the
@@ -211,6 +226,7 @@ public:
     // no accounting connection it answers false with nothing written.
     bool AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const;
 
+    // --- defined in posting/U_ConfirmacionSalida.cpp ---
     // Posting (asentar) or reversal of an exit confirmation ("CS"); true when it was completed and
     // committed. The confirmation chain, the write-off and exit checks, the document total and its
     // origin the main warehouse; the voucher "CC" closing the memorandum accounts of the exit when
@@ -221,6 +237,8 @@ public:
     // transaction; nothing for a transfer ("TR"), and not written when it would have no line.
     bool GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+
+    // --- defined in posting/U_ReactivacionSalida.cpp ---
     // Posting (asentar) or reversal of an exit reactivation ("RB"); true when it was completed and
     // committed. The reactivation chain, the write-off, exit and confirmation checks, the kinds the
     // register can undo; the lines' values before the reactivation (responsible, service, group,
@@ -231,6 +249,8 @@ public:
     bool AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
     bool GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+
+    // --- defined in posting/U_AumentoDisminucion.cpp ---
     // Posting (asentar) or reversal of a valuation (VD), on the posting contract (true: not
     // completed): the valuation chain, the lines' accounted mark, origin group and returned mark,
     // each line's local and NIIF change added to the increases or decreases of its asset's row of
@@ -245,6 +265,8 @@ public:
     // decrease, valuation or improvement. False after its message (the caller rolls back).
     bool GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+
+    // --- defined in posting/U_Deterioro.cpp ---
     // Posting (asentar) or reversal of an impairment (DE), on the posting contract (true: not
     // completed): the impairment chain, the lines' accounted mark and origin group, the
     // depreciation of the posting range set to 0 in both books (posting only), each line's value
@@ -257,7 +279,7 @@ public:
     bool GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
 
-    // --- The entry into service (posting/U_Entrada) ---
+    // --- defined in posting/U_Entrada.cpp ---
     // Posting (asentar) or reversal of an entry ("EN"); true when it was not completed (refused or
     // failed). Posting: no asset of the entry may carry another posted document; the entry chain and
     // the receiver; the lines' origin group, tenure and returned mark; the entry routed through the
@@ -279,12 +301,15 @@ public:
     // warnings file and shown; inside a batch run (not interactive, the file held open) the exits post
     // as the batch's documents and the lines join the batch's file, which stays open.
     QStringList GenerarSalidasAutomaticas(const QString& transaid, bool interactivo = true) const;
+
+    // --- defined in posting/U_ComprobanteEntrada.cpp ---
     // The voucher "EN" of an entry (donation, loan for use, replacement, indemnity, securitisation),
     // written (asentar) or removed on the common writer inside the posting's transaction; true also
     // when the entry's kind has none. False after its message.
     bool GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                    bool interactivo) const;
 
+    // --- defined in posting/U_AsentarInvFisico.cpp ---
     // Physical counts (posting/U_AsentarInvFisico): posting stamps the workstation's date as the
     // count's posting date (`asentar`), reversal clears it; nothing else is written, a count with
     // no lines included, and the audit row ("Asentar Inv. Físico No. " with "507", "Reversar Inv.
@@ -296,6 +321,7 @@ public:
     // Whether the current count of TDatosAc.TInvFisico has a posting date.
     bool InvFisicoAsentado(const TDatosAc& datos) const;
 
+    // --- defined in posting/U_AsentarMantenimiento.cpp ---
     // Maintenance documents (posting/U_AsentarMantenimiento), by MANTENIMIENTOID. Each posting or
     // reversal runs in one transaction of the company database that first reads the header again
     // with a lock: a document posted or reversed meanwhile by another user is reported and left
@@ -314,6 +340,7 @@ public:
     // True, after its error message, when the asset of a line starts after the working period.
     bool VerificarFechaCreacionMantenimiento(const QString& mantenimientoId, const QString& accion) const;
 
+    // --- defined in posting/U_RutinasAsiento.cpp ---
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"
@@ -341,6 +368,7 @@ public:
     // The spreadsheet letters of column 1 to 702: 1 "A", 26 "Z", 27 "AA", 702 "ZZ".
     static QString LetraColumnaExcel(int numero);
 
+    // --- defined in posting/U_Validaciones.cpp ---
     // The checks of the posting chains (posting/U_Validaciones): each one looks at every line of
     // the document and, at the first asset that breaks it, shows "Advertencia al " + accion
     // ("Asentar" or "Reversar") and its message naming the asset, in an error box when `mostrar`
@@ -372,7 +400,6 @@ public:
     bool VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const;
     bool VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const;
-
     // The validation chains of the document kinds: their checks in fixed order with the action
     // word of `asentar`, stopping at the first that refuses; true when the document is refused.
     // The messages are boxes whatever `interactivo` says. The first form reads in the context
@@ -428,6 +455,7 @@ public:
     bool ValidarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
 
+    // --- defined in posting/U_AsentarTraslado.cpp ---
     // The postings of the documents without a voucher, each (transaid, asentar: true posts and
     // false reverses, interactivo: a form calls, else the batch posting), in one transaction on
     // the company database over the posting range of each asset. The transfers, the change of
@@ -437,21 +465,34 @@ public:
     // each line's former location recorded with the posting.
     bool AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarTrasladoComponentes.cpp ---
     // Transfer of components (TC): the principal's service, responsible and location.
     bool AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarCambioResponsable.cpp ---
     // Change of responsible (CR), and of location with the header's when it has one.
     bool AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarCambioUbicacion.cpp ---
     // Change of location (UB), in both books; a failing asset moves none, its warning in a box
     // when interactive, else in the open warnings file.
     bool AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarAvaluo.cpp ---
     // Appraisal (AV): the appraised value, the one before given back over the same range.
     bool AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarSaldosNIIF.cpp ---
     // NIIF opening balances (SN): the asset's NIIF columns and every NIIF balance row of it; an
     // asset whose NIIF rows carry movements or depreciation is refused.
     bool AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_AsentarCambioEstimacion.cpp ---
     // Change of useful life (CE): the lives, depreciation cleared in both books.
     bool AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
-    // --- Return to the warehouse (posting/U_Reintegro) ---
+
+    // --- defined in posting/U_Reintegro.cpp ---
     // Posting (asentar) or reversal of a return ("RE"), on the posting contract (true: not
     // completed): the return chain, the receiver active; the lines' values before the return
     // (accounted mark, responsible, tenure, group, returned mark, value, life, service, location);
@@ -469,7 +510,8 @@ public:
     // its message (the caller rolls back).
     bool GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
-    // --- Reclassification between accounting groups (posting/U_Reclasificacion) ---
+
+    // --- defined in posting/U_Reclasificacion.cpp ---
     // Posting (asentar) or reversal of a reclassification ("CG") of kind "R" (group only), "B" (held
     // for sale) or "S" (back to service), on the posting contract (true: not completed). The chain;
     // the lines' origin group, service, accounted mark, accumulated values and purchase value (and
@@ -495,13 +537,7 @@ public:
     bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                    bool interactivo) const;
 
-    // --- The month's depreciation vouchers (posting/U_ComprobanteDepreciacion) ---
-    // The export switch and the export file's name (the voucher number), set by the period-lock
-    // dialog before it calls a voucher: the voucher then goes to the fixed-width file
-    // "C:/TEMPO/" + name + ".txt" (through the path mapping) and nothing is written to the
-    // accounting database.
-    bool ExportarPlano = false;
-    QString ArchivoPlano;
+    // --- defined in posting/U_ComprobanteDepreciacion.cpp ---
     // The gates of the month's vouchers, run before the caller opens the transaction over both
     // databases: integration on, its path set, the accounting database connected, the warnings
     // file open. Abandonada after the gate's box (the dialog stays open, nothing is locked);
@@ -526,9 +562,15 @@ public:
                                                             const QString& mes) const;
 
 private:
-    // AsentarSalida and AsentarExclusion, joined to the posting `llamador` when given.
+    // --- defined in posting/U_Salida.cpp ---
+    // AsentarSalida, joined to the posting `llamador` when given.
     bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_Exclusion.cpp ---
+    // AsentarExclusion, joined to the posting `llamador` when given.
     bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
+
+    // --- defined in posting/U_Depreciacion.cpp ---
     bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
                                  const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
                                  QStringList& auditoria) const;

@@ -24,16 +24,25 @@ class ProgressRun;
 
 // Posting engine of purchases and orders. The program creates it and hands it to the main window,
 // which loads its purchase options when a company is opened.
+// Its members are grouped by the unit that defines them, named above each group.
 class TGlobalI : public TMotorCompras {
 public:
+    // --- defined in this header ---
     TGlobalI() = default;
-
     // A supervisor's authorisation of an operation of the current user (see app/U_Autorizacion).
     static bool AutorizarOperacion(TGlobalC& global, const QString& tituloDialogo, const QString& tituloMarco,
                                    const QString& descripcion, const QString& tipo) {
         return ::AutorizarOperacion(global, tituloDialogo, tituloMarco, descripcion, tipo);
     }
+    // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
+    // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
+    void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
+    // The purchase header dataset of the data module, handed to the engine once it exists.
+    void AsignarCompras(data::ClientDataSet* compras) noexcept { m_compras = compras; }
+    // The purchase order header dataset of the order rules, handed to the engine while it exists.
+    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
 
+    // --- defined in purchases/U_GlobalI.cpp ---
     // Whether a line of the purchase or order `kardexId` uses an inactive article. When one does,
     // the warnings file lists them ("Articulo <code> Inactivo" under "INCONSISTENCIA AL ASENTAR"),
     // "Articulos Inactivos" is shown and the file is opened in the text editor; a file that cannot
@@ -50,13 +59,37 @@ public:
     // else of the one whose barcode is the text left-padded with "0" to 13 characters; empty when
     // none is or the text is empty.
     static QString BuscarArticuloCompra(db::Attachment& base, const QString& codigo);
+    // The expense provisions' posting (true) or reversal (false) of the provision `gastoId`, in
+    // `transaccion`, which spans the company database and the accounting database on BDContable
+    // and which the caller commits or rolls back. Posting writes the voucher "CG" "00" <number>
+    // (its third party by NIT or NITTRI, its accounts by code), hands it to the posting service of
+    // the company type when GASENTARDOCAF is "S", and stamps the provision with today and the
+    // voucher's id; a voucher of that code and number already there is refused. Reversal un-posts
+    // a posted voucher there first, deletes it and clears the stamp. The audit row follows the
+    // commit. False after its warning; a database error of the posting is shown as "mensaje: " and
+    // answers false, one of the reversal reaches the caller.
+    static bool AsentarGastos(TGlobalC& global, db::Transaction& transaccion, const QString& gastoId, bool asentar);
+    // The month's accrual voucher "CC" "AC" "PROY" + mm of the posted provisions' schedule lines of
+    // month `mes` (1 to 12) of the fiscal year, written (never posted) in the accounting database of
+    // the working year, replacing the month's unposted voucher when the user agrees, all in one
+    // transaction. True once written and reported; false after its message, nothing changed.
+    static bool GenerarCausacionGastos(TGlobalC& global, int mes);
+    // The accounting database of the working year on BDContable: false after its message when it
+    // has no path or cannot be reached.
+    static bool ContableDelAno(TGlobalC& global);
+    // Whether the purchase current in that dataset is posted: its FECASENTAD as the database holds
+    // it, read by KARDEXID. False without a dataset or a current stored purchase.
+    bool CompraAsentada() const;
 
+    // --- defined in purchases/U_ConfiguracionCompra.cpp ---
     // Whether the voucher of the purchase `kardexId` can be written in the sibling product's
     // database: every account it needs is configured. The checks run in order and the first that
     // fails is reported (a warning box, or in batch a line "Documento No. FC" + prefix + number +
     // its text in the warnings file, the warnings flag set); a reversal only meets the locked
     // accounting period and the simplified-regime accounts. Reads the company database.
     bool ValidarConfiguracionCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo) const;
+
+    // --- defined in purchases/U_GenerarComprobanteCompra.cpp ---
     // The id in the voucher database of the transaction (its second attachment) of the company
     // account `cuenta` (a PUCID, possibly empty), found by its code; the marker "NO" after an error
     // box (in batch a line of the warnings file, the flag left as it was) when the account is
@@ -73,6 +106,8 @@ public:
     // stage and moves after each one.
     bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+
+    // --- defined in purchases/U_DocumentoTesoreria.cpp ---
     // The treasury document (a payable "E" with its instalments) of the credit purchase `kardexId`,
     // written (asentar) or deleted in the sibling product's database, inside the posting's
     // transaction over the company database and that one, which the caller commits or rolls back.
@@ -87,6 +122,8 @@ public:
     // window, when given, shows the stage and moves after each one.
     bool GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                    const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+
+    // --- defined in purchases/U_CostoAdicionalComprobante.cpp ---
     // The additional costs of the purchase `kardexId` booked in the sibling product's database after
     // its additional-cost invoice `costoId` was posted (asentar), in a transaction of its own over
     // the company and that database: each slot's cost spread over the invoice's lines by their totals (its cost
@@ -106,29 +143,8 @@ public:
     // database, which it neither commits nor rolls back: false after its message.
     bool GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
                                             const QVariant& costoId, bool asentar) const;
-    // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
-    // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
-    void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
-    // The expense provisions' posting (true) or reversal (false) of the provision `gastoId`, in
-    // `transaccion`, which spans the company database and the accounting database on BDContable
-    // and which the caller commits or rolls back. Posting writes the voucher "CG" "00" <number>
-    // (its third party by NIT or NITTRI, its accounts by code), hands it to the posting service of
-    // the company type when GASENTARDOCAF is "S", and stamps the provision with today and the
-    // voucher's id; a voucher of that code and number already there is refused. Reversal un-posts
-    // a posted voucher there first, deletes it and clears the stamp. The audit row follows the
-    // commit. False after its warning; a database error of the posting is shown as "mensaje: " and
-    // answers false, one of the reversal reaches the caller.
-    static bool AsentarGastos(TGlobalC& global, db::Transaction& transaccion, const QString& gastoId, bool asentar);
-    // The month's accrual voucher "CC" "AC" "PROY" + mm of the posted provisions' schedule lines of
-    // month `mes` (1 to 12) of the fiscal year, written (never posted) in the accounting database of
-    // the working year, replacing the month's unposted voucher when the user agrees, all in one
-    // transaction. True once written and reported; false after its message, nothing changed.
-    static bool GenerarCausacionGastos(TGlobalC& global, int mes);
-    // The accounting database of the working year on BDContable: false after its message when it
-    // has no path or cannot be reached.
-    static bool ContableDelAno(TGlobalC& global);
 
-    // --- Posting and reversal of purchase invoices and orders ---
+    // --- defined in purchases/U_AsentarCompra.cpp ---
     // Posts (asentar) or reverses the purchase invoice `kardexId`; true only once all of it is
     // committed. Before anything is written: every line's coded assets as many as its quantity
     // (a box in both modes, reversal too); posting recomputes and commits the values and, when
@@ -160,6 +176,8 @@ public:
     // caller's transaction on the company database; false, nothing written, when it was already
     // in that state (another user's posting or reversal meanwhile).
     static bool MarcarCompraAsentada(db::Transaction& transaccion, const QVariant& kardexId, bool asentar);
+
+    // --- defined in purchases/U_ValoresCompra.cpp ---
     // Recomputes the lines' amounts and the header's totals of the invoice or order `kardexId`
     // (a posted header is left as it is) in a company transaction of its own, committed before it
     // answers true; interactive, with the progress window, and the open purchase dataset read
@@ -173,6 +191,8 @@ public:
     // The header totals of the stored document from its lines, in the caller's transaction.
     void CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
                                const TTasasCompra& tasas) const;
+
+    // --- defined in purchases/U_EntradaActivos.cpp ---
     // Posting: one asset per coded unit with its balance rows in both books for every existing
     // period from the purchase's month to the last created one (the purchase's month alone when
     // there is none), and the pending entry "EN" numbered like the purchase carrying them at
@@ -181,6 +201,8 @@ public:
     // database, which the caller rolls back on false; false after the warnings file is shown.
     bool GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
                                bool asentar) const;
+
+    // --- defined in purchases/U_AsentarPedidoCompra.cpp ---
     // Posts (asentar) or reverses the purchase order `kardexId`: its values recomputed, the
     // inventory lock, reversal refused while a line has been invoiced or remitted, then in one
     // company transaction the stamp and the quantities the order's lines consume of the lines
@@ -189,19 +211,13 @@ public:
     // warnings file is its own and shown; in batch the batch's file is kept.
     bool AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo);
 
-    // The purchase header dataset of the data module, handed to the engine once it exists.
-    void AsignarCompras(data::ClientDataSet* compras) noexcept { m_compras = compras; }
-    // Whether the purchase current in that dataset is posted: its FECASENTAD as the database holds
-    // it, read by KARDEXID. False without a dataset or a current stored purchase.
-    bool CompraAsentada() const;
-
-    // The purchase order header dataset of the order rules, handed to the engine while it exists.
-    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
+    // --- defined in purchases/U_DatosPedidos.cpp ---
     // Whether the order current in that dataset is posted: its FECASENTAD as the dataset holds it,
     // with no database read. False without a dataset or a current order.
     bool PedidoAsentado() const;
 
 private:
+    // --- defined in purchases/U_AsentarCompra.cpp ---
     // The posting or reversal of a purchase, in the caller's transaction `en` or in one of its own
     // followed by `ademas`.
     bool Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
