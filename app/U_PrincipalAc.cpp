@@ -77,14 +77,19 @@ void EscribirMenu(const QList<QAction*>& acciones, const std::vector<TMenuItem>&
 } // namespace
 
 // clang-format off
-const std::vector<TOpcionMenu>& OpcionesMenu() {
-    using C = TComoAbre;
-    static const char* const A = "&Archivo   ";
-    static const char* const M = "&Movimientos   ";
-    static const char* const I = "&Imprimir   ";
-    static const char* const H = "&Herramientas   ";
-    static const char* const Y = " A&yuda   ";
-    static const std::vector<TOpcionMenu> opciones = {
+namespace {
+namespace main_menu {
+
+using C = TComoAbre;
+const char* const A = "&Archivo   ";
+const char* const M = "&Movimientos   ";
+const char* const I = "&Imprimir   ";
+const char* const H = "&Herramientas   ";
+const char* const Y = " A&yuda   ";
+
+// The file menu: catalogues, tables, period, configuration.
+std::vector<TOpcionMenu> MenuArchivo() {
+    return {
         {A, "", "Bienes Muebles e Inmuebles", "A01", "TMaterial", C::Modal, true, false, false, "Ctrl+M"},
         {A, "", "Servicios", "A02", "TServicio", C::Modal, true, false, false, "Ctrl+Alt+S"},
         {A, "", "Unidad Funcional (Centro)", "A03", "TUnidadF", C::Modal},
@@ -123,7 +128,12 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {A, "Configuración", "Ejecutar Evento", "A42", "TEjecutarScript", C::Modal},
         {A, "Configuración", "Pensamientos", "I24", "TPiensa", C::Modal},
         {A, "", "Salir", "", "Salir", C::Orden, false, false, false, "Ctrl+S"},
+    };
+}
 
+// The movements menu: documents and period processes.
+std::vector<TOpcionMenu> MenuMovimientos() {
+    return {
         {M, "", "Pedidos de Compra", "A77", "TPedidosCompras", C::Documento, true},
         {M, "", "Compras", "A74", "TCompras", C::Documento, true},
         {M, "", "Entrada del Activo", "A16", "TEntradas", C::Documento, true},
@@ -162,7 +172,12 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {M, "Especiales", "Asentar Documentos Pendientes", "A30", "TPendientes", C::Modal, true, true},
         {M, "Especiales", "Generar Comprobante Artículos Negativos", "A48", "TCompArtNeg", C::Modal, true, true, true},
         {M, "Especiales", "Generar Comprobante de Causación de Gastos", "A76", "TGenCausaGastos", C::Modal},
+    };
+}
 
+// The print menu: reports and listings.
+std::vector<TOpcionMenu> MenuImprimir() {
+    return {
         {I, "", "Listado de Bienes", "A31", "TRepBasArticulos", C::Modal},
         {I, "", "Diferencias con Inventario Físico", "A92", "TRepInvFaltantes", C::Modal},
         {I, "", "Historial del Bien", "A40", "TRepHistBien", C::Modal},
@@ -213,7 +228,12 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {I, "Informes Entes de Control", "Informe SIGA", "", "TRepSIGA", C::Modal},
         {I, "", "Reporte Aseguradora", "", "TRepSeguros", C::Modal},
         {I, "", "Reporte Construcciones en Curso", "", "TRepConstrucciones", C::Modal},
+    };
+}
 
+// The tools menu: imports and unifications.
+std::vector<TOpcionMenu> MenuHerramientas() {
+    return {
         {H, "", "Calculadora", "", "Calculadora", C::Orden, false, false, false, "Ctrl+L"},
         {H, "", "Importar Datos de Corvana", "A37", "TImportarDatos", C::Modal},
         {H, "", "Importar Datos de Nomina", "", "TImportarDatosNomina", C::Modal},
@@ -223,7 +243,12 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {H, "", "Inserción Masiva de Movimientos", "", "TInsertaSalidaExcel", C::Modal},
         {H, "", "Inserción Masiva de Inventario Físico", "A93", "TInsertaInvFisicoExcel", C::Modal},
         {H, "", "Actualizar Códigos Contables", "", "TActualizarCodContables", C::Modal},
+    };
+}
 
+// The help menu.
+std::vector<TOpcionMenu> MenuAyuda() {
+    return {
         {Y, "", "Manual Dozaviv Izuvi", "", "Manual", C::Orden, false, false, false, "F1"},
         {Y, "", "Servicio al Cliente en Linea...", "", "ServicioEnLinea", C::Orden},
         {Y, "", "Chat en línea", "", "Chat", C::Orden},
@@ -231,6 +256,22 @@ const std::vector<TOpcionMenu>& OpcionesMenu() {
         {Y, "", "Información de Asesores", "", "TAsesoresZarn", C::Modal},
         {Y, "", "Acerca de...", "", "TAcercaDeSig", C::Nueva},
     };
+}
+
+} // namespace main_menu
+} // namespace
+
+// The options in the order the menu shows them.
+const std::vector<TOpcionMenu>& OpcionesMenu() {
+    static const std::vector<TOpcionMenu> opciones = [] {
+        std::vector<TOpcionMenu> todas;
+        using namespace main_menu;
+        for (auto* parte : {&MenuArchivo, &MenuMovimientos, &MenuImprimir, &MenuHerramientas, &MenuAyuda}) {
+            const std::vector<TOpcionMenu> suyas = parte();
+            todas.insert(todas.end(), suyas.begin(), suyas.end());
+        }
+        return todas;
+    }();
     return opciones;
 }
 // clang-format on
