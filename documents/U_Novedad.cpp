@@ -300,13 +300,7 @@ void TNovedad::ElegirImagen() {
     interaction::FileRequest pedido;
     pedido.title = QStringLiteral("Abrir Archivos Imagenes de Novedades");
     pedido.folder = QStringLiteral("C:\\");
-    pedido.filters = {QStringLiteral("Todos (*.jpg;*.ddw;*.bmp;*.png;*.xpm;*.ico)"),
-                      QStringLiteral("JPG (*.jpeg)"),
-                      QStringLiteral("Drawing (*.ddw)"),
-                      QStringLiteral("Bitmaps (*.bmp)"),
-                      QStringLiteral("PINGs (*.png)"),
-                      QStringLiteral("Pixmaps (*.xpm)"),
-                      QStringLiteral("Icons (*.ico)")};
+    pedido.filters = interaction::pictureFilters();
     const std::optional<QString> ruta = interaction::service().chooseFile(pedido);
     DBArchivo->setFocus();
     if (!ruta || ruta->isEmpty())

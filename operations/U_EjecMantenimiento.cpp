@@ -240,13 +240,7 @@ void TEjecMantenimiento::BtnArchivoClick() {
     interaction::FileRequest pedido;
     pedido.title = QStringLiteral("Abrir Archivos Imagenes de Novedades");
     pedido.folder = m_global.Rutas.Ruta(QStringLiteral("C:\\"));
-    pedido.filters = {QStringLiteral("Todos (*.jpg;*.ddw;*.bmp;*.png;*.xpm;*.ico)"),
-                      QStringLiteral("JPG (*.jpeg)"),
-                      QStringLiteral("Drawing (*.ddw)"),
-                      QStringLiteral("Bitmaps (*.bmp)"),
-                      QStringLiteral("PINGs (*.png)"),
-                      QStringLiteral("Pixmaps (*.xpm)"),
-                      QStringLiteral("Icons (*.ico)")};
+    pedido.filters = interaction::pictureFilters();
     const std::optional<QString> ruta = interaction::service().chooseFile(pedido);
     DBArchivo->setFocus();
     if (!ruta || ruta->trimmed().isEmpty())

@@ -236,12 +236,7 @@ void TArticulos::ElegirFoto() {
     pedido.title = QStringLiteral("Abrir Archivo de Foto");
     pedido.folder = actual.isEmpty() ? m_global.Rutas.Ruta(QStringLiteral("C:\\")) : info.absolutePath();
     pedido.fileName = actual.isEmpty() ? QString() : info.fileName();
-    pedido.filters = {QStringLiteral("Todos (*.ddw *.bmp *.png *.xpm *.ico)"),
-                      QStringLiteral("Drawing (*.ddw)"),
-                      QStringLiteral("Bitmaps (*.bmp)"),
-                      QStringLiteral("PINGs (*.png)"),
-                      QStringLiteral("Pixmaps (*.xpm)"),
-                      QStringLiteral("Icons (*.ico)")};
+    pedido.filters = interaction::pictureFilters(interaction::Pictures::WithoutJpeg);
     if (const std::optional<QString> archivo = interaction::service().chooseFile(pedido))
         DataSet()->setValue(u"RUTAFOTO", *archivo);
     MostrarFoto();

@@ -92,6 +92,17 @@ void Service::openWith(const QString& program, const QString& fileOrAddress) {
     }
 }
 
+QStringList pictureFilters(Pictures pictures) {
+    const bool jpeg = pictures == Pictures::WithJpeg;
+    QStringList filters{jpeg ? QStringLiteral("Todos (*.jpg;*.ddw;*.bmp;*.png;*.xpm;*.ico)")
+                             : QStringLiteral("Todos (*.ddw;*.bmp;*.png;*.xpm;*.ico)")};
+    if (jpeg)
+        filters << QStringLiteral("JPG (*.jpeg)");
+    filters << QStringLiteral("Drawing (*.ddw)") << QStringLiteral("Bitmaps (*.bmp)") << QStringLiteral("PINGs (*.png)")
+            << QStringLiteral("Pixmaps (*.xpm)") << QStringLiteral("Icons (*.ico)");
+    return filters;
+}
+
 Service& service() {
     if (!g_current)
         throw std::logic_error("no interaction service has been set");

@@ -35,6 +35,11 @@ struct FileRequest {
     bool askOverwrite = false;
 };
 
+// Which pictures a picture dialog offers besides drawings, bitmaps, PNG, pixmaps and icons.
+enum class Pictures { WithJpeg, WithoutJpeg };
+// The filters of a dialog that picks a picture: all of them first, then one entry per kind.
+QStringList pictureFilters(Pictures pictures = Pictures::WithJpeg);
+
 // What a modal window shown by name gives back: whether it was accepted, and its values by name.
 struct ModalResult {
     bool accepted = false;
