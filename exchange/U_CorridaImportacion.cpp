@@ -4,6 +4,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "exchange/U_BusquedaCodigo.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -14,10 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Wide enough for any value an import compares with a code or a name column, so that a longer
-// value matches no row instead of being refused as a truncation.
-constexpr int kLargoBusqueda = 1000;
 
 QString Literal(const QVariant& valor) {
     if (valor.isNull())
@@ -116,11 +113,9 @@ QVariant TCorridaImportacion::Insertar(const QString& sql, const QVariantList& v
 QVariant TCorridaImportacion::Buscar(const QString& valor, const QString& tabla, const QString& resultado,
                                      const QString& llave) {
     const QString v = valor.trimmed();
-    if (v.isEmpty() || v.size() > kLargoBusqueda)
+    if (!CodigoBuscable(v))
         return {};
-    db::Statement& q = Sentencia(QStringLiteral("SELECT FIRST 1 ") + resultado + QStringLiteral(" FROM ") + tabla +
-                                 QStringLiteral(" WHERE ") + llave + QStringLiteral(" = CAST(? AS VARCHAR(") +
-                                 QString::number(kLargoBusqueda) + QStringLiteral("))"));
+    db::Statement& q = Sentencia(SqlBusquedaCodigo(tabla, resultado, llave));
     q.set(0, v);
     q.execute();
     const QVariant r = q.next() ? q.value(0) : QVariant();

@@ -3,6 +3,7 @@
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
+#include "exchange/U_BusquedaCodigo.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -51,15 +52,9 @@ db::Statement& TImportacionHoja::Sentencia(const QString& sql) {
 
 QString TImportacionHoja::Buscar(const QString& valor, const QString& tabla, const QString& resultado,
                                  const QString& llave) {
-    // A text longer than any code column holds matches no row; the marker is widened so that one
-    // longer than the column compared is not refused as a truncation.
-    constexpr int kLargo = 1000;
-    if (valor.trimmed().isEmpty() || valor.size() > kLargo)
+    if (!CodigoBuscable(valor))
         return {};
-    // The names are the imports' own constants, never a cell's text.
-    db::Statement& q = Sentencia(QStringLiteral("SELECT FIRST 1 ") + resultado + QStringLiteral(" FROM ") + tabla +
-                                 QStringLiteral(" WHERE ") + llave + QStringLiteral(" = CAST(? AS VARCHAR(") +
-                                 QString::number(kLargo) + QStringLiteral("))"));
+    db::Statement& q = Sentencia(SqlBusquedaCodigo(tabla, resultado, llave));
     q.bind(valor);
     q.execute(m_transaccion);
     const QString r = q.next() && !q.isNull(0) ? q.asString(0).trimmed() : QString();
