@@ -143,6 +143,26 @@ QVariant Insertar(db::Transaction& tr, const QString& tabla, const QString& id, 
     return q.value(0);
 }
 
+namespace {
+
+// The movement summary by account opens as a company already working would have it: the
+// previous month closing on the assets' cost and the first working month carrying it forward,
+// so that the month's movement by account starts from the balance the assets make.
+void AbrirResumenCuentas(db::Transaction& tr, const QVariant& cuentaActivo, const QDate& compra, const TMes& mes,
+                         const QString& mm) {
+    double costo = 0;
+    for (const Activo& a : kActivos)
+        costo += a.valor;
+    const QStringList columnasResumen{"PUCID", "ANO", "MES", "SALANTERIOR", "INGRESOS", "EGRESOS", "SALACTUAL"};
+    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+             {cuentaActivo, compra.year(), QStringLiteral("%1").arg(compra.month(), 2, 10, QLatin1Char('0')), 0, 0, 0,
+              costo});
+    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
+             {cuentaActivo, mes.ano, mm, costo, 0, 0, costo});
+}
+
+} // namespace
+
 void Crear(db::Attachment& empresa, const TMes& mes) {
     const QDate primero(mes.ano, mes.mes, 1);
     const QDate compra = primero.addMonths(-1);
@@ -250,19 +270,7 @@ void Crear(db::Attachment& empresa, const TMes& mes) {
         }
     }
 
-    // The movement summary by account opens as a company already working would have it: the
-    // previous month closing on the assets' cost and the first working month carrying it forward,
-    // so that the month's movement by account starts from the balance the assets make.
-    double costo = 0;
-    for (const Activo& a : kActivos)
-        costo += a.valor;
-    const QStringList columnasResumen{"PUCID", "ANO", "MES", "SALANTERIOR", "INGRESOS", "EGRESOS", "SALACTUAL"};
-    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
-             {cuentaActivo, compra.year(), QStringLiteral("%1").arg(compra.month(), 2, 10, QLatin1Char('0')), 0, 0, 0,
-              costo});
-    Insertar(tr, QStringLiteral("IMPUTACI"), QStringLiteral("PUCID"), columnasResumen,
-             {cuentaActivo, mes.ano, mm, costo, 0, 0, costo});
-
+    AbrirResumenCuentas(tr, cuentaActivo, compra, mes, mm);
     tr.commit();
 }
 

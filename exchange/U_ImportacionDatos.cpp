@@ -27,135 +27,147 @@ QStringList Nombres(const std::vector<const char*>& columnas) {
     return nombres;
 }
 
+// Why an import of a catalogue refused a row, after its message.
+const char* const kRazonCatalogo = " Por la Siguiente Razón: ";
+
+// The catalogues bound to the chart of accounts and the treasury.
+std::vector<TCatalogoContable> CatalogosDeCuentas() {
+    using E = TCatalogoEspecial;
+    return {
+        {.casilla = "chkcentros",
+         .titulo = "Centros",
+         .fuente = "SELECT NRO, DESCRIP FROM CENTROS ORDER BY NRO",
+         .destino = "UNIDADF",
+         .columnas = {"CODIGO", "NOMBRE"},
+         .actualiza = {"NOMBRE"},
+         .mensaje = " No Puede Insertar o Actualizar el Centro ",
+         .razon = "Por la Siguiente Razón "},
+        {.casilla = "chkservicios",
+         .titulo = "Servicios",
+         .fuente = "SELECT s.CODSERVI, s.NOMSERVI, s.TERID, t.NIT, t.NOMBRE FROM SERVICIO s LEFT JOIN TERCEROS t "
+                   "ON t.TERID = s.TERID ORDER BY s.CODSERVI",
+         .destino = "SERVICIO",
+         .columnas = {"CODSERVI", "NOMSERVI", "TERID"},
+         .actualiza = {"NOMSERVI", "TERID"},
+         .mensaje = " No Puede Insertar o Actualizar el Servicio ",
+         .razon = "Por la Siguiente Razón ",
+         .especial = E::Servicio},
+        {.casilla = "chkgrupos",
+         .titulo = "Grupos Contables",
+         .fuente = "SELECT g.CODIGO, g.DESCRIP, se.CODIGO, bo.CODIGO FROM GCMAT g LEFT JOIN PLANCUENTAS se ON "
+                   "se.PUCID = g.CTAINVSERV LEFT JOIN PLANCUENTAS bo ON bo.PUCID = g.COMPCR ORDER BY g.CODIGO",
+         .destino = "GCMAT",
+         .columnas = {"CODIGO", "DESCRIP", "CTA_INV", "CTA_INV_BO"},
+         .actualiza = {"DESCRIP"},
+         .cuentas = {"CTA_INV", "CTA_INV_BO"},
+         .mensaje = " No Puede Insertar o Actualizar el Grupo Contable ",
+         .razon = " Por la Siguiente Razón ",
+         .especial = E::GrupoContable},
+        {.casilla = "Chkgrupart",
+         .titulo = "Grupos de Articulos",
+         .fuente = "SELECT CODIGO, DESCRIP FROM GRUPMAT WHERE CODIGO <> '00' ORDER BY CODIGO",
+         .destino = "GRUPMAT",
+         .columnas = {"CODIGO", "DESCRIP"},
+         .actualiza = {"DESCRIP"},
+         .mensaje = " No Puede Insertar o Actualizar el Grupo de Articulos ",
+         .razon = " Por la Siguiente Razón "},
+        {.casilla = "ChkAreaAdm",
+         .titulo = "Areas Adm.",
+         .fuente = "SELECT CODAREAD, NOMAREAD FROM AREAD WHERE CODAREAD <> '00' ORDER BY CODAREAD",
+         .destino = "AREAD",
+         .columnas = {"CODAREAD", "NOMAREAD"},
+         .actualiza = {"NOMAREAD"},
+         .mensaje = " No Puede Insertar o Actualizar el Area Administrativa ",
+         .razon = " Por la Siguiente Razón "},
+        {.casilla = "ChkTiposIca",
+         .titulo = "Tipos de ICA",
+         .fuente = "SELECT i.CODICA, i.ACTIVIDAD, i.PORCICA, p.CODIGO, i.CODACT FROM TIPOICA2 i LEFT JOIN "
+                   "PLANCUENTAS p ON p.PUCID = i.PUCID WHERE i.CODICA <> '00' ORDER BY i.CODICA",
+         .destino = "TIPOICA2",
+         .columnas = {"CODICA", "ACTIVIDAD", "PORCICA", "PUCID", "CODACT"},
+         .actualiza = {"ACTIVIDAD", "PORCICA", "PUCID", "CODACT"},
+         .cuentas = {"PUCID"},
+         .numero = "PORCICA",
+         .mensaje = " No Puede Insertar o Actualizar el Tipos ICA ",
+         .razon = " Por la Siguiente Razón "},
+        {.casilla = "chkCentroCosto",
+         .titulo = "Centros de Costo",
+         .fuente = "SELECT NRO, DESCRIP FROM CENTROS ORDER BY NRO",
+         .destino = "CENTROS",
+         .columnas = {"CODCEN", "DESCEN"},
+         .actualiza = {"DESCEN"},
+         .mensaje = " No Puede Insertar o Actualizar el Centro ",
+         .razon = kRazonCatalogo},
+        {.casilla = "chkBancos",
+         .titulo = "Bancos",
+         .fuente = "SELECT b.CODIGO, b.NOMBRE, b.NROCTABCO, p.CODIGO FROM BANCO b LEFT JOIN PLANCUENTAS p ON "
+                   "p.PUCID = b.PUCID ORDER BY b.CODIGO",
+         .destino = "BANCO",
+         .columnas = {"CODIGO", "NOMBRE", "NROCTABCO", "PUCID"},
+         .actualiza = {"NOMBRE", "NROCTABCO", "PUCID"},
+         .cuentas = {"PUCID"},
+         .mensaje = " No Puede Insertar o Actualizar el Banco ",
+         .razon = kRazonCatalogo},
+        {.casilla = "chkConceptos",
+         .titulo = "Conceptos",
+         .fuente = "SELECT c.CODIGO, c.TIPOIE, c.DESCRIP, v.CODIGO, c.RETTIPO, r.CODIGO FROM CONCEPTO c LEFT JOIN "
+                   "PLANCUENTAS v ON v.PUCID = c.CTAVAL LEFT JOIN PLANCUENTAS r ON r.PUCID = c.CTAIVARSIMP ORDER "
+                   "BY c.CODIGO",
+         .destino = "CONCEPTO",
+         .columnas = {"CODIGO", "TIPOIE", "DESCRIP", "CTAVAL", "RETTIPO", "CTAIVARSIMP"},
+         .actualiza = {"DESCRIP", "TIPOIE", "CTAVAL", "RETTIPO", "CTAIVARSIMP"},
+         .cuentas = {"CTAVAL", "CTAIVARSIMP"},
+         .mensaje = " No Puede Insertar o Actualizar el Concepto ",
+         .razon = kRazonCatalogo},
+    };
+}
+
+// The code lists of the life sheets, the zones and the cities, after the others.
+void AgregarListas(std::vector<TCatalogoContable>& c) {
+    // The code lists of the life sheets and the zones: a code and a name each.
+    const struct {
+        const char* casilla;
+        const char* titulo;
+        const char* tabla;
+        const char* mensaje;
+    } listas[] = {
+        {"chkCalibre", "Calibre", "CALIBRE", " No Puede Insertar o Actualizar el Calibre "},
+        {"chkModeloArma", "Modelo Arma", "MODELOARM", " No Puede Insertar o Actualizar el Modelo Arma "},
+        {"chkMarcaArma", "Marca Arma", "MARCAARM", " No Puede Insertar o Actualizar la Marca de Arma "},
+        {"chkMarcaVehiculo", "Marca Vehiculo", "MARCAVEH", " No Puede Insertar o Actualizar la Marca de Vehiculo "},
+        {"chkClaseVehiculo", "Clase Vehículo", "CLASEVEH", " No Puede Insertar o Actualizar la Clase de Vehiculo "},
+        {"chkColor", "Color", "COLOR", " No Puede Insertar o Actualizar el Color Vehiculo "},
+        {"chkZona", "Zona", "ZONAS", " No Puede Insertar o Actualizar la zona "},
+    };
+    for (const auto& l : listas) {
+        c.push_back(
+            {.casilla = l.casilla,
+             .titulo = l.titulo,
+             .hojaVida = true,
+             .fuente = QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + S(l.tabla) + QStringLiteral(" ORDER BY CODIGO"),
+             .destino = l.tabla,
+             .columnas = {"CODIGO", "NOMBRE"},
+             .actualiza = {"NOMBRE"},
+             .mensaje = l.mensaje,
+             .razon = kRazonCatalogo});
+    }
+    c.push_back({.casilla = "chkCiudad",
+                 .titulo = "Ciudad",
+                 .hojaVida = true,
+                 .fuente = "SELECT CODIGO, NOMBRE, DEPARTAMENTO FROM CIUDANE ORDER BY CODIGO",
+                 .destino = "CIUDANE",
+                 .columnas = {"CODIGO", "NOMBRE", "DEPARTAMENTO"},
+                 .actualiza = {"NOMBRE", "DEPARTAMENTO"},
+                 .mensaje = " No Puede Insertar o Actualizar la ciudad ",
+                 .razon = kRazonCatalogo});
+}
+
 } // namespace
 
 const std::vector<TCatalogoContable>& CatalogosContables() {
-    using E = TCatalogoEspecial;
-    static const char* const kRazon = " Por la Siguiente Razón: ";
     static const std::vector<TCatalogoContable> catalogos = [] {
-        std::vector<TCatalogoContable> c{
-            {.casilla = "chkcentros",
-             .titulo = "Centros",
-             .fuente = "SELECT NRO, DESCRIP FROM CENTROS ORDER BY NRO",
-             .destino = "UNIDADF",
-             .columnas = {"CODIGO", "NOMBRE"},
-             .actualiza = {"NOMBRE"},
-             .mensaje = " No Puede Insertar o Actualizar el Centro ",
-             .razon = "Por la Siguiente Razón "},
-            {.casilla = "chkservicios",
-             .titulo = "Servicios",
-             .fuente = "SELECT s.CODSERVI, s.NOMSERVI, s.TERID, t.NIT, t.NOMBRE FROM SERVICIO s LEFT JOIN TERCEROS t "
-                       "ON t.TERID = s.TERID ORDER BY s.CODSERVI",
-             .destino = "SERVICIO",
-             .columnas = {"CODSERVI", "NOMSERVI", "TERID"},
-             .actualiza = {"NOMSERVI", "TERID"},
-             .mensaje = " No Puede Insertar o Actualizar el Servicio ",
-             .razon = "Por la Siguiente Razón ",
-             .especial = E::Servicio},
-            {.casilla = "chkgrupos",
-             .titulo = "Grupos Contables",
-             .fuente = "SELECT g.CODIGO, g.DESCRIP, se.CODIGO, bo.CODIGO FROM GCMAT g LEFT JOIN PLANCUENTAS se ON "
-                       "se.PUCID = g.CTAINVSERV LEFT JOIN PLANCUENTAS bo ON bo.PUCID = g.COMPCR ORDER BY g.CODIGO",
-             .destino = "GCMAT",
-             .columnas = {"CODIGO", "DESCRIP", "CTA_INV", "CTA_INV_BO"},
-             .actualiza = {"DESCRIP"},
-             .cuentas = {"CTA_INV", "CTA_INV_BO"},
-             .mensaje = " No Puede Insertar o Actualizar el Grupo Contable ",
-             .razon = " Por la Siguiente Razón ",
-             .especial = E::GrupoContable},
-            {.casilla = "Chkgrupart",
-             .titulo = "Grupos de Articulos",
-             .fuente = "SELECT CODIGO, DESCRIP FROM GRUPMAT WHERE CODIGO <> '00' ORDER BY CODIGO",
-             .destino = "GRUPMAT",
-             .columnas = {"CODIGO", "DESCRIP"},
-             .actualiza = {"DESCRIP"},
-             .mensaje = " No Puede Insertar o Actualizar el Grupo de Articulos ",
-             .razon = " Por la Siguiente Razón "},
-            {.casilla = "ChkAreaAdm",
-             .titulo = "Areas Adm.",
-             .fuente = "SELECT CODAREAD, NOMAREAD FROM AREAD WHERE CODAREAD <> '00' ORDER BY CODAREAD",
-             .destino = "AREAD",
-             .columnas = {"CODAREAD", "NOMAREAD"},
-             .actualiza = {"NOMAREAD"},
-             .mensaje = " No Puede Insertar o Actualizar el Area Administrativa ",
-             .razon = " Por la Siguiente Razón "},
-            {.casilla = "ChkTiposIca",
-             .titulo = "Tipos de ICA",
-             .fuente = "SELECT i.CODICA, i.ACTIVIDAD, i.PORCICA, p.CODIGO, i.CODACT FROM TIPOICA2 i LEFT JOIN "
-                       "PLANCUENTAS p ON p.PUCID = i.PUCID WHERE i.CODICA <> '00' ORDER BY i.CODICA",
-             .destino = "TIPOICA2",
-             .columnas = {"CODICA", "ACTIVIDAD", "PORCICA", "PUCID", "CODACT"},
-             .actualiza = {"ACTIVIDAD", "PORCICA", "PUCID", "CODACT"},
-             .cuentas = {"PUCID"},
-             .numero = "PORCICA",
-             .mensaje = " No Puede Insertar o Actualizar el Tipos ICA ",
-             .razon = " Por la Siguiente Razón "},
-            {.casilla = "chkCentroCosto",
-             .titulo = "Centros de Costo",
-             .fuente = "SELECT NRO, DESCRIP FROM CENTROS ORDER BY NRO",
-             .destino = "CENTROS",
-             .columnas = {"CODCEN", "DESCEN"},
-             .actualiza = {"DESCEN"},
-             .mensaje = " No Puede Insertar o Actualizar el Centro ",
-             .razon = kRazon},
-            {.casilla = "chkBancos",
-             .titulo = "Bancos",
-             .fuente = "SELECT b.CODIGO, b.NOMBRE, b.NROCTABCO, p.CODIGO FROM BANCO b LEFT JOIN PLANCUENTAS p ON "
-                       "p.PUCID = b.PUCID ORDER BY b.CODIGO",
-             .destino = "BANCO",
-             .columnas = {"CODIGO", "NOMBRE", "NROCTABCO", "PUCID"},
-             .actualiza = {"NOMBRE", "NROCTABCO", "PUCID"},
-             .cuentas = {"PUCID"},
-             .mensaje = " No Puede Insertar o Actualizar el Banco ",
-             .razon = kRazon},
-            {.casilla = "chkConceptos",
-             .titulo = "Conceptos",
-             .fuente = "SELECT c.CODIGO, c.TIPOIE, c.DESCRIP, v.CODIGO, c.RETTIPO, r.CODIGO FROM CONCEPTO c LEFT JOIN "
-                       "PLANCUENTAS v ON v.PUCID = c.CTAVAL LEFT JOIN PLANCUENTAS r ON r.PUCID = c.CTAIVARSIMP ORDER "
-                       "BY c.CODIGO",
-             .destino = "CONCEPTO",
-             .columnas = {"CODIGO", "TIPOIE", "DESCRIP", "CTAVAL", "RETTIPO", "CTAIVARSIMP"},
-             .actualiza = {"DESCRIP", "TIPOIE", "CTAVAL", "RETTIPO", "CTAIVARSIMP"},
-             .cuentas = {"CTAVAL", "CTAIVARSIMP"},
-             .mensaje = " No Puede Insertar o Actualizar el Concepto ",
-             .razon = kRazon},
-        };
-        // The code lists of the life sheets and the zones: a code and a name each.
-        const struct {
-            const char* casilla;
-            const char* titulo;
-            const char* tabla;
-            const char* mensaje;
-        } listas[] = {
-            {"chkCalibre", "Calibre", "CALIBRE", " No Puede Insertar o Actualizar el Calibre "},
-            {"chkModeloArma", "Modelo Arma", "MODELOARM", " No Puede Insertar o Actualizar el Modelo Arma "},
-            {"chkMarcaArma", "Marca Arma", "MARCAARM", " No Puede Insertar o Actualizar la Marca de Arma "},
-            {"chkMarcaVehiculo", "Marca Vehiculo", "MARCAVEH", " No Puede Insertar o Actualizar la Marca de Vehiculo "},
-            {"chkClaseVehiculo", "Clase Vehículo", "CLASEVEH", " No Puede Insertar o Actualizar la Clase de Vehiculo "},
-            {"chkColor", "Color", "COLOR", " No Puede Insertar o Actualizar el Color Vehiculo "},
-            {"chkZona", "Zona", "ZONAS", " No Puede Insertar o Actualizar la zona "},
-        };
-        for (const auto& l : listas) {
-            c.push_back({.casilla = l.casilla,
-                         .titulo = l.titulo,
-                         .hojaVida = true,
-                         .fuente = QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + S(l.tabla) +
-                                   QStringLiteral(" ORDER BY CODIGO"),
-                         .destino = l.tabla,
-                         .columnas = {"CODIGO", "NOMBRE"},
-                         .actualiza = {"NOMBRE"},
-                         .mensaje = l.mensaje,
-                         .razon = kRazon});
-        }
-        c.push_back({.casilla = "chkCiudad",
-                     .titulo = "Ciudad",
-                     .hojaVida = true,
-                     .fuente = "SELECT CODIGO, NOMBRE, DEPARTAMENTO FROM CIUDANE ORDER BY CODIGO",
-                     .destino = "CIUDANE",
-                     .columnas = {"CODIGO", "NOMBRE", "DEPARTAMENTO"},
-                     .actualiza = {"NOMBRE", "DEPARTAMENTO"},
-                     .mensaje = " No Puede Insertar o Actualizar la ciudad ",
-                     .razon = kRazon});
+        std::vector<TCatalogoContable> c = CatalogosDeCuentas();
+        AgregarListas(c);
         return c;
     }();
     return catalogos;
