@@ -1,6 +1,7 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
 #include "platform/interaction/ScriptedService.h"
+#include "tests/support/EscritorioPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", carpeta.toLocal8Bit());
     }
+    // Every test meets one desktop of its own, which opens text files with an editor and knows no
+    // program for any other type, whatever the machine has installed: asking the machine's desktop
+    // would tie the answers to what it holds and, on a loaded machine, to how long it takes.
+    const testsupport::EscritorioPrueba escritorio(QStringLiteral("text/plain"));
     QApplication app(argc, argv);
     db::Client::setRoot(QStringLiteral(BIENOR_TEST_FIREBIRD_ROOT));
     db::setEngineFailureWatcher(refuseEngineWords);
