@@ -197,7 +197,7 @@ static void abrirConectada(TGlobalC& global, const TEmpresaActual& empresa) {
     global.Sucursal = empresa.UltSuc == 0 ? 1 : empresa.UltSuc;
     global.RutaEmpresa = ubicacion;
 
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = global.Reloj.Hoy();
     RevisarTerceros(global, hoy);
     RevisarCopias(global, hoy);
 }
@@ -487,7 +487,7 @@ bool CopiaComprimida(TGlobalC& global) {
     const QString ubicacion = datos.BDActual.location();
     const QString base = ubicacion.mid(ubicacion.lastIndexOf(QLatin1Char(':')) + 1);
     const QString log = TRutas::RutaLog(base);
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = global.Reloj.Ahora();
     const QString nombre = destino + QStringLiteral("Copia Aut. ") + nombreBase(base) + QLatin1Char('-') +
                            ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
                            ahora.toString(QStringLiteral("HHmm")) + QStringLiteral(".ZIP");
@@ -507,7 +507,7 @@ bool CopiaComprimida(TGlobalC& global) {
     // A copy without one of its files is not written at all.
     UCopiaComprimida::AvisarNoEscrita(r, nombre, base);
     if (r.hecha)
-        global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
+        global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(global.Reloj.Hoy()));
     return r.hecha;
 }
 
@@ -520,7 +520,7 @@ void PrepararCopiaAutomatica(TGlobalC& global, const QString& carpeta) {
         return;
     }
     const QString ubicacion = global.Datos().BDActual.location();
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = global.Reloj.Ahora();
     global.OrigenCopia = ubicacion.mid(ubicacion.indexOf(QLatin1Char(':')) + 1);
     global.DestinoCopia = global.Rutas.Copias(carpeta) + QStringLiteral("Copia Aut. ") + nombreBase(ubicacion) +
                           QLatin1Char('-') + ahora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +

@@ -314,7 +314,7 @@ void TGlobalC::CargarClaveBaseDatos() {
 void TGlobalC::MostrarServicioCliente() {
     const QString clave = QStringLiteral("GMOSTRARINFOSAC") + UsuarioId;
     const QString guardada = LeeVariable(clave);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj.Hoy();
     // A stored value that is not a date counts as due.
     QDate fecha;
     try {

@@ -8,6 +8,7 @@
 #include "app/U_EstadoAsiento.h"
 #include "app/U_Lib.h"
 #include "app/U_PuertoSerie.h"
+#include "app/U_Reloj.h"
 #include "app/U_Rutas.h"
 #include "app/U_Varios.h"
 
@@ -59,6 +60,8 @@ public:
     TDatosC& Datos() const noexcept override { return m_datos; }
     // Where the installation's files live.
     TRutas Rutas;
+    // The day and time the session's rules read (the system's unless a test sets one).
+    TReloj Reloj;
     // The company rules' view of the state module.
     const TRutas& RutasEmpresas() const override { return Rutas; }
     db::Attachment& BaseAdmin() const override;

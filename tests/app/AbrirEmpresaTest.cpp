@@ -35,12 +35,19 @@ const QString Pregunta = QStringLiteral(
     "La versión actual de la Base de Datos no corresponde con la del programa.\nDebe Actualizar Base de Datos por el "
     "Módulo de Administración.\n\n Desea sin embargo Abrir la Empresa?");
 
+// The moment the fixture's clock stands at: a second before midnight, on a day other than the
+// run's, so that a rule reading the system's clock is seen and a run across midnight changes
+// nothing.
+const QDateTime kMomento(QDate(2026, 3, 31), QTime(23, 59, 59));
+const QDate kHoy = kMomento.date();
+
 // An installation with its templates, and a company "C:\DATOS ZARN\EMPRESA.GDB" with its log in
 // the data folder; both databases closed, as before the opening. The backup checks are quiet
 // unless a test changes the settings.
 class AbrirEmpresaTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_global.Reloj.Fijar(kMomento);
         testsupport::writeInstallationTemplates(m_folder.path());
         m_global.Rutas = TRutas(m_folder.path());
         QDir().mkpath(m_global.Rutas.Datos());
@@ -51,8 +58,8 @@ protected:
         m_datos.BDLog.setLocation(m_log);
         testsupport::createFromTemplate(m_datos.BDLog, schema::Database::Log);
         m_datos.BDLog.close();
-        m_global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
-        m_global.GrabaVariable(QStringLiteral("GFECBASEOK"), TLib::TextoFecha(QDate::currentDate()));
+        m_global.GrabaVariable(QStringLiteral("GFECULCOP"), TLib::TextoFecha(kHoy));
+        m_global.GrabaVariable(QStringLiteral("GFECBASEOK"), TLib::TextoFecha(kHoy));
         m_datos.BDActual.close();
         m_empresa.EmpresaId = QStringLiteral("7");
         m_empresa.Codigo = QStringLiteral("01");
@@ -189,7 +196,7 @@ TEST_F(AbrirEmpresaTest, TwoOpeningsAtOnceBothWriteTheirSettingsAndOpen) {
     abrirSoloBase();
     m_datos.BDActual.execute(QStringLiteral("DELETE FROM VARIOS WHERE VARIAB = 'GFECBASEOK'"));
     m_datos.BDActual.close();
-    const QString hoy = TLib::TextoFecha(QDate::currentDate());
+    const QString hoy = TLib::TextoFecha(kHoy);
     db::Attachment otra(m_base);
     otra.open();
     db::Transaction tenedora(otra);
@@ -209,7 +216,7 @@ TEST_F(AbrirEmpresaTest, TwoOpeningsAtOnceBothWriteTheirSettingsAndOpen) {
 // one message, without the database's words, and leaves the company closed.
 TEST_F(AbrirEmpresaTest, ASettingHeldPastTheBoundedWaitLeavesTheCompanyClosedWithOneMessage) {
     abrirSoloBase();
-    grabar("GFECBASEOK", TLib::TextoFecha(QDate::currentDate().addDays(-1)));
+    grabar("GFECBASEOK", TLib::TextoFecha(kHoy.addDays(-1)));
     m_datos.BDActual.close();
     db::Attachment otra(m_base);
     otra.open();
@@ -347,7 +354,7 @@ TEST_F(AbrirEmpresaTest, DuplicateThirdPartyCodesCheckedOnceADay) {
     abrir();
     EXPECT_TRUE(m_ui.messageTexts().isEmpty());
     EXPECT_EQ(m_ui.progress().size(), 3) << m_ui.progress().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(variable("GFECBASEOK"), TLib::TextoFecha(QDate::currentDate()));
+    EXPECT_EQ(variable("GFECBASEOK"), TLib::TextoFecha(kHoy));
     abrir();
     EXPECT_TRUE(m_ui.calls().empty()) << "checked today";
 
@@ -514,7 +521,7 @@ TEST_F(TablasActivosAnteriores, AnOlderStructureIsLeftToTheVersionQuestion) {
 
 TEST_F(AbrirEmpresaTest, BackupReminderAndAutomaticBackup) {
     abrirSoloBase();
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = kHoy;
     grabar("GFECULCOP", TLib::TextoFecha(hoy.addDays(-1)));
     abrir();
     EXPECT_EQ(m_ui.messageTexts(),
@@ -573,7 +580,7 @@ TEST_F(AbrirEmpresaTest, OtherBackupTypesMakeACompressedCopy) {
     abrirSoloBase();
     grabar("GTIPOBACKUP", QStringLiteral("g")); // the comparison with "G" is exact
     grabar("GDIASADV", QStringLiteral("9999"));
-    grabar("GFECULCOP", TLib::TextoFecha(QDate::currentDate().addDays(-1000)));
+    grabar("GFECULCOP", TLib::TextoFecha(kHoy.addDays(-1000)));
     grabar("GNOMESPECIFICOS1", QStringLiteral("Reportes"));
     grabar("GNOMESPECIFICOS2", QStringLiteral("NoExiste"));
     QDir().mkpath(m_folder.file(QStringLiteral("Especificos")));
@@ -586,7 +593,7 @@ TEST_F(AbrirEmpresaTest, OtherBackupTypesMakeACompressedCopy) {
     abrir();
     EXPECT_TRUE(m_ui.calls().empty()) << m_ui.transcript().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(m_datos.BDActual.isOpen()) << "reconnected after packing";
-    EXPECT_EQ(variable("GFECULCOP"), TLib::TextoFecha(QDate::currentDate()));
+    EXPECT_EQ(variable("GFECULCOP"), TLib::TextoFecha(kHoy));
     QStringList zips;
     QDirIterator it(m_global.Rutas.Copias(QString()), {QStringLiteral("Copia Aut. EMPRESA-*.ZIP")}, QDir::Files);
     while (it.hasNext())
