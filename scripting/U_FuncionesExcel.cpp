@@ -65,7 +65,7 @@ QString TFuncionesExcel::CopiarCambios() {
 
 void TFuncionesExcel::EntregarCambios() {
     if (const QString copia = CopiarCambios(); !copia.isEmpty())
-        interaction::service().open(interaction::ProgramRole::Spreadsheet, copia);
+        TExcel::Abrir(copia);
 }
 
 QString TFuncionesExcel::CrearExcelArea(qint64 area) {
@@ -101,11 +101,17 @@ QString TFuncionesExcel::CrearExcelArea(qint64 area) {
     } catch (const std::exception&) {
         // The failure is not reported: the rows written so far are shown.
     }
+    interaction::Service& ui = interaction::service();
     try {
         libro.close();
-        interaction::service().open(interaction::ProgramRole::Spreadsheet, ruta);
-    } catch (const std::exception&) {
+    } catch (const sheet::Error& e) {
+        ui.error(e.message());
         return {};
+    }
+    try {
+        TExcel::Abrir(ruta);
+    } catch (const interaction::StartError& e) {
+        ui.error(e.message());
     }
     return ruta;
 }
@@ -125,7 +131,7 @@ void TFuncionesExcel::Definir(TFuncionesScript& f) {
         }
         if (!copia.isEmpty()) {
             try {
-                interaction::service().open(interaction::ProgramRole::Spreadsheet, copia);
+                TExcel::Abrir(copia);
             } catch (const interaction::StartError& e) {
                 interaction::service().error(QStringLiteral("Los cambios del libro quedaron en ") + copia +
                                              QStringLiteral(": ") + e.message());

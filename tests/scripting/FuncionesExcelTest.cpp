@@ -110,6 +110,12 @@ TEST_F(FuncionesExcel, ASecondWorkbookBecomesTheCurrentOne) {
     EXPECT_EQ(sheet::XlsxReader(uno).text(0, 0), QStringLiteral("del uno"));
 }
 
+// The double whose programs never start.
+class SinArranque : public interaction::ScriptedService {
+protected:
+    void launch(const QString& program, const QStringList&) override { throw interaction::StartError(program); }
+};
+
 // Handing the changed workbook over fails: its copy cannot be written (the user's folder is gone),
 // so the new one is refused, the user told and the changed cells kept for a later try; or only the
 // spreadsheet program does not start, and the user is told where the copy holds them.
@@ -131,19 +137,68 @@ TEST_F(FuncionesExcel, AChangedWorkbookThatCannotBeHandedOverIsToldAndKept) {
     EXPECT_TRUE(abiertos().isEmpty());
 
     m_global.RutaUsuario = carpeta;
-    interaction::ExternalPrograms ninguno;
-    ninguno.setOpener(QString());
-    m_ui.setPrograms(ninguno);
-    m_ui.clearCalls();
+    SinArranque sinHoja;
+    sinHoja.setPrograms(m_ui.programs());
+    const interaction::ScopedService alcance(sinHoja);
     correr(QStringLiteral("if Zarn_GE_ExcelAbrir('%1') then s := 'T';").arg(dos));
     QStringList copias = QDir(carpeta).entryList({QStringLiteral("uno*")}, QDir::Files);
     copias.removeOne(QStringLiteral("uno.xlsx"));
     ASSERT_EQ(copias.size(), 1);
     const QString copia = QDir(carpeta).filePath(copias.front());
     EXPECT_EQ(sheet::XlsxReader(copia).text(0, 0), QStringLiteral("cambiado"));
-    ASSERT_EQ(m_ui.messages().size(), 1u);
-    EXPECT_TRUE(m_ui.messages()[0].text.startsWith(QStringLiteral("Los cambios del libro quedaron en ") + copia))
-        << m_ui.messages()[0].text.toStdString();
+    ASSERT_EQ(sinHoja.messages().size(), 1u);
+    EXPECT_EQ(sinHoja.messages()[0].kind, interaction::MessageKind::Error);
+    EXPECT_TRUE(sinHoja.messages()[0].text.startsWith(QStringLiteral("Los cambios del libro quedaron en ") + copia))
+        << sinHoja.messages()[0].text.toStdString();
+}
+
+// Every workbook the functions write is named to the clerk, and opened where the desktop has a
+// spreadsheet program: the copy of an area, the changes of a workbook closed, and those of a
+// workbook another replaces.
+TEST_F(FuncionesExcel, EveryWorkbookWrittenIsNamedAndOpenedWhereThereIsASpreadsheetProgram) {
+    const QString origen = libro(QStringLiteral("origen.xlsx"), QStringLiteral("primera"));
+    const QString otro = libro(QStringLiteral("otro.xlsx"), QStringLiteral("otra"));
+    const QString cambio =
+        QStringLiteral(
+            "Zarn_GE_ExcelAbrir('%1'); Zarn_GE_SeleccionarHoja(1); Zarn_GE_ExcelEditaCelda('A1', 'A1', 'x');")
+            .arg(origen);
+    const struct {
+        const char* caso;
+        QString cuerpo;
+        const char* nombre; // how the workbook written begins
+    } casos[] = {
+        {"the copy of an area",
+         QStringLiteral("Zarn_BD_sql(6, 'select codigo from zonas'); Zarn_GE_CrearExcelDataset(6);"), "Area6-"},
+        {"a changed workbook closed", cambio + QStringLiteral(" Zarn_GE_ExcelCerrar();"), "origen-"},
+        {"a changed workbook replaced", cambio + QStringLiteral(" Zarn_GE_ExcelAbrir('%1');").arg(otro), "origen-"},
+    };
+    interaction::ExternalPrograms ninguno;
+    ninguno.setOpener(QString());
+    for (const bool hayHoja : {true, false}) {
+        const interaction::ExternalPrograms programas = m_ui.programs();
+        if (!hayHoja)
+            m_ui.setPrograms(ninguno);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (hayHoja ? ", with a spreadsheet program" : ", without one"));
+            const QDir carpeta(m_global.RutaUsuario);
+            const QStringList antes = carpeta.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+            m_ui.clearCalls();
+            correr(c.cuerpo);
+            QStringList nuevos = carpeta.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+            for (const QString& viejo : antes)
+                nuevos.removeOne(viejo);
+            ASSERT_EQ(nuevos.size(), 1);
+            EXPECT_TRUE(nuevos.front().startsWith(QLatin1String(c.nombre))) << nuevos.front().toStdString();
+            const QString escrito = carpeta.filePath(nuevos.front());
+            ASSERT_EQ(m_ui.messages().size(), 1u);
+            EXPECT_EQ(m_ui.messages()[0].kind, interaction::MessageKind::Information);
+            EXPECT_EQ(m_ui.messages()[0].text, QStringLiteral("Se creó el archivo:\n") + escrito);
+            EXPECT_EQ(abiertos(), hayHoja ? QStringList{escrito} : QStringList());
+            for (const QString& nuevo : nuevos)
+                QFile::remove(carpeta.filePath(nuevo));
+        }
+        m_ui.setPrograms(programas);
+    }
 }
 
 TEST_F(FuncionesExcel, ColumnLettersGoFromOneTo702) {
