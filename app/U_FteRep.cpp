@@ -234,33 +234,29 @@ void TGlobalC::EnviarImpresionTexto() {
         return;
     }
     const QString programa = ProgramaGenprn(Rutas.Instalacion());
+    std::optional<int> salida;
     try {
         if (programa.isEmpty())
             throw interaction::StartError(TRutas::Unir(Rutas.Instalacion(), QStringLiteral("GENPRN")));
-        ui.startProgram(programa, {ArchivoFteRep(), QStringLiteral("1"), ProgramaTexto, carpeta});
+        const interaction::ProgressRun progreso(QStringLiteral("Procesando Reporte"),
+                                                QStringLiteral("Un momento por favor..."), 1);
+        salida =
+            ui.runProgram(programa, {ArchivoFteRep(), QStringLiteral("1"), ProgramaTexto, carpeta}, EsperaImpresion);
     } catch (const interaction::StartError& e) {
         ui.error(e.message());
         return;
     }
-    TLib::Esperar(EsperaImpresion.inicial);
+    if (!salida) {
+        ui.error(QStringLiteral("La impresora No responde. Se agotó el Tiempo de Espera"));
+        return;
+    }
     if (Existe(carpeta, QStringLiteral("ERRGEN.txt"))) {
         ui.error(QStringLiteral("La impresora No responde."));
         return;
     }
-    TLib::Esperar(EsperaImpresion.antesDeSondear);
-    {
-        std::optional<interaction::ProgressRun> progreso;
-        for (int esperas = 0; esperas < EsperaImpresion.sondeos && !Existe(carpeta, QStringLiteral("fin.txt"));
-             ++esperas) {
-            if (!progreso)
-                progreso.emplace(QStringLiteral("Procesando Reporte"), QStringLiteral("Un momento por favor..."),
-                                 EsperaImpresion.sondeos);
-            TLib::Esperar(EsperaImpresion.intervalo);
-            progreso->step();
-        }
-    }
     if (!Existe(carpeta, QStringLiteral("fin.txt"))) {
-        ui.error(QStringLiteral("La impresora No responde. Se agotó el Tiempo de Espera"));
+        ui.error(QStringLiteral("La impresora No responde. El programa de impresión ") + programa +
+                 QStringLiteral(" terminó sin dar respuesta."));
         return;
     }
     if (!ProgramaTexto.startsWith(u'\\'))

@@ -37,16 +37,6 @@ namespace db {
 class Attachment;
 } // namespace db
 
-// How the text print waits for its print program: a first wait before looking for the failure
-// file, a second before looking for the end file, and how many waits of how long at most are made
-// for the end file (all in milliseconds).
-struct TEsperaImpresion {
-    int inicial = 500;
-    int antesDeSondear = 300;
-    int sondeos = 200;
-    int intervalo = 300;
-};
-
 // State module: who is working, on which company and period, from which installation, and the
 // small services every window calls (settings, numbering, warnings file, server time). The record
 // rules of the connections module see it only as their context.
@@ -319,12 +309,14 @@ public:
     bool EntregarFteRepCrudo();
     bool EntregarFteRepCopia();
     // The text print of the custom events: the closed FteRep.txt handed to the print program
-    // GENPRN of the installation folder, started with the file, "1", the text-printer setting and
-    // the work folder; the program answers with the files Fin.txt, ERRGEN.txt and Tempo.txt of
-    // the work folder (names compared without regard to case), waited for as EsperaImpresion says.
-    // Tempo.txt is copied to a printer share of the setting. Each failure is told and stops it.
+    // GENPRN of the installation folder, run with the file, "1", the text-printer setting and the
+    // work folder, and waited for to its end (EsperaImpresion milliseconds at most, the progress
+    // window shown; one that has not ended by then is stopped); it answers with the files Fin.txt,
+    // ERRGEN.txt and Tempo.txt of the work folder (names compared without regard to case), read
+    // once it has ended. Tempo.txt is copied to a printer share of the setting. Each failure is
+    // told and stops it.
     void EnviarImpresionTexto();
-    TEsperaImpresion EsperaImpresion;
+    int EsperaImpresion = 60000;
 
     // The user menu (U_MenuUsuario): the entries of Especificos/MENU.txt of the installation folder
     // built once per run into the menu tree, each new item marked Agregado with its event and the

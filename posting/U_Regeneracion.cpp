@@ -107,6 +107,9 @@ protected:
     void launch(const QString& program, const QStringList& arguments) override {
         m_real.startProgram(program, arguments);
     }
+    std::optional<int> run(const QString& program, const QStringList& arguments, int timeoutMs) override {
+        return m_real.runProgram(program, arguments, timeoutMs);
+    }
 
 private:
     interaction::Service& m_real;

@@ -79,4 +79,21 @@ void startDetached(const QString& program, const QStringList& arguments) {
         throw StartError(program);
 }
 
+std::optional<int> runToEnd(const QString& program, const QStringList& arguments, int timeoutMs) {
+    if (program.isEmpty())
+        throw StartError(program);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw StartError(program);
+    if (!process.waitForFinished(timeoutMs) && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 } // namespace interaction

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 class QSettings;
@@ -56,5 +57,9 @@ private:
 
 // Starts a program detached, with each argument passed as it is: no shell reads them.
 void startDetached(const QString& program, const QStringList& arguments);
+// Runs a program the same way, its output going where this program's goes, and waits for its end
+// at most `timeoutMs` milliseconds: its exit code (-1 when it crashed), or nothing when it had not
+// ended by then and was stopped. StartError when it cannot be started.
+std::optional<int> runToEnd(const QString& program, const QStringList& arguments, int timeoutMs);
 
 } // namespace interaction

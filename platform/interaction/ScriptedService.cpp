@@ -103,7 +103,8 @@ QString Call::toString() const {
         QStringList args;
         for (const QString& argument : programArguments)
             args.append(quoted(argument));
-        return QStringLiteral("start ") + name + QStringLiteral(" [") + args.join(QStringLiteral(", ")) + u']';
+        return (waited ? QStringLiteral("run ") : QStringLiteral("start ")) + name + QStringLiteral(" [") +
+               args.join(QStringLiteral(", ")) + u']';
     }
     }
     return {};
@@ -292,10 +293,20 @@ std::optional<QString> ScriptedService::askFolder(const QString& title, const QS
 }
 
 void ScriptedService::launch(const QString& program, const QStringList& arguments) {
+    recordProgram(program, arguments, false);
+}
+
+std::optional<int> ScriptedService::run(const QString& program, const QStringList& arguments, int) {
+    recordProgram(program, arguments, true);
+    return 0;
+}
+
+void ScriptedService::recordProgram(const QString& program, const QStringList& arguments, bool waited) {
     Call call;
     call.kind = Call::Kind::Program;
     call.name = program;
     call.programArguments = arguments;
+    call.waited = waited;
     record(std::move(call));
 }
 

@@ -42,6 +42,7 @@ struct Call {
     QString name;                 // Modal: the window; Program: the program; Progress: what changed
     QVariantMap arguments;        // Modal
     QStringList programArguments; // Program
+    bool waited = false;          // Program: run to its end rather than started
     QString progressText;         // Progress: message or item, or the position as "3/5"
     QString progressItem;         // Progress: the item a show starts with
     int number = 0;               // Progress: maximum or position
@@ -54,9 +55,9 @@ struct Call {
 // The interaction service of tests. It records every call in order and answers from queues:
 // message answers for boxes that offer more than OK, texts, file names, folders, and modal
 // results by window name. A call it has no answer for throws UnexpectedCall; boxes with only OK
-// need none. Programs are recorded, never started. A message that shows the engine's, the mail
-// library's or the printer system's own words (foreignPhrase) throws UnexpectedCall: the user
-// reads Spanish.
+// need none. Programs are recorded, never started (one to be run to its end ends at once with
+// code 0). A message that shows the engine's, the mail library's or the printer system's own words
+// (foreignPhrase) throws UnexpectedCall: the user reads Spanish.
 class ScriptedService : public Service {
 public:
     ScriptedService() = default;
@@ -98,9 +99,12 @@ protected:
     std::optional<QString> askFile(const FileRequest& request) override;
     std::optional<QString> askFolder(const QString& title, const QString& folder) override;
     void launch(const QString& program, const QStringList& arguments) override;
+    // Recorded as a program call that waited, ended at once with exit code 0.
+    std::optional<int> run(const QString& program, const QStringList& arguments, int timeoutMs) override;
 
 private:
     const Call& record(Call call);
+    void recordProgram(const QString& program, const QStringList& arguments, bool waited);
     void recordProgress(const QString& what, const QString& text, int number, const QString& item = {});
     template <class T> T take(std::deque<T>& queue, const Call& call);
 

@@ -67,6 +67,12 @@ void Service::startProgram(const QString& program, const QStringList& arguments)
     launch(program, arguments);
 }
 
+std::optional<int> Service::runProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
+    if (program.isEmpty())
+        throw StartError(program);
+    return run(program, arguments, timeoutMs);
+}
+
 void Service::startRole(ProgramRole role, const QStringList& arguments) {
     const QString program = m_programs.programFor(role);
     if (program.isEmpty())

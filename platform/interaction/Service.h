@@ -103,6 +103,10 @@ public:
     // names the file.
     void open(ProgramRole role, const QString& fileOrAddress);
     void open(const QString& fileOrAddress);
+    // Runs an outside program to its end, at most `timeoutMs` milliseconds, the windows painting
+    // meanwhile: its exit code (-1 when it crashed), or nothing when it had not ended by then and
+    // was stopped. StartError when it cannot be started.
+    std::optional<int> runProgram(const QString& program, const QStringList& arguments, int timeoutMs);
     const ExternalPrograms& programs() const noexcept { return m_programs; }
     void setPrograms(const ExternalPrograms& programs) { m_programs = programs; }
 
@@ -112,6 +116,7 @@ protected:
     virtual std::optional<QString> askFile(const FileRequest& request) = 0;
     virtual std::optional<QString> askFolder(const QString& title, const QString& folder) = 0;
     virtual void launch(const QString& program, const QStringList& arguments) = 0;
+    virtual std::optional<int> run(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
 
 private:
     void openWith(const QString& program, const QString& fileOrAddress);

@@ -44,6 +44,10 @@ protected:
             throw interaction::StartError(program);
         m_procesos << pid;
     }
+    std::optional<int> run(const QString& program, const QStringList& arguments, int timeoutMs) override {
+        VistaPdf::run(program, arguments, timeoutMs);
+        return interaction::runToEnd(program, arguments, timeoutMs);
+    }
 
 private:
     QList<qint64> m_procesos;
@@ -54,9 +58,17 @@ const char* const kResponde = "#!/bin/sh\n"
                               "printf '%s\\n' \"$@\" > \"$4argumentos.txt\"\n"
                               "cp \"$1\" \"$4Tempo.txt\"\n"
                               ": > \"$4fin.txt\"\n";
+const char* const kRespondeTarde = "#!/bin/sh\n"
+                                   "sleep 1\n"
+                                   "cp \"$1\" \"$4Tempo.txt\"\n"
+                                   ": > \"$4fin.txt\"\n";
 const char* const kFallaYa = "#!/bin/sh\n: > \"$4ERRGEN.txt\"\n";
-const char* const kFallaTarde = "#!/bin/sh\nsleep 0.4\n: > \"$4ERRGEN.txt\"\n";
-const char* const kNoTermina = "#!/bin/sh\nexec sleep 30\n";
+const char* const kFallaTarde = "#!/bin/sh\nsleep 1\n: > \"$4ERRGEN.txt\"\n";
+// It leaves its end file at once and its failure only later, before it ends.
+const char* const kFinYFalla = "#!/bin/sh\n: > \"$4fin.txt\"\nsleep 1\n: > \"$4ERRGEN.txt\"\n";
+const char* const kSinRespuesta = "#!/bin/sh\nexit 3\n";
+// It writes its process number and never ends.
+const char* const kNoTermina = "#!/bin/sh\necho $$ > \"$4pid.txt\"\nexec sleep 30\n";
 
 const QString kTexto = QStringLiteral("if Zarn_PR_IniciarImp then begin\n"
                                       "    Zarn_PR_N(3, 10, 'TOTAL');\n"
@@ -67,6 +79,9 @@ const QString kTexto = QStringLiteral("if Zarn_PR_IniciarImp then begin\n"
 const QByteArray kLineas = "3,10,\"TOTAL\"\r\npr_enfa()\r\n4,1,\"DIJO \"S\xCD\"\"\r\npr_noenfa()\r\n"
                            "pr_conden()\r\npr_normal()\r\npr_Extend()\r\npr_NoExtend()\r\n";
 
+// How long the print program is waited for: room for a loaded machine.
+constexpr int kEspera = 30000;
+
 class ImpresionScript : public EventoPrueba {
 protected:
     void SetUp() override {
@@ -74,7 +89,7 @@ protected:
         m_trabajo = m_folder.file(QStringLiteral("usuario")) + u'/';
         ASSERT_TRUE(QDir().mkpath(m_trabajo));
         m_global.RutaUsuario = m_trabajo;
-        m_global.EsperaImpresion = {.inicial = 200, .antesDeSondear = 50, .sondeos = 100, .intervalo = 50};
+        m_global.EsperaImpresion = kEspera;
     }
     void programa(const char* texto, const QString& nombre = QStringLiteral("genprn")) {
         QFile f(m_folder.file(nombre));
@@ -98,20 +113,33 @@ protected:
     interaction::ScopedService m_alcance{m_ejecutora};
 };
 
+// The print program is waited for to its end, however late it answers.
 TEST_F(ImpresionScript, TheTextFileGoesToThePrintProgramAndItsOutputToAPrinterShare) {
     ServidorCups& cups = ServidorCups::instancia();
-    cups.cola(QStringLiteral("Textos"));
-    programa(kResponde);
+    const struct {
+        const char* caso;
+        const char* programa;
+    } casos[] = {{"it answers at once", kResponde}, {"it answers a second later", kRespondeTarde}};
     m_global.ProgramaTexto = QStringLiteral("\\\\PC-CAJA\\Textos");
-    texto(kTexto);
-    EXPECT_TRUE(m_ejecutora.messageTexts().isEmpty()) << m_ejecutora.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(leer(QStringLiteral("FteRep.txt")), kLineas) << "the text unchanged, its quotes included";
-    ASSERT_EQ(m_ejecutora.programas().size(), 1);
-    EXPECT_EQ(m_ejecutora.programas().at(0).name, m_folder.file(QStringLiteral("genprn")))
-        << "found without regard to case";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cups.cola(QStringLiteral("Textos"));
+        m_ejecutora.clearCalls();
+        programa(c.programa);
+        texto(kTexto);
+        EXPECT_TRUE(m_ejecutora.messageTexts().isEmpty()) << m_ejecutora.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(leer(QStringLiteral("FteRep.txt")), kLineas) << "the text unchanged, its quotes included";
+        ASSERT_EQ(m_ejecutora.programas().size(), 1);
+        EXPECT_EQ(m_ejecutora.programas().at(0).name, m_folder.file(QStringLiteral("genprn")))
+            << "found without regard to case";
+        EXPECT_TRUE(m_ejecutora.programas().at(0).waited);
+        EXPECT_EQ(m_ejecutora.progress(),
+                  (QStringList{QStringLiteral("progress \"Procesando Reporte\" \"Un momento por favor...\" 0/1"),
+                               QStringLiteral("progress hidden")}));
+        EXPECT_EQ(cups.recibido(QStringLiteral("Textos")), kLineas) << "Tempo.txt copied to the share";
+    }
     EXPECT_EQ(leer(QStringLiteral("argumentos.txt")),
               (m_trabajo + QStringLiteral("FteRep.txt\n1\n\\\\PC-CAJA\\Textos\n") + m_trabajo + u'\n').toUtf8());
-    EXPECT_EQ(cups.recibido(QStringLiteral("Textos")), kLineas) << "Tempo.txt copied to the share";
 }
 
 TEST_F(ImpresionScript, APortSettingMakesNoCopy) {
@@ -122,42 +150,50 @@ TEST_F(ImpresionScript, APortSettingMakesNoCopy) {
     EXPECT_EQ(leer(QStringLiteral("Tempo.txt")), kLineas);
 }
 
+// The answer is read once the print program has ended: a failure it tells late is its failure,
+// not a lost wait; one that does not end within the wait is stopped.
 TEST_F(ImpresionScript, EachFailureOfThePrintProgramIsToldAndStops) {
     const QString agotado = QStringLiteral("La impresora No responde. Se agotó el Tiempo de Espera");
+    const QString falla = QStringLiteral("La impresora No responde.");
     const struct {
         const char* caso;
         const char* programa;
         const char* previo; // a file left in the work folder before the print
         QString mensaje;
-        bool espera;
+        int espera;
     } casos[] = {
-        {"fails at once", kFallaYa, "", QStringLiteral("La impresora No responde."), false},
-        {"fails after the first half second: the wait goes on", kFallaTarde, "", agotado, true},
-        {"never ends", kNoTermina, "", agotado, true},
-        {"never ends, with an end file of an earlier job left", kNoTermina, "FIN.TXT", agotado, true},
+        {"fails at once", kFallaYa, "", falla, kEspera},
+        {"fails a second later", kFallaTarde, "", falla, kEspera},
+        {"leaves its end file, then fails", kFinYFalla, "", falla, kEspera},
+        {"ends without an answer", kSinRespuesta, "",
+         QStringLiteral("La impresora No responde. El programa de impresión ") +
+             m_folder.file(QStringLiteral("genprn")) + QStringLiteral(" terminó sin dar respuesta."),
+         kEspera},
+        {"never ends", kNoTermina, "", agotado, 1500},
+        {"never ends, with an end file of an earlier job left", kNoTermina, "FIN.TXT", agotado, 1500},
     };
-    m_global.EsperaImpresion.sondeos = 10;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         m_ejecutora.clearCalls();
-        for (const char* viejo : {"ERRGEN.txt", "FIN.TXT"})
+        for (const char* viejo : {"ERRGEN.txt", "FIN.TXT", "fin.txt", "pid.txt"})
             QFile::remove(m_trabajo + QLatin1String(viejo));
         programa(c.programa);
         if (*c.previo)
             crear(QLatin1String(c.previo));
+        m_global.EsperaImpresion = c.espera;
         texto(kTexto);
         EXPECT_EQ(m_ejecutora.messageTexts(), QStringList{c.mensaje});
+        ASSERT_FALSE(m_ejecutora.messages().empty());
         EXPECT_EQ(m_ejecutora.messages().at(0).kind, interaction::MessageKind::Error);
         EXPECT_EQ(m_ejecutora.programas().size(), 1);
-        QStringList avance;
-        if (c.espera) {
-            avance << QStringLiteral("progress \"Procesando Reporte\" \"Un momento por favor...\" 0/10");
-            for (int i = 1; i <= 10; ++i)
-                avance << QStringLiteral("progress %1/10").arg(i);
-            avance << QStringLiteral("progress hidden");
-        }
-        EXPECT_EQ(m_ejecutora.progress(), avance);
+        EXPECT_EQ(m_ejecutora.progress(),
+                  (QStringList{QStringLiteral("progress \"Procesando Reporte\" \"Un momento por favor...\" 0/1"),
+                               QStringLiteral("progress hidden")}));
         EXPECT_FALSE(QFile::exists(m_trabajo + QStringLiteral("FIN.TXT")));
+        const QByteArray pid = leer(QStringLiteral("pid.txt"));
+        if (pid != "(no existe)") {
+            EXPECT_NE(::kill(static_cast<pid_t>(pid.trimmed().toLongLong()), 0), 0) << "the program was stopped";
+        }
     }
 }
 
@@ -217,9 +253,6 @@ protected:
         const QString destino = m_folder.file(QStringLiteral("GENPRN"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_GENPRN), destino));
         QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Its answer is seen at the first look, half a second after its start as the program
-        // does, with room for a loaded machine.
-        m_global.EsperaImpresion.inicial = 2000;
         m_cups.borrarColas();
         m_cups.cola(QStringLiteral("Textos"));
     }

@@ -200,6 +200,12 @@ void WidgetService::launch(const QString& program, const QStringList& arguments)
     startDetached(program, arguments);
 }
 
+std::optional<int> WidgetService::run(const QString& program, const QStringList& arguments, int timeoutMs) {
+    std::optional<int> exit;
+    waitFor([&] { exit = runToEnd(program, arguments, timeoutMs); });
+    return exit;
+}
+
 ProgressWindow& WidgetService::progressWindow() {
     if (!m_progress)
         m_progress = std::make_unique<ProgressWindow>();

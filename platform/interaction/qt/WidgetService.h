@@ -34,6 +34,8 @@ protected:
     std::optional<QString> askFile(const FileRequest& request) override;
     std::optional<QString> askFolder(const QString& title, const QString& folder) override;
     void launch(const QString& program, const QStringList& arguments) override;
+    // On a thread of its own (waitFor).
+    std::optional<int> run(const QString& program, const QStringList& arguments, int timeoutMs) override;
 
 private:
     ProgressWindow& progressWindow();

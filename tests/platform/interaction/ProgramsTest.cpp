@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 using namespace interaction;
 
@@ -87,6 +89,7 @@ TEST(ProgramsTest, EveryWayOfStartingPassesTheArgumentsVerbatim) {
         {"file with a role that has no program", [&] { service.open(ProgramRole::TextEditor, file); }, {file}},
         {"file with the opener", [&] { service.open(file); }, {file}},
         {"bare start", [&] { startDetached(recorder.program(), kAwkward); }, kAwkward},
+        {"run to its end", [&] { EXPECT_EQ(service.runProgram(recorder.program(), kAwkward, 10000), 0); }, kAwkward},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +115,37 @@ TEST(ProgramsTest, AProgramThatCannotStartIsAnError) {
     } catch (const StartError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("No se pudo abrir el archivo /tmp/Mi Informe.pdf: no se puede ejecutar "
                                               "el programa /no/existe/lector"));
+    }
+}
+
+// A program run to its end gives its exit code, -1 when it crashed; one still running at the time
+// limit is stopped then and gives nothing; one that cannot start is an error.
+TEST(ProgramsTest, AProgramRunToItsEndGivesItsExitCodeOrIsStoppedAtTheLimit) {
+    WidgetService widgets;
+    Service& service = widgets;
+    const QString shell = QStringLiteral("/bin/sh");
+    const struct {
+        const char* script;
+        int limit;
+        std::optional<int> exit;
+    } cases[] = {
+        {"exit 0", 10000, 0},
+        {"exit 7", 10000, 7},
+        {"kill -9 $$", 10000, -1},
+        {"exec sleep 30", 300, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(service.runProgram(shell, {QStringLiteral("-c"), QLatin1String(c.script)}, c.limit), c.exit);
+        EXPECT_LT(reloj.elapsed(), 5000) << "not waited for past its limit";
+    }
+    try {
+        service.runProgram(QStringLiteral("/no/existe/genprn"), {}, 1000);
+        FAIL() << "no error";
+    } catch (const StartError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se puede ejecutar el programa /no/existe/genprn"));
     }
 }
 

@@ -191,11 +191,14 @@ TEST_F(ScriptedServiceTest, RecordsProgramsWithTheirArgumentVectors) {
     service().open(ProgramRole::TextEditor, QStringLiteral("/home/ana/advertencias.log"));
     service().open(ProgramRole::PdfReader, QStringLiteral("/opt/bienor/Manual del Usuario.pdf"));
     service().open(QStringLiteral("https://example.org/soporte"));
+    EXPECT_EQ(service().runProgram(QStringLiteral("/opt/bienor/GENPRN"), {QStringLiteral("FteRep.txt")}, 1000), 0)
+        << "a program run to its end ends at once";
 
     EXPECT_EQ(m_double.transcript(),
               QStringList({QStringLiteral("start /usr/bin/gedit [\"/home/ana/advertencias.log\"]"),
                            QStringLiteral("start xdg-open [\"/opt/bienor/Manual del Usuario.pdf\"]"),
-                           QStringLiteral("start xdg-open [\"https://example.org/soporte\"]")}));
+                           QStringLiteral("start xdg-open [\"https://example.org/soporte\"]"),
+                           QStringLiteral("run /opt/bienor/GENPRN [\"FteRep.txt\"]")}));
     // No calculator is set and none of the usual ones is on the path.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
