@@ -1,0 +1,281 @@
+#include "app/U_Formulario.h"
+
+#include "platform/ui/DBControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+using TTipo = TFormulario::TTipo;
+
+QString Nombre(const char* nombre) {
+    return nombre ? QString::fromLatin1(nombre) : QString();
+}
+
+// A box of text, a date or a number bound to its column: the column gives its width, and the
+// builder's width holds where the window keeps it narrower.
+QWidget* Enlazado(const TFormulario::TCampo& c, QWidget* padre, data::DataSource* fuente) {
+    auto* e = new ui::DBEdit(padre);
+    e->setField(fuente, QString::fromLatin1(c.columna));
+    if (c.largo > 0)
+        e->setMaxLength(c.largo);
+    e->setUpperCase(c.mayusculas);
+    e->setReadOnly(c.soloLectura);
+    return e;
+}
+
+QWidget* Texto(const TFormulario::TCampo& c, QWidget* padre) {
+    auto* e = new QLineEdit(padre);
+    if (c.tipo == TTipo::Fecha) {
+        e->setInputMask(QStringLiteral("00/00/9999;_"));
+        e->clear();
+    } else if (c.largo > 0) {
+        e->setMaxLength(c.largo);
+    }
+    if (c.mayusculas)
+        ui::makeUpperCase(e);
+    e->setReadOnly(c.soloLectura);
+    return e;
+}
+
+QWidget* Casilla(const TFormulario::TCampo& c, QWidget* padre, data::DataSource* fuente) {
+    if (!c.columna) {
+        auto* casilla = new QCheckBox(c.titulo, padre);
+        casilla->setChecked(c.marcada);
+        return casilla;
+    }
+    auto* casilla = new ui::DBCheckBox(c.titulo, padre);
+    casilla->setField(fuente, QString::fromLatin1(c.columna));
+    if (c.valores.size() == 2)
+        casilla->setValues(c.valores[0], c.valores[1]);
+    return casilla;
+}
+
+QWidget* Lista(const TFormulario::TCampo& c, QWidget* padre, data::DataSource* fuente) {
+    if (!c.columna) {
+        auto* lista = new QComboBox(padre);
+        lista->addItems(c.opciones);
+        return lista;
+    }
+    auto* lista = new ui::DBComboBox(padre);
+    lista->setItems(c.opciones, c.valores);
+    lista->setField(fuente, QString::fromLatin1(c.columna));
+    return lista;
+}
+
+QWidget* Memo(const TFormulario::TCampo& c, QWidget* padre, data::DataSource* fuente) {
+    if (!c.columna)
+        return new QPlainTextEdit(padre);
+    auto* memo = new ui::DBMemo(padre);
+    memo->setField(fuente, QString::fromLatin1(c.columna));
+    return memo;
+}
+
+QWidget* Numero(const TFormulario::TCampo& c, QWidget* padre) {
+    auto* numero = new QSpinBox(padre);
+    numero->setRange(c.minimo, c.maximo);
+    return numero;
+}
+
+QWidget* Boton(const TFormulario::TCampo& c, QWidget* padre) {
+    if (c.herramienta) {
+        auto* boton = new QToolButton(padre);
+        boton->setText(c.titulo);
+        boton->setFocusPolicy(Qt::NoFocus);
+        return boton;
+    }
+    auto* boton = new QPushButton(c.titulo, padre);
+    boton->setAutoDefault(false);
+    return boton;
+}
+
+bool EsContenedor(TTipo tipo) {
+    return tipo == TTipo::Grupo || tipo == TTipo::Panel || tipo == TTipo::Paginas || tipo == TTipo::Pagina;
+}
+
+// The kinds whose own text says what they are, with no caption beside them.
+bool SinEtiqueta(TTipo tipo) {
+    return tipo == TTipo::Casilla || tipo == TTipo::Boton || EsContenedor(tipo);
+}
+
+} // namespace
+
+TFormulario::TFormulario(QWidget* padre, std::span<const TCampo> campos, data::DataSource* fuente, TGlobalC* global,
+                         std::function<void(QWidget*)> alCrear)
+    : m_fuente(fuente), m_global(global), m_alCrear(std::move(alCrear)), m_raiz(new QWidget(padre)) {
+    auto* raiz = new QGridLayout(m_raiz);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    m_contenedores.insert(QString(), {.rejilla = raiz});
+    for (const TCampo& c : campos) {
+        // A page sits in its set of pages, not in a grid.
+        if (c.tipo == TTipo::Pagina) {
+            CrearContenedor(c, nullptr);
+            continue;
+        }
+        TContenedor& dentro = ContenedorDe(c);
+        QWidget* padreCampo = dentro.rejilla->parentWidget();
+        if (EsContenedor(c.tipo)) {
+            // Its container looked up again: making one adds to the table of containers.
+            QWidget* contenedor = CrearContenedor(c, padreCampo);
+            Colocar(c, contenedor, ContenedorDe(c));
+            continue;
+        }
+        QWidget* caja = c.tipo == TTipo::Codigo ? CrearCodigo(c, padreCampo) : Crear(c, padreCampo);
+        Colocar(c, caja, dentro);
+    }
+    for (const TContenedor& c : std::as_const(m_contenedores))
+        Disponer(c);
+}
+
+void TFormulario::Disponer(const TContenedor& c) {
+    for (std::size_t i = 0; i < c.lugares.size(); ++i) {
+        const TLugar& l = c.lugares[i];
+        const bool ultimo = i + 1 == c.lugares.size() || c.lugares[i + 1].fila != l.fila;
+        if (l.etiqueta) {
+            c.rejilla->addWidget(l.etiqueta, l.fila, l.columna);
+            c.rejilla->addWidget(l.caja, l.fila, l.columna + 1, 1, ultimo ? -1 : 1);
+        } else {
+            c.rejilla->addWidget(l.caja, l.fila, l.columna, 1, ultimo ? -1 : 2,
+                                 l.boton ? Qt::AlignLeft : Qt::Alignment());
+        }
+    }
+    // The fields of a page stand at its top.
+    if (c.pagina)
+        c.rejilla->setRowStretch(c.fila + 1, 1);
+}
+
+TFormulario::TContenedor& TFormulario::ContenedorDe(const TCampo& c) {
+    const auto i = m_contenedores.find(Nombre(c.dentro));
+    if (i == m_contenedores.end())
+        throw std::invalid_argument("campo fuera de un contenedor conocido: " + std::string(c.nombre ? c.nombre : ""));
+    return i.value();
+}
+
+QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
+    QWidget* w = nullptr;
+    switch (c.tipo) {
+    case TTipo::Texto:
+    case TTipo::Fecha:
+        w = c.columna ? Enlazado(c, padre, m_fuente) : Texto(c, padre);
+        break;
+    case TTipo::Numero:
+        w = c.columna ? Enlazado(c, padre, m_fuente) : Numero(c, padre);
+        break;
+    case TTipo::Casilla:
+        w = Casilla(c, padre, m_fuente);
+        break;
+    case TTipo::Lista:
+        w = Lista(c, padre, m_fuente);
+        break;
+    case TTipo::Memo:
+        w = Memo(c, padre, m_fuente);
+        break;
+    default:
+        w = Boton(c, padre);
+        break;
+    }
+    w->setObjectName(Nombre(c.nombre));
+    m_widgets.insert(w->objectName(), w);
+    if (c.tipo != TTipo::Boton)
+        m_orden << w;
+    if (m_alCrear)
+        m_alCrear(w);
+    return w;
+}
+
+QWidget* TFormulario::CrearContenedor(const TCampo& c, QWidget* padre) {
+    QWidget* w = nullptr;
+    if (c.tipo == TTipo::Paginas) {
+        w = new QTabWidget(padre);
+    } else if (c.tipo == TTipo::Grupo) {
+        w = new QGroupBox(c.titulo, padre);
+    } else if (c.tipo == TTipo::Panel) {
+        w = new QWidget(padre);
+    } else {
+        auto* paginas = c.dentro ? Campo<QTabWidget>(c.dentro) : nullptr;
+        if (!paginas)
+            throw std::invalid_argument("página fuera de un juego de páginas: " + std::string(c.nombre));
+        w = new QWidget(paginas);
+        paginas->addTab(w, c.titulo);
+    }
+    w->setObjectName(Nombre(c.nombre));
+    m_widgets.insert(w->objectName(), w);
+    if (c.tipo == TTipo::Paginas)
+        return w;
+    auto* rejilla = new QGridLayout(w);
+    if (c.tipo == TTipo::Panel)
+        rejilla->setContentsMargins(0, 0, 0, 0);
+    m_contenedores.insert(w->objectName(),
+                          {.rejilla = rejilla, .porFila = c.porFila, .pagina = c.tipo == TTipo::Pagina});
+    return w;
+}
+
+QWidget* TFormulario::CrearCodigo(const TCampo& c, QWidget* padre) {
+    TCajaCodigo& codigo =
+        m_codigos.emplace_back(padre, c.nombre, c.boton, c.etiqueta, c.largo > 0 ? c.largo : 32767, c.tabla);
+    if (m_global && !c.tabla.tabla.isEmpty() && !c.tabla.codigo.isEmpty())
+        codigo.TomarLargo(*m_global);
+    if (c.mayusculas)
+        ui::makeUpperCase(codigo.Caja);
+    codigo.Caja->setReadOnly(c.soloLectura);
+    m_widgets.insert(codigo.Caja->objectName(), codigo.Caja);
+    m_widgets.insert(codigo.Boton->objectName(), codigo.Boton);
+    if (codigo.Etiqueta)
+        m_widgets.insert(codigo.Etiqueta->objectName(), codigo.Etiqueta);
+    m_orden << codigo.Caja;
+    if (m_alCrear) {
+        m_alCrear(codigo.Caja);
+        m_alCrear(codigo.Boton);
+    }
+    if (c.conSelector && m_global)
+        QObject::connect(
+            codigo.Boton, &QToolButton::clicked, codigo.Boton,
+            [global = m_global, codigo, argumentos = c.argumentos] { codigo.AbrirSelector(*global, argumentos); });
+    return codigo.Fila(padre);
+}
+
+void TFormulario::Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro) {
+    if (dentro.fila < 0 || (!c.alLado && dentro.celdas >= dentro.porFila)) {
+        ++dentro.fila;
+        dentro.celdas = 0;
+    }
+    TLugar lugar{.caja = caja, .fila = dentro.fila, .columna = 2 * dentro.celdas++, .boton = c.tipo == TTipo::Boton};
+    if (!SinEtiqueta(c.tipo) && !c.titulo.isEmpty()) {
+        lugar.etiqueta = new QLabel(c.titulo, caja->parentWidget());
+        lugar.etiqueta->setObjectName(c.nombreTitulo ? Nombre(c.nombreTitulo)
+                                                     : QStringLiteral("Etiqueta") + Nombre(c.nombre));
+        lugar.etiqueta->setBuddy(m_widgets.value(Nombre(c.nombre)));
+        m_etiquetas.insert(Nombre(c.nombre), lugar.etiqueta);
+    }
+    dentro.lugares.push_back(lugar);
+}
+
+QList<QWidget*> TFormulario::Campos(std::initializer_list<const char*> nombres) const {
+    QList<QWidget*> campos;
+    for (const char* nombre : nombres) {
+        QWidget* w = m_widgets.value(QString::fromLatin1(nombre));
+        if (!w)
+            throw std::invalid_argument("campo que el formulario no tiene: " + std::string(nombre));
+        campos << w;
+    }
+    return campos;
+}
+
+const TCajaCodigo& TFormulario::Codigo(const char* nombre) const {
+    for (const TCajaCodigo& c : m_codigos)
+        if (c.Caja->objectName() == QLatin1String(nombre))
+            return c;
+    throw std::invalid_argument("código sin caja en el formulario: " + std::string(nombre));
+}

@@ -1,0 +1,227 @@
+#include "app/U_Formulario.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/db/Attachment.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/RevisarVentana.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/VentanaPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace testsupport;
+using TTipo = TFormulario::TTipo;
+
+namespace {
+
+// A window of every kind of field, bound and not, on the form, in a group of two fields a row and
+// on two pages, with fields set beside the one before them.
+const TFormulario::TCampo kCampos[] = {
+    {.tipo = TTipo::Texto, .nombre = "DBCodigo", .titulo = QStringLiteral("Código"), .columna = "CODIGO"},
+    {.tipo = TTipo::Fecha,
+     .nombre = "DBFecha",
+     .titulo = QStringLiteral("Fecha de Creación"),
+     .columna = "FECHA",
+     .alLado = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdCiudad",
+     .titulo = QStringLiteral("Ciudad"),
+     .largo = 8,
+     .mayusculas = true,
+     .boton = "BtnCiudad",
+     .etiqueta = "LblCiudad"},
+    {.tipo = TTipo::Grupo, .nombre = "GrpOpciones", .titulo = QStringLiteral("Opciones del Informe"), .porFila = 2},
+    {.tipo = TTipo::Casilla,
+     .nombre = "DBActiva",
+     .titulo = QStringLiteral("Ciudad activa"),
+     .dentro = "GrpOpciones",
+     .columna = "ACTIVA",
+     .valores = {QStringLiteral("S"), QStringLiteral("N")}},
+    {.tipo = TTipo::Casilla,
+     .nombre = "ChkTodas",
+     .titulo = QStringLiteral("Mostrar todas las ciudades"),
+     .dentro = "GrpOpciones",
+     .marcada = true},
+    {.tipo = TTipo::Lista,
+     .nombre = "CmbOrden",
+     .titulo = QStringLiteral("Orden"),
+     .dentro = "GrpOpciones",
+     .opciones = {QStringLiteral("Por código"), QStringLiteral("Por nombre del departamento")}},
+    {.tipo = TTipo::Numero,
+     .nombre = "SpnCopias",
+     .titulo = QStringLiteral("Copias"),
+     .dentro = "GrpOpciones",
+     .minimo = 1,
+     .maximo = 99},
+    {.tipo = TTipo::Fecha, .nombre = "EdCorte", .titulo = QStringLiteral("Fecha de Corte"), .dentro = "GrpOpciones"},
+    {.tipo = TTipo::Paginas, .nombre = "PaginaDatos"},
+    {.tipo = TTipo::Pagina, .nombre = "Pagina1", .titulo = QStringLiteral("Datos Generales"), .dentro = "PaginaDatos"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBNombre",
+     .titulo = QStringLiteral("Nombre"),
+     .dentro = "Pagina1",
+     .columna = "NOMBRE",
+     .mayusculas = true},
+    {.tipo = TTipo::Memo,
+     .nombre = "DBNotas",
+     .titulo = QStringLiteral("Observaciones"),
+     .dentro = "Pagina1",
+     .columna = "NOTAS"},
+    {.tipo = TTipo::Pagina,
+     .nombre = "Pagina2",
+     .titulo = QStringLiteral("Datos Adicionales"),
+     .dentro = "PaginaDatos"},
+    {.tipo = TTipo::Panel, .nombre = "PnlReferencia", .dentro = "Pagina2"},
+    {.tipo = TTipo::Texto,
+     .nombre = "EdReferencia",
+     .titulo = QStringLiteral("Referencia"),
+     .dentro = "PnlReferencia",
+     .largo = 10},
+    {.tipo = TTipo::Boton,
+     .nombre = "BtnBuscar",
+     .titulo = QStringLiteral("&Buscar Ciudad"),
+     .dentro = "PnlReferencia",
+     .alLado = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "BtnVer",
+     .titulo = QStringLiteral("Ver"),
+     .dentro = "PnlReferencia",
+     .herramienta = true,
+     .alLado = true},
+};
+
+class FormularioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_db = createDatabase(Engine::Embedded, m_folder.file(QStringLiteral("formulario.fdb")));
+        m_db->execute(QStringLiteral("CREATE TABLE CIUDAD (CIUID INTEGER NOT NULL PRIMARY KEY, CODIGO CHAR(6), "
+                                     "NOMBRE VARCHAR(30), ACTIVA CHAR(1), FECHA DATE, NOTAS BLOB SUB_TYPE 1)"));
+        m_db->execute(QStringLiteral("INSERT INTO CIUDAD VALUES (1, '05001', 'MEDELLIN', 'S', '12/31/2020', 'x')"));
+        m_ds = std::make_unique<data::ClientDataSet>(*m_db);
+        m_ds->setCommandText(QStringLiteral("SELECT * FROM CIUDAD ORDER BY CIUID"));
+        m_ds->open();
+        m_ds->fieldDef(m_ds->fieldIndex(u"FECHA")).editMask = QStringLiteral("!99/99/0000;1;_");
+        m_source = std::make_unique<data::DataSource>(m_ds.get());
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<db::Attachment> m_db;
+    std::unique_ptr<data::ClientDataSet> m_ds;
+    std::unique_ptr<data::DataSource> m_source;
+};
+
+// Every field of the table is in the window under its name, whole at the window's own size (the
+// layout check over each page), each caption beside its box on the box's row, each bound box as
+// wide as its column, and Return goes through the boxes in the table's order.
+TEST_F(FormularioTest, AWindowBuiltFromATableShowsEveryFieldWholeAndLabelled) {
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Ciudades"));
+    TFormulario forma(&ventana, kCampos, m_source.get());
+    auto* marco = new QVBoxLayout(&ventana);
+    marco->addWidget(forma.Raiz());
+    MostrarActiva(ventana);
+    EXPECT_EQ(revision::Paginas(ventana, QStringLiteral("Ciudades")), QStringList());
+
+    QList<QWidget*> orden;
+    for (const TFormulario::TCampo& c : kCampos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget* w = ventana.findChild<QWidget*>(QString::fromLatin1(c.nombre));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(forma.Campo(c.nombre), w);
+        const bool contenedor =
+            c.tipo == TTipo::Grupo || c.tipo == TTipo::Panel || c.tipo == TTipo::Paginas || c.tipo == TTipo::Pagina;
+        if (!contenedor && c.tipo != TTipo::Boton)
+            orden << w;
+        QLabel* etiqueta = forma.Etiqueta(c.nombre);
+        if (contenedor || c.tipo == TTipo::Casilla || c.tipo == TTipo::Boton) {
+            EXPECT_EQ(etiqueta, nullptr);
+            continue;
+        }
+        ASSERT_NE(etiqueta, nullptr);
+        EXPECT_EQ(etiqueta->text(), c.titulo);
+        EXPECT_EQ(etiqueta->buddy(), w);
+        auto* paginas = forma.Campo<QTabWidget>("PaginaDatos");
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (paginas->indexOf(p) >= 0)
+                paginas->setCurrentWidget(p);
+        const QRect e(etiqueta->mapTo(&ventana, QPoint()), etiqueta->size());
+        const QRect b(w->mapTo(&ventana, QPoint()), w->size());
+        EXPECT_LE(e.right(), b.left()) << "the caption stands before its box";
+        EXPECT_TRUE(e.top() < b.bottom() && b.top() < e.bottom()) << "the caption stands on its box's row";
+    }
+    EXPECT_EQ(forma.Orden(), orden);
+
+    EXPECT_EQ(forma.Campo<ui::DBEdit>("DBCodigo")->maxLength(), 6);
+    EXPECT_EQ(forma.Campo<ui::DBEdit>("DBCodigo")->text().trimmed(), QStringLiteral("05001"));
+    EXPECT_TRUE(forma.Campo<ui::DBCheckBox>("DBActiva")->isChecked());
+    EXPECT_TRUE(forma.Campo<QCheckBox>("ChkTodas")->isChecked());
+    EXPECT_EQ(forma.Campo<QSpinBox>("SpnCopias")->minimum(), 1);
+    EXPECT_EQ(forma.Campo<QLineEdit>("EdReferencia")->maxLength(), 10);
+    const TCajaCodigo& ciudad = forma.Codigo("EdCiudad");
+    EXPECT_EQ(ciudad.Caja->maxLength(), 8);
+    EXPECT_EQ(ciudad.Boton, forma.Campo<QToolButton>("BtnCiudad"));
+    EXPECT_EQ(ciudad.Etiqueta, forma.Campo<QLabel>("LblCiudad"));
+    EXPECT_EQ(ciudad.Boton->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(forma.Campo<QTabWidget>("PaginaDatos")->count(), 2);
+    EXPECT_EQ(forma.Campo<QToolButton>("BtnVer")->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(forma.Campo<QPushButton>("BtnBuscar"), nullptr);
+    // The fields set beside another share its row.
+    const auto fila = [&](const char* nombre) { return forma.Campo(nombre)->mapTo(&ventana, QPoint()).y(); };
+    EXPECT_EQ(fila("DBFecha"), fila("DBCodigo"));
+    EXPECT_EQ(fila("DBActiva"), fila("ChkTodas"));
+    EXPECT_NE(fila("CmbOrden"), fila("DBActiva"));
+    // A panel hides what it holds.
+    forma.Campo("PnlReferencia")->hide();
+    EXPECT_FALSE(forma.Campo("EdReferencia")->isVisibleTo(&ventana));
+}
+
+// Each control made is told to the window, which watches its keys.
+TEST_F(FormularioTest, TheWindowIsToldOfEveryControlMade) {
+    QWidget ventana;
+    QStringList vistos;
+    TFormulario forma(&ventana, kCampos, m_source.get(), nullptr, [&vistos](QWidget* w) { vistos << w->objectName(); });
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("DBCodigo"), QStringLiteral("DBFecha"), QStringLiteral("EdCiudad"),
+                           QStringLiteral("BtnCiudad"), QStringLiteral("DBActiva"), QStringLiteral("ChkTodas"),
+                           QStringLiteral("CmbOrden"), QStringLiteral("SpnCopias"), QStringLiteral("EdCorte"),
+                           QStringLiteral("DBNombre"), QStringLiteral("DBNotas"), QStringLiteral("EdReferencia"),
+                           QStringLiteral("BtnBuscar"), QStringLiteral("BtnVer")}));
+}
+
+// A field that names a container the table has not made before it, or a page outside a set of
+// pages, is a fault of the table: refused when the window is made, never placed at random.
+TEST(Formulario, AFieldOutsideAKnownContainerIsRefused) {
+    const struct {
+        const char* caso;
+        std::vector<TFormulario::TCampo> campos;
+    } casos[] = {
+        {"container not made", {{.tipo = TTipo::Texto, .nombre = "EdNombre", .dentro = "GrpFalta"}}},
+        {"container made after",
+         {{.tipo = TTipo::Texto, .nombre = "EdNombre", .dentro = "GrpDatos"},
+          {.tipo = TTipo::Grupo, .nombre = "GrpDatos"}}},
+        {"page outside pages",
+         {{.tipo = TTipo::Grupo, .nombre = "GrpDatos"},
+          {.tipo = TTipo::Pagina, .nombre = "Pagina1", .dentro = "GrpDatos"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget ventana;
+        EXPECT_THROW(TFormulario(&ventana, c.campos), std::invalid_argument);
+    }
+}
+
+} // namespace
