@@ -28,6 +28,11 @@ TDialogoReporte::TDialogoReporte(TGlobalC& global, const QString& clase, const Q
 }
 
 namespace {
+// The kinds of asset the type list offers.
+QStringList TiposBien() {
+    return {QStringLiteral("Todos"), QStringLiteral("Bien Mueble"), QStringLiteral("Bien Inmueble")};
+}
+
 // The month of a working month: "00" is January and "13" December.
 int MesDelPeriodo(const QString& mesTrabajo) {
     return PosicionMesTrabajo(mesTrabajo) + 1;
@@ -45,14 +50,11 @@ void TDialogoReporte::EnMayusculas(QLineEdit* caja) {
 
 TDialogoReporte::TRango& TDialogoReporte::CrearRango(const char* inicio, const char* fin, const char* botonInicio,
                                                      const char* botonFin, const QString& catalogo, bool mayusculas) {
-    TRango& r = m_rangos.emplace_back();
-    r.catalogo = catalogo;
-    const auto caja = [this, mayusculas](const char* nombre, const QString& texto) {
-        auto* c = new QLineEdit(texto, this);
+    const auto caja = [this, mayusculas](const char* nombre) {
+        auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nombre));
         if (mayusculas)
             EnMayusculas(c);
-        c->installEventFilter(this);
         return c;
     };
     const auto boton = [this](const char* nombre) {
@@ -62,19 +64,77 @@ TDialogoReporte::TRango& TDialogoReporte::CrearRango(const char* inicio, const c
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    r.inicio = caja(inicio, QString());
-    r.botonInicio = boton(botonInicio);
+    return Adoptar({.inicio = caja(inicio),
+                    .fin = fin ? caja(fin) : nullptr,
+                    .botonInicio = boton(botonInicio),
+                    .botonFin = fin ? boton(botonFin) : nullptr,
+                    .catalogo = catalogo});
+}
+
+TDialogoReporte::TRango& TDialogoReporte::Adoptar(const TRango& dado) {
+    TRango& r = m_rangos.emplace_back(dado);
     const TRango* rango = &r;
+    r.inicio->installEventFilter(this);
     connect(r.botonInicio, &QToolButton::clicked, this, [this, rango] { Elegir(*rango, rango->inicio); });
-    if (!fin) {
+    if (!r.fin) {
         r.copiarAlSalir = false;
         r.abrirEnCodigo = true;
         return r;
     }
-    r.fin = caja(fin, QStringLiteral("ZZ"));
-    r.botonFin = boton(botonFin);
+    r.fin->setText(QStringLiteral("ZZ"));
+    r.fin->installEventFilter(this);
     connect(r.botonFin, &QToolButton::clicked, this, [this, rango] { Elegir(*rango, rango->fin); });
     return r;
+}
+
+const TFormulario& TDialogoReporte::Formar(std::span<const TFormulario::TCampo> campos) {
+    m_forma = std::make_unique<TFormulario>(this, campos, nullptr, &m_global,
+                                            [this](QWidget* w) { w->installEventFilter(this); });
+    if (auto* titulo = m_forma->Campo<QLineEdit>("Edtitulo"))
+        m_titulo = titulo;
+    if (auto* tipo = m_forma->Campo<QComboBox>("cmbtipo"))
+        m_tipo = tipo;
+    if (auto* niif = m_forma->Campo<QCheckBox>("chkNIIF")) {
+        m_niif = niif;
+        if (m_tipoEmpresa == u"O")
+            m_niif->hide();
+    }
+    return *m_forma;
+}
+
+TFormulario::TCampo UCamposReporte::Codigo(const char* caja, const char* boton, const QString& titulo,
+                                           const char* catalogo, const char* dentro, bool mayusculas,
+                                           const char* etiqueta) {
+    return {.tipo = TFormulario::TTipo::Codigo,
+            .nombre = caja,
+            .titulo = titulo,
+            .dentro = dentro,
+            .mayusculas = mayusculas,
+            .boton = boton,
+            .etiqueta = etiqueta,
+            .tabla = {.catalogo = QString::fromLatin1(catalogo)}};
+}
+
+TFormulario::TCampo UCamposReporte::Casilla(const char* nombre, const QString& titulo, const char* dentro) {
+    return {.tipo = TFormulario::TTipo::Casilla, .nombre = nombre, .titulo = titulo, .dentro = dentro};
+}
+
+TFormulario::TCampo UCamposReporte::Tipo(const QString& titulo, const char* dentro) {
+    return {.tipo = TFormulario::TTipo::Lista,
+            .nombre = "cmbtipo",
+            .titulo = titulo,
+            .dentro = dentro,
+            .opciones = TiposBien()};
+}
+
+TDialogoReporte::TRango& TDialogoReporte::Rango(const char* inicio, const char* fin) {
+    const TCajaCodigo& a = m_forma->Codigo(inicio);
+    const TCajaCodigo* b = fin ? &m_forma->Codigo(fin) : nullptr;
+    return Adoptar({.inicio = a.Caja,
+                    .fin = b ? b->Caja : nullptr,
+                    .botonInicio = a.Boton,
+                    .botonFin = b ? b->Boton : nullptr,
+                    .catalogo = a.Datos().catalogo});
 }
 
 TDialogoReporte::TRango& TDialogoReporte::CrearCampo(const char* caja, const char* boton, const QString& catalogo,
@@ -133,7 +193,7 @@ QComboBox* TDialogoReporte::CrearMes(const char* nombre) {
 QComboBox* TDialogoReporte::CrearTipo() {
     m_tipo = new QComboBox(this);
     m_tipo->setObjectName(QStringLiteral("cmbtipo"));
-    m_tipo->addItems({QStringLiteral("Todos"), QStringLiteral("Bien Mueble"), QStringLiteral("Bien Inmueble")});
+    m_tipo->addItems(TiposBien());
     m_tipo->installEventFilter(this);
     return m_tipo;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/U_Formulario.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "reports/U_MarcoReporte.h"
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 
 class QCheckBox;
@@ -60,6 +62,13 @@ protected:
     // The asset and account ranges with their captions ("Articulo Inicial" … or, with accents,
     // "Artículo Inicial" …), ready for CajaCampos.
     QList<std::pair<QString, QWidget*>> RangosArticuloCuenta(bool conAcentos = false);
+    // The dialog's fields laid out from a table, each control watched like those the dialog makes
+    // itself and kept as long as the dialog; a title entry "Edtitulo", a type list "cmbtipo" and a
+    // NIIF switch "chkNIIF" among them are the dialog's own.
+    const TFormulario& Formar(std::span<const TFormulario::TCampo> campos);
+    // The range of the form's code boxes `inicio` and `fin` (none for a single code, opening its
+    // catalogue on the code typed), picking from the catalogue of the first.
+    TRango& Rango(const char* inicio, const char* fin = nullptr);
     // A single code entry with its picker (a range without end, not copied on leaving), opening
     // its catalogue on the code typed.
     TRango& CrearCampo(const char* caja, const char* boton, const QString& catalogo, bool mayusculas);
@@ -172,6 +181,7 @@ protected:
     QPushButton* m_cancelar = nullptr;
 
 private:
+    TRango& Adoptar(const TRango& dado);
     void Elegir(const TRango& rango, QLineEdit* caja);
     void SalirInicio(const TRango& rango);
     const TRango* RangoDe(QObject* caja) const;
@@ -187,7 +197,18 @@ private:
     bool m_ocultar = true;
     QHash<QWidget*, std::function<bool()>> m_alSalir;
     QWidget* m_focoInicial = nullptr;
+    std::unique_ptr<TFormulario> m_forma;
 };
+
+// The rows of a report dialog's table of fields: a code box picking from `catalogo` (adopted as a
+// range with TDialogoReporte::Rango), a check box of the options group "GrpOpciones" and the type list.
+namespace UCamposReporte {
+TFormulario::TCampo Codigo(const char* caja, const char* boton, const QString& titulo, const char* catalogo,
+                           const char* dentro, bool mayusculas = true, const char* etiqueta = nullptr);
+TFormulario::TCampo Casilla(const char* nombre, const QString& titulo, const char* dentro = "GrpOpciones");
+// The type list "cmbtipo": all assets, movable or real estate.
+TFormulario::TCampo Tipo(const QString& titulo, const char* dentro);
+} // namespace UCamposReporte
 
 // Registers a report dialog under its class name: made on first use and kept until the program
 // ends, so that its controls keep the user's last choice; its menu item is then enabled.

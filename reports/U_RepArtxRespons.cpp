@@ -21,136 +21,112 @@
 
 namespace {
 
-// A code entry with its name label beside it.
-QWidget* ConNombre(QWidget* campo, QLabel* nombre) {
-    auto* fila = new QWidget(campo->parentWidget());
-    auto* l = new QHBoxLayout(fila);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(campo);
-    l->addWidget(nombre, 1);
-    return fila;
-}
+using TTipo = TFormulario::TTipo;
+
+using UCamposReporte::Casilla;
+using UCamposReporte::Codigo;
+
+const TFormulario::TCampo kCamposArtxRespons[] = {
+    {.tipo = TTipo::Grupo, .nombre = "GrpRango", .titulo = QStringLiteral("Rango a imprimir"), .porFila = 2},
+    Codigo("Edresponsableini", "btnresponsableini", QStringLiteral("Responsable inicial"), "TTerceros", "GrpRango"),
+    Codigo("Edresponsablefin", "btnresponsablefin", QStringLiteral("Responsable final"), "TTerceros", "GrpRango"),
+    Codigo("EdArticuloini", "BtnArticuloIni", QStringLiteral("Artículo Inicial"), "TMaterial", "GrpRango"),
+    Codigo("EdArticulofin", "BtnArticulofin", QStringLiteral("Artículo Final"), "TMaterial", "GrpRango"),
+    Codigo("EdGrupoini", "BtnGrupoini", QStringLiteral("Grupo Inicial"), "TGrupmat", "GrpRango", false),
+    Codigo("Edgrupofin", "Btngrupofin", QStringLiteral("Grupo Final"), "TGrupmat", "GrpRango", false),
+    {.tipo = TTipo::Fecha, .nombre = "EdFecha", .titulo = QStringLiteral("Fecha de Corte"), .dentro = "GrpRango"},
+    {.tipo = TTipo::Texto,
+     .nombre = "Edtitulo",
+     .titulo = QStringLiteral("Titulo "),
+     .dentro = "GrpRango",
+     .mayusculas = true},
+    Codigo("EdCiudad", "Bciudad", QStringLiteral("Ciudad"), "TCiudane", "GrpRango", true, "lbnomciudad"),
+    Codigo("EdZona", "BtnZona", QStringLiteral("Zona"), "TZonas", "GrpRango", true, "lblNomZona"),
+    {.tipo = TTipo::Grupo, .nombre = "GrpOpciones", .titulo = QStringLiteral("Opciones"), .porFila = 2},
+    Casilla("chkhoja", QStringLiteral("Imprimir una hoja por Responsable")),
+    Casilla("chkcaract", QStringLiteral("Imprimir características")),
+    Casilla("chkOrdenarCodMat", QStringLiteral("Ordenar por código de Material")),
+    Casilla("chkOrdenarServMat", QStringLiteral("Ordenar por Servicio de Material")),
+    Casilla("chkValdesval", QStringLiteral("Imprimir Valor Valorizaciones / Desvalorizaciones")),
+    Casilla("chktodos", QStringLiteral("Mostrar Todos los Artículos")),
+    Casilla("ChkMostrarBajas", QStringLiteral("Incluir Artículos con bajas")),
+    Casilla("ChkIncluirBajaConf", QStringLiteral("Incluir Confirmación de Bajas")),
+    Casilla("ChkSoloArtExc", QStringLiteral("Incluir Artículos Excluidos")),
+    Casilla("chkArtBod", QStringLiteral("Incluir Artículos en Bodega")),
+    Casilla("chkNIIF", QStringLiteral("Imprimir solo valores NIIF")),
+    Casilla("chkDetComp", QStringLiteral("Detallar Componentes")),
+    Casilla("ChkFecha", QStringLiteral("Incluir Fecha de Corte")),
+    Casilla("ChkValorNeto", QStringLiteral("Imprimir Con Valor Neto")),
+    Casilla("chkSoloEmpleados", QStringLiteral("Imprimir solo Inventario de Empleados")),
+    Casilla("chkReenviarCorreo", QStringLiteral("Reenviar correos de fecha actual")),
+    Casilla("chkDescrip", QStringLiteral("Imprimir Descripción")),
+    // The mailing: the template, the send-date limit and the two picture buttons.
+    {.tipo = TTipo::Grupo, .nombre = "GrpCorreo", .titulo = QStringLiteral("Correo")},
+    Codigo("Edplantilla", "Btnplantilla", QStringLiteral("Plantilla Correo"), "TPlantilla", "GrpCorreo"),
+    {.tipo = TTipo::Fecha,
+     .nombre = "edFechaEnvio",
+     .titulo = QStringLiteral("Enviar Correo Con Fecha Envío Menor a"),
+     .dentro = "GrpCorreo"},
+    {.tipo = TTipo::Boton, .nombre = "BtnCorreo", .dentro = "GrpCorreo"},
+    {.tipo = TTipo::Boton, .nombre = "BitBtn1", .dentro = "GrpCorreo", .alLado = true},
+};
 
 } // namespace
 
 TRepArtxRespons::TRepArtxRespons(TGlobalC& global, QWidget* parent)
     : TDialogoReporte(global, QStringLiteral("TRepArtxRespons"), QStringLiteral("Bienes por Responsable"), parent) {
-    TRango& responsables = CrearRango("Edresponsableini", "Edresponsablefin", "btnresponsableini", "btnresponsablefin",
-                                      QStringLiteral("TTerceros"), true);
+    const TFormulario& forma = Formar(kCamposArtxRespons);
+    TRango& responsables = Rango("Edresponsableini", "Edresponsablefin");
     responsables.argumentos = {{QStringLiteral("terceros"), QStringLiteral("empleados")}};
     m_responsables = &responsables;
-    const TRango& articulos = CrearRango("EdArticuloini", "EdArticulofin", "BtnArticuloIni", "BtnArticulofin",
-                                         QStringLiteral("TMaterial"), true);
-    const TRango& grupos =
-        CrearRango("EdGrupoini", "Edgrupofin", "BtnGrupoini", "Btngrupofin", QStringLiteral("TGrupmat"), false);
-    grupos.inicio->setMaxLength(15);
-    grupos.fin->setMaxLength(15);
-    m_fecha = new QLineEdit(this);
-    m_fecha->setObjectName(QStringLiteral("EdFecha"));
-    m_fecha->setInputMask(QStringLiteral("00/00/9999;_"));
-    m_fecha->clear();
+    Rango("EdArticuloini", "EdArticulofin");
+    Rango("EdGrupoini", "Edgrupofin");
+    forma.Campo<QLineEdit>("EdGrupoini")->setMaxLength(15);
+    forma.Campo<QLineEdit>("Edgrupofin")->setMaxLength(15);
+    m_fecha = forma.Campo<QLineEdit>("EdFecha");
     m_fecha->setEnabled(false);
-    m_fecha->installEventFilter(this);
-    CrearTitulo();
-    const TRango& ciudad = CrearCampo("EdCiudad", "Bciudad", QStringLiteral("TCiudane"), true);
-    const TRango& zona = CrearCampo("EdZona", "BtnZona", QStringLiteral("TZonas"), true);
-    m_ciudad = ciudad.inicio;
-    m_zona = zona.inicio;
-    m_nomCiudad = new QLabel(this);
-    m_nomCiudad->setObjectName(QStringLiteral("lbnomciudad"));
-    m_nomZona = new QLabel(this);
-    m_nomZona->setObjectName(QStringLiteral("lblNomZona"));
-    QGroupBox* rango =
-        CajaCampos(QStringLiteral("Rango a imprimir"),
-                   {{QStringLiteral("Responsable inicial"), ConBoton(responsables.inicio, responsables.botonInicio)},
-                    {QStringLiteral("Responsable final"), ConBoton(responsables.fin, responsables.botonFin)},
-                    {QStringLiteral("Artículo Inicial"), ConBoton(articulos.inicio, articulos.botonInicio)},
-                    {QStringLiteral("Artículo Final"), ConBoton(articulos.fin, articulos.botonFin)},
-                    {QStringLiteral("Grupo Inicial"), ConBoton(grupos.inicio, grupos.botonInicio)},
-                    {QStringLiteral("Grupo Final"), ConBoton(grupos.fin, grupos.botonFin)},
-                    {QStringLiteral("Fecha de Corte"), m_fecha},
-                    {QStringLiteral("Titulo "), m_titulo},
-                    {QStringLiteral("Ciudad"), ConNombre(ConBoton(ciudad.inicio, ciudad.botonInicio), m_nomCiudad)},
-                    {QStringLiteral("Zona"), ConNombre(ConBoton(zona.inicio, zona.botonInicio), m_nomZona)}});
-    m_hoja = CrearCasilla("chkhoja", QStringLiteral("Imprimir una hoja por Responsable"), false);
-    m_caract = CrearCasilla("chkcaract", QStringLiteral("Imprimir características"), false);
-    m_ordenarCodigo = CrearCasilla("chkOrdenarCodMat", QStringLiteral("Ordenar por código de Material"), false);
-    m_ordenarServicio = CrearCasilla("chkOrdenarServMat", QStringLiteral("Ordenar por Servicio de Material"), false);
-    m_valDesval =
-        CrearCasilla("chkValdesval", QStringLiteral("Imprimir Valor Valorizaciones / Desvalorizaciones"), false);
-    m_todos = CrearCasilla("chktodos", QStringLiteral("Mostrar Todos los Artículos"), false);
-    m_mostrarBajas = CrearCasilla("ChkMostrarBajas", QStringLiteral("Incluir Artículos con bajas"), false);
-    m_bajaConf = CrearCasilla("ChkIncluirBajaConf", QStringLiteral("Incluir Confirmación de Bajas"), false);
-    m_soloExc = CrearCasilla("ChkSoloArtExc", QStringLiteral("Incluir Artículos Excluidos"), false);
-    m_artBod = CrearCasilla("chkArtBod", QStringLiteral("Incluir Artículos en Bodega"), false);
-    CrearNiif(QStringLiteral("Imprimir solo valores NIIF"));
-    m_detComp = CrearCasilla("chkDetComp", QStringLiteral("Detallar Componentes"), false);
-    m_conFecha = CrearCasilla("ChkFecha", QStringLiteral("Incluir Fecha de Corte"), false);
-    m_valorNeto = CrearCasilla("ChkValorNeto", QStringLiteral("Imprimir Con Valor Neto"), false);
-    m_soloEmpleados = CrearCasilla("chkSoloEmpleados", QStringLiteral("Imprimir solo Inventario de Empleados"), false);
-    m_reenviar = CrearCasilla("chkReenviarCorreo", QStringLiteral("Reenviar correos de fecha actual"), false);
-    m_descrip = CrearCasilla("chkDescrip", QStringLiteral("Imprimir Descripción"), false);
-    QGroupBox* caja = CajaOpciones({m_hoja, m_caract, m_ordenarCodigo, m_ordenarServicio, m_valDesval, m_todos,
-                                    m_mostrarBajas, m_bajaConf, m_soloExc, m_artBod, m_niif, m_detComp, m_conFecha,
-                                    m_valorNeto, m_soloEmpleados, m_reenviar, m_descrip});
-    // The mailing: the template, the send-date limit and the two picture buttons.
-    TRango& plantilla = CrearCampo("Edplantilla", "Btnplantilla", QStringLiteral("TPlantilla"), true);
-    plantilla.abrirEnCodigo = false;
-    m_plantilla = plantilla.inicio;
+    m_ciudad = Rango("EdCiudad").inicio;
+    m_zona = Rango("EdZona").inicio;
+    m_nomCiudad = forma.Campo<QLabel>("lbnomciudad");
+    m_nomZona = forma.Campo<QLabel>("lblNomZona");
+    const auto casilla = [&forma](const char* nombre) { return forma.Campo<QCheckBox>(nombre); };
+    m_hoja = casilla("chkhoja");
+    m_caract = casilla("chkcaract");
+    m_ordenarCodigo = casilla("chkOrdenarCodMat");
+    m_ordenarServicio = casilla("chkOrdenarServMat");
+    m_valDesval = casilla("chkValdesval");
+    m_todos = casilla("chktodos");
+    m_mostrarBajas = casilla("ChkMostrarBajas");
+    m_bajaConf = casilla("ChkIncluirBajaConf");
+    m_soloExc = casilla("ChkSoloArtExc");
+    m_artBod = casilla("chkArtBod");
+    m_detComp = casilla("chkDetComp");
+    m_conFecha = casilla("ChkFecha");
+    m_valorNeto = casilla("ChkValorNeto");
+    m_soloEmpleados = casilla("chkSoloEmpleados");
+    m_reenviar = casilla("chkReenviarCorreo");
+    m_descrip = casilla("chkDescrip");
+    Rango("Edplantilla").abrirEnCodigo = false;
+    m_plantilla = forma.Campo<QLineEdit>("Edplantilla");
     m_plantilla->setMaxLength(6);
     m_plantilla->setText(m_global.LeeVariable(QStringLiteral("GPLANTILLAE") + m_global.UsuarioNombre));
-    m_fechaEnvio = new QLineEdit(this);
-    m_fechaEnvio->setObjectName(QStringLiteral("edFechaEnvio"));
-    m_fechaEnvio->setInputMask(QStringLiteral("00/00/9999;_"));
-    m_fechaEnvio->clear();
-    m_fechaEnvio->installEventFilter(this);
-    auto* correo = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
-    correo->setObjectName(QStringLiteral("BtnCorreo"));
+    m_fechaEnvio = forma.Campo<QLineEdit>("edFechaEnvio");
+    auto* correo = forma.Campo<QPushButton>("BtnCorreo");
+    correo->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     correo->setToolTip(QStringLiteral("Enviar Correos"));
-    correo->setAutoDefault(false);
-    auto* fechas = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
-    fechas->setObjectName(QStringLiteral("BitBtn1"));
+    auto* fechas = forma.Campo<QPushButton>("BitBtn1");
+    fechas->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     fechas->setToolTip(QString::fromUtf8("Fechas de Envío"));
-    fechas->setAutoDefault(false);
-    auto* botonesCorreo = new QWidget(this);
-    auto* filaBotones = new QHBoxLayout(botonesCorreo);
-    filaBotones->setContentsMargins(0, 0, 0, 0);
-    filaBotones->addWidget(correo);
-    filaBotones->addWidget(fechas);
-    filaBotones->addStretch();
-    QGroupBox* cajaCorreo = CajaCampos(
-        QStringLiteral("Correo"), {{QStringLiteral("Plantilla Correo"), ConBoton(m_plantilla, plantilla.botonInicio)},
-                                   {QString::fromUtf8("Enviar Correo Con Fecha Envío Menor a"), m_fechaEnvio},
-                                   {QString(), botonesCorreo}});
     CrearImprimir();
     CrearCancelar();
-    Disponer({rango, caja, cajaCorreo});
-    OrdenRetorno({responsables.inicio,
-                  responsables.fin,
-                  articulos.inicio,
-                  articulos.fin,
-                  grupos.inicio,
-                  grupos.fin,
-                  m_fecha,
-                  m_titulo,
-                  m_ciudad,
-                  m_zona,
-                  m_hoja,
-                  m_caract,
-                  m_ordenarCodigo,
-                  m_ordenarServicio,
-                  m_valDesval,
-                  m_todos,
-                  m_mostrarBajas,
-                  m_bajaConf,
-                  m_soloExc,
-                  m_artBod,
-                  m_niif,
-                  m_detComp,
-                  m_conFecha,
-                  m_soloEmpleados,
-                  m_reenviar,
-                  m_descrip});
+    Disponer({forma.Raiz()});
+    OrdenRetorno(forma.Campos(
+        {"Edresponsableini", "Edresponsablefin", "EdArticuloini",      "EdArticulofin",     "EdGrupoini",
+         "Edgrupofin",       "EdFecha",          "Edtitulo",           "EdCiudad",          "EdZona",
+         "chkhoja",          "chkcaract",        "chkOrdenarCodMat",   "chkOrdenarServMat", "chkValdesval",
+         "chktodos",         "ChkMostrarBajas",  "ChkIncluirBajaConf", "ChkSoloArtExc",     "chkArtBod",
+         "chkNIIF",          "chkDetComp",       "ChkFecha",           "chkSoloEmpleados",  "chkReenviarCorreo",
+         "chkDescrip"}));
     SiguienteRetorno(m_valorNeto, m_soloEmpleados);
     SiguienteRetorno(m_plantilla, m_fechaEnvio);
     SiguienteRetorno(m_fechaEnvio, m_hoja);

@@ -12,56 +12,80 @@
 
 namespace {
 
-QLineEdit* Campo(QWidget* padre, const char* nombre) {
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
+using TTipo = TFormulario::TTipo;
+using UCamposReporte::Casilla;
+using UCamposReporte::Codigo;
 
-QToolButton* BotonElegir(QWidget* padre, const char* nombre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
+const TFormulario::TCampo kCamposBasArticulos[] = {
+    {.tipo = TTipo::Grupo, .nombre = "GrpRango", .titulo = QStringLiteral("Rango a imprimir"), .porFila = 2},
+    Codigo("EdArticuloini", "BtnArticuloIni", QStringLiteral("Artículo Inicial"), "TMaterial", "GrpRango"),
+    Codigo("EdArticulofin", "BtnArticulofin", QStringLiteral("Artículo Final"), "TMaterial", "GrpRango"),
+    Codigo("EdPUCini", "BtnPUCIni", QStringLiteral("Cod. Contable Inicial"), "TCodcontable", "GrpRango"),
+    Codigo("EdPUCfin", "BtnPUCfin", QStringLiteral("Cod. Contable Final"), "TCodcontable", "GrpRango"),
+    Codigo("Edservini", "btnservini", QStringLiteral("Servicio inicial"), "TServicio", "GrpRango"),
+    Codigo("Edservfin", "Btnservfin", QStringLiteral("Servicio final"), "TServicio", "GrpRango"),
+    Codigo("EdGrupoini", "BtnGrupoini", QStringLiteral("Grupo Inicial"), "TGrupmat", "GrpRango", false),
+    Codigo("Edgrupofin", "Btngrupofin", QStringLiteral("Grupo Final"), "TGrupmat", "GrpRango", false),
+    Codigo("edTipoEquipo", "btnTipoEquipo", QStringLiteral("Tipo de Equipo"), "TTipoEquipo", "GrpRango", false),
+    UCamposReporte::Tipo(QStringLiteral("Tipo"), "GrpRango"),
+    {.tipo = TTipo::Lista,
+     .nombre = "cmbEstado",
+     .titulo = QStringLiteral("Estado del Bien"),
+     .dentro = "GrpRango",
+     .opciones = {QStringLiteral("Todos"), QStringLiteral("Bueno"), QStringLiteral("Regular"), QStringLiteral("Malo")}},
+    Codigo("EdUbicacion", "BtnUbicacion", QStringLiteral("Ubicación"), "TUbicacion", "GrpRango"),
+    {.tipo = TTipo::Texto, .nombre = "Edmatricula", .titulo = QStringLiteral("Matrícula"), .dentro = "GrpRango"},
+    {.tipo = TTipo::Texto, .nombre = "EdEscritura", .titulo = QStringLiteral("Escritura"), .dentro = "GrpRango"},
+    Codigo("Edproveedor", "btnProveedor", QStringLiteral("Proveedor"), "TTerceros", "GrpRango"),
+    {.tipo = TTipo::Lista,
+     .nombre = "CmbEstadoAdm",
+     .titulo = QStringLiteral("Estado Adm"),
+     .dentro = "GrpRango",
+     .opciones = TCondicionesReporte::EstadosAdm()},
+    {.tipo = TTipo::Grupo, .nombre = "GrpOpciones", .titulo = QStringLiteral("Opciones"), .porFila = 2},
+    Casilla("chkcaract", QStringLiteral("Imprimir características")),
+    Casilla("chkalfabeticamente", QStringLiteral("Ordenar Alfabéticamente")),
+    Casilla("chkServicio", QStringLiteral("Ordenar por Servicio")),
+    Casilla("Chkartagrupcc", QStringLiteral("Agrupados por código contable")),
+    Casilla("ChkSinDetArt", QStringLiteral("Imprimir sin Detalle de Artículos ")),
+    Casilla("ChkMostrarBajas", QStringLiteral("Imprimir Solo Bienes en Baja")),
+    Casilla("chkExcluirConfImpl", QStringLiteral("Excluir Confirmaciones e Implementaciones")),
+    Casilla("ChkSoloArtExc", QStringLiteral("Solo Artículos Excluidos.")),
+    Casilla("ChKArtServBod", QStringLiteral("Solo Artículos En Servicio Bodega")),
+    Casilla("Chkexist0", QStringLiteral("Imprimir artículos con existencia 0")),
+    Casilla("chkSoloLeasing", QStringLiteral("Imprimir solo artículos en leasing")),
+    Casilla("chkSoloComodato", QStringLiteral("Imprimir solo artículos en comodato")),
+    Casilla("chktodos", QStringLiteral("Imprimir Todos los artículos")),
+    Casilla("chkValdesval", QStringLiteral("Imprimir Valor Valorizaciones / Deterioros")),
+    Casilla("chkVutilSal", QStringLiteral("Imprimir Valor de vida útil, valor residual")),
+    Casilla("chkNIIF", QStringLiteral("Imprimir Valores NIIF")),
+    Casilla("chkDetComp", QStringLiteral("Detallar Componentes")),
+    Casilla("ChkSoloValyDes", QStringLiteral("Solo Valorizados y Desvalorizados")),
+    Casilla("ChkListExtendido", QStringLiteral("Listado Extendido")),
+    Casilla("ChkSoloNumero", QStringLiteral("Mostrar solo con Número Escritura")),
+    Casilla("ChkSinNumero", QStringLiteral("Mostrar sin Número de Escritura")),
+    Casilla("ChkZAVO", QStringLiteral("Mostrar Informacion Adicional ZAVO")),
+    {.tipo = TTipo::Grupo, .nombre = "GrpTitulo", .titulo = QStringLiteral("Titulo ")},
+    {.tipo = TTipo::Texto, .nombre = "Edtitulo", .dentro = "GrpTitulo", .mayusculas = true},
+};
 
 } // namespace
 
 TRepBasArticulos::TRepBasArticulos(TGlobalC& global, QWidget* parent)
     : TDialogoReporte(global, QStringLiteral("TRepBasArticulos"), QStringLiteral("Listado de Bienes"), parent) {
-    const TRango& articulos = CrearRango("EdArticuloini", "EdArticulofin", "BtnArticuloIni", "BtnArticulofin",
-                                         QStringLiteral("TMaterial"), true);
-    const TRango& cuentas =
-        CrearRango("EdPUCini", "EdPUCfin", "BtnPUCIni", "BtnPUCfin", QStringLiteral("TCodcontable"), true);
-    cuentas.fin->clear();
-    TRango& servicios =
-        CrearRango("Edservini", "Edservfin", "btnservini", "Btnservfin", QStringLiteral("TServicio"), true);
+    const TFormulario& forma = Formar(kCamposBasArticulos);
+    Rango("EdArticuloini", "EdArticulofin");
+    Rango("EdPUCini", "EdPUCfin").fin->clear();
+    TRango& servicios = Rango("Edservini", "Edservfin");
     servicios.fin->clear();
     servicios.copiarAlSalir = false;
-    const TRango& grupos =
-        CrearRango("EdGrupoini", "Edgrupofin", "BtnGrupoini", "Btngrupofin", QStringLiteral("TGrupmat"), false);
+    Rango("EdGrupoini", "Edgrupofin");
 
     // The single code fields with their pickers: Space or the button opens them.
-    struct TUnico {
-        QLineEdit*& caja;
-        const char* nombre;
-        const char* boton;
-        QString catalogo;
-        bool mayusculas;
-    };
-    QList<QWidget*> conBoton;
-    const TUnico unicos[] = {{m_tipoEquipo, "edTipoEquipo", "btnTipoEquipo", QStringLiteral("TTipoEquipo"), false},
-                             {m_ubicacion, "EdUbicacion", "BtnUbicacion", QStringLiteral("TUbicacion"), true},
-                             {m_proveedor, "Edproveedor", "btnProveedor", QStringLiteral("TTerceros"), true}};
-    for (const TUnico& u : unicos) {
-        u.caja = Campo(this, u.nombre);
-        u.caja->installEventFilter(this);
-        if (u.mayusculas)
-            EnMayusculas(u.caja);
-        QToolButton* boton = BotonElegir(this, u.boton);
-        QLineEdit* caja = u.caja;
-        const QString catalogo = u.catalogo;
+    for (const char* nombre : {"edTipoEquipo", "EdUbicacion", "Edproveedor"}) {
+        const TCajaCodigo& codigo = forma.Codigo(nombre);
+        QLineEdit* caja = codigo.Caja;
+        const QString catalogo = codigo.Datos().catalogo;
         const auto elegir = [this, caja, catalogo] {
             QVariantMap argumentos;
             if (catalogo == u"TTerceros")
@@ -70,84 +94,51 @@ TRepBasArticulos::TRepBasArticulos(TGlobalC& global, QWidget* parent)
                 argumentos.insert(QStringLiteral("codigo"), caja->text().trimmed());
             ElegirCodigo(caja, catalogo, argumentos);
         };
-        connect(boton, &QToolButton::clicked, this, elegir);
+        connect(codigo.Boton, &QToolButton::clicked, this, elegir);
         EspacioAccion(caja, elegir);
-        conBoton << ConBoton(caja, boton);
     }
-    CrearTipo();
-    m_estado = new QComboBox(this);
-    m_estado->setObjectName(QStringLiteral("cmbEstado"));
-    m_estado->addItems(
-        {QStringLiteral("Todos"), QStringLiteral("Bueno"), QStringLiteral("Regular"), QStringLiteral("Malo")});
-    m_estado->installEventFilter(this);
-    m_matricula = Campo(this, "Edmatricula");
-    m_matricula->installEventFilter(this);
-    m_escritura = Campo(this, "EdEscritura");
-    m_escritura->installEventFilter(this);
-    m_estadoAdm = new QComboBox(this);
-    m_estadoAdm->setObjectName(QStringLiteral("CmbEstadoAdm"));
-    m_estadoAdm->addItems(TCondicionesReporte::EstadosAdm());
-    m_estadoAdm->installEventFilter(this);
-
-    QGroupBox* rango =
-        CajaCampos(QStringLiteral("Rango a imprimir"),
-                   {{QStringLiteral("Artículo Inicial"), ConBoton(articulos.inicio, articulos.botonInicio)},
-                    {QStringLiteral("Artículo Final"), ConBoton(articulos.fin, articulos.botonFin)},
-                    {QStringLiteral("Cod. Contable Inicial"), ConBoton(cuentas.inicio, cuentas.botonInicio)},
-                    {QStringLiteral("Cod. Contable Final"), ConBoton(cuentas.fin, cuentas.botonFin)},
-                    {QStringLiteral("Servicio inicial"), ConBoton(servicios.inicio, servicios.botonInicio)},
-                    {QStringLiteral("Servicio final"), ConBoton(servicios.fin, servicios.botonFin)},
-                    {QStringLiteral("Grupo Inicial"), ConBoton(grupos.inicio, grupos.botonInicio)},
-                    {QStringLiteral("Grupo Final"), ConBoton(grupos.fin, grupos.botonFin)},
-                    {QStringLiteral("Tipo de Equipo"), conBoton[0]},
-                    {QStringLiteral("Tipo"), m_tipo},
-                    {QStringLiteral("Estado del Bien"), m_estado},
-                    {QStringLiteral("Ubicación"), conBoton[1]},
-                    {QStringLiteral("Matrícula"), m_matricula},
-                    {QStringLiteral("Escritura"), m_escritura},
-                    {QStringLiteral("Proveedor"), conBoton[2]},
-                    {QStringLiteral("Estado Adm"), m_estadoAdm}});
-
-    m_caract = CrearCasilla("chkcaract", QStringLiteral("Imprimir características"), false);
-    m_alfabetico = CrearCasilla("chkalfabeticamente", QStringLiteral("Ordenar Alfabéticamente"), false);
-    m_servicio = CrearCasilla("chkServicio", QStringLiteral("Ordenar por Servicio"), false);
-    m_agrupado = CrearCasilla("Chkartagrupcc", QStringLiteral("Agrupados por código contable"), false);
-    m_sinDetalle = CrearCasilla("ChkSinDetArt", QStringLiteral("Imprimir sin Detalle de Artículos "), false);
-    m_bajas = CrearCasilla("ChkMostrarBajas", QStringLiteral("Imprimir Solo Bienes en Baja"), false);
-    m_excluidos = CrearCasilla("ChkSoloArtExc", QStringLiteral("Solo Artículos Excluidos."), false);
-    m_bodegaServ = CrearCasilla("ChKArtServBod", QStringLiteral("Solo Artículos En Servicio Bodega"), false);
-    m_existencia0 = CrearCasilla("Chkexist0", QStringLiteral("Imprimir artículos con existencia 0"), false);
-    m_leasing = CrearCasilla("chkSoloLeasing", QStringLiteral("Imprimir solo artículos en leasing"), false);
-    m_comodato = CrearCasilla("chkSoloComodato", QStringLiteral("Imprimir solo artículos en comodato"), false);
-    m_todos = CrearCasilla("chktodos", QStringLiteral("Imprimir Todos los artículos"), false);
-    m_valdesval = CrearCasilla("chkValdesval", QStringLiteral("Imprimir Valor Valorizaciones / Deterioros"), false);
-    m_vutil = CrearCasilla("chkVutilSal", QStringLiteral("Imprimir Valor de vida útil, valor residual"), false);
-    CrearNiif(QStringLiteral("Imprimir Valores NIIF"));
-    m_detComp = CrearCasilla("chkDetComp", QStringLiteral("Detallar Componentes"), false);
-    m_soloValorizados = CrearCasilla("ChkSoloValyDes", QStringLiteral("Solo Valorizados y Desvalorizados"), false);
-    m_extendido = CrearCasilla("ChkListExtendido", QStringLiteral("Listado Extendido"), false);
-    m_soloNumero = CrearCasilla("ChkSoloNumero", QStringLiteral("Mostrar solo con Número Escritura"), false);
-    m_sinNumero = CrearCasilla("ChkSinNumero", QStringLiteral("Mostrar sin Número de Escritura"), false);
-    m_zavo = CrearCasilla("ChkZAVO", QStringLiteral("Mostrar Informacion Adicional ZAVO"), false);
-    m_excluirConfImpl =
-        CrearCasilla("chkExcluirConfImpl", QStringLiteral("Excluir Confirmaciones e Implementaciones"), false);
-    QGroupBox* opciones =
-        CajaOpciones({m_caract,          m_alfabetico, m_servicio,   m_agrupado,    m_sinDetalle, m_bajas,
-                      m_excluirConfImpl, m_excluidos,  m_bodegaServ, m_existencia0, m_leasing,    m_comodato,
-                      m_todos,           m_valdesval,  m_vutil,      m_niif,        m_detComp,    m_soloValorizados,
-                      m_extendido,       m_soloNumero, m_sinNumero,  m_zavo});
-    QGroupBox* titulo = CajaTitulo(QStringLiteral("Titulo "));
+    m_tipoEquipo = forma.Campo<QLineEdit>("edTipoEquipo");
+    m_ubicacion = forma.Campo<QLineEdit>("EdUbicacion");
+    m_proveedor = forma.Campo<QLineEdit>("Edproveedor");
+    m_estado = forma.Campo<QComboBox>("cmbEstado");
+    m_matricula = forma.Campo<QLineEdit>("Edmatricula");
+    m_escritura = forma.Campo<QLineEdit>("EdEscritura");
+    m_estadoAdm = forma.Campo<QComboBox>("CmbEstadoAdm");
+    const auto casilla = [&forma](const char* nombre) { return forma.Campo<QCheckBox>(nombre); };
+    m_caract = casilla("chkcaract");
+    m_alfabetico = casilla("chkalfabeticamente");
+    m_servicio = casilla("chkServicio");
+    m_agrupado = casilla("Chkartagrupcc");
+    m_sinDetalle = casilla("ChkSinDetArt");
+    m_bajas = casilla("ChkMostrarBajas");
+    m_excluirConfImpl = casilla("chkExcluirConfImpl");
+    m_excluidos = casilla("ChkSoloArtExc");
+    m_bodegaServ = casilla("ChKArtServBod");
+    m_existencia0 = casilla("Chkexist0");
+    m_leasing = casilla("chkSoloLeasing");
+    m_comodato = casilla("chkSoloComodato");
+    m_todos = casilla("chktodos");
+    m_valdesval = casilla("chkValdesval");
+    m_vutil = casilla("chkVutilSal");
+    m_detComp = casilla("chkDetComp");
+    m_soloValorizados = casilla("ChkSoloValyDes");
+    m_extendido = casilla("ChkListExtendido");
+    m_soloNumero = casilla("ChkSoloNumero");
+    m_sinNumero = casilla("ChkSinNumero");
+    m_zavo = casilla("ChkZAVO");
     CrearImprimir();
     CrearExcel();
     CrearCancelar();
-    Disponer({rango, opciones, titulo});
+    Disponer({forma.Raiz()});
 
-    OrdenRetorno({articulos.inicio, articulos.fin, cuentas.inicio,    cuentas.fin, servicios.inicio, servicios.fin,
-                  grupos.inicio,    grupos.fin,    m_tipoEquipo,      m_tipo,      m_estado,         m_ubicacion,
-                  m_matricula,      m_escritura,   m_proveedor,       m_estadoAdm, m_caract,         m_alfabetico,
-                  m_servicio,       m_agrupado,    m_sinDetalle,      m_bajas,     m_excluidos,      m_bodegaServ,
-                  m_existencia0,    m_leasing,     m_comodato,        m_todos,     m_valdesval,      m_vutil,
-                  m_niif,           m_detComp,     m_soloValorizados, m_extendido, m_titulo});
+    OrdenRetorno(
+        forma.Campos({"EdArticuloini",  "EdArticulofin",   "EdPUCini",           "EdPUCfin",         "Edservini",
+                      "Edservfin",      "EdGrupoini",      "Edgrupofin",         "edTipoEquipo",     "cmbtipo",
+                      "cmbEstado",      "EdUbicacion",     "Edmatricula",        "EdEscritura",      "Edproveedor",
+                      "CmbEstadoAdm",   "chkcaract",       "chkalfabeticamente", "chkServicio",      "Chkartagrupcc",
+                      "ChkSinDetArt",   "ChkMostrarBajas", "ChkSoloArtExc",      "ChKArtServBod",    "Chkexist0",
+                      "chkSoloLeasing", "chkSoloComodato", "chktodos",           "chkValdesval",     "chkVutilSal",
+                      "chkNIIF",        "chkDetComp",      "ChkSoloValyDes",     "ChkListExtendido", "Edtitulo"}));
     // The write-off box's companion answers Return as the write-off box does.
     SiguienteRetorno(m_excluirConfImpl, m_excluidos);
 
