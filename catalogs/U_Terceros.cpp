@@ -2,14 +2,13 @@
 
 #include "app/U_Catalogo.h"
 #include "app/U_DatosC.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "catalogs/U_ModuloCatalogos.h"
 #include "platform/interaction/Service.h"
 #include "platform/interaction/qt/ModalWindows.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -23,33 +22,135 @@ const QStringList kTipos{QStringLiteral("CEDULA"), QStringLiteral("NIT"), QStrin
 // The catalogues whose pickers offer their rows as they stand, whatever the box holds.
 const QStringList kSinCodigo{QStringLiteral("TSeccionTer"), QStringLiteral("TGrupoInt")};
 
-ui::DBEdit* Editor(QWidget* padre, const char* nombre, data::DataSource* fuente, const char* campo, int largo = 0,
-                   bool mayusculas = false) {
-    auto* e = new ui::DBEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setField(fuente, QString::fromLatin1(campo));
-    if (largo > 0)
-        e->setMaxLength(largo);
-    e->setUpperCase(mayusculas);
-    return e;
-}
-
-QWidget* Fila(QWidget* padre, std::initializer_list<QWidget*> widgets) {
-    auto* fila = new QWidget(padre);
-    auto* caja = new QHBoxLayout(fila);
-    caja->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets)
-        caja->addWidget(w);
-    caja->addStretch();
-    return fila;
-}
-
 bool Dentro(const QWidget* w, const QWidget* contenedor) {
     for (; w; w = w->parentWidget())
         if (w == contenedor)
             return true;
     return false;
 }
+
+// The record panel: its header, and the pages with their fields.
+namespace tercero {
+
+using TTipo = TFormulario::TTipo;
+
+// A code box of a page: its catalogue, table, id, code and name columns, and the record's column.
+TFormulario::TCampo Codigo(const char* caja, const char* boton, const char* etiqueta, const QString& titulo,
+                           const char* dentro, int largo, TCajaCodigo::Tabla tabla) {
+    return {.tipo = TTipo::Codigo,
+            .nombre = caja,
+            .titulo = titulo,
+            .dentro = dentro,
+            .largo = largo,
+            .boton = boton,
+            .etiqueta = etiqueta,
+            .tabla = std::move(tabla)};
+}
+
+TFormulario::TCampo Texto(const char* nombre, const QString& titulo, const char* dentro, const char* columna) {
+    return {.tipo = TTipo::Texto, .nombre = nombre, .titulo = titulo, .dentro = dentro, .columna = columna};
+}
+
+TFormulario::TCampo Casilla(const char* nombre, const QString& titulo, const char* dentro, const char* columna) {
+    return {.tipo = TTipo::Casilla, .nombre = nombre, .titulo = titulo, .dentro = dentro, .columna = columna};
+}
+
+TCajaCodigo::Tabla Catalogo(const char* catalogo, const char* tabla, const char* id, const char* columna,
+                            const char* codigo = "CODIGO", const char* nombre = "NOMBRE") {
+    return {QString::fromLatin1(catalogo), QString::fromLatin1(tabla),  QString::fromLatin1(id),
+            QString::fromLatin1(codigo),   QString::fromLatin1(nombre), QString::fromLatin1(columna)};
+}
+
+const TFormulario::TCampo kCampos[] = {
+    // The header of the record panel.
+    {.tipo = TTipo::Texto,
+     .nombre = "DBFechaCreacion",
+     .titulo = QStringLiteral("Fecha Creación"),
+     .columna = "FECHCREAC"},
+    {.tipo = TTipo::Texto, .nombre = "DBFecha", .columna = "FECHCREAC", .soloLectura = true, .alLado = true},
+    {.tipo = TTipo::Casilla,
+     .nombre = "dbchkINACTIVO",
+     .titulo = QStringLiteral("inactivo"),
+     .columna = "INACTIVO",
+     .alLado = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBFechaAct",
+     .titulo = QStringLiteral("Fecha Actualización"),
+     .columna = "FECHACT",
+     .nombreTitulo = "lblFechaAct",
+     .alLado = true},
+    {.tipo = TTipo::Lista, .nombre = "CBoxTipo", .titulo = QStringLiteral("Tipo Documento"), .opciones = kTipos},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBNitTri",
+     .titulo = QStringLiteral("No. Identificación"),
+     .columna = "NITTRI",
+     .largo = 13},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBciudadexp",
+     .titulo = QStringLiteral("Expedida en"),
+     .columna = "CIUDADREXP",
+     .largo = 20,
+     .mayusculas = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBNombre",
+     .titulo = QStringLiteral("Nombre"),
+     .columna = "NOMBRE",
+     .largo = 100,
+     .mayusculas = true},
+    {.tipo = TTipo::Paginas, .nombre = "PaginaDatos"},
+    {.tipo = TTipo::Pagina, .nombre = "Pagina1", .titulo = QStringLiteral("Datos Generales"), .dentro = "PaginaDatos"},
+    Texto("DBRepresentante", QStringLiteral("Rep.  Legal"), "Pagina1", "REPLEG"),
+    Texto("DBDireccion1", QStringLiteral("Dirección "), "Pagina1", "DIRECC1"),
+    Codigo("edciudad", "Bciudad", "lbnomciudad", QStringLiteral("Ciudad"), "Pagina1", 8,
+           Catalogo("TCiudane", "CIUDANE", "CIUDANEID", "CIUDANEID")),
+    Codigo("EdZona", "BtnZona", "LbNomZona", QStringLiteral("Zona "), "Pagina1", 6,
+           Catalogo("TZonas", "ZONAS", "ZONAID", "ZONAID")),
+    Codigo("EdClasificacion", "BtnClasificacion", "LbNomClasificacion", QStringLiteral("Clasificación "), "Pagina1", 6,
+           Catalogo("TClasificacion", "CLASIFICA", "CLASIFICAID", "CLASIFICAID")),
+    Codigo("EdSeccionTer", "BtnSeccionTer", "LbSeccionTer", QStringLiteral("Sección"), "Pagina1", 8,
+           Catalogo("TSeccionTer", "SECCIONTER", "SECCIONTERID", "SECCIONTERID", "CODSECCIONTER", "NOMSECCIONTER")),
+    Codigo("EdGrupoInt", "btnGrupoInt", nullptr, QStringLiteral("Grupo Interno"), "Pagina1", 10,
+           Catalogo("TGrupoInt", "GRUPOINT", "GRUPOINTID", "GRUPOINTID", "CODGRUPOINT", "")),
+    Codigo("EdCiudadLab", "BtnCiudadLab", "LbCiudadLab", QStringLiteral("Ciudad que Labora"), "Pagina1", 8,
+           Catalogo("TCiudane", "CIUDANE", "CIUDANEID", "CIUDADLAB")),
+    Texto("DBTelefono1", QStringLiteral("Teléfonos "), "Pagina1", "TELEF1"),
+    {.tipo = TTipo::Memo,
+     .nombre = "DBObservaciones",
+     .titulo = QStringLiteral("Observaciones"),
+     .dentro = "Pagina1",
+     .columna = "OBSERV"},
+    {.tipo = TTipo::Grupo,
+     .nombre = "GrupoTipoTercero",
+     .titulo = QStringLiteral("Tipo de Tercero"),
+     .dentro = "Pagina1",
+     .porFila = 3},
+    Casilla("chkCliente", QStringLiteral("Cliente"), "GrupoTipoTercero", "CLIENTE"),
+    Casilla("chkProveedor", QStringLiteral("Proveedor"), "GrupoTipoTercero", "PROVEED"),
+    Casilla("chkEmpleado", QStringLiteral("Empleado"), "GrupoTipoTercero", "EMPLEADO"),
+    {.tipo = TTipo::Pagina,
+     .nombre = "Pagina2",
+     .titulo = QStringLiteral("Datos Adicionales"),
+     .dentro = "PaginaDatos"},
+    Texto("DBDireccion2", QStringLiteral("Dirección 2"), "Pagina2", "DIRECC2"),
+    Texto("DBTelefono2", QStringLiteral("Teléfono 2"), "Pagina2", "TELEF2"),
+    Texto("DBEmail", QStringLiteral("E-Mail"), "Pagina2", "EMAIL"),
+    Texto("DBBeeper", QStringLiteral("Beeper"), "Pagina2", "BEEPER"),
+    Texto("DBCelular", QStringLiteral("Celular"), "Pagina2", "CELULAR"),
+    Casilla("chkRegSimplif", QStringLiteral("Régimen Simplificado"), "Pagina2", "REGSIMPLIF"),
+    Casilla("chkAutorreten", QStringLiteral("Agente Autorretenedor"), "Pagina2", "AUTORRETEN"),
+    Casilla("chkGranContri", QStringLiteral("Gran Contribuyente"), "Pagina2", "GRANCONTRI"),
+    Texto("DBCarne", QStringLiteral("No. Carné"), "Pagina2", "CARNE"),
+    Codigo("EdCargo", "BtnCargo", "LblCargo", QStringLiteral("Cargo"), "Pagina2", 6,
+           Catalogo("TCargos", "CARGO", "CARGOID", "CARGOID", "CODCARGO", "NOMCARGO")),
+    {.tipo = TTipo::Pagina, .nombre = "pagina3", .titulo = QStringLiteral("Compras"), .dentro = "PaginaDatos"},
+    {.tipo = TTipo::Grupo, .nombre = "GrupoProveedor", .titulo = QStringLiteral("Proveedor"), .dentro = "pagina3"},
+    Codigo("Edctapro", "Btnctapro", "LbNomctapro", QStringLiteral("Auxiliar Proveedores"), "GrupoProveedor", 16,
+           Catalogo("TCodcontable", "PLANCUENTAS", "PUCID", "CTAPRO")),
+    Codigo("Edctaretpro", "Btnctaretpro", "LbNomctaretpro", QStringLiteral("Auxiliar Ret. Fuente Compras"),
+           "GrupoProveedor", 16, Catalogo("TCodcontable", "PLANCUENTAS", "PUCID", "CTARETPRO")),
+};
+
+} // namespace tercero
 
 } // namespace
 
@@ -71,172 +172,35 @@ TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* par
     MensajeNoEncontrado = QStringLiteral("Tercero no Encontrado!!!");
     setTitulo(kTitulo);
 
-    // Header of the record panel.
-    auto* lblFechaCreacion = new QLabel(QStringLiteral("Fecha Creación"), pnCampos);
-    DBFechaCreacion = Editor(pnCampos, "DBFechaCreacion", fuente, "FECHCREAC");
-    DBFecha = Editor(pnCampos, "DBFecha", fuente, "FECHCREAC");
-    DBFecha->setReadOnly(true);
+    const TFormulario forma(pnCampos, tercero::kCampos, fuente);
+    AgregarCampo(QString(), forma.Raiz());
+    DBFechaCreacion = forma.Campo<ui::DBEdit>("DBFechaCreacion");
+    DBFecha = forma.Campo<ui::DBEdit>("DBFecha");
     DBFecha->setFocusPolicy(Qt::NoFocus);
-    dbchkINACTIVO = new ui::DBCheckBox(QStringLiteral("inactivo"), pnCampos);
-    dbchkINACTIVO->setObjectName(QStringLiteral("dbchkINACTIVO"));
-    dbchkINACTIVO->setField(fuente, QStringLiteral("INACTIVO"));
-    lblFechaAct = new QLabel(QStringLiteral("Fecha Actualización"), pnCampos);
-    lblFechaAct->setObjectName(QStringLiteral("lblFechaAct"));
-    DBFechaAct = Editor(pnCampos, "DBFechaAct", fuente, "FECHACT");
-    AgregarCampo(QString(),
-                 Fila(pnCampos, {lblFechaCreacion, DBFechaCreacion, DBFecha, dbchkINACTIVO, lblFechaAct, DBFechaAct}));
-    CBoxTipo = new QComboBox(pnCampos);
-    CBoxTipo->setObjectName(QStringLiteral("CBoxTipo"));
-    CBoxTipo->addItems(kTipos);
-    AgregarCampo(QStringLiteral("Tipo Documento"), CBoxTipo);
-    DBNitTri = Editor(pnCampos, "DBNitTri", fuente, "NITTRI", 13);
-    AgregarCampo(QStringLiteral("No. Identificación"), DBNitTri);
-    DBciudadexp = Editor(pnCampos, "DBciudadexp", fuente, "CIUDADREXP", 20, true);
-    AgregarCampo(QStringLiteral("Expedida en"), DBciudadexp);
-    DBNombre = Editor(pnCampos, "DBNombre", fuente, "NOMBRE", 100, true);
-    AgregarCampo(QStringLiteral("Nombre"), DBNombre);
-
-    PaginaDatos = new QTabWidget(pnCampos);
-    PaginaDatos->setObjectName(QStringLiteral("PaginaDatos"));
+    dbchkINACTIVO = forma.Campo<ui::DBCheckBox>("dbchkINACTIVO");
+    lblFechaAct = forma.Etiqueta("DBFechaAct");
+    DBFechaAct = forma.Campo<ui::DBEdit>("DBFechaAct");
+    CBoxTipo = forma.Campo<QComboBox>("CBoxTipo");
+    DBNitTri = forma.Campo<ui::DBEdit>("DBNitTri");
+    DBciudadexp = forma.Campo<ui::DBEdit>("DBciudadexp");
+    DBNombre = forma.Campo<ui::DBEdit>("DBNombre");
+    PaginaDatos = forma.Campo<QTabWidget>("PaginaDatos");
     PaginaDatos->setFocusPolicy(Qt::NoFocus);
-    auto pagina = [this](const char* nombre, const QString& titulo) {
-        auto* p = new QWidget(PaginaDatos);
-        p->setObjectName(QString::fromLatin1(nombre));
-        new QFormLayout(p);
-        PaginaDatos->addTab(p, titulo);
-        return p;
-    };
-    Pagina1 = pagina("Pagina1", QStringLiteral("Datos Generales"));
-    Pagina2 = pagina("Pagina2", QStringLiteral("Datos Adicionales"));
-    pagina3 = pagina("pagina3", QStringLiteral("Compras"));
-    AgregarCampo(QString(), PaginaDatos);
-    auto fila = [](QWidget* p, const QString& etiqueta, QWidget* w) {
-        static_cast<QFormLayout*>(p->layout())->addRow(etiqueta, w);
-        return w;
-    };
-    auto chequeo = [this, fuente](QWidget* p, const char* nombre, const QString& texto, const char* campo) {
-        auto* c = new ui::DBCheckBox(texto, p);
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setField(fuente, QString::fromLatin1(campo));
-        m_chequeos.push_back(c);
-        return c;
-    };
-    m_chequeos.push_back(dbchkINACTIVO);
-
-    // Datos Generales
-    auto* DBRepresentante =
-        fila(Pagina1, QStringLiteral("Rep.  Legal"), Editor(Pagina1, "DBRepresentante", fuente, "REPLEG"));
-    auto* DBDireccion1 =
-        fila(Pagina1, QStringLiteral("Dirección "), Editor(Pagina1, "DBDireccion1", fuente, "DIRECC1"));
-    const QString codigo = QStringLiteral("CODIGO"), nombre = QStringLiteral("NOMBRE");
-    m_cajas.reserve(9);
-    auto nuevaCaja = [this](QWidget* pagina, const char* caja, const char* boton, const char* etiqueta, int largo,
-                            TCajaCodigo::Tabla tabla) {
-        return m_cajas.emplace_back(pagina, caja, boton, etiqueta, largo, std::move(tabla)).Fila(pagina);
-    };
-    fila(Pagina1, QStringLiteral("Ciudad"),
-         nuevaCaja(Pagina1, "edciudad", "Bciudad", "lbnomciudad", 8,
-                   {QStringLiteral("TCiudane"), QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
-                    QStringLiteral("CIUDANEID")}));
-    fila(Pagina1, QStringLiteral("Zona "),
-         nuevaCaja(Pagina1, "EdZona", "BtnZona", "LbNomZona", 6,
-                   {QStringLiteral("TZonas"), QStringLiteral("ZONAS"), QStringLiteral("ZONAID"), codigo, nombre,
-                    QStringLiteral("ZONAID")}));
-    fila(Pagina1, QStringLiteral("Clasificación "),
-         nuevaCaja(Pagina1, "EdClasificacion", "BtnClasificacion", "LbNomClasificacion", 6,
-                   {QStringLiteral("TClasificacion"), QStringLiteral("CLASIFICA"), QStringLiteral("CLASIFICAID"),
-                    codigo, nombre, QStringLiteral("CLASIFICAID")}));
-    fila(Pagina1, QStringLiteral("Sección"),
-         nuevaCaja(Pagina1, "EdSeccionTer", "BtnSeccionTer", "LbSeccionTer", 8,
-                   {QStringLiteral("TSeccionTer"), QStringLiteral("SECCIONTER"), QStringLiteral("SECCIONTERID"),
-                    QStringLiteral("CODSECCIONTER"), QStringLiteral("NOMSECCIONTER"), QStringLiteral("SECCIONTERID")}));
-    fila(Pagina1, QStringLiteral("Grupo Interno"),
-         nuevaCaja(Pagina1, "EdGrupoInt", "btnGrupoInt", nullptr, 10,
-                   {QStringLiteral("TGrupoInt"), QStringLiteral("GRUPOINT"), QStringLiteral("GRUPOINTID"),
-                    QStringLiteral("CODGRUPOINT"), QString(), QStringLiteral("GRUPOINTID")}));
-    fila(Pagina1, QStringLiteral("Ciudad que Labora"),
-         nuevaCaja(Pagina1, "EdCiudadLab", "BtnCiudadLab", "LbCiudadLab", 8,
-                   {QStringLiteral("TCiudane"), QStringLiteral("CIUDANE"), QStringLiteral("CIUDANEID"), codigo, nombre,
-                    QStringLiteral("CIUDADLAB")}));
-    auto* DBTelefono1 = fila(Pagina1, QStringLiteral("Teléfonos "), Editor(Pagina1, "DBTelefono1", fuente, "TELEF1"));
-    auto* DBObservaciones = new ui::DBMemo(Pagina1);
-    DBObservaciones->setObjectName(QStringLiteral("DBObservaciones"));
-    DBObservaciones->setField(fuente, QStringLiteral("OBSERV"));
-    fila(Pagina1, QStringLiteral("Observaciones"), DBObservaciones);
-    auto* grupo = new QGroupBox(QStringLiteral("Tipo de Tercero"), Pagina1);
-    grupo->setObjectName(QStringLiteral("GrupoTipoTercero"));
-    auto* tipos = new QHBoxLayout(grupo);
-    auto* chkCliente = chequeo(grupo, "chkCliente", QStringLiteral("Cliente"), "CLIENTE");
-    auto* chkProveedor = chequeo(grupo, "chkProveedor", QStringLiteral("Proveedor"), "PROVEED");
-    auto* chkEmpleado = chequeo(grupo, "chkEmpleado", QStringLiteral("Empleado"), "EMPLEADO");
-    for (QWidget* w : {chkCliente, chkProveedor, chkEmpleado})
-        tipos->addWidget(w);
-    fila(Pagina1, QString(), grupo);
-
-    // Datos Adicionales
-    auto* DBDireccion2 =
-        fila(Pagina2, QStringLiteral("Dirección 2"), Editor(Pagina2, "DBDireccion2", fuente, "DIRECC2"));
-    auto* DBTelefono2 = fila(Pagina2, QStringLiteral("Teléfono 2"), Editor(Pagina2, "DBTelefono2", fuente, "TELEF2"));
-    auto* DBEmail = fila(Pagina2, QStringLiteral("E-Mail"), Editor(Pagina2, "DBEmail", fuente, "EMAIL"));
-    auto* DBBeeper = fila(Pagina2, QStringLiteral("Beeper"), Editor(Pagina2, "DBBeeper", fuente, "BEEPER"));
-    auto* DBCelular = fila(Pagina2, QStringLiteral("Celular"), Editor(Pagina2, "DBCelular", fuente, "CELULAR"));
-    auto* chkRegSimplif = fila(Pagina2, QString(),
-                               chequeo(Pagina2, "chkRegSimplif", QStringLiteral("Régimen Simplificado"), "REGSIMPLIF"));
-    auto* chkAutorreten = fila(
-        Pagina2, QString(), chequeo(Pagina2, "chkAutorreten", QStringLiteral("Agente Autorretenedor"), "AUTORRETEN"));
-    auto* chkGranContri =
-        fila(Pagina2, QString(), chequeo(Pagina2, "chkGranContri", QStringLiteral("Gran Contribuyente"), "GRANCONTRI"));
-    auto* DBCarne = fila(Pagina2, QStringLiteral("No. Carné"), Editor(Pagina2, "DBCarne", fuente, "CARNE"));
-    fila(Pagina2, QStringLiteral("Cargo"),
-         nuevaCaja(Pagina2, "EdCargo", "BtnCargo", "LblCargo", 6,
-                   {QStringLiteral("TCargos"), QStringLiteral("CARGO"), QStringLiteral("CARGOID"),
-                    QStringLiteral("CODCARGO"), QStringLiteral("NOMCARGO"), QStringLiteral("CARGOID")}));
-
-    // Compras
-    auto* proveedor = new QGroupBox(QStringLiteral("Proveedor"), pagina3);
-    proveedor->setObjectName(QStringLiteral("GrupoProveedor"));
-    auto* cuentas = new QFormLayout(proveedor);
-    cuentas->addRow(QStringLiteral("Auxiliar Proveedores"),
-                    nuevaCaja(proveedor, "Edctapro", "Btnctapro", "LbNomctapro", 16,
-                              {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-                               codigo, nombre, QStringLiteral("CTAPRO")}));
-    cuentas->addRow(QStringLiteral("Auxiliar Ret. Fuente Compras"),
-                    nuevaCaja(proveedor, "Edctaretpro", "Btnctaretpro", "LbNomctaretpro", 16,
-                              {QStringLiteral("TCodcontable"), QStringLiteral("PLANCUENTAS"), QStringLiteral("PUCID"),
-                               codigo, nombre, QStringLiteral("CTARETPRO")}));
-    fila(pagina3, QString(), proveedor);
-
-    auto caja = [this](const char* nombre) { return findChild<QLineEdit*>(QString::fromLatin1(nombre)); };
-    m_orden = {EdCampo1,
-               CBoxTipo,
-               DBNitTri,
-               DBciudadexp,
-               DBNombre,
-               DBRepresentante,
-               DBDireccion1,
-               caja("edciudad"),
-               caja("EdZona"),
-               caja("EdClasificacion"),
-               caja("EdSeccionTer"),
-               caja("EdGrupoInt"),
-               caja("EdCiudadLab"),
-               DBTelefono1,
-               DBObservaciones,
-               DBDireccion2,
-               DBTelefono2,
-               DBEmail,
-               DBBeeper,
-               DBCelular,
-               DBCarne,
-               caja("EdCargo"),
-               chkRegSimplif,
-               chkAutorreten,
-               chkGranContri,
-               caja("Edctapro"),
-               caja("Edctaretpro")};
-    (void)chkCliente;
-    (void)chkProveedor;
-    (void)chkEmpleado;
+    Pagina1 = forma.Campo("Pagina1");
+    Pagina2 = forma.Campo("Pagina2");
+    pagina3 = forma.Campo("pagina3");
+    m_cajas.assign(forma.Codigos().cbegin(), forma.Codigos().cend());
+    for (const char* chequeo : {"dbchkINACTIVO", "chkCliente", "chkProveedor", "chkEmpleado", "chkRegSimplif",
+                                "chkAutorreten", "chkGranContri"})
+        m_chequeos.push_back(forma.Campo<ui::DBCheckBox>(chequeo));
+    const QList<QWidget*> orden = forma.Campos(
+        {"CBoxTipo",    "DBNitTri",        "DBciudadexp",     "DBNombre",      "DBRepresentante", "DBDireccion1",
+         "edciudad",    "EdZona",          "EdClasificacion", "EdSeccionTer",  "EdGrupoInt",      "EdCiudadLab",
+         "DBTelefono1", "DBObservaciones", "DBDireccion2",    "DBTelefono2",   "DBEmail",         "DBBeeper",
+         "DBCelular",   "DBCarne",         "EdCargo",         "chkRegSimplif", "chkAutorreten",   "chkGranContri",
+         "Edctapro",    "Edctaretpro"});
+    m_orden = {EdCampo1};
+    m_orden.insert(m_orden.end(), orden.cbegin(), orden.cend());
 
     for (const TCajaCodigo& c : m_cajas)
         connect(c.Boton, &QToolButton::clicked, this, [this, &c] { Elegir(c); });
