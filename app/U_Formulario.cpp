@@ -182,15 +182,24 @@ QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
     case TTipo::Memo:
         w = Memo(c, padre, m_fuente);
         break;
+    case TTipo::Rotulo:
+        w = new QLabel(padre);
+        break;
+    case TTipo::Propio:
+        if (!c.propio)
+            throw std::invalid_argument("control propio sin dar: " + std::string(c.nombre ? c.nombre : ""));
+        w = c.propio;
+        w->setParent(padre);
+        break;
     default:
         w = Boton(c, padre);
         break;
     }
     w->setObjectName(Nombre(c.nombre));
     m_widgets.insert(w->objectName(), w);
-    if (c.tipo != TTipo::Boton)
+    if (c.tipo != TTipo::Boton && c.tipo != TTipo::Rotulo && c.tipo != TTipo::Propio)
         m_orden << w;
-    if (m_alCrear)
+    if (m_alCrear && c.tipo != TTipo::Rotulo && c.tipo != TTipo::Propio)
         m_alCrear(w);
     return w;
 }

@@ -41,6 +41,10 @@ public:
         Lista,
         Memo,
         Boton,
+        // A label the window fills with a value, its caption beside it.
+        Rotulo,
+        // A control the window makes itself (a grid, a list), given in `propio` and placed by the table.
+        Propio,
         // Containers: a titled group box, a plain panel (shown or hidden with what it holds), a set
         // of pages and one page of a set (`dentro` names it).
         Grupo,
@@ -84,6 +88,8 @@ public:
         int maximo = 0;
         // A button of a box's row ("...", "Ver"): a tool button that takes no focus.
         bool herramienta = false;
+        // The window's own control of a row of kind Propio (a table built as the window is made).
+        QWidget* propio = nullptr;
         // Whether a check box starts ticked.
         bool marcada = false;
         // The field goes on the row of the one before it in its container, whatever the row holds.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -202,6 +203,35 @@ TEST_F(FormularioTest, TheWindowIsToldOfEveryControlMade) {
                            QStringLiteral("BtnBuscar"), QStringLiteral("BtnVer")}));
 }
 
+// A label the window fills and a control the window makes itself sit where the table says, each with
+// its caption, and are not fields of the Return order.
+TEST(Formulario, TheWindowsOwnControlsSitWhereTheTableSays) {
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Programas"));
+    auto* lista = new QTableWidget(3, 2);
+    lista->setHorizontalHeaderLabels({QStringLiteral("Programa"), QStringLiteral("Versión")});
+    const TFormulario::TCampo campos[] = {
+        {.tipo = TTipo::Rotulo, .nombre = "lblCodigo", .titulo = QStringLiteral("Codigo Material")},
+        {.tipo = TTipo::Grupo, .nombre = "GrpSoftware", .titulo = QStringLiteral("Datos de Software")},
+        {.tipo = TTipo::Propio,
+         .nombre = "StringGrid1",
+         .titulo = QStringLiteral("Instalados"),
+         .dentro = "GrpSoftware",
+         .propio = lista},
+        {.tipo = TTipo::Boton, .nombre = "Button1", .titulo = QStringLiteral("Agregar"), .dentro = "GrpSoftware"},
+    };
+    TFormulario forma(&ventana, campos);
+    (new QVBoxLayout(&ventana))->addWidget(forma.Raiz());
+    forma.Campo<QLabel>("lblCodigo")->setText(QStringLiteral("000123"));
+    MostrarActiva(ventana);
+    EXPECT_EQ(revision::Paginas(ventana, QStringLiteral("Programas")), QStringList());
+    EXPECT_EQ(forma.Campo("StringGrid1"), lista);
+    EXPECT_EQ(lista->parentWidget(), forma.Campo("GrpSoftware"));
+    EXPECT_EQ(forma.Etiqueta("StringGrid1")->buddy(), lista);
+    EXPECT_EQ(forma.Etiqueta("lblCodigo")->text(), QStringLiteral("Codigo Material"));
+    EXPECT_TRUE(forma.Orden().isEmpty());
+}
+
 // A field that names a container the table has not made before it, or a page outside a set of
 // pages, is a fault of the table: refused when the window is made, never placed at random.
 TEST(Formulario, AFieldOutsideAKnownContainerIsRefused) {
@@ -213,6 +243,7 @@ TEST(Formulario, AFieldOutsideAKnownContainerIsRefused) {
         {"container made after",
          {{.tipo = TTipo::Texto, .nombre = "EdNombre", .dentro = "GrpDatos"},
           {.tipo = TTipo::Grupo, .nombre = "GrpDatos"}}},
+        {"own control not given", {{.tipo = TTipo::Propio, .nombre = "GridNovedades"}}},
         {"page outside pages",
          {{.tipo = TTipo::Grupo, .nombre = "GrpDatos"},
           {.tipo = TTipo::Pagina, .nombre = "Pagina1", .dentro = "GrpDatos"}}},
