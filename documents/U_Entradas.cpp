@@ -5,6 +5,7 @@
 #include "documents/U_ReglasEntradas.h"
 #include "documents/U_ReglasImpArtxEnt.h"
 
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Ventanas.h"
 #include "platform/interaction/Service.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,13 +32,49 @@ TCajaCodigo::Tabla CajaArea(const char* columna) {
     return {"TAread", "AREAD", "AREADID", "CODAREAD", "NOMAREAD", QString::fromLatin1(columna)};
 }
 
-QToolButton* Boton(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(texto);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
+namespace entrada {
+
+using TTipo = TFormulario::TTipo;
+
+// The file attached to the document, with the buttons that choose it and show it.
+const TFormulario::TCampo kArchivo[] = {
+    {.tipo = TTipo::Panel, .nombre = "pnlArchivo"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBArchivo",
+     .titulo = QStringLiteral("Archivo"),
+     .dentro = "pnlArchivo",
+     .columna = "ARCHIVO",
+     .largo = 50,
+     .mayusculas = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "BtnArchivoAbrir",
+     .titulo = QStringLiteral("..."),
+     .dentro = "pnlArchivo",
+     .herramienta = true,
+     .alLado = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "BtnArchivo",
+     .titulo = QStringLiteral("Ver"),
+     .dentro = "pnlArchivo",
+     .herramienta = true,
+     .alLado = true},
+};
+
+// Whether the line's asset is a component, and of which principal.
+const TFormulario::TCampo kComponente[] = {
+    {.tipo = TTipo::Casilla,
+     .nombre = "DBChkComponente",
+     .titulo = QStringLiteral("Componente"),
+     .columna = "COMPONENTE",
+     .valores = {QStringLiteral("S"), QStringLiteral("N")}},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdArticuloPrincipal",
+     .titulo = QStringLiteral("Activo Principal"),
+     .mayusculas = true,
+     .boton = "BtnArticuloPrincipal"},
+};
+
+} // namespace entrada
 
 } // namespace
 
@@ -77,47 +113,26 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
     AreaAdm = &CajaCabecera(QStringLiteral("Area Administrativa"), "edtAreaAdm", "btnAreaAdm", "lblAreaAdm",
                             CajaArea("AREADID"), false);
     AreaAdm->Caja->parentWidget()->setObjectName(QStringLiteral("pnlArea"));
-    DBArchivo = new ui::DBEdit(pnCampos);
-    DBArchivo->setObjectName(QStringLiteral("DBArchivo"));
-    DBArchivo->setField(&d.DCabecera, QStringLiteral("ARCHIVO"));
-    DBArchivo->setUpperCase(true);
-    DBArchivo->setMaxLength(50);
-    BtnArchivoAbrir = Boton(pnCampos, "BtnArchivoAbrir", QStringLiteral("..."));
-    BtnArchivo = Boton(pnCampos, "BtnArchivo", QStringLiteral("Ver"));
+    const TFormulario archivo(pnCampos, entrada::kArchivo, &d.DCabecera);
+    AgregarCampo(QString(), archivo.Raiz());
+    DBArchivo = archivo.Campo<ui::DBEdit>("DBArchivo");
+    BtnArchivoAbrir = archivo.Campo<QToolButton>("BtnArchivoAbrir");
+    BtnArchivo = archivo.Campo<QToolButton>("BtnArchivo");
     BtnArchivo->setToolTip(QStringLiteral("Busqueda"));
-    auto* archivo = new QWidget(pnCampos);
-    archivo->setObjectName(QStringLiteral("pnlArchivo"));
-    auto* filaArchivo = new QHBoxLayout(archivo);
-    filaArchivo->setContentsMargins(0, 0, 0, 0);
-    filaArchivo->addWidget(DBArchivo);
-    filaArchivo->addWidget(BtnArchivoAbrir);
-    filaArchivo->addWidget(BtnArchivo);
-    AgregarCampo(QStringLiteral("Archivo"), archivo);
     DBArchivo->installEventFilter(this);
     OrdenCabecera({DBPrefijo, EdCampo1, DBFecha, DBRetendoc, Servicio->Caja, DBContrato, Recibido->Caja, cmbtipo,
                    DBDetalle, DBRegistro, AreaAdm->Caja, DBArchivo});
 
     // The line: the asset, whether it is a component and of which principal, its values and purchase.
     MostrarCampo(lblSerial, false);
-    DBChkComponente = new ui::DBCheckBox(QStringLiteral("Componente"), pnCamposDe);
-    DBChkComponente->setObjectName(QStringLiteral("DBChkComponente"));
-    DBChkComponente->setField(&d.DLineas, QStringLiteral("COMPONENTE"));
-    DBChkComponente->setValues(QStringLiteral("S"), QStringLiteral("N"));
+    const TFormulario componente(pnCamposDe, entrada::kComponente, &d.DLineas);
+    AgregarCampoDe(QString(), componente.Raiz());
+    DBChkComponente = componente.Campo<ui::DBCheckBox>("DBChkComponente");
     DBChkComponente->setEnabled(false);
     DBChkComponente->installEventFilter(this);
-    AgregarCampoDe(QString(), DBChkComponente);
-    EdArticuloPrincipal = new QLineEdit(pnCamposDe);
-    EdArticuloPrincipal->setObjectName(QStringLiteral("EdArticuloPrincipal"));
-    ui::makeUpperCase(EdArticuloPrincipal);
+    EdArticuloPrincipal = componente.Campo<QLineEdit>("EdArticuloPrincipal");
     EdArticuloPrincipal->installEventFilter(this);
-    BtnArticuloPrincipal = Boton(pnCamposDe, "BtnArticuloPrincipal", QStringLiteral("..."));
-    auto* principal = new QWidget(pnCamposDe);
-    auto* filaPrincipal = new QHBoxLayout(principal);
-    filaPrincipal->setContentsMargins(0, 0, 0, 0);
-    filaPrincipal->addWidget(EdArticuloPrincipal);
-    filaPrincipal->addWidget(BtnArticuloPrincipal);
-    filaPrincipal->addStretch();
-    AgregarCampoDe(QStringLiteral("Activo Principal"), principal);
+    BtnArticuloPrincipal = componente.Campo<QToolButton>("BtnArticuloPrincipal");
     EdArticuloPrincipal->setEnabled(false);
     BtnArticuloPrincipal->setEnabled(false);
     AreaDet = &CajaLinea(QStringLiteral("Area Administrativa"), "edtAreadet", "btnAreadet", "lblAreadet",

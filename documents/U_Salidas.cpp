@@ -5,6 +5,7 @@
 #include "documents/U_TiposMov.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
 #include "platform/interaction/Service.h"
@@ -19,10 +20,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -35,16 +33,66 @@ constexpr int kBaja = 0;
 constexpr int kComodato = 4;
 constexpr int kVenta = 10;
 
-// A caption and a field side by side, shown and hidden together.
-QWidget* Panel(QWidget* padre, const char* nombre, const QString& etiqueta, QWidget* campo) {
-    auto* panel = new QWidget(padre);
-    panel->setObjectName(QString::fromLatin1(nombre));
-    auto* fila = new QHBoxLayout(panel);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(new QLabel(etiqueta, panel));
-    fila->addWidget(campo, 1);
-    return panel;
+namespace salida {
+
+using TTipo = TFormulario::TTipo;
+
+TFormulario::TCampo Fecha(const char* nombre, const QString& titulo, const char* columna) {
+    return {.tipo = TTipo::Texto, .nombre = nombre, .titulo = titulo, .dentro = "GrpComodato", .columna = columna};
 }
+
+// The kind of exit, its marks, the kind of write-off and the loan's document.
+const TFormulario::TCampo kCabecera[] = {
+    {.tipo = TTipo::Lista, .nombre = "cmbtiposal", .titulo = QStringLiteral("Tipo")},
+    {.tipo = TTipo::Casilla, .nombre = "ChkTrasEnt", .titulo = QStringLiteral("Traslado entre Entidades")},
+    {.tipo = TTipo::Casilla,
+     .nombre = "DBChkImplementacion",
+     .titulo = QStringLiteral("Implementación"),
+     .columna = "IMPLEMENTACION",
+     .valores = {QStringLiteral("S"), QStringLiteral("N")},
+     .alLado = true},
+    {.tipo = TTipo::Panel, .nombre = "pnlTipoBaja"},
+    {.tipo = TTipo::Lista,
+     .nombre = "DBCmbTipoBaja",
+     .titulo = QStringLiteral("Tipo Baja"),
+     .dentro = "pnlTipoBaja",
+     .columna = "TIPOBAJA",
+     .opciones = {QString(), QStringLiteral("Terminacion Comodato"), QStringLiteral("Garantia"),
+                  QStringLiteral("Destruccion"), QStringLiteral("Remate"), QStringLiteral("Donacion"),
+                  QStringLiteral("Transferencia sin Contraprestaciones")}},
+    {.tipo = TTipo::Grupo, .nombre = "GrpComodato"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBNumDoc",
+     .titulo = QStringLiteral("Num. Doc."),
+     .dentro = "GrpComodato",
+     .columna = "NUMDOC",
+     .largo = 20},
+    Fecha("DBFechaIni", QStringLiteral("Fecha Inicial"), "FECHAINI"),
+    Fecha("DBFechaFin", QStringLiteral("Fecha Final"), "FECHAFIN"),
+};
+
+// The file attached to the document, with the buttons that choose it and show it.
+const TFormulario::TCampo kArchivo[] = {
+    {.tipo = TTipo::Texto,
+     .nombre = "DBArchivo",
+     .titulo = QStringLiteral("Archivo"),
+     .columna = "ARCHIVO",
+     .largo = 50,
+     .mayusculas = true,
+     .soloLectura = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "btnArchivo",
+     .titulo = QStringLiteral("..."),
+     .herramienta = true,
+     .alLado = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "btnVerArchivo",
+     .titulo = QStringLiteral("Ver"),
+     .herramienta = true,
+     .alLado = true},
+};
+
+} // namespace salida
 
 } // namespace
 
@@ -58,52 +106,20 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     Recibido = &CajaCabecera(QStringLiteral("Recibido por"), "Edrecibido", "btnrecibido", "lblrecibido",
                              CajaTercero("RECIBE"), false);
 
-    cmbtiposal = new QComboBox(pnCampos);
-    cmbtiposal->setObjectName(QStringLiteral("cmbtiposal"));
+    const TFormulario cabecera(pnCampos, salida::kCabecera, &d.DCabecera);
+    AgregarCampo(QString(), cabecera.Raiz());
+    cmbtiposal = cabecera.Campo<QComboBox>("cmbtiposal");
     const bool circular = m_global.LeeVariable(QStringLiteral("GCIRCULAR030")).trimmed() == u"S";
     for (const TSubtipo& s : TipoDocumento(TTipoMov::SA).subtipos)
         cmbtiposal->addItem(QLatin1String(s.codigo) == u"PV" && !circular ? QString() : QString::fromUtf8(s.titulo));
     cmbtiposal->setEnabled(false);
-    AgregarCampo(QStringLiteral("Tipo"), cmbtiposal);
-    ChkTrasEnt = new QCheckBox(QStringLiteral("Traslado entre Entidades"), pnCampos);
-    ChkTrasEnt->setObjectName(QStringLiteral("ChkTrasEnt"));
-    DBChkImplementacion = new ui::DBCheckBox(QStringLiteral("Implementación"), pnCampos);
-    DBChkImplementacion->setObjectName(QStringLiteral("DBChkImplementacion"));
-    DBChkImplementacion->setField(&d.DCabecera, QStringLiteral("IMPLEMENTACION"));
-    DBChkImplementacion->setValues(QStringLiteral("S"), QStringLiteral("N"));
-    auto* marcas = new QWidget(pnCampos);
-    auto* filaMarcas = new QHBoxLayout(marcas);
-    filaMarcas->setContentsMargins(0, 0, 0, 0);
-    filaMarcas->addWidget(ChkTrasEnt);
-    filaMarcas->addWidget(DBChkImplementacion);
-    filaMarcas->addStretch();
-    AgregarCampo(QString(), marcas);
-    DBCmbTipoBaja = new ui::DBComboBox(pnCampos);
-    DBCmbTipoBaja->setObjectName(QStringLiteral("DBCmbTipoBaja"));
+    ChkTrasEnt = cabecera.Campo<QCheckBox>("ChkTrasEnt");
+    DBChkImplementacion = cabecera.Campo<ui::DBCheckBox>("DBChkImplementacion");
+    DBCmbTipoBaja = cabecera.Campo<ui::DBComboBox>("DBCmbTipoBaja");
     DBCmbTipoBaja->setEditable(true);
     DBCmbTipoBaja->setTypedText(true);
-    DBCmbTipoBaja->setItems({QString(), QStringLiteral("Terminacion Comodato"), QStringLiteral("Garantia"),
-                             QStringLiteral("Destruccion"), QStringLiteral("Remate"), QStringLiteral("Donacion"),
-                             QStringLiteral("Transferencia sin Contraprestaciones")});
-    DBCmbTipoBaja->setField(&d.DCabecera, QStringLiteral("TIPOBAJA"));
-    pnlTipoBaja = Panel(pnCampos, "pnlTipoBaja", QStringLiteral("Tipo Baja"), DBCmbTipoBaja);
-    AgregarCampo(QString(), pnlTipoBaja);
-
-    GrpComodato = new QGroupBox(pnCampos);
-    GrpComodato->setObjectName(QStringLiteral("GrpComodato"));
-    auto* comodato = new QFormLayout(GrpComodato);
-    const auto editor = [&](const char* nombre, const char* campo, int largo) {
-        auto* e = new ui::DBEdit(GrpComodato);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setField(&d.DCabecera, QString::fromLatin1(campo));
-        if (largo > 0)
-            e->setMaxLength(largo);
-        return e;
-    };
-    comodato->addRow(QStringLiteral("Num. Doc."), editor("DBNumDoc", "NUMDOC", 20));
-    comodato->addRow(QStringLiteral("Fecha Inicial"), editor("DBFechaIni", "FECHAINI", 0));
-    comodato->addRow(QStringLiteral("Fecha Final"), editor("DBFechaFin", "FECHAFIN", 0));
-    AgregarCampo(QString(), GrpComodato);
+    pnlTipoBaja = cabecera.Campo("pnlTipoBaja");
+    GrpComodato = cabecera.Campo<QGroupBox>("GrpComodato");
 
     Area = &CajaCabecera(QStringLiteral("Área Adm."), "edtAreaAdm", "btnAreaAdm", "lblAreaAdm",
                          {"TAread", "AREAD", "AREADID", "CODAREAD", "NOMAREAD", QStringLiteral("AREADID")}, false);
@@ -113,28 +129,11 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
                               CajaTercero("COMPRADOR"), false);
     pnlComprador = Comprador->Caja->parentWidget();
     pnlComprador->setObjectName(QStringLiteral("pnlComprador"));
-    auto* archivo = new ui::DBEdit(pnCampos);
-    archivo->setObjectName(QStringLiteral("DBArchivo"));
-    archivo->setField(&d.DCabecera, QStringLiteral("ARCHIVO"));
-    archivo->setUpperCase(true);
-    archivo->setMaxLength(50);
-    archivo->setReadOnly(true);
-    btnArchivo = new QToolButton(pnCampos);
-    btnArchivo->setObjectName(QStringLiteral("btnArchivo"));
-    btnArchivo->setText(QStringLiteral("..."));
-    btnArchivo->setFocusPolicy(Qt::NoFocus);
-    btnVerArchivo = new QToolButton(pnCampos);
-    btnVerArchivo->setObjectName(QStringLiteral("btnVerArchivo"));
-    btnVerArchivo->setText(QStringLiteral("Ver"));
-    btnVerArchivo->setFocusPolicy(Qt::NoFocus);
-    auto* filaArchivo = new QWidget(pnCampos);
-    auto* cajaArchivo = new QHBoxLayout(filaArchivo);
-    cajaArchivo->setContentsMargins(0, 0, 0, 0);
-    cajaArchivo->addWidget(archivo, 1);
-    cajaArchivo->addWidget(btnArchivo);
-    cajaArchivo->addWidget(btnVerArchivo);
-    AgregarCampo(QStringLiteral("Archivo"), filaArchivo);
-    DBArchivo = archivo;
+    const TFormulario archivo(pnCampos, salida::kArchivo, &d.DCabecera);
+    AgregarCampo(QString(), archivo.Raiz());
+    DBArchivo = archivo.Campo<ui::DBEdit>("DBArchivo");
+    btnArchivo = archivo.Campo<QToolButton>("btnArchivo");
+    btnVerArchivo = archivo.Campo<QToolButton>("btnVerArchivo");
     connect(btnArchivo, &QToolButton::clicked, this, [this] { ElegirArchivo(); });
     connect(btnVerArchivo, &QToolButton::clicked, this, [this] {
         USalidas::AbrirAdjunto(m_global, DBArchivo->text(), Reglas().Documento().Ventana.ArchivoElegido, Editando());
