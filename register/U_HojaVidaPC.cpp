@@ -2,6 +2,7 @@
 
 #include "app/U_DatosAc.h"
 #include "app/U_DatosC.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
 #include "platform/db/Error.h"
@@ -9,10 +10,8 @@
 #include "platform/interaction/qt/ModalWindows.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,7 +19,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -36,12 +37,108 @@ struct TSeccion {
 const QStringList kComponente{QStringLiteral("Tipo"), QStringLiteral("Fabricante"), QStringLiteral("Tecnología"),
                               QStringLiteral("Serial")};
 
-QStringList Textos(std::initializer_list<const char*> textos) {
-    QStringList l;
-    for (const char* t : textos)
-        l << QString::fromUtf8(t);
-    return l;
-}
+// The first page: the peripherals on top, then the components in rows of four (a component without
+// attributes of its own has those of kComponente); the second page holds the network data.
+const TSeccion kPerifericos[] = {{14, "Monitor", {"Fabricante", "Modelo", "Serial", "Pulgadas"}},
+                                 {15, "Teclado", {"Fabricante", "Modelo", "Tecnología", "Serial"}},
+                                 {16, "Mouse", {"Fabricante", "Modelo", "Serial", "Tecnología"}}};
+const TSeccion kComponentes[] = {{1, "Procesador", {"Tipo", "Clase", "Zocalo", "Velocidad"}},
+                                 {2, "Tarjeta Madre", {"Nombre", "Chipset", "BIOS", "Serial"}},
+                                 {3, "Memoria RAM", {"Modulo", "Tecnología", "Velocidad", "Fabricante"}},
+                                 {4, "Disco Duro", {"Fabricante", "Capacidad", "Tecnología", "Serial"}},
+                                 {5, "Disco Optico", {"Fabricante", "Tipo", "Tecnología", "Serial"}},
+                                 {6, "Tarjeta de Video", {}},
+                                 {7, "Tarjeta de Sonido", {}},
+                                 {8, "Tarjeta de Red", {}},
+                                 {9, "Tarjeta Inalambrica", {}},
+                                 {10, "Otros", {}},
+                                 {11, "Otros", {}},
+                                 {12, "Otros", {}}};
+const TSeccion kRed{13,
+                    "Datos de Red",
+                    {"Nombre de Equipo", "Proxy", "MAC", "Dominio", "DHCP", "Dirección IP", "Máscara de Subred",
+                     "Puerta de Enlace", "Servidor DNS", "Servidor WINS"}};
+
+using TTipo = TFormulario::TTipo;
+
+// The rows of the sheet's table: the header, then each page with its sections, a box of each
+// attribute named "DB" and its code, bound to the column "C" and its code.
+class TFilasHoja {
+public:
+    std::vector<TFormulario::TCampo> filas;
+    // The codes of the attributes, in the order of the rows.
+    QStringList codigos;
+
+    TFilasHoja(QTableWidget* software, ui::DBGrid* novedades) {
+        filas = {
+            {.tipo = TTipo::Rotulo, .nombre = "lblCodigo", .titulo = QStringLiteral("Codigo Material")},
+            {.tipo = TTipo::Rotulo, .nombre = "lblDescripcion", .titulo = QStringLiteral("Descripción Material")},
+            {.tipo = TTipo::Paginas, .nombre = "Paginas"},
+            {.tipo = TTipo::Pagina, .nombre = "pagina1", .titulo = QStringLiteral("Pagina 1"), .dentro = "Paginas"},
+            {.tipo = TTipo::Panel, .nombre = "PnlPerifericos", .dentro = "pagina1", .porFila = 3}};
+        for (const TSeccion& s : kPerifericos)
+            Seccion(s, "PnlPerifericos");
+        filas.push_back({.tipo = TTipo::Panel, .nombre = "PnlComponentes", .dentro = "pagina1", .porFila = 4});
+        for (const TSeccion& s : kComponentes)
+            Seccion(s, "PnlComponentes");
+        // The second page: the software list and the network data; the third, the posted novelties.
+        filas.insert(
+            filas.end(),
+            {{.tipo = TTipo::Pagina,
+              .nombre = "pagina2",
+              .titulo = QStringLiteral("Pagina 2"),
+              .dentro = "Paginas",
+              .porFila = 2},
+             {.tipo = TTipo::Grupo,
+              .nombre = "GrpSoftware",
+              .titulo = QStringLiteral("Datos de Software"),
+              .dentro = "pagina2"},
+             {.tipo = TTipo::Propio, .nombre = "StringGrid1", .dentro = "GrpSoftware", .propio = software},
+             {.tipo = TTipo::Boton, .nombre = "Button1", .titulo = QStringLiteral("Agregar"), .dentro = "GrpSoftware"},
+             {.tipo = TTipo::Boton,
+              .nombre = "Button2",
+              .titulo = QStringLiteral("Borrar"),
+              .dentro = "GrpSoftware",
+              .alLado = true}});
+        Seccion(kRed, "pagina2");
+        filas.insert(
+            filas.end(),
+            {{.tipo = TTipo::Pagina, .nombre = "pagina3", .titulo = QStringLiteral("Pagina 3"), .dentro = "Paginas"},
+             {.tipo = TTipo::Grupo,
+              .nombre = "GrpNovedades",
+              .titulo = QStringLiteral("Novedades al Bien"),
+              .dentro = "pagina3"},
+             {.tipo = TTipo::Propio, .nombre = "GridNovedades", .dentro = "GrpNovedades", .propio = novedades}});
+    }
+
+private:
+    void Seccion(const TSeccion& s, const char* dentro) {
+        const char* grupo = Nombre(QStringLiteral("Seccion%1").arg(s.numero));
+        filas.push_back(
+            {.tipo = TTipo::Grupo, .nombre = grupo, .titulo = QString::fromUtf8(s.titulo), .dentro = dentro});
+        QStringList atributos;
+        for (const char* a : s.atributos)
+            atributos << QString::fromUtf8(a);
+        if (atributos.isEmpty())
+            atributos = kComponente;
+        for (qsizetype a = 0; a < atributos.size(); ++a) {
+            const QString codigo =
+                QStringLiteral("%1%2").arg(s.numero, 2, 10, QLatin1Char('0')).arg(a + 1, 2, 10, QLatin1Char('0'));
+            codigos << codigo;
+            filas.push_back({.tipo = TTipo::Texto,
+                             .nombre = Nombre(QStringLiteral("DB") + codigo),
+                             .titulo = atributos[a],
+                             .dentro = grupo,
+                             .columna = Nombre(QStringLiteral("C") + codigo),
+                             .largo = 40,
+                             .mayusculas = true});
+        }
+    }
+    // The names the rows point to, kept while the table is read.
+    const char* Nombre(const QString& nombre) { return m_nombres.emplace_back(nombre.toLatin1()).constData(); }
+
+    std::deque<QByteArray> m_nombres;
+};
 
 // Return walks the attributes in this order; from 1204 it turns to the second page.
 QStringList OrdenRetorno() {
@@ -75,61 +172,7 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
     Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
     connect(Imprimir1, &QAction::triggered, this, [this] { Imprimir1Click(); });
 
-    auto* registro = new QWidget(pnCampos);
-    auto* raiz = new QVBoxLayout(registro);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    auto* cabeza = new QGridLayout;
-    cabeza->addWidget(new QLabel(QStringLiteral("Codigo Material"), registro), 0, 0);
-    lblCodigo = new QLabel(registro);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    cabeza->addWidget(lblCodigo, 0, 1);
-    cabeza->addWidget(new QLabel(QStringLiteral("Descripción Material"), registro), 1, 0);
-    lblDescripcion = new QLabel(registro);
-    lblDescripcion->setObjectName(QStringLiteral("lblDescripcion"));
-    cabeza->addWidget(lblDescripcion, 1, 1);
-    cabeza->setColumnStretch(1, 1);
-    raiz->addLayout(cabeza);
-    Paginas = new QTabWidget(registro);
-    Paginas->setObjectName(QStringLiteral("Paginas"));
-    raiz->addWidget(Paginas);
-
-    // First page: the peripherals on top, then the components in rows of four.
-    auto* pagina1 = new QWidget(Paginas);
-    auto* rejilla = new QGridLayout(pagina1);
-    const TSeccion perifericos[] = {{14, "Monitor", {"Fabricante", "Modelo", "Serial", "Pulgadas"}},
-                                    {15, "Teclado", {"Fabricante", "Modelo", "Tecnología", "Serial"}},
-                                    {16, "Mouse", {"Fabricante", "Modelo", "Serial", "Tecnología"}}};
-    for (int i = 0; i < 3; ++i)
-        rejilla->addWidget(Seccion(QString::fromUtf8(perifericos[i].titulo), perifericos[i].numero,
-                                   Textos(perifericos[i].atributos), pagina1),
-                           0, i);
-    const TSeccion componentes[] = {{1, "Procesador", {"Tipo", "Clase", "Zocalo", "Velocidad"}},
-                                    {2, "Tarjeta Madre", {"Nombre", "Chipset", "BIOS", "Serial"}},
-                                    {3, "Memoria RAM", {"Modulo", "Tecnología", "Velocidad", "Fabricante"}},
-                                    {4, "Disco Duro", {"Fabricante", "Capacidad", "Tecnología", "Serial"}},
-                                    {5, "Disco Optico", {"Fabricante", "Tipo", "Tecnología", "Serial"}},
-                                    {6, "Tarjeta de Video", {}},
-                                    {7, "Tarjeta de Sonido", {}},
-                                    {8, "Tarjeta de Red", {}},
-                                    {9, "Tarjeta Inalambrica", {}},
-                                    {10, "Otros", {}},
-                                    {11, "Otros", {}},
-                                    {12, "Otros", {}}};
-    for (int i = 0; i < 12; ++i) {
-        const TSeccion& s = componentes[i];
-        rejilla->addWidget(Seccion(QString::fromUtf8(s.titulo), s.numero,
-                                   s.atributos.size() ? Textos(s.atributos) : kComponente, pagina1),
-                           1 + i / 4, i % 4);
-    }
-    Paginas->addTab(pagina1, QStringLiteral("Pagina 1"));
-
-    // Second page: the software list and the network data.
-    auto* pagina2 = new QWidget(Paginas);
-    auto* capa2 = new QHBoxLayout(pagina2);
-    auto* software = new QGroupBox(QStringLiteral("Datos de Software"), pagina2);
-    auto* capaSoftware = new QVBoxLayout(software);
-    StringGrid1 = new QTableWidget(software);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = new QTableWidget;
     StringGrid1->setColumnCount(3);
     StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Descripción"), QStringLiteral("Versión")});
     StringGrid1->verticalHeader()->hide();
@@ -141,35 +184,7 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget::item { padding-left: 5px; color: black; }"));
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,
             [this](int fila, int, int, int) { m_filaSeleccionada = fila; });
-    capaSoftware->addWidget(StringGrid1);
-    auto* botones = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Agregar"), software);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Borrar"), software);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { EliminarFilaSoftware(); });
-    botones->addWidget(Button1);
-    botones->addWidget(Button2);
-    botones->addStretch();
-    capaSoftware->addLayout(botones);
-    capa2->addWidget(software, 2);
-    capa2->addWidget(Seccion(QStringLiteral("Datos de Red"), 13,
-                             {QStringLiteral("Nombre de Equipo"), QStringLiteral("Proxy"), QStringLiteral("MAC"),
-                              QStringLiteral("Dominio"), QStringLiteral("DHCP"), QStringLiteral("Dirección IP"),
-                              QStringLiteral("Máscara de Subred"), QStringLiteral("Puerta de Enlace"),
-                              QStringLiteral("Servidor DNS"), QStringLiteral("Servidor WINS")},
-                             pagina2),
-                     1);
-    Paginas->addTab(pagina2, QStringLiteral("Pagina 2"));
-
-    // Third page: the posted novelties, read only.
-    auto* pagina3 = new QWidget(Paginas);
-    auto* capa3 = new QVBoxLayout(pagina3);
-    auto* novedades = new QGroupBox(QStringLiteral("Novedades al Bien"), pagina3);
-    auto* capaNovedades = new QVBoxLayout(novedades);
-    GridNovedades = new ui::DBGrid(novedades);
-    GridNovedades->setObjectName(QStringLiteral("GridNovedades"));
+    GridNovedades = new ui::DBGrid;
     GridNovedades->setDataSource(&m_fuenteNovedades);
     GridNovedades->setColumns({{QStringLiteral("FECHA"), QStringLiteral("Fecha")},
                                {QStringLiteral("NUMERO"), QStringLiteral("Numero")},
@@ -177,10 +192,21 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
                                {QStringLiteral("TNOVEDAD"), QStringLiteral("Tipo Novedad")},
                                {QStringLiteral("TREALIZA"), QStringLiteral("Realiza")},
                                {QStringLiteral("TREVISA"), QStringLiteral("Revisa")}});
-    capaNovedades->addWidget(GridNovedades);
-    capa3->addWidget(novedades);
-    Paginas->addTab(pagina3, QStringLiteral("Pagina 3"));
-    AgregarCampo(QString(), registro);
+    const TFilasHoja hoja(StringGrid1, GridNovedades);
+    const TFormulario forma(pnCampos, hoja.filas, &fuente);
+    AgregarCampo(QString(), forma.Raiz());
+    for (const QString& codigo : hoja.codigos) {
+        auto* edit = forma.Campo<ui::DBEdit>(QByteArray("DB" + codigo.toLatin1()).constData());
+        m_atributos.insert(codigo, edit);
+        m_codigoDe.insert(edit, codigo);
+    }
+    lblCodigo = forma.Campo<QLabel>("lblCodigo");
+    lblDescripcion = forma.Campo<QLabel>("lblDescripcion");
+    Paginas = forma.Campo<QTabWidget>("Paginas");
+    Button1 = forma.Campo<QPushButton>("Button1");
+    Button2 = forma.Campo<QPushButton>("Button2");
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { EliminarFilaSoftware(); });
 
     const auto rotulos = [this] {
         const data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
@@ -191,24 +217,6 @@ THojaVidaPC::THojaVidaPC(TGlobalC& global, TDatosAc& datosAc, TReglasHojaVidaPC&
     connect(&fuente, &data::DataSource::dataSetChanged, this, rotulos);
     connect(&fuente, &data::DataSource::scrolled, this, rotulos);
     reglas.Software = [this] { return Software(); };
-}
-
-QWidget* THojaVidaPC::Seccion(const QString& titulo, int seccion, const QStringList& atributos, QWidget* padre) {
-    auto* grupo = new QGroupBox(titulo, padre);
-    auto* campos = new QFormLayout(grupo);
-    for (int a = 0; a < atributos.size(); ++a) {
-        const QString codigo =
-            QStringLiteral("%1%2").arg(seccion, 2, 10, QLatin1Char('0')).arg(a + 1, 2, 10, QLatin1Char('0'));
-        auto* edit = new ui::DBEdit(grupo);
-        edit->setObjectName(QStringLiteral("DB") + codigo);
-        edit->setField(&m_datosAc.DHojaVidaPC, QStringLiteral("C") + codigo);
-        edit->setMaxLength(40);
-        ui::makeUpperCase(edit);
-        campos->addRow(atributos[a], edit);
-        m_atributos.insert(codigo, edit);
-        m_codigoDe.insert(edit, codigo);
-    }
-    return grupo;
 }
 
 QVariant THojaVidaPC::MatIdDe(const QString& codigo) const {

@@ -55,7 +55,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* Seccion(const QString& titulo, int seccion, const QStringList& atributos, QWidget* padre);
     void Button1Click();
     void EliminarFilaSoftware();
     void Imprimir1Click();
