@@ -4,6 +4,7 @@
 #include "operations/U_ReglasMantenimiento.h"
 
 #include "app/U_DatosAc.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
 #include "app/U_Ventanas.h"
@@ -24,12 +25,57 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 // A focus lost to a message box or a menu, not to another box.
 bool DeVentana(const QFocusEvent& e) {
     return e.reason() == Qt::ActiveWindowFocusReason || e.reason() == Qt::PopupFocusReason;
 }
+
+using TTipo = TFormulario::TTipo;
+
+// The header: the prefix with its picker, the date, the responsible (the window's own code box), the
+// remarks and the date it was posted.
+std::vector<TFormulario::TCampo> CamposCabecera(QWidget* responsable) {
+    return {{.tipo = TTipo::Texto,
+             .nombre = "EdCodPrefijo",
+             .titulo = QStringLiteral("Prefijo"),
+             .columna = "CODPREFIJO",
+             .mayusculas = true},
+            {.tipo = TTipo::Boton,
+             .nombre = "btnPrefijo",
+             .titulo = QStringLiteral("..."),
+             .herramienta = true,
+             .alLado = true},
+            {.tipo = TTipo::Texto, .nombre = "DBFecha", .titulo = QStringLiteral("Fecha"), .columna = "FECHA"},
+            {.tipo = TTipo::Propio,
+             .nombre = "PnlResponsable",
+             .titulo = QStringLiteral("Responsable"),
+             .propio = responsable},
+            {.tipo = TTipo::Memo,
+             .nombre = "DBObservacion",
+             .titulo = QStringLiteral("Observaciones"),
+             .columna = "OBSERVACION"},
+            {.tipo = TTipo::Texto,
+             .nombre = "DBFechasentad",
+             .titulo = QStringLiteral("Asentada "),
+             .columna = "FECHASENTAD",
+             .soloLectura = true}};
+}
+
+// The line: the asset with its picker and name, and the date of its maintenance.
+const TFormulario::TCampo kCamposLinea[] = {
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdArticulo",
+     .titulo = QStringLiteral("Artículo"),
+     .largo = 25,
+     .mayusculas = true,
+     .boton = "BtnArticulo",
+     .etiqueta = "LbNomArticulo"},
+    {.tipo = TTipo::Texto, .nombre = "DBFechaMnto", .titulo = QStringLiteral("Fecha"), .columna = "FECHAMNTO"},
+};
 
 } // namespace
 
@@ -55,28 +101,21 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 
     // The header.
-    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &forma.cabecera, "CODPREFIJO");
-    ui::makeUpperCase(EdCodPrefijo);
-    btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
-    AgregarCampo(QStringLiteral("Prefijo"), FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
+    const TFormulario cabecera(pnCampos, CamposCabecera(Responsable.Fila(pnCampos)), &forma.cabecera);
+    AgregarCampo(QString(), cabecera.Raiz());
+    EdCodPrefijo = cabecera.Campo<ui::DBEdit>("EdCodPrefijo");
+    btnPrefijo = cabecera.Campo<QToolButton>("btnPrefijo");
     EdCampo1->setMaxLength(8);
     EdCampo1->setUpperCase(true);
-    DBFecha = EditorCampo(pnCampos, "DBFecha", &forma.cabecera, "FECHA");
+    DBFecha = cabecera.Campo<ui::DBEdit>("DBFecha");
     DBFecha->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    AgregarCampo(QStringLiteral("Fecha"), DBFecha);
     ui::makeUpperCase(Responsable.Caja);
     Responsable.Caja->setToolTip(QStringLiteral("Código de Tercero"));
-    AgregarCampo(QStringLiteral("Responsable"), Responsable.Fila(pnCampos));
-    DBObservacion = new ui::DBMemo(pnCampos);
-    DBObservacion->setObjectName(QStringLiteral("DBObservacion"));
-    DBObservacion->setField(&forma.cabecera, QStringLiteral("OBSERVACION"));
+    DBObservacion = cabecera.Campo<ui::DBMemo>("DBObservacion");
     DBObservacion->setFixedHeight(DBFecha->sizeHint().height() * 3);
-    AgregarCampo(QStringLiteral("Observaciones"), DBObservacion);
-    DBFechasentad = EditorCampo(pnCampos, "DBFechasentad", &forma.cabecera, "FECHASENTAD");
-    DBFechasentad->setReadOnly(true);
+    DBFechasentad = cabecera.Campo<ui::DBEdit>("DBFechasentad");
     DBFechasentad->setFocusPolicy(Qt::NoFocus);
     DBFechasentad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    AgregarCampo(QStringLiteral("Asentada "), DBFechasentad);
     m_ordenCabecera = {EdCodPrefijo, EdCampo1, DBFecha, Responsable.Caja, DBObservacion};
     TeclasCabecera({DBObservacion,
                     DBNavigator,
@@ -92,22 +131,18 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
 
     // The line.
     EdCampo1De->setReadOnly(true);
-    EdArticulo = new QLineEdit(pnCamposDe);
-    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
-    EdArticulo->setMaxLength(25);
-    ui::makeUpperCase(EdArticulo);
-    BtnArticulo = BotonCaja(pnCamposDe, "BtnArticulo");
-    LbNomArticulo = new QLabel(pnCamposDe);
-    LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
+    const TFormulario linea(pnCamposDe, kCamposLinea, &forma.lineas);
+    AgregarCampoDe(QString(), linea.Raiz());
+    EdArticulo = linea.Campo<QLineEdit>("EdArticulo");
+    BtnArticulo = linea.Campo<QToolButton>("BtnArticulo");
+    LbNomArticulo = linea.Campo<QLabel>("LbNomArticulo");
     CajaArticuloDe(EdArticulo, {LbNomArticulo});
-    AgregarCampoDe(QStringLiteral("Artículo"), FilaCampos(pnCamposDe, {EdArticulo, BtnArticulo, LbNomArticulo}));
-    DBFechaMnto = EditorCampo(pnCamposDe, "DBFechaMnto", &forma.lineas, "FECHAMNTO");
+    DBFechaMnto = linea.Campo<ui::DBEdit>("DBFechaMnto");
     TeclasArticuloDe({.Elegir = [this] { SelectorArticulo(); },
                       .Salida = [this] { return ArticuloSalida(); },
                       .Siguiente = DBFechaMnto,
                       .Ultima = DBFechaMnto});
     DBFechaMnto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    AgregarCampoDe(QStringLiteral("Fecha"), DBFechaMnto);
 
     // The lists.
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
@@ -123,40 +158,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     ColumnasBusquedaDe(
         {{QStringLiteral("codmat"), QStringLiteral("Código")}, {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
 
-    // The commands.
-    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
-    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
-    TeclasVentana().Asiento(btnAsentar, btnReversar);
-    btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
-    btnVer = BotonComando(pnOpciones, "btnVer", QStringLiteral("Ver Todos los Periodos"));
-    btnVer->setToolTip(btnVer->text());
-    btnVer->setProperty("tag", 1);
-    btnUno = BotonComando(pnOpciones, "btnUno", QStringLiteral("Ver el Periodo Actual"));
-    btnUno->setToolTip(btnUno->text());
-    btnUno->setProperty("tag", 0);
-    btnUno->hide();
-    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
-    Asentar1->setObjectName(QStringLiteral("Asentar1"));
-    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
-    Reversar1->setObjectName(QStringLiteral("Reversar1"));
-    PopMenuDe = nullptr;
-    MenuItem1 = nullptr;
-    if (forma.generarAno) {
-        PopMenuDe = new QMenu(this);
-        PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
-        MenuItem1 = PopMenuDe->addAction(QStringLiteral("Insertar Programación del Año"));
-        MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-        DBGdDatosDe->setPopupMenu(PopMenuDe);
-        DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
-        connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
-    }
-    DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
-    connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
-    connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(btnVer, &QPushButton::clicked, this, [this] { VerClick(); });
-    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
-    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
+    CrearComandos(forma.generarAno);
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
         if (!Editando() || !EdCodPrefijo->isEnabled())
             return;
@@ -183,6 +185,42 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     };
     m_vista.ActualizaLookup = [this] { ActualizaLookup(); };
     m_vista.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+}
+
+void TProgMantenimiento::CrearComandos(bool generarAno) {
+    btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
+    btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
+    TeclasVentana().Asiento(btnAsentar, btnReversar);
+    btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
+    btnVer = BotonComando(pnOpciones, "btnVer", QStringLiteral("Ver Todos los Periodos"));
+    btnVer->setToolTip(btnVer->text());
+    btnVer->setProperty("tag", 1);
+    btnUno = BotonComando(pnOpciones, "btnUno", QStringLiteral("Ver el Periodo Actual"));
+    btnUno->setToolTip(btnUno->text());
+    btnUno->setProperty("tag", 0);
+    btnUno->hide();
+    Asentar1 = Popmenu->addAction(QStringLiteral("Asentar (F2)"));
+    Asentar1->setObjectName(QStringLiteral("Asentar1"));
+    Reversar1 = Popmenu->addAction(QStringLiteral("Reversar (F3)"));
+    Reversar1->setObjectName(QStringLiteral("Reversar1"));
+    PopMenuDe = nullptr;
+    MenuItem1 = nullptr;
+    if (generarAno) {
+        PopMenuDe = new QMenu(this);
+        PopMenuDe->setObjectName(QStringLiteral("PopMenuDe"));
+        MenuItem1 = PopMenuDe->addAction(QStringLiteral("Insertar Programación del Año"));
+        MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+        DBGdDatosDe->setPopupMenu(PopMenuDe);
+        DBGdDatosDe->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+        connect(MenuItem1, &QAction::triggered, this, [this] { GenerarAno(); });
+    }
+    DBGdDatos->beforePopup = [this] { return m_ventana.PermiteMenu(); };
+    connect(btnAsentar, &QPushButton::clicked, this, [this] { AsentarClick(true); });
+    connect(btnReversar, &QPushButton::clicked, this, [this] { AsentarClick(false); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(btnVer, &QPushButton::clicked, this, [this] { VerClick(); });
+    connect(Asentar1, &QAction::triggered, btnAsentar, &QPushButton::click);
+    connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
 }
 
 TProgMantenimiento::~TProgMantenimiento() {

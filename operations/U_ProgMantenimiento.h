@@ -118,6 +118,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The posting, print and period buttons, the menus of the lists (with `generarAno`, the one that
+    // inserts the year's programme) and their commands.
+    void CrearComandos(bool generarAno);
     void PrefijoSalida();
     void VerClick();
     void AsentarClick(bool asentar);
