@@ -156,6 +156,17 @@ void TFormulario::Disponer(const TContenedor& c) {
         c.rejilla->setRowStretch(c.fila + 1, 1);
 }
 
+TFormulario::TCampo TFormulario::CajaCodigo(const char* caja, const char* boton, const char* etiqueta,
+                                            const QString& titulo, const char* dentro, TCajaCodigo::Tabla tabla) {
+    return {.tipo = TTipo::Codigo,
+            .nombre = caja,
+            .titulo = titulo,
+            .dentro = dentro,
+            .boton = boton,
+            .etiqueta = etiqueta,
+            .tabla = std::move(tabla)};
+}
+
 TFormulario::TContenedor& TFormulario::ContenedorDe(const TCampo& c) {
     const auto i = m_contenedores.find(Nombre(c.dentro));
     if (i == m_contenedores.end())

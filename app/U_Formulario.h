@@ -100,6 +100,11 @@ public:
         int porFila = 1;
     };
 
+    // The row of a code box: the box, its picker button and the label of its name (none without
+    // `etiqueta`), its caption, its container and where its codes live.
+    static TCampo CajaCodigo(const char* caja, const char* boton, const char* etiqueta, const QString& titulo,
+                             const char* dentro, TCajaCodigo::Tabla tabla);
+
     // Builds the fields inside `padre`, bound to `fuente`; `global` gives the code columns' widths
     // and the pickers; `alCrear` is told of each box, check box, list and button made (a window
     // that watches its controls' keys installs its filter there).

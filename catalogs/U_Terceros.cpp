@@ -37,14 +37,9 @@ using TTipo = TFormulario::TTipo;
 // A code box of a page: its catalogue, table, id, code and name columns, and the record's column.
 TFormulario::TCampo Codigo(const char* caja, const char* boton, const char* etiqueta, const QString& titulo,
                            const char* dentro, int largo, TCajaCodigo::Tabla tabla) {
-    return {.tipo = TTipo::Codigo,
-            .nombre = caja,
-            .titulo = titulo,
-            .dentro = dentro,
-            .largo = largo,
-            .boton = boton,
-            .etiqueta = etiqueta,
-            .tabla = std::move(tabla)};
+    TFormulario::TCampo c = TFormulario::CajaCodigo(caja, boton, etiqueta, titulo, dentro, std::move(tabla));
+    c.largo = largo;
+    return c;
 }
 
 TFormulario::TCampo Texto(const char* nombre, const QString& titulo, const char* dentro, const char* columna) {

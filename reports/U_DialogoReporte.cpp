@@ -105,14 +105,10 @@ const TFormulario& TDialogoReporte::Formar(std::span<const TFormulario::TCampo> 
 TFormulario::TCampo UCamposReporte::Codigo(const char* caja, const char* boton, const QString& titulo,
                                            const char* catalogo, const char* dentro, bool mayusculas,
                                            const char* etiqueta) {
-    return {.tipo = TFormulario::TTipo::Codigo,
-            .nombre = caja,
-            .titulo = titulo,
-            .dentro = dentro,
-            .mayusculas = mayusculas,
-            .boton = boton,
-            .etiqueta = etiqueta,
-            .tabla = {.catalogo = QString::fromLatin1(catalogo)}};
+    TFormulario::TCampo c =
+        TFormulario::CajaCodigo(caja, boton, etiqueta, titulo, dentro, {.catalogo = QString::fromLatin1(catalogo)});
+    c.mayusculas = mayusculas;
+    return c;
 }
 
 TFormulario::TCampo UCamposReporte::Casilla(const char* nombre, const QString& titulo, const char* dentro) {
