@@ -776,7 +776,7 @@ void TfrmMaestraMD::EnfocarArea(TListaBusqueda& area) {
 }
 
 void TfrmMaestraMD::LiberarArea(TListaBusqueda& area) {
-    for (QWidget* w : {PnBarra, ScBoxDatos})
+    for (QWidget* w : {PnBarra, ScBoxDatos, pnOpciones})
         w->setEnabled(true);
     if (!area.EnLista())
         area.PonerEstado(0);
@@ -795,7 +795,7 @@ void TfrmMaestraMD::AreaBeforeAction(TListaBusqueda& area, ui::NavigateButton bo
 void TfrmMaestraMD::AreaClick(TListaBusqueda& area, ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     if ((boton == B::Insert || boton == B::Edit) && area.Editando()) {
-        for (QWidget* w : {PnBarra, ScBoxDatos})
+        for (QWidget* w : {PnBarra, ScBoxDatos, pnOpciones})
             w->setEnabled(false);
         if (area.EnLista())
             area.PonerModo(false);

@@ -6,6 +6,13 @@
 
 #include <cstddef>
 
+// One display format per kind of number, in every purchase grid, box and print: an amount of money,
+// a quantity (its decimals only where it has them), a rate in percent, an exchange rate.
+inline constexpr const char* kFormatoMontoCompra = "###,###,###,##0.00";
+inline constexpr const char* kFormatoCantidadCompra = "###,###,###,##0.#####";
+inline constexpr const char* kFormatoPorcentajeCompra = "#0.00";
+inline constexpr const char* kFormatoTasaCompra = "###,###,##0.000";
+
 // A field of a purchase document dataset, as its table of fields declares it: data read from the
 // dataset's statement unless calculated.
 struct TCampoCompra {

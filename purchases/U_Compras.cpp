@@ -1,6 +1,7 @@
 #include "purchases/U_Compras.h"
 
 #include "purchases/U_AsentarVentanaCompra.h"
+#include "purchases/U_CamposCompra.h"
 #include "purchases/U_ConceptosCompra.h"
 #include "purchases/U_DatosCompras.h"
 #include "purchases/U_GlobalI.h"
@@ -45,7 +46,7 @@
 namespace {
 
 using B = ui::NavigateButton;
-const QString kMontoCompra = QStringLiteral("###,###,###,##0.00");
+const QString kMontoCompra = QString::fromLatin1(kFormatoMontoCompra);
 
 bool RetornoCompra(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -107,6 +108,24 @@ private:
     QGridLayout* m_columnas[4] = {};
     int m_filas[4] = {};
 };
+
+// The unbound boxes of a dataset take no typing and no choice while its record is not being
+// changed: what they show stays what the record holds.
+void SoloEnEdicion(QObject* contexto, data::DataSource& fuente, const QList<QWidget*>& cajas) {
+    const auto aplicar = [&fuente, cajas] {
+        const data::ClientDataSet* ds = fuente.dataSet();
+        const bool cambiando = ds && (ds->state() == data::State::Insert || ds->state() == data::State::Edit);
+        for (QWidget* w : cajas) {
+            if (auto* caja = qobject_cast<QLineEdit*>(w))
+                caja->setReadOnly(!cambiando);
+            else
+                w->setEnabled(cambiando);
+        }
+    };
+    QObject::connect(&fuente, &data::DataSource::stateChanged, contexto, aplicar);
+    QObject::connect(&fuente, &data::DataSource::dataSetChanged, contexto, aplicar);
+    aplicar();
+}
 
 } // namespace
 
@@ -720,6 +739,16 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     m_global.GrillaEnfocada = false;
     PanelesFormaPago(QStringLiteral("CO"));
     AplicarOpciones();
+    CajasSoloEnEdicion();
+}
+
+void TCompras::CajasSoloEnEdicion() {
+    SoloEnEdicion(this, m_datos.DCompras,
+                  {Proveedor.Caja, Recibe.Caja, Banco.Caja, Concepto.Caja, Ica.Caja, Centro.Caja, Area.Caja,
+                   cmbFormapago, ChkImportacion});
+    SoloEnEdicion(this, m_datos.DDCompras, {EdArticulo, cmbTipund, EdTasaConvDet});
+    SoloEnEdicion(this, m_datos.DDComprasDto, {EdCampo1De1});
+    SoloEnEdicion(this, m_datos.DDComprasFP, {EdFormaPago, EdValor, EdTerFP});
 }
 
 TCompras::~TCompras() {
@@ -786,8 +815,6 @@ void TCompras::AplicarOpciones() {
     DBVrUnidad->setVisible(!tasa);
     lbmoneda->setText(m_global.LeeVariable(QStringLiteral("GMONEDAEXT")));
     ChkImportacion->setVisible(m_motor.ManejaImportaciones);
-    data::ClientDataSet& lineas = m_datos.TDCompras;
-    lineas.fieldDef(lineas.fieldIndex(u"CANLISTA")).displayFormat = QStringLiteral("###,###,###,##0");
 }
 
 void TCompras::FormShow() {
@@ -1050,8 +1077,6 @@ void TCompras::ActualizaLookupDe() {
     lblPreciobase->show();
     MostrarDif();
     data::ClientDataSet& ds = m_datos.TDCompras;
-    for (QStringView campo : {u"PRECIOBASE", u"PRECIOIVA", u"PRECIOICO", u"PRECIONETO", u"PARCVTA"})
-        ds.fieldDef(ds.fieldIndex(campo)).displayFormat = kMontoCompra;
     const bool hay = ds.isActive() && !ds.isEmpty() && !ds.value(u"DEKARDEXID").isNull();
     lblPreciobase->setText(hay ? MontoCompra(ds.value(u"PRECIOBASE").toDouble()) : QString());
     if (!hay) {

@@ -205,6 +205,9 @@ private:
     void Enfocar();
     void EnfocarLineas();
     void AplicarOpciones();
+    // The unbound boxes of the header, the line, the concept and the payment form follow their
+    // dataset: typed and chosen only while its record is inserted or edited.
+    void CajasSoloEnEdicion();
     // The payment selector's position applied to the header being changed, and its panels and
     // tab shown for a form of payment.
     void FormaPagoClick();

@@ -24,7 +24,7 @@ namespace {
 using K = data::FieldKind;
 
 constexpr auto kCalc = data::FieldRole::Calculated;
-constexpr const char* kMonto = "###,###,###,##0.00";
+constexpr const char* kMonto = kFormatoMontoCompra;
 
 // KARDEX as the invoice carries it after the fields of every purchase header.
 const TCampoCompra kCamposCompras[] = {
@@ -41,7 +41,7 @@ const TCampoCompra kCamposCompras[] = {
     {.nombre = "AJUSTEBASE"},
     {.nombre = "AJUSTEIVA"},
     {.nombre = "AJUSTENETO"},
-    {.nombre = "FACTORCONV", .formato = "###,###,##0.000"},
+    {.nombre = "FACTORCONV", .formato = kFormatoTasaCompra},
     {.nombre = "NROFACPROV"},
     {.nombre = "TIPOICA2ID"},
     {.nombre = "NROCONTROL"},
@@ -72,31 +72,31 @@ const TCampoCompra kCamposLineas[] = {
     {.nombre = "MATID"},
     {.nombre = "TIPUND"},
     {.nombre = "PRIORIDAD"},
-    {.nombre = "CANLISTA", .formato = "###,###,###,##0.#####"},
-    {.nombre = "CANMAT", .formato = "###,###,###,##0.000"},
+    {.nombre = "CANLISTA", .formato = kFormatoCantidadCompra},
+    {.nombre = "CANMAT", .formato = kFormatoCantidadCompra},
     {.nombre = "PRECIOLISTA", .formato = kMonto},
     {.nombre = "DESCUENTO"},
     {.nombre = "DCTOADIC"},
     {.nombre = "DESCUENTO3", .formato = "###.00"},
     {.nombre = "DESCUENTO4", .formato = "###.00"},
     {.nombre = "PRECIOVTA"},
-    {.nombre = "PRECIOBASE"},
-    {.nombre = "PORCIVA", .formato = "#0.00"},
-    {.nombre = "PRECIOIVA"},
+    {.nombre = "PRECIOBASE", .formato = kMonto},
+    {.nombre = "PORCIVA", .formato = kFormatoPorcentajeCompra},
+    {.nombre = "PRECIOIVA", .formato = kMonto},
     {.nombre = "PORCICO"},
-    {.nombre = "PRECIOICO"},
-    {.nombre = "PRECIONETO"},
+    {.nombre = "PRECIOICO", .formato = kMonto},
+    {.nombre = "PRECIONETO", .formato = kMonto},
     {.nombre = "PARCOSTO"},
-    {.nombre = "PARCVTA"},
+    {.nombre = "PARCVTA", .formato = kMonto},
     {.nombre = "DAJUSTEBASE"},
     {.nombre = "PRECIOTASA"},
     {.nombre = "PARCTASA"},
 };
 // After the article's fields, the line's amounts.
 const TCampoCompra kValoresLineas[] = {
-    {.nombre = "VrBase", .papel = kCalc, .tipo = K::Float},
-    {.nombre = "VrIva", .papel = kCalc, .tipo = K::Float},
-    {.nombre = "VrIco", .papel = kCalc, .tipo = K::Float},
+    {.nombre = "VrBase", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
+    {.nombre = "VrIva", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
+    {.nombre = "VrIco", .formato = kMonto, .papel = kCalc, .tipo = K::Float},
 };
 
 const TCampoCompra kCamposPagos[] = {
@@ -106,7 +106,7 @@ const TCampoCompra kCamposPagos[] = {
     {.nombre = "PLAZO"},
     {.nombre = "FECVENCE"},
     {.nombre = "VALOR", .formato = kMonto},
-    {.nombre = "FACTORCONV", .formato = "###,###,##0.000"},
+    {.nombre = "FACTORCONV", .formato = kFormatoTasaCompra},
     {.nombre = "VRPRONPAG"},
     {.nombre = "VRIVA"},
     {.nombre = "TIPODOC"},
@@ -377,7 +377,7 @@ void TDatosCompras::TComprasNewRecord(data::ClientDataSet& ds) {
 }
 
 void TDatosCompras::TComprasBeforeEdit(data::ClientDataSet& ds) {
-    m_guardados = GuardarCabeceraCompra(m_saltarEdicion, ds);
+    m_guardados = GuardarCabeceraCompra(ds);
 }
 
 void TDatosCompras::TComprasBeforePost(data::ClientDataSet& ds) {
@@ -455,7 +455,6 @@ void TDatosCompras::InsertarCompra(data::ClientDataSet& ds) {
     m_global.GrabarLog({}, QStringLiteral("Insertar Compra No. ") + prefijo + numero);
     MostrarInsertado(ds, insertado, [this](const TInsertado& i) { ReabrirCompras(i.nombres, i.valores); });
     Llamar(Ventana.ActualizaLookup);
-    m_saltarEdicion = true;
     throw data::Abort();
 }
 

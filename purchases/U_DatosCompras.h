@@ -145,8 +145,6 @@ private:
     QString m_orden;
     // The header as it was when its edit began, for the change audit.
     TCabeceraGuardada m_guardados;
-    // Set once a header insert is stored: the next edit request of the header is swallowed.
-    bool m_saltarEdicion = false;
     // The line or payment form being deleted, for its audit row once the delete is stored.
     QString m_borrado;
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kMonto = "###,###,###,##0.00";
+constexpr const char* kMonto = kFormatoMontoCompra;
 constexpr const char* kMontoBlanco = "###,###,###,##0.00 ";
 
 // KARDEX as an order carries it after the fields of every purchase header.
@@ -41,7 +41,7 @@ const TCampoCompra kCamposPedidos[] = {
     {.nombre = "AJUSTEIVA"},
     {.nombre = "AJUSTENETO"},
     {.nombre = "AJUSTEBASE"},
-    {.nombre = "FACTORCONV", .formato = "###,###,##0.000"},
+    {.nombre = "FACTORCONV", .formato = kFormatoTasaCompra},
     {.nombre = "FECANULADO"},
     {.nombre = "TIPOICA2ID"},
     {.nombre = "USUARIO"},
@@ -55,17 +55,17 @@ const TCampoCompra kCamposLineas[] = {
     {.nombre = "MATID"},
     {.nombre = "PRIORIDAD"},
     {.nombre = "TIPUND"},
-    {.nombre = "CANLISTA", .formato = "###,###,###,##0.000"},
-    {.nombre = "CANMAT", .formato = "###,###,###,##0.000"},
+    {.nombre = "CANLISTA", .formato = kFormatoCantidadCompra},
+    {.nombre = "CANMAT", .formato = kFormatoCantidadCompra},
     {.nombre = "PRECIOLISTA", .formato = kMonto},
     {.nombre = "DESCUENTO"},
     {.nombre = "PRECIOVTA", .formato = kMonto},
     {.nombre = "PRECIOBASE", .formato = kMonto},
     {.nombre = "PRECIOIVA", .formato = kMonto},
     {.nombre = "PRECIONETO", .formato = kMonto},
-    {.nombre = "PORCIVA", .formato = "#0.00"},
+    {.nombre = "PORCIVA", .formato = kFormatoPorcentajeCompra},
     {.nombre = "PARCOSTO", .formato = kMonto},
-    {.nombre = "PARCVTA", .formato = "##,###,###,##0.00"},
+    {.nombre = "PARCVTA", .formato = kMonto},
     {.nombre = "DCTOADIC"},
     {.nombre = "DAJUSTEBASE"},
     {.nombre = "REMTOTFAC"},
@@ -525,7 +525,7 @@ void TDatosPedidos::TPedComprasNewRecord(data::ClientDataSet& ds) {
 }
 
 void TDatosPedidos::TPedComprasBeforeEdit(data::ClientDataSet& ds) {
-    m_guardados = GuardarCabeceraCompra(m_saltarEdicion, ds);
+    m_guardados = GuardarCabeceraCompra(ds);
 }
 
 void TDatosPedidos::TPedComprasBeforePost(data::ClientDataSet& ds) {
@@ -602,7 +602,6 @@ void TDatosPedidos::InsertarPedido(data::ClientDataSet& ds) {
     if (m_global.EjecutarEvento(QStringLiteral("EDIT_PEDC")))
         TPedCompras.refresh();
     Ventana.Llamar(Ventana.ActualizaLookup);
-    m_saltarEdicion = true;
     throw data::Abort();
 }
 

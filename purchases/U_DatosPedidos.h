@@ -137,8 +137,6 @@ private:
     QString m_prefijo;
     // The header as it was when its edit began, for the change audit.
     TCabeceraGuardada m_guardados;
-    // Set once an order header insert is stored: the next edit request of an order is swallowed.
-    bool m_saltarEdicion = false;
     // The line being deleted, for its audit row once the delete is stored.
     QString m_borrado;
 };

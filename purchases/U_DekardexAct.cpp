@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -167,6 +168,7 @@ bool TDekardexAct::Elegir(QWidget* campo) {
         if (c->Caja == campo) {
             c->AbrirSelector(m_global, c == &Edcodres ? QVariantMap() : c->ArgumentosCodigo());
             SalirDe(c->Caja);
+            c->Caja->selectAll();
             return true;
         }
     return false;
@@ -202,12 +204,26 @@ void TDekardexAct::SalirDe(QWidget* campo) {
     }
 }
 
+void TDekardexAct::SeleccionarAlEntrar(QObject* campo) {
+    for (const TCajaCodigo* c : {&Edservicio, &Edcodres, &EdUbica, &edAreaAdm})
+        if (c->Caja == campo) {
+            // After the event: a click that gave the focus places the cursor first.
+            QTimer::singleShot(0, c->Caja, [caja = c->Caja] {
+                if (caja->hasFocus())
+                    caja->selectAll();
+            });
+            return;
+        }
+}
+
 QVariant TDekardexAct::ActivoACopiar() const {
     const data::ClientDataSet* ds = DataSet();
     return ds && ds->isActive() && !ds->isEmpty() ? ds->value(u"DEKARDEXACTID") : QVariant();
 }
 
 bool TDekardexAct::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        SeleccionarAlEntrar(watched);
     if (event->type() == QEvent::FocusOut && isVisible())
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this)
             SalirDe(w);

@@ -47,6 +47,9 @@ private:
     void PrincipalHabilitado(bool habilitado);
     void ElegirPrincipal();
     void SalirDe(QWidget* campo);
+    // A code box entered, by the keys, a click or the picker, has its code selected: typing
+    // replaces it.
+    void SeleccionarAlEntrar(QObject* campo);
 
     TGlobalC& m_global;
 };

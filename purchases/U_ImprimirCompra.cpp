@@ -1,5 +1,7 @@
 #include "purchases/U_ImprimirCompra.h"
 
+#include "purchases/U_CamposCompra.h"
+
 #include "app/U_Contable.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
@@ -71,7 +73,7 @@ QString TextoFormaPago(const QString& formaPago, double contado, double credito)
     if (formaPago != u"MU")
         return QStringLiteral("CREDITO");
     QStringList partes;
-    const QString formato = QStringLiteral("###,###,###,##0.00");
+    const QString formato = QString::fromLatin1(kFormatoMontoCompra);
     if (contado != 0)
         partes << QStringLiteral("CONTADO ") + TLib::FormatoNumero(formato, contado);
     if (credito != 0)

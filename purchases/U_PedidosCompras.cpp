@@ -1,5 +1,6 @@
 #include "purchases/U_PedidosCompras.h"
 
+#include "purchases/U_CamposCompra.h"
 #include "purchases/U_DatosPedidos.h"
 #include "purchases/U_GlobalI.h"
 #include "purchases/U_VentanaDocCompra.h"
@@ -38,7 +39,7 @@
 namespace {
 
 const QString kReportePedido = QStringLiteral("RepAF_PedCompras.fr3");
-const QString kMontoPedido = QStringLiteral("###,###,###,##0.00");
+const QString kMontoPedido = QString::fromLatin1(kFormatoMontoCompra);
 
 bool RetornoPedido(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;

@@ -324,6 +324,14 @@ void TFrmProvisionGastos::DBNavigatorClick(ui::NavigateButton boton) {
     (fijo ? static_cast<QWidget*>(EdCampo1) : EdCodPrefijo)->setFocus();
 }
 
+void TFrmProvisionGastos::paginasEnter() {
+    if (m_mat->Editando())
+        return;
+    TfrmMaestraMD::paginasEnter();
+    if (paginas->currentWidget() == pagina2)
+        (m_mat->EnLista() ? static_cast<QWidget*>(m_mat->Grid) : m_mat->Busca)->setFocus();
+}
+
 void TFrmProvisionGastos::PrefijoSalida() {
     data::ClientDataSet& ds = Cabecera();
     if (ds.state() == data::State::Insert)

@@ -65,6 +65,9 @@ protected:
     void DBNavigatorBeforeAction(ui::NavigateButton boton) override;
     void DBNavigatorClick(ui::NavigateButton boton) override;
     bool AplicarFiltro(const QString& texto) override;
+    // Entering the line pages: an asset line being typed keeps its box, the asset page takes the
+    // focus on its own list, never on the expense lines of the page not shown.
+    void paginasEnter() override;
     bool CampoKeyDown(QWidget* campo, QKeyEvent* tecla) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -102,11 +102,7 @@ void AsignarPagoCompra(TGlobalC& global, const TVentanaDocCompra& ventana, data:
     }
 }
 
-TCabeceraGuardada GuardarCabeceraCompra(bool& saltarEdicion, const data::ClientDataSet& ds) {
-    if (saltarEdicion) {
-        saltarEdicion = false;
-        throw data::Abort();
-    }
+TCabeceraGuardada GuardarCabeceraCompra(const data::ClientDataSet& ds) {
     return {.prefijo = ds.value(u"CODPREFIJO").toString(),
             .numero = ds.value(u"NUMERO").toString(),
             .formaPago = ds.value(u"FORMAPAGO").toString(),

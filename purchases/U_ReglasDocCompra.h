@@ -60,7 +60,7 @@ inline constexpr TCampoCompra kCamposProveedorCompra[] = {
 // A calculated amount of the header.
 constexpr TCampoCompra MontoCalculadoCompra(const char* nombre) {
     return {.nombre = nombre,
-            .formato = "###,###,###,##0.00",
+            .formato = kFormatoMontoCompra,
             .papel = data::FieldRole::Calculated,
             .tipo = data::FieldKind::Float};
 }
@@ -102,9 +102,8 @@ struct TCabeceraGuardada {
     QString prefijo, numero, formaPago;
     QVariant cliente, vendedor, factorConv, fecha;
 };
-// Before a header's edit: the edit asked right after an insert is swallowed (`saltarEdicion`
-// cleared, the silent abort); any other is let go, the header as it is now answered.
-TCabeceraGuardada GuardarCabeceraCompra(bool& saltarEdicion, const data::ClientDataSet& ds);
+// Before a header's edit, the first one after its insert included: the header as it is now.
+TCabeceraGuardada GuardarCabeceraCompra(const data::ClientDataSet& ds);
 // The wording of a header's change audit: "{numero}" stands for the number before the edit,
 // "{antes}" and "{despues}" for the value before and after it.
 struct TTextosCambioCompra {

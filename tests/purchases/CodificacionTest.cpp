@@ -7,11 +7,13 @@
 #include "platform/ui/DBControls.h"
 #include "tests/support/RevisarVentana.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 using interaction::Result;
@@ -210,6 +212,43 @@ TEST_F(CodificacionTest, UnknownLocationOrServiceSavesTheAssetWithoutThemAndASer
     EXPECT_TRUE(valor("SELECT SERVICIOID FROM DEKARDEXACT").isNull());
     EXPECT_EQ(valor("SELECT t.NIT FROM DEKARDEXACT a JOIN TERCEROS t ON t.TERID = a.TERID").toString(),
               QStringLiteral("901"));
+}
+
+// The service and location boxes entered by a click, by Return from the box before or by their
+// picker have their code selected: typing the code again replaces it, never makes "U1U1".
+TEST_F(CodificacionTest, TypingInAnEnteredServiceOrLocationBoxReplacesItsCode) {
+    TDekardexAct& d = ventana();
+    d.DBNavigator->btnClick(B::Insert);
+    ASSERT_TRUE(d.Editando()) << m_ui.messageTexts().join(u'|').toStdString();
+    const struct {
+        TCajaCodigo& caja;
+        QWidget* antes;
+        const char *catalogo, *codigo;
+    } cajas[] = {{d.Edservicio, d.DBGarantia, "TServicio", "S1"}, {d.EdUbica, d.Edcodres.Caja, "TUbicacion", "U1"}};
+    for (const auto& c : cajas) {
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const std::function<void()> entradas[] = {
+            [&] { QTest::mouseClick(c.caja.Caja, Qt::LeftButton); },
+            [&] {
+                c.antes->setFocus();
+                QTest::keyClick(c.antes, Qt::Key_Return);
+            },
+            [&] {
+                m_ui.answerModal(QString::fromLatin1(c.catalogo), {true, {{QStringLiteral("codigo"), codigo}}});
+                c.caja.Boton->click();
+            }};
+        for (std::size_t i = 0; i < std::size(entradas); ++i) {
+            SCOPED_TRACE(std::string(c.catalogo) + " entered by way " + std::to_string(i));
+            d.DBcodigoact->setFocus();
+            c.caja.Caja->setText(codigo);
+            entradas[i]();
+            QApplication::processEvents();
+            ASSERT_TRUE(c.caja.Caja->hasFocus());
+            QTest::keyClicks(c.caja.Caja, codigo);
+            EXPECT_EQ(c.caja.Caja->text(), codigo);
+        }
+    }
+    d.DBNavigator->btnClick(B::Cancel);
 }
 
 TEST_F(CodificacionTest, APostedPurchaseChangesNothingAndRefusesCopiesComponentsAndTheWindow) {

@@ -108,13 +108,11 @@ protected:
         caja("EdConceptoc", "");
         caja("DBCODICA", "");
     }
-    // A stored invoice, current in the header; its first edit request already swallowed.
+    // A stored invoice, current in the header.
     QVariant guardada(const QString& numero = QStringLiteral("00000001")) {
         nueva(numero);
         grabar(cabecera());
         EXPECT_EQ(cabecera().state(), data::State::Browse);
-        editar(cabecera());
-        EXPECT_EQ(cabecera().state(), data::State::Browse) << "the first edit after the insert is swallowed";
         return cabecera().value(u"KARDEXID");
     }
     // A line in insert of the current invoice: article, quantity, list price and VAT.

@@ -128,7 +128,6 @@ TEST_F(ComprasTest, ElNumeroTecleadoSeConservaYElConsecutivoSoloAvanza) {
         EXPECT_EQ(cabecera().value(u"NUMERO").toString().trimmed(), QString::fromLatin1(c.numero))
             << "the typed number is kept";
         EXPECT_EQ(consecutivo(), QString::fromLatin1(c.contador));
-        editar(cabecera()); // the swallowed edit request
     }
 }
 
@@ -175,12 +174,11 @@ TEST_F(ComprasTest, UnaEdicionQueSacaLaFechaDelPeriodoSeRechazaYUnaQueLaConserva
                                                               "nit 903")}));
 }
 
-TEST_F(ComprasTest, SoloLaPrimeraEdicionTrasInsertarSeTraga) {
+TEST_F(ComprasTest, LaPrimeraEdicionTrasInsertarEdita) {
     guardada();
     editar(cabecera());
-    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the second request edits";
+    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the first request edits";
     cabecera().cancel();
-    // The line dataset keeps no such flag.
     linea("A1", 1, 10);
     grabar(lineas());
     ASSERT_EQ(lineas().recordCount(), 1);

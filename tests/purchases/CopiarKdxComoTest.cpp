@@ -27,7 +27,6 @@ protected:
         caja("Edpedido", "R1");
         grabar(pedido());
         m_origen = pedido().value(u"KARDEXID");
-        editar(pedido());
         for (const auto& [articulo, cantidad, precio] :
              {std::tuple{"A1", 2.0, 1000.0}, std::tuple{"A1", 3.0, 500.0}, std::tuple{"A2", 1.0, 250.0}}) {
             renglon(articulo, cantidad, precio, 0);

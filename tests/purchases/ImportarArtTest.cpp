@@ -6,6 +6,8 @@
 #include "purchases/U_ImportarPedidos.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/DBGrid.h"
 #include "posting/U_GlobalAC.h"
 #include "tests/purchases/PedidoPrueba.h"
 #include "tests/support/VentanaPrueba.h"
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -400,6 +403,71 @@ TEST_F(ImportarArt, ElBotonDeLaVentanaRechazaLaFacturaAsentadaYSinDerecho) {
         EXPECT_EQ(filas("DEKARDEX"), m_lineasAntes);
     }
     EXPECT_EQ(ventana.BtnImportar->text(), QStringLiteral("Importar Artículos de Documentos"));
+}
+
+// The interaction double with the real import dialog registered: it is shown modally as the program
+// shows it, every other call answered by the double.
+class ServicioConImportacion : public interaction::ScriptedService {
+public:
+    interaction::ModalWindows ventanas;
+    interaction::ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) override {
+        return ventanas.contains(name) ? ventanas.show(name, arguments)
+                                       : interaction::ScriptedService::showModal(name, arguments);
+    }
+};
+
+// A posted order imported into the invoice through the widgets: the window's button opens the
+// dialog, the prefix and the order's number are typed and "&Aceptar" is clicked; the window's line
+// grid then shows the order's two pending lines, and nothing was said.
+TEST_F(ImportarArt, UnPedidoSeImportaEnLaFacturaPorLosControlesDeSuVentana) {
+    m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO DEUSUARIOS (USUID, CODIGO) VALUES (7, '341') "
+                                            "MATCHING (USUID, CODIGO)"));
+    ServicioConImportacion servicio;
+    interaction::ScopedService alcance(servicio);
+    RegistrarImportarArt(servicio.ventanas, m_global, m_motor, *m_compras);
+    TGLobalAC globalAC{m_global};
+    TCompras ventana(m_global, globalAC, m_motor, *m_compras);
+    ventana.resize(1024, 700);
+    MostrarActiva(ventana);
+    ventana.VerDocumento();
+    ASSERT_EQ(ventana.DBGdDatosDe->model()->rowCount(), 0);
+    bool tecleado = false;
+    QTimer::singleShot(0, &ventana, [&] {
+        auto* d = qobject_cast<TImportarArt*>(servicio.ventanas.dialog(QStringLiteral("TImportarArt")));
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->isVisible());
+        d->Edprefijo->setFocus();
+        d->Edprefijo->selectAll();
+        QTest::keyClicks(d->Edprefijo, QStringLiteral("00"));
+        d->EdNumero->setFocus();
+        QTest::keyClicks(d->EdNumero, QStringLiteral("00000010"));
+        tecleado = true;
+        QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(ventana.BtnImportar, Qt::LeftButton);
+    ASSERT_TRUE(tecleado);
+    EXPECT_EQ(servicio.messageTexts(), QStringList());
+    EXPECT_EQ(importadas(), (QStringList{Importada(m_linea10a, "3", "3"), Importada(m_linea10b, "3", "3")}));
+    const QAbstractItemModel* lineas = ventana.DBGdDatosDe->model();
+    ASSERT_EQ(lineas->rowCount(), 2);
+    // Each row as "article:quantity", as its grid shows them.
+    QStringList mostradas;
+    for (int fila = 0; fila < 2; ++fila) {
+        QString codigo, cantidad;
+        for (int c = 0; c < lineas->columnCount(); ++c) {
+            const QString titulo = lineas->headerData(c, Qt::Horizontal).toString();
+            const QString texto = lineas->index(fila, c).data().toString().trimmed();
+            if (titulo == QStringLiteral("Cód. Artículo"))
+                codigo = texto;
+            else if (titulo == QStringLiteral("Cantidad"))
+                cantidad = texto;
+        }
+        mostradas << codigo + u':' + cantidad;
+    }
+    EXPECT_EQ(mostradas, (QStringList{"A2:3", "A2:3"}));
+    EXPECT_FALSE(ventana.ModoLista());
 }
 
 TEST_F(ImportarArt, LosDialogosSeMuestranEnterosEnSuTamanoPorOmision) {

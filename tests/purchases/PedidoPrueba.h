@@ -40,13 +40,11 @@ protected:
         caja("DBCODICA", "");
         caja("Edpedido", "");
     }
-    // A stored order, current in the header; its first edit request already swallowed.
+    // A stored order, current in the header.
     QVariant guardado(const QString& numero = QStringLiteral("00000001")) {
         nuevo(numero);
         grabar(pedido());
         EXPECT_EQ(pedido().state(), data::State::Browse) << avisos().join(u'|').toStdString();
-        editar(pedido());
-        EXPECT_EQ(pedido().state(), data::State::Browse) << "the first edit after the insert is swallowed";
         return pedido().value(u"KARDEXID");
     }
     // A line in insert of the current order: article, quantity, list price and VAT.

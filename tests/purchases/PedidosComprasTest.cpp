@@ -166,19 +166,17 @@ TEST_F(PedidosComprasTest, UnNumeroRepetidoNoDejaCabeceraNiContadorNiAuditoria) 
     EXPECT_EQ(auditoria(), antes);
 }
 
-TEST_F(PedidosComprasTest, InsertarUnPedidoNoSeTragaLaSiguienteEdicionDeUnaFactura) {
+TEST_F(PedidosComprasTest, LaPrimeraEdicionTrasInsertarEditaElPedidoYLaFactura) {
     nueva();
     grabar(cabecera());
     ASSERT_EQ(cabecera().state(), data::State::Browse);
-    editar(cabecera());
-    ASSERT_EQ(cabecera().state(), data::State::Browse) << "the invoice's own insert swallows its next edit";
     guardado(QStringLiteral("00000001"));
-    editar(cabecera());
-    EXPECT_EQ(cabecera().state(), data::State::Edit) << "an order insert leaves the invoices' edits alone";
-    cabecera().cancel();
     editar(pedido());
-    EXPECT_EQ(pedido().state(), data::State::Edit) << "the second edit of the order works";
+    EXPECT_EQ(pedido().state(), data::State::Edit) << "the first edit of the order works";
     pedido().cancel();
+    editar(cabecera());
+    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the first edit of the invoice works";
+    cabecera().cancel();
 }
 
 TEST_F(PedidosComprasTest, UnaEdicionGuardadaEscribeSusFilasDeCambio) {

@@ -54,7 +54,6 @@ protected:
         pedido().setValue(u"FECHA", QDateTime(fecha, QTime(0, 0)));
         grabar(pedido());
         const QVariant id = pedido().value(u"KARDEXID");
-        editar(pedido());
         renglon("A1", 2, 1000);
         grabar(renglones());
         renglon("A2", 3, 500);
@@ -435,7 +434,6 @@ protected:
         caja("EdNitTer", nit);
         grabar(cabecera());
         const QVariant id = cabecera().value(u"KARDEXID");
-        editar(cabecera());
         linea("A1", 4, 100);
         grabar(lineas());
         const QVariant dk = m_datos.BDActual.scalar(QStringLiteral("SELECT MAX(DEKARDEXID) FROM DEKARDEX"));

@@ -506,6 +506,14 @@ protected:
         }
         return *m_ventana;
     }
+    // A stored provision opened from the window's list in record view.
+    TFrmProvisionGastos& abierta() {
+        guardado();
+        TFrmProvisionGastos& v = ventana();
+        QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+        EXPECT_FALSE(v.ModoLista());
+        return v;
+    }
     std::unique_ptr<TFrmProvisionGastos> m_ventana;
 };
 
@@ -548,10 +556,7 @@ TEST_F(ProvisionGastosVentana, ItOpensMaximisedWithBothLinePagesAndNoControlIsCu
 }
 
 TEST_F(ProvisionGastosVentana, ATabChosenWithTheFocusOnTheOtherPageIsTheOneDrawn) {
-    guardado();
-    TFrmProvisionGastos& v = ventana();
-    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
-    ASSERT_FALSE(v.ModoLista());
+    TFrmProvisionGastos& v = abierta();
     QTabBar* pestanas = v.paginas->tabBar();
     for (int pagina : {1, 0, 1}) {
         SCOPED_TRACE(pagina);
@@ -627,6 +632,36 @@ TEST_F(ProvisionGastosVentana, AnAssetLineLocksTheHeaderWhileItIsTyped) {
     EXPECT_EQ(v.LbNomArticulo->text(), QStringLiteral("SILLA"));
     EXPECT_TRUE(v.pnOpciones->isEnabled());
     EXPECT_TRUE(v.EdArticulo->isReadOnly());
+}
+
+// The asset page's insert clicked as the clerk does, after a click on its tab: that page stays
+// drawn, its tab marked and the focus on it (the article box while typing), never on the expense
+// lines of the other page, while the line is typed and after it is cancelled.
+TEST_F(ProvisionGastosVentana, AnAssetInsertKeepsTheAssetPageShownAndItsTabMarked) {
+    TFrmProvisionGastos& v = abierta();
+    QTabBar* pestanas = v.paginas->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(PaginaVisible(v), 1);
+    auto* navegador = v.findChild<ui::DBNavigator*>(QStringLiteral("DBNavigatorMat"));
+    ASSERT_NE(navegador, nullptr);
+    const struct {
+        ui::NavigateButton boton;
+        bool tecleando;
+    } pasos[] = {{ui::NavigateButton::Insert, true}, {ui::NavigateButton::Cancel, false}};
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(static_cast<int>(p.boton));
+        QTest::mouseClick(navegador->button(p.boton), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(activos().state(), p.tecleando ? data::State::Insert : data::State::Browse)
+            << m_ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(v.paginas->currentIndex(), 1);
+        EXPECT_EQ(PaginaVisible(v), 1);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && v.pagina2->isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "");
+        EXPECT_TRUE(!p.tecleando || v.EdArticulo->hasFocus());
+        EXPECT_EQ(v.pnOpciones->isEnabled(), !p.tecleando);
+    }
 }
 
 TEST_F(ProvisionGastosVentana, TheMenuItemIsEnabled) {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -390,6 +391,94 @@ TEST_F(VentanaCompras, LaPestanaMarcadaEsSiempreLaPaginaMostrada) {
     EXPECT_EQ(v.paginas->currentIndex(), retenciones) << m_ui.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(mostrada(), retenciones);
     v.Conceptos->Navegador->btnClick(B::Cancel);
+}
+
+// While a concept or payment-form row is inserted or edited the side commands are disabled, as for
+// a line; saving or cancelling gives them back.
+TEST_F(VentanaCompras, LosBotonesLateralesSeInhabilitanMientrasSeDigitaUnConceptoOUnaFormaDePago) {
+    const QVariant id = factura("00", "00000001", QDate(2024, 3, 5));
+    m_datos.BDActual.execute(QStringLiteral("UPDATE KARDEX SET FORMAPAGO = 'MU' WHERE KARDEXID = ?"), {id});
+    TCompras& v = abrir();
+    v.VerDocumento();
+    v.ActualizaLookup();
+    const QList<QWidget*> botones{v.btnAsentar, v.btnReversar, v.btnImprimir, v.BtnRango, v.BtnImportar};
+    const auto habilitados = [&botones] {
+        QStringList nombres;
+        for (QWidget* b : botones)
+            if (b->isEnabled())
+                nombres << b->objectName();
+        return nombres;
+    };
+    const QStringList todos = habilitados();
+    ASSERT_EQ(todos.size(), botones.size());
+    QTabBar* pestanas = v.paginas->tabBar();
+    for (const auto& [area, pagina] : {std::pair{v.Conceptos, v.pagina2}, std::pair{v.Pagos, v.ScBoxDatosDe2}}) {
+        SCOPED_TRACE(area->Navegador->objectName().toStdString());
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(v.paginas->indexOf(pagina)).center());
+        QApplication::processEvents();
+        QTest::mouseClick(area->Navegador->button(B::Insert), Qt::LeftButton);
+        ASSERT_TRUE(area->Editando()) << m_ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(habilitados(), QStringList());
+        EXPECT_EQ(v.paginas->currentWidget(), pagina);
+        QTest::mouseClick(area->Navegador->button(B::Cancel), Qt::LeftButton);
+        EXPECT_EQ(habilitados(), todos);
+    }
+}
+
+// Every grid of the invoice shows each kind of number in one format: amounts with thousands
+// separators and two decimals (never "3000000" beside "1,785,000.00"), a whole quantity without
+// decimals, the VAT rate with two.
+TEST_F(VentanaCompras, CadaRejillaMuestraCadaClaseDeNumeroEnUnSoloFormato) {
+    const QVariant id = factura("00", "00000001", QDate(2024, 3, 5));
+    db::Attachment& b = m_datos.BDActual;
+    b.execute(QStringLiteral("UPDATE KARDEX SET FORMAPAGO = 'MU' WHERE KARDEXID = ?"), {id});
+    b.execute(QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA, CANMAT, PRECIOLISTA, "
+                             "PRECIOBASE, PORCIVA, PRECIOIVA, PORCICO, PRECIOICO, PRECIONETO, PARCVTA) SELECT ?, "
+                             "MATID, 'D', 2, 2, 1500000, 1500000, 19, 285000, 0, 0, 1785000, 3570000 FROM MATERIALCOM "
+                             "WHERE CODIGO = 'A2'"),
+              {id});
+    b.execute(QStringLiteral("INSERT INTO DEKARDEXDTO (KARDEXID, CONCID, VALORDTO, BASERETD) SELECT ?, CONCID, 75000, "
+                             "3000000 FROM CONCEPTO WHERE CODIGO = 'RR'"),
+              {id});
+    b.execute(QStringLiteral("INSERT INTO DEKARDEXFP (KARDEXID, FORMAPAGOID, VALOR) SELECT ?, FORMAPAGOID, 3495000 "
+                             "FROM FORMAPAGO WHERE CODIGO = 'EF'"),
+              {id});
+    b.execute(QStringLiteral("UPDATE KARDEX SET VRBASE = 3000000, VRIVA = 570000, TOTAL = 3495000"));
+    TCompras& v = abrir();
+    v.VerDocumento();
+    v.ActualizaLookup();
+    const auto columna = [](const QTableView* grid, const char* titulo) {
+        const QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return m->index(0, c).data().toString();
+        return QStringLiteral("(no column)");
+    };
+    const QRegularExpression monto(QStringLiteral("^\\d{1,3}(,\\d{3})*\\.\\d{2}$"));
+    const struct {
+        const QTableView* grid;
+        const char* titulo;
+        const char* esperado; // nullptr: an amount
+    } casos[] = {
+        {v.DBGdDatosDe, "Cantidad", "2"},     {v.DBGdDatosDe, "IVA", "19.00"},
+        {v.DBGdDatosDe, "Vr. Neto", nullptr}, {v.DBGdDatosDe, "Vr. Parcial", nullptr},
+        {v.DBGdDatosDe, "Vr. Base", nullptr}, {v.DBGdDatosDe, "Vr. IVA", nullptr},
+        {v.DBGdDatosDe, "Vr. ICO", nullptr},  {v.Conceptos->Grid, "Valor", nullptr},
+        {v.Pagos->Grid, "Valor", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const QString texto = columna(c.grid, c.titulo);
+        if (c.esperado)
+            EXPECT_EQ(texto, QString::fromLatin1(c.esperado));
+        else
+            EXPECT_TRUE(monto.match(texto).hasMatch()) << texto.toStdString();
+    }
+    EXPECT_EQ(columna(v.DBGdDatosDe, "Vr. Base"), QStringLiteral("3,000,000.00"));
+    EXPECT_EQ(columna(v.DBGdDatosDe, "Vr. Neto"), QStringLiteral("1,785,000.00"));
+    v.VerLista();
+    EXPECT_TRUE(monto.match(columna(v.DBGdDatos, "Vr. Neto")).hasMatch())
+        << columna(v.DBGdDatos, "Vr. Neto").toStdString();
 }
 
 // A new line takes the article's rates over those typed before, an existing one keeps its own; a code
@@ -878,6 +967,59 @@ TEST_F(VentanaCompras, ReturnRecorreCabeceraYLineaPorLosPanelesMostrados) {
     EXPECT_EQ(recorrer(v.EdArticulo, 6),
               (QStringList{"cmbTipund", "DBCantidad", "DBDcto", "DBVrUnidad", "edPorcIva", "edPorcICO"}));
     v.DBNavigatorDe->btnClick(B::Cancel);
+}
+
+// A new invoice typed and saved with the navigator's buttons edits on the first Edit. Outside an
+// edit no box changes: a code typed, the payment selector moved and the importation box clicked
+// leave the boxes, the hidden payment tab and the record as they are.
+TEST_F(VentanaCompras, LaPrimeraEdicionTrasGrabarUnaNuevaEditaYFueraDeEdicionNadaCambia) {
+    TCompras& v = abrir();
+    QTest::mouseClick(v.DBNavigator->button(B::Insert), Qt::LeftButton);
+    ASSERT_EQ(cabecera().state(), data::State::Insert) << m_ui.messageTexts().join(u'|').toStdString();
+    const auto escribir = [](QLineEdit* caja, const QString& texto) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, texto);
+    };
+    escribir(v.EdCampo1, QStringLiteral("00000007"));
+    escribir(v.EdFecha, QStringLiteral("05032024"));
+    escribir(v.Proveedor.Caja, QStringLiteral("900"));
+    escribir(v.Recibe.Caja, QStringLiteral("901"));
+    escribir(v.Banco.Caja, QStringLiteral("B1"));
+    QTest::mouseClick(v.DBNavigator->button(B::Post), Qt::LeftButton);
+    ASSERT_EQ(filas("KARDEX"), 1) << m_ui.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(cabecera().state(), data::State::Browse);
+    QTest::mouseClick(v.DBNavigator->button(B::Edit), Qt::LeftButton);
+    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the first Edit after the save edits";
+    QTest::mouseClick(v.DBNavigator->button(B::Cancel), Qt::LeftButton);
+    ASSERT_EQ(cabecera().state(), data::State::Browse);
+    m_ui.clearCalls();
+    for (QLineEdit* caja : {v.Proveedor.Caja, v.Recibe.Caja, v.Banco.Caja}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        const QString antes = caja->text();
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QStringLiteral("5"));
+        EXPECT_EQ(caja->text(), antes);
+    }
+    v.cmbFormapago->setFocus();
+    QTest::keyClick(v.cmbFormapago, Qt::Key_Down);
+    QTest::mouseClick(v.ChkImportacion, Qt::LeftButton);
+    EXPECT_EQ(v.cmbFormapago->currentIndex(), 0);
+    EXPECT_FALSE(v.paginas->isTabVisible(v.paginas->indexOf(v.ScBoxDatosDe2)));
+    EXPECT_EQ(cabecera().state(), data::State::Browse);
+    EXPECT_EQ(kardex(cabecera().value(u"KARDEXID"), "FORMAPAGO").toString().trimmed(), QStringLiteral("CO"));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    // Each detail's boxes likewise, until its own insert.
+    EXPECT_TRUE(v.EdArticulo->isReadOnly());
+    EXPECT_TRUE(v.EdFormaPago->isReadOnly());
+    EXPECT_TRUE(v.EdCampo1De1->isReadOnly());
+    v.DBNavigatorDe->btnClick(B::Insert);
+    ASSERT_EQ(lineas().state(), data::State::Insert) << m_ui.messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(v.EdArticulo->isReadOnly());
+    EXPECT_TRUE(v.cmbTipund->isEnabled());
+    v.DBNavigatorDe->btnClick(B::Cancel);
+    EXPECT_TRUE(v.EdArticulo->isReadOnly());
 }
 
 } // namespace
