@@ -33,7 +33,8 @@ namespace {
 constexpr int kLineas = 2000;
 constexpr int kRondas = 5;
 
-// The company in March 2024 with 2,000 purchase articles and one invoice holding one line of each.
+// The company in March 2024 with 2,000 purchase articles of the benchmark's own and one invoice
+// holding one line of each of them (the articles the new company already has stay out of it).
 void Preparar(benchsupport::EmpresaProceso& empresa) {
     auto& [dir, datos, global] = empresa;
     global.UsuarioId = QStringLiteral("1");
@@ -43,6 +44,7 @@ void Preparar(benchsupport::EmpresaProceso& empresa) {
     b.execute(QStringLiteral("INSERT INTO USUARIOS (USUID, NOMBRE) VALUES (1, 'ADMIN')"));
     b.execute(QStringLiteral("INSERT INTO TIPOIVA (CODIGO, PORCIVA) VALUES ('19', 19)"));
     b.execute(QStringLiteral("INSERT INTO TERCEROS (NIT, NITTRI, NOMBRE) VALUES ('900', '900', 'PROVEEDOR')"));
+    const QVariant antes = b.scalar(QStringLiteral("SELECT COALESCE(MAX(MATID), 0) FROM MATERIALCOM"));
     db::Transaction tr(b);
     db::Statement articulo(b, QStringLiteral("INSERT INTO MATERIALCOM (CODIGO, DESCRIP, UNIDAD, UNIMAY, TIPOIVAID) "
                                              "SELECT ?, ?, 'UNIDAD', 'CAJA', MIN(TIPOIVAID) FROM TIPOIVA"));
@@ -59,8 +61,8 @@ void Preparar(benchsupport::EmpresaProceso& empresa) {
     db::Statement linea(b, QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, TIPUND, CANLISTA, CANMAT, "
                                           "PRECIOLISTA, PRECIOBASE, PORCIVA, PRECIOIVA, PRECIOICO, PRECIONETO, "
                                           "PARCVTA) SELECT ?, MATID, 'D', 2, 2, 1000, 1000, 19, 190, 0, 1190, 2380 "
-                                          "FROM MATERIALCOM"));
-    linea.bind(kardexId).execute(tr);
+                                          "FROM MATERIALCOM WHERE MATID > ?"));
+    linea.bind(kardexId, antes).execute(tr);
     tr.commit();
 }
 
@@ -171,7 +173,7 @@ int Ejecutar(int argc, char** argv) {
         false, "opening");
     std::cout << "lines: read " << leidas << ", in the window " << registros << ", rows of its grid " << filas
               << std::endl;
-    return leidas >= kLineas && registros == leidas ? 0 : 1;
+    return leidas == kLineas && registros == leidas && filas == leidas ? 0 : 1;
 }
 
 [[maybe_unused]] const bool kRegistrado = benchsupport::RegistrarBanco("ventana_compras", Ejecutar);
