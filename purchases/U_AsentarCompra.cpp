@@ -157,7 +157,7 @@ bool TesoreriaDebida(db::Transaction& t, const QString& formaPago, const QVarian
 
 } // namespace
 
-bool TGlobalI::MarcarCompraAsentada(db::Transaction& transaccion, const QVariant& kardexId, bool asentar) {
+bool TMotorAsentarCompra::MarcarCompraAsentada(db::Transaction& transaccion, const QVariant& kardexId, bool asentar) {
     // Conditioned on the state read: a purchase another user posted or reversed meanwhile is
     // not stamped again.
     db::Statement q(transaccion.attachment(),
@@ -175,18 +175,18 @@ bool TGlobalI::MarcarCompraAsentada(db::Transaction& transaccion, const QVariant
     });
 }
 
-bool TGlobalI::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo,
-                             const std::function<bool(db::Transaction&)>& ademas) {
+bool TMotorAsentarCompra::AsentarCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo,
+                                        const std::function<bool(db::Transaction&)>& ademas) {
     return Asentar(global, nullptr, kardexId, asentar, interactivo, ademas);
 }
 
-bool TGlobalI::AsentarCompraEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId, bool asentar,
-                               bool interactivo) {
+bool TMotorAsentarCompra::AsentarCompraEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
+                                          bool asentar, bool interactivo) {
     return Asentar(global, &transaccion, kardexId, asentar, interactivo, {});
 }
 
-bool TGlobalI::Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
-                       const std::function<bool(db::Transaction&)>& ademas) {
+bool TMotorAsentarCompra::Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar,
+                                  bool interactivo, const std::function<bool(db::Transaction&)>& ademas) {
     interaction::Service& ui = interaction::service();
     TDatosC& datos = global.Datos();
     db::Attachment& base = datos.BDActual;

@@ -28,7 +28,8 @@ struct TLineaPedido {
 
 } // namespace
 
-bool TGlobalI::AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo) {
+bool TMotorAsentarPedido::AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar,
+                                              bool interactivo) {
     interaction::Service& ui = interaction::service();
     db::Attachment& base = global.Datos().BDActual;
     // Interactive: a warnings file of its own. In a batch the batch's file is kept, and the order

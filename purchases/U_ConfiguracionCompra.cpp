@@ -30,8 +30,8 @@ struct TChequeo {
 
 } // namespace
 
-bool TGlobalI::ValidarConfiguracionCompra(TGlobalC& global, const QVariant& kardexId, bool asentar,
-                                          bool interactivo) const {
+bool TMotorConfiguracionCompra::ValidarConfiguracionCompra(TGlobalC& global, const QVariant& kardexId, bool asentar,
+                                                           bool interactivo) const {
     db::Attachment& empresa = global.Datos().BDActual;
     const TCabeceraCompra k = LeerCabeceraCompra(empresa, nullptr, kardexId);
     const auto fijo = [](const char* texto) { return [t = QString::fromUtf8(texto)] { return t; }; };

@@ -299,8 +299,8 @@ bool Reversar(TGlobalC& global, const TMotorContable& contable, db::Transaction&
 
 } // namespace
 
-bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId, const QVariant& costoId,
-                                                bool asentar) const {
+bool TMotorCostoAdicional::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId,
+                                                            const QVariant& costoId, bool asentar) const {
     if (!m_contable)
         throw std::logic_error("TGlobalI sin el motor contable de los costos adicionales");
     if (!asentar && !ComprobanteAparte(global, *m_contable))
@@ -318,8 +318,9 @@ bool TGlobalI::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant
     return true;
 }
 
-bool TGlobalI::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& tr, const QVariant& kardexId,
-                                                  const QVariant& costoId, bool asentar) const {
+bool TMotorCostoAdicional::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& tr,
+                                                              const QVariant& kardexId, const QVariant& costoId,
+                                                              bool asentar) const {
     if (!m_contable)
         throw std::logic_error("TGlobalI sin el motor contable de los costos adicionales");
     if (!tr.covers(global.Datos().BDZarn) || !tr.covers(global.Datos().BDActual))

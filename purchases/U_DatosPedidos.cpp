@@ -102,10 +102,6 @@ QDateTime Medianoche(const QDate& fecha) {
 
 } // namespace
 
-bool TGlobalI::PedidoAsentado() const {
-    return m_pedidos && m_pedidos->isActive() && !m_pedidos->isEmpty() && !m_pedidos->value(u"FECASENTAD").isNull();
-}
-
 TDatosPedidos::TDatosPedidos(TGlobalC& global, TGlobalI& motor)
     : TPedCompras(global.Datos().BDActual), TDPedCompras(global.Datos().BDActual), m_global(global), m_motor(motor),
       m_impresion(global.Datos().BDActual) {

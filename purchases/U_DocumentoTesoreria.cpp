@@ -305,7 +305,7 @@ bool EscribirTesoreria(db::Transaction& tr, const TDocumentoTesoreria& d, const 
     return true;
 }
 
-bool TesoreriaCredito(const TGlobalI& motor, db::Transaction& tr, const TCompraTesoreria& k, const TAvisos& avisos,
+bool TesoreriaCredito(const TMotorCompras& motor, db::Transaction& tr, const TCompraTesoreria& k, const TAvisos& avisos,
                       const std::function<void()>& etapa) {
     db::Attachment& empresa = tr.attachment();
     // The lines' purchase concepts by accounting group, in the order of concept and group.
@@ -389,8 +389,8 @@ bool TesoreriaCredito(const TGlobalI& motor, db::Transaction& tr, const TCompraT
     return EscribirTesoreria(tr, d, cuotas, kDocumentoExistente, etapa);
 }
 
-bool TesoreriaVariasFormas(const TGlobalI& motor, db::Transaction& tr, const TCompraTesoreria& k, const TAvisos& avisos,
-                           const std::function<void()>& etapa) {
+bool TesoreriaVariasFormas(const TMotorCompras& motor, db::Transaction& tr, const TCompraTesoreria& k,
+                           const TAvisos& avisos, const std::function<void()>& etapa) {
     struct TForma {
         QString codigo;
         QVariant terId, concepto;
@@ -470,8 +470,9 @@ bool TesoreriaVariasFormas(const TGlobalI& motor, db::Transaction& tr, const TCo
 
 } // namespace
 
-bool TGlobalI::GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& tr, bool asentar, bool interactivo,
-                                         const QVariant& kardexId, interaction::ProgressRun* progreso) const {
+bool TMotorDocumentoTesoreria::GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& tr, bool asentar,
+                                                         bool interactivo, const QVariant& kardexId,
+                                                         interaction::ProgressRun* progreso) const {
     const std::function<void()> etapa = [progreso] {
         if (progreso)
             progreso->step();

@@ -489,8 +489,8 @@ struct TEntrada {
 
 } // namespace
 
-bool TGlobalI::GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
-                                     bool asentar) const {
+bool TMotorEntradaActivos::GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion,
+                                                 const QVariant& kardexId, bool asentar) const {
     // A batch keeps its own warnings file; the routine judges only by what it writes itself.
     const bool propio = !global.AdvertenciasAbiertas();
     if (propio) {

@@ -192,13 +192,14 @@ bool Reversar(TGlobalC& global, db::Transaction& tr, const TCabeceraCompra& k) {
 
 } // namespace
 
-QString TGlobalI::BuscarCuentaContable(TGlobalC& global, db::Transaction& transaccion, bool interactivo,
-                                       const QString& cuenta, const QString& etiqueta) {
+QString TMotorComprobanteCompra::BuscarCuentaContable(TGlobalC& global, db::Transaction& transaccion, bool interactivo,
+                                                      const QString& cuenta, const QString& etiqueta) {
     return TCuentasZarn(global, transaccion, interactivo).Buscar(cuenta, etiqueta);
 }
 
-bool TGlobalI::GenerarComprobanteCompra(TGlobalC& global, db::Transaction& tr, bool asentar, bool interactivo,
-                                        const QVariant& kardexId, interaction::ProgressRun* progreso) const {
+bool TMotorComprobanteCompra::GenerarComprobanteCompra(TGlobalC& global, db::Transaction& tr, bool asentar,
+                                                       bool interactivo, const QVariant& kardexId,
+                                                       interaction::ProgressRun* progreso) const {
     const auto etapa = [progreso] {
         if (progreso)
             progreso->step();

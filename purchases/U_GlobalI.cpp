@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-bool TGlobalI::ValidarArticulosInactivos(TGlobalC& global, const QVariant& kardexId) {
+bool TMotorComprasComun::ValidarArticulosInactivos(TGlobalC& global, const QVariant& kardexId) {
     db::Statement q(global.Datos().BDActual,
                     QStringLiteral("SELECT DISTINCT m.CODIGO, m.DESCRIP, m.INACTIVO FROM DEKARDEX d JOIN MATERIALCOM m "
                                    "ON m.MATID = d.MATID WHERE d.KARDEXID = ? AND m.INACTIVO = 'S' ORDER BY m.CODIGO"));
@@ -45,8 +45,8 @@ bool TGlobalI::ValidarArticulosInactivos(TGlobalC& global, const QVariant& karde
     return true;
 }
 
-void TGlobalI::ValidarPeriodoInventario(TGlobalC& global, const QString& periodo, const QString& documento,
-                                        bool interactivo) {
+void TMotorComprasComun::ValidarPeriodoInventario(TGlobalC& global, const QString& periodo, const QString& documento,
+                                                  bool interactivo) {
     if (!TGlobalC::PeriodoBloqueado(periodo, global.PeriodoBloqueoInventario.trimmed()))
         return;
     if (interactivo) {
@@ -59,7 +59,7 @@ void TGlobalI::ValidarPeriodoInventario(TGlobalC& global, const QString& periodo
     throw data::Abort();
 }
 
-QString TGlobalI::BuscarArticuloCompra(db::Attachment& base, const QString& codigo) {
+QString TMotorComprasComun::BuscarArticuloCompra(db::Attachment& base, const QString& codigo) {
     if (codigo.isEmpty())
         return {};
     const QString por[] = {QStringLiteral("CODIGO"), QStringLiteral("CODBARRA"), QStringLiteral("CODBARRA")};
@@ -75,7 +75,7 @@ QString TGlobalI::BuscarArticuloCompra(db::Attachment& base, const QString& codi
     return {};
 }
 
-bool TGlobalI::CompraAsentada() const {
+bool TMotorComprasComun::CompraAsentada() const {
     if (!m_compras || !m_compras->isActive() || m_compras->isEmpty())
         return false;
     const QVariant id = m_compras->value(u"KARDEXID");
@@ -84,6 +84,10 @@ bool TGlobalI::CompraAsentada() const {
     return !m_compras->attachment()
                 .scalar(QStringLiteral("SELECT FECASENTAD FROM KARDEX WHERE KARDEXID = ?"), {id.toInt()})
                 .isNull();
+}
+
+bool TMotorComprasComun::PedidoAsentado() const {
+    return m_pedidos && m_pedidos->isActive() && !m_pedidos->isEmpty() && !m_pedidos->value(u"FECASENTAD").isNull();
 }
 
 namespace {
@@ -386,13 +390,14 @@ std::vector<TCuotaCausar> CuotasDelMes(db::Attachment& empresa, db::Transaction&
 
 } // namespace
 
-bool TGlobalI::ContableDelAno(TGlobalC& global) {
+bool TMotorComprasComun::ContableDelAno(TGlobalC& global) {
     if (UbicacionContable(global).isEmpty())
         return Avisar(QStringLiteral("Debe configurar la Ruta de Contabilidad!!"));
     return global.ConectarContable();
 }
 
-bool TGlobalI::AsentarGastos(TGlobalC& global, db::Transaction& transaccion, const QString& gastoId, bool asentar) {
+bool TMotorComprasComun::AsentarGastos(TGlobalC& global, db::Transaction& transaccion, const QString& gastoId,
+                                       bool asentar) {
     try {
         return asentar ? PostearGasto(global, transaccion, gastoId) : ReversarGasto(global, transaccion, gastoId);
     } catch (const db::Error& e) {
@@ -403,7 +408,7 @@ bool TGlobalI::AsentarGastos(TGlobalC& global, db::Transaction& transaccion, con
     }
 }
 
-bool TGlobalI::GenerarCausacionGastos(TGlobalC& global, int mes) {
+bool TMotorComprasComun::GenerarCausacionGastos(TGlobalC& global, int mes) {
     interaction::Service& ui = interaction::service();
     const QString mm = TLib::CerosIzq(mes, 2);
     const QString numero = QStringLiteral("PROY") + mm;

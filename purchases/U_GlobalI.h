@@ -22,27 +22,16 @@ namespace interaction {
 class ProgressRun;
 }
 
-// Posting engine of purchases and orders. The program creates it and hands it to the main window,
-// which loads its purchase options when a company is opened.
-// Its members are grouped by the unit that defines them, named above each group.
-class TGlobalI : public TMotorCompras {
-public:
-    // --- defined in this header ---
-    TGlobalI() = default;
-    // A supervisor's authorisation of an operation of the current user (see app/U_Autorizacion).
-    static bool AutorizarOperacion(TGlobalC& global, const QString& tituloDialogo, const QString& tituloMarco,
-                                   const QString& descripcion, const QString& tipo) {
-        return ::AutorizarOperacion(global, tituloDialogo, tituloMarco, descripcion, tipo);
-    }
-    // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
-    // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
-    void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
-    // The purchase header dataset of the data module, handed to the engine once it exists.
-    void AsignarCompras(data::ClientDataSet* compras) noexcept { m_compras = compras; }
-    // The purchase order header dataset of the order rules, handed to the engine while it exists.
-    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
+// The posting engine of purchases and orders, TGlobalI, is made of parts: one class per unit holding
+// the members that unit defines, the unit named above the class. The parts share, through their
+// common base, the purchase options and the datasets and engine handed in; a part that calls
+// another derives from it. Every derivation from a part or from the common base is virtual, so
+// that the front holds each of them once.
 
-    // --- defined in purchases/U_GlobalI.cpp ---
+// The common base, defined in purchases/U_GlobalI.cpp: the shared state and the routines of the
+// purchase postings that the parts and the windows call.
+class TMotorComprasComun : public TMotorCompras {
+public:
     // Whether a line of the purchase or order `kardexId` uses an inactive article. When one does,
     // the warnings file lists them ("Articulo <code> Inactivo" under "INCONSISTENCIA AL ASENTAR"),
     // "Articulos Inactivos" is shown and the file is opened in the text editor; a file that cannot
@@ -80,16 +69,32 @@ public:
     // Whether the purchase current in that dataset is posted: its FECASENTAD as the database holds
     // it, read by KARDEXID. False without a dataset or a current stored purchase.
     bool CompraAsentada() const;
+    // Whether the order current in that dataset is posted: its FECASENTAD as the dataset holds it,
+    // with no database read. False without a dataset or a current order.
+    bool PedidoAsentado() const;
 
-    // --- defined in purchases/U_ConfiguracionCompra.cpp ---
+protected:
+    TMotorComprasComun() = default;
+
+    data::ClientDataSet* m_compras = nullptr;
+    const data::ClientDataSet* m_pedidos = nullptr;
+    const TMotorContable* m_contable = nullptr;
+};
+
+// Defined in purchases/U_ConfiguracionCompra.cpp: the accounts a purchase's voucher needs.
+class TMotorConfiguracionCompra : public virtual TMotorComprasComun {
+public:
     // Whether the voucher of the purchase `kardexId` can be written in the sibling product's
     // database: every account it needs is configured. The checks run in order and the first that
     // fails is reported (a warning box, or in batch a line "Documento No. FC" + prefix + number +
     // its text in the warnings file, the warnings flag set); a reversal only meets the locked
     // accounting period and the simplified-regime accounts. Reads the company database.
     bool ValidarConfiguracionCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in purchases/U_GenerarComprobanteCompra.cpp ---
+// Defined in purchases/U_GenerarComprobanteCompra.cpp: the voucher "FC" of a purchase.
+class TMotorComprobanteCompra : public virtual TMotorComprasComun {
+public:
     // The id in the voucher database of the transaction (its second attachment) of the company
     // account `cuenta` (a PUCID, possibly empty), found by its code; the marker "NO" after an error
     // box (in batch a line of the warnings file, the flag left as it was) when the account is
@@ -106,8 +111,11 @@ public:
     // stage and moves after each one.
     bool GenerarComprobanteCompra(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                   const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+};
 
-    // --- defined in purchases/U_DocumentoTesoreria.cpp ---
+// Defined in purchases/U_DocumentoTesoreria.cpp: the treasury document of a credit purchase.
+class TMotorDocumentoTesoreria : public virtual TMotorComprasComun {
+public:
     // The treasury document (a payable "E" with its instalments) of the credit purchase `kardexId`,
     // written (asentar) or deleted in the sibling product's database, inside the posting's
     // transaction over the company database and that one, which the caller commits or rolls back.
@@ -122,8 +130,11 @@ public:
     // window, when given, shows the stage and moves after each one.
     bool GenerarDocumentoTesoreria(TGlobalC& global, db::Transaction& transaccion, bool asentar, bool interactivo,
                                    const QVariant& kardexId, interaction::ProgressRun* progreso = nullptr) const;
+};
 
-    // --- defined in purchases/U_CostoAdicionalComprobante.cpp ---
+// Defined in purchases/U_CostoAdicionalComprobante.cpp: the additional costs of a purchase in the voucher database.
+class TMotorCostoAdicional : public virtual TMotorComprasComun {
+public:
     // The additional costs of the purchase `kardexId` booked in the sibling product's database after
     // its additional-cost invoice `costoId` was posted (asentar), in a transaction of its own over
     // the company and that database: each slot's cost spread over the invoice's lines by their totals (its cost
@@ -143,8 +154,46 @@ public:
     // database, which it neither commits nor rolls back: false after its message.
     bool GenerarCostoAdicionalComprobanteEn(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
                                             const QVariant& costoId, bool asentar) const;
+};
 
-    // --- defined in purchases/U_AsentarCompra.cpp ---
+// Defined in purchases/U_ValoresCompra.cpp: the amounts and totals of a purchase or order.
+class TMotorValoresCompra : public virtual TMotorComprasComun {
+public:
+    // Recomputes the lines' amounts and the header's totals of the invoice or order `kardexId`
+    // (a posted header is left as it is) in a company transaction of its own, committed before it
+    // answers true; interactive, with the progress window, and the open purchase dataset read
+    // again on the purchase. False after a database error, nothing of it kept; in batch with the
+    // line "Documento No. " + code + prefix + number + ": Advertencia al calcular valores: " +
+    // the error.
+    // With `en`, in the caller's transaction instead, which it does not commit, and no dataset is
+    // read again.
+    bool ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
+                                 db::Transaction* en = nullptr) const;
+    // The header totals of the stored document from its lines, in the caller's transaction.
+    void CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
+                               const TTasasCompra& tasas) const;
+};
+
+// Defined in purchases/U_EntradaActivos.cpp: the assets and the pending entry of a posted purchase.
+class TMotorEntradaActivos : public virtual TMotorComprasComun {
+public:
+    // Posting: one asset per coded unit with its balance rows in both books for every existing
+    // period from the purchase's month to the last created one (the purchase's month alone when
+    // there is none), and the pending entry "EN" numbered like the purchase carrying them at
+    // their cost, its counter raised to the number. Reversal: the pending entry and the assets
+    // deleted; an asset another row refers to refuses. In the caller's transaction on the company
+    // database, which the caller rolls back on false; false after the warnings file is shown.
+    bool GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
+                               bool asentar) const;
+};
+
+// Defined in purchases/U_AsentarCompra.cpp: the posting and reversal of a purchase invoice, through the parts it calls.
+class TMotorAsentarCompra : public virtual TMotorConfiguracionCompra,
+                            public virtual TMotorComprobanteCompra,
+                            public virtual TMotorDocumentoTesoreria,
+                            public virtual TMotorValoresCompra,
+                            public virtual TMotorEntradaActivos {
+public:
     // Posts (asentar) or reverses the purchase invoice `kardexId`; true only once all of it is
     // committed. Before anything is written: every line's coded assets as many as its quantity
     // (a box in both modes, reversal too); posting recomputes and commits the values and, when
@@ -177,32 +226,17 @@ public:
     // in that state (another user's posting or reversal meanwhile).
     static bool MarcarCompraAsentada(db::Transaction& transaccion, const QVariant& kardexId, bool asentar);
 
-    // --- defined in purchases/U_ValoresCompra.cpp ---
-    // Recomputes the lines' amounts and the header's totals of the invoice or order `kardexId`
-    // (a posted header is left as it is) in a company transaction of its own, committed before it
-    // answers true; interactive, with the progress window, and the open purchase dataset read
-    // again on the purchase. False after a database error, nothing of it kept; in batch with the
-    // line "Documento No. " + code + prefix + number + ": Advertencia al calcular valores: " +
-    // the error.
-    // With `en`, in the caller's transaction instead, which it does not commit, and no dataset is
-    // read again.
-    bool ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
-                                 db::Transaction* en = nullptr) const;
-    // The header totals of the stored document from its lines, in the caller's transaction.
-    void CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
-                               const TTasasCompra& tasas) const;
+private:
+    // The posting or reversal of a purchase, in the caller's transaction `en` or in one of its own
+    // followed by `ademas`.
+    bool Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
+                 const std::function<bool(db::Transaction&)>& ademas);
+};
 
-    // --- defined in purchases/U_EntradaActivos.cpp ---
-    // Posting: one asset per coded unit with its balance rows in both books for every existing
-    // period from the purchase's month to the last created one (the purchase's month alone when
-    // there is none), and the pending entry "EN" numbered like the purchase carrying them at
-    // their cost, its counter raised to the number. Reversal: the pending entry and the assets
-    // deleted; an asset another row refers to refuses. In the caller's transaction on the company
-    // database, which the caller rolls back on false; false after the warnings file is shown.
-    bool GenerarEntradaActivos(TGlobalC& global, db::Transaction& transaccion, const QVariant& kardexId,
-                               bool asentar) const;
-
-    // --- defined in purchases/U_AsentarPedidoCompra.cpp ---
+// Defined in purchases/U_AsentarPedidoCompra.cpp: the posting and reversal of a purchase order, with the amounts and
+// the stamp of the purchase parts.
+class TMotorAsentarPedido : public virtual TMotorValoresCompra, public virtual TMotorAsentarCompra {
+public:
     // Posts (asentar) or reverses the purchase order `kardexId`: its values recomputed, the
     // inventory lock, reversal refused while a line has been invoiced or remitted, then in one
     // company transaction the stamp and the quantities the order's lines consume of the lines
@@ -210,20 +244,31 @@ public:
     // back and answers false; true with the audit row 637 or 638 once committed. Interactive, the
     // warnings file is its own and shown; in batch the batch's file is kept.
     bool AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar, bool interactivo);
+};
 
-    // --- defined in purchases/U_DatosPedidos.cpp ---
-    // Whether the order current in that dataset is posted: its FECASENTAD as the dataset holds it,
-    // with no database read. False without a dataset or a current order.
-    bool PedidoAsentado() const;
-
-private:
-    // --- defined in purchases/U_AsentarCompra.cpp ---
-    // The posting or reversal of a purchase, in the caller's transaction `en` or in one of its own
-    // followed by `ademas`.
-    bool Asentar(TGlobalC& global, db::Transaction* en, const QVariant& kardexId, bool asentar, bool interactivo,
-                 const std::function<bool(db::Transaction&)>& ademas);
-
-    data::ClientDataSet* m_compras = nullptr;
-    const data::ClientDataSet* m_pedidos = nullptr;
-    const TMotorContable* m_contable = nullptr;
+// Posting engine of purchases and orders. The program creates it and hands it to the main window,
+// which loads its purchase options when a company is opened. Its members are those of its parts
+// above; the front itself only holds what is handed to it.
+class TGlobalI final : public virtual TMotorConfiguracionCompra,
+                       public virtual TMotorComprobanteCompra,
+                       public virtual TMotorDocumentoTesoreria,
+                       public virtual TMotorCostoAdicional,
+                       public virtual TMotorValoresCompra,
+                       public virtual TMotorEntradaActivos,
+                       public virtual TMotorAsentarCompra,
+                       public virtual TMotorAsentarPedido {
+public:
+    TGlobalI() = default;
+    // A supervisor's authorisation of an operation of the current user (see app/U_Autorizacion).
+    static bool AutorizarOperacion(TGlobalC& global, const QString& tituloDialogo, const QString& tituloMarco,
+                                   const QString& descripcion, const QString& tipo) {
+        return ::AutorizarOperacion(global, tituloDialogo, tituloMarco, descripcion, tipo);
+    }
+    // The posting engine of the movement documents, whose additional-cost settings (prefix, cost
+    // and counterpart accounts of the slots) the additional-cost voucher reads; kept by the caller.
+    void AsignarMotorContable(const TMotorContable& contable) noexcept { m_contable = &contable; }
+    // The purchase header dataset of the data module, handed to the engine once it exists.
+    void AsignarCompras(data::ClientDataSet* compras) noexcept { m_compras = compras; }
+    // The purchase order header dataset of the order rules, handed to the engine while it exists.
+    void AsignarPedidos(const data::ClientDataSet* pedidos) noexcept { m_pedidos = pedidos; }
 };

@@ -48,13 +48,13 @@ double Monto(const db::Statement& q, int i) {
 
 } // namespace
 
-void TGlobalI::CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId, const QString& codComp,
-                                     const TTasasCompra& tasas) const {
+void TMotorValoresCompra::CalcularTotalesCompra(db::Transaction& transaccion, const QVariant& kardexId,
+                                                const QString& codComp, const TTasasCompra& tasas) const {
     RecalcularTotalesCompra(transaccion, kardexId, codComp, tasas, RedondearRetenciones);
 }
 
-bool TGlobalI::ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
-                                       db::Transaction* en) const {
+bool TMotorValoresCompra::ActualizarValoresCompra(TGlobalC& global, const QVariant& kardexId, bool interactivo,
+                                                  db::Transaction* en) const {
     db::Attachment& base = global.Datos().BDActual;
     QString codComp, prefijo, numero;
     try {
