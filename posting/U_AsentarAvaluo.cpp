@@ -29,6 +29,6 @@ bool AsentarAvaluoEn(TGlobalC& global, const TGLobalAC& motor, const QString& tr
 
 } // namespace
 
-bool TGLobalAC::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarAvaluoEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorAvaluo::AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarAvaluoEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

@@ -50,6 +50,6 @@ bool AsentarCambioEstimacionEn(TGlobalC& global, const TGLobalAC& motor, const Q
 
 } // namespace
 
-bool TGLobalAC::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarCambioEstimacionEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorCambioEstimacion::AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioEstimacionEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

@@ -54,6 +54,6 @@ bool AsentarCambioResponsableEn(TGlobalC& global, const TGLobalAC& motor, const 
 
 } // namespace
 
-bool TGLobalAC::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarCambioResponsableEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorCambioResponsable::AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioResponsableEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

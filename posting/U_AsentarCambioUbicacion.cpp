@@ -43,6 +43,6 @@ bool AsentarCambioUbicacionEn(TGlobalC& global, const TGLobalAC& motor, const QS
 
 } // namespace
 
-bool TGLobalAC::AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarCambioUbicacionEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorCambioUbicacion::AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarCambioUbicacionEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

@@ -63,11 +63,11 @@ bool AsentarInvFisicoEn(TGlobalC& global, const QString& fisicoId, bool asentar)
 
 } // namespace
 
-bool TGLobalAC::AsentarInvFisico(const QString& fisicoId, bool asentar, [[maybe_unused]] bool interactivo) const {
+bool TMotorInvFisico::AsentarInvFisico(const QString& fisicoId, bool asentar, [[maybe_unused]] bool interactivo) const {
     return AsentarInvFisicoEn(Estado(), fisicoId, asentar);
 }
 
-bool TGLobalAC::InvFisicoAsentado(const TDatosAc& datos) const {
+bool TMotorInvFisico::InvFisicoAsentado(const TDatosAc& datos) const {
     const data::ClientDataSet& ds = datos.TInvFisico;
     return ds.isActive() && !ds.isEmpty() && !ds.value(u"FECASENTAD").isNull();
 }

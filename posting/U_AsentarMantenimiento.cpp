@@ -249,19 +249,20 @@ bool ValidarEjecucionMantenimientoEn(const TGlobalC& global, const QString& mant
     return asentar && VerificarFechaCreacionMantenimientoEn(global, mantenimientoId, QStringLiteral("Asentar"));
 }
 
-bool TGLobalAC::AsentarProgramacionMantenimiento(const QString& mantenimientoId, bool asentar) const {
+bool TMotorMantenimiento::AsentarProgramacionMantenimiento(const QString& mantenimientoId, bool asentar) const {
     return AsentarProgramacionMantenimientoEn(Estado(), mantenimientoId, asentar);
 }
 
-bool TGLobalAC::AsentarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const {
+bool TMotorMantenimiento::AsentarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const {
     // The validation runs inside the posting's transaction, once the header is locked.
     return AsentarEjecucionMantenimientoEn(Estado(), mantenimientoId, asentar);
 }
 
-bool TGLobalAC::ValidarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const {
+bool TMotorMantenimiento::ValidarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const {
     return ValidarEjecucionMantenimientoEn(Estado(), mantenimientoId, asentar);
 }
 
-bool TGLobalAC::VerificarFechaCreacionMantenimiento(const QString& mantenimientoId, const QString& accion) const {
+bool TMotorMantenimiento::VerificarFechaCreacionMantenimiento(const QString& mantenimientoId,
+                                                              const QString& accion) const {
     return VerificarFechaCreacionMantenimientoEn(Estado(), mantenimientoId, accion);
 }

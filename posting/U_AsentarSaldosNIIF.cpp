@@ -121,6 +121,6 @@ bool AsentarSaldosInicialesNIIFEn(TGlobalC& global, const TGLobalAC& motor, cons
 
 } // namespace
 
-bool TGLobalAC::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarSaldosInicialesNIIFEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorSaldosNIIF::AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarSaldosInicialesNIIFEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

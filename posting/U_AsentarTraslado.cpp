@@ -71,10 +71,10 @@ bool AsentarTrasladoEn(TGlobalC& global, const TGLobalAC& motor, const QString& 
 
 } // namespace
 
-bool TGLobalAC::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarTrasladoEn(Estado(), *this, transaid, asentar, interactivo, false);
+bool TMotorTraslado::AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarTrasladoEn(Estado(), Frente(), transaid, asentar, interactivo, false);
 }
 
-bool TGLobalAC::AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarTrasladoEn(Estado(), *this, transaid, asentar, interactivo, true);
+bool TMotorTraslado::AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarTrasladoEn(Estado(), Frente(), transaid, asentar, interactivo, true);
 }

@@ -134,6 +134,7 @@ bool AsentarTrasladoComponentesEn(TGlobalC& global, const QString& transaid, boo
 
 } // namespace
 
-bool TGLobalAC::AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const {
+bool TMotorTrasladoComponentes::AsentarTrasladoComponentes(const QString& transaid, bool asentar,
+                                                           bool interactivo) const {
     return AsentarTrasladoComponentesEn(Estado(), transaid, asentar, interactivo);
 }

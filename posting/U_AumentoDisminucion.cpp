@@ -490,11 +490,13 @@ bool AsentarAumentoDisminucionEn(TGlobalC& global, const TGLobalAC& motor, const
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
+bool TMotorAumentoDisminucion::GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion,
+                                                                    const QString& transaId, bool asentar,
+                                                                    bool interactivo) const {
     return comprobanteValorizacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarAumentoDisminucion(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarAumentoDisminucionEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorAumentoDisminucion::AsentarAumentoDisminucion(const QString& transaid, bool asentar,
+                                                         bool interactivo) const {
+    return AsentarAumentoDisminucionEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

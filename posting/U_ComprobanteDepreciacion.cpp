@@ -974,26 +974,29 @@ std::optional<bool> GenerarComprobanteDepreciacionTotalEn(TGlobalC& global, cons
 
 } // namespace
 
-TGLobalAC::TCondicionComprobante TGLobalAC::CondicionesComprobanteDepreciacion() const {
+TGLobalAC::TCondicionComprobante TMotorComprobanteDepreciacion::CondicionesComprobanteDepreciacion() const {
     return CondicionesComprobanteEn(Estado());
 }
 
-bool TGLobalAC::GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo,
-                                               const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::O, prefijo, numero, mes);
+bool TMotorComprobanteDepreciacion::GenerarComprobanteDepreciacion(db::Transaction& transaccion, const QString& prefijo,
+                                                                   const QString& numero, const QString& mes) const {
+    return Generar(Frente(), Estado(), transaccion, TVariante::O, prefijo, numero, mes);
 }
 
-bool TGLobalAC::GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion, const QString& prefijo,
-                                                   const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::P, prefijo, numero, mes);
+bool TMotorComprobanteDepreciacion::GenerarComprobanteDepreciacionNIIF(db::Transaction& transaccion,
+                                                                       const QString& prefijo, const QString& numero,
+                                                                       const QString& mes) const {
+    return Generar(Frente(), Estado(), transaccion, TVariante::P, prefijo, numero, mes);
 }
 
-bool TGLobalAC::GenerarComprobanteDepreciacionUso(db::Transaction& transaccion, const QString& prefijo,
-                                                  const QString& numero, const QString& mes) const {
-    return Generar(*this, Estado(), transaccion, TVariante::E, prefijo, numero, mes);
+bool TMotorComprobanteDepreciacion::GenerarComprobanteDepreciacionUso(db::Transaction& transaccion,
+                                                                      const QString& prefijo, const QString& numero,
+                                                                      const QString& mes) const {
+    return Generar(Frente(), Estado(), transaccion, TVariante::E, prefijo, numero, mes);
 }
 
-std::optional<bool> TGLobalAC::GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
-                                                                   const QString& mes) const {
+std::optional<bool> TMotorComprobanteDepreciacion::GenerarComprobanteDepreciacionTotal(const QString& prefijo,
+                                                                                       const QString& numero,
+                                                                                       const QString& mes) const {
     return GenerarComprobanteDepreciacionTotalEn(Estado(), prefijo, numero, mes);
 }

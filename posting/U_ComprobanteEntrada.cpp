@@ -126,7 +126,7 @@ bool comprobanteEntrada(const TContextoAsiento& c, const QString& transaId, bool
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                          bool interactivo) const {
+bool TMotorComprobanteEntrada::GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId,
+                                                         bool asentar, bool interactivo) const {
     return comprobanteEntrada({Estado(), transaccion}, transaId, asentar, interactivo);
 }

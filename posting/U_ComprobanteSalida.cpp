@@ -620,34 +620,38 @@ bool GenerarComprobanteSalidaEn(TGlobalC& global, const TGLobalAC& motor, db::Tr
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo) const {
+bool TMotorComprobanteSalida::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion,
+                                                                      const QString& transaId, bool asentar,
+                                                                      bool interactivo) const {
     return GenerarComprobanteSalidaResponsabilidad(transaccion, transaId, asentar, interactivo, {});
 }
 
-bool TGLobalAC::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo,
-                                                        const TDepreciacionAnulada& anulada) const {
+bool TMotorComprobanteSalida::GenerarComprobanteSalidaResponsabilidad(db::Transaction& transaccion,
+                                                                      const QString& transaId, bool asentar,
+                                                                      bool interactivo,
+                                                                      const TDepreciacionAnulada& anulada) const {
     return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, VarianteResponsabilidad(),
                                 anulada);
 }
 
-bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo) const {
+bool TMotorComprobanteSalida::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId,
+                                                               bool asentar, bool interactivo) const {
     return GenerarComprobanteSalidaComodato(transaccion, transaId, asentar, interactivo, {});
 }
 
-bool TGLobalAC::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo, const TDepreciacionAnulada& anulada) const {
+bool TMotorComprobanteSalida::GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId,
+                                                               bool asentar, bool interactivo,
+                                                               const TDepreciacionAnulada& anulada) const {
     return comprobanteSiniestro(Estado(), transaccion, transaId, asentar, interactivo, VarianteComodato(), anulada);
 }
 
-bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                         bool interactivo) const {
+bool TMotorComprobanteSalida::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId,
+                                                       bool asentar, bool interactivo) const {
     return GenerarComprobanteSalida(transaccion, transaId, asentar, interactivo, {});
 }
 
-bool TGLobalAC::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                         bool interactivo, const TDepreciacionAnulada& anulada) const {
-    return GenerarComprobanteSalidaEn(Estado(), *this, transaccion, transaId, asentar, interactivo, anulada);
+bool TMotorComprobanteSalida::GenerarComprobanteSalida(db::Transaction& transaccion, const QString& transaId,
+                                                       bool asentar, bool interactivo,
+                                                       const TDepreciacionAnulada& anulada) const {
+    return GenerarComprobanteSalidaEn(Estado(), Frente(), transaccion, transaId, asentar, interactivo, anulada);
 }

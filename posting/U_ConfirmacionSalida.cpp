@@ -244,11 +244,13 @@ bool AsentarConfirmacionSalidaEn(TGlobalC& global, const TGLobalAC& motor, const
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
+bool TMotorConfirmacionSalida::GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion,
+                                                                    const QString& transaId, bool asentar,
+                                                                    bool interactivo) const {
     return comprobanteConfirmacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarConfirmacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarConfirmacionSalidaEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorConfirmacionSalida::AsentarConfirmacionSalida(const QString& transaid, bool asentar,
+                                                         bool interactivo) const {
+    return AsentarConfirmacionSalidaEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

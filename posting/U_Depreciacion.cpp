@@ -766,7 +766,7 @@ private:
 
 } // namespace
 
-bool TGLobalAC::BodegaConfigurada() const {
+bool TMotorDepreciacion::BodegaConfigurada() const {
     if (!Estado().LeeVariable(QStringLiteral("GAF_SERBODEGA")).isEmpty())
         return true;
     interaction::Service& ui = interaction::service();
@@ -893,10 +893,11 @@ void calcularLeidos(TGlobalC& global, TDepreciacionMes& calculo, const QHash<int
 
 } // namespace
 
-bool TGLobalAC::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano, int mes,
-                                            const std::vector<TActivoDepreciable>& activos, bool produccion,
-                                            QStringList& auditoria, const TOpcionesCalculo& opciones) const {
-    return calcularActivos(Estado(), *this, transaccion, calculador, ano, mes, activos, produccion, auditoria,
+bool TMotorDepreciacion::CalcularDepreciacionActivos(db::Transaction& transaccion, TCalculador calculador, int ano,
+                                                     int mes, const std::vector<TActivoDepreciable>& activos,
+                                                     bool produccion, QStringList& auditoria,
+                                                     const TOpcionesCalculo& opciones) const {
+    return calcularActivos(Estado(), Frente(), transaccion, calculador, ano, mes, activos, produccion, auditoria,
                            opciones);
 }
 
@@ -952,8 +953,8 @@ bool TLibroCorrida::calcular(TGlobalC& global, const TGLobalAC& motor, QStringLi
     return true;
 }
 
-void TGLobalAC::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                   const QHash<int, TMovimientosLibro>& acumulados) const {
+void TMotorDepreciacion::EscribirAcumulados(db::Transaction& transaccion, bool niif, int ano, int mes,
+                                            const QHash<int, TMovimientosLibro>& acumulados) const {
     TEscrituraAcumulados escritura(transaccion, tablaLibro(niif), ano, mesTexto(mes));
     escribirAcumuladosRestantes(escritura, acumulados, {});
 }
@@ -968,34 +969,36 @@ void TLibroCorrida::refrescarLocales(const QSet<int>& activos) const {
     escribirAcumuladosRestantes(escritura, calculo.acumulados(activos), {}, &calculo.actuales());
 }
 
-bool TGLobalAC::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
-                                        const QString& ano, const QString& mes, const QString& excluido,
-                                        const QString& metodo, QStringList& auditoria) const {
+bool TMotorDepreciacion::CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador,
+                                                 const QString& matId, const QString& ano, const QString& mes,
+                                                 const QString& excluido, const QString& metodo,
+                                                 QStringList& auditoria) const {
     return CalcularDepreciacionActivos(transaccion, calculador, ano.toInt(), mes.toInt(),
                                        {{matId.toInt(), excluido == u"SI"}}, metodo == u"P", auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionActivo(db::Transaction& transaccion, const QString& matId, const QString& ano,
-                                           const QString& mes, const QString& excluido, const QString& metodo,
-                                           QStringList& auditoria) const {
+bool TMotorDepreciacion::CalcularDepreciacionActivo(db::Transaction& transaccion, const QString& matId,
+                                                    const QString& ano, const QString& mes, const QString& excluido,
+                                                    const QString& metodo, QStringList& auditoria) const {
     return CalcularDepreciacionUno(transaccion, TCalculador::Activo, matId, ano, mes, excluido, metodo, auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionActivoNIIF(db::Transaction& transaccion, const QString& matId, const QString& ano,
-                                               const QString& mes, const QString& excluido, const QString& metodo,
-                                               QStringList& auditoria) const {
+bool TMotorDepreciacion::CalcularDepreciacionActivoNIIF(db::Transaction& transaccion, const QString& matId,
+                                                        const QString& ano, const QString& mes, const QString& excluido,
+                                                        const QString& metodo, QStringList& auditoria) const {
     return CalcularDepreciacionUno(transaccion, TCalculador::ActivoNIIF, matId, ano, mes, excluido, metodo, auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionActivoP(db::Transaction& transaccion, const QString& matId, const QString& ano,
-                                            const QString& mes, const QString& excluido, const QString& metodo,
-                                            QStringList& auditoria) const {
+bool TMotorDepreciacion::CalcularDepreciacionActivoP(db::Transaction& transaccion, const QString& matId,
+                                                     const QString& ano, const QString& mes, const QString& excluido,
+                                                     const QString& metodo, QStringList& auditoria) const {
     return CalcularDepreciacionUno(transaccion, TCalculador::ActivoP, matId, ano, mes, excluido, metodo, auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, const QString& matId, const QString& ano,
-                                                const QString& mes, const QString& excluido, const QString& metodo,
-                                                QStringList& auditoria) const {
+bool TMotorDepreciacion::CalcularDepreciacionActivoNIIFP(db::Transaction& transaccion, const QString& matId,
+                                                         const QString& ano, const QString& mes,
+                                                         const QString& excluido, const QString& metodo,
+                                                         QStringList& auditoria) const {
     return CalcularDepreciacionUno(transaccion, TCalculador::ActivoNIIFP, matId, ano, mes, excluido, metodo, auditoria);
 }
 
@@ -1073,12 +1076,12 @@ bool CalcularDepreciacionLinealEn(TGlobalC& global, const TGLobalAC& motor, db::
 
 } // namespace
 
-bool TGLobalAC::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
-                                           QStringList& auditoria) const {
-    return CalcularDepreciacionLinealEn(Estado(), *this, transaccion, matId, auditoria);
+bool TMotorDepreciacion::CalcularDepreciacionLineal(db::Transaction& transaccion, const QString& matId,
+                                                    QStringList& auditoria) const {
+    return CalcularDepreciacionLinealEn(Estado(), Frente(), transaccion, matId, auditoria);
 }
 
-bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {
+bool TMotorDepreciacion::CalcularDepreciacionLineal(const QString& matId) const {
     db::Transaction transaccion(Estado().Datos().BDActual, Estado().Transaccion2);
     QStringList auditoria;
     if (!CalcularDepreciacionLineal(transaccion, matId, auditoria))
@@ -1088,8 +1091,8 @@ bool TGLobalAC::CalcularDepreciacionLineal(const QString& matId) const {
     return true;
 }
 
-double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes,
-                                    const QString& ano, const QString& libro) const {
+double TMotorDepreciacion::VidaUtilRemanente(db::Transaction& transaccion, const QString& matId, const QString& mes,
+                                             const QString& ano, const QString& libro) const {
     const QString tabla = tablaLibro(libro == u"N");
     const int activo = matId.toInt();
     const TVidaRemanente remanente =
@@ -1098,14 +1101,14 @@ double TGLobalAC::VidaUtilRemanente(db::Transaction& transaccion, const QString&
     return remanente.vida;
 }
 
-double TGLobalAC::VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano,
-                                    const QString& libro) const {
+double TMotorDepreciacion::VidaUtilRemanente(const QString& matId, const QString& mes, const QString& ano,
+                                             const QString& libro) const {
     db::Transaction transaccion(Estado().Datos().BDActual, db::Isolation::ReadCommitted, true);
     const double vida = VidaUtilRemanente(transaccion, matId, mes, ano, libro);
     transaccion.commit();
     return vida;
 }
 
-void TGLobalAC::GrabarAuditoria(const QStringList& textos) const {
+void TMotorDepreciacion::GrabarAuditoria(const QStringList& textos) const {
     Estado().GrabarLogs(textos);
 }

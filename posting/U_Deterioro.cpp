@@ -211,11 +211,11 @@ bool AsentarDeterioroEn(TGlobalC& global, const TGLobalAC& motor, const QString&
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
+bool TMotorDeterioro::GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                  bool interactivo) const {
     return comprobanteDeterioro({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarDeterioroEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorDeterioro::AsentarDeterioro(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarDeterioroEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

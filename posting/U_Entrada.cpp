@@ -678,20 +678,20 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
     return NoCompletado(resultado);
 }
 
-bool TGLobalAC::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
-    return TAsentarEntrada(Estado(), *this)
+bool TMotorEntrada::AsentarEntrada(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarEntrada(Estado(), Frente())
         .Asentar(
             transaid, asentar, interactivo,
             {.salida =
                  [this](const TAsiento& llamador, const QString& id, bool asentarSalida, bool interactivoSalida) {
-                     return AsentarSalidaEn(&llamador, id, asentarSalida, interactivoSalida);
+                     return Frente().AsentarSalidaEn(&llamador, id, asentarSalida, interactivoSalida);
                  },
              .exclusion =
                  [this](const TAsiento& llamador, const QString& id, bool asentarExclusion, bool interactivoExclusion) {
-                     return AsentarExclusionEn(&llamador, id, asentarExclusion, interactivoExclusion);
+                     return Frente().AsentarExclusionEn(&llamador, id, asentarExclusion, interactivoExclusion);
                  }});
 }
 
-QStringList TGLobalAC::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
-    return TAsentarEntrada(Estado(), *this).GenerarSalidasAutomaticas(transaid, interactivo);
+QStringList TMotorEntrada::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
+    return TAsentarEntrada(Estado(), Frente()).GenerarSalidasAutomaticas(transaid, interactivo);
 }

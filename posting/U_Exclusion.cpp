@@ -261,16 +261,16 @@ bool AsentarExclusionUnidaEn(TGlobalC& global, const TGLobalAC& motor, const TAs
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
+bool TMotorExclusion::GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                  bool interactivo) const {
     return comprobanteExclusion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarExclusionUnidaEn(Estado(), *this, nullptr, transaid, asentar, interactivo);
+bool TMotorExclusion::AsentarExclusion(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarExclusionUnidaEn(Estado(), Frente(), nullptr, transaid, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar,
-                                   bool interactivo) const {
-    return AsentarExclusionUnidaEn(Estado(), *this, llamador, transaid, asentar, interactivo);
+bool TMotorExclusion::AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                         bool interactivo) const {
+    return AsentarExclusionUnidaEn(Estado(), Frente(), llamador, transaid, asentar, interactivo);
 }

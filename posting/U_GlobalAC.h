@@ -52,13 +52,16 @@ struct TSaldosVenta {
     double compra = 0, aumentos = 0, disminuciones = 0, depreciacion = 0, deterioro = 0, neto = 0;
 };
 
-// Posting engine of the movement documents. The program creates it first and hands it to the
-// main window, which loads its session settings when a company is opened.
-// Its members are grouped by the unit that defines them, named above each group.
-class TGLobalAC : public TMotorContable {
+// The posting engine of the movement documents, TGLobalAC, is made of parts: one class per unit
+// holding the members that unit defines, the unit named above the class. The parts share their
+// context through a virtual base; a part that needs another's work reaches it through the whole
+// engine, Frente().
+class TGLobalAC;
+
+// The context of the parts: the session settings and the state module (TMotorContable), the
+// run's switches below, and the whole engine, which the parts hand to their units' routines.
+class TContextoAC : public TMotorContable {
 public:
-    // --- defined in this header ---
-    explicit TGLobalAC(TGlobalC& estado) noexcept : TMotorContable(estado) {}
     // The print-header state of the run (posting/U_EncabezadoImpresion).
     TEncabezadoImpresion Encabezado;
     // The last answer of the period filter dialog "TOpcFiltro", shared by the windows that open it:
@@ -71,23 +74,15 @@ public:
     bool ExportarPlano = false;
     QString ArchivoPlano;
 
-    // --- defined in posting/U_GlobalAC.cpp ---
-    // Reads the state module's settings; see TMotorContable.
-    bool ConfiguracionCompleta() const override;
-    // The movement summary by account and the balance rows' movement columns of the working
-    // month, inside the caller's transaction on the company database (posting/U_Imputacion):
-    // transaid "0" rebuilds the month, any other id applies that document's posted lines, with
-    // sign + for "asentar" and - for any other action. Answers true; a database error reaches
-    // the caller.
-    bool RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
-                                         const QString& accion) const;
-    // Its steps on their own: the opening rows, the seeding of the improvement, leasing and
-    // comodato accounts, and the reclassifications between groups.
-    void SaldoInicialImputacion(db::Transaction& transaccion) const;
-    void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
-    void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
+protected:
+    explicit TContextoAC(TGlobalC& estado) noexcept : TMotorContable(estado) {}
+    // The engine these parts belong to; only the front answers it, which keeps the parts abstract.
+    virtual const TGLobalAC& Frente() const = 0;
+};
 
-    // --- defined in posting/U_Depreciacion.cpp ---
+// Defined in posting/U_Depreciacion.cpp: the depreciation of assets and months.
+class TMotorDepreciacion : public virtual TContextoAC {
+public:
     // Depreciation of one asset in one month (year, month "01".."12", exclusion flag "SI" or
     // "NO", method "L" straight line or "P" production), in the local book or the second book, for
     // public entities and state-owned companies or for private companies ("P"). The month and the
@@ -140,7 +135,15 @@ public:
     // Writes the calculators' audit rows, with an empty operation code.
     void GrabarAuditoria(const QStringList& textos) const;
 
-    // --- defined in posting/U_RecalcularSaldos.cpp ---
+private:
+    bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
+                                 const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
+                                 QStringList& auditoria) const;
+};
+
+// Defined in posting/U_RecalcularSaldos.cpp: the balance rows rebuilt from their sources.
+class TMotorRecalculoSaldos : public virtual TContextoAC {
+public:
     // The accumulated columns of the month's period rows of the assets in one book (the second book
     // when `niif`): the totals of the rows before the month, opening rows and closing rows "13"
     // left out, plus the asset's opening values, each rounded. The local book counts only the rows
@@ -163,15 +166,21 @@ public:
     void RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
     void RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId, const QString& ano) const;
     void RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const;
+};
 
-    // --- defined in posting/U_VerificarDepreciacion.cpp ---
+// Defined in posting/U_VerificarDepreciacion.cpp: the depreciation check before a month is locked.
+class TMotorVerificacionDepreciacion : public virtual TContextoAC {
+public:
     // The check before the month is locked: the depreciable assets whose depreciation of the
     // working month is still 0 are listed in the warnings file, which is then shown. True when the
     // month must not be locked (assets listed, or the warehouse or the warnings file failed). Reads
     // only.
     bool VerificarDepreciacionCalculada() const;
+};
 
-    // --- defined in posting/U_Exclusion.cpp ---
+// Defined in posting/U_Exclusion.cpp: the exclusions.
+class TMotorExclusion : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of an exclusion, on the posting contract (true: not completed):
     // the exclusion chain, the lines' origin group and returned mark, the voucher when the posting
     // spans the accounting database, each asset's exclusion date and its depreciation from the
@@ -183,7 +192,16 @@ public:
     bool GenerarComprobanteExclusion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
 
-    // --- defined in posting/U_ComprobanteSalida.cpp ---
+private:
+    // The entry posts its automatic exits and exclusions joined to its own posting.
+    friend class TMotorEntrada;
+    // AsentarExclusion, joined to the posting `llamador` when given.
+    bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
+};
+
+// Defined in posting/U_ComprobanteSalida.cpp: the vouchers of the exits.
+class TMotorComprobanteSalida : public virtual TContextoAC {
+public:
     // The accounting vouchers "SC" of an exit (posting/U_ComprobanteSalida), written (asentar) or
     // removed inside the posting's transaction over both databases; false after its message (the
     // caller rolls back). GenerarComprobanteSalida serves the kinds "BJ", "HU", "PE", "DO", "TR",
@@ -205,8 +223,11 @@ public:
                                                  bool interactivo, const TDepreciacionAnulada& anulada) const;
     bool GenerarComprobanteSalidaComodato(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                           bool interactivo, const TDepreciacionAnulada& anulada) const;
+};
 
-    // --- defined in posting/U_Salida.cpp ---
+// Defined in posting/U_Salida.cpp: the exits.
+class TMotorSalida : public virtual TContextoAC {
+public:
     // The vouchers "SC" of an exit for sale ("PV": the line's debit account against the group's
     // account of assets for sale) and into service ("ES": the warehouse inventory, of returned assets
     // where the group keeps it, against the inventory in service), on the common writer inside the
@@ -226,7 +247,16 @@ public:
     // no accounting connection it answers false with nothing written.
     bool AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const;
 
-    // --- defined in posting/U_ConfirmacionSalida.cpp ---
+private:
+    // The entry posts its automatic exits and exclusions joined to its own posting.
+    friend class TMotorEntrada;
+    // AsentarSalida, joined to the posting `llamador` when given.
+    bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
+};
+
+// Defined in posting/U_ConfirmacionSalida.cpp: the exit confirmations.
+class TMotorConfirmacionSalida : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of an exit confirmation ("CS"); true when it was completed and
     // committed. The confirmation chain, the write-off and exit checks, the document total and its
     // origin the main warehouse; the voucher "CC" closing the memorandum accounts of the exit when
@@ -237,8 +267,11 @@ public:
     // transaction; nothing for a transfer ("TR"), and not written when it would have no line.
     bool GenerarComprobanteConfirmacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+};
 
-    // --- defined in posting/U_ReactivacionSalida.cpp ---
+// Defined in posting/U_ReactivacionSalida.cpp: the exit reactivations.
+class TMotorReactivacionSalida : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of an exit reactivation ("RB"); true when it was completed and
     // committed. The reactivation chain, the write-off, exit and confirmation checks, the kinds the
     // register can undo; the lines' values before the reactivation (responsible, service, group,
@@ -249,8 +282,11 @@ public:
     bool AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const;
     bool GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+};
 
-    // --- defined in posting/U_AumentoDisminucion.cpp ---
+// Defined in posting/U_AumentoDisminucion.cpp: the valuations.
+class TMotorAumentoDisminucion : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of a valuation (VD), on the posting contract (true: not
     // completed): the valuation chain, the lines' accounted mark, origin group and returned mark,
     // each line's local and NIIF change added to the increases or decreases of its asset's row of
@@ -265,8 +301,11 @@ public:
     // decrease, valuation or improvement. False after its message (the caller rolls back).
     bool GenerarComprobanteAumentoDisminucion(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                               bool interactivo) const;
+};
 
-    // --- defined in posting/U_Deterioro.cpp ---
+// Defined in posting/U_Deterioro.cpp: the impairments.
+class TMotorDeterioro : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of an impairment (DE), on the posting contract (true: not
     // completed): the impairment chain, the lines' accounted mark and origin group, the
     // depreciation of the posting range set to 0 in both books (posting only), each line's value
@@ -278,8 +317,11 @@ public:
     // group), written or removed inside the posting's transaction; false after its message.
     bool GenerarComprobanteDeterioro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
+};
 
-    // --- defined in posting/U_Entrada.cpp ---
+// Defined in posting/U_Entrada.cpp: the entries and their automatic exits.
+class TMotorEntrada : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of an entry ("EN"); true when it was not completed (refused or
     // failed). Posting: no asset of the entry may carry another posted document; the entry chain and
     // the receiver; the lines' origin group, tenure and returned mark; the entry routed through the
@@ -301,15 +343,21 @@ public:
     // warnings file and shown; inside a batch run (not interactive, the file held open) the exits post
     // as the batch's documents and the lines join the batch's file, which stays open.
     QStringList GenerarSalidasAutomaticas(const QString& transaid, bool interactivo = true) const;
+};
 
-    // --- defined in posting/U_ComprobanteEntrada.cpp ---
+// Defined in posting/U_ComprobanteEntrada.cpp: the vouchers of the entries.
+class TMotorComprobanteEntrada : public virtual TContextoAC {
+public:
     // The voucher "EN" of an entry (donation, loan for use, replacement, indemnity, securitisation),
     // written (asentar) or removed on the common writer inside the posting's transaction; true also
     // when the entry's kind has none. False after its message.
     bool GenerarComprobanteEntrada(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                    bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarInvFisico.cpp ---
+// Defined in posting/U_AsentarInvFisico.cpp: the physical counts.
+class TMotorInvFisico : public virtual TContextoAC {
+public:
     // Physical counts (posting/U_AsentarInvFisico): posting stamps the workstation's date as the
     // count's posting date (`asentar`), reversal clears it; nothing else is written, a count with
     // no lines included, and the audit row ("Asentar Inv. Físico No. " with "507", "Reversar Inv.
@@ -320,8 +368,11 @@ public:
     bool AsentarInvFisico(const QString& fisicoId, bool asentar, bool interactivo) const;
     // Whether the current count of TDatosAc.TInvFisico has a posting date.
     bool InvFisicoAsentado(const TDatosAc& datos) const;
+};
 
-    // --- defined in posting/U_AsentarMantenimiento.cpp ---
+// Defined in posting/U_AsentarMantenimiento.cpp: the maintenance documents.
+class TMotorMantenimiento : public virtual TContextoAC {
+public:
     // Maintenance documents (posting/U_AsentarMantenimiento), by MANTENIMIENTOID. Each posting or
     // reversal runs in one transaction of the company database that first reads the header again
     // with a lock: a document posted or reversed meanwhile by another user is reported and left
@@ -339,8 +390,11 @@ public:
     bool ValidarEjecucionMantenimiento(const QString& mantenimientoId, bool asentar) const;
     // True, after its error message, when the asset of a line starts after the working period.
     bool VerificarFechaCreacionMantenimiento(const QString& mantenimientoId, const QString& accion) const;
+};
 
-    // --- defined in posting/U_RutinasAsiento.cpp ---
+// Defined in posting/U_RutinasAsiento.cpp: the shared routines of the postings.
+class TMotorRutinasAsiento : public virtual TContextoAC {
+public:
     // Shared routines of the postings (posting/U_RutinasAsiento).
     // Whether a date "dd/mm/yyyy" lies outside the working period: its year is not the working
     // year or its month not the posting month (the working month with "00" read as "01" and "13"
@@ -367,8 +421,11 @@ public:
     void ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const;
     // The spreadsheet letters of column 1 to 702: 1 "A", 26 "Z", 27 "AA", 702 "ZZ".
     static QString LetraColumnaExcel(int numero);
+};
 
-    // --- defined in posting/U_Validaciones.cpp ---
+// Defined in posting/U_Validaciones.cpp: the checks and validation chains of the postings.
+class TMotorValidaciones : public virtual TContextoAC {
+public:
     // The checks of the posting chains (posting/U_Validaciones): each one looks at every line of
     // the document and, at the first asset that breaks it, shows "Advertencia al " + accion
     // ("Asentar" or "Reversar") and its message naming the asset, in an error box when `mostrar`
@@ -454,45 +511,71 @@ public:
     bool ValidarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarReintegro(const QString& transaid, bool asentar, bool interactivo) const;
     bool ValidarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarTraslado.cpp ---
-    // The postings of the documents without a voucher, each (transaid, asentar: true posts and
-    // false reverses, interactivo: a form calls, else the batch posting), in one transaction on
-    // the company database over the posting range of each asset. The transfers, the change of
-    // location and the NIIF opening balances answer true when the posting was not completed; the
-    // change of responsible, the appraisal and the change of useful life true when it was.
+// The postings of the documents without a voucher, each (transaid, asentar: true posts and
+// false reverses, interactivo: a form calls, else the batch posting), in one transaction on
+// the company database over the posting range of each asset. The transfers, the change of
+// location and the NIIF opening balances answer true when the posting was not completed; the
+// change of responsible, the appraisal and the change of useful life true when it was.
+// Those postings are the parts from here to TMotorCambioEstimacion.
+
+// Defined in posting/U_AsentarTraslado.cpp: the transfers between services and warehouses.
+class TMotorTraslado : public virtual TContextoAC {
+public:
     // Transfers between services (TR) and warehouses (TB): service, responsible and location;
     // each line's former location recorded with the posting.
     bool AsentarTraslado(const QString& transaid, bool asentar, bool interactivo) const;
     bool AsentarTrasladoBodegas(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarTrasladoComponentes.cpp ---
+// Defined in posting/U_AsentarTrasladoComponentes.cpp: the transfers of components.
+class TMotorTrasladoComponentes : public virtual TContextoAC {
+public:
     // Transfer of components (TC): the principal's service, responsible and location.
     bool AsentarTrasladoComponentes(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarCambioResponsable.cpp ---
+// Defined in posting/U_AsentarCambioResponsable.cpp: the changes of responsible.
+class TMotorCambioResponsable : public virtual TContextoAC {
+public:
     // Change of responsible (CR), and of location with the header's when it has one.
     bool AsentarCambioResponsable(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarCambioUbicacion.cpp ---
+// Defined in posting/U_AsentarCambioUbicacion.cpp: the changes of location.
+class TMotorCambioUbicacion : public virtual TContextoAC {
+public:
     // Change of location (UB), in both books; a failing asset moves none, its warning in a box
     // when interactive, else in the open warnings file.
     bool AsentarCambioUbicacion(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarAvaluo.cpp ---
+// Defined in posting/U_AsentarAvaluo.cpp: the appraisals.
+class TMotorAvaluo : public virtual TContextoAC {
+public:
     // Appraisal (AV): the appraised value, the one before given back over the same range.
     bool AsentarAvaluo(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarSaldosNIIF.cpp ---
+// Defined in posting/U_AsentarSaldosNIIF.cpp: the NIIF opening balances.
+class TMotorSaldosNIIF : public virtual TContextoAC {
+public:
     // NIIF opening balances (SN): the asset's NIIF columns and every NIIF balance row of it; an
     // asset whose NIIF rows carry movements or depreciation is refused.
     bool AsentarSaldosInicialesNIIF(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_AsentarCambioEstimacion.cpp ---
+// Defined in posting/U_AsentarCambioEstimacion.cpp: the changes of useful life.
+class TMotorCambioEstimacion : public virtual TContextoAC {
+public:
     // Change of useful life (CE): the lives, depreciation cleared in both books.
     bool AsentarCambioEstimacion(const QString& transaid, bool asentar, bool interactivo) const;
+};
 
-    // --- defined in posting/U_Reintegro.cpp ---
+// Defined in posting/U_Reintegro.cpp: the returns.
+class TMotorReintegro : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of a return ("RE"), on the posting contract (true: not
     // completed): the return chain, the receiver active; the lines' values before the return
     // (accounted mark, responsible, tenure, group, returned mark, value, life, service, location);
@@ -510,8 +593,11 @@ public:
     // its message (the caller rolls back).
     bool GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                      bool interactivo) const;
+};
 
-    // --- defined in posting/U_Reclasificacion.cpp ---
+// Defined in posting/U_Reclasificacion.cpp: the reclassifications.
+class TMotorReclasificacion : public virtual TContextoAC {
+public:
     // Posting (asentar) or reversal of a reclassification ("CG") of kind "R" (group only), "B" (held
     // for sale) or "S" (back to service), on the posting contract (true: not completed). The chain;
     // the lines' origin group, service, accounted mark, accumulated values and purchase value (and
@@ -536,8 +622,11 @@ public:
                                                 bool interactivo) const;
     bool GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
                                                    bool interactivo) const;
+};
 
-    // --- defined in posting/U_ComprobanteDepreciacion.cpp ---
+// Defined in posting/U_ComprobanteDepreciacion.cpp: the month's depreciation vouchers.
+class TMotorComprobanteDepreciacion : public virtual TContextoAC {
+public:
     // The gates of the month's vouchers, run before the caller opens the transaction over both
     // databases: integration on, its path set, the accounting database connected, the warnings
     // file open. Abandonada after the gate's box (the dialog stays open, nothing is locked);
@@ -560,18 +649,55 @@ public:
     // its messages; nothing when abandoned at its gates.
     std::optional<bool> GenerarComprobanteDepreciacionTotal(const QString& prefijo, const QString& numero,
                                                             const QString& mes) const;
+};
+
+// Posting engine of the movement documents. The program creates it first and hands it to the
+// main window, which loads its session settings when a company is opened. Its members are those
+// of its parts above and, defined in posting/U_GlobalAC.cpp, its own below.
+class TGLobalAC final : public TMotorDepreciacion,
+                        public TMotorRecalculoSaldos,
+                        public TMotorVerificacionDepreciacion,
+                        public TMotorExclusion,
+                        public TMotorComprobanteSalida,
+                        public TMotorSalida,
+                        public TMotorConfirmacionSalida,
+                        public TMotorReactivacionSalida,
+                        public TMotorAumentoDisminucion,
+                        public TMotorDeterioro,
+                        public TMotorEntrada,
+                        public TMotorComprobanteEntrada,
+                        public TMotorInvFisico,
+                        public TMotorMantenimiento,
+                        public TMotorRutinasAsiento,
+                        public TMotorValidaciones,
+                        public TMotorTraslado,
+                        public TMotorTrasladoComponentes,
+                        public TMotorCambioResponsable,
+                        public TMotorCambioUbicacion,
+                        public TMotorAvaluo,
+                        public TMotorSaldosNIIF,
+                        public TMotorCambioEstimacion,
+                        public TMotorReintegro,
+                        public TMotorReclasificacion,
+                        public TMotorComprobanteDepreciacion {
+public:
+    explicit TGLobalAC(TGlobalC& estado) noexcept : TContextoAC(estado) {}
+
+    // Reads the state module's settings; see TMotorContable.
+    bool ConfiguracionCompleta() const override;
+    // The movement summary by account and the balance rows' movement columns of the working
+    // month, inside the caller's transaction on the company database (posting/U_Imputacion):
+    // transaid "0" rebuilds the month, any other id applies that document's posted lines, with
+    // sign + for "asentar" and - for any other action. Answers true; a database error reaches
+    // the caller.
+    bool RecalcularMovimientosImputacion(db::Transaction& transaccion, const QString& transaid,
+                                         const QString& accion) const;
+    // Its steps on their own: the opening rows, the seeding of the improvement, leasing and
+    // comodato accounts, and the reclassifications between groups.
+    void SaldoInicialImputacion(db::Transaction& transaccion) const;
+    void ImputarAumentosLeasingComodato(db::Transaction& transaccion) const;
+    void ImputarReclasificacion(db::Transaction& transaccion, const QString& transaid, const QString& accion) const;
 
 private:
-    // --- defined in posting/U_Salida.cpp ---
-    // AsentarSalida, joined to the posting `llamador` when given.
-    bool AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
-
-    // --- defined in posting/U_Exclusion.cpp ---
-    // AsentarExclusion, joined to the posting `llamador` when given.
-    bool AsentarExclusionEn(const TAsiento* llamador, const QString& transaid, bool asentar, bool interactivo) const;
-
-    // --- defined in posting/U_Depreciacion.cpp ---
-    bool CalcularDepreciacionUno(db::Transaction& transaccion, TCalculador calculador, const QString& matId,
-                                 const QString& ano, const QString& mes, const QString& excluido, const QString& metodo,
-                                 QStringList& auditoria) const;
+    const TGLobalAC& Frente() const override { return *this; }
 };

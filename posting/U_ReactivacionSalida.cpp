@@ -351,11 +351,13 @@ bool AsentarReactivacionSalidaEn(TGlobalC& global, const TGLobalAC& motor, const
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion, const QString& transaId,
-                                                     bool asentar, bool interactivo) const {
+bool TMotorReactivacionSalida::GenerarComprobanteReactivacionSalida(db::Transaction& transaccion,
+                                                                    const QString& transaId, bool asentar,
+                                                                    bool interactivo) const {
     return comprobanteReactivacion({Estado(), transaccion}, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarReactivacionSalida(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarReactivacionSalidaEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorReactivacionSalida::AsentarReactivacionSalida(const QString& transaid, bool asentar,
+                                                         bool interactivo) const {
+    return AsentarReactivacionSalidaEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

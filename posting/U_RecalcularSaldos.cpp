@@ -443,8 +443,8 @@ QDateTime TSumasLibro::leerFechaVenta(const db::Statement& q, int i) {
     return q.isNull(i) ? QDateTime() : q.asDateTime(i);
 }
 
-void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId,
-                                            const QString& ano) const {
+void TMotorRecalculoSaldos::RecalcularMovimientosActivo(db::Transaction& transaccion, const QString& matId,
+                                                        const QString& ano) const {
     const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     const TFilaLocal fila = filaLocal(transaccion, activo, mes);
@@ -454,8 +454,8 @@ void TGLobalAC::RecalcularMovimientosActivo(db::Transaction& transaccion, const 
     RecalcularAcumuladosActivo(transaccion, matId, ano);
 }
 
-void TGLobalAC::RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId,
-                                             const QString& ano) const {
+void TMotorRecalculoSaldos::RecalcularMovimientosPeriodo(db::Transaction& transaccion, const QString& matId,
+                                                         const QString& ano) const {
     const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     const QString codigo = filaLocal(transaccion, activo, mes).codigo;
@@ -467,8 +467,8 @@ void TGLobalAC::RecalcularMovimientosPeriodo(db::Transaction& transaccion, const
                                      NombreNIIF + QStringLiteral(" en el periodo"));
 }
 
-void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId,
-                                           const QString& ano) const {
+void TMotorRecalculoSaldos::RecalcularAcumuladosActivo(db::Transaction& transaccion, const QString& matId,
+                                                       const QString& ano) const {
     const TMes mes = mesDeTrabajo(Estado(), ano);
     const int activo = matId.toInt();
     if (filaLocal(transaccion, activo, mes).enVenta)
@@ -478,8 +478,8 @@ void TGLobalAC::RecalcularAcumuladosActivo(db::Transaction& transaccion, const Q
         TAcumulados(transaccion, true, mes).recalcular(activo, false);
 }
 
-QHash<int, TMovimientosLibro> TGLobalAC::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano, int mes,
-                                                       const QSet<int>& activos) const {
+QHash<int, TMovimientosLibro> TMotorRecalculoSaldos::AcumuladosMes(db::Transaction& transaccion, bool niif, int ano,
+                                                                   int mes, const QSet<int>& activos) const {
     if (activos.isEmpty())
         return {};
     TMes m;
@@ -503,7 +503,7 @@ QHash<int, TMovimientosLibro> TGLobalAC::AcumuladosMes(db::Transaction& transacc
     return acumulados;
 }
 
-void TGLobalAC::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {
+void TMotorRecalculoSaldos::RecalcularAcumuladosTodos(db::Transaction& transaccion, const QString& matId) const {
     const TMes mes = mesDeTrabajo(Estado(), Estado().AnoTrabajo);
     std::optional<int> activo;
     if (matId.trimmed() != u"0")

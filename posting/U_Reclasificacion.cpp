@@ -691,13 +691,15 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion, const QString& transaId,
-                                                        bool asentar, bool interactivo) const {
+bool TMotorReclasificacion::GenerarComprobanteReclasificacionGrupos(db::Transaction& transaccion,
+                                                                    const QString& transaId, bool asentar,
+                                                                    bool interactivo) const {
     return GenerarComprobanteGruposEn(Estado(), transaccion, transaId, asentar, interactivo);
 }
 
-bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion, const QString& transaId,
-                                                       bool asentar, bool interactivo) const {
+bool TMotorReclasificacion::GenerarComprobanteReclasificacionVenta(db::Transaction& transaccion,
+                                                                   const QString& transaId, bool asentar,
+                                                                   bool interactivo) const {
     // The purchase value is that of the same balance rows as the net value, so the asset's lines
     // balance.
     return ComprobanteVentaServicio(
@@ -706,8 +708,9 @@ bool TGLobalAC::GenerarComprobanteReclasificacionVenta(db::Transaction& transacc
         QStringLiteral("Reclasificacion Bienes para la venta del Activo: "), &tablaVenta, true);
 }
 
-bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion, const QString& transaId,
-                                                          bool asentar, bool interactivo) const {
+bool TMotorReclasificacion::GenerarComprobanteReclasificacionServicio(db::Transaction& transaccion,
+                                                                      const QString& transaId, bool asentar,
+                                                                      bool interactivo) const {
     // Never handed over for posting: it stays pending in the accounting database.
     return ComprobanteVentaServicio(
         Estado(), transaccion, transaId, asentar, interactivo, QStringLiteral("Comprobante Bienes para Servicio"),
@@ -715,6 +718,6 @@ bool TGLobalAC::GenerarComprobanteReclasificacionServicio(db::Transaction& trans
         QStringLiteral("Reclasificacion Bienes para Servicio del Activo: "), &tablaServicio, {});
 }
 
-bool TGLobalAC::AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const {
-    return TAsentarReclasificacion(Estado(), *this).Asentar(transaid, asentar, interactivo);
+bool TMotorReclasificacion::AsentarReclasificacion(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarReclasificacion(Estado(), Frente()).Asentar(transaid, asentar, interactivo);
 }

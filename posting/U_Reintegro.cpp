@@ -475,11 +475,11 @@ bool AsentarReintegroEn(TGlobalC& global, const TGLobalAC& motor, const QString&
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                            bool interactivo) const {
+bool TMotorReintegro::GenerarComprobanteReintegro(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                  bool interactivo) const {
     return comprobanteReintegro({Estado(), transaccion}, transaId, asentar, interactivo, AjustexInflacion);
 }
 
-bool TGLobalAC::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
-    return AsentarReintegroEn(Estado(), *this, transaid, asentar, interactivo);
+bool TMotorReintegro::AsentarReintegro(const QString& transaid, bool asentar, bool interactivo) const {
+    return AsentarReintegroEn(Estado(), Frente(), transaid, asentar, interactivo);
 }

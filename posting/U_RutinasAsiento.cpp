@@ -171,35 +171,37 @@ QString TRutinasAsiento::LetraColumnaExcel(int numero) {
     return QString(letra(q)) + letra(numero - 26 * q);
 }
 
-bool TGLobalAC::FechaFueraDePeriodo(const QString& fecha) const {
+bool TMotorRutinasAsiento::FechaFueraDePeriodo(const QString& fecha) const {
     return TRutinasAsiento(Estado()).FechaFueraDePeriodo(fecha);
 }
 
-double TGLobalAC::CostoNetoActivo(const QString& mes, const QString& matid) const {
+double TMotorRutinasAsiento::CostoNetoActivo(const QString& mes, const QString& matid) const {
     return TRutinasAsiento(Estado()).CostoNetoActivo(mes, matid);
 }
 
-double TGLobalAC::CostoNetoActivo(db::Transaction& transaccion, const QString& mes, const QString& matid) const {
+double TMotorRutinasAsiento::CostoNetoActivo(db::Transaction& transaccion, const QString& mes,
+                                             const QString& matid) const {
     return TRutinasAsiento(Estado()).CostoNetoActivo(transaccion, mes, matid);
 }
 
-std::map<int, double> TGLobalAC::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
-                                                           const QString& transaid) const {
+std::map<int, double> TMotorRutinasAsiento::CostoNetoActivosDocumento(db::Transaction& transaccion, const QString& mes,
+                                                                      const QString& transaid) const {
     return TRutinasAsiento(Estado()).CostoNetoActivosDocumento(transaccion, mes, transaid);
 }
 
-std::map<int, double> TGLobalAC::CostoNetoActivosMes(db::Transaction& transaccion, const QString& mes) const {
+std::map<int, double> TMotorRutinasAsiento::CostoNetoActivosMes(db::Transaction& transaccion,
+                                                                const QString& mes) const {
     return TRutinasAsiento(Estado()).CostoNetoActivosMes(transaccion, mes);
 }
 
-void TGLobalAC::ActualizarCostoTotal(const QString& transaid) const {
+void TMotorRutinasAsiento::ActualizarCostoTotal(const QString& transaid) const {
     TRutinasAsiento(Estado()).ActualizarCostoTotal(transaid);
 }
 
-void TGLobalAC::ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const {
+void TMotorRutinasAsiento::ActualizarCostoTotal(db::Transaction& transaccion, const QString& transaid) const {
     TRutinasAsiento::ActualizarCostoTotal(transaccion, transaid);
 }
 
-QString TGLobalAC::LetraColumnaExcel(int numero) {
+QString TMotorRutinasAsiento::LetraColumnaExcel(int numero) {
     return TRutinasAsiento::LetraColumnaExcel(numero);
 }

@@ -662,21 +662,21 @@ TResultadoAsiento TAsentarSalida::Cuerpo(TAsiento& a) const {
 
 } // namespace
 
-bool TGLobalAC::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                              bool interactivo) const {
+bool TMotorSalida::GenerarComprobanteSalidaVenta(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                 bool interactivo) const {
     return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, true);
 }
 
-bool TGLobalAC::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
-                                                 bool interactivo) const {
+bool TMotorSalida::GenerarComprobanteSalidaServicio(db::Transaction& transaccion, const QString& transaId, bool asentar,
+                                                    bool interactivo) const {
     return comprobanteTraslado(Estado(), transaccion, transaId, asentar, interactivo, false);
 }
 
-bool TGLobalAC::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
-    return TAsentarSalida(Estado(), *this).Asentar(nullptr, transaid, asentar, interactivo);
+bool TMotorSalida::AsentarSalida(const QString& transaid, bool asentar, bool interactivo) const {
+    return TAsentarSalida(Estado(), Frente()).Asentar(nullptr, transaid, asentar, interactivo);
 }
 
-bool TGLobalAC::AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar,
-                                bool interactivo) const {
-    return TAsentarSalida(Estado(), *this).Asentar(llamador, transaid, asentar, interactivo);
+bool TMotorSalida::AsentarSalidaEn(const TAsiento* llamador, const QString& transaid, bool asentar,
+                                   bool interactivo) const {
+    return TAsentarSalida(Estado(), Frente()).Asentar(llamador, transaid, asentar, interactivo);
 }

@@ -556,163 +556,169 @@ bool PorSiSola(TGlobalC& global, const QString& transaid, const QString& accion,
 
 } // namespace
 
-bool TGLobalAC::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarFechaCreacion(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &FechaCreacion);
 }
 
-bool TGLobalAC::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarEnAlmacen(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &EnAlmacen);
 }
 
-bool TGLobalAC::VerificarConfirmacionSalida(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarConfirmacionSalida(const QString& transaid, const QString& accion,
+                                                     bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &ConfirmacionSalida);
 }
 
-bool TGLobalAC::VerificarMovimientoPosterior(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarMovimientoPosterior(const QString& transaid, const QString& accion,
+                                                      bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoPosterior);
 }
 
-bool TGLobalAC::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarMovimientoMismaFecha(const QString& transaid, const QString& accion,
+                                                       bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoMismaFecha);
 }
 
-bool TGLobalAC::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarCambioGrupoPeriodo(const QString& transaid, const QString& accion,
+                                                     bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &CambioGrupoPeriodo);
 }
 
-bool TGLobalAC::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarSalidaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &SalidaAnterior);
 }
 
-bool TGLobalAC::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarMovimientoHijos(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &MovimientoHijos);
 }
 
-bool TGLobalAC::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarEntradaAnterior(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &EntradaAnterior);
 }
 
-bool TGLobalAC::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarBienVenta(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &BienVenta);
 }
 
-bool TGLobalAC::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarOrigenBodega(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &OrigenBodega);
 }
 
-bool TGLobalAC::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarEnBodega(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &EnBodega);
 }
 
-bool TGLobalAC::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarServicioOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &ServicioOrigen);
 }
 
-bool TGLobalAC::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarResponsable(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &Responsable);
 }
 
-bool TGLobalAC::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarGrupoOrigen(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &GrupoOrigen);
 }
 
-bool TGLobalAC::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarFechaExclusion(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &FechaExclusion);
 }
 
-bool TGLobalAC::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarRecibidoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &RecibidoComodato);
 }
 
-bool TGLobalAC::VerificarEntregadoComodato(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarEntregadoComodato(const QString& transaid, const QString& accion,
+                                                    bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &EntregadoComodato);
 }
 
-bool TGLobalAC::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion, bool mostrar) const {
+bool TMotorValidaciones::VerificarLeasingComodatoSalida(const QString& transaid, const QString& accion,
+                                                        bool mostrar) const {
     return PorSiSola(Estado(), transaid, accion, mostrar, &LeasingComodatoSalida);
 }
 
-bool TGLobalAC::ValidarEntrada(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarEntrada(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarEntrada(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarSalida(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarSalida(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarSalida(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarAvaluo(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarAvaluo(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarAvaluo(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarConfirmacionSalida(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarConfirmacionSalida(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarConfirmacionSalida(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarReactivacionSalida(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarReactivacionSalida(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarReactivacionSalida(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarExclusion(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarExclusion(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarExclusion(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarTraslado(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarTraslado(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarTraslado(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarTrasladoBodegas(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarTrasladoBodegas(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarTrasladoBodegas(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarCambioResponsable(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarCambioResponsable(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarCambioResponsable(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarReclasificacion(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarReclasificacion(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarReclasificacion(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarAumentoDisminucion(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarAumentoDisminucion(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarAumentoDisminucion(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarDeterioro(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarDeterioro(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarDeterioro(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarCambioUbicacion(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarCambioUbicacion(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarCambioUbicacion(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarReintegro(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarReintegro(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(), [&](const TContextoAsiento& c) { return ValidarReintegro(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarCambioEstimacion(const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarCambioEstimacion(const QString& t, bool asentar, bool interactivo) const {
     return PorSiSola(Estado(),
                      [&](const TContextoAsiento& c) { return ValidarCambioEstimacion(c, t, asentar, interactivo); });
 }
 
-bool TGLobalAC::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarEntrada(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar, {&FechaCreacion, &MovimientoHijos}, {&MovimientoHijos});
 }
 
-bool TGLobalAC::ValidarSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &OrigenBodega, &LeasingComodatoSalida, &ConfirmacionSalida, &BienVenta},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
-bool TGLobalAC::ValidarSalidaDelTipo(const TContextoAsiento& c, const QString& t, const QString& tipoSal, bool asentar,
-                                     bool interactivo) const {
+bool TMotorValidaciones::ValidarSalidaDelTipo(const TContextoAsiento& c, const QString& t, const QString& tipoSal,
+                                              bool asentar, bool interactivo) const {
     if (!asentar)
         return ValidarSalida(c, t, asentar, interactivo);
     // TIPOSAL as the statements compare it: trailing blanks do not count.
@@ -728,88 +734,94 @@ bool TGLobalAC::ValidarSalidaDelTipo(const TContextoAsiento& c, const QString& t
                   {});
 }
 
-bool TGLobalAC::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarAvaluo(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida},
                   {&MovimientoPosterior, asentar ? nullptr : ConfirmacionSalvoImplementacion(c, t)});
 }
 
-bool TGLobalAC::ValidarConfirmacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarConfirmacionSalida(const TContextoAsiento& c, const QString& t, bool asentar,
+                                                   bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &Responsable,
                    &ConfirmacionSalida, &RecibidoComodato},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarReactivacionSalida(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarReactivacionSalida(const TContextoAsiento& c, const QString& t, bool asentar,
+                                                   bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &ConfirmacionSalida,
                    &RecibidoComodato, &EntregadoComodato},
                   {&MovimientoPosterior, &ConfirmacionSalida});
 }
 
-bool TGLobalAC::ValidarExclusion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarExclusion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &FechaExclusion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &ServicioOrigen, &RecibidoComodato, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarTraslado(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarTraslado(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &ServicioOrigen, EntregadoSalvoComodato(c), &BienVenta},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarTrasladoBodegas(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarTrasladoBodegas(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &ServicioOrigen, &EntregadoComodato, &BienVenta},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarCambioResponsable(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarCambioResponsable(const TContextoAsiento& c, const QString& t, bool asentar,
+                                                  bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    EntregadoSalvoComodato(c)},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarReclasificacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarReclasificacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior, &GrupoOrigen,
                    &EntregadoComodato, &CambioGrupoPeriodo},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarAumentoDisminucion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarAumentoDisminucion(const TContextoAsiento& c, const QString& t, bool asentar,
+                                                   bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion, &BienVenta},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarDeterioro(const TContextoAsiento& c, const QString& t, bool asentar, bool interactivo) const {
+bool TMotorValidaciones::ValidarDeterioro(const TContextoAsiento& c, const QString& t, bool asentar,
+                                          bool interactivo) const {
     // The same checks as an increase or decrease.
     return ValidarAumentoDisminucion(c, t, asentar, interactivo);
 }
 
-bool TGLobalAC::ValidarCambioUbicacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarCambioUbicacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato, &FechaExclusion},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarReintegro(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarReintegro(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &EnBodega, &MovimientoPosteriorOMismaFecha, &EntradaAnterior,
                    &SalidaAnterior, &BienVenta},
                   {&MovimientoPosterior});
 }
 
-bool TGLobalAC::ValidarCambioEstimacion(const TContextoAsiento& c, const QString& t, bool asentar, bool) const {
+bool TMotorValidaciones::ValidarCambioEstimacion(const TContextoAsiento& c, const QString& t, bool asentar,
+                                                 bool) const {
     return Cadena(c, t, asentar,
                   {&FechaCreacion, &EnAlmacen, &MovimientoPosteriorOMismaFecha, &EntradaAnterior, &SalidaAnterior,
                    &EntregadoComodato},

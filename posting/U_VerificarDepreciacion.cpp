@@ -67,6 +67,6 @@ bool VerificarDepreciacionCalculadaEn(TGlobalC& global) {
 
 } // namespace
 
-bool TGLobalAC::VerificarDepreciacionCalculada() const {
+bool TMotorVerificacionDepreciacion::VerificarDepreciacionCalculada() const {
     return VerificarDepreciacionCalculadaEn(Estado());
 }

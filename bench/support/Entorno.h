@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace benchsupport {
@@ -126,10 +127,12 @@ inline double SegundosAsiento(const char* que, const std::function<bool()>& comp
 }
 
 // The seconds the posting (or reversal) of the document takes as the batch posting runs it, through
-// the engine's routine of its kind (true: not completed), not interactive.
+// the engine's routine of its kind (true: not completed), not interactive. The routine may be a member
+// of one of the engine's parts: the engine alone sets the type.
 template <class Motor>
 double SegundosAsientoDocumento(const char* que, const Motor& motor,
-                                bool (Motor::*rutina)(const QString&, bool, bool) const, int documento, bool asentar) {
+                                bool (std::type_identity_t<Motor>::*rutina)(const QString&, bool, bool) const,
+                                int documento, bool asentar) {
     return SegundosAsiento(que, [&] { return !(motor.*rutina)(QString::number(documento), asentar, false); });
 }
 
