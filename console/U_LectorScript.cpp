@@ -21,11 +21,15 @@ bool empiezaCon(const QString& sql, const QString& palabras) {
     return sql.simplified().startsWith(palabras, Qt::CaseInsensitive);
 }
 
+// A statement of a script may run for long (an index built over a large table, an update of
+// every row): it runs off the interface's thread, so that the progress window keeps painting.
 void ejecutar(db::Attachment& destino, const QString& sql) {
-    db::Transaction transaccion(destino);
-    db::Statement sentencia(destino, sql);
-    sentencia.execute(transaccion);
-    transaccion.commit();
+    interaction::service().waitFor([&destino, &sql] {
+        db::Transaction transaccion(destino);
+        db::Statement sentencia(destino, sql);
+        sentencia.execute(transaccion);
+        transaccion.commit();
+    });
 }
 
 bool tolerado(const db::Error& e) {

@@ -192,7 +192,8 @@ bool intercambiar(TGlobalC& global, TReconstruccion& r, TTemporalHecho& hecho) {
         for (int n = 2; QFileInfo::exists(seguridad); ++n)
             seguridad = base + u'-' + QString::number(n) + QStringLiteral(".GDB");
         try {
-            files::copyReplacing(archivo, seguridad);
+            // The copy of a whole database lasts: the windows keep painting meanwhile.
+            ui.waitFor([&archivo, &seguridad] { files::copyReplacing(archivo, seguridad); });
         } catch (const files::Error&) {
             ui.error(QStringLiteral("No se pudo Sacar copia de la BD Actual. Debe copiar Manualmente ACTTEMPO.GDB "
                                     "como: ") +

@@ -199,9 +199,12 @@ bool TReconstruccion::ConectarTemporal() {
     bool hecho = QDir().mkpath(QFileInfo(archivo).path()) && (!QFileInfo::exists(archivo) || QFile::remove(archivo));
     if (hecho) {
         try {
-            m_crear(m_temporal);
-            if (!m_temporal.isOpen())
-                m_temporal.open();
+            // The structure of a whole database is made in one call that lasts.
+            interaction::service().waitFor([this] {
+                m_crear(m_temporal);
+                if (!m_temporal.isOpen())
+                    m_temporal.open();
+            });
         } catch (const db::Error&) {
             hecho = false;
         } catch (const schema::ScriptError&) {
@@ -332,7 +335,8 @@ void TReconstruccion::VaciarPlantilla(const std::vector<TTabla>& orden) {
         const QString tabla = nombreTabla(t->tabla);
         try {
             if (identificador(tabla) && existeTabla(empresa, tabla) && existeTabla(m_temporal, tabla))
-                m_temporal.execute(QStringLiteral("DELETE FROM ") + tabla);
+                interaction::service().waitFor(
+                    [this, &tabla] { m_temporal.execute(QStringLiteral("DELETE FROM ") + tabla); });
         } catch (const db::Error&) {
             // A row another kept row needs stays; the company's twin of it is then reported.
         }
@@ -415,8 +419,12 @@ void TReconstruccion::Corr_Str(const QString& tablaDada, const QString& llaveDad
             db::Statement contar(empresa, QStringLiteral("SELECT COUNT(*) FROM ") + tabla + condicion);
             for (size_t i = 0; i < valores.size(); ++i)
                 contar.set(static_cast<int>(i), valores[i]);
-            contar.execute(*snapshot);
-            const qint64 filas = contar.next() ? contar.asInt64(0) : 0;
+            // Counting a large table is one statement that lasts.
+            qint64 filas = 0;
+            ui.waitFor([&contar, &filas, snapshot] {
+                contar.execute(*snapshot);
+                filas = contar.next() ? contar.asInt64(0) : 0;
+            });
             contar.close();
             if (filas == 0)
                 return 0;

@@ -1,8 +1,17 @@
 #include "console/U_LectorScript.h"
+#include "platform/interaction/qt/WidgetService.h"
 #include "tests/console/EstructuraPrueba.h"
 #include "tests/support/EmpresaPrueba.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -230,6 +239,81 @@ TEST_F(LectorScriptTest, TheCompanyScriptBringsAnOlderCompanyToTheCurrentStructu
     EXPECT_EQ(columna("USUARIOS", "DESCRIPCION"), QStringLiteral("37 42 0"));
     EXPECT_EQ(base.scalar(QStringLiteral("SELECT COUNT(*) FROM PLANTILLA WHERE CODPLANTILLA = '00'")).toInt(), 1)
         << "the new table's system row";
+}
+
+// Counts the paints of the progress window ("Progreso") and of what it holds from the moment it is
+// asked to paint until the row is let go.
+class PintadasProgreso : public QObject {
+public:
+    std::atomic<bool> pedido = false, soltado = false;
+    int pintadas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && pedido && !soltado)
+            if (auto* w = qobject_cast<QWidget*>(objeto); w && w->window()->objectName() == u"Progreso")
+                ++pintadas;
+        return false;
+    }
+};
+
+// The scripted double whose progress and long work go to the program's own windows: the progress
+// window is real, any message is the double's.
+class ProgresoReal : public interaction::ScriptedService {
+public:
+    void showProgress(const QString& message, const QString& item, int maximum) override {
+        m_ventanas.showProgress(message, item, maximum);
+    }
+    void setProgressMessage(const QString& message) override { m_ventanas.setProgressMessage(message); }
+    void setProgressItem(const QString& item) override { m_ventanas.setProgressItem(item); }
+    void setProgressPosition(int position) override { m_ventanas.setProgressPosition(position); }
+    void hideProgress() override { m_ventanas.hideProgress(); }
+    void waitFor(const std::function<void()>& work) override { m_ventanas.waitFor(work); }
+
+private:
+    interaction::WidgetService m_ventanas;
+};
+
+// A statement of the update that lasts (here one that waits a second and a half for a row another
+// connection holds) lets the progress window paint while it runs, and the script goes on after it.
+TEST_F(LectorScriptTest, TheProgressWindowPaintsWhileALongStatementRuns) {
+    ProgresoReal ventanas;
+    interaction::ScopedService alcance(ventanas);
+    db::Attachment otra(m_datos.BDActual.location(), m_datos.Credenciales());
+    otra.open();
+    auto retenida = std::make_unique<db::Transaction>(otra);
+    db::Statement retener(otra, QStringLiteral("UPDATE USUARIOS SET NOMBRE = 'ANA' WHERE USUID = 7"));
+    retener.execute(*retenida);
+    PintadasProgreso pintadas;
+    qApp->installEventFilter(&pintadas);
+    // Once the statement has waited a moment the window is asked to paint; its paints are counted
+    // until the row is let go.
+    QTimer pedir;
+    pedir.setSingleShot(true);
+    QObject::connect(&pedir, &QTimer::timeout, [&pintadas] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"Progreso" && w->isVisible()) {
+                pintadas.pedido = true;
+                w->update();
+            }
+    });
+    pedir.start(500);
+    std::thread soltar([&] {
+        QThread::msleep(1500);
+        pintadas.soltado = true;
+        retenida->rollback();
+    });
+    const bool leido =
+        ULectorScript::Ejecutar(m_datos.BDActual,
+                                QStringLiteral("UPDATE USUARIOS SET NOMBRE = 'ANA MARIA' WHERE USUID = 7;\n"
+                                               "UPDATE USUARIOS SET NOMBRE = 'LUIS ALBERTO' WHERE USUID = 8;\n"),
+                                {});
+    soltar.join();
+    qApp->removeEventFilter(&pintadas);
+    EXPECT_TRUE(leido) << ventanas.messageTexts().join(u'\n').toStdString();
+    EXPECT_GT(pintadas.pintadas, 0) << "the window painted while the statement waited";
+    EXPECT_EQ(PrimeraColumna(m_datos.BDActual, QStringLiteral("SELECT NOMBRE FROM USUARIOS ORDER BY USUID")),
+              (QStringList{QStringLiteral("ANA MARIA"), QStringLiteral("LUIS ALBERTO")}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/interaction/qt/ProgressWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -10,11 +11,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
 
-#include <atomic>
-#include <exception>
-#include <thread>
+#include <chrono>
+#include <future>
 
 namespace interaction {
 
@@ -235,27 +234,24 @@ void WidgetService::hideProgress() {
 
 void WidgetService::waitFor(const std::function<void()>& work) {
     ProgressWindow* window = m_progress && m_progress->isVisible() ? m_progress.get() : nullptr;
-    if (window)
-        window->setBusy(true);
-    std::exception_ptr failure;
-    std::atomic<bool> done = false;
-    std::thread worker([&work, &failure, &done] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
+    // Work that ends at once (most statements of a script) leaves the bar where it is; work that
+    // lasts runs the bar to and fro until it ends.
+    constexpr std::chrono::milliseconds kBusyAfter{200};
+    constexpr std::chrono::milliseconds kServiced{20};
+    QElapsedTimer clock;
+    clock.start();
+    std::future<void> result = std::async(std::launch::async, work);
+    bool busy = false;
+    while (result.wait_for(kServiced) != std::future_status::ready) {
+        if (window && !busy && clock.elapsed() >= kBusyAfter.count()) {
+            window->setBusy(true);
+            busy = true;
         }
-        done = true;
-    });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(kServiced.count()));
     }
-    worker.join();
-    if (window)
+    if (busy)
         window->setBusy(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    result.get();
 }
 
 ModalResult WidgetService::showModal(const QString& name, const QVariantMap& arguments) {

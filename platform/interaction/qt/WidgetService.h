@@ -23,7 +23,9 @@ public:
     void setProgressItem(const QString& item) override;
     void setProgressPosition(int position) override;
     void hideProgress() override;
-    // The work runs on a thread of its own while this thread keeps painting.
+    // The work runs on a thread of its own while this thread keeps painting; the bar of a progress
+    // window runs to and fro only once the work has lasted a moment, and the call ends as soon as
+    // the work does.
     void waitFor(const std::function<void()>& work) override;
     ModalResult showModal(const QString& name, const QVariantMap& arguments = {}) override;
     bool hasModal(const QString& name) const override { return m_windows.contains(name); }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -381,6 +382,7 @@ TEST_F(WidgetServiceTest, LongWorkRunsOffTheInterfaceThreadWhileTheWindowsRepain
             bar = top->findChild<QProgressBar*>(QStringLiteral("barprogreso"));
     ASSERT_NE(bar, nullptr);
     bool repainted = false;
+    int maximumAtOnce = -1;
     int maximumDuring = -1;
     std::thread::id worker;
     QMetaObject::invokeMethod(
@@ -388,15 +390,34 @@ TEST_F(WidgetServiceTest, LongWorkRunsOffTheInterfaceThreadWhileTheWindowsRepain
     m_service.waitFor([&] {
         worker = std::this_thread::get_id();
         QMetaObject::invokeMethod(
+            bar, [&] { maximumAtOnce = bar->maximum(); }, Qt::BlockingQueuedConnection);
+        QThread::msleep(400);
+        QMetaObject::invokeMethod(
             bar, [&] { maximumDuring = bar->maximum(); }, Qt::BlockingQueuedConnection);
     });
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_TRUE(repainted);
-    EXPECT_EQ(maximumDuring, 0) << "the bar runs to and fro";
+    EXPECT_EQ(maximumAtOnce, 3) << "work that may end at once leaves the bar where it is";
+    EXPECT_EQ(maximumDuring, 0) << "the bar runs to and fro once the work lasts";
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 1);
     EXPECT_THROW(m_service.waitFor([] { throw std::runtime_error("validación"); }), std::runtime_error);
     EXPECT_EQ(bar->maximum(), 3);
+    m_service.hideProgress();
+}
+
+// A script of many statements runs each on its own: work that ends at once is not held back by
+// the servicing of the windows (200 of them used to take four seconds at the least).
+TEST_F(WidgetServiceTest, WorkThatEndsAtOnceComesBackAtOnce) {
+    m_service.showProgress(QStringLiteral("Actualizando Base de datos...."), QStringLiteral("Generando Script..."),
+                           200);
+    QElapsedTimer clock;
+    clock.start();
+    int done = 0;
+    for (int i = 0; i < 200; ++i)
+        m_service.waitFor([&done] { ++done; });
+    EXPECT_EQ(done, 200);
+    EXPECT_LT(clock.elapsed(), 3000);
     m_service.hideProgress();
 }
 
