@@ -1,5 +1,6 @@
 #include "app/U_Empresas.h"
 
+#include "app/U_CamposEmpresas.h"
 #include "app/U_Rutas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
@@ -117,6 +118,14 @@ void InstalarReglas(data::ClientDataSet& empresas, TEntorno& global, TVentanaEmp
     const auto enfocar = [&ventana](Campo campo) {
         if (ventana.Enfocar)
             ventana.Enfocar(campo);
+    };
+    // The file as this machine opens it, beside the way the list writes it.
+    empresas.addField({.name = QString::fromLatin1(kArchivoLocal),
+                       .kind = data::FieldKind::Text,
+                       .size = 255,
+                       .role = data::FieldRole::Calculated});
+    empresas.on.onCalcFields = [&global](data::ClientDataSet& ds) {
+        ds.setValue(QString::fromLatin1(kArchivoLocal), global.RutasEmpresas().Ruta(texto(ds, u"ARCHIVO").trimmed()));
     };
     empresas.on.beforePost = [&global, enfocar](data::ClientDataSet& ds) {
         TRegistroEmpresa r{texto(ds, u"CODIGO"), texto(ds, u"NOMBRE"),  texto(ds, u"NIT"),     texto(ds, u"REPRES"),

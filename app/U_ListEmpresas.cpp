@@ -1,6 +1,7 @@
 #include "app/U_ListEmpresas.h"
 
 #include "app/U_ArchivoEmpresa.h"
+#include "app/U_CamposEmpresas.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "platform/interaction/Service.h"
@@ -45,7 +46,8 @@ TfrmListEmpresas::TfrmListEmpresas(TGlobalC& global, QWidget* parent)
         campos->setRowVisible(DBRutaLogo, !global.ServidorPredeterminado);
     DBGdDatos->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 40},
                            {QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 250},
-                           {QStringLiteral("ARCHIVO"), QStringLiteral("ARCHIVO"), 240},
+                           // The file this machine really opens, not the way the list writes it.
+                           {QString::fromLatin1(UEmpresas::kArchivoLocal), QStringLiteral("ARCHIVO"), 240},
                            {QStringLiteral("ANOFIS"), QStringLiteral("Año"), 40}});
     ColumnasBusqueda(
         {{QStringLiteral("CODIGO"), QStringLiteral("Código")}, {QStringLiteral("NOMBRE"), QStringLiteral("Nombre")}});

@@ -6,6 +6,7 @@
 #include "platform/interaction/ScriptedService.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "schema/Structure.h"
+#include "tests/support/GrillaVisible.h"
 #include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/VentanaPrueba.h"
@@ -14,9 +15,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace testsupport;
@@ -219,6 +222,30 @@ TEST_F(SelEmpresaSigTest, TheListAsAPickerAnswersTheCode) {
     const interaction::ModalResult r = m_ventanas.show(QStringLiteral("TfrmListEmpresas"), {});
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.values.value(QStringLiteral("codigo")).toString(), QStringLiteral("HOSP"));
+}
+
+// The list's grid shows each company's file as this machine opens it, in the main program as in
+// the console; the record keeps the file as the list writes it.
+TEST_F(SelEmpresaSigTest, TheListsGridShowsTheFileTheProgramReallyOpens) {
+    registrarDos();
+    for (const bool consola : {false, true}) {
+        SCOPED_TRACE(consola ? "console" : "main program");
+        m_global.ModoConsola = consola;
+        m_datos.TEmpresas.close();
+        m_datos.TEmpresas.open();
+        TfrmListEmpresas lista(m_global);
+        MostrarActiva(lista);
+        const QTableView* grid = hijo<QTableView>(lista, "DBGdDatos");
+        EXPECT_EQ(grilla::Titulos(*grid), (QStringList{QStringLiteral("Código"), QStringLiteral("Nombre"),
+                                                       QStringLiteral("ARCHIVO"), QStringLiteral("Año")}));
+        EXPECT_EQ(
+            grilla::Filas(*grid),
+            (QStringList{QStringLiteral("ALC|ALCALDIA|") + m_global.Rutas.Datos() + QStringLiteral("EMPRESA.GDB|2024"),
+                         QStringLiteral("HOSP|HOSPITAL|") + m_global.Rutas.Datos() +
+                             QStringLiteral("SEDES DEL HOSPITAL/PRINCIPAL/HOSPITAL.GDB|2023")}));
+        EXPECT_EQ(m_datos.TEmpresas.value(u"ARCHIVO").toString().trimmed(),
+                  QStringLiteral("C:\\DATOS ZARN\\EMPRESA.GDB"));
+    }
 }
 
 } // namespace
