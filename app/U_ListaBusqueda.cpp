@@ -407,8 +407,14 @@ void TListaBusqueda::ExigirClave(ui::NavigateButton boton, bool tambienEditar) c
 
 void TListaBusqueda::EnfocarClaveAntes(ui::NavigateButton boton) const {
     using B = ui::NavigateButton;
-    if ((boton == B::Post || boton == B::Cancel) && !EnLista() && m_estado == 1)
-        Clave->setFocus();
+    if ((boton == B::Post || boton == B::Cancel) && !EnLista() && m_estado == 1) {
+        // A key kept out of sight hands the focus to its panel: the field being typed is left all
+        // the same, so that its checks run before the save.
+        if (Clave->isVisibleTo(Campos))
+            Clave->setFocus();
+        else
+            Campos->setFocus();
+    }
 }
 
 QList<TColumnaExcel> TListaBusqueda::ColumnasExcel() const {

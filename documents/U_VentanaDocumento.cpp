@@ -138,6 +138,10 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     m_reglas.Abrir();
     Enlazar(&d.DCabecera, QStringLiteral("NUMERO"));
     EnlazarDe(&d.DLineas, QStringLiteral("DETRANSAID"));
+    // The line's key is the database's own number for the line, which no clerk reads: it stays bound
+    // (a line is known to be shown by it) and out of sight.
+    if (auto* campos = qobject_cast<QFormLayout*>(pnCamposDe->layout()))
+        campos->setRowVisible(EdCampo1De, false);
     MensajeNoEncontrado = QString::fromUtf8(parametros.mensajes.noEncontrado);
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,10 @@ TfrmInvFisico::TfrmInvFisico(TGlobalC& global, TDatosAc& datos, TGLobalAC& motor
     m_ventana.Abrir();
     Enlazar(&m_datos.DInvFisico, QStringLiteral("NUMERO"));
     EnlazarDe(&m_datos.DDInvFisico, QStringLiteral("DEFISICOID"));
+    // The line's key is the database's own number for the line, which no clerk reads: it stays bound
+    // (a line is known to be shown by it) and out of sight.
+    if (auto* campos = qobject_cast<QFormLayout*>(pnCamposDe->layout()))
+        campos->setRowVisible(EdCampo1De, false);
     MensajeNoEncontrado = QStringLiteral("Inv. Físico no Encontrado!!!");
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 

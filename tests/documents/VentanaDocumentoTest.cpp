@@ -1,10 +1,12 @@
 #include "tests/documents/VentanaDocumentoPrueba.h"
+#include "tests/support/GrillaVisible.h"
 
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -503,6 +505,29 @@ TEST_F(VentanaDocumentoTest, ThePickersOfTheHeaderOpenOnlyWhileItIsChanged) {
         << "reopened on the code the box holds";
     EXPECT_EQ(v.Destino->Caja->text(), QStringLiteral("S1"));
     v.DBNavigator->btnClick(B::Cancel);
+}
+
+// The lines show the asset's code under "Código" and its name; the line's own key, a number of
+// the database, shows nowhere.
+TEST_F(VentanaDocumentoTest, TheLinesShowTheAssetsCodeAndNeverTheLinesKey) {
+    const int id = documentoDel(TTipoMov::TR, "0001", 3);
+    linea(id, m_silla, 10);
+    linea(id, m_mesa, 20);
+    TTraslados& v = traslados();
+    v.btnLista->click();
+    ASSERT_TRUE(v.ModoListaDe());
+    EXPECT_EQ(grilla::Titulos(*v.DBGdDatosDe),
+              (QStringList{QStringLiteral("Código"), QStringLiteral("Artículo"), QStringLiteral("Valor")}));
+    const QStringList filas = grilla::Filas(*v.DBGdDatosDe);
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_TRUE(filas[0].startsWith(QStringLiteral("A001|SILLA|"))) << filas[0].toStdString();
+    EXPECT_TRUE(filas[1].startsWith(QStringLiteral("A002|MESA|"))) << filas[1].toStdString();
+    v.btnListaDe->click();
+    ASSERT_FALSE(v.ModoListaDe());
+    EXPECT_FALSE(v.EdCampo1De->isVisible());
+    EXPECT_EQ(v.EdArticulo->text(), QStringLiteral("A001"));
+    for (const QLabel* etiqueta : v.pnCamposDe->findChildren<QLabel*>())
+        EXPECT_FALSE(etiqueta->isVisible() && etiqueta->text() == u"Código") << "the key's caption is hidden too";
 }
 
 } // namespace

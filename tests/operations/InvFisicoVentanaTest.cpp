@@ -1,6 +1,7 @@
 #include "operations/U_InvFisico.h"
 #include "operations/U_RegistroOperaciones.h"
 #include "tests/operations/InvFisicoPrueba.h"
+#include "tests/support/GrillaVisible.h"
 #include "tests/support/VentanaPrueba.h"
 
 #include "app/U_RegistroAplicacion.h"
@@ -137,6 +138,29 @@ TEST_F(InvFisicoVentana, LinesTakeACodeOrABarcodeAndTheConditionSavesThem) {
     EXPECT_EQ(lineas().recordCount(), 2);
     EXPECT_EQ(Columna(lineas(), "codarticulo"), (QStringList{"A002", "A001"}));
     EXPECT_EQ(Columna(lineas(), "nomestado"), (QStringList{"Regular", "Bueno"}));
+}
+
+// The count's lines show the asset's code, name and condition; the line's own key, a number of the
+// database, shows nowhere, and a line is still saved with F11 from its last box.
+TEST_F(InvFisicoVentana, TheLinesShowTheAssetsCodeAndNeverTheLinesKey) {
+    conteo("001", QDate(2024, 3, 5));
+    TfrmInvFisico& v = ventana();
+    QTest::keyClick(v.DBGdDatos, Qt::Key_Return);
+    ASSERT_FALSE(v.ModoLista());
+    for (const char* codigo : {"A002", "A001"}) {
+        v.DBNavigatorDe->btnClick(B::Insert);
+        QTest::keyClicks(v.EdArticulo, QString::fromLatin1(codigo));
+        QTest::keyClick(v.EdArticulo, Qt::Key_Return);
+        QTest::keyClick(v.cmbEstado, Qt::Key_F11);
+    }
+    EXPECT_EQ(m_ui.messageTexts(), QStringList());
+    EXPECT_FALSE(v.EdCampo1De->isVisible());
+    if (!v.ModoListaDe())
+        v.btnListaDe->click();
+    EXPECT_EQ(grilla::Titulos(*v.DBGdDatosDe),
+              (QStringList{QStringLiteral("Cód. Artículo"), QStringLiteral("Artículo"), QStringLiteral("Estado")}));
+    EXPECT_EQ(grilla::Filas(*v.DBGdDatosDe),
+              (QStringList{QStringLiteral("A002|MESA|Bueno"), QStringLiteral("A001|SILLA|Bueno")}));
 }
 
 TEST_F(InvFisicoVentana, F2PostsF3ReversesAndAPostedCountRefusesItsEdit) {
