@@ -7,6 +7,7 @@
 #include "app/U_TeclasDialogo.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/TitleRoom.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -61,6 +62,8 @@ TRepLisArtBarras::TRepLisArtBarras(TGlobalC& global, QWidget* parent) : QDialog(
                    BtnImprimir);
     EdcodArtIni->installEventFilter(this);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    // The title runs longer than the controls are wide: the window makes room for it in its frame.
+    ui::makeRoomForTitle(*this);
 }
 
 void TRepLisArtBarras::showEvent(QShowEvent* event) {

@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -209,8 +212,39 @@ inline std::optional<QString> TituloCortado(const QWidget& ventana) {
     return QStringLiteral("título cortado: \"") + titulo + QStringLiteral("\" (%1 de %2)").arg(ancho).arg(necesario);
 }
 
+// The check sees a window as a clerk does only on an X server with a window manager, where the
+// tests that run it are sent (BIENOR_PRUEBAS_EN_PANTALLA of tests/CMakeLists.txt): anywhere else
+// it is a fault of its own, never a check passed unseen.
+inline bool EnPantalla() {
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+inline std::optional<QString> SinPantalla() {
+    if (EnPantalla())
+        return std::nullopt;
+    return QStringLiteral("revisión fuera del servidor X (") + QGuiApplication::platformName() +
+           QStringLiteral("): la prueba va en BIENOR_PRUEBAS_EN_PANTALLA de tests/CMakeLists.txt");
+}
+
+// A window just shown is framed by the window manager a moment later: it is looked at once its
+// frame is there (two seconds at most), so that its title is measured against the frame it gets.
+inline void EsperarMarco(const QWidget& ventana) {
+    const Qt::WindowType tipo = ventana.windowType();
+    if (!EnPantalla() || !ventana.isWindow() || !ventana.isVisible() || (tipo != Qt::Window && tipo != Qt::Dialog) ||
+        ventana.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const QDeadlineTimer plazo(2000);
+    while (ventana.frameGeometry().height() <= ventana.height() && !plazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
 inline QStringList Faltas(QWidget& ventana) {
     QStringList faltas;
+    if (const std::optional<QString> fuera = SinPantalla())
+        faltas << *fuera;
+    EsperarMarco(ventana);
     if (const std::optional<QString> titulo = TituloCortado(ventana))
         faltas << *titulo;
     for (const QMdiSubWindow* documento : ventana.findChildren<QMdiSubWindow*>())
