@@ -1,5 +1,6 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Attachments.h"
+#include "platform/db/SharedMutexes.h"
 #include "platform/db/Statement.h"
 #include "tests/support/TestDatabase.h"
 
@@ -43,6 +44,37 @@ TEST(SharedFile, TwoProcessesOpenOneEmbeddedFile) {
     EXPECT_EQ(mine->scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt(), 2);
     EXPECT_EQ(mine->scalar(QStringLiteral("SELECT AUTOR FROM PIENSA WHERE PIENSAID = 1")).toString(),
               QStringLiteral("Núñez"));
+}
+
+// A program killed while it holds the mutex of the lock table that every program with the file
+// open shares: the next program to open the file, and this one, go on working instead of waiting
+// for ever for the dead one.
+TEST(SharedFile, AProgramKilledHoldingTheLockTableLeavesTheOthersWorking) {
+    ASSERT_TRUE(db::sharedMutexesRecover());
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("retenida.fdb"));
+    auto mine = createDatabase(Engine::Embedded, path);
+    mine->execute(QStringLiteral("CREATE TABLE PIENSA (PIENSAID INTEGER, AUTOR VARCHAR(40))"));
+    mine->execute(QStringLiteral("INSERT INTO PIENSA VALUES (1, 'uno')"));
+
+    QProcess muere;
+    muere.start(QStringLiteral(BIENOR_BLOQUEO_HIJO), {QStringLiteral("retener"), path});
+    ASSERT_TRUE(muere.waitForFinished(60000));
+    ASSERT_EQ(muere.exitStatus(), QProcess::CrashExit) << muere.readAllStandardError().toStdString();
+    ASSERT_TRUE(muere.readAllStandardOutput().contains("retenido"));
+
+    QProcess sigue;
+    sigue.start(QStringLiteral(BIENOR_BLOQUEO_HIJO), {QStringLiteral("escribir"), path});
+    const bool termino = sigue.waitForFinished(60000);
+    if (!termino) {
+        sigue.kill();
+        sigue.waitForFinished();
+    }
+    ASSERT_TRUE(termino) << "the next program waits for the lock the dead one held";
+    EXPECT_EQ(sigue.exitCode(), 0) << sigue.readAllStandardError().toStdString();
+    EXPECT_EQ(sigue.readAllStandardOutput().trimmed(), QByteArray("2"));
+    mine->execute(QStringLiteral("INSERT INTO PIENSA VALUES (3, 'tres')"));
+    EXPECT_EQ(mine->scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt(), 3);
 }
 
 TEST(SharedFile, TwoAttachmentsInOneProcess) {

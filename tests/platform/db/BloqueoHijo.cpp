@@ -1,0 +1,66 @@
+// A program on a database that the embedded engine shares with others.
+//   bloqueo_hijo retener <file>: opens it, takes the mutex that guards its lock table, shared by
+//     every program that has the file open, and dies holding it, as a workstation switched off
+//     in the middle of a lock;
+//   bloqueo_hijo escribir <file>: opens it, adds a row to PIENSA and prints how many it holds.
+#include "platform/db/Attachment.h"
+#include "platform/db/Client.h"
+#include "platform/db/Credentials.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// The lock table's mutex, in the first page of the table's file as this process maps it: the
+// first mutex there marked as shared between processes.
+pthread_mutex_t* mutexOfTheLockTable() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return nullptr;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.contains("/fb_lock_"))
+            continue;
+        auto* page = reinterpret_cast<unsigned char*>(line.left(line.indexOf('-')).toULongLong(nullptr, 16));
+        for (std::size_t at = 0; at + sizeof(pthread_mutex_t) <= 4096; at += alignof(pthread_mutex_t)) {
+            auto* m = reinterpret_cast<pthread_mutex_t*>(page + at);
+            constexpr int kShared = 128; // how the C library marks a mutex shared between processes
+            if ((m->__data.__kind & kShared) && m->__data.__lock >= 0 && m->__data.__lock <= 2 &&
+                m->__data.__count == 0)
+                return m;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    db::Client::setDefaultRoot();
+    db::Attachment base(QString::fromLocal8Bit(argv[2]), db::Credentials{});
+    base.open();
+    if (QByteArray(argv[1]) == "retener") {
+        base.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+        pthread_mutex_t* mutex = mutexOfTheLockTable();
+        if (!mutex)
+            return 3;
+        pthread_mutex_lock(mutex);
+        std::fputs("retenido\n", stdout);
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+        return 1;
+    }
+    base.execute(QStringLiteral("INSERT INTO PIENSA (PIENSAID, AUTOR) VALUES (?, 'otro')"), {getpid()});
+    std::printf("%d\n", base.scalar(QStringLiteral("SELECT COUNT(*) FROM PIENSA")).toInt());
+    return 0;
+}
