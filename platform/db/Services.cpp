@@ -351,6 +351,14 @@ void Services::validate(const QString& database, const LineSink& sink, unsigned 
     run(m_server, m_credentials, spb, sink);
 }
 
+void Services::sweep(const QString& database) const {
+    Spb spb(Firebird::IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_repair);
+    spb.text(isc_spb_dbname, database);
+    spb.number(isc_spb_options, isc_spb_rpr_sweep_db);
+    run(m_server, m_credentials, spb, LineSink());
+}
+
 void Services::setForcedWrites(const QString& database, bool forced) const {
     Spb spb(Firebird::IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_properties);

@@ -64,6 +64,9 @@ public:
     // Full validation of a database, with the options given; the lines the engine reports go to
     // `sink`.
     void validate(const QString& database, const LineSink& sink, unsigned options = 0) const;
+    // Takes out of the database every record version no transaction can see any more, with its
+    // index entries: what a program killed in the middle of that work left half done included.
+    void sweep(const QString& database) const;
     // Whether the engine waits for each page write to reach the disk (the default of a new
     // database) or leaves the writes to the system's cache.
     void setForcedWrites(const QString& database, bool forced) const;
