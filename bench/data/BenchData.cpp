@@ -4,6 +4,7 @@
 // Run by hand: bench_data [ROWS]
 #include "bench/support/Disco.h"
 #include "bench/support/Rondas.h"
+#include "platform/data/Blocks.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Client.h"
@@ -81,17 +82,24 @@ double BareCursor() {
     });
 }
 
+// The bytes the heap has handed out, those of blocks mapped on their own and the dataset's blocks of
+// large pages included.
+size_t HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd + data::largeBlockBytes();
+}
+
 // The work: the dataset opened on the statement, holding every row; the heap its rows take is kept
 // against their raw size (not timed).
 double DataSet() {
     malloc_trim(0);
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = HeapBytes();
     data::ClientDataSet ds(*g_db);
     const double segundos = benchsupport::Segundos([&] {
         ds.setCommandText(kSelect);
         ds.open();
     });
-    g_heap = static_cast<double>(mallinfo2().uordblks - before);
+    g_heap = static_cast<double>(HeapBytes() - before);
     db::Statement s(*g_db, kSelect);
     g_raw = static_cast<double>(s.layout().length()) * ds.recordCount();
     return segundos;

@@ -1,5 +1,6 @@
 #include "platform/data/ClientDataSet.h"
 
+#include "platform/data/Blocks.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Metadata.h"
 #include "platform/data/Value.h"
@@ -40,29 +41,44 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
-// Row buffers copied one after the other into large blocks.
+// Row buffers copied one after the other into blocks, each twice the size of the one before up to
+// a large page, then large pages.
 class ClientDataSet::Arena {
 public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() { clear(); }
+
     const unsigned char* add(const unsigned char* data, std::size_t length) {
-        if (m_blocks.empty() || m_used + length > m_size) {
-            m_size = std::max(kChunk, length);
-            m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(m_size));
+        if (m_blocks.empty() || m_used + length > m_blocks.back().size) {
+            const std::size_t size =
+                std::max(m_blocks.empty() ? kChunk : std::min(2 * m_blocks.back().size, kLargePage), length);
+            // Room first, so that the block is not lost when the list cannot grow.
+            if (m_blocks.size() == m_blocks.capacity())
+                m_blocks.reserve(2 * m_blocks.size() + 4);
+            m_blocks.push_back({static_cast<unsigned char*>(allocateBlock(size)), size});
             m_used = 0;
         }
-        unsigned char* p = m_blocks.back().get() + m_used;
+        unsigned char* p = m_blocks.back().data + m_used;
         std::memcpy(p, data, length);
         m_used += length;
         return p;
     }
     void clear() noexcept {
+        for (const Block& b : m_blocks)
+            freeBlock(b.data, b.size);
         m_blocks.clear();
-        m_used = m_size = 0;
+        m_used = 0;
     }
 
 private:
-    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    struct Block {
+        unsigned char* data;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
     std::size_t m_used = 0;
-    std::size_t m_size = 0;
 };
 
 // How a line dataset hears its header move.

@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TextRefused.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
@@ -562,6 +563,39 @@ TEST_F(LocalDataSet, RowsFetchedOnePageAtATime) {
     EXPECT_EQ(ds.recordCount(), 4);
     EXPECT_TRUE(ds.isAllFetched());
     EXPECT_EQ(ds.value(u"codigo").toString(), QStringLiteral("4"));
+}
+
+// Rows of 2 KB, enough to fill the growing blocks the rows are copied into and two large pages
+// after them: every row reads back as it was written, the first, those at the edges of the blocks
+// and the last alike.
+TEST_F(LocalDataSet, RowsFillingSeveralBlocksReadBackAsWritten) {
+    constexpr int kRows = 3500;
+    {
+        db::Transaction tr(*m_db);
+        db::Statement ins(*m_db, QStringLiteral("INSERT INTO CUENTA (CODIGO, NOMBRE, VALOR) VALUES (?, ?, ?)"));
+        for (int i = 0; i < kRows; ++i) {
+            ins.bind(QString::number(i), QStringLiteral("cuenta %1").arg(i), i * 0.5);
+            ins.execute(tr);
+        }
+        tr.commit();
+    }
+    data::ClientDataSet ds(*m_db);
+    ds.setCommandText(QStringLiteral("SELECT CODIGO, CAST(NOMBRE AS CHAR(2000)) AS ANCHO, VALOR FROM CUENTA "
+                                     "ORDER BY CUENTAID"));
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.recordCount(), kRows);
+    int i = 0;
+    for (ds.first(); !ds.eof(); ds.next(), ++i) {
+        if (ds.value(u"CODIGO").toString() != QString::number(i) ||
+            ds.value(u"ANCHO").toString() != QStringLiteral("cuenta %1").arg(i) ||
+            ds.value(u"VALOR").toDouble() != i * 0.5) {
+            ADD_FAILURE() << "row " << i << " reads " << ds.value(u"CODIGO").toString().toStdString() << ", "
+                          << ds.value(u"ANCHO").toString().toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(i, kRows);
 }
 
 TEST_F(LocalDataSet, TableNamesAreCheckedAndValuesBound) {
