@@ -55,23 +55,21 @@ QString Condicion(const TFiltro& filtro) {
 
 namespace {
 
-// The items of the filter's assets whose codes `condicion` accepts (over HOJAVIDA H): MATID, CODIGO,
-// DESCRIPCION. A statement's assets are joined as a derived table, each reaching its items by index:
-// the outer join keeps the assets as the outer stream (an inner join lets the engine scan every item
-// and look each one's asset up in the statement), and an asset without items gives no row.
-void LeerItems(db::Attachment& base, const TFiltro& filtro, const QString& condicion,
-               const std::function<void(db::Statement&)>& fila) {
+// The items of the filter's assets (over HOJAVIDA H): MATID, CODIGO, DESCRIPCION. A statement's
+// assets are joined as a derived table, each reaching its items by index: the outer join keeps the
+// assets as the outer stream (an inner join lets the engine scan every item and look each one's
+// asset up in the statement), and an asset without items gives no row.
+void LeerItems(db::Attachment& base, const TFiltro& filtro, const std::function<void(db::Statement&)>& fila) {
     QString texto;
     if (filtro.tipo == TFiltro::Tipo::Todos)
-        texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H WHERE ") + condicion;
+        texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H");
     else if (filtro.tipo == TFiltro::Tipo::Consulta)
         texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM (") + filtro.texto +
-                QStringLiteral(") L (MATID) LEFT JOIN HOJAVIDA H ON H.MATID = L.MATID WHERE H.MATID IS NOT NULL AND ") +
-                condicion;
+                QStringLiteral(") L (MATID) LEFT JOIN HOJAVIDA H ON H.MATID = L.MATID WHERE H.MATID IS NOT NULL");
     else
         texto = QStringLiteral("SELECT H.MATID, H.CODIGO, H.DESCRIPCION FROM HOJAVIDA H "
                                "JOIN MATERIAL M ON M.MATID = H.MATID") +
-                Condicion(filtro) + QStringLiteral(" AND ") + condicion;
+                Condicion(filtro);
     db::Statement leer(base, texto);
     const QVariantList parametros = Parametros(filtro);
     for (int i = 0; i < parametros.size(); ++i)
@@ -125,21 +123,29 @@ TAtributos LeerAtributos(db::Attachment& base, const TFiltro& filtro, QHash<qint
         return p;
     }();
     TAtributos items;
-    // Without programs the software items (codes from "30" on) are left out by the engine.
-    LeerItems(base, filtro, programas ? QStringLiteral("1 = 1") : QStringLiteral("H.CODIGO < '30'"),
-              [&items, programas](db::Statement& leer) {
-                  const QString codigo = leer.asString(1);
-                  const auto p = posicion.constFind(codigo);
-                  if (p == posicion.constEnd()) {
-                      if (programas)
-                          AgregarPrograma(*programas, leer.asInt64(0), codigo, leer.asString(2));
-                      return;
-                  }
-                  QStringList& valores = items[leer.asInt64(0)];
-                  if (valores.isEmpty())
-                      valores.resize(CodigosHojaVidaPC().size());
-                  valores[p.value()] = leer.asString(2);
-              });
+    // The items of an asset mostly come one after the other: its values are looked up once for them.
+    qint64 actual = 0;
+    QStringList* valores = nullptr;
+    // Every item is read, and without programs the software items (codes from "30" on) are dropped
+    // as they come: the engine comparing every item's code took longer than reading the few
+    // software items.
+    LeerItems(base, filtro, [&](db::Statement& leer) {
+        const QString codigo = leer.asString(1);
+        const qint64 matId = leer.asInt64(0);
+        const auto p = posicion.constFind(codigo);
+        if (p == posicion.constEnd()) {
+            if (programas)
+                AgregarPrograma(*programas, matId, codigo, leer.asString(2));
+            return;
+        }
+        if (!valores || matId != actual) {
+            valores = &items[matId];
+            actual = matId;
+            if (valores->isEmpty())
+                valores->resize(CodigosHojaVidaPC().size());
+        }
+        (*valores)[p.value()] = leer.asString(2);
+    });
     return items;
 }
 
@@ -262,6 +268,8 @@ TReglasHojaVidaPC::TReglasHojaVidaPC(TGlobalC& global, TDatosAc& datosAc) : m_gl
 void TReglasHojaVidaPC::Abrir(const UHojaVida::TFiltro& filtro) {
     data::ClientDataSet& ds = m_datosAc.THojaVidaPC;
     ds.close();
+    // The values of the list before are given back first, so that those read now can take their place.
+    m_atributos.clear();
     m_atributos = UHojaVida::LeerAtributos(m_global.Datos().BDActual, filtro);
     ds.setCommandText(UHojaVida::Consulta(filtro), UHojaVida::Parametros(filtro));
     ds.open();
