@@ -116,6 +116,88 @@ struct TColumna {
     int origen = -1;
 };
 
+// The columns of the new table, each with its place in the reading of the company's table when the
+// company has it; `lectura` gets the columns read.
+std::vector<TColumna> ColumnasCopia(const std::vector<TColumnaBase>& origen, const std::vector<TColumnaBase>& destino,
+                                    QStringList& lectura) {
+    std::vector<TColumna> columnas;
+    for (const TColumnaBase& d : destino) {
+        const auto en =
+            std::find_if(origen.begin(), origen.end(), [&d](const TColumnaBase& o) { return o.nombre == d.nombre; });
+        TColumna c{.destino = d};
+        if (en != origen.end() && identificador(d.nombre)) {
+            c.origen = static_cast<int>(lectura.size());
+            lectura << d.nombre;
+        }
+        columnas.push_back(c);
+    }
+    return columnas;
+}
+
+// The insertion of every column of the new table.
+QString SentenciaInsertar(const QString& tabla, const std::vector<TColumna>& columnas) {
+    QStringList nombres;
+    QStringList marcas;
+    for (const TColumna& c : columnas) {
+        nombres << c.destino.nombre;
+        marcas << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+// A text longer than its new column: trailing blanks dropped, then cut; the note of the cut.
+QString Cortar(const TColumnaBase& destino, QVariant& valor) {
+    if ((destino.tipo != kChar && destino.tipo != kVarchar) || valor.typeId() != QMetaType::QString)
+        return {};
+    QString texto = valor.toString();
+    if (texto.size() <= destino.largo)
+        return {};
+    QString nota;
+    while (texto.size() > destino.largo && texto.back() == u' ')
+        texto.chop(1);
+    if (texto.size() > destino.largo) {
+        nota = QStringLiteral("El texto de ") + destino.nombre + QStringLiteral(" (") + QString::number(texto.size()) +
+               QStringLiteral(" caracteres) se cortó a ") + QString::number(destino.largo) +
+               QStringLiteral(" caracteres. ");
+        texto.truncate(destino.largo);
+    }
+    valor = texto;
+    return nota;
+}
+
+// The values of one company row into the insertion: a column the company lacks or leaves null
+// takes its default when required; the notes of the texts cut.
+QString LlenarFila(db::Statement& insertar, const db::Statement& leer, const std::vector<TColumna>& columnas) {
+    QString cortes;
+    for (size_t j = 0; j < columnas.size(); ++j) {
+        const TColumna& c = columnas[j];
+        const int i = static_cast<int>(j);
+        if (c.origen < 0 || leer.isNull(c.origen)) {
+            if (c.destino.requerida)
+                insertar.set(i, porDefecto(c.destino));
+            else
+                insertar.setNull(i);
+            continue;
+        }
+        QVariant valor = leer.value(c.origen);
+        cortes += Cortar(c.destino, valor);
+        insertar.set(i, valor);
+    }
+    return cortes;
+}
+
+// The highest key of the company's table, 0 for none.
+qint64 MaximoLlave(db::Attachment& empresa, db::Transaction& lectura, const QString& tabla, const QString& llave) {
+    qint64 maximo = 0;
+    db::Statement q(empresa, QStringLiteral("SELECT MAX(") + llave + QStringLiteral(") FROM ") + tabla);
+    q.execute(lectura);
+    if (q.next() && !q.isNull(0))
+        maximo = q.asInt64(0);
+    q.close();
+    return maximo;
+}
+
 } // namespace
 
 TReconstruccion::TReconstruccion(TGlobalC& global, Creador crear) : m_global(global), m_crear(std::move(crear)) {
@@ -367,18 +449,8 @@ void TReconstruccion::Corr_Str(const QString& tablaDada, const QString& llaveDad
             m_hayErrores = true;
             return;
         }
-        std::vector<TColumna> columnas;
         QStringList lectura;
-        for (const TColumnaBase& d : destino) {
-            const auto en = std::find_if(origen.begin(), origen.end(),
-                                         [&d](const TColumnaBase& o) { return o.nombre == d.nombre; });
-            TColumna c{.destino = d};
-            if (en != origen.end() && identificador(d.nombre)) {
-                c.origen = static_cast<int>(lectura.size());
-                lectura << d.nombre;
-            }
-            columnas.push_back(c);
-        }
+        const std::vector<TColumna> columnas = ColumnasCopia(origen, destino, lectura);
         if (!llave.isEmpty() &&
             std::none_of(origen.begin(), origen.end(), [&llave](const TColumnaBase& o) { return o.nombre == llave; }))
             throw std::invalid_argument("llave");
@@ -388,28 +460,13 @@ void TReconstruccion::Corr_Str(const QString& tablaDada, const QString& llaveDad
             snapshot = propia.get();
         }
 
-        qint64 maximo = 0;
-        if (!llave.isEmpty()) {
-            db::Statement q(empresa, QStringLiteral("SELECT MAX(") + llave + QStringLiteral(") FROM ") + tabla);
-            q.execute(*snapshot);
-            if (q.next() && !q.isNull(0))
-                maximo = q.asInt64(0);
-            q.close();
-        }
+        const qint64 maximo = llave.isEmpty() ? 0 : MaximoLlave(empresa, *snapshot, tabla, llave);
         const bool porRangos = !llave.isEmpty() && maximo >= kRango + 1;
         const QString seleccion = QStringLiteral("SELECT ") +
                                   (lectura.isEmpty() ? QStringLiteral("1") : lectura.join(QStringLiteral(", "))) +
                                   QStringLiteral(" FROM ") + tabla;
-        QStringList nombres;
-        QStringList marcas;
-        for (const TColumna& c : columnas) {
-            nombres << c.destino.nombre;
-            marcas << QStringLiteral("?");
-        }
         db::Transaction escritura(m_temporal);
-        db::Statement insertar(m_temporal, QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
-                                               nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                               marcas.join(QStringLiteral(", ")) + u')');
+        db::Statement insertar(m_temporal, SentenciaInsertar(tabla, columnas));
         const int posLlave = llave.isEmpty() ? 0 : static_cast<int>(lectura.indexOf(llave));
         const QString nombreLlave = llave.isEmpty() ? (lectura.isEmpty() ? QString() : lectura.front()) : llave;
 
@@ -438,35 +495,7 @@ void TReconstruccion::Corr_Str(const QString& tablaDada, const QString& llaveDad
             leer.execute(*snapshot);
             qint64 leidas = 0;
             while (leer.next()) {
-                QString cortes;
-                for (size_t j = 0; j < columnas.size(); ++j) {
-                    const TColumna& c = columnas[j];
-                    const int i = static_cast<int>(j);
-                    if (c.origen < 0 || leer.isNull(c.origen)) {
-                        if (c.destino.requerida)
-                            insertar.set(i, porDefecto(c.destino));
-                        else
-                            insertar.setNull(i);
-                        continue;
-                    }
-                    QVariant valor = leer.value(c.origen);
-                    if ((c.destino.tipo == kChar || c.destino.tipo == kVarchar) &&
-                        valor.typeId() == QMetaType::QString) {
-                        QString texto = valor.toString();
-                        if (texto.size() > c.destino.largo) {
-                            while (texto.size() > c.destino.largo && texto.back() == u' ')
-                                texto.chop(1);
-                            if (texto.size() > c.destino.largo) {
-                                cortes += QStringLiteral("El texto de ") + c.destino.nombre + QStringLiteral(" (") +
-                                          QString::number(texto.size()) + QStringLiteral(" caracteres) se cortó a ") +
-                                          QString::number(c.destino.largo) + QStringLiteral(" caracteres. ");
-                                texto.truncate(c.destino.largo);
-                            }
-                            valor = texto;
-                        }
-                    }
-                    insertar.set(i, valor);
-                }
+                const QString cortes = LlenarFila(insertar, leer, columnas);
                 const QVariant valorLlave = lectura.isEmpty() ? QVariant() : leer.value(posLlave);
                 try {
                     insertar.execute(escritura);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -377,6 +378,44 @@ private:
     db::Statement m_material, m_saldo, m_marca, m_deshacer, m_soltar;
 };
 
+// The responsible third party, when the old record names one the database does not hold.
+void AsegurarResponsable(db::Statement& tercero, db::Statement& nuevoTercero, db::Transaction& paso,
+                         const QString& cedula, const QString& nombre) {
+    if (cedula.isEmpty() || nombre.isEmpty())
+        return;
+    tercero.set(0, cedula);
+    tercero.execute(paso);
+    const bool existe = tercero.next();
+    tercero.close();
+    if (existe)
+        return;
+    try {
+        nuevoTercero.bind(cedula, cedula, nombre).execute(paso);
+    } catch (const db::Error&) {
+        // Another third party holds that second identification: the asset goes on without a new one.
+    }
+}
+
+// The ids of the responsible, supplier, service, group, accounting group and location the old
+// record names by code, each 1 when not found or not named.
+std::array<int, 6> IdsMaterial(db::Statement& busqueda, db::Transaction& paso, const std::array<QString, 6>& codigos) {
+    std::array<int, 6> ids{1, 1, 1, 1, 1, 1};
+    bool alguno = false;
+    for (int i = 0; i < 6; ++i) {
+        busqueda.set(i, textoONulo(codigos[static_cast<std::size_t>(i)]));
+        alguno = alguno || !codigos[static_cast<std::size_t>(i)].isEmpty();
+    }
+    if (!alguno)
+        return ids;
+    busqueda.execute(paso);
+    if (busqueda.next())
+        for (int i = 0; i < 6; ++i)
+            if (!busqueda.isNull(i))
+                ids[static_cast<std::size_t>(i)] = busqueda.asInt(i);
+    busqueda.close();
+    return ids;
+}
+
 } // namespace
 
 void TDataMigraAct::MigrarMateriales() {
@@ -421,44 +460,15 @@ void TDataMigraAct::MigrarMateriales() {
         const QVariant leasing = textoONulo(tabla.text(u"LEASING"));
         const double vidaMeses = TLib::Redondear(QStringLiteral("2"), tabla.value(u"FAC_DEPRE").toDouble() * 12);
 
-        // The responsible third party, when the old record names one the database does not hold.
         const QString cedula = tabla.text(u"ACARGO_C");
-        const QString nombre = tabla.text(u"ACARGO_N");
-        if (!cedula.isEmpty() && !nombre.isEmpty()) {
-            tercero.set(0, cedula);
-            tercero.execute(paso);
-            const bool existe = tercero.next();
-            tercero.close();
-            if (!existe) {
-                try {
-                    nuevoTercero.bind(cedula, cedula, nombre).execute(paso);
-                } catch (const db::Error&) {
-                    // Another third party holds that second identification: the asset goes on
-                    // without a new one.
-                }
-            }
-        }
-
-        const QString codigos[] = {cedula,
-                                   tabla.text(u"PROVEEDOR"),
-                                   centro,
-                                   tabla.text(u"CODGRU"),
-                                   tabla.text(u"CODGRUCO"),
-                                   tabla.text(u"CODUBICA")};
-        int ids[6] = {1, 1, 1, 1, 1, 1};
-        bool alguno = false;
-        for (int i = 0; i < 6; ++i) {
-            busqueda.set(i, textoONulo(codigos[i]));
-            alguno = alguno || !codigos[i].isEmpty();
-        }
-        if (alguno) {
-            busqueda.execute(paso);
-            if (busqueda.next())
-                for (int i = 0; i < 6; ++i)
-                    if (!busqueda.isNull(i))
-                        ids[i] = busqueda.asInt(i);
-            busqueda.close();
-        }
+        AsegurarResponsable(tercero, nuevoTercero, paso, cedula, tabla.text(u"ACARGO_N"));
+        const std::array<QString, 6> codigos{cedula,
+                                             tabla.text(u"PROVEEDOR"),
+                                             centro,
+                                             tabla.text(u"CODGRU"),
+                                             tabla.text(u"CODGRUCO"),
+                                             tabla.text(u"CODUBICA")};
+        const std::array<int, 6> ids = IdsMaterial(busqueda, paso, codigos);
         const int responsable = ids[0], proveedor = ids[1], servicio = ids[2], grupo = ids[3], gcmat = ids[4],
                   ubicacion = ids[5];
 

@@ -127,6 +127,59 @@ TSentenciasFaltantes SentenciasFaltantes(TGlobalC& global, const TFiltroFaltante
     return r;
 }
 
+namespace {
+
+// Runs the statement with the values of its markers.
+void Ejecutar(db::Statement& q, const TSentencia& sentencia, db::Transaction& t) {
+    for (int i = 0; i < sentencia.valores.size(); ++i)
+        q.set(i, sentencia.valores.at(i));
+    q.execute(t);
+}
+
+// The assets held under the filter, each missing until counted.
+std::vector<TFilaFaltante> LeerTenidos(db::Attachment& base, db::Transaction& t, const TSentencia& tenidos) {
+    std::vector<TFilaFaltante> filas;
+    db::Statement q(base, tenidos.texto);
+    Ejecutar(q, tenidos, t);
+    while (q.next())
+        filas.push_back({.codigo = Texto(q, 0),
+                         .matId = q.asInt(1),
+                         .desmat = Texto(q, 2),
+                         .serial = Texto(q, 3),
+                         .placa = Texto(q, 4),
+                         .respAct = Texto(q, 5),
+                         .nomRespAct = Texto(q, 6),
+                         .servicioAc = Texto(q, 7),
+                         .nomServicioAc = Texto(q, 8),
+                         .estado = QStringLiteral("A"),
+                         .observacion = QStringLiteral("FALTANTE")});
+    q.close();
+    return filas;
+}
+
+// The month's posted count lines, in the order read, each surplus until matched with a held asset.
+std::vector<TFilaFaltante> LeerContados(db::Attachment& base, db::Transaction& t, const TSentencia& conteos) {
+    std::vector<TFilaFaltante> contados;
+    db::Statement q(base, conteos.texto);
+    Ejecutar(q, conteos, t);
+    while (q.next())
+        contados.push_back({.codigo = Texto(q, 0),
+                            .matId = q.asInt(1),
+                            .desmat = Texto(q, 2),
+                            .serial = Texto(q, 3),
+                            .placa = Texto(q, 4),
+                            .estado = Texto(q, 5),
+                            .observacion = QStringLiteral("SOBRANTE"),
+                            .servicio = Texto(q, 6),
+                            .nomServicio = Texto(q, 7),
+                            .respon = Texto(q, 8),
+                            .nomRespon = Texto(q, 9)});
+    q.close();
+    return contados;
+}
+
+} // namespace
+
 TResultadoFaltantes FilasFaltantes(TGlobalC& global, const TFiltroFaltantes& filtro) {
     TResultadoFaltantes r;
     db::Attachment& base = global.Datos().BDActual;
@@ -154,53 +207,12 @@ TResultadoFaltantes FilasFaltantes(TGlobalC& global, const TFiltroFaltantes& fil
     }
     db::Transaction t(base, db::Isolation::RepeatableRead, true);
     const TSentenciasFaltantes sentencias = SentenciasFaltantes(global, filtro, servicioId, terId);
-    const TSentencia& tenidos = sentencias.tenidos;
+    r.filas = LeerTenidos(base, t, sentencias.tenidos);
     QHash<int, std::size_t> filaDe;
-    {
-        db::Statement q(base, tenidos.texto);
-        for (int i = 0; i < tenidos.valores.size(); ++i)
-            q.set(i, tenidos.valores.at(i));
-        q.execute(t);
-        while (q.next()) {
-            TFilaFaltante f{.codigo = Texto(q, 0),
-                            .matId = q.asInt(1),
-                            .desmat = Texto(q, 2),
-                            .serial = Texto(q, 3),
-                            .placa = Texto(q, 4),
-                            .respAct = Texto(q, 5),
-                            .nomRespAct = Texto(q, 6),
-                            .servicioAc = Texto(q, 7),
-                            .nomServicioAc = Texto(q, 8),
-                            .estado = QStringLiteral("A"),
-                            .observacion = QStringLiteral("FALTANTE")};
-            filaDe.insert(f.matId, r.filas.size());
-            r.filas.push_back(std::move(f));
-        }
-        q.close();
-    }
-
+    for (std::size_t i = 0; i < r.filas.size(); ++i)
+        filaDe.insert(r.filas[i].matId, i);
     // The month's posted count lines, in the order read.
-    std::vector<TFilaFaltante> contados;
-    const TSentencia& conteos = sentencias.contados;
-    {
-        db::Statement q(base, conteos.texto);
-        for (int i = 0; i < conteos.valores.size(); ++i)
-            q.set(i, conteos.valores.at(i));
-        q.execute(t);
-        while (q.next())
-            contados.push_back({.codigo = Texto(q, 0),
-                                .matId = q.asInt(1),
-                                .desmat = Texto(q, 2),
-                                .serial = Texto(q, 3),
-                                .placa = Texto(q, 4),
-                                .estado = Texto(q, 5),
-                                .observacion = QStringLiteral("SOBRANTE"),
-                                .servicio = Texto(q, 6),
-                                .nomServicio = Texto(q, 7),
-                                .respon = Texto(q, 8),
-                                .nomRespon = Texto(q, 9)});
-        q.close();
-    }
+    const std::vector<TFilaFaltante> contados = LeerContados(base, t, sentencias.contados);
 
     // The held assets counted take the condition of their last line; the others counted are surplus,
     // each once.

@@ -358,127 +358,114 @@ void TAsentarEntrada::GenerarExclusionAutomatica(const TAsiento& asiento, const 
     transaccion.afterCommit([&global, auditoria] { global.GrabarLog(QString(), auditoria); });
 }
 
-QStringList TAsentarEntrada::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
-    TGlobalC& global = m_global;
-    db::Attachment& empresa = global.Datos().BDActual;
-    const QVariant bodega = IdServicio(global, global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
-    // The same rule as a posting's warnings file: a batch run holding it open keeps its lines.
-    const bool enLote = !interactivo && global.AdvertenciasAbiertas();
-    QVariant prefijo, numeroEntrada, fecha, areadId;
-    struct Grupo {
+namespace {
+
+// An entry's header and the groups of its lines by real destination and responsible, each group
+// getting one automatic exit.
+struct TEntradaConSalidas {
+    QVariant prefijo, numeroEntrada, fecha, areadId, bodega;
+    struct TGrupo {
         QVariant servicio, responsable;
     };
-    std::vector<Grupo> grupos;
-    {
-        db::Transaction tr(empresa);
-        db::Statement e(empresa,
-                        QStringLiteral("SELECT CODPREFIJO, NUMERO, FECHA, AREADID FROM TRANSA WHERE TRANSAID = ?"));
-        e.bind(transaid);
-        e.execute(tr);
-        if (!e.next())
-            return {};
-        prefijo = e.value(0);
-        numeroEntrada = e.value(1);
-        fecha = e.value(2);
-        areadId = global.ManejaAreas ? NuloSiVacio(e.value(3)) : QVariant();
-        e.close();
-        // The real destinations of the lines, but the components', which follow their principal.
-        db::Statement q(empresa,
-                        QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
-                                       "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
-                                       "D.ORIGEN IS DISTINCT FROM ? AND S.MATIDCOMP IS NULL "
-                                       "GROUP BY D.ORIGEN, D.RESPONS ORDER BY D.ORIGEN, D.RESPONS"));
-        q.bind(transaid, bodega);
-        q.execute(tr);
-        while (q.next())
-            grupos.push_back({q.value(0), q.value(1)});
-    }
-    if (grupos.empty())
-        return {};
-    const QString codPrefijo = blanco(prefijo);
-    const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(numeroEntrada);
-    QStringList pendientes;
-    struct Fallida {
-        QString servicio, linea;
-    };
-    std::vector<Fallida> fallidas;
-    const QString generando = QStringLiteral("Generando Salidas Automaticas...");
-    int hechas = 0;
-    for (const Grupo& g : grupos) {
-        // Each exit's posting shows its own progress: the run's is shown again for the next group.
-        std::optional<interaction::ProgressRun> progreso;
-        progreso.emplace(generando, generando, static_cast<int>(grupos.size()));
-        for (int i = 0; i < hechas; ++i)
-            progreso->step();
-        ++hechas;
-        QString numero;
-        QVariant salida;
-        try {
-            db::Transaction tr(empresa, global.Transaccion);
-            // The entry locked while its exit is made: another user's reversal of it, which takes
-            // the same lock, either sees the exit made or has left the entry pending, and then the
-            // entry gets no more exits.
-            db::Statement vigente(empresa,
-                                  QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
-            vigente.bind(transaid);
-            const bool asentada = db::retryConflicts([&] {
-                vigente.execute(tr);
-                const bool si = vigente.next() && !vigente.isNull(0);
-                vigente.close();
-                return si;
-            });
-            if (!asentada)
-                break;
-            numero = NumeroAutomatico(global, tr, QStringLiteral("SA"), codPrefijo);
-            QVariant recibe = NuloSiVacio(g.responsable);
-            if (recibe.isNull())
-                recibe = NuloSiVacio(UnValor(
-                    empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"), {g.servicio}));
-            if (recibe.isNull())
-                recibe =
-                    UnValor(empresa, tr, QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = '00'"), {});
-            db::Statement cabecera(
-                empresa, QStringLiteral("INSERT INTO TRANSA (NUMERO, FECHA, TIPOMOV, CODPREFIJO, ANO, DESTINO, RECIBE, "
-                                        "MES, TIPOSAL, DELSISTEMA, FECHASENTAD, DETALLE, REGISTRO, AREADID) VALUES "
-                                        "(?, ?, 'SA', ?, ?, ?, ?, ?, 'ES', NULL, NULL, 'Salida automatica de bienes', "
-                                        "?, ?) RETURNING TRANSAID"));
-            cabecera.bind(numero, fecha, prefijo, global.AnoDeTrabajo(), g.servicio, recibe, global.MesTrabajo,
-                          registro, areadId);
-            cabecera.execute(tr);
-            salida = cabecera.value(0);
-            db::Statement enlace(empresa,
-                                 QStringLiteral("INSERT INTO TRANSASELF (TRANSAID, TRANSAPADREID) VALUES (?, ?)"));
-            enlace.bind(salida, transaid);
-            enlace.execute(tr);
-            db::Statement lineas(
-                empresa,
-                QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, ORIGEN) SELECT ?, D.MATID, "
-                               "COALESCE(D.COSTOU, 0), ? FROM DETRANSA D LEFT JOIN MATERIALSELF S ON S.MATID = D.MATID "
-                               "WHERE D.TRANSAID = ? AND D.ORIGEN = ? AND D.RESPONS IS NOT DISTINCT FROM ? AND "
-                               "S.MATIDCOMP IS NULL ORDER BY D.DETRANSAID"));
-            lineas.bind(salida, bodega, transaid, g.servicio, g.responsable);
-            lineas.execute(tr);
-            m_motor.ActualizarCostoTotal(tr, salida.toString());
-            tr.commit();
-        } catch (const db::Error& e) {
-            // The group is left without its exit, its assets in the warehouse: told with the
-            // pending ones, and the next group follows.
-            const TSalidaSinCrear sinCrear = SalidaSinCrear(empresa, transaid, g.servicio, g.responsable);
-            fallidas.push_back({sinCrear.servicio,
-                                QStringLiteral("No se pudo crear la Salida Automática al Servicio ") +
-                                    sinCrear.servicio + QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
-                                    QStringLiteral("; sus activos siguen en la bodega: ") +
-                                    sinCrear.activos.join(QStringLiteral(", ")) + QStringLiteral(". ") + e.message()});
-            continue;
-        }
-        progreso.reset();
-        // Each exit is posted on its own; one its checks refuse stays pending and linked.
-        // Inside a batch run the exits post as its documents do, into the file the batch holds.
-        if (!m_motor.AsentarSalida(salida.toString(), true, !enLote))
-            pendientes << numero;
-    }
+    std::vector<TGrupo> grupos;
+};
+
+std::optional<TEntradaConSalidas> LeerEntradaConSalidas(TGlobalC& global, const QString& transaid) {
+    db::Attachment& empresa = global.Datos().BDActual;
+    TEntradaConSalidas r;
+    r.bodega = IdServicio(global, global.LeeVariable(QStringLiteral("GAF_SERBODEGA")));
+    db::Transaction tr(empresa);
+    db::Statement e(empresa,
+                    QStringLiteral("SELECT CODPREFIJO, NUMERO, FECHA, AREADID FROM TRANSA WHERE TRANSAID = ?"));
+    e.bind(transaid);
+    e.execute(tr);
+    if (!e.next())
+        return std::nullopt;
+    r.prefijo = e.value(0);
+    r.numeroEntrada = e.value(1);
+    r.fecha = e.value(2);
+    r.areadId = global.ManejaAreas ? NuloSiVacio(e.value(3)) : QVariant();
+    e.close();
+    // The real destinations of the lines, but the components', which follow their principal.
+    db::Statement q(empresa, QStringLiteral("SELECT D.ORIGEN, D.RESPONS FROM DETRANSA D LEFT JOIN MATERIALSELF S ON "
+                                            "S.MATID = D.MATID WHERE D.TRANSAID = ? AND D.ORIGEN IS NOT NULL AND "
+                                            "D.ORIGEN IS DISTINCT FROM ? AND S.MATIDCOMP IS NULL "
+                                            "GROUP BY D.ORIGEN, D.RESPONS ORDER BY D.ORIGEN, D.RESPONS"));
+    q.bind(transaid, r.bodega);
+    q.execute(tr);
+    while (q.next())
+        r.grupos.push_back({q.value(0), q.value(1)});
+    return r;
+}
+
+struct TSalidaCreada {
+    QString numero;
+    QVariant salida;
+};
+
+// Writes, in its own transaction, the automatic exit of one group of the entry; none when the entry
+// is no longer posted. A database failure is thrown.
+std::optional<TSalidaCreada> CrearSalidaAutomatica(TGlobalC& global, const TGLobalAC& motor,
+                                                   const TEntradaConSalidas& e, const TEntradaConSalidas::TGrupo& g,
+                                                   const QString& transaid, const QString& registro) {
+    db::Attachment& empresa = global.Datos().BDActual;
+    db::Transaction tr(empresa, global.Transaccion);
+    // The entry locked while its exit is made: another user's reversal of it, which takes
+    // the same lock, either sees the exit made or has left the entry pending, and then the
+    // entry gets no more exits.
+    db::Statement vigente(empresa, QStringLiteral("SELECT FECHASENTAD FROM TRANSA WHERE TRANSAID = ? WITH LOCK"));
+    vigente.bind(transaid);
+    const bool asentada = db::retryConflicts([&] {
+        vigente.execute(tr);
+        const bool si = vigente.next() && !vigente.isNull(0);
+        vigente.close();
+        return si;
+    });
+    if (!asentada)
+        return std::nullopt;
+    const QString numero = NumeroAutomatico(global, tr, QStringLiteral("SA"), blanco(e.prefijo));
+    QVariant recibe = NuloSiVacio(g.responsable);
+    if (recibe.isNull())
+        recibe = NuloSiVacio(
+            UnValor(empresa, tr, QStringLiteral("SELECT TERID FROM SERVICIO WHERE SERVICIOID = ?"), {g.servicio}));
+    if (recibe.isNull())
+        recibe = UnValor(empresa, tr, QStringLiteral("SELECT FIRST 1 TERID FROM TERCEROS WHERE NIT = '00'"), {});
+    db::Statement cabecera(
+        empresa, QStringLiteral("INSERT INTO TRANSA (NUMERO, FECHA, TIPOMOV, CODPREFIJO, ANO, DESTINO, RECIBE, "
+                                "MES, TIPOSAL, DELSISTEMA, FECHASENTAD, DETALLE, REGISTRO, AREADID) VALUES "
+                                "(?, ?, 'SA', ?, ?, ?, ?, ?, 'ES', NULL, NULL, 'Salida automatica de bienes', "
+                                "?, ?) RETURNING TRANSAID"));
+    cabecera.bind(numero, e.fecha, e.prefijo, global.AnoDeTrabajo(), g.servicio, recibe, global.MesTrabajo, registro,
+                  e.areadId);
+    cabecera.execute(tr);
+    const QVariant salida = cabecera.value(0);
+    db::Statement enlace(empresa, QStringLiteral("INSERT INTO TRANSASELF (TRANSAID, TRANSAPADREID) VALUES (?, ?)"));
+    enlace.bind(salida, transaid);
+    enlace.execute(tr);
+    db::Statement lineas(
+        empresa,
+        QStringLiteral("INSERT INTO DETRANSA (TRANSAID, MATID, COSTOU, ORIGEN) SELECT ?, D.MATID, "
+                       "COALESCE(D.COSTOU, 0), ? FROM DETRANSA D LEFT JOIN MATERIALSELF S ON S.MATID = D.MATID "
+                       "WHERE D.TRANSAID = ? AND D.ORIGEN = ? AND D.RESPONS IS NOT DISTINCT FROM ? AND "
+                       "S.MATIDCOMP IS NULL ORDER BY D.DETRANSAID"));
+    lineas.bind(salida, e.bodega, transaid, g.servicio, g.responsable);
+    lineas.execute(tr);
+    motor.ActualizarCostoTotal(tr, salida.toString());
+    tr.commit();
+    return TSalidaCreada{numero, salida};
+}
+
+// An exit that could not be created: the service it went to and the warnings-file line that says so.
+struct TSalidaFallida {
+    QString servicio, linea;
+};
+
+// Tells of the exits left pending and of those not created, in the warnings file (or a box without
+// it); the summary of both.
+QStringList AvisarSalidasPendientes(TGlobalC& global, bool enLote, const QStringList& pendientes,
+                                    const std::vector<TSalidaFallida>& fallidas, const QString& numeroEntrada) {
     QStringList resumen = pendientes;
-    for (const Fallida& f : fallidas)
+    for (const TSalidaFallida& f : fallidas)
         resumen << QStringLiteral("sin crear al Servicio ") + f.servicio;
     if (resumen.isEmpty())
         return resumen;
@@ -493,15 +480,178 @@ QStringList TAsentarEntrada::GenerarSalidasAutomaticas(const QString& transaid, 
         global.HayAdvertencias = false;
     for (const QString& n : pendientes)
         global.EscribirAdvertencia(QStringLiteral("La Salida Automática No. ") + n +
-                                   QStringLiteral(" de la Entrada No. ") + blanco(numeroEntrada) +
+                                   QStringLiteral(" de la Entrada No. ") + numeroEntrada +
                                    QStringLiteral(" quedó pendiente por asentar"));
-    for (const Fallida& f : fallidas)
+    for (const TSalidaFallida& f : fallidas)
         global.EscribirAdvertencia(f.linea);
     global.HayAdvertencias = true;
     // The batch's file stays open for the documents after this one; the batch tells of it at its end.
     if (!enLote)
         global.TerminarAdvertencias(aviso);
     return resumen;
+}
+
+// Each asset of the entry enters the warehouse (a component, its principal's place).
+TResultadoAsiento EntrarEnBodega(TAsiento& a, const std::vector<TLineaEntrada>& lineas, const QVariant& bodega,
+                                 const QString& titulo, TComponentes& componentes) {
+    TGlobalC& global = a.Global();
+    db::Transaction& tr = a.Transaccion();
+    const QVariant recibe = NuloSiVacio(a.Encabezado(QStringLiteral("RECIBE")));
+    const QVariant tenencia =
+        blanco(a.Encabezado(QStringLiteral("TIPOSAL"))) == u"CO" ? QVariant(QStringLiteral("RC")) : QVariant();
+    const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
+    const QVariant contrato = a.Encabezado(QStringLiteral("CONTRATO"));
+    const QVariant areaEncabezado =
+        global.ManejaAreas ? NuloSiVacio(a.Encabezado(QStringLiteral("AREADID"))) : QVariant();
+    const TRangoAsiento& rango = a.Rango();
+    db::Statement material(
+        a.Empresa(),
+        QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = ?, NROCOMPRA = ?, PROVEEDOR = ?, VALORCOMP = ?, "
+                       "EXISTENCIA = 1, AJUSTEXINF = ?, AUMENTO = ?, DISMINUCION = ?, AJUSTEADEP = ?, "
+                       "DEPRECIACION = ?, DEPRECIACIONNIIF = ?, VALORCOMPNIIF = ?, CONTRATO = ? WHERE MATID = ?"));
+    db::Statement companero(a.Empresa(), QStringLiteral("UPDATE OR INSERT INTO MATERIALSELF (MATID, MATIDCOMP) "
+                                                        "VALUES (?, ?) MATCHING (MATID)"));
+    db::Statement lugarPrincipal(a.Empresa(), QStringLiteral("SELECT SERVICIOID, RESPONSABLE FROM SALAJUSTES "
+                                                             "WHERE MATID = ? AND ANO = ? AND MES = ?"));
+    for (const TLineaEntrada& l : lineas) { // each asset enters the warehouse
+        a.Avanzar(titulo);
+        QVariant servicio = bodega, responsable = recibe;
+        if (l.componente) {
+            lugarPrincipal.bind(l.matIdPrincipal, rango.ano, rango.mes);
+            lugarPrincipal.execute(tr);
+            const bool hay = lugarPrincipal.next();
+            servicio = hay ? NuloSiVacio(lugarPrincipal.value(0)) : QVariant();
+            responsable = hay ? NuloSiVacio(lugarPrincipal.value(1)) : QVariant();
+            lugarPrincipal.close();
+        }
+        if (servicio.isNull())
+            return RechazarLinea(a, QStringLiteral("Advertencia al Asentar, el Material ") + l.codigo +
+                                        QStringLiteral(" no tiene Servicio de destino"));
+        const QVariant area = global.AreasMultinivel ? NuloSiVacio(l.areadId) : areaEncabezado;
+        try {
+            material.bind(l.fecCompra.isNull() ? fecha : l.fecCompra, l.nroCompra, l.provee, l.costoU,
+                          cero(l.ajustexInf), cero(l.aumento), cero(l.disminucion), cero(l.ajusteaDep),
+                          cero(l.depreciacion), cero(l.depreciacionNiif), l.costoUNiif, contrato, l.matId);
+            material.execute(tr);
+            const QString lugar = QStringLiteral("SERVICIOID = ?, ENSERVICIO = 'N', LEASING = ?, "
+                                                 "RESPONSABLE = ?, AREADID = ?, ");
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), lugar + QStringLiteral("VALORCOMP = ?"),
+                              {servicio, tenencia, responsable, area, l.costoU}, l.matId);
+            a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), lugar + QStringLiteral("VALORCOMPNIIF = ?"),
+                              {servicio, tenencia, responsable, area, l.costoUNiif}, l.matId);
+            if (!l.matIdPrincipal.isNull()) {
+                companero.bind(l.matId, l.matIdPrincipal);
+                companero.execute(tr);
+            }
+        } catch (const db::Error& e) {
+            return a.FallarMaterial(l.codigo, e);
+        }
+        if (!componentes.Crear(l.detransaId))
+            return TResultadoAsiento::Fallido;
+    }
+    return TResultadoAsiento::Completado;
+}
+
+// Each asset of the entry back to the system's service, on reversal.
+TResultadoAsiento VolverAlSistema(TAsiento& a, const std::vector<TLineaEntrada>& lineas, const QString& titulo,
+                                  TComponentes& componentes) {
+    TGlobalC& global = a.Global();
+    db::Transaction& tr = a.Transaccion();
+    const QVariant sistema = IdServicio(global, QStringLiteral("00"));
+    db::Statement material(
+        a.Empresa(),
+        QStringLiteral("UPDATE MATERIAL SET FECCOMPRA = NULL, NROCOMPRA = NULL, PROVEEDOR = NULL, CONTRATO = "
+                       "NULL, VALORCOMP = 0, EXISTENCIA = 0, VALORCOMPNIIF = 0, AJUSTEXINF = 0, AUMENTO = 0, "
+                       "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
+    db::Statement companero(a.Empresa(), QStringLiteral("UPDATE MATERIALSELF SET MATIDCOMP = NULL WHERE MATID = ?"));
+    for (const TLineaEntrada& l : lineas) { // each asset back to the system's service
+        a.Avanzar(titulo);
+        if (sistema.isNull())
+            return RechazarLinea(a, QStringLiteral("Advertencia al Reversar, el Material ") + l.codigo +
+                                        QStringLiteral(" no tiene el Servicio del Sistema 00"));
+        try {
+            material.bind(l.matId);
+            material.execute(tr);
+            const QString lugar = QStringLiteral("SERVICIOID = ?, ENSERVICIO = 'N', LEASING = ?, "
+                                                 "RESPONSABLE = NULL, AREADID = NULL, ");
+            const QVariant tenencia = NuloSiVacio(l.leasing);
+            a.ActualizarRango(QStringLiteral("SALAJUSTES"), lugar + QStringLiteral("VALORCOMP = 0"),
+                              {sistema, tenencia}, l.matId);
+            a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), lugar + QStringLiteral("VALORCOMPNIIF = 0"),
+                              {sistema, tenencia}, l.matId);
+            if (!l.matIdPrincipal.isNull()) {
+                companero.bind(l.matId);
+                companero.execute(tr);
+            }
+        } catch (const db::Error& e) {
+            return a.FallarMaterial(l.codigo, e);
+        }
+        if (!componentes.Eliminar(l.detransaId))
+            return TResultadoAsiento::Fallido;
+    }
+    return TResultadoAsiento::Completado;
+}
+
+// The lines' origin values and reinstated mark, and the entry sent to the warehouse, on posting.
+void PrepararLineas(TAsiento& a, const QString& id, const QVariant& bodega, const QVariant& destino) {
+    a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
+    // A failure here fails the posting: the lines would keep a mark their assets do not have.
+    a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
+                                       "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
+                        {id});
+    if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
+        a.EjecutarSentencia(QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
+        if (!destino.isNull())
+            a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"), {destino, id});
+    }
+}
+
+} // namespace
+
+QStringList TAsentarEntrada::GenerarSalidasAutomaticas(const QString& transaid, bool interactivo) const {
+    TGlobalC& global = m_global;
+    db::Attachment& empresa = global.Datos().BDActual;
+    // The same rule as a posting's warnings file: a batch run holding it open keeps its lines.
+    const bool enLote = !interactivo && global.AdvertenciasAbiertas();
+    const std::optional<TEntradaConSalidas> entrada = LeerEntradaConSalidas(global, transaid);
+    if (!entrada || entrada->grupos.empty())
+        return {};
+    const QString registro = QStringLiteral("Salida Automatica de la entrada ") + blanco(entrada->numeroEntrada);
+    QStringList pendientes;
+    std::vector<TSalidaFallida> fallidas;
+    const QString generando = QStringLiteral("Generando Salidas Automaticas...");
+    int hechas = 0;
+    for (const TEntradaConSalidas::TGrupo& g : entrada->grupos) {
+        // Each exit's posting shows its own progress: the run's is shown again for the next group.
+        std::optional<interaction::ProgressRun> progreso;
+        progreso.emplace(generando, generando, static_cast<int>(entrada->grupos.size()));
+        for (int i = 0; i < hechas; ++i)
+            progreso->step();
+        ++hechas;
+        std::optional<TSalidaCreada> creada;
+        try {
+            creada = CrearSalidaAutomatica(global, m_motor, *entrada, g, transaid, registro);
+            if (!creada)
+                break;
+        } catch (const db::Error& e) {
+            // The group is left without its exit, its assets in the warehouse: told with the
+            // pending ones, and the next group follows.
+            const TSalidaSinCrear sinCrear = SalidaSinCrear(empresa, transaid, g.servicio, g.responsable);
+            fallidas.push_back({sinCrear.servicio,
+                                QStringLiteral("No se pudo crear la Salida Automática al Servicio ") +
+                                    sinCrear.servicio + QStringLiteral(" de la Entrada No. ") +
+                                    blanco(entrada->numeroEntrada) +
+                                    QStringLiteral("; sus activos siguen en la bodega: ") +
+                                    sinCrear.activos.join(QStringLiteral(", ")) + QStringLiteral(". ") + e.message()});
+            continue;
+        }
+        progreso.reset();
+        // Each exit is posted on its own; one its checks refuse stays pending and linked.
+        // Inside a batch run the exits post as its documents do, into the file the batch holds.
+        if (!m_motor.AsentarSalida(creada->salida.toString(), true, !enLote))
+            pendientes << creada->numero;
+    }
+    return AvisarSalidasPendientes(global, enLote, pendientes, fallidas, blanco(entrada->numeroEntrada));
 }
 
 bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool interactivo,
@@ -543,18 +693,7 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
             if (EliminarSalidasAutomaticas(a, id, unidos.salida)) // its automatic exits, inside the reversal
                 return TResultadoAsiento::Rechazado;
         } else {
-            a.ValoresOrigen({{"ORIGENGC", "GCMATID"}, {"LEASING", "LEASING"}});
-            // A failure here fails the posting: the lines would keep a mark their assets do not have.
-            a.EjecutarSentencia(
-                QStringLiteral("UPDATE DETRANSA DE SET DE.REINTEGRADO = (SELECT IIF(M.REINTEGRADO = 'S', "
-                               "'S', 'N') FROM MATERIAL M WHERE M.MATID = DE.MATID) WHERE DE.TRANSAID = ?"),
-                {id});
-            if (!bodega.isNull() && blanco(destino) != blanco(bodega)) { // the entry goes to the warehouse
-                a.EjecutarSentencia(QStringLiteral("UPDATE TRANSA SET DESTINO = ? WHERE TRANSAID = ?"), {bodega, id});
-                if (!destino.isNull())
-                    a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET ORIGEN = ? WHERE TRANSAID = ?"),
-                                        {destino, id});
-            }
+            PrepararLineas(a, id, bodega, destino);
         }
         const std::vector<TLineaEntrada> lineas = LeerLineas(a);
         const QString titulo = QStringLiteral("Asentando Entrada");
@@ -568,60 +707,9 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
         }
         TComponentes componentes(global, tr);
         if (asentar) {
-            const QVariant recibe = NuloSiVacio(a.Encabezado(QStringLiteral("RECIBE")));
-            const QVariant tenencia =
-                blanco(a.Encabezado(QStringLiteral("TIPOSAL"))) == u"CO" ? QVariant(QStringLiteral("RC")) : QVariant();
-            const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
-            const QVariant contrato = a.Encabezado(QStringLiteral("CONTRATO"));
-            const QVariant areaEncabezado =
-                global.ManejaAreas ? NuloSiVacio(a.Encabezado(QStringLiteral("AREADID"))) : QVariant();
-            const TRangoAsiento& rango = a.Rango();
-            db::Statement material(
-                a.Empresa(),
-                QStringLiteral(
-                    "UPDATE MATERIAL SET FECCOMPRA = ?, NROCOMPRA = ?, PROVEEDOR = ?, VALORCOMP = ?, "
-                    "EXISTENCIA = 1, AJUSTEXINF = ?, AUMENTO = ?, DISMINUCION = ?, AJUSTEADEP = ?, "
-                    "DEPRECIACION = ?, DEPRECIACIONNIIF = ?, VALORCOMPNIIF = ?, CONTRATO = ? WHERE MATID = ?"));
-            db::Statement companero(a.Empresa(), QStringLiteral("UPDATE OR INSERT INTO MATERIALSELF (MATID, MATIDCOMP) "
-                                                                "VALUES (?, ?) MATCHING (MATID)"));
-            db::Statement lugarPrincipal(a.Empresa(), QStringLiteral("SELECT SERVICIOID, RESPONSABLE FROM SALAJUSTES "
-                                                                     "WHERE MATID = ? AND ANO = ? AND MES = ?"));
-            for (const TLineaEntrada& l : lineas) { // each asset enters the warehouse
-                a.Avanzar(titulo);
-                QVariant servicio = bodega, responsable = recibe;
-                if (l.componente) {
-                    lugarPrincipal.bind(l.matIdPrincipal, rango.ano, rango.mes);
-                    lugarPrincipal.execute(tr);
-                    const bool hay = lugarPrincipal.next();
-                    servicio = hay ? NuloSiVacio(lugarPrincipal.value(0)) : QVariant();
-                    responsable = hay ? NuloSiVacio(lugarPrincipal.value(1)) : QVariant();
-                    lugarPrincipal.close();
-                }
-                if (servicio.isNull())
-                    return RechazarLinea(a, QStringLiteral("Advertencia al Asentar, el Material ") + l.codigo +
-                                                QStringLiteral(" no tiene Servicio de destino"));
-                const QVariant area = global.AreasMultinivel ? NuloSiVacio(l.areadId) : areaEncabezado;
-                try {
-                    material.bind(l.fecCompra.isNull() ? fecha : l.fecCompra, l.nroCompra, l.provee, l.costoU,
-                                  cero(l.ajustexInf), cero(l.aumento), cero(l.disminucion), cero(l.ajusteaDep),
-                                  cero(l.depreciacion), cero(l.depreciacionNiif), l.costoUNiif, contrato, l.matId);
-                    material.execute(tr);
-                    const QString lugar = QStringLiteral("SERVICIOID = ?, ENSERVICIO = 'N', LEASING = ?, "
-                                                         "RESPONSABLE = ?, AREADID = ?, ");
-                    a.ActualizarRango(QStringLiteral("SALAJUSTES"), lugar + QStringLiteral("VALORCOMP = ?"),
-                                      {servicio, tenencia, responsable, area, l.costoU}, l.matId);
-                    a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), lugar + QStringLiteral("VALORCOMPNIIF = ?"),
-                                      {servicio, tenencia, responsable, area, l.costoUNiif}, l.matId);
-                    if (!l.matIdPrincipal.isNull()) {
-                        companero.bind(l.matId, l.matIdPrincipal);
-                        companero.execute(tr);
-                    }
-                } catch (const db::Error& e) {
-                    return a.FallarMaterial(l.codigo, e);
-                }
-                if (!componentes.Crear(l.detransaId))
-                    return TResultadoAsiento::Fallido;
-            }
+            const TResultadoAsiento r = EntrarEnBodega(a, lineas, bodega, titulo, componentes);
+            if (r != TResultadoAsiento::Completado)
+                return r;
             a.MarcarAsentado();
             a.EjecutarSentencia(QStringLiteral("UPDATE DETRANSA SET CONTABILIZADO = 'S' WHERE TRANSAID = ?"), {id});
             const QString tipoSal = blanco(a.Encabezado(QStringLiteral("TIPOSAL")));
@@ -633,40 +721,9 @@ bool TAsentarEntrada::Asentar(const QString& transaid, bool asentar, bool intera
             }
             a.MovimientosImputacion(m_motor);
         } else {
-            const QVariant sistema = IdServicio(global, QStringLiteral("00"));
-            db::Statement material(
-                a.Empresa(),
-                QStringLiteral(
-                    "UPDATE MATERIAL SET FECCOMPRA = NULL, NROCOMPRA = NULL, PROVEEDOR = NULL, CONTRATO = "
-                    "NULL, VALORCOMP = 0, EXISTENCIA = 0, VALORCOMPNIIF = 0, AJUSTEXINF = 0, AUMENTO = 0, "
-                    "DISMINUCION = 0, AJUSTEADEP = 0, DEPRECIACION = 0, DEPRECIACIONNIIF = 0 WHERE MATID = ?"));
-            db::Statement companero(a.Empresa(),
-                                    QStringLiteral("UPDATE MATERIALSELF SET MATIDCOMP = NULL WHERE MATID = ?"));
-            for (const TLineaEntrada& l : lineas) { // each asset back to the system's service
-                a.Avanzar(titulo);
-                if (sistema.isNull())
-                    return RechazarLinea(a, QStringLiteral("Advertencia al Reversar, el Material ") + l.codigo +
-                                                QStringLiteral(" no tiene el Servicio del Sistema 00"));
-                try {
-                    material.bind(l.matId);
-                    material.execute(tr);
-                    const QString lugar = QStringLiteral("SERVICIOID = ?, ENSERVICIO = 'N', LEASING = ?, "
-                                                         "RESPONSABLE = NULL, AREADID = NULL, ");
-                    const QVariant tenencia = NuloSiVacio(l.leasing);
-                    a.ActualizarRango(QStringLiteral("SALAJUSTES"), lugar + QStringLiteral("VALORCOMP = 0"),
-                                      {sistema, tenencia}, l.matId);
-                    a.ActualizarRango(QStringLiteral("SALAJUSTESNIIF"), lugar + QStringLiteral("VALORCOMPNIIF = 0"),
-                                      {sistema, tenencia}, l.matId);
-                    if (!l.matIdPrincipal.isNull()) {
-                        companero.bind(l.matId);
-                        companero.execute(tr);
-                    }
-                } catch (const db::Error& e) {
-                    return a.FallarMaterial(l.codigo, e);
-                }
-                if (!componentes.Eliminar(l.detransaId))
-                    return TResultadoAsiento::Fallido;
-            }
+            const TResultadoAsiento r = VolverAlSistema(a, lineas, titulo, componentes);
+            if (r != TResultadoAsiento::Completado)
+                return r;
             a.MarcarConMovimientos(m_motor); // the summary while the entry still reads as posted
         }
         a.Avanzar();

@@ -187,7 +187,7 @@ std::optional<int> TImputacion::Bodega() {
     return id;
 }
 
-void TImputacion::AplicarLineas(const QString& transaid, int signo) {
+std::vector<std::pair<int, TLineaImputacion>> TImputacion::LeerLineas(const QString& transaid, int signo) {
     db::Attachment& base = m_transaccion.attachment();
     const std::optional<int> bodega = Bodega();
     // The groups and services the lines name, each read once.
@@ -273,9 +273,40 @@ void TImputacion::AplicarLineas(const QString& transaid, int signo) {
         r.linea.GrupoMes = grupoDe(r.grupoMes);
         lineas.emplace_back(r.matid, std::move(r.linea));
     }
+    return lineas;
+}
 
+void TImputacion::EscribirFilas(const TFilas& filas) {
+    db::Attachment& base = m_transaccion.attachment();
+    // Each named column becomes its old value (0 when null) plus the row's movement; a column no
+    // line named is left as it is.
+    QStringList asignaciones;
+    for (const char* c : NombresColumnasMovimiento) {
+        const QString columna = QString::fromLatin1(c);
+        asignaciones << columna + QStringLiteral(" = COALESCE(COALESCE(") + columna + QStringLiteral(", 0) + ?, ") +
+                            columna + u')';
+    }
+    db::Statement fila(base, QStringLiteral("UPDATE SALAJUSTES SET ") + asignaciones.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
+    for (const auto& [matid, columnas] : filas) {
+        for (int i = 0; i < kColumnasMovimiento; ++i) {
+            const auto& v = columnas[static_cast<size_t>(i)];
+            if (v)
+                fila.set(i, RedondearDosDecimales(*v));
+            else
+                fila.setNull(i);
+        }
+        fila.set(kColumnasMovimiento, matid);
+        fila.set(kColumnasMovimiento + 1, m_ano);
+        fila.set(kColumnasMovimiento + 2, m_mes);
+        fila.execute(m_transaccion);
+    }
+}
+
+void TImputacion::AplicarLineas(const QString& transaid, int signo) {
+    const std::vector<std::pair<int, TLineaImputacion>> lineas = LeerLineas(transaid, signo);
     // Added up in memory: per balance row of the month and per account.
-    std::map<int, std::array<std::optional<double>, kColumnasMovimiento>> filas;
+    TFilas filas;
     TSumas sumas;
     {
         const QString texto = QStringLiteral("Recalculando Movimientos");
@@ -300,29 +331,7 @@ void TImputacion::AplicarLineas(const QString& transaid, int signo) {
         }
     }
 
-    // Each named column becomes its old value (0 when null) plus the row's movement; a column no
-    // line named is left as it is.
-    QStringList asignaciones;
-    for (const char* c : NombresColumnasMovimiento) {
-        const QString columna = QString::fromLatin1(c);
-        asignaciones << columna + QStringLiteral(" = COALESCE(COALESCE(") + columna + QStringLiteral(", 0) + ?, ") +
-                            columna + u')';
-    }
-    db::Statement fila(base, QStringLiteral("UPDATE SALAJUSTES SET ") + asignaciones.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" WHERE MATID = ? AND ANO = ? AND MES = ?"));
-    for (const auto& [matid, columnas] : filas) {
-        for (int i = 0; i < kColumnasMovimiento; ++i) {
-            const auto& v = columnas[static_cast<size_t>(i)];
-            if (v)
-                fila.set(i, RedondearDosDecimales(*v));
-            else
-                fila.setNull(i);
-        }
-        fila.set(kColumnasMovimiento, matid);
-        fila.set(kColumnasMovimiento + 1, m_ano);
-        fila.set(kColumnasMovimiento + 2, m_mes);
-        fila.execute(m_transaccion);
-    }
+    EscribirFilas(filas);
     EscribirCuentas(sumas);
 }
 

@@ -5,9 +5,12 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TGlobalC;
 
@@ -45,7 +48,15 @@ private:
     using TSumas = std::map<int, std::pair<double, double>>;
 
     void PrepararReconstruccion();
+    // Per balance row of the month, what each movement column adds (unset: not named).
+    using TFilas = std::map<int, std::array<std::optional<double>, kColumnasMovimiento>>;
+
     void AplicarLineas(const QString& transaid, int signo);
+    // The posted lines the reconstruction (or the document) applies, with the groups and services
+    // they name, each read once.
+    std::vector<std::pair<int, TLineaImputacion>> LeerLineas(const QString& transaid, int signo);
+    // Each named column becomes its old value (0 when null) plus the row's movement.
+    void EscribirFilas(const TFilas& filas);
     // Adds the sums to the accounts' rows of month m, creating the missing ones.
     void EscribirCuentas(const TSumas& sumas);
     // The in and out amounts added to the account's row of month m, created when missing.

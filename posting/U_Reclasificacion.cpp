@@ -503,6 +503,14 @@ public:
 private:
     // The sale balances of one asset (see TSaldosVenta), none when it has no balance row.
     TSaldosVenta SaldosVenta(db::Transaction& transaccion, const QVariant& matId) const;
+    void CopiarSaldosALineas(TAsiento& a, const QString& transaid, const QString& tipo) const;
+    std::vector<TLineaCG> Lineas(TAsiento& a, const QString& transaid) const;
+    bool ClasificarVenta(TAsiento& a, const QString& transaid, const QVariant& fecha,
+                         const std::vector<TLineaCG>& lineas, bool interactivo, QStringList& auditoria) const;
+    bool GenerarComprobante(TAsiento& a, const QString& tipo, const QString& transaid, bool asentar,
+                            bool interactivo) const;
+    TResultadoAsiento AsentarSaldos(TAsiento& a, const std::vector<TLineaCG>& lineas, const QString& tipo,
+                                    const QVariant& fecha, bool asentar) const;
 
     TGlobalC& m_global;
     const TGLobalAC& m_motor;
@@ -512,6 +520,177 @@ TSaldosVenta TAsentarReclasificacion::SaldosVenta(db::Transaction& transaccion, 
     const std::map<int, TSaldosVenta> saldos =
         saldosVenta(m_global, transaccion, QStringLiteral("(SELECT MATID FROM MATERIAL WHERE MATID = ?)"), matId);
     return saldos.empty() ? TSaldosVenta() : saldos.begin()->second;
+}
+
+// The lines' values in one statement: each line takes its asset's values of the working month, and its
+// accounted mark from the asset's exclusion.
+void TAsentarReclasificacion::CopiarSaldosALineas(TAsiento& a, const QString& transaid, const QString& tipo) const {
+    const TRangoAsiento& rango = a.Rango();
+    QString asignaciones =
+        QStringLiteral("DE.ORIGENGC = S.GCMATID, DE.ORIGEN = S.SERVICIOID, DE.AUMENTO = S.SAAUMENTO, DE.DISMINUCION = "
+                       "S.SADISMINUCION, DE.AJUSTEXINF = S.AJUSTEXINF, DE.AJUSTEADEP = S.AJUSTEADEP, DE.DEPRECIACION = "
+                       "S.SADEPRECIACION, DE.COSTOU = S.VALORCOMP, DE.CONTABILIZADO = S.CONTABILIZADO");
+    if (tipo == u"B" || tipo == u"S")
+        asignaciones += QStringLiteral(", DE.BIEN_VTA = S.BIEN_VTA, DE.FECHABIEN_VTA = S.FECHABIEN_VTA");
+    // The document's assets lead, each reaching its row of the month and its card by their keys,
+    // rather than every asset's card being read to find them.
+    a.EjecutarSentencia(
+        QStringLiteral("MERGE INTO DETRANSA DE USING (SELECT L.DETRANSAID, S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
+                       "CONTABILIZADO FROM DETRANSA L "
+                       "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
+                       "ON M.MATID = S.MATID WHERE L.TRANSAID = ?) S ON DE.DETRANSAID = S.DETRANSAID WHEN MATCHED "
+                       "THEN UPDATE SET ") +
+            asignaciones,
+        {rango.ano, rango.mes, transaid});
+}
+
+std::vector<TLineaCG> TAsentarReclasificacion::Lineas(TAsiento& a, const QString& transaid) const {
+    std::vector<TLineaCG> lineas;
+    db::Transaction& tr = a.Transaccion();
+    db::Statement q(a.Empresa(), QStringLiteral("SELECT D.DETRANSAID, D.MATID, M.CODIGO, D.BIEN_VTA, "
+                                                "D.FECHABIEN_VTA FROM DETRANSA D JOIN MATERIAL M ON M.MATID = "
+                                                "D.MATID WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
+    q.bind(transaid);
+    q.execute(tr);
+    while (q.next())
+        lineas.push_back({q.value(0), q.value(1), TextoColumna(q, 2),
+                          q.isNull(3) || TextoColumna(q, 3).isEmpty() ? QVariant() : q.value(3), q.value(4)});
+    return lineas;
+}
+
+// The values the sale classification replaces in every row of the range are kept by line and period,
+// the depreciation of the month included, before it changes; an asset in leasing or loan refuses.
+bool TAsentarReclasificacion::ClasificarVenta(TAsiento& a, const QString& transaid, const QVariant& fecha,
+                                              const std::vector<TLineaCG>& lineas, bool interactivo,
+                                              QStringList& auditoria) const {
+    TGlobalC& global = m_global;
+    db::Transaction& tr = a.Transaccion();
+    const TRangoAsiento& rango = a.Rango();
+    QStringList guardadas;
+    for (const QString& c : QString::fromLatin1(ColumnasVenta).split(QStringLiteral(", ")))
+        guardadas << QStringLiteral("S.") + c;
+    db::Statement guardar(a.Empresa(),
+                          QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") +
+                              QLatin1String(ColumnasVenta) + QStringLiteral(") SELECT D.DETRANSAID, S.ANO, S.MES, ") +
+                              guardadas.join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM DETRANSA D JOIN SALAJUSTES S ON S.MATID = "
+                                             "D.MATID AND ") +
+                              rango.Condicion(QStringLiteral("S")) + QStringLiteral(" WHERE D.TRANSAID = ?"));
+    guardar.set(rango.Enlazar(guardar, 0), transaid);
+    guardar.execute(tr);
+    // The month's depreciation up to the document's date, on the document's assets' cards.
+    db::Statement parcial(a.Empresa(),
+                          QStringLiteral("MERGE INTO MATERIAL M USING (SELECT DISTINCT MATID FROM DETRANSA "
+                                         "WHERE TRANSAID = ?) L ON M.MATID = L.MATID WHEN MATCHED THEN "
+                                         "UPDATE SET M.FEC_DEPREPAR = ?"));
+    // The tenure mark of each of the document's assets in the first row of the range, read at once.
+    std::map<int, QString> marcas;
+    {
+        db::Statement leasing(
+            a.Empresa(), QStringLiteral("SELECT S.MATID, S.LEASING FROM (SELECT DISTINCT MATID FROM "
+                                        "DETRANSA WHERE TRANSAID = ?) A JOIN SALAJUSTES S ON S.MATID = "
+                                        "A.MATID AND ") +
+                             rango.Condicion(QStringLiteral("S")) + QStringLiteral(" ORDER BY S.MATID, S.ANO, S.MES"));
+        leasing.set(0, transaid);
+        rango.Enlazar(leasing, 1);
+        leasing.execute(tr);
+        while (leasing.next())
+            marcas.try_emplace(leasing.asInt(0), TextoColumna(leasing, 1));
+    }
+    parcial.bind(transaid, fecha);
+    parcial.execute(tr);
+    for (const TLineaCG& l : lineas) {
+        if (!m_motor.CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
+            return false;
+        const auto hallada = marcas.find(l.matId.toInt());
+        const QString marca = hallada == marcas.end() ? QString() : hallada->second;
+        if (!marca.isEmpty()) {
+            const QString aviso =
+                QStringLiteral("Advertencia el Activo : ") + l.codigo + QStringLiteral(" Esta como leasing o Comodato");
+            a.CerrarProgreso();
+            if (interactivo)
+                interaction::service().error(aviso + QStringLiteral("\n\n"));
+            else
+                advertir(global, aviso);
+            return false;
+        }
+    }
+    parcial.bind(transaid, QVariant());
+    parcial.execute(tr);
+    return true;
+}
+
+// The voucher of the kind, with the integration on.
+bool TAsentarReclasificacion::GenerarComprobante(TAsiento& a, const QString& tipo, const QString& transaid,
+                                                 bool asentar, bool interactivo) const {
+    db::Transaction& tr = a.Transaccion();
+    a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 1);
+    bool escrito = true;
+    if (tipo == u"B")
+        escrito = m_motor.GenerarComprobanteReclasificacionVenta(tr, transaid, asentar, interactivo);
+    else if (tipo == u"S")
+        escrito = m_motor.GenerarComprobanteReclasificacionServicio(tr, transaid, asentar, interactivo);
+    else
+        escrito = m_motor.GenerarComprobanteReclasificacionGrupos(tr, transaid, asentar, interactivo);
+    a.CerrarProgreso();
+    return escrito;
+}
+
+// The balance rows, line by line.
+TResultadoAsiento TAsentarReclasificacion::AsentarSaldos(TAsiento& a, const std::vector<TLineaCG>& lineas,
+                                                         const QString& tipo, const QVariant& fecha,
+                                                         bool asentar) const {
+    TGlobalC& global = m_global;
+    db::Transaction& tr = a.Transaccion();
+    const TRangoAsiento& rango = a.Rango();
+    const QVariant grupo = a.Encabezado(asentar ? QStringLiteral("DESTINOGC") : QStringLiteral("ORIGENGC"));
+    const QString salajustes = QStringLiteral("SALAJUSTES");
+    a.Progreso(QString(), QStringLiteral("Asentando Entrada"), static_cast<int>(lineas.size()));
+    for (const TLineaCG& l : lineas) {
+        a.Avanzar();
+        if (grupo.isNull())
+            continue;
+        // Each row of the range is written once: its new group with what the kind changes in it.
+        QString asignaciones = QStringLiteral("GCMATID = ?");
+        QVariantList valores{grupo};
+        if (tipo == u"S" && asentar) {
+            asignaciones += QStringLiteral(", BIEN_VTA = 'N', FECHABIEN_VTA = ?");
+            valores << fecha;
+        } else if (tipo == u"S") {
+            asignaciones += QStringLiteral(", BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0");
+            valores << l.bienVta << (l.bienVta.isNull() ? QVariant() : l.fechaBienVta);
+        } else if (tipo == u"B" && asentar) {
+            const TSaldosVenta s = SaldosVenta(tr, l.matId);
+            a.EjecutarSentencia(
+                QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
+                               "AND MES = ?"),
+                {l.matId, rango.ano, rango.mes});
+            asignaciones += QStringLiteral(", BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, "
+                                           "SADEPRECIACION = 0, AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, "
+                                           "SADISMINUCION = 0, VALORCOMP = ?");
+            valores << fecha << s.neto;
+        }
+        try {
+            a.ActualizarRango(salajustes, asignaciones, valores, l.matId);
+        } catch (const db::Error& e) {
+            return a.FallarMaterial(l.codigo, e);
+        }
+        if (tipo == u"B" && !asentar) {
+            // Every rewritten row gets back what the posting kept of it.
+            a.EjecutarSentencia(
+                QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
+                               "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
+                               "UPDATE SET S.AUMENTO = G.AUMENTO, S.DISMINUCION = G.DISMINUCION, "
+                               "S.DEPRECIACION = G.DEPRECIACION, S.SADEPRECIACION = G.SADEPRECIACION, "
+                               "S.SAAUMENTO = G.SAAUMENTO, S.SADISMINUCION = G.SADISMINUCION, "
+                               "S.VALORCOMP = G.VALORCOMP, S.DEPREPARCIAL = G.DEPREPARCIAL, "
+                               "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
+                {l.detransaId, l.matId});
+            a.EjecutarSentencia(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
+            m_motor.RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
+        }
+    }
+    return TResultadoAsiento::Completado;
 }
 
 bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, bool interactivo) const {
@@ -524,163 +703,18 @@ bool TAsentarReclasificacion::Asentar(const QString& transaid, bool asentar, boo
         // The warnings file; a batch run keeps writing into the file its process holds open.
         if ((interactivo || !global.AdvertenciasAbiertas()) && !a.AbrirAdvertencias())
             return TResultadoAsiento::Rechazado;
-        db::Transaction& tr = a.Transaccion();
         const QString tipo = a.Encabezado(QStringLiteral("TIPOSAL")).toString().trimmed();
         const QVariant fecha = a.Encabezado(QStringLiteral("FECHA"));
-        const TRangoAsiento& rango = a.Rango();
-        if (asentar) {
-            // The lines' values in one statement: each line takes its asset's values of the working month, and its
-            // accounted mark from the asset's exclusion.
-            QString asignaciones = QStringLiteral(
-                "DE.ORIGENGC = S.GCMATID, DE.ORIGEN = S.SERVICIOID, DE.AUMENTO = S.SAAUMENTO, DE.DISMINUCION = "
-                "S.SADISMINUCION, DE.AJUSTEXINF = S.AJUSTEXINF, DE.AJUSTEADEP = S.AJUSTEADEP, DE.DEPRECIACION = "
-                "S.SADEPRECIACION, DE.COSTOU = S.VALORCOMP, DE.CONTABILIZADO = S.CONTABILIZADO");
-            if (tipo == u"B" || tipo == u"S")
-                asignaciones += QStringLiteral(", DE.BIEN_VTA = S.BIEN_VTA, DE.FECHABIEN_VTA = S.FECHABIEN_VTA");
-            // The document's assets lead, each reaching its row of the month and its card by their keys,
-            // rather than every asset's card being read to find them.
-            a.EjecutarSentencia(
-                QStringLiteral(
-                    "MERGE INTO DETRANSA DE USING (SELECT L.DETRANSAID, S.*, IIF(M.FECEXCLUSION IS NULL, 'S', 'N') "
-                    "CONTABILIZADO FROM DETRANSA L "
-                    "JOIN SALAJUSTES S ON S.MATID = L.MATID AND S.ANO = ? AND S.MES = ? JOIN MATERIAL M "
-                    "ON M.MATID = S.MATID WHERE L.TRANSAID = ?) S ON DE.DETRANSAID = S.DETRANSAID WHEN MATCHED "
-                    "THEN UPDATE SET ") +
-                    asignaciones,
-                {rango.ano, rango.mes, transaid});
-        }
-        std::vector<TLineaCG> lineas;
-        {
-            db::Statement q(a.Empresa(), QStringLiteral("SELECT D.DETRANSAID, D.MATID, M.CODIGO, D.BIEN_VTA, "
-                                                        "D.FECHABIEN_VTA FROM DETRANSA D JOIN MATERIAL M ON M.MATID = "
-                                                        "D.MATID WHERE D.TRANSAID = ? ORDER BY D.DETRANSAID"));
-            q.bind(transaid);
-            q.execute(tr);
-            while (q.next())
-                lineas.push_back({q.value(0), q.value(1), TextoColumna(q, 2),
-                                  q.isNull(3) || TextoColumna(q, 3).isEmpty() ? QVariant() : q.value(3), q.value(4)});
-        }
-
-        if (tipo == u"B" && asentar) {
-            // The values the sale classification replaces in every row of the range are
-            // kept by line and period, the depreciation of the month included, before it changes.
-            QStringList guardadas;
-            for (const QString& c : QString::fromLatin1(ColumnasVenta).split(QStringLiteral(", ")))
-                guardadas << QStringLiteral("S.") + c;
-            db::Statement guardar(
-                a.Empresa(),
-                QStringLiteral("INSERT INTO DETRANSASALDOS (DETRANSAID, ANO, MES, ") + QLatin1String(ColumnasVenta) +
-                    QStringLiteral(") SELECT D.DETRANSAID, S.ANO, S.MES, ") + guardadas.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM DETRANSA D JOIN SALAJUSTES S ON S.MATID = "
-                                   "D.MATID AND ") +
-                    rango.Condicion(QStringLiteral("S")) + QStringLiteral(" WHERE D.TRANSAID = ?"));
-            guardar.set(rango.Enlazar(guardar, 0), transaid);
-            guardar.execute(tr);
-            // The month's depreciation up to the document's date, on the document's assets' cards.
-            db::Statement parcial(a.Empresa(),
-                                  QStringLiteral("MERGE INTO MATERIAL M USING (SELECT DISTINCT MATID FROM DETRANSA "
-                                                 "WHERE TRANSAID = ?) L ON M.MATID = L.MATID WHEN MATCHED THEN "
-                                                 "UPDATE SET M.FEC_DEPREPAR = ?"));
-            // The tenure mark of each of the document's assets in the first row of the range, read at once.
-            std::map<int, QString> marcas;
-            {
-                db::Statement leasing(a.Empresa(),
-                                      QStringLiteral("SELECT S.MATID, S.LEASING FROM (SELECT DISTINCT MATID FROM "
-                                                     "DETRANSA WHERE TRANSAID = ?) A JOIN SALAJUSTES S ON S.MATID = "
-                                                     "A.MATID AND ") +
-                                          rango.Condicion(QStringLiteral("S")) +
-                                          QStringLiteral(" ORDER BY S.MATID, S.ANO, S.MES"));
-                leasing.set(0, transaid);
-                rango.Enlazar(leasing, 1);
-                leasing.execute(tr);
-                while (leasing.next())
-                    marcas.try_emplace(leasing.asInt(0), TextoColumna(leasing, 1));
-            }
-            parcial.bind(transaid, fecha);
-            parcial.execute(tr);
-            for (const TLineaCG& l : lineas) {
-                if (!m_motor.CalcularDepreciacionLineal(tr, l.matId.toString(), auditoria))
-                    return TResultadoAsiento::Rechazado;
-                const auto hallada = marcas.find(l.matId.toInt());
-                const QString marca = hallada == marcas.end() ? QString() : hallada->second;
-                if (!marca.isEmpty()) {
-                    const QString aviso = QStringLiteral("Advertencia el Activo : ") + l.codigo +
-                                          QStringLiteral(" Esta como leasing o Comodato");
-                    a.CerrarProgreso();
-                    if (interactivo)
-                        interaction::service().error(aviso + QStringLiteral("\n\n"));
-                    else
-                        advertir(global, aviso);
-                    return TResultadoAsiento::Rechazado;
-                }
-            }
-            parcial.bind(transaid, QVariant());
-            parcial.execute(tr);
-        }
-
-        // With the integration on the posting spans the accounting database.
-        if (a.ConContable()) {
-            a.Progreso(QString(), QStringLiteral("Generando Comprobante"), 1);
-            bool escrito = true;
-            if (tipo == u"B")
-                escrito = m_motor.GenerarComprobanteReclasificacionVenta(tr, transaid, asentar, interactivo);
-            else if (tipo == u"S")
-                escrito = m_motor.GenerarComprobanteReclasificacionServicio(tr, transaid, asentar, interactivo);
-            else
-                escrito = m_motor.GenerarComprobanteReclasificacionGrupos(tr, transaid, asentar, interactivo);
-            a.CerrarProgreso();
-            if (!escrito)
-                return TResultadoAsiento::Rechazado;
-        }
-
-        // The balance rows, line by line.
-        const QVariant grupo = a.Encabezado(asentar ? QStringLiteral("DESTINOGC") : QStringLiteral("ORIGENGC"));
-        const QString salajustes = QStringLiteral("SALAJUSTES");
-        a.Progreso(QString(), QStringLiteral("Asentando Entrada"), static_cast<int>(lineas.size()));
-        for (const TLineaCG& l : lineas) {
-            a.Avanzar();
-            if (grupo.isNull())
-                continue;
-            // Each row of the range is written once: its new group with what the kind changes in it.
-            QString asignaciones = QStringLiteral("GCMATID = ?");
-            QVariantList valores{grupo};
-            if (tipo == u"S" && asentar) {
-                asignaciones += QStringLiteral(", BIEN_VTA = 'N', FECHABIEN_VTA = ?");
-                valores << fecha;
-            } else if (tipo == u"S") {
-                asignaciones += QStringLiteral(", BIEN_VTA = ?, FECHABIEN_VTA = ?, DEPRECIACION = 0");
-                valores << l.bienVta << (l.bienVta.isNull() ? QVariant() : l.fechaBienVta);
-            } else if (tipo == u"B" && asentar) {
-                const TSaldosVenta s = SaldosVenta(tr, l.matId);
-                a.EjecutarSentencia(
-                    QStringLiteral("UPDATE SALAJUSTES SET DEPREPARCIAL = DEPRECIACION WHERE MATID = ? AND ANO = ? "
-                                   "AND MES = ?"),
-                    {l.matId, rango.ano, rango.mes});
-                asignaciones += QStringLiteral(", BIEN_VTA = 'S', FECHABIEN_VTA = ?, DEPRECIACION = 0, "
-                                               "SADEPRECIACION = 0, AUMENTO = 0, DISMINUCION = 0, SAAUMENTO = 0, "
-                                               "SADISMINUCION = 0, VALORCOMP = ?");
-                valores << fecha << s.neto;
-            }
-            try {
-                a.ActualizarRango(salajustes, asignaciones, valores, l.matId);
-            } catch (const db::Error& e) {
-                return a.FallarMaterial(l.codigo, e);
-            }
-            if (tipo == u"B" && !asentar) {
-                // Every rewritten row gets back what the posting kept of it.
-                a.EjecutarSentencia(
-                    QStringLiteral("MERGE INTO SALAJUSTES S USING (SELECT * FROM DETRANSASALDOS WHERE DETRANSAID = "
-                                   "?) G ON S.MATID = ? AND S.ANO = G.ANO AND S.MES = G.MES WHEN MATCHED THEN "
-                                   "UPDATE SET S.AUMENTO = G.AUMENTO, S.DISMINUCION = G.DISMINUCION, "
-                                   "S.DEPRECIACION = G.DEPRECIACION, S.SADEPRECIACION = G.SADEPRECIACION, "
-                                   "S.SAAUMENTO = G.SAAUMENTO, S.SADISMINUCION = G.SADISMINUCION, "
-                                   "S.VALORCOMP = G.VALORCOMP, S.DEPREPARCIAL = G.DEPREPARCIAL, "
-                                   "S.BIEN_VTA = G.BIEN_VTA, S.FECHABIEN_VTA = G.FECHABIEN_VTA"),
-                    {l.detransaId, l.matId});
-                a.EjecutarSentencia(QStringLiteral("DELETE FROM DETRANSASALDOS WHERE DETRANSAID = ?"), {l.detransaId});
-                m_motor.RecalcularAcumuladosActivo(tr, l.matId.toString(), global.AnoTrabajo);
-            }
-        }
+        if (asentar)
+            CopiarSaldosALineas(a, transaid, tipo);
+        const std::vector<TLineaCG> lineas = Lineas(a, transaid);
+        if (tipo == u"B" && asentar && !ClasificarVenta(a, transaid, fecha, lineas, interactivo, auditoria))
+            return TResultadoAsiento::Rechazado;
+        if (a.ConContable() && !GenerarComprobante(a, tipo, transaid, asentar, interactivo))
+            return TResultadoAsiento::Rechazado;
+        const TResultadoAsiento r = AsentarSaldos(a, lineas, tipo, fecha, asentar);
+        if (r != TResultadoAsiento::Completado)
+            return r;
         a.MarcarConMovimientos(m_motor);
         return TResultadoAsiento::Completado;
     }));

@@ -26,6 +26,70 @@ struct TLineaPedido {
     QVariant pedidoId;
 };
 
+// The order's lines with the lines of other documents they refer to.
+std::vector<TLineaPedido> LeerLineasPedido(db::Transaction& t, const QVariant& kardexId) {
+    std::vector<TLineaPedido> lineas;
+    db::Statement q(t.attachment(), QStringLiteral("SELECT m.CODIGO, d.CANMAT, s.PEDIDOID FROM DEKARDEX d JOIN "
+                                                   "MATERIALCOM m ON m.MATID = d.MATID LEFT JOIN DEKARDEXSELF s ON "
+                                                   "s.DEKARDEXID = d.DEKARDEXID WHERE d.KARDEXID = ? ORDER BY "
+                                                   "d.DEKARDEXID"));
+    q.bind(kardexId);
+    q.execute(t);
+    while (q.next())
+        lineas.push_back({.articulo = q.asString(0).trimmed(),
+                          .canMat = q.isNull(1) ? 0.0 : q.asDouble(1),
+                          .pedidoId = q.isNull(2) ? QVariant() : q.value(2)});
+    return lineas;
+}
+
+// Each line that refers to another document's line takes (or, on reversal, gives back) its quantity
+// there; a line taking more than is left gets a warnings-file line. The count of those lines.
+int ConsumirReferencias(TGlobalC& global, db::Transaction& t, const std::vector<TLineaPedido>& lineas, bool asentar,
+                        bool interactivo, const QString& documentoPedido) {
+    int advertencias = 0;
+    std::optional<interaction::ProgressRun> progreso;
+    if (interactivo)
+        progreso.emplace(QString(), QString(), static_cast<int>(lineas.size()));
+    db::Statement consumir(t.attachment(),
+                           QStringLiteral("UPDATE DEKARDEX SET REMTOTFAC = COALESCE(REMTOTFAC, 0) + ? WHERE "
+                                          "DEKARDEXID = ?"));
+    db::Statement pendiente(t.attachment(), QStringLiteral("SELECT d.CANMAT - COALESCE(d.REMTOTFAC, 0), k.CODCOMP, "
+                                                           "k.CODPREFIJO, k.NUMERO FROM DEKARDEX d JOIN KARDEX k ON "
+                                                           "k.KARDEXID = d.KARDEXID WHERE d.DEKARDEXID = ?"));
+    for (const TLineaPedido& l : lineas) {
+        if (progreso)
+            progreso->step(QStringLiteral("Material : ") + l.articulo);
+        if (l.pedidoId.isNull())
+            continue;
+        db::retryConflicts([&] {
+            consumir.bind(asentar ? l.canMat : -l.canMat, l.pedidoId);
+            consumir.execute(t);
+        });
+        pendiente.bind(l.pedidoId);
+        pendiente.execute(t);
+        if (!pendiente.next())
+            continue;
+        const double queda = pendiente.isNull(0) ? 0.0 : pendiente.asDouble(0);
+        const QString documento =
+            pendiente.asString(1).trimmed() + pendiente.asString(2).trimmed() + pendiente.asString(3).trimmed();
+        pendiente.close();
+        if (std::llround(queda * 100) >= 0)
+            continue;
+        const double disponible = RedondearDosDecimales(l.canMat + queda);
+        const QString mensaje =
+            disponible != 0
+                ? QString(QStringLiteral("La máxima cantidad del Artículo ") + l.articulo +
+                          QStringLiteral(" que puede referenciar del documento ") + documento + QStringLiteral(" es ") +
+                          TLib::FormatoNumero(QStringLiteral("###,###,##0.00"), disponible))
+                : QString(QStringLiteral("No hay cantidad pendiente por facturar del Artículo ") + l.articulo +
+                          QStringLiteral(" del documento ") + documento);
+        global.EscribirAdvertencia(QStringLiteral("Documento No. ") + documentoPedido + QStringLiteral(": ") + mensaje);
+        ++advertencias;
+    }
+    progreso.reset();
+    return advertencias;
+}
+
 } // namespace
 
 bool TMotorAsentarPedido::AsentarPedidoCompra(TGlobalC& global, const QVariant& kardexId, bool asentar,
@@ -83,59 +147,8 @@ bool TMotorAsentarPedido::AsentarPedidoCompra(TGlobalC& global, const QVariant& 
             cerrar();
             return false;
         }
-        std::vector<TLineaPedido> lineas;
-        {
-            db::Statement q(base, QStringLiteral("SELECT m.CODIGO, d.CANMAT, s.PEDIDOID FROM DEKARDEX d JOIN "
-                                                 "MATERIALCOM m ON m.MATID = d.MATID LEFT JOIN DEKARDEXSELF s ON "
-                                                 "s.DEKARDEXID = d.DEKARDEXID WHERE d.KARDEXID = ? ORDER BY "
-                                                 "d.DEKARDEXID"));
-            q.bind(kardexId);
-            q.execute(t);
-            while (q.next())
-                lineas.push_back({.articulo = q.asString(0).trimmed(),
-                                  .canMat = q.isNull(1) ? 0.0 : q.asDouble(1),
-                                  .pedidoId = q.isNull(2) ? QVariant() : q.value(2)});
-        }
-        std::optional<interaction::ProgressRun> progreso;
-        if (interactivo)
-            progreso.emplace(QString(), QString(), static_cast<int>(lineas.size()));
-        db::Statement consumir(base, QStringLiteral("UPDATE DEKARDEX SET REMTOTFAC = COALESCE(REMTOTFAC, 0) + ? WHERE "
-                                                    "DEKARDEXID = ?"));
-        db::Statement pendiente(base, QStringLiteral("SELECT d.CANMAT - COALESCE(d.REMTOTFAC, 0), k.CODCOMP, "
-                                                     "k.CODPREFIJO, k.NUMERO FROM DEKARDEX d JOIN KARDEX k ON "
-                                                     "k.KARDEXID = d.KARDEXID WHERE d.DEKARDEXID = ?"));
-        for (const TLineaPedido& l : lineas) {
-            if (progreso)
-                progreso->step(QStringLiteral("Material : ") + l.articulo);
-            if (l.pedidoId.isNull())
-                continue;
-            db::retryConflicts([&] {
-                consumir.bind(asentar ? l.canMat : -l.canMat, l.pedidoId);
-                consumir.execute(t);
-            });
-            pendiente.bind(l.pedidoId);
-            pendiente.execute(t);
-            if (!pendiente.next())
-                continue;
-            const double queda = pendiente.isNull(0) ? 0.0 : pendiente.asDouble(0);
-            const QString documento =
-                pendiente.asString(1).trimmed() + pendiente.asString(2).trimmed() + pendiente.asString(3).trimmed();
-            pendiente.close();
-            if (std::llround(queda * 100) >= 0)
-                continue;
-            const double disponible = RedondearDosDecimales(l.canMat + queda);
-            const QString mensaje =
-                disponible != 0 ? QString(QStringLiteral("La máxima cantidad del Artículo ") + l.articulo +
-                                          QStringLiteral(" que puede referenciar del documento ") + documento +
-                                          QStringLiteral(" es ") +
-                                          TLib::FormatoNumero(QStringLiteral("###,###,##0.00"), disponible))
-                                : QString(QStringLiteral("No hay cantidad pendiente por facturar del Artículo ") +
-                                          l.articulo + QStringLiteral(" del documento ") + documento);
-            global.EscribirAdvertencia(QStringLiteral("Documento No. ") + prefijo + numero + QStringLiteral(": ") +
-                                       mensaje);
-            ++advertencias;
-        }
-        progreso.reset();
+        advertencias =
+            ConsumirReferencias(global, t, LeerLineasPedido(t, kardexId), asentar, interactivo, prefijo + numero);
         // Any warning leaves the order and the quantities it refers to as they were.
         if (advertencias == 0) {
             const QString texto = QString(asentar ? QStringLiteral("Asentar Pedido de Compra No. ")

@@ -212,48 +212,83 @@ TCompraComprobante LeerCompraComprobante(db::Transaction& tr, const QVariant& ka
     return c;
 }
 
-std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& compra,
-                                                  const TOpcionesComprobanteCompra& o) {
-    const TCabeceraCompra& k = compra.cabecera;
-    const QString documento = k.NumeroDocumento();
-    std::vector<TLineaCompra> lineas;
-    const auto agregar = [&](TLineaCompra l) {
+namespace {
+
+// The voucher of one purchase, built step by step: each step adds its lines, the rows of a step
+// adding up to the header's figure.
+class TArmadoCompra {
+public:
+    TArmadoCompra(const TCompraComprobante& compra, const TOpcionesComprobanteCompra& o)
+        : m_compra(compra), m_o(o), m_k(compra.cabecera), m_documento(m_k.NumeroDocumento()) {}
+
+    std::vector<TLineaCompra> Lineas() {
+        Inventario();
+        if (m_o.ivaAparte)
+            IvaDescontable();
+        if (m_k.simplificado)
+            ReteIvaSimplificado();
+        else if (m_k.retIva > 0)
+            ReteIvaComun();
+        if (m_k.formaPago != u"MU")
+            PagoUnico();
+        else
+            PagoVarios();
+        Retencion(m_k.vrRfte, m_k.retFte, 100, m_k.ctaRetPro.isEmpty() ? m_o.cuentaRetProveedor : m_k.ctaRetPro,
+                  QStringLiteral("en configuracion generales"), QVariant());
+        Retencion(m_k.vrRica, m_k.retIca, 1000, m_k.cuentaIca, QStringLiteral("en el banco"), m_k.tipoIca2Id);
+        Conceptos();
+        return std::move(m_lineas);
+    }
+
+private:
+    const TCompraComprobante& m_compra;
+    const TOpcionesComprobanteCompra& m_o;
+    const TCabeceraCompra& m_k;
+    const QString m_documento;
+    std::vector<TLineaCompra> m_lineas;
+
+    void Agregar(TLineaCompra l) {
         if (!l.documentoPropio) {
             l.tipDocum = QStringLiteral("FC");
-            l.nroDocum = documento;
+            l.nroDocum = m_documento;
         }
-        lineas.push_back(std::move(l));
-    };
+        m_lineas.push_back(std::move(l));
+    }
+
+    QString CuentaProveedor() const { return m_k.ctaPro.isEmpty() ? m_o.cuentaProveedor : m_k.ctaPro; }
 
     // Inventory: one debit per group (and area), adding up to the purchase's figures.
-    std::size_t desde = lineas.size();
-    for (const auto& [clave, m] : FilasInventario(compra, o.multinivel)) {
-        const auto& [grupo, cuenta, area] = clave;
-        agregar({.cuenta = cuenta.id,
-                 .etiqueta = QStringLiteral("Inventario en Servicio"),
-                 .debito = true,
-                 .valor = RedondearDosDecimales(m.base + m.ico + (o.ivaAparte ? 0 : m.iva)),
-                 .modoArea = TAreaLinea::DeFila,
-                 .area = area.id,
-                 .control = true,
-                 .fechaComp = true,
-                 .ivaExo = o.ivaAparte ? 0.0 : m.iva,
-                 .bsinIva = QStringLiteral("N"),
-                 .inventario = true});
+    void Inventario() {
+        const std::size_t desde = m_lineas.size();
+        for (const auto& [clave, m] : FilasInventario(m_compra, m_o.multinivel)) {
+            const auto& [grupo, cuenta, area] = clave;
+            Agregar({.cuenta = cuenta.id,
+                     .etiqueta = QStringLiteral("Inventario en Servicio"),
+                     .debito = true,
+                     .valor = RedondearDosDecimales(m.base + m.ico + (m_o.ivaAparte ? 0 : m.iva)),
+                     .modoArea = TAreaLinea::DeFila,
+                     .area = area.id,
+                     .control = true,
+                     .fechaComp = true,
+                     .ivaExo = m_o.ivaAparte ? 0.0 : m.iva,
+                     .bsinIva = QStringLiteral("N"),
+                     .inventario = true});
+        }
+        Cuadrar(m_lineas, desde,
+                m_k.vrBase + m_k.vrIco + m_k.ajusteBase + (m_o.ivaAparte ? 0 : m_k.vrIva + m_k.ajusteIva));
     }
-    Cuadrar(lineas, desde, k.vrBase + k.vrIco + k.ajusteBase + (o.ivaAparte ? 0 : k.vrIva + k.ajusteIva));
 
     // Deductible VAT, booked apart: one debit per VAT type (and area of the units).
-    if (o.ivaAparte) {
-        desde = lineas.size();
+    void IvaDescontable() {
+        const std::size_t desde = m_lineas.size();
         for (const bool soloValor : {false, true}) {
             TSumas<std::pair<TId, TId>> s;
             std::map<QString, QString> cuentas;
-            for (const TArticuloCompra& a : compra.articulos) {
+            for (const TArticuloCompra& a : m_compra.articulos) {
                 if (a.SoloValor() != soloValor)
                     continue;
                 cuentas[a.tipoIva] = a.ivaDes;
-                if (!o.multinivel) {
+                if (!m_o.multinivel) {
                     s.Sumar({{a.tipoIva}, {}}, DeLinea(a));
                     continue;
                 }
@@ -261,49 +296,53 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
                     s.Sumar({{a.tipoIva}, {Area(area)}}, DeUnidad(a));
             }
             for (const auto& [clave, m] : s.filas)
-                agregar({.cuenta = cuentas[clave.first.id],
+                Agregar({.cuenta = cuentas[clave.first.id],
                          .grupoIva = clave.first.id,
                          .debito = true,
                          .valor = RedondearDosDecimales(m.iva),
-                         .modoArea = o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
+                         .modoArea = m_o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
                          .area = clave.second.id,
                          .control = true,
                          .fechaComp = true,
                          .bsinIva = QStringLiteral("N")});
         }
-        Cuadrar(lineas, desde, k.vrIva + k.ajusteIva);
+        Cuadrar(m_lineas, desde, m_k.vrIva + m_k.ajusteIva);
     }
 
-    // VAT withholding.
-    if (k.simplificado) {
-        if (k.vrRiva > 0) {
-            double tasa = 0;
-            for (const TArticuloCompra& a : compra.articulos)
-                if (a.porcIva != 0 && !a.areasUnidades.empty()) {
-                    tasa = a.porcIva;
-                    break;
-                }
-            agregar({.cuenta = o.cuentaIvaRS,
-                     .etiqueta = QStringLiteral("IVA Descont. Reg. Simplificado"),
-                     .debito = true,
-                     .valor = RedondearDosDecimales(k.vrRiva),
-                     .fechaComp = true});
-            agregar({.cuenta = o.cuentaReteIvaRS,
-                     .etiqueta = QStringLiteral("Rete IVA Regimen Simplificado"),
-                     .debito = false,
-                     .valor = RedondearDosDecimales(k.vrRiva),
-                     .control = true,
-                     .fechaComp = true,
-                     .porIva = RedondearDosDecimales(tasa),
-                     .baseRet = RedondearDosDecimales(k.vrIva),
-                     .porcRet = RedondearDosDecimales(k.retIva)});
-        }
-    } else if (k.retIva > 0) {
-        // One credit per VAT rate and group account (and area of the units), adding up to VRRIVA.
+    // VAT withheld from a supplier of the simplified regime: the VAT it does not charge, debited and
+    // credited.
+    void ReteIvaSimplificado() {
+        if (m_k.vrRiva <= 0)
+            return;
+        double tasa = 0;
+        for (const TArticuloCompra& a : m_compra.articulos)
+            if (a.porcIva != 0 && !a.areasUnidades.empty()) {
+                tasa = a.porcIva;
+                break;
+            }
+        Agregar({.cuenta = m_o.cuentaIvaRS,
+                 .etiqueta = QStringLiteral("IVA Descont. Reg. Simplificado"),
+                 .debito = true,
+                 .valor = RedondearDosDecimales(m_k.vrRiva),
+                 .fechaComp = true});
+        Agregar({.cuenta = m_o.cuentaReteIvaRS,
+                 .etiqueta = QStringLiteral("Rete IVA Regimen Simplificado"),
+                 .debito = false,
+                 .valor = RedondearDosDecimales(m_k.vrRiva),
+                 .control = true,
+                 .fechaComp = true,
+                 .porIva = RedondearDosDecimales(tasa),
+                 .baseRet = RedondearDosDecimales(m_k.vrIva),
+                 .porcRet = RedondearDosDecimales(m_k.retIva)});
+    }
+
+    // VAT withholding: one credit per VAT rate and group account (and area of the units), adding up
+    // to VRRIVA.
+    void ReteIvaComun() {
         using TClave = std::tuple<double, TId, TId>;
         TSumas<TClave> s;
-        for (const TArticuloCompra& a : compra.articulos) {
-            if (!o.multinivel) {
+        for (const TArticuloCompra& a : m_compra.articulos) {
+            if (!m_o.multinivel) {
                 s.Sumar({a.porcIva, {a.ctaInv}, {}}, DeLinea(a));
                 continue;
             }
@@ -314,63 +353,67 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
         for (const auto& [clave, m] : s.filas)
             bases.emplace_back(clave, RedondearDosDecimales(m.iva));
         if (!bases.empty())
-            bases.back().second = RedondearDosDecimales(bases.back().second + k.ajusteIva);
-        desde = lineas.size();
+            bases.back().second = RedondearDosDecimales(bases.back().second + m_k.ajusteIva);
+        const std::size_t desde = m_lineas.size();
         for (const auto& [clave, base] : bases) {
             if (base == 0)
                 continue;
-            agregar({.cuenta = o.cuentaReteIva,
+            Agregar({.cuenta = m_o.cuentaReteIva,
                      .etiqueta = QStringLiteral("Cuenta de Rete Iva"),
                      .debito = false,
-                     .valor = RedondearDosDecimales(base * k.retIva / 100),
-                     .modoArea = o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
+                     .valor = RedondearDosDecimales(base * m_k.retIva / 100),
+                     .modoArea = m_o.multinivel ? TAreaLinea::DeFila : TAreaLinea::Actual,
                      .area = std::get<2>(clave).id,
                      .control = true,
                      .fechaComp = true,
                      .porIva = RedondearDosDecimales(std::get<0>(clave)),
                      .baseRet = base,
-                     .porcRet = RedondearDosDecimales(k.retIva)});
+                     .porcRet = RedondearDosDecimales(m_k.retIva)});
         }
-        Cuadrar(lineas, desde, k.vrRiva);
+        Cuadrar(m_lineas, desde, m_k.vrRiva);
     }
 
-    // Payment: the supplier, concept or bank of a cash or credit purchase is owed TOTAL + AJUSTENETO;
-    // a purchase of several forms credits each form.
-    const QString cuentaProveedor = k.ctaPro.isEmpty() ? o.cuentaProveedor : k.ctaPro;
-    if (k.formaPago != u"MU") {
-        const bool credito = k.formaPago == u"CR";
-        const QString cuenta = credito ? (k.concepto.isNull() ? cuentaProveedor : k.cuentaConcepto) : k.cuentaBanco;
+    // Payment of a cash or credit purchase: the supplier, concept or bank is owed TOTAL + AJUSTENETO
+    // (per area of the units with multi-level areas).
+    void PagoUnico() {
+        const bool credito = m_k.formaPago == u"CR";
+        const QString cuenta =
+            credito ? (m_k.concepto.isNull() ? CuentaProveedor() : m_k.cuentaConcepto) : m_k.cuentaBanco;
         TLineaCompra pago{.cuenta = cuenta,
                           .etiqueta = QStringLiteral("Auxiliar Proveedores"),
                           .debito = false,
                           .modoArea = TAreaLinea::Propia,
-                          .tipDocum = credito ? QStringLiteral("FC") : k.tipoDoc,
-                          .nroDocum = credito ? documento : k.documento,
+                          .tipDocum = credito ? QStringLiteral("FC") : m_k.tipoDoc,
+                          .nroDocum = credito ? m_documento : m_k.documento,
                           .documentoPropio = true,
                           .control = true,
                           .fechaComp = true};
-        desde = lineas.size();
-        if (o.multinivel) {
+        const std::size_t desde = m_lineas.size();
+        if (m_o.multinivel) {
             std::map<TId, double> netos;
-            for (const TArticuloCompra& a : compra.articulos)
+            for (const TArticuloCompra& a : m_compra.articulos)
                 for (const QString& area : a.areasUnidades) {
                     const TMontos u = DeUnidad(a);
-                    netos[{Area(area)}] += u.neto - u.base * k.retFte / 100 - u.iva * k.retIva / 100;
+                    netos[{Area(area)}] += u.neto - u.base * m_k.retFte / 100 - u.iva * m_k.retIva / 100;
                 }
             for (const auto& [area, neto] : netos) {
                 TLineaCompra l = pago;
                 l.area = area.id;
                 l.valor = RedondearDosDecimales(neto);
-                agregar(l);
+                Agregar(l);
             }
         }
-        if (lineas.size() == desde)
-            agregar(pago);
-        Cuadrar(lineas, desde, k.total + k.ajusteNeto);
-    } else {
+        if (m_lineas.size() == desde)
+            Agregar(pago);
+        Cuadrar(m_lineas, desde, m_k.total + m_k.ajusteNeto);
+    }
+
+    // Payment of a purchase of several forms: each bank form credits its bank, the credit forms
+    // together credit the supplier.
+    void PagoVarios() {
         double creditos = 0;
         std::vector<QString> tercerosCredito;
-        for (const TPagoCompra& p : compra.pagos) {
+        for (const TPagoCompra& p : m_compra.pagos) {
             if (p.tipo == u"2") {
                 creditos += p.valor;
                 if (!p.terIdForma.isNull() && std::find(tercerosCredito.begin(), tercerosCredito.end(),
@@ -380,46 +423,46 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
             }
             if (!p.conBanco)
                 continue;
-            agregar({.cuenta = p.cuentaBanco,
+            Agregar({.cuenta = p.cuentaBanco,
                      .etiqueta = QStringLiteral("en el banco"),
                      .debito = false,
                      .valor = RedondearDosDecimales(p.valor),
                      .tercero = p.terId,
-                     .tipDocum = k.tipoDoc,
-                     .nroDocum = k.documento,
+                     .tipDocum = m_k.tipoDoc,
+                     .nroDocum = m_k.documento,
                      .documentoPropio = true,
                      .control = true});
         }
         if (creditos > 0)
-            agregar({.cuenta = cuentaProveedor,
+            Agregar({.cuenta = CuentaProveedor(),
                      .etiqueta = QStringLiteral("en el banco"),
                      .debito = false,
                      .valor = RedondearDosDecimales(creditos),
                      .tercero = tercerosCredito.size() == 1 ? QVariant(tercerosCredito.front()) : QVariant(),
                      .tipDocum = QStringLiteral("FV"),
-                     .nroDocum = QStringLiteral("FC") + documento,
+                     .nroDocum = QStringLiteral("FC") + m_documento,
                      .documentoPropio = true,
                      .control = true});
     }
 
-    // Income-tax and ICA withholdings: one credit per area of the asset units, adding up to the
+    // Income-tax or ICA withholding: one credit per area of the asset units, adding up to the
     // header's withholding.
-    const auto retencion = [&](double total, double tasa, double divisor, const QString& cuenta,
-                               const QString& etiqueta, const QVariant& tipoIca) {
+    void Retencion(double total, double tasa, double divisor, const QString& cuenta, const QString& etiqueta,
+                   const QVariant& tipoIca) {
         if (total <= 0)
             return;
         TSumas<TId> s;
-        for (const TArticuloCompra& a : compra.articulos)
+        for (const TArticuloCompra& a : m_compra.articulos)
             for (const QString& area : a.areasUnidades)
                 s.Sumar({Area(area)}, DeUnidad(a));
         std::vector<std::pair<QString, double>> bases;
         for (const auto& [area, m] : s.filas)
             bases.emplace_back(area.id, m.base);
         if (bases.empty())
-            bases.emplace_back(QString(), k.vrBase);
-        desde = lineas.size();
+            bases.emplace_back(QString(), m_k.vrBase);
+        const std::size_t desde = m_lineas.size();
         for (const auto& [area, base] : bases)
-            agregar({.cuenta = cuenta,
+            Agregar({.cuenta = cuenta,
                      .etiqueta = etiqueta,
                      .debito = false,
                      .valor = RedondearDosDecimales(base * tasa / divisor),
@@ -430,30 +473,35 @@ std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& comp
                      .baseRet = base,
                      .porcRet = tasa,
                      .tipoIca2Id = tipoIca});
-        Cuadrar(lineas, desde, total);
-    };
-    retencion(k.vrRfte, k.retFte, 100, k.ctaRetPro.isEmpty() ? o.cuentaRetProveedor : k.ctaRetPro,
-              QStringLiteral("en configuracion generales"), QVariant());
-    retencion(k.vrRica, k.retIca, 1000, k.cuentaIca, QStringLiteral("en el banco"), k.tipoIca2Id);
+        Cuadrar(m_lineas, desde, total);
+    }
 
     // Concepts.
-    for (const TConceptoCompra& c : compra.conceptos) {
-        const bool ivaSimplificado = c.retTipo == u"I" && k.simplificado;
-        agregar({.cuenta = ivaSimplificado ? (c.ctaIvaRSimp.isEmpty() ? o.cuentaIvaRS : c.ctaIvaRSimp) : c.ctaVal,
-                 .etiqueta = QStringLiteral("en el banco"),
-                 .debito = false,
-                 .valor = RedondearDosDecimales(c.valor),
-                 .control = true,
-                 .fechaComp = true,
-                 .porIva = c.porIva,
-                 .baseRet = c.base,
-                 .porcRet = c.porcRet});
-        if (ivaSimplificado)
-            agregar({.cuenta = o.cuentaIvaRS,
+    void Conceptos() {
+        for (const TConceptoCompra& c : m_compra.conceptos) {
+            const bool ivaSimplificado = c.retTipo == u"I" && m_k.simplificado;
+            Agregar({.cuenta = ivaSimplificado ? (c.ctaIvaRSimp.isEmpty() ? m_o.cuentaIvaRS : c.ctaIvaRSimp) : c.ctaVal,
                      .etiqueta = QStringLiteral("en el banco"),
-                     .debito = true,
+                     .debito = false,
                      .valor = RedondearDosDecimales(c.valor),
-                     .fechaComp = true});
+                     .control = true,
+                     .fechaComp = true,
+                     .porIva = c.porIva,
+                     .baseRet = c.base,
+                     .porcRet = c.porcRet});
+            if (ivaSimplificado)
+                Agregar({.cuenta = m_o.cuentaIvaRS,
+                         .etiqueta = QStringLiteral("en el banco"),
+                         .debito = true,
+                         .valor = RedondearDosDecimales(c.valor),
+                         .fechaComp = true});
+        }
     }
-    return lineas;
+};
+
+} // namespace
+
+std::vector<TLineaCompra> LineasComprobanteCompra(const TCompraComprobante& compra,
+                                                  const TOpcionesComprobanteCompra& o) {
+    return TArmadoCompra(compra, o).Lineas();
 }

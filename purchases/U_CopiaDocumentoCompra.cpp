@@ -63,6 +63,98 @@ struct TLineaOrigen {
     QVariant pedidoId, remisionId, obsmat;
 };
 
+// The source's companion row, when it has one, copied for the new document.
+void CopiarCompanera(db::Attachment& base, db::Transaction& t, const QVariant& origen, const QVariant& nuevo) {
+    const QStringList companera = ColumnasCompanera();
+    db::Statement leerSelf(base, QStringLiteral("SELECT ") + Lista(companera) +
+                                     QStringLiteral(" FROM KARDEXSELF WHERE KARDEXID = ?"));
+    leerSelf.bind(origen);
+    leerSelf.execute(t);
+    if (leerSelf.next()) {
+        QVariantList v{nuevo};
+        for (int i = 0; i < companera.size(); ++i)
+            v << leerSelf.value(i);
+        leerSelf.close();
+        db::Statement self(base, QStringLiteral("INSERT INTO KARDEXSELF (KARDEXID, ") + Lista(companera) +
+                                     QStringLiteral(") VALUES (") + Marcas(v.size()) + u')');
+        for (int i = 0; i < v.size(); ++i)
+            self.set(i, v.at(i));
+        self.execute(t);
+    } else {
+        leerSelf.close();
+    }
+}
+
+// The source's lines, read once.
+std::vector<TLineaOrigen> LeerLineasOrigen(db::Attachment& base, db::Transaction& t, const QVariant& origen) {
+    std::vector<TLineaOrigen> lineas;
+    db::Statement leerLineas(
+        base, QStringLiteral("SELECT d.MATID, d.TIPUND, d.DESCUENTO, d.CANLISTA, d.CANMAT, d.PRECIOLISTA, d.PRECIOVTA, "
+                             "d.PARCOSTO, d.DCTOADIC, d.PARCVTA, ti.PORCIVA, ds.DEKARDEXID, ds.PEDIDOID, "
+                             "ds.REMISIONID, ds.OBSMAT FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID LEFT "
+                             "JOIN TIPOIVA ti ON ti.TIPOIVAID = m.TIPOIVAID LEFT JOIN DEKARDEXSELF ds ON "
+                             "ds.DEKARDEXID = d.DEKARDEXID WHERE d.KARDEXID = ? ORDER BY d.DEKARDEXID"));
+    leerLineas.bind(origen);
+    leerLineas.execute(t);
+    while (leerLineas.next())
+        lineas.push_back({.matId = leerLineas.value(0),
+                          .tipund = leerLineas.value(1),
+                          .descuento = leerLineas.value(2),
+                          .canlista = leerLineas.value(3),
+                          .canmat = leerLineas.value(4),
+                          .preciolista = leerLineas.value(5),
+                          .parcosto = leerLineas.value(7),
+                          .dctoadic = leerLineas.value(8),
+                          .parcvta = leerLineas.value(9),
+                          .precioVta = leerLineas.value(6).toDouble(),
+                          .tasa = leerLineas.value(10).toDouble(),
+                          .companera = !leerLineas.isNull(11),
+                          .pedidoId = leerLineas.value(12),
+                          .remisionId = leerLineas.value(13),
+                          .obsmat = leerLineas.value(14)});
+    leerLineas.close();
+    return lineas;
+}
+
+// The lines of the new document, their prices worked out again (an order's from its prices with
+// VAT, an invoice's from its prices before VAT), with their companion rows.
+void EscribirLineas(db::Attachment& base, db::Transaction& t, const QVariant& nuevo,
+                    const std::vector<TLineaOrigen>& lineas, bool pedido) {
+    db::Statement linea(base,
+                        QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, PRIORIDAD, REMTOTFAC, TIPUND, "
+                                       "PORCIVA, DESCUENTO, CANLISTA, CANMAT, PRECIOLISTA, PRECIOVTA, PRECIOBASE, "
+                                       "PRECIOIVA, PRECIONETO, PARCVTA, PARCOSTO, DCTOADIC, DAJUSTEBASE, "
+                                       "PRECIOTASA) VALUES (?,?,?,0,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?) RETURNING "
+                                       "DEKARDEXID"));
+    db::Statement self(base, QStringLiteral("INSERT INTO DEKARDEXSELF (DEKARDEXID, PEDIDOID, REMISIONID, OBSMAT) "
+                                            "VALUES (?, ?, ?, ?)"));
+    for (const TLineaOrigen& l : lineas) {
+        double precioBase = 0, iva = 0, neto = 0;
+        QVariant parcvta = l.parcvta, precioTasa;
+        if (pedido) {
+            precioBase = Dos(l.precioVta / (1 + l.tasa / 100));
+            iva = Dos(l.tasa / 100 * precioBase);
+            neto = Dos(precioBase + iva);
+        } else {
+            precioBase = l.precioVta;
+            iva = Dos(l.tasa / 100 * l.precioVta);
+            neto = Dos(l.precioVta + iva);
+            const double cantidad = l.canlista.toDouble();
+            parcvta = l.preciolista.toDouble() == 0 && cantidad == 0 ? neto : Dos(cantidad * neto);
+            precioTasa = l.precioVta;
+        }
+        linea.bind(nuevo, l.matId, QString(pedido ? QStringLiteral("0") : QStringLiteral("2")), l.tipund, l.tasa,
+                   l.descuento, l.canlista, l.canmat, l.preciolista, l.precioVta, precioBase, iva, neto, parcvta,
+                   l.parcosto, l.dctoadic, precioTasa);
+        linea.execute(t);
+        if (!l.companera)
+            continue;
+        const QVariant id = linea.value(0);
+        self.bind(id, l.pedidoId, l.remisionId, l.obsmat.isNull() ? QVariant(QString()) : l.obsmat);
+        self.execute(t);
+    }
+}
+
 } // namespace
 
 std::optional<TRechazoCopia> RevisarCopia(TGlobalC& global, const TCopiaDocumento& c) {
@@ -133,87 +225,8 @@ QVariant CopiarDocumentoCompra(TGlobalC& global, const TMotorCompras& motor, db:
     cabecera.execute(t);
     const QVariant nuevo = cabecera.value(0);
 
-    // Its companion row.
-    const QStringList companera = ColumnasCompanera();
-    db::Statement leerSelf(base, QStringLiteral("SELECT ") + Lista(companera) +
-                                     QStringLiteral(" FROM KARDEXSELF WHERE KARDEXID = ?"));
-    leerSelf.bind(c.origen);
-    leerSelf.execute(t);
-    if (leerSelf.next()) {
-        QVariantList v{nuevo};
-        for (int i = 0; i < companera.size(); ++i)
-            v << leerSelf.value(i);
-        leerSelf.close();
-        db::Statement self(base, QStringLiteral("INSERT INTO KARDEXSELF (KARDEXID, ") + Lista(companera) +
-                                     QStringLiteral(") VALUES (") + Marcas(v.size()) + u')');
-        for (int i = 0; i < v.size(); ++i)
-            self.set(i, v.at(i));
-        self.execute(t);
-    } else {
-        leerSelf.close();
-    }
-
-    // The lines, read once.
-    std::vector<TLineaOrigen> lineas;
-    db::Statement leerLineas(
-        base, QStringLiteral("SELECT d.MATID, d.TIPUND, d.DESCUENTO, d.CANLISTA, d.CANMAT, d.PRECIOLISTA, d.PRECIOVTA, "
-                             "d.PARCOSTO, d.DCTOADIC, d.PARCVTA, ti.PORCIVA, ds.DEKARDEXID, ds.PEDIDOID, "
-                             "ds.REMISIONID, ds.OBSMAT FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID LEFT "
-                             "JOIN TIPOIVA ti ON ti.TIPOIVAID = m.TIPOIVAID LEFT JOIN DEKARDEXSELF ds ON "
-                             "ds.DEKARDEXID = d.DEKARDEXID WHERE d.KARDEXID = ? ORDER BY d.DEKARDEXID"));
-    leerLineas.bind(c.origen);
-    leerLineas.execute(t);
-    while (leerLineas.next())
-        lineas.push_back({.matId = leerLineas.value(0),
-                          .tipund = leerLineas.value(1),
-                          .descuento = leerLineas.value(2),
-                          .canlista = leerLineas.value(3),
-                          .canmat = leerLineas.value(4),
-                          .preciolista = leerLineas.value(5),
-                          .parcosto = leerLineas.value(7),
-                          .dctoadic = leerLineas.value(8),
-                          .parcvta = leerLineas.value(9),
-                          .precioVta = leerLineas.value(6).toDouble(),
-                          .tasa = leerLineas.value(10).toDouble(),
-                          .companera = !leerLineas.isNull(11),
-                          .pedidoId = leerLineas.value(12),
-                          .remisionId = leerLineas.value(13),
-                          .obsmat = leerLineas.value(14)});
-    leerLineas.close();
-
-    db::Statement linea(base,
-                        QStringLiteral("INSERT INTO DEKARDEX (KARDEXID, MATID, PRIORIDAD, REMTOTFAC, TIPUND, "
-                                       "PORCIVA, DESCUENTO, CANLISTA, CANMAT, PRECIOLISTA, PRECIOVTA, PRECIOBASE, "
-                                       "PRECIOIVA, PRECIONETO, PARCVTA, PARCOSTO, DCTOADIC, DAJUSTEBASE, "
-                                       "PRECIOTASA) VALUES (?,?,?,0,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?) RETURNING "
-                                       "DEKARDEXID"));
-    db::Statement self(base, QStringLiteral("INSERT INTO DEKARDEXSELF (DEKARDEXID, PEDIDOID, REMISIONID, OBSMAT) "
-                                            "VALUES (?, ?, ?, ?)"));
-    for (const TLineaOrigen& l : lineas) {
-        double precioBase = 0, iva = 0, neto = 0;
-        QVariant parcvta = l.parcvta, precioTasa;
-        if (pedido) {
-            precioBase = Dos(l.precioVta / (1 + l.tasa / 100));
-            iva = Dos(l.tasa / 100 * precioBase);
-            neto = Dos(precioBase + iva);
-        } else {
-            precioBase = l.precioVta;
-            iva = Dos(l.tasa / 100 * l.precioVta);
-            neto = Dos(l.precioVta + iva);
-            const double cantidad = l.canlista.toDouble();
-            parcvta = l.preciolista.toDouble() == 0 && cantidad == 0 ? neto : Dos(cantidad * neto);
-            precioTasa = l.precioVta;
-        }
-        linea.bind(nuevo, l.matId, QString(pedido ? QStringLiteral("0") : QStringLiteral("2")), l.tipund, l.tasa,
-                   l.descuento, l.canlista, l.canmat, l.preciolista, l.precioVta, precioBase, iva, neto, parcvta,
-                   l.parcosto, l.dctoadic, precioTasa);
-        linea.execute(t);
-        if (!l.companera)
-            continue;
-        const QVariant id = linea.value(0);
-        self.bind(id, l.pedidoId, l.remisionId, l.obsmat.isNull() ? QVariant(QString()) : l.obsmat);
-        self.execute(t);
-    }
+    CopiarCompanera(base, t, c.origen, nuevo);
+    EscribirLineas(base, t, nuevo, LeerLineasOrigen(base, t, c.origen), pedido);
 
     // The totals of the lines written.
     const TLecturaTotales lectura = LeerTotalesCompra(t, nuevo, pedido);

@@ -297,6 +297,164 @@ bool Reversar(TGlobalC& global, const TMotorContable& contable, db::Transaction&
     });
 }
 
+// The voucher of the additional costs apart, under its own prefix: its header, refused when the
+// prefix is missing, the voucher exists already or the purchase's area is not in the accounting;
+// none when refused, after its message.
+std::optional<QString> CabeceraAparte(TGlobalC& global, db::Transaction& tr, TTraduccionZarn& traduccion,
+                                      const TCompraCostos& compra, const TFacturaCostos& factura,
+                                      const QString& prefijo) {
+    const auto rehusada = [](const QString& texto) -> std::optional<QString> {
+        Rehusar(texto);
+        return std::nullopt;
+    };
+    db::Attachment& zarn = global.Datos().BDZarn;
+    db::Statement q(zarn, QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = ?"));
+    q.bind(prefijo);
+    q.execute(tr);
+    const bool existe = q.next() && q.asInt(0) > 0;
+    q.close();
+    if (!existe)
+        return rehusada(QStringLiteral("El prefijo :") + prefijo + QStringLiteral(" NO existe. ") + kSinContabilizar);
+    if (!BuscarComprobante(tr, prefijo, compra.numero).isEmpty())
+        return rehusada(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
+    QVariant area = compra.areadId;
+    if (global.ManejaAreas && !compra.areadId.isNull()) {
+        const QString hallada = traduccion.Area(compra.areadId.toString()).second;
+        if (hallada.isEmpty())
+            return rehusada(QStringLiteral("Area administrativa de la compra no existe en contabilidad"));
+        area = hallada;
+    }
+    try {
+        db::Statement cabecera(
+            zarn, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, OBS, FECHA, TOTDB, TOTCR, "
+                                 "PERIODO, SUCID, AREADID, IMPORTADO, USUARIO) VALUES ('FC', ?, ?, ?, ?, "
+                                 "0, 0, ?, ?, ?, 'S', ?) RETURNING MOVID"));
+        cabecera.bind(prefijo, compra.numero,
+                      QStringLiteral("Contabilizacion de costos Adicionales de la Factura No. ") + compra.numero,
+                      factura.fecha, compra.periodo, compra.sucId, area, global.UsuarioNombre);
+        cabecera.execute(tr);
+        return cabecera.asString(0);
+    } catch (const db::Error& e) {
+        if (e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
+            return rehusada(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
+        throw;
+    }
+}
+
+// The lines of the additional costs' voucher, each with the invoice's note, cost centre and date;
+// the third parties and accounts found in the voucher database, refused (empty, after the
+// message) when missing there.
+class TLineasCostos {
+public:
+    TLineasCostos(db::Transaction& tr, db::Attachment& zarn, TCuentasCostos& cuentas, const QString& movId,
+                  const QString& centro, const TFacturaCostos& factura)
+        : m_tr(tr), m_cuentas(cuentas), m_movId(movId), m_centro(centro), m_fecha(factura.fecha),
+          m_obs(factura.observ.isEmpty() ? QVariant() : QVariant(factura.observ)),
+          m_linea(zarn, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, VALORTRANIIF, TIPOCD, "
+                                       "TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, FECHACOMP) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)")) {}
+
+    void Escribir(const QString& pucId, double local, double niif, const char* lado, const QString& terId,
+                  const QVariant& tipDocum, const QVariant& nroDocum) {
+        m_linea.bind(m_movId, pucId, local, niif, lado, terId, m_obs, tipDocum, nroDocum, m_centro, m_fecha);
+        m_linea.execute(m_tr);
+    }
+
+    QString Tercero(const QVariant& terId, const QString& antes, const QString& despues) {
+        const TCuentasCostos::TTercero& t = m_cuentas.Tercero(terId);
+        if (t.terId.isEmpty())
+            Rehusar(QStringLiteral("El Tercero:") + t.nit + u' ' + t.nombre + antes + QStringLiteral("Configurado") +
+                    kNoExiste + u'\n' + despues + kSinContabilizar);
+        return t.terId;
+    }
+
+    QString Cuenta(const QString& pucId) {
+        const TCuentasCostos::TCuenta& c = m_cuentas.Cuenta(pucId);
+        if (c.pucId.isEmpty())
+            Rehusar(QStringLiteral("La Cuenta:") + c.codigo + u' ' + c.nombre + QStringLiteral(" Configurado") +
+                    kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
+        return c.pucId;
+    }
+
+    TCuentasCostos& Cuentas() noexcept { return m_cuentas; }
+
+private:
+    db::Transaction& m_tr;
+    TCuentasCostos& m_cuentas;
+    const QString m_movId;
+    const QString m_centro;
+    const QDateTime m_fecha;
+    const QVariant m_obs;
+    db::Statement m_linea;
+};
+
+// Each slot's cost spread over the invoice's lines in proportion to their totals: in the local
+// books debited to its cost account, in the second books moved from that account into the
+// inventory account of the line's article. The slot's last line takes what its rounded shares
+// leave over. False when refused, after its message.
+bool RepartirRanuras(TLineasCostos& lineas, const TMotorContable& contable, const TRanurasCosto& ranuras,
+                     const TFacturaCostos& factura, const QString& prefijo, const QString& numero) {
+    double sumaTotales = 0;
+    for (const TFacturaCostos::TLinea& l : factura.lineas)
+        sumaTotales += l.total;
+    std::array<double, kRanuras> repartido{};
+    for (std::size_t i = 0; i < factura.lineas.size(); ++i) {
+        const TFacturaCostos::TLinea& l = factura.lineas[i];
+        if (!ranuras.halladas || ranuras.ConTercero() < 1 || ranuras.totalPesos == 0)
+            return Rehusar(kSinCostos);
+        const bool ultima = i + 1 == factura.lineas.size();
+        for (int n = 0; n < kRanuras; ++n) {
+            const QString cuentaCosto = contable.CuentasCostoAdd[n].trimmed();
+            if (ranuras.terceros[n].isNull() || cuentaCosto.isEmpty())
+                continue;
+            const double parte =
+                ultima ? RedondearDosDecimales(
+                             RedondearDosDecimales(sumaTotales * ranuras.Monto(n) / ranuras.totalPesos) - repartido[n])
+                       : RedondearDosDecimales(l.total * ranuras.Monto(n) / ranuras.totalPesos);
+            repartido[n] += parte;
+            const QString terId = lineas.Tercero(ranuras.terceros[n], QStringLiteral(" "), QStringLiteral(" "));
+            if (terId.isEmpty())
+                return false;
+            const QString costo = lineas.Cuenta(cuentaCosto);
+            if (costo.isEmpty())
+                return false;
+            const TCuentasCostos::TCuenta& inventario = lineas.Cuentas().Cuenta(l.ctaInv);
+            if (inventario.pucId.isEmpty())
+                return Rehusar(QStringLiteral("La Cuenta:") + inventario.codigo + QStringLiteral(" Configurada") +
+                               kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
+            lineas.Escribir(inventario.pucId, 0, parte, "D", terId, prefijo, numero);
+            lineas.Escribir(costo, parte, 0, "D", terId, prefijo, numero);
+            lineas.Escribir(costo, 0, parte, "C", terId, prefijo, numero);
+        }
+    }
+    return true;
+}
+
+// The counterpart of each slot credited with the slot's amount in the local books. False when
+// refused, after its message.
+bool Contrapartidas(TLineasCostos& lineas, const TMotorContable& contable, const TRanurasCosto& ranuras,
+                    const TFacturaCostos& factura) {
+    if (!ranuras.halladas)
+        return Rehusar(kSinCostos);
+    const QVariant tipDocum = factura.tipoDoc.isEmpty() ? QVariant() : QVariant(factura.tipoDoc);
+    const QVariant nroDocum = factura.documento.isEmpty() ? QVariant() : QVariant(factura.documento);
+    for (int n = 0; n < kRanuras; ++n) {
+        const QString contrapartida = contable.CuentasCostoAd[n].trimmed();
+        const double monto = RedondearDosDecimales(ranuras.Monto(n));
+        if (contrapartida.isEmpty() || monto <= 0)
+            continue;
+        const QString terId = lineas.Tercero(
+            ranuras.terceros[n].isNull() ? QVariant(QStringLiteral("1")) : ranuras.terceros[n], QString(), QString());
+        if (terId.isEmpty())
+            return false;
+        const QString pucId = lineas.Cuenta(contrapartida);
+        if (pucId.isEmpty())
+            return false;
+        lineas.Escribir(pucId, monto, 0, "C", terId, tipDocum, nroDocum);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TMotorCostoAdicional::GenerarCostoAdicionalComprobante(TGlobalC& global, const QVariant& kardexId,
@@ -343,39 +501,10 @@ bool TMotorCostoAdicional::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, 
     return Confirmar(progreso, [&] {
         QString movId;
         if (aparte) {
-            db::Statement q(zarn, QStringLiteral("SELECT COUNT(*) FROM PREFIJO WHERE CODPREFIJO = ?"));
-            q.bind(prefijo);
-            q.execute(tr);
-            const bool existe = q.next() && q.asInt(0) > 0;
-            q.close();
-            if (!existe)
-                return Rehusar(QStringLiteral("El prefijo :") + prefijo + QStringLiteral(" NO existe. ") +
-                               kSinContabilizar);
-            if (!BuscarComprobante(tr, prefijo, compra.numero).isEmpty())
-                return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
-            QVariant area = compra.areadId;
-            if (global.ManejaAreas && !compra.areadId.isNull()) {
-                const QString hallada = traduccion.Area(compra.areadId.toString()).second;
-                if (hallada.isEmpty())
-                    return Rehusar(QStringLiteral("Area administrativa de la compra no existe en contabilidad"));
-                area = hallada;
-            }
-            try {
-                db::Statement cabecera(
-                    zarn, QStringLiteral("INSERT INTO MOVI (CODCOMP, CODPREFIJO, NUMERO, OBS, FECHA, TOTDB, TOTCR, "
-                                         "PERIODO, SUCID, AREADID, IMPORTADO, USUARIO) VALUES ('FC', ?, ?, ?, ?, 0, 0, "
-                                         "?, ?, ?, 'S', ?) RETURNING MOVID"));
-                cabecera.bind(prefijo, compra.numero,
-                              QStringLiteral("Contabilizacion de costos Adicionales de la Factura No. ") +
-                                  compra.numero,
-                              factura.fecha, compra.periodo, compra.sucId, area, global.UsuarioNombre);
-                cabecera.execute(tr);
-                movId = cabecera.asString(0);
-            } catch (const db::Error& e) {
-                if (e.engineText().toUpper().contains(QStringLiteral("UNIQUE INDEX")))
-                    return Rehusar(QStringLiteral("Comprobante en Contabilidad Ya Existe !!!"));
-                throw;
-            }
+            const std::optional<QString> cabecera = CabeceraAparte(global, tr, traduccion, compra, factura, prefijo);
+            if (!cabecera)
+                return false;
+            movId = *cabecera;
         } else {
             movId = BuscarComprobante(tr, prefijo, compra.numero);
         }
@@ -388,89 +517,10 @@ bool TMotorCostoAdicional::GenerarCostoAdicionalComprobanteEn(TGlobalC& global, 
         if (!centro)
             return false;
         TCuentasCostos cuentas(empresa, tr);
-        db::Statement linea(zarn, QStringLiteral("INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, VALORTRANIIF, TIPOCD, "
-                                                 "TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, FUENTERECID, FECHACOMP) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"));
-        const QVariant obs = factura.observ.isEmpty() ? QVariant() : QVariant(factura.observ);
-        const auto escribir = [&](const QString& pucId, double local, double niif, const char* lado,
-                                  const QString& terId, const QVariant& tipDocum, const QVariant& nroDocum) {
-            linea.bind(movId, pucId, local, niif, lado, terId, obs, tipDocum, nroDocum, *centro, factura.fecha);
-            linea.execute(tr);
-        };
-        const auto tercero = [&](const QVariant& terId, const QString& antes, const QString& despues) {
-            const TCuentasCostos::TTercero& t = cuentas.Tercero(terId);
-            if (t.terId.isEmpty())
-                Rehusar(QStringLiteral("El Tercero:") + t.nit + u' ' + t.nombre + antes +
-                        QStringLiteral("Configurado") + kNoExiste + u'\n' + despues + kSinContabilizar);
-            return t.terId;
-        };
-        const auto cuenta = [&](const QString& pucId) {
-            const TCuentasCostos::TCuenta& c = cuentas.Cuenta(pucId);
-            if (c.pucId.isEmpty())
-                Rehusar(QStringLiteral("La Cuenta:") + c.codigo + u' ' + c.nombre + QStringLiteral(" Configurado") +
-                        kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
-            return c.pucId;
-        };
-
-        // Each slot's cost spread over the invoice's lines in proportion to their totals: in the
-        // local books debited to its cost account, in the second books moved from that account
-        // into the inventory account of the line's article. The slot's last line takes what its
-        // rounded shares leave over.
-        double sumaTotales = 0;
-        for (const TFacturaCostos::TLinea& l : factura.lineas)
-            sumaTotales += l.total;
-        std::array<double, kRanuras> repartido{};
-        for (std::size_t i = 0; i < factura.lineas.size(); ++i) {
-            const TFacturaCostos::TLinea& l = factura.lineas[i];
-            if (!ranuras.halladas || ranuras.ConTercero() < 1 || ranuras.totalPesos == 0)
-                return Rehusar(kSinCostos);
-            const bool ultima = i + 1 == factura.lineas.size();
-            for (int n = 0; n < kRanuras; ++n) {
-                const QString cuentaCosto = contable.CuentasCostoAdd[n].trimmed();
-                if (ranuras.terceros[n].isNull() || cuentaCosto.isEmpty())
-                    continue;
-                const double parte =
-                    ultima
-                        ? RedondearDosDecimales(
-                              RedondearDosDecimales(sumaTotales * ranuras.Monto(n) / ranuras.totalPesos) - repartido[n])
-                        : RedondearDosDecimales(l.total * ranuras.Monto(n) / ranuras.totalPesos);
-                repartido[n] += parte;
-                const QString terId = tercero(ranuras.terceros[n], QStringLiteral(" "), QStringLiteral(" "));
-                if (terId.isEmpty())
-                    return false;
-                const QString costo = cuenta(cuentaCosto);
-                if (costo.isEmpty())
-                    return false;
-                const TCuentasCostos::TCuenta& inventario = cuentas.Cuenta(l.ctaInv);
-                if (inventario.pucId.isEmpty())
-                    return Rehusar(QStringLiteral("La Cuenta:") + inventario.codigo + QStringLiteral(" Configurada") +
-                                   kNoExiste + QStringLiteral("\n ") + kSinContabilizar);
-                escribir(inventario.pucId, 0, parte, "D", terId, prefijo, compra.numero);
-                escribir(costo, parte, 0, "D", terId, prefijo, compra.numero);
-                escribir(costo, 0, parte, "C", terId, prefijo, compra.numero);
-            }
-        }
-
-        // The counterpart of each slot credited with the slot's amount in the local books.
-        if (!ranuras.halladas)
-            return Rehusar(kSinCostos);
-        const QVariant tipDocum = factura.tipoDoc.isEmpty() ? QVariant() : QVariant(factura.tipoDoc);
-        const QVariant nroDocum = factura.documento.isEmpty() ? QVariant() : QVariant(factura.documento);
-        for (int n = 0; n < kRanuras; ++n) {
-            const QString contrapartida = contable.CuentasCostoAd[n].trimmed();
-            const double monto = RedondearDosDecimales(ranuras.Monto(n));
-            if (contrapartida.isEmpty() || monto <= 0)
-                continue;
-            const QString terId =
-                tercero(ranuras.terceros[n].isNull() ? QVariant(QStringLiteral("1")) : ranuras.terceros[n], QString(),
-                        QString());
-            if (terId.isEmpty())
-                return false;
-            const QString pucId = cuenta(contrapartida);
-            if (pucId.isEmpty())
-                return false;
-            escribir(pucId, monto, 0, "C", terId, tipDocum, nroDocum);
-        }
+        TLineasCostos lineas(tr, zarn, cuentas, movId, *centro, factura);
+        if (!RepartirRanuras(lineas, contable, ranuras, factura, prefijo, compra.numero) ||
+            !Contrapartidas(lineas, contable, ranuras, factura))
+            return false;
         ActualizarTotales(tr, movId);
         return true;
     });

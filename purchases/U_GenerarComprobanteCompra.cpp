@@ -13,6 +13,7 @@
 #include "posting/U_Comprobante.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -190,6 +191,95 @@ bool Reversar(TGlobalC& global, db::Transaction& tr, const TCabeceraCompra& k) {
     return true;
 }
 
+// Where the lines of a purchase's voucher go: its header's purchase and voucher, the supplier, the
+// cost centre and the header's area in the voucher database.
+struct TDestinoLineas {
+    const TCabeceraCompra& k;
+    const QString& movId;
+    const QString& proveedor;
+    const QString& centro;
+    const QVariant& areaCabecera;
+};
+
+// Writes the lines of the voucher, each with its account, area and third party found in the voucher
+// database; `etapa` steps the progress once the inventory lines are written. False when refused,
+// after its message.
+bool EscribirLineas(TGlobalC& global, db::Transaction& tr, TEscritorComprobanteCompra& e, const TDestinoLineas& d,
+                    const std::vector<TLineaCompra>& lineas, const std::function<void()>& etapa) {
+    const TCabeceraCompra& k = d.k;
+    const QString& movId = d.movId;
+    const QVariant& areaCabecera = d.areaCabecera;
+    db::Statement& insertar = e.Sentencia(
+        e.Zarn(), "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, "
+                  "FUENTERECID, AREADID, NROCONTROL, NROCOMVEN, FECHACOMP, IVAEXO, BSINIVA, PORIVA, BASERET, PORCRET, "
+                  "TIPOICA2ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString obs = QStringLiteral("Factura de Compra No. ") + k.prefijo + k.NumeroDocumento();
+    const QVariant nulo;
+    std::optional<QString> areaActual;
+    if (global.AreasMultinivel && !areaCabecera.isNull())
+        areaActual = areaCabecera.toString();
+    const auto trasladar = [&](const QString& area) -> bool {
+        if (area.isEmpty()) {
+            areaActual.reset();
+            return true;
+        }
+        const auto [codigo, hallada] = e.Area(area);
+        if (hallada.isEmpty()) {
+            interaction::service().error(QStringLiteral("Area administrativa ") + codigo +
+                                         QStringLiteral(" no existe en contabilidad."));
+            return false;
+        }
+        areaActual = hallada;
+        return true;
+    };
+    bool inventarioEscrito = false;
+    for (const TLineaCompra& l : lineas) {
+        if (!l.inventario && !inventarioEscrito) {
+            inventarioEscrito = true;
+            etapa();
+        }
+        QString pucId;
+        if (l.etiqueta.isEmpty()) {
+            pucId = e.Cuentas().BuscarSinMensaje(l.cuenta);
+            if (pucId.isEmpty())
+                throw db::Error(QStringLiteral("No Existe la Cuenta de IVA Descontable del Tipo de IVA ") + l.grupoIva +
+                                QStringLiteral(" en la Base de Datos Contable ") + e.Cuentas().Codigo(l.cuenta));
+        } else {
+            pucId = e.Cuentas().Buscar(l.cuenta, l.etiqueta);
+            if (pucId == kNo)
+                return false;
+        }
+        if (l.modoArea == TAreaLinea::DeFila && areaActual && !trasladar(l.area))
+            return false;
+        if (l.modoArea == TAreaLinea::Propia && !trasladar(global.ManejaAreas ? l.area : QString()))
+            return false;
+        QString tercero = d.proveedor;
+        if (!l.tercero.isNull()) {
+            const std::optional<QString> t = e.Tercero(l.tercero);
+            if (!t)
+                return false;
+            tercero = *t;
+        }
+        const auto control = [&](const QString& v) { return l.control && !v.isEmpty() ? QVariant(v) : nulo; };
+        insertar.bind(movId, pucId, l.valor, l.debito ? "D" : "C", tercero, obs,
+                      l.tipDocum.isEmpty() ? nulo : QVariant(l.tipDocum),
+                      l.nroDocum.isEmpty() ? nulo : QVariant(l.nroDocum), d.centro, 1,
+                      areaActual ? QVariant(*areaActual) : nulo, control(k.nroControl), control(k.nroComVen),
+                      l.fechaComp && k.fecEmi.isValid() ? QVariant(k.fecEmi) : nulo, l.ivaExo, l.bsinIva, l.porIva,
+                      l.baseRet, l.porcRet, l.tipoIca2Id);
+        if (!l.inventario) {
+            insertar.execute(tr);
+            continue;
+        }
+        try {
+            insertar.execute(tr);
+        } catch (const db::Error& error) {
+            return Rechazo(TextoError(error, QStringLiteral("Advertencia al Insertar.  Registro ya Existente.")));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString TMotorComprobanteCompra::BuscarCuentaContable(TGlobalC& global, db::Transaction& transaccion, bool interactivo,
@@ -269,75 +359,11 @@ bool TMotorComprobanteCompra::GenerarComprobanteCompra(TGlobalC& global, db::Tra
         return Rechazo(TextoError(error, QStringLiteral("Advertencia al Insertar.  Registro ya Existente.")));
     }
     etapa();
-
-    db::Statement& insertar = e.Sentencia(
-        e.Zarn(), "INSERT INTO DEMOVI (MOVID, PUCID, VALORTRA, TIPOCD, TERID, OBSTRA, TIPDOCUM, NRODOCUM, CENID, "
-                  "FUENTERECID, AREADID, NROCONTROL, NROCOMVEN, FECHACOMP, IVAEXO, BSINIVA, PORIVA, BASERET, PORCRET, "
-                  "TIPOICA2ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString obs = QStringLiteral("Factura de Compra No. ") + k.prefijo + k.NumeroDocumento();
-    const QVariant nulo;
-    std::optional<QString> areaActual;
-    if (global.AreasMultinivel && !areaCabecera.isNull())
-        areaActual = areaCabecera.toString();
-    const auto trasladar = [&](const QString& area) -> bool {
-        if (area.isEmpty()) {
-            areaActual.reset();
-            return true;
-        }
-        const auto [codigo, hallada] = e.Area(area);
-        if (hallada.isEmpty()) {
-            interaction::service().error(QStringLiteral("Area administrativa ") + codigo +
-                                         QStringLiteral(" no existe en contabilidad."));
-            return false;
-        }
-        areaActual = hallada;
-        return true;
-    };
-    bool inventarioEscrito = false;
-    for (const TLineaCompra& l : lineas) {
-        if (!l.inventario && !inventarioEscrito) {
-            inventarioEscrito = true;
-            etapa();
-        }
-        QString pucId;
-        if (l.etiqueta.isEmpty()) {
-            pucId = e.Cuentas().BuscarSinMensaje(l.cuenta);
-            if (pucId.isEmpty())
-                throw db::Error(QStringLiteral("No Existe la Cuenta de IVA Descontable del Tipo de IVA ") + l.grupoIva +
-                                QStringLiteral(" en la Base de Datos Contable ") + e.Cuentas().Codigo(l.cuenta));
-        } else {
-            pucId = e.Cuentas().Buscar(l.cuenta, l.etiqueta);
-            if (pucId == kNo)
-                return false;
-        }
-        if (l.modoArea == TAreaLinea::DeFila && areaActual && !trasladar(l.area))
-            return false;
-        if (l.modoArea == TAreaLinea::Propia && !trasladar(global.ManejaAreas ? l.area : QString()))
-            return false;
-        QString tercero = *proveedor;
-        if (!l.tercero.isNull()) {
-            const std::optional<QString> t = e.Tercero(l.tercero);
-            if (!t)
-                return false;
-            tercero = *t;
-        }
-        const auto control = [&](const QString& v) { return l.control && !v.isEmpty() ? QVariant(v) : nulo; };
-        insertar.bind(movId, pucId, l.valor, l.debito ? "D" : "C", tercero, obs,
-                      l.tipDocum.isEmpty() ? nulo : QVariant(l.tipDocum),
-                      l.nroDocum.isEmpty() ? nulo : QVariant(l.nroDocum), *centro, 1,
-                      areaActual ? QVariant(*areaActual) : nulo, control(k.nroControl), control(k.nroComVen),
-                      l.fechaComp && k.fecEmi.isValid() ? QVariant(k.fecEmi) : nulo, l.ivaExo, l.bsinIva, l.porIva,
-                      l.baseRet, l.porcRet, l.tipoIca2Id);
-        if (!l.inventario) {
-            insertar.execute(tr);
-            continue;
-        }
-        try {
-            insertar.execute(tr);
-        } catch (const db::Error& error) {
-            return Rechazo(TextoError(error, QStringLiteral("Advertencia al Insertar.  Registro ya Existente.")));
-        }
-    }
+    if (!EscribirLineas(
+            global, tr, e,
+            {.k = k, .movId = movId, .proveedor = *proveedor, .centro = *centro, .areaCabecera = areaCabecera}, lineas,
+            etapa))
+        return false;
     etapa();
     if (global.LeeVariable(QStringLiteral("GASENTARDOCAF")) == u"S" && !AsentarPorTipoEmpresa(global, tr, movId, true))
         return false;

@@ -135,15 +135,8 @@ QVariant TReglasMaterial::Id(const QString& codigo, const QString& tabla, const 
     return IdONulo(m_global.BuscarCampo(codigo, tabla, idColumna, codColumna));
 }
 
-TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
-    db::Attachment& base = m_datos.TMaterial.attachment();
-    const bool editando = ds.state() == data::State::Edit;
-    const QString compra = TVentanaMaterial::PaginaCompra;
-    TValores v;
-    v.tipoO = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O";
-    v.etiqueta = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P" ? QStringLiteral("NIIF")
-                                                                                  : QStringLiteral("NICSP");
-    // Code, name and the appraisals with their dates.
+// Code, name and the appraisals with their dates.
+void TReglasMaterial::ValidarIdentidad(data::ClientDataSet& ds) {
     if (ds.value(u"CODIGO").toString().isEmpty())
         Rechazar(QStringLiteral("Debe asignar un código al Artículo  "), TVentanaMaterial::CajaCodigo);
     if (ds.value(u"DESMAT").toString().isEmpty())
@@ -158,7 +151,11 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         Rechazar(QStringLiteral("Debe asignar avalúo catastral "));
     if (fechaCom && !com)
         Rechazar(QStringLiteral("Debe asignar avalúo comercial "));
-    // Useful lives and salvage values.
+}
+
+// Useful lives and salvage values.
+void TReglasMaterial::ValidarVidas(TValores& v) {
+    const QString compra = TVentanaMaterial::PaginaCompra;
     static const QRegularExpression entero(QStringLiteral("^[0-9]+$"));
     const auto vida = [&](const QString& caja, const QString& falta, const QString& letras) {
         const QString t = Caja(caja).trimmed();
@@ -191,7 +188,10 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         v.tipoO ? v.salvamento
                 : salvamento(QStringLiteral("edSalvamentoNIIF"), QStringLiteral("El valor de salvamento ") +
                                                                      v.etiqueta + QStringLiteral(" debe ser numérico"));
-    // The service, for ADMIN only; an existing asset keeps its service.
+}
+
+// The service, for ADMIN only; an existing asset keeps its service.
+void TReglasMaterial::ValidarServicio(TValores& v, bool editando) {
     if (m_global.UsuarioNombre == u"ADMIN" && !Caja(QStringLiteral("Edservicio")).isEmpty()) {
         const QString codigo = Caja(QStringLiteral("Edservicio"));
         v.servicio = Id(codigo, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIOID"), QStringLiteral("CODSERVI"));
@@ -208,14 +208,11 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
                      QStringLiteral("Edservicio"));
         }
     }
-    // The asset group.
-    const QString grupo = Caja(QStringLiteral("EdGrupmat"));
-    const QVariant grupmatId =
-        Id(grupo, QStringLiteral("GRUPMAT"), QStringLiteral("GRUPMATID"), QStringLiteral("CODIGO"));
-    if (!grupo.isEmpty() && grupmatId.isNull())
-        Rechazar(QStringLiteral("Grupo  No. ") + grupo + QStringLiteral(" no existe"), QStringLiteral("EdGrupmat"));
-    ds.setValue(u"GRUPMATID", grupmatId);
-    // The accounting group of each book, not changed for an asset in a posted document.
+}
+
+// The accounting group of each book, not changed for an asset in a posted document.
+void TReglasMaterial::ValidarGruposContables(data::ClientDataSet& ds, TValores& v, bool editando) {
+    db::Attachment& base = m_datos.TMaterial.attachment();
     const auto conMovimientos = [&] { return EnDocumentoAsentado(base, ds.value(u"MATID"), false); };
     const auto grupoContable = [&](const QString& caja, data::ClientDataSet& saldos, const QString& etiqueta) {
         const QString codigo = Caja(caja);
@@ -243,7 +240,10 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         VentanaMaterial.Vista->setText(QStringLiteral("EdGcmatNIIF"), Caja(QStringLiteral("EdGcmat")));
         v.gcmatNiif = grupoContable(QStringLiteral("EdGcmatNIIF"), m_datos.QSalajustesNIIF, v.etiqueta + u' ');
     }
-    // Third parties by their tax number.
+}
+
+// Third parties by their tax number; kind, location, condition, method and principal registration.
+void TReglasMaterial::ValidarTercerosYClase(data::ClientDataSet& ds, TValores& v) {
     const auto tercero = [&](const QString& caja, const QString& quien) {
         const QString nit = Caja(caja);
         const QVariant id = Id(nit, QStringLiteral("TERCEROS"), QStringLiteral("TERID"), QStringLiteral("NIT"));
@@ -266,7 +266,11 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     ds.setValue(u"TIPODEPRE", MetodoDe(Caja(QStringLiteral("CMBDEPRE"))));
     const QString matricula = CodigoDe(ListaMatricula(), Caja(QStringLiteral("CmbMatricula")));
     ds.setValue(u"MATRICULA_PPAL", matricula.isEmpty() ? QVariant() : QVariant(matricula));
-    // The opening values, while no valuation is posted and no depreciation exists.
+}
+
+// The opening values, while no valuation is posted and no depreciation exists.
+void TReglasMaterial::ValidarAperturas(data::ClientDataSet& ds, bool editando) {
+    db::Attachment& base = m_datos.TMaterial.attachment();
     bool aperturas = !editando;
     if (editando) {
         const QVariant matId = ds.value(u"MATID");
@@ -281,7 +285,10 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
     if (aperturas)
         for (const auto& [caja, columna] : kAperturas)
             ds.setValue(QString::fromLatin1(columna), Numero(Caja(QString::fromLatin1(caja))).value_or(0));
-    // Life-sheet kind and equipment type.
+}
+
+// Life-sheet kind and equipment type.
+void TReglasMaterial::ValidarHojaVida(data::ClientDataSet& ds) {
     const QString hoja = Caja(QStringLiteral("cmbTipoHV"));
     if (PosicionEnLista(ListaTipoHojaVida(), hoja) >= 0) {
         const QString codigo = CodigoDe(ListaTipoHojaVida(), hoja);
@@ -294,7 +301,11 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
         Rechazar(QStringLiteral("Tipo Equipo No. ") + equipo + QStringLiteral(" no existe"),
                  QStringLiteral("edTipoEquipo"));
     ds.setValue(u"TIPOEQUIPOID", equipoId);
-    // The serial, once in each asset group (and once among the assets without a group).
+}
+
+// The serial, once in each asset group (and once among the assets without a group).
+void TReglasMaterial::ValidarSerial(data::ClientDataSet& ds, const QVariant& grupmatId) {
+    db::Attachment& base = m_datos.TMaterial.attachment();
     const QString serial = ds.value(u"SERIAL").toString().trimmed();
     if (!serial.isEmpty()) {
         const QVariant matId = ds.value(u"MATID");
@@ -310,6 +321,29 @@ TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
                          QStringLiteral(" ya esta asignado a un Artículo del Mismo Grupo"),
                      TVentanaMaterial::CajaSerial, TVentanaMaterial::PaginaGenerales);
     }
+}
+
+TReglasMaterial::TValores TReglasMaterial::Validar(data::ClientDataSet& ds) {
+    const bool editando = ds.state() == data::State::Edit;
+    TValores v;
+    v.tipoO = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"O";
+    v.etiqueta = m_global.LeeVariable(QStringLiteral("GAF_GTIPOEMPRESA")) == u"P" ? QStringLiteral("NIIF")
+                                                                                  : QStringLiteral("NICSP");
+    ValidarIdentidad(ds);
+    ValidarVidas(v);
+    ValidarServicio(v, editando);
+    // The asset group.
+    const QString grupo = Caja(QStringLiteral("EdGrupmat"));
+    const QVariant grupmatId =
+        Id(grupo, QStringLiteral("GRUPMAT"), QStringLiteral("GRUPMATID"), QStringLiteral("CODIGO"));
+    if (!grupo.isEmpty() && grupmatId.isNull())
+        Rechazar(QStringLiteral("Grupo  No. ") + grupo + QStringLiteral(" no existe"), QStringLiteral("EdGrupmat"));
+    ds.setValue(u"GRUPMATID", grupmatId);
+    ValidarGruposContables(ds, v, editando);
+    ValidarTercerosYClase(ds, v);
+    ValidarAperturas(ds, editando);
+    ValidarHojaVida(ds);
+    ValidarSerial(ds, grupmatId);
     return v;
 }
 

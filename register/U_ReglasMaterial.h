@@ -69,6 +69,14 @@ private:
     QString Caja(const QString& nombre) const;
     QVariant Id(const QString& codigo, const QString& tabla, const QString& idColumna, const QString& codColumna) const;
     TValores Validar(data::ClientDataSet& ds);
+    void ValidarIdentidad(data::ClientDataSet& ds);
+    void ValidarVidas(TValores& v);
+    void ValidarServicio(TValores& v, bool editando);
+    void ValidarGruposContables(data::ClientDataSet& ds, TValores& v, bool editando);
+    void ValidarTercerosYClase(data::ClientDataSet& ds, TValores& v);
+    void ValidarAperturas(data::ClientDataSet& ds, bool editando);
+    void ValidarHojaVida(data::ClientDataSet& ds);
+    void ValidarSerial(data::ClientDataSet& ds, const QVariant& grupmatId);
     // The ten real-estate identification values of the card, trimmed, null when empty.
     QList<QPair<QString, QVariant>> Identificacion() const;
     void Insertar(data::ClientDataSet& ds, const TValores& v);

@@ -892,16 +892,49 @@ struct Token {
     int col = 1;
 };
 
-std::vector<Token> tokenize(const QString& src) {
-    std::vector<Token> out;
+// Reads a source into tokens, tracking the line and column of each.
+class Lexer {
+public:
+    explicit Lexer(const QString& src) : src(src), n(int(src.size())) {}
+
+    std::vector<Token> run() {
+        std::vector<Token> out;
+        while (true) {
+            skipBlanks();
+            Token t;
+            t.line = line;
+            t.col = pos - lineStart + 1;
+            if (pos >= n) {
+                out.push_back(t);
+                return out;
+            }
+            const QChar c = src[pos];
+            if (c.isLetter() || c == QLatin1Char('_'))
+                identifier(t);
+            else if (c == QLatin1Char('$') && ch(pos + 1).isLetterOrNumber())
+                hexNumber(t);
+            else if (c.isDigit())
+                number(t);
+            else if (c == QLatin1Char('\'') || c == QLatin1Char('#'))
+                string(t);
+            else
+                symbol(t);
+            out.push_back(t);
+        }
+    }
+
+private:
+    const QString& src;
+    const int n;
     int pos = 0, line = 1, lineStart = 0;
-    const int n = int(src.size());
-    auto err = [&](const QString& msg, int at) { throw CompileError(msg, line, at - lineStart + 1); };
-    auto ch = [&](int p) { return p < n ? src[p] : QChar(0); };
-    while (true) {
-        // blanks and comments
+
+    [[noreturn]] void err(const QString& msg, int at) const { throw CompileError(msg, line, at - lineStart + 1); }
+    QChar ch(int p) const { return p < n ? src[p] : QChar(0); }
+
+    // Blanks, line comments and the two kinds of block comment.
+    void skipBlanks() {
         while (pos < n) {
-            QChar c = src[pos];
+            const QChar c = src[pos];
             if (c == QLatin1Char('\n')) {
                 ++line;
                 lineStart = ++pos;
@@ -911,148 +944,166 @@ std::vector<Token> tokenize(const QString& src) {
                 while (pos < n && src[pos] != QLatin1Char('\n'))
                     ++pos;
             } else if (c == QLatin1Char('{') || (c == QLatin1Char('(') && ch(pos + 1) == QLatin1Char('*'))) {
-                bool brace = c == QLatin1Char('{');
-                int start = pos;
-                const int startLine = line, startLineStart = lineStart;
-                pos += brace ? 1 : 2;
-                while (true) {
-                    if (pos >= n)
-                        throw CompileError(QStringLiteral("Comentario sin terminar"), startLine,
-                                           start - startLineStart + 1);
-                    if (brace && src[pos] == QLatin1Char('}')) {
-                        ++pos;
-                        break;
-                    }
-                    if (!brace && src[pos] == QLatin1Char('*') && ch(pos + 1) == QLatin1Char(')')) {
-                        pos += 2;
-                        break;
-                    }
-                    if (src[pos] == QLatin1Char('\n')) {
-                        ++line;
-                        lineStart = pos + 1;
-                    }
-                    ++pos;
-                }
+                blockComment(c == QLatin1Char('{'));
             } else {
                 break;
             }
         }
-        Token t;
-        t.line = line;
-        t.col = pos - lineStart + 1;
-        if (pos >= n) {
-            out.push_back(t);
-            return out;
-        }
-        QChar c = src[pos];
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            int start = pos;
-            while (pos < n && (src[pos].isLetterOrNumber() || src[pos] == QLatin1Char('_')))
-                ++pos;
-            t.k = Tok::Ident;
-            t.text = src.mid(start, pos - start);
-            t.up = t.text.toUpper();
-        } else if (c.isDigit() || (c == QLatin1Char('$') && ch(pos + 1).isLetterOrNumber())) {
-            int start = pos;
-            if (c == QLatin1Char('$')) {
-                ++pos;
-                while (pos < n && QStringLiteral("0123456789abcdefABCDEF").contains(src[pos]))
-                    ++pos;
-                bool ok;
-                t.k = Tok::Int;
-                t.i = src.mid(start + 1, pos - start - 1).toLongLong(&ok, 16);
-                if (!ok)
-                    err(QStringLiteral("Número no válido"), start);
-            } else {
-                while (pos < n && src[pos].isDigit())
-                    ++pos;
-                bool real = false;
-                if (ch(pos) == QLatin1Char('.') && ch(pos + 1).isDigit()) {
-                    real = true;
-                    ++pos;
-                    while (pos < n && src[pos].isDigit())
-                        ++pos;
-                }
-                if ((ch(pos) == QLatin1Char('e') || ch(pos) == QLatin1Char('E')) &&
-                    (ch(pos + 1).isDigit() ||
-                     ((ch(pos + 1) == QLatin1Char('-') || ch(pos + 1) == QLatin1Char('+')) && ch(pos + 2).isDigit()))) {
-                    real = true;
-                    pos += 2;
-                    while (pos < n && src[pos].isDigit())
-                        ++pos;
-                }
-                QString text = src.mid(start, pos - start);
-                bool ok;
-                if (real) {
-                    t.k = Tok::Real;
-                    t.d = text.toDouble(&ok);
-                } else {
-                    t.k = Tok::Int;
-                    t.i = text.toLongLong(&ok);
-                    if (!ok) {
-                        t.k = Tok::Real;
-                        t.d = text.toDouble(&ok);
-                    }
-                }
-                if (!ok)
-                    err(QStringLiteral("Número no válido"), start);
-            }
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
-            t.k = Tok::Str;
-            while (pos < n && (src[pos] == QLatin1Char('\'') || src[pos] == QLatin1Char('#'))) {
-                if (src[pos] == QLatin1Char('\'')) {
-                    int start = pos++;
-                    while (true) {
-                        if (pos >= n || src[pos] == QLatin1Char('\n'))
-                            err(QStringLiteral("Texto sin terminar"), start);
-                        if (src[pos] == QLatin1Char('\'')) {
-                            if (ch(pos + 1) == QLatin1Char('\'')) {
-                                t.text += QLatin1Char('\'');
-                                pos += 2;
-                                continue;
-                            }
-                            ++pos;
-                            break;
-                        }
-                        t.text += src[pos++];
-                    }
-                } else {
-                    int start = pos++;
-                    bool ok = false;
-                    int code;
-                    if (ch(pos) == QLatin1Char('$')) {
-                        int s = ++pos;
-                        while (pos < n && QStringLiteral("0123456789abcdefABCDEF").contains(src[pos]))
-                            ++pos;
-                        code = src.mid(s, pos - s).toInt(&ok, 16);
-                    } else {
-                        int s = pos;
-                        while (pos < n && src[pos].isDigit())
-                            ++pos;
-                        code = src.mid(s, pos - s).toInt(&ok, 10);
-                    }
-                    if (!ok || code > 0xFFFF)
-                        err(QStringLiteral("Carácter no válido"), start);
-                    t.text += QChar(code);
-                }
-            }
-        } else {
-            static const char* two[] = {":=", "..", "<=", ">=", "<>"};
-            t.k = Tok::Sym;
-            for (const char* s : two)
-                if (c == QLatin1Char(s[0]) && ch(pos + 1) == QLatin1Char(s[1])) {
-                    t.text = QLatin1String(s);
-                    break;
-                }
-            if (t.text.isEmpty()) {
-                if (!QStringLiteral("+-*/=<>()[],;:.^@").contains(c))
-                    err(QStringLiteral("Carácter no válido '%1'").arg(c), pos);
-                t.text = c;
-            }
-            pos += int(t.text.size());
-        }
-        out.push_back(t);
     }
+
+    void blockComment(bool brace) {
+        const int start = pos;
+        const int startLine = line, startLineStart = lineStart;
+        pos += brace ? 1 : 2;
+        while (true) {
+            if (pos >= n)
+                throw CompileError(QStringLiteral("Comentario sin terminar"), startLine, start - startLineStart + 1);
+            if (brace && src[pos] == QLatin1Char('}')) {
+                ++pos;
+                return;
+            }
+            if (!brace && src[pos] == QLatin1Char('*') && ch(pos + 1) == QLatin1Char(')')) {
+                pos += 2;
+                return;
+            }
+            if (src[pos] == QLatin1Char('\n')) {
+                ++line;
+                lineStart = pos + 1;
+            }
+            ++pos;
+        }
+    }
+
+    void identifier(Token& t) {
+        const int start = pos;
+        while (pos < n && (src[pos].isLetterOrNumber() || src[pos] == QLatin1Char('_')))
+            ++pos;
+        t.k = Tok::Ident;
+        t.text = src.mid(start, pos - start);
+        t.up = t.text.toUpper();
+    }
+
+    // The digits of a hexadecimal number, from pos.
+    void skipHexDigits() {
+        while (pos < n && QStringLiteral("0123456789abcdefABCDEF").contains(src[pos]))
+            ++pos;
+    }
+
+    void skipDigits() {
+        while (pos < n && src[pos].isDigit())
+            ++pos;
+    }
+
+    void hexNumber(Token& t) {
+        const int start = pos++;
+        skipHexDigits();
+        bool ok;
+        t.k = Tok::Int;
+        t.i = src.mid(start + 1, pos - start - 1).toLongLong(&ok, 16);
+        if (!ok)
+            err(QStringLiteral("Número no válido"), start);
+    }
+
+    void number(Token& t) {
+        const int start = pos;
+        skipDigits();
+        bool real = false;
+        if (ch(pos) == QLatin1Char('.') && ch(pos + 1).isDigit()) {
+            real = true;
+            ++pos;
+            skipDigits();
+        }
+        if ((ch(pos) == QLatin1Char('e') || ch(pos) == QLatin1Char('E')) &&
+            (ch(pos + 1).isDigit() ||
+             ((ch(pos + 1) == QLatin1Char('-') || ch(pos + 1) == QLatin1Char('+')) && ch(pos + 2).isDigit()))) {
+            real = true;
+            pos += 2;
+            skipDigits();
+        }
+        const QString text = src.mid(start, pos - start);
+        bool ok;
+        if (real) {
+            t.k = Tok::Real;
+            t.d = text.toDouble(&ok);
+        } else {
+            t.k = Tok::Int;
+            t.i = text.toLongLong(&ok);
+            if (!ok) {
+                t.k = Tok::Real;
+                t.d = text.toDouble(&ok);
+            }
+        }
+        if (!ok)
+            err(QStringLiteral("Número no válido"), start);
+    }
+
+    // Quoted pieces and #character codes, run together into one string.
+    void string(Token& t) {
+        t.k = Tok::Str;
+        while (pos < n && (src[pos] == QLatin1Char('\'') || src[pos] == QLatin1Char('#'))) {
+            if (src[pos] == QLatin1Char('\''))
+                quoted(t);
+            else
+                characterCode(t);
+        }
+    }
+
+    void quoted(Token& t) {
+        const int start = pos++;
+        while (true) {
+            if (pos >= n || src[pos] == QLatin1Char('\n'))
+                err(QStringLiteral("Texto sin terminar"), start);
+            if (src[pos] == QLatin1Char('\'')) {
+                if (ch(pos + 1) == QLatin1Char('\'')) {
+                    t.text += QLatin1Char('\'');
+                    pos += 2;
+                    continue;
+                }
+                ++pos;
+                return;
+            }
+            t.text += src[pos++];
+        }
+    }
+
+    void characterCode(Token& t) {
+        const int start = pos++;
+        bool ok = false;
+        int code;
+        if (ch(pos) == QLatin1Char('$')) {
+            const int s = ++pos;
+            skipHexDigits();
+            code = src.mid(s, pos - s).toInt(&ok, 16);
+        } else {
+            const int s = pos;
+            skipDigits();
+            code = src.mid(s, pos - s).toInt(&ok, 10);
+        }
+        if (!ok || code > 0xFFFF)
+            err(QStringLiteral("Carácter no válido"), start);
+        t.text += QChar(code);
+    }
+
+    void symbol(Token& t) {
+        static const char* two[] = {":=", "..", "<=", ">=", "<>"};
+        const QChar c = src[pos];
+        t.k = Tok::Sym;
+        for (const char* s : two)
+            if (c == QLatin1Char(s[0]) && ch(pos + 1) == QLatin1Char(s[1])) {
+                t.text = QLatin1String(s);
+                break;
+            }
+        if (t.text.isEmpty()) {
+            if (!QStringLiteral("+-*/=<>()[],;:.^@").contains(c))
+                err(QStringLiteral("Carácter no válido '%1'").arg(c), pos);
+            t.text = c;
+        }
+        pos += int(t.text.size());
+    }
+};
+
+std::vector<Token> tokenize(const QString& src) {
+    return Lexer(src).run();
 }
 
 // ---------------------------------------------------------------------------------------------
