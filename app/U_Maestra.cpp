@@ -1,6 +1,7 @@
 #include "app/U_Maestra.h"
 
 #include "app/U_GlobalC.h"
+#include "platform/data/Errors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -113,6 +114,18 @@ void TfrmMaestra::setTitulo(const QString& titulo) {
 void TfrmMaestra::volverAlGrid() {
     m_keyPreview = true;
     m_lista->VolverAlGrid();
+}
+
+void TfrmMaestra::EnfocarLista() {
+    if (ModoLista())
+        DBGdDatos->setFocus();
+    else
+        EdBuscar->setFocus();
+}
+
+void TfrmMaestra::RehusarRegistro() {
+    EnfocarLista();
+    throw data::Abort();
 }
 
 void TfrmMaestra::enfocarBusqueda() {

@@ -114,6 +114,11 @@ protected:
     // base's own field keys.
     void TeclasCabecera(TTeclasCabecera teclas) { m_cabecera = std::move(teclas); }
 
+    // The focus on the grid in list mode, else on the search box.
+    void EnfocarLista();
+    // A record action refused by the window's guard: the focus back as EnfocarLista puts it, and
+    // the action aborted.
+    [[noreturn]] void RehusarRegistro();
     // Clears the search text and gives the focus back to the grid with the form's keys seen first.
     void volverAlGrid();
     void elegirColumna(int indice);

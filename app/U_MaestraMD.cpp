@@ -602,11 +602,37 @@ void TfrmMaestraMD::CajaArticuloDe(QLineEdit* caja, const QList<QLabel*>& etique
     m_etiquetasArticuloDe = etiquetas;
 }
 
-void TfrmMaestraMD::RehusarLinea() {
+void TfrmMaestraMD::EnfocarLista() {
+    if (ModoLista())
+        DBGdDatos->setFocus();
+    else
+        EdBuscar->setFocus();
+}
+
+void TfrmMaestraMD::EnfocarBuscando() {
+    if (ModoLista()) {
+        EdBuscar->setFocus();
+        DBGdDatos->setFocus();
+    } else {
+        bbtnBuscar->setFocus();
+        EdBuscar->setFocus();
+    }
+}
+
+void TfrmMaestraMD::EnfocarLineas() {
     if (ModoListaDe())
         DBGdDatosDe->setFocus();
     else
         EdBuscarDe->setFocus();
+}
+
+void TfrmMaestraMD::RehusarCabecera() {
+    EnfocarLista();
+    throw data::Abort();
+}
+
+void TfrmMaestraMD::RehusarLinea() {
+    EnfocarLineas();
     throw data::Abort();
 }
 

@@ -193,8 +193,18 @@ protected:
         QWidget* Ultima = nullptr;
     };
     void TeclasArticuloDe(TTeclasArticulo teclas) { m_teclasArticulo = std::move(teclas); }
-    // A line action refused by the window's guard: the focus back on the lines' list (on their
-    // search box while a line shows), and the action aborted.
+    // The focus on the documents' grid in list mode, else on the search box.
+    void EnfocarLista();
+    // The same, reached through the search box (list mode) or the search button (a document
+    // shown), so that the search box's entry and exit rules run on the way.
+    void EnfocarBuscando();
+    // The focus on the lines' grid in list mode, else on their search box.
+    void EnfocarLineas();
+    // A document action refused by the window's guard: the focus back as EnfocarLista puts it, and
+    // the action aborted.
+    [[noreturn]] void RehusarCabecera();
+    // A line action refused by the window's guard: the focus back as EnfocarLineas puts it, and the
+    // action aborted.
     [[noreturn]] void RehusarLinea();
 
     const QList<TColumnaBusqueda>& Columnas() const noexcept;

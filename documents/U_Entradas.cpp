@@ -386,7 +386,7 @@ void TEntradas::BtnImportarClick() {
         ActualizarTot(id);
         DataSetDe()->refresh();
     }
-    Enfocar();
+    EnfocarLista();
 }
 
 void TEntradas::MenuItem1Click() {

@@ -155,7 +155,7 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
 
     m_novedades.Vista = this;
     m_novedades.ActualizaLookup = [this] { ActualizaLookup(); };
-    m_novedades.Enfocar = [this] { Enfocar(); };
+    m_novedades.Enfocar = [this] { EnfocarLista(); };
     EdBuscar->clear();
     ActualizaLookup();
 }
@@ -175,13 +175,6 @@ void TNovedad::Fila(const QString& etiqueta, std::initializer_list<QWidget*> wid
         caja->addWidget(w);
     caja->addStretch();
     AgregarCampo(etiqueta, fila);
-}
-
-void TNovedad::Enfocar() {
-    if (ModoLista())
-        DBGdDatos->setFocus();
-    else
-        EdBuscar->setFocus();
 }
 
 TCajaCodigo* TNovedad::CajaDe(const QObject* w) {
@@ -229,10 +222,8 @@ void TNovedad::DBNavigatorBeforeAction(ui::NavigateButton boton) {
                            : boton == B::Edit   ? m_reglas.PermiteEditar()
                            : boton == B::Delete ? m_reglas.PermiteBorrar()
                                                 : true;
-    if (!permitido) {
-        Enfocar();
-        throw data::Abort();
-    }
+    if (!permitido)
+        RehusarRegistro();
 }
 
 void TNovedad::DBNavigatorClick(ui::NavigateButton boton) {
@@ -342,7 +333,7 @@ void TNovedad::VerClick() {
     m_reglas.PonerPeriodo(m_verTodos ? std::optional<TPeriodo>(m_reglas.PeriodoTrabajo()) : std::nullopt);
     EdBuscar->setText(QStringLiteral("*"));
     bbtnBuscarClick();
-    Enfocar();
+    EnfocarLista();
 }
 
 void TNovedad::AsentarClick(bool asentar) {
@@ -360,7 +351,7 @@ void TNovedad::Imprimir() {
         MostrarReporteDocumento(m_global, QStringLiteral("RepAF_Novedad.fr3"), {}, {{QStringLiteral("Data1"), &datos}},
                                 UImpresion::VariablesEmpresa(m_global));
     }
-    Enfocar();
+    EnfocarLista();
 }
 
 void TNovedad::btnExportaClick() {

@@ -69,7 +69,6 @@ protected:
 
 private:
     void Fila(const QString& etiqueta, std::initializer_list<QWidget*> widgets);
-    void Enfocar();
     void PrefijoSalida();
     void ArticuloSalida();
     void AbrirSelector(TCajaCodigo& caja);

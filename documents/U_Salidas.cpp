@@ -164,7 +164,7 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
                                                  {{QStringLiteral("idDocumento"), Reglas().Id()}});
             DataSetDe()->refresh();
             DataSet()->refresh();
-            Enfocar();
+            EnfocarLista();
             return;
         }
         Importar({}, false);
@@ -395,7 +395,7 @@ void TSalidas::ImprimirFormatoBajas() {
         return;
     if (!Reglas().Asentado()) {
         interaction::service().warning(QStringLiteral("Debe Asentar la Salida"));
-        Enfocar();
+        EnfocarLista();
         return;
     }
     data::ClientDataSet& datos = Reglas().General();
@@ -404,12 +404,12 @@ void TSalidas::ImprimirFormatoBajas() {
                             QStringLiteral("Reporte Baja de Bienes - RepAF_BajaBienesInd.fr3"),
                             {{QStringLiteral("Data1"), &datos}},
                             UImpresion::Variables(m_global, m_globalAC.Encabezado, datos));
-    Enfocar();
+    EnfocarLista();
 }
 
 void TSalidas::ImprimirActaArmas(bool elementos) {
     if (!Reglas().PuedeImprimir()) {
-        Enfocar();
+        EnfocarLista();
         return;
     }
     const interaction::ModalResult r = interaction::service().showModal(
@@ -425,7 +425,7 @@ void TSalidas::ImprimirActaArmas(bool elementos) {
             QStringLiteral("Acta de Compromiso Porte Armas de Fuego y Munición - RepAF_ActaSalidaPorteArmas.fr3"),
             {{QStringLiteral("Data1"), &datos}},
             UImpresion::VariablesActaArmas(m_global, m_globalAC.Encabezado, datos, nullptr));
-        Enfocar();
+        EnfocarLista();
         return;
     }
     UImpresion::AbrirActaArmas(datos, Reglas().Id());
@@ -433,7 +433,7 @@ void TSalidas::ImprimirActaArmas(bool elementos) {
     if (!USalidas::TieneArmasOChalecos(datos, m_chalecos)) {
         interaction::service().warning(
             QStringLiteral("El Reporte no Tiene Activos de Tipo Armamento o Tipo Chaleco. "));
-        Enfocar();
+        EnfocarLista();
         return;
     }
     MostrarReporteDocumento(
@@ -442,7 +442,7 @@ void TSalidas::ImprimirActaArmas(bool elementos) {
             "Acta de Asignación Armas de Fuego y Elementos de Protección- RepAF_ActaSalidaArmasyElementos.fr3"),
         {{QStringLiteral("Data1"), &datos}, {QStringLiteral("DataRepChaleco"), &m_chalecos}},
         UImpresion::VariablesActaArmas(m_global, m_globalAC.Encabezado, datos, &m_chalecos));
-    Enfocar();
+    EnfocarLista();
 }
 
 std::function<report::VariableHandler(const data::ClientDataSet&)> TSalidas::VariablesPropias() const {

@@ -260,7 +260,7 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     d.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
     d.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
     d.Ventana.ActualizarTot = [this](const QString& id) { return ActualizarTot(id); };
-    d.Ventana.Enfocar = [this] { Enfocar(); };
+    d.Ventana.Enfocar = [this] { EnfocarLista(); };
     d.Ventana.Visible = [this](const QString& caja) {
         const QWidget* w = findChild<QWidget*>(caja);
         return w && w->isVisible();
@@ -339,13 +339,6 @@ void TfrmDocumento::MostrarCampo(QWidget* campo, bool visible) {
         formulario->setRowVisible(campo, visible);
     else
         campo->setVisible(visible);
-}
-
-void TfrmDocumento::Enfocar() {
-    if (ModoLista())
-        DBGdDatos->setFocus();
-    else
-        EdBuscar->setFocus();
 }
 
 void TfrmDocumento::HabilitarNuevas(bool habilitar) {
@@ -472,7 +465,7 @@ void TfrmDocumento::VerClick() {
     VerTodos1->setText(btnVer->toolTip());
     EdBuscar->setText(QStringLiteral("*"));
     bbtnBuscarClick();
-    Enfocar();
+    EnfocarLista();
 }
 
 void TfrmDocumento::AsentarClick(bool asentar) {
@@ -511,7 +504,7 @@ void TfrmDocumento::Importar(const QVariantMap& restriccion, bool total) {
             DataSet()->refresh();
         DataSetDe()->refresh();
     }
-    Enfocar();
+    EnfocarLista();
 }
 
 void TfrmDocumento::Quitar() {
@@ -522,7 +515,7 @@ void TfrmDocumento::Quitar() {
         DataSetDe()->refresh();
         DataSet()->refresh();
     }
-    Enfocar();
+    EnfocarLista();
 }
 
 void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataSet&, const QString&)>& abrir,
@@ -531,7 +524,7 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
                                       const std::function<report::VariableHandler(const data::ClientDataSet&)>& propias,
                                       const QString& conjunto) {
     if (!m_reglas.PuedeImprimir(encabezado.isEmpty())) {
-        Enfocar();
+        EnfocarLista();
         return;
     }
     data::ClientDataSet& datos = m_reglas.General();
@@ -551,7 +544,7 @@ void TfrmDocumento::ImprimirDocumento(const std::function<void(data::ClientDataS
     // "Data2" walks the same rows, for bands that follow each line.
     MostrarReporteDocumento(m_global, archivo, nombre, {{conjunto, &datos}, {QStringLiteral("Data2"), &datos}},
                             std::move(variables));
-    Enfocar();
+    EnfocarLista();
 }
 
 void TfrmDocumento::ProponerResponsable(const TCajaCodigo& servicio, TCajaCodigo& tercero) {
@@ -595,10 +588,8 @@ void TfrmDocumento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     using B = ui::NavigateButton;
     if (boton == B::Insert || boton == B::Delete || boton == B::Edit || boton == B::Refresh)
         gtrd->setVisible(m_reglas.RetencionVisible());
-    if (!m_reglas.PermiteCabecera(AccionDeBoton(boton))) {
-        Enfocar();
-        throw data::Abort();
-    }
+    if (!m_reglas.PermiteCabecera(AccionDeBoton(boton)))
+        RehusarCabecera();
 }
 
 void TfrmDocumento::DBNavigatorClick(ui::NavigateButton boton) {

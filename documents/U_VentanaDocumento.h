@@ -128,7 +128,6 @@ protected:
     // The boxes only a new document fills, and the prefix, enabled or not.
     void HabilitarNuevas(bool habilitar);
     // The focus after a command: the list or the search box.
-    void Enfocar();
 
     // Leaving a code box: its name; a kind adds what its boxes propose.
     virtual void CajaSalida(TCajaCodigo& caja);

@@ -110,7 +110,7 @@ void Tcambiogrupocont::SelectorArticulo() {
 
 void Tcambiogrupocont::ImportarGrupo() {
     if (!Reglas().PermiteImportar()) {
-        Enfocar();
+        EnfocarLista();
         return;
     }
     UCambioGrupo::ImportarGrupoOrigen(m_global, Reglas().Id(), Reglas().Documento().Cabecera.value(u"ORIGENGC"));

@@ -153,13 +153,6 @@ TfrmInvFisico::~TfrmInvFisico() {
     m_reglasDatos.Ventana = TVentanaInvFisico{};
 }
 
-void TfrmInvFisico::Enfocar() {
-    if (ModoLista())
-        DBGdDatos->setFocus();
-    else
-        EdBuscar->setFocus();
-}
-
 void TfrmInvFisico::ActualizaLookup() {
     Servicio.Limpiar();
     Responsable.Limpiar();
@@ -251,10 +244,8 @@ void TfrmInvFisico::Coincidencia(int paso) {
 
 void TfrmInvFisico::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorBeforeAction(boton);
-    if (!m_ventana.PermiteCabecera(AccionDeBoton(boton))) {
-        Enfocar();
-        throw data::Abort();
-    }
+    if (!m_ventana.PermiteCabecera(AccionDeBoton(boton)))
+        RehusarCabecera();
     // The user's own edit is never the one the one-shot flag drops.
     if (boton == ui::NavigateButton::Edit)
         m_global.OmitirEdicion = false;
@@ -332,12 +323,12 @@ void TfrmInvFisico::AsentarClick(bool asentar) {
     m_ventana.Asentar(asentar);
     if (!ModoLista())
         ActualizaLookup();
-    Enfocar();
+    EnfocarLista();
 }
 
 void TfrmInvFisico::Imprimir() {
     interaction::service().showModal(QStringLiteral("TRepInvFisico2"));
-    Enfocar();
+    EnfocarLista();
 }
 
 bool TfrmInvFisico::CampoKeyDown(QWidget* campo, QKeyEvent* tecla) {

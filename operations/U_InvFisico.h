@@ -74,7 +74,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Enfocar();
     void ServicioSalida();
     void ResponsableSalida();
     void ArticuloSalida();

@@ -235,23 +235,6 @@ data::ClientDataSet& TProgMantenimiento::Lineas() const {
     return *DataSetDe();
 }
 
-void TProgMantenimiento::Enfocar() {
-    if (ModoLista()) {
-        EdBuscar->setFocus();
-        DBGdDatos->setFocus();
-    } else {
-        bbtnBuscar->setFocus();
-        EdBuscar->setFocus();
-    }
-}
-
-void TProgMantenimiento::EnfocarLineas() {
-    if (ModoListaDe())
-        DBGdDatosDe->setFocus();
-    else
-        EdBuscarDe->setFocus();
-}
-
 void TProgMantenimiento::Limpiarcampos() {
     Responsable.Limpiar();
 }
@@ -347,13 +330,13 @@ void TProgMantenimiento::VerClick() {
     m_ventana.AlternarPeriodo();
     EdBuscar->setText(QStringLiteral("*"));
     bbtnBuscarClick();
-    Enfocar();
+    EnfocarBuscando();
 }
 
 void TProgMantenimiento::DBNavigatorBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorBeforeAction(boton);
     if (!m_ventana.PermiteCabecera(AccionDeBoton(boton))) {
-        Enfocar();
+        EnfocarBuscando();
         throw data::Abort();
     }
 }
@@ -394,10 +377,8 @@ void TProgMantenimiento::PrefijoSalida() {
 
 void TProgMantenimiento::DBNavigatorDeBeforeAction(ui::NavigateButton boton) {
     TfrmMaestraMD::DBNavigatorDeBeforeAction(boton);
-    if (!m_ventana.PermiteLinea(AccionDeBoton(boton))) {
-        EnfocarLineas();
-        throw data::Abort();
-    }
+    if (!m_ventana.PermiteLinea(AccionDeBoton(boton)))
+        RehusarLinea();
 }
 
 void TProgMantenimiento::DBNavigatorDeClick(ui::NavigateButton boton) {
@@ -446,7 +427,7 @@ void TProgMantenimiento::AsentarClick(bool asentar) {
     m_ventana.Asentar(asentar);
     if (!ModoLista())
         ActualizaLookup();
-    Enfocar();
+    EnfocarBuscando();
 }
 
 void TProgMantenimiento::Imprimir() {
@@ -464,7 +445,7 @@ void TProgMantenimiento::Imprimir() {
         MostrarReporteDocumento(m_global, archivo, QString::fromUtf8(tipo.nombreImpresion) + archivo,
                                 {{QString::fromLatin1(tipo.conjuntoImpresion), &datos}}, variables);
     }
-    Enfocar();
+    EnfocarBuscando();
 }
 
 bool TProgMantenimiento::eventFilter(QObject* watched, QEvent* event) {

@@ -88,8 +88,6 @@ protected:
     data::ClientDataSet& Cabecera() const;
     data::ClientDataSet& Lineas() const;
     // The focus after a command: the list or the search box.
-    void Enfocar();
-    void EnfocarLineas();
     // The print of the current document, with the kind's layout, name and dataset.
     void Imprimir();
     TVentanaMantenimiento& Vista() noexcept { return m_vista; }

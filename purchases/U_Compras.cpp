@@ -799,13 +799,6 @@ void TCompras::BtnRangoClick() {
     }
 }
 
-void TCompras::EnfocarLineas() {
-    if (ModoListaDe())
-        DBGdDatosDe->setFocus();
-    else
-        EdBuscarDe->setFocus();
-}
-
 void TCompras::AplicarOpciones() {
     edPorcIva->setEnabled(m_global.LeeVariable(QStringLiteral("GIIVAFIJO")).trimmed() != u"S");
     const bool tasa = m_motor.ConversionMoneda;

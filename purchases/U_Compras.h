@@ -203,7 +203,6 @@ private:
     bool EditandoDe() const;
     static bool Cambiando(const data::ClientDataSet& ds);
     void Enfocar();
-    void EnfocarLineas();
     void AplicarOpciones();
     // The unbound boxes of the header, the line, the concept and the payment form follow their
     // dataset: typed and chosen only while its record is inserted or edited.

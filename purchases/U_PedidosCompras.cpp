@@ -500,17 +500,7 @@ void TPedidosCompras::resizeEvent(QResizeEvent* event) {
 }
 
 void TPedidosCompras::Enfocar() {
-    if (ModoLista()) {
-        EdBuscar->setFocus();
-        DBGdDatos->setFocus();
-    } else {
-        bbtnBuscar->setFocus();
-        EdBuscar->setFocus();
-    }
-}
-
-void TPedidosCompras::ListaOBusqueda() {
-    (ModoLista() ? static_cast<QWidget*>(DBGdDatos) : EdBuscar)->setFocus();
+    EnfocarBuscando();
 }
 
 void TPedidosCompras::btnListaClick() {

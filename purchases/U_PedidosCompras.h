@@ -113,8 +113,8 @@ private:
     bool EditandoDe() const;
     bool HayPedido() const;
     void FormActivate();
+    // The data module's and the other slots' focus: the documents, through the search box.
     void Enfocar();
-    void ListaOBusqueda();
     void NuevoPedido();
     void MostrarPago(bool contado);
     void FormaPagoClick();
