@@ -110,27 +110,6 @@ TEST_F(ComprasTest, LasCajasOpcionalesVaciasDejanNulosYLosCodigosDanSusIds) {
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Insertar Compra No. 0000000001")});
 }
 
-TEST_F(ComprasTest, ElNumeroTecleadoSeConservaYElConsecutivoSoloAvanza) {
-    const struct {
-        const char* numero;
-        const char* contador;
-    } casos[] = {{"00000011", "00000011"}, {"00000015", "00000015"}, {"00000005", "00000010"}, {"9", "00000010"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.numero);
-        m_datos.BDActual.execute(QStringLiteral("DELETE FROM KARDEX"));
-        m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, "
-                                                "CONSECUTIVO) VALUES ('FC', '00', '00000010') MATCHING (DOCUMENTO, "
-                                                "CODPREFIJO)"));
-        m_compras->AbrirCompras(TPeriodo{2024, 3}, {});
-        nueva(QString::fromLatin1(c.numero));
-        grabar(cabecera());
-        EXPECT_EQ(cabecera().state(), data::State::Browse);
-        EXPECT_EQ(cabecera().value(u"NUMERO").toString().trimmed(), QString::fromLatin1(c.numero))
-            << "the typed number is kept";
-        EXPECT_EQ(consecutivo(), QString::fromLatin1(c.contador));
-    }
-}
-
 TEST_F(ComprasTest, UnNumeroRepetidoTambienDesdeOtraConexionNoGrabaNiMueveElConsecutivo) {
     m_datos.BDActual.execute(
         QStringLiteral("INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, CONSECUTIVO) VALUES ('FC', '00', '00000010')"));
@@ -174,11 +153,12 @@ TEST_F(ComprasTest, UnaEdicionQueSacaLaFechaDelPeriodoSeRechazaYUnaQueLaConserva
                                                               "nit 903")}));
 }
 
-TEST_F(ComprasTest, LaPrimeraEdicionTrasInsertarEdita) {
+TEST_F(ComprasTest, SoloLaPrimeraEdicionTrasInsertarSeTraga) {
     guardada();
     editar(cabecera());
-    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the first request edits";
+    EXPECT_EQ(cabecera().state(), data::State::Edit) << "the second request edits";
     cabecera().cancel();
+    // The line dataset keeps no such flag.
     linea("A1", 1, 10);
     grabar(lineas());
     ASSERT_EQ(lineas().recordCount(), 1);

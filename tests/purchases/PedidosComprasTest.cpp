@@ -130,23 +130,37 @@ TEST_F(PedidosComprasTest, ElMesDeTrabajoDecideElPeriodoYLasFechasExigidas) {
     }
 }
 
+// The number typed on a new invoice and on a new order is kept, and the document's counter only
+// moves forward to it, from one table.
 TEST_F(PedidosComprasTest, ElNumeroTecleadoSeConservaYElContadorSoloAvanza) {
     const struct {
         const char* numero;
         const char* contador;
     } casos[] = {{"00000011", "00000011"}, {"00000015", "00000015"}, {"00000005", "00000010"}, {"9", "00000010"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.numero);
-        m_datos.BDActual.execute(QStringLiteral("DELETE FROM KARDEX"));
-        m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, "
-                                                "CONSECUTIVO) VALUES ('PC', '00', '00000010') MATCHING (DOCUMENTO, "
-                                                "CODPREFIJO)"));
-        EXPECT_EQ(m_pedidos->NumeroSiguiente(QStringLiteral("00")), QStringLiteral("00000011"));
-        nuevo(QString::fromLatin1(c.numero));
-        grabar(pedido());
-        ASSERT_EQ(pedido().state(), data::State::Browse) << avisos().join(u'|').toStdString();
-        EXPECT_EQ(pedido().value(u"NUMERO").toString(), QString::fromLatin1(c.numero)) << "the typed number is kept";
-        EXPECT_EQ(contadorPedidos(), QString::fromLatin1(c.contador));
+    for (const bool esPedido : {false, true}) {
+        SCOPED_TRACE(esPedido ? "pedido" : "factura");
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.numero);
+            m_datos.BDActual.execute(QStringLiteral("DELETE FROM KARDEX"));
+            m_datos.BDActual.execute(QStringLiteral("UPDATE OR INSERT INTO CONSECUTIVO (DOCUMENTO, CODPREFIJO, "
+                                                    "CONSECUTIVO) VALUES (?, '00', '00000010') MATCHING (DOCUMENTO, "
+                                                    "CODPREFIJO)"),
+                                     {esPedido ? QStringLiteral("PC") : QStringLiteral("FC")});
+            if (esPedido) {
+                EXPECT_EQ(m_pedidos->NumeroSiguiente(QStringLiteral("00")), QStringLiteral("00000011"));
+                nuevo(QString::fromLatin1(c.numero));
+            } else {
+                m_compras->AbrirCompras(TPeriodo{2024, 3}, {});
+                nueva(QString::fromLatin1(c.numero));
+            }
+            data::ClientDataSet& ds = esPedido ? pedido() : cabecera();
+            grabar(ds);
+            ASSERT_EQ(ds.state(), data::State::Browse) << avisos().join(u'|').toStdString();
+            const QString numero = ds.value(u"NUMERO").toString();
+            EXPECT_EQ(esPedido ? numero : numero.trimmed(), QString::fromLatin1(c.numero))
+                << "the typed number is kept";
+            EXPECT_EQ(esPedido ? contadorPedidos() : consecutivo(), QString::fromLatin1(c.contador));
+        }
     }
 }
 
