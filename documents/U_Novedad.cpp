@@ -237,15 +237,8 @@ void TNovedad::DBNavigatorClick(ui::NavigateButton boton) {
         for (TCajaCodigo* c : {&Tipo, &Tercero, &Revisa, &Articulo})
             c->Limpiar();
         m_novedades.ImagenElegida.clear();
-        if (!m_reglas.Prefijo().isEmpty()) {
-            EdCodPrefijo->setEnabled(false);
-            btnPrefijo->setEnabled(false);
-            ds.setValue(u"CODPREFIJO", m_reglas.Prefijo());
-            PrefijoSalida();
-            EdCampo1->setFocus();
-        } else {
-            EdCodPrefijo->setFocus();
-        }
+        PrefijoDocumentoNuevo(
+            ds, m_reglas.Prefijo(), EdCodPrefijo, btnPrefijo, [this] { PrefijoSalida(); }, EdCampo1);
     } else if (boton == B::Edit) {
         ActualizaLookup();
         EdCampo1->setFocus();

@@ -110,6 +110,19 @@ std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
     return codigo.isEmpty() ? std::nullopt : std::optional<QString>(codigo);
 }
 
+void PrefijoDocumentoNuevo(data::ClientDataSet& ds, const QString& prefijo, QWidget* caja, QWidget* boton,
+                           const std::function<void()>& salida, QWidget* siguiente) {
+    if (prefijo.isEmpty()) {
+        caja->setFocus();
+        return;
+    }
+    caja->setEnabled(false);
+    boton->setEnabled(false);
+    ds.setValue(u"CODPREFIJO", prefijo);
+    salida();
+    siguiente->setFocus();
+}
+
 TCajaCodigo::Tabla CajaServicio(const char* columna) {
     return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
 }
@@ -602,15 +615,8 @@ void TfrmDocumento::DBNavigatorClick(ui::NavigateButton boton) {
             if (std::find(m_cajasLinea.begin(), m_cajasLinea.end(), c.get()) == m_cajasLinea.end())
                 c->Limpiar();
         }
-        if (!m_reglas.Prefijo().isEmpty()) {
-            DBPrefijo->setEnabled(false);
-            btnPrefijo->setEnabled(false);
-            DataSet()->setValue(u"CODPREFIJO", m_reglas.Prefijo());
-            PrefijoSalida();
-            EdCampo1->setFocus();
-        } else {
-            DBPrefijo->setFocus();
-        }
+        PrefijoDocumentoNuevo(
+            *DataSet(), m_reglas.Prefijo(), DBPrefijo, btnPrefijo, [this] { PrefijoSalida(); }, EdCampo1);
     } else if (boton == B::Edit) {
         AlEditar();
     } else if (boton != B::Post) {

@@ -22,8 +22,9 @@ class QPlainTextEdit;
 class TGLobalAC;
 
 namespace data {
+class ClientDataSet;
 class DataSource;
-}
+} // namespace data
 namespace ui {
 class DBEdit;
 class DBMemo;
@@ -56,6 +57,10 @@ TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::
 bool ElegirArticulo(TGlobalC& global, QLineEdit* caja);
 // The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
+// A new document's prefix: the kind's fixed one, when it has one, written with its box and button
+// locked, its exit rule run and the focus on `siguiente`; without one the focus on the prefix box.
+void PrefijoDocumentoNuevo(data::ClientDataSet& ds, const QString& prefijo, QWidget* caja, QWidget* boton,
+                           const std::function<void()>& salida, QWidget* siguiente);
 
 // The window of a movement document kind: the base document form with what every kind adds, its
 // texts, rights and differences taken from the kind's parameters (U_ParametrosDocumento) and its

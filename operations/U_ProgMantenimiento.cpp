@@ -350,15 +350,8 @@ void TProgMantenimiento::DBNavigatorClick(ui::NavigateButton boton) {
         Limpiarcampos();
         EdCodPrefijo->setEnabled(true);
         btnPrefijo->setEnabled(true);
-        if (!m_ventana.Prefijo().isEmpty()) {
-            EdCodPrefijo->setEnabled(false);
-            btnPrefijo->setEnabled(false);
-            ds.setValue(u"CODPREFIJO", m_ventana.Prefijo());
-            PrefijoSalida();
-            EdCampo1->setFocus();
-        } else {
-            EdCodPrefijo->setFocus();
-        }
+        PrefijoDocumentoNuevo(
+            ds, m_ventana.Prefijo(), EdCodPrefijo, btnPrefijo, [this] { PrefijoSalida(); }, EdCampo1);
     } else if (boton == B::Post) {
         DBFecha->update();
     } else {
