@@ -211,16 +211,30 @@ TEST_P(ServicesFaultTest, AFaultLeavesNoTargetAndTheNextTryWorks) {
     const QString whole = bigBackup(services, Engine::Embedded, folder);
     const QString source = folder.file(QStringLiteral("EMPRESA.GDB"));
     const QString target = folder.file(f.restore ? QStringLiteral("RESTAURADA.GDB") : QStringLiteral("NUEVA.GBK"));
+    const QString nombre = QFileInfo(target).fileName();
+    const QStringList parcialesPropios{u'.' + nombre + QStringLiteral(".*.parcial")};
     QProcess hijo;
-    hijo.start(QStringLiteral(BIENOR_SERVICIOS_HIJO),
-               QStringList{f.restore ? QStringLiteral("restore") : QStringLiteral("backup"), f.restore ? whole : source,
-                           target} +
-                   f.opciones);
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    QString salida;
+    // The embedded engine itself at times dies of a file that cannot grow, as if it were killed:
+    // that try must leave nothing under the target's name, and what it left beside is cleared as
+    // a kill's is. A full disk is tried again until the engine ends it by failing.
+    for (int intento = 1;; ++intento) {
+        hijo.start(QStringLiteral(BIENOR_SERVICIOS_HIJO),
+                   QStringList{f.restore ? QStringLiteral("restore") : QStringLiteral("backup"),
+                               f.restore ? whole : source, target} +
+                       f.opciones);
+        ASSERT_TRUE(hijo.waitForFinished(120000));
+        salida = QString::fromUtf8(hijo.readAllStandardOutput());
+        if (f.muere || hijo.exitStatus() == QProcess::NormalExit || intento == 3)
+            break;
+        ASSERT_FALSE(QFileInfo::exists(target)) << "nothing half done under the target's name";
+        for (const QString& parcial : QDir(folder.path()).entryList(parcialesPropios, QDir::Files | QDir::Hidden))
+            QFile::remove(folder.file(parcial));
+    }
     if (f.muere) {
         EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida.toStdString();
     } else {
+        EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << salida.toStdString();
         EXPECT_EQ(hijo.exitCode(), 1) << salida.toStdString();
         EXPECT_TRUE(salida.startsWith(
             f.restore ? QStringLiteral("fallo: No se pudo restaurar la base de datos ") + target + QStringLiteral(": ")
@@ -237,11 +251,9 @@ TEST_P(ServicesFaultTest, AFaultLeavesNoTargetAndTheNextTryWorks) {
     // What a kill leaves: its own partial file, hidden beside the target. Once untouched for long,
     // the next try removes it; a partial file another one is writing right now, and files of any
     // other name, stay.
-    const QString nombre = QFileInfo(target).fileName();
     QStringList quedan;
     if (f.muere) {
-        const QStringList parciales =
-            QDir(folder.path()).entryList({u'.' + nombre + QStringLiteral(".*.parcial")}, QDir::Files | QDir::Hidden);
+        const QStringList parciales = QDir(folder.path()).entryList(parcialesPropios, QDir::Files | QDir::Hidden);
         ASSERT_EQ(parciales.size(), 1) << propios.join(u' ').toStdString();
         QFile muerto(folder.file(parciales.front()));
         ASSERT_TRUE(muerto.open(QIODevice::ReadWrite));
