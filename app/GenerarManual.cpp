@@ -1,7 +1,8 @@
 // Writes the user manual as a PDF from its text in the tree, at build time:
 //
 //   generar_manual Manual.md "Manual Dozaviv Izuvi.pdf"
-#include <QDir>
+#include "platform/interaction/RuntimeFolder.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -12,14 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // Qt keeps its run-time files in the user's run-time folder; a build machine without a desktop
-    // session has none, and Qt would say so in the build's output.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString carpeta = QDir::tempPath() + QStringLiteral("/bienor-xdg-") + qEnvironmentVariable("USER");
-        QDir().mkpath(carpeta);
-        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", carpeta.toLocal8Bit());
-    }
+    interaction::provideRuntimeFolder();
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "uso: generar_manual TEXTO.md SALIDA.pdf\n");

@@ -1,5 +1,6 @@
 #include "platform/db/Client.h"
 #include "platform/db/Error.h"
+#include "platform/interaction/RuntimeFolder.h"
 #include "platform/interaction/ScriptedService.h"
 #include "tests/support/EscritorioPrueba.h"
 
@@ -49,15 +50,7 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt keeps its run-time files in the user's run-time folder; a machine without a desktop
-    // session has none, and Qt would say so on every start, the build's listing of the tests
-    // included.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString carpeta = QDir::tempPath() + QStringLiteral("/bienor-xdg-") + qEnvironmentVariable("USER");
-        QDir().mkpath(carpeta);
-        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", carpeta.toLocal8Bit());
-    }
+    interaction::provideRuntimeFolder();
     // Every test meets one desktop of its own, which opens text files with an editor and knows no
     // program for any other type, whatever the machine has installed: asking the machine's desktop
     // would tie the answers to what it holds and, on a loaded machine, to how long it takes.

@@ -1,6 +1,7 @@
 #include "platform/interaction/qt/Application.h"
 
 #include "platform/db/Error.h"
+#include "platform/interaction/RuntimeFolder.h"
 #include "platform/interaction/Service.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ void tell(const QString& text) {
 }
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication((provideRuntimeFolder(), argc), argv) {}
 
 QWidget* ownerOfDialog(const QWidget* dialog) {
     if (!qobject_cast<const QDialog*>(dialog) || !dialog->isWindow() || dialog->parentWidget())
