@@ -144,14 +144,8 @@ TNovedad::TNovedad(TGlobalC& global, TNovedades& novedades, QWidget* parent)
     connect(btnArchivo, &QToolButton::clicked, this, [this] { ElegirImagen(); });
     connect(btnVerImagen, &QToolButton::clicked, this,
             [this] { m_reglas.VerImagen(DBArchivo->text(), m_novedades.ImagenElegida, Editando()); });
-    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
-        if (!Editando() || !EdCodPrefijo->isEnabled())
-            return;
-        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, EdCodPrefijo)) {
-            DataSet()->setValue(u"CODPREFIJO", *codigo);
-            PrefijoSalida();
-        }
-    });
+    connect(btnPrefijo, &QToolButton::clicked, this,
+            [this] { BotonPrefijo(m_global, DataSet(), EdCodPrefijo, Editando(), [this] { PrefijoSalida(); }); });
 
     m_novedades.Vista = this;
     m_novedades.ActualizaLookup = [this] { ActualizaLookup(); };

@@ -110,6 +110,16 @@ std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja) {
     return codigo.isEmpty() ? std::nullopt : std::optional<QString>(codigo);
 }
 
+void BotonPrefijo(TGlobalC& global, data::ClientDataSet* ds, QWidget* caja, bool editando,
+                  const std::function<void()>& salida) {
+    if (!editando || !ds || !caja->isEnabled())
+        return;
+    if (const std::optional<QString> codigo = ElegirPrefijo(global, caja)) {
+        ds->setValue(u"CODPREFIJO", *codigo);
+        salida();
+    }
+}
+
 void PrefijoDocumentoNuevo(data::ClientDataSet& ds, const QString& prefijo, QWidget* caja, QWidget* boton,
                            const std::function<void()>& salida, QWidget* siguiente) {
     if (prefijo.isEmpty()) {

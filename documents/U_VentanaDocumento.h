@@ -57,6 +57,10 @@ TRutinaAsiento RutinaRefrescando(TGLobalAC& globalAC, TRutinaTabla rutina, std::
 bool ElegirArticulo(TGlobalC& global, QLineEdit* caja);
 // The prefix picker "TPrefijo" shown for the box: the code chosen, if any; the focus back in the box.
 std::optional<QString> ElegirPrefijo(TGlobalC& global, QWidget* caja);
+// The prefix button of a document: while the document is edited and its prefix box is open, the
+// prefix picked is written into the record and its exit rule run.
+void BotonPrefijo(TGlobalC& global, data::ClientDataSet* ds, QWidget* caja, bool editando,
+                  const std::function<void()>& salida);
 // A new document's prefix: the kind's fixed one, when it has one, written with its box and button
 // locked, its exit rule run and the focus on `siguiente`; without one the focus on the prefix box.
 void PrefijoDocumentoNuevo(data::ClientDataSet& ds, const QString& prefijo, QWidget* caja, QWidget* boton,

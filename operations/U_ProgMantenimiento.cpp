@@ -159,14 +159,8 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
         {{QStringLiteral("codmat"), QStringLiteral("Código")}, {QStringLiteral("desmat"), QStringLiteral("Nombre")}});
 
     CrearComandos(forma.generarAno);
-    connect(btnPrefijo, &QToolButton::clicked, this, [this] {
-        if (!Editando() || !EdCodPrefijo->isEnabled())
-            return;
-        if (const std::optional<QString> codigo = ElegirPrefijo(m_global, EdCodPrefijo)) {
-            DataSet()->setValue(u"CODPREFIJO", *codigo);
-            PrefijoSalida();
-        }
-    });
+    connect(btnPrefijo, &QToolButton::clicked, this,
+            [this] { BotonPrefijo(m_global, DataSet(), EdCodPrefijo, Editando(), [this] { PrefijoSalida(); }); });
     connect(Responsable.Boton, &QToolButton::clicked, this, [this] {
         if (Editando())
             AbrirSelectorCabecera(Responsable);
