@@ -2,6 +2,7 @@
 // text drawn directly with QPdfWriter, in five rounds alternating: the median ratio (at most 1.5).
 // Run by hand: bench_report [ROWS]
 #include "bench/support/Rondas.h"
+#include "platform/interaction/RuntimeFolder.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/LayoutXml.h"
 #include "platform/report/Report.h"
@@ -162,6 +163,7 @@ double Direct(report::MemoryDataSource& source, const QTemporaryDir& folder) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    interaction::provideRuntimeFolder();
     QGuiApplication app(argc, argv);
     if (argc > 1)
         rowCount = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());

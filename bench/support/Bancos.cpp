@@ -1,6 +1,8 @@
 // The entry of a folder's benchmark program: runs the benchmark named by the first argument.
 #include "bench/support/Bancos.h"
 
+#include "platform/interaction/RuntimeFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +26,7 @@ bool benchsupport::RegistrarBanco(const char* nombre, ProgramaBanco programa) {
 }
 
 int main(int argc, char** argv) {
+    interaction::provideRuntimeFolder();
     const auto& registro = Registro();
     if (argc >= 2) {
         const auto banco = registro.find(argv[1]);
