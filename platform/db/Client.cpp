@@ -1,6 +1,7 @@
 #include "platform/db/Client.h"
 
 #include "platform/db/Firebird.h"
+#include "platform/db/IcuLibraries.h"
 #include "platform/db/SharedMutexes.h"
 
 #include "platform/text/Win1252.h"
@@ -43,8 +44,9 @@ Firebird::IMaster* master() {
         if (qgetenv("FIREBIRD").isEmpty() && !g_root.isEmpty())
             qputenv("FIREBIRD", g_root.toLocal8Bit());
         g_started = true;
-        // Before the engine makes its first shared mutex.
+        // Before the engine makes its first shared mutex and looks for the Unicode library.
         sharedMutexesRecover();
+        icuProbesAnswered();
         return Firebird::fb_get_master_interface();
     }();
     return instance;
