@@ -3,6 +3,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "tests/support/TemplateDatabase.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ std::vector<QVariantList> rows(db::Attachment& a, const QString& sql, std::initi
     return out;
 }
 
-// The four databases made once from the scripts for all the tests of this file.
+// The four databases as their scripts make them: copies of the ones this run of the suite made
+// from the scripts once (every test runs in a process of its own).
 class Structure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -44,7 +46,7 @@ protected:
                                std::pair{Database::Admin, "admin"}, std::pair{Database::Accounting, "contable"}}) {
             auto a = std::make_unique<db::Attachment>(s_folder->file(QString::fromLatin1(name) + ".fdb"),
                                                       credentialsFor(Engine::Embedded));
-            schema::createDatabase(*a, schema::builtInScript(d));
+            createFromTemplate(*a, d);
             s_db[QString::fromLatin1(name)] = std::move(a);
         }
     }
@@ -567,8 +569,8 @@ TEST(UpgradeAtOpening, AnOlderLogTakesUserNamesOfTwentyCharacters) {
     TempFolder folder;
     db::Attachment empresa(folder.file(QStringLiteral("e.fdb")), credentialsFor(Engine::Embedded));
     db::Attachment log(folder.file(QStringLiteral("l.fdb")), credentialsFor(Engine::Embedded));
-    schema::createDatabase(empresa, schema::builtInScript(Database::Company));
-    schema::createDatabase(log, schema::builtInScript(Database::Log));
+    createFromTemplate(empresa, Database::Company);
+    createFromTemplate(log, Database::Log);
     log.execute(QStringLiteral("ALTER TABLE LogAudi DROP USUARIO"));
     log.execute(QStringLiteral("ALTER TABLE LogAudi ADD USUARIO VARCHAR(12)"));
     const QString insertar = QStringLiteral("INSERT INTO LogAudi (USUARIO, DOCUMENTO) VALUES (?, ?)");
