@@ -2,6 +2,7 @@
 
 #include "platform/db/Firebird.h"
 #include "platform/db/IcuLibraries.h"
+#include "platform/db/ProcessMemory.h"
 #include "platform/db/SharedMutexes.h"
 
 #include "platform/text/Win1252.h"
@@ -47,6 +48,7 @@ Firebird::IMaster* master() {
         // Before the engine makes its first shared mutex and looks for the Unicode library.
         sharedMutexesRecover();
         icuProbesAnswered();
+        keepFreedMemory();
         return Firebird::fb_get_master_interface();
     }();
     return instance;

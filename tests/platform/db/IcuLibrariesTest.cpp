@@ -1,5 +1,5 @@
-#include "platform/db/Attachment.h"
 #include "platform/db/IcuLibraries.h"
+#include "platform/db/Attachment.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
