@@ -4,16 +4,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -105,10 +110,49 @@ bool EsContenedor(TTipo tipo) {
     return tipo == TTipo::Grupo || tipo == TTipo::Panel || tipo == TTipo::Paginas || tipo == TTipo::Pagina;
 }
 
-// The kinds whose own text says what they are, with no caption beside them.
-bool SinEtiqueta(TTipo tipo) {
-    return tipo == TTipo::Casilla || tipo == TTipo::Boton || EsContenedor(tipo);
+// The kinds whose own text says what they are, with no caption beside them; a titled plain panel
+// has its title as its caption.
+bool SinEtiqueta(const TFormulario::TCampo& c) {
+    if (c.tipo == TTipo::Panel)
+        return c.titulo.isEmpty();
+    return c.tipo == TTipo::Casilla || c.tipo == TTipo::Boton || c.tipo == TTipo::Leyenda || EsContenedor(c.tipo);
 }
+
+// Keeps the captions of a window's own form of fields and those of the builder's grids in it one
+// width, the widest of them, whenever the fields are laid out again (a caption's text changed, a
+// row shown): the boxes of both then start at one column.
+class TAlineador : public QObject {
+public:
+    TAlineador(QFormLayout* forma, QList<QPointer<QLabel>> etiquetas, QObject* padre)
+        : QObject(padre), m_forma(forma), m_etiquetas(std::move(etiquetas)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            Alinear();
+        return QObject::eventFilter(watched, event);
+    }
+
+    void Alinear() {
+        QList<QLabel*> todas;
+        for (QLabel* l : std::as_const(m_etiquetas))
+            if (l)
+                todas << l;
+        for (int fila = 0; fila < m_forma->rowCount(); ++fila)
+            if (QLayoutItem* i = m_forma->itemAt(fila, QFormLayout::LabelRole))
+                if (auto* l = qobject_cast<QLabel*>(i->widget()))
+                    todas << l;
+        int ancho = 0;
+        for (const QLabel* l : std::as_const(todas))
+            ancho = std::max({ancho, l->sizeHint().width(), l->minimumWidth()});
+        for (QLabel* l : std::as_const(todas))
+            if (l->minimumWidth() != ancho)
+                l->setMinimumWidth(ancho);
+    }
+
+private:
+    QPointer<QFormLayout> m_forma;
+    QList<QPointer<QLabel>> m_etiquetas;
+};
 
 } // namespace
 
@@ -117,7 +161,7 @@ TFormulario::TFormulario(QWidget* padre, std::span<const TCampo> campos, data::D
     : m_fuente(fuente), m_global(global), m_alCrear(std::move(alCrear)), m_raiz(new QWidget(padre)) {
     auto* raiz = new QGridLayout(m_raiz);
     raiz->setContentsMargins(0, 0, 0, 0);
-    m_contenedores.insert(QString(), {.rejilla = raiz});
+    m_contenedores.insert(QString(), {.rejilla = raiz, .raiz = true});
     for (const TCampo& c : campos) {
         // A page sits in its set of pages, not in a grid.
         if (c.tipo == TTipo::Pagina) {
@@ -139,10 +183,14 @@ TFormulario::TFormulario(QWidget* padre, std::span<const TCampo> campos, data::D
         Disponer(c);
 }
 
+bool TFormulario::UltimoDeFila(const TContenedor& c, std::size_t i) {
+    return i + 1 == c.lugares.size() || c.lugares[i + 1].fila != c.lugares[i].fila;
+}
+
 void TFormulario::Disponer(const TContenedor& c) {
     for (std::size_t i = 0; i < c.lugares.size(); ++i) {
         const TLugar& l = c.lugares[i];
-        const bool ultimo = i + 1 == c.lugares.size() || c.lugares[i + 1].fila != l.fila;
+        const bool ultimo = UltimoDeFila(c, i);
         if (l.etiqueta) {
             c.rejilla->addWidget(l.etiqueta, l.fila, l.columna);
             c.rejilla->addWidget(l.caja, l.fila, l.columna + 1, 1, ultimo ? -1 : 1);
@@ -154,6 +202,12 @@ void TFormulario::Disponer(const TContenedor& c) {
     // The fields of a page stand at its top.
     if (c.pagina)
         c.rejilla->setRowStretch(c.fila + 1, 1);
+    if (c.relleno) {
+        int columnas = 0;
+        for (const TLugar& l : c.lugares)
+            columnas = std::max(columnas, l.columna + 2);
+        c.rejilla->setColumnStretch(columnas, 1);
+    }
 }
 
 TFormulario::TCampo TFormulario::CajaCodigo(const char* caja, const char* boton, const char* etiqueta,
@@ -165,6 +219,30 @@ TFormulario::TCampo TFormulario::CajaCodigo(const char* caja, const char* boton,
             .boton = boton,
             .etiqueta = etiqueta,
             .tabla = std::move(tabla)};
+}
+
+TFormulario::TCampo TFormulario::Propio(const char* nombre, const QString& titulo, QWidget* propio,
+                                        const char* dentro) {
+    return {.tipo = TTipo::Propio,
+            .nombre = nombre,
+            .titulo = titulo,
+            .dentro = dentro,
+            .propio = propio,
+            .alLado = dentro != nullptr};
+}
+
+TFormulario::TCampo TFormulario::Leyenda(const char* texto, const char* dentro, const char* nombre) {
+    return {
+        .tipo = TTipo::Leyenda, .nombre = nombre, .titulo = QString::fromUtf8(texto), .dentro = dentro, .alLado = true};
+}
+
+TFormulario::TCampo TFormulario::Fila(const char* nombre, const QString& titulo, const char* dentro) {
+    return {.tipo = TTipo::Panel,
+            .nombre = nombre,
+            .titulo = titulo,
+            .dentro = dentro,
+            .alLado = dentro != nullptr,
+            .relleno = true};
 }
 
 TFormulario::TContenedor& TFormulario::ContenedorDe(const TCampo& c) {
@@ -196,6 +274,9 @@ QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
     case TTipo::Rotulo:
         w = new QLabel(padre);
         break;
+    case TTipo::Leyenda:
+        w = new QLabel(c.titulo, padre);
+        break;
     case TTipo::Propio:
         if (!c.propio)
             throw std::invalid_argument("control propio sin dar: " + std::string(c.nombre ? c.nombre : ""));
@@ -208,9 +289,10 @@ QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
     }
     w->setObjectName(Nombre(c.nombre));
     m_widgets.insert(w->objectName(), w);
-    if (c.tipo != TTipo::Boton && c.tipo != TTipo::Rotulo && c.tipo != TTipo::Propio)
+    const bool rotulo = c.tipo == TTipo::Rotulo || c.tipo == TTipo::Leyenda;
+    if (c.tipo != TTipo::Boton && !rotulo && c.tipo != TTipo::Propio)
         m_orden << w;
-    if (m_alCrear && c.tipo != TTipo::Rotulo && c.tipo != TTipo::Propio)
+    if (m_alCrear && !rotulo && c.tipo != TTipo::Propio)
         m_alCrear(w);
     return w;
 }
@@ -237,8 +319,11 @@ QWidget* TFormulario::CrearContenedor(const TCampo& c, QWidget* padre) {
     auto* rejilla = new QGridLayout(w);
     if (c.tipo == TTipo::Panel)
         rejilla->setContentsMargins(0, 0, 0, 0);
-    m_contenedores.insert(w->objectName(),
-                          {.rejilla = rejilla, .porFila = c.porFila, .pagina = c.tipo == TTipo::Pagina});
+    m_contenedores.insert(w->objectName(), {.rejilla = rejilla,
+                                            .porFila = c.porFila,
+                                            .pagina = c.tipo == TTipo::Pagina,
+                                            .raiz = c.tipo == TTipo::Panel && !c.dentro && c.titulo.isEmpty(),
+                                            .relleno = c.relleno});
     return w;
 }
 
@@ -271,8 +356,12 @@ void TFormulario::Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro) {
         ++dentro.fila;
         dentro.celdas = 0;
     }
-    TLugar lugar{.caja = caja, .fila = dentro.fila, .columna = 2 * dentro.celdas++, .boton = c.tipo == TTipo::Boton};
-    if (!SinEtiqueta(c.tipo) && !c.titulo.isEmpty()) {
+    TLugar lugar{.caja = caja,
+                 .fila = dentro.fila,
+                 .columna = 2 * dentro.celdas++,
+                 .boton = c.tipo == TTipo::Boton,
+                 .entero = c.tipo == TTipo::Panel || c.tipo == TTipo::Paginas};
+    if (!SinEtiqueta(c) && !c.titulo.isEmpty()) {
         lugar.etiqueta = new QLabel(c.titulo, caja->parentWidget());
         lugar.etiqueta->setObjectName(c.nombreTitulo ? Nombre(c.nombreTitulo)
                                                      : QStringLiteral("Etiqueta") + Nombre(c.nombre));
@@ -298,4 +387,44 @@ const TCajaCodigo& TFormulario::Codigo(const char* nombre) const {
         if (c.Caja->objectName() == QLatin1String(nombre))
             return c;
     throw std::invalid_argument("código sin caja en el formulario: " + std::string(nombre));
+}
+
+void TFormulario::EnFilas(QWidget* campos) const {
+    auto* forma = qobject_cast<QFormLayout*>(campos->layout());
+    if (!forma)
+        throw std::invalid_argument("la ventana no tiene un formulario de campos: " +
+                                    campos->objectName().toStdString());
+    // One spacing between captions and boxes, the form's and the grids'.
+    int espacio = forma->horizontalSpacing();
+    if (espacio < 0) {
+        espacio = std::max(campos->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6);
+        forma->setHorizontalSpacing(espacio);
+    }
+    QList<QPointer<QLabel>> etiquetas;
+    for (const TContenedor& c : std::as_const(m_contenedores)) {
+        if (!c.raiz)
+            continue;
+        c.rejilla->setHorizontalSpacing(espacio);
+        CajasEnColumna(c);
+        for (const TLugar& l : c.lugares)
+            if (l.etiqueta && l.columna == 0)
+                etiquetas << l.etiqueta;
+    }
+    forma->addRow(m_raiz);
+    auto* alineador = new TAlineador(forma, std::move(etiquetas), m_raiz);
+    campos->installEventFilter(alineador);
+    alineador->Alinear();
+}
+
+// The fields without a caption that open a row (a check box, a button, a box left untitled, a group
+// box) moved from the caption column to the box column.
+void TFormulario::CajasEnColumna(const TContenedor& c) {
+    for (std::size_t i = 0; i < c.lugares.size(); ++i) {
+        const TLugar& l = c.lugares[i];
+        if (l.etiqueta || l.columna != 0 || l.entero)
+            continue;
+        c.rejilla->removeWidget(l.caja);
+        c.rejilla->addWidget(l.caja, l.fila, 1, 1, UltimoDeFila(c, i) ? -1 : 1,
+                             l.boton ? Qt::AlignLeft : Qt::Alignment());
+    }
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QWidget;
@@ -43,10 +44,13 @@ public:
         Boton,
         // A label the window fills with a value, its caption beside it.
         Rotulo,
+        // A fixed text among a row's fields ("%", "Días"): a label showing the title, with no caption.
+        Leyenda,
         // A control the window makes itself (a grid, a list), given in `propio` and placed by the table.
         Propio,
-        // Containers: a titled group box, a plain panel (shown or hidden with what it holds), a set
-        // of pages and one page of a set (`dentro` names it).
+        // Containers: a titled group box, a plain panel (shown or hidden with what it holds; with a
+        // title, the caption beside it, so that a row of boxes stands under one caption), a set of
+        // pages and one page of a set (`dentro` names it).
         Grupo,
         Panel,
         Paginas,
@@ -98,12 +102,23 @@ public:
         bool alLado = false;
         // A container: how many fields each of its rows holds before the next row begins.
         int porFila = 1;
+        // A container whose fields keep their own widths, side by side at its left: what its rows
+        // leave stays empty after the last.
+        bool relleno = false;
     };
 
     // The row of a code box: the box, its picker button and the label of its name (none without
     // `etiqueta`), its caption, its container and where its codes live.
     static TCampo CajaCodigo(const char* caja, const char* boton, const char* etiqueta, const QString& titulo,
                              const char* dentro, TCajaCodigo::Tabla tabla);
+
+    // The row of a control the window made itself; inside a container, beside the field before it.
+    static TCampo Propio(const char* nombre, const QString& titulo, QWidget* propio, const char* dentro = nullptr);
+    // A fixed text beside the field before it in its container.
+    static TCampo Leyenda(const char* texto, const char* dentro, const char* nombre = nullptr);
+    // A row of boxes under one caption: a titled plain panel whose fields keep their own widths;
+    // inside a container, untitled and beside the field before it.
+    static TCampo Fila(const char* nombre, const QString& titulo, const char* dentro = nullptr);
 
     // Builds the fields inside `padre`, bound to `fuente`; `global` gives the code columns' widths
     // and the pickers; `alCrear` is told of each box, check box, list and button made (a window
@@ -115,6 +130,11 @@ public:
 
     // The widget holding the fields that sit in no container, laid out.
     QWidget* Raiz() const noexcept { return m_raiz; }
+    // The root added as a row of the window's own form of fields (the form layout of `campos`, where
+    // the window places fields itself), across both its columns, and kept in its grid: the captions
+    // of the fields that sit in no container (or in a plain panel of none) stand in the form's
+    // caption column and their boxes, check boxes and buttons in its box column.
+    void EnFilas(QWidget* campos) const;
 
     // The field or container of that object name; null when the table has none (or of another kind).
     template <class T = QWidget> T* Campo(const char* nombre) const {
@@ -140,6 +160,8 @@ private:
         int fila = 0;
         int columna = 0;
         bool boton = false;
+        // A plain panel or a set of pages: it takes the whole row, its own captions in its grid.
+        bool entero = false;
     };
     struct TContenedor {
         QGridLayout* rejilla = nullptr;
@@ -148,6 +170,9 @@ private:
         int celdas = 0;
         // The fields of a page stand at its top.
         bool pagina = false;
+        // The form itself or an untitled plain panel of none: its captions line up with the window's own.
+        bool raiz = false;
+        bool relleno = false;
         std::vector<TLugar> lugares{};
     };
 
@@ -157,6 +182,8 @@ private:
     void Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro);
     TContenedor& ContenedorDe(const TCampo& c);
     static void Disponer(const TContenedor& c);
+    static bool UltimoDeFila(const TContenedor& c, std::size_t i);
+    static void CajasEnColumna(const TContenedor& c);
 
     data::DataSource* m_fuente;
     TGlobalC* m_global;

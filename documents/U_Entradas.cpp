@@ -114,7 +114,7 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
                             CajaArea("AREADID"), false);
     AreaAdm->Caja->parentWidget()->setObjectName(QStringLiteral("pnlArea"));
     const TFormulario archivo(pnCampos, entrada::kArchivo, &d.DCabecera);
-    AgregarCampo(QString(), archivo.Raiz());
+    archivo.EnFilas(pnCampos);
     DBArchivo = archivo.Campo<ui::DBEdit>("DBArchivo");
     BtnArchivoAbrir = archivo.Campo<QToolButton>("BtnArchivoAbrir");
     BtnArchivo = archivo.Campo<QToolButton>("BtnArchivo");
@@ -126,7 +126,7 @@ TEntradas::TEntradas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& da
     // The line: the asset, whether it is a component and of which principal, its values and purchase.
     MostrarCampo(lblSerial, false);
     const TFormulario componente(pnCamposDe, entrada::kComponente, &d.DLineas);
-    AgregarCampoDe(QString(), componente.Raiz());
+    componente.EnFilas(pnCamposDe);
     DBChkComponente = componente.Campo<ui::DBCheckBox>("DBChkComponente");
     DBChkComponente->setEnabled(false);
     DBChkComponente->installEventFilter(this);

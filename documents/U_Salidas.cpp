@@ -107,7 +107,7 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
                              CajaTercero("RECIBE"), false);
 
     const TFormulario cabecera(pnCampos, salida::kCabecera, &d.DCabecera);
-    AgregarCampo(QString(), cabecera.Raiz());
+    cabecera.EnFilas(pnCampos);
     cmbtiposal = cabecera.Campo<QComboBox>("cmbtiposal");
     const bool circular = m_global.LeeVariable(QStringLiteral("GCIRCULAR030")).trimmed() == u"S";
     for (const TSubtipo& s : TipoDocumento(TTipoMov::SA).subtipos)
@@ -130,7 +130,7 @@ TSalidas::TSalidas(TGlobalC& global, TGLobalAC& globalAC, TDatosDocumentos& dato
     pnlComprador = Comprador->Caja->parentWidget();
     pnlComprador->setObjectName(QStringLiteral("pnlComprador"));
     const TFormulario archivo(pnCampos, salida::kArchivo, &d.DCabecera);
-    AgregarCampo(QString(), archivo.Raiz());
+    archivo.EnFilas(pnCampos);
     DBArchivo = archivo.Campo<ui::DBEdit>("DBArchivo");
     btnArchivo = archivo.Campo<QToolButton>("btnArchivo");
     btnVerArchivo = archivo.Campo<QToolButton>("btnVerArchivo");

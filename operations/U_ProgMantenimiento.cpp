@@ -102,7 +102,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
 
     // The header.
     const TFormulario cabecera(pnCampos, CamposCabecera(Responsable.Fila(pnCampos)), &forma.cabecera);
-    AgregarCampo(QString(), cabecera.Raiz());
+    cabecera.EnFilas(pnCampos);
     EdCodPrefijo = cabecera.Campo<ui::DBEdit>("EdCodPrefijo");
     btnPrefijo = cabecera.Campo<QToolButton>("btnPrefijo");
     EdCampo1->setMaxLength(8);
@@ -132,7 +132,7 @@ TProgMantenimiento::TProgMantenimiento(TGlobalC& global, TDatosAc& datos, TGLoba
     // The line.
     EdCampo1De->setReadOnly(true);
     const TFormulario linea(pnCamposDe, kCamposLinea, &forma.lineas);
-    AgregarCampoDe(QString(), linea.Raiz());
+    linea.EnFilas(pnCamposDe);
     EdArticulo = linea.Campo<QLineEdit>("EdArticulo");
     BtnArticulo = linea.Campo<QToolButton>("BtnArticulo");
     LbNomArticulo = linea.Campo<QLabel>("LbNomArticulo");

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +232,64 @@ TEST(Formulario, TheWindowsOwnControlsSitWhereTheTableSays) {
     EXPECT_EQ(forma.Etiqueta("StringGrid1")->buddy(), lista);
     EXPECT_EQ(forma.Etiqueta("lblCodigo")->text(), QStringLiteral("Codigo Material"));
     EXPECT_TRUE(forma.Orden().isEmpty());
+}
+
+// The rows of a table put in a window's own form of fields line up with the fields the window
+// placed itself: every caption in the form's caption column and every box, check box, row of
+// boxes and group in its box column, also once a caption of the window's own grows wider.
+TEST(Formulario, RowsPutInAWindowsOwnFormLineUpWithItsFields) {
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Terceros"));
+    auto* filas = new QFormLayout(&ventana);
+    auto* numero = new QLineEdit(&ventana);
+    filas->addRow(QStringLiteral("Número"), numero);
+    const TFormulario::TCampo campos[] = {
+        {.tipo = TTipo::Texto, .nombre = "EdNombre", .titulo = QStringLiteral("Nombre del tercero")},
+        {.tipo = TTipo::Casilla, .nombre = "ChkActivo", .titulo = QStringLiteral("Activo")},
+        TFormulario::Fila("pnTasa", QStringLiteral("Tasa")),
+        {.tipo = TTipo::Texto, .nombre = "EdTasa", .dentro = "pnTasa", .largo = 5, .alLado = true},
+        TFormulario::Leyenda("%", "pnTasa", "lblPorcentaje"),
+        {.tipo = TTipo::Panel, .nombre = "pnlArchivo"},
+        {.tipo = TTipo::Texto, .nombre = "EdArchivo", .titulo = QStringLiteral("Archivo"), .dentro = "pnlArchivo"},
+        {.tipo = TTipo::Boton,
+         .nombre = "BtnArchivo",
+         .titulo = QStringLiteral("..."),
+         .dentro = "pnlArchivo",
+         .herramienta = true,
+         .alLado = true},
+        {.tipo = TTipo::Grupo, .nombre = "GrpDatos"},
+        {.tipo = TTipo::Texto, .nombre = "EdDato", .titulo = QStringLiteral("Dato"), .dentro = "GrpDatos"},
+    };
+    const TFormulario forma(&ventana, campos);
+    forma.EnFilas(&ventana);
+    auto* fin = new QLineEdit(&ventana);
+    filas->addRow(QStringLiteral("Fin"), fin);
+    MostrarActiva(ventana);
+    EXPECT_EQ(revision::Paginas(ventana, QStringLiteral("Terceros")), QStringList());
+    EXPECT_EQ(forma.Campo<QLabel>("lblPorcentaje")->text(), QStringLiteral("%"));
+    EXPECT_EQ(forma.Orden(), forma.Campos({"EdNombre", "ChkActivo", "EdTasa", "EdArchivo", "EdDato"}));
+
+    const auto x = [&ventana](const QWidget* w) { return w->mapTo(&ventana, QPoint(0, 0)).x(); };
+    const auto revisar = [&](const char* momento) {
+        SCOPED_TRACE(momento);
+        const auto* etiquetaNumero = filas->labelForField(numero);
+        ASSERT_NE(etiquetaNumero, nullptr);
+        for (const char* nombre : {"EdNombre", "pnTasa", "EdArchivo"}) {
+            SCOPED_TRACE(nombre);
+            ASSERT_NE(forma.Etiqueta(nombre), nullptr);
+            EXPECT_EQ(x(forma.Etiqueta(nombre)), x(etiquetaNumero));
+        }
+        for (const char* nombre : {"EdNombre", "ChkActivo", "pnTasa", "EdArchivo", "GrpDatos"}) {
+            SCOPED_TRACE(nombre);
+            EXPECT_EQ(x(forma.Campo(nombre)), x(numero));
+        }
+        EXPECT_EQ(x(fin), x(numero));
+    };
+    revisar("as made");
+    qobject_cast<QLabel*>(filas->labelForField(fin))->setText(QStringLiteral("Fin de la vigencia del registro"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    revisar("a caption of the window's own grown wider");
 }
 
 // A field that names a container the table has not made before it, or a page outside a set of
