@@ -1,5 +1,6 @@
 #include "documents/U_VentanaDocumento.h"
 
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Reporte.h"
 #include "app/U_TeclasDialogo.h"
@@ -23,10 +24,45 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const QString kVerTodos = QStringLiteral("Ver Todos los Periodos");
 const QString kVerActual = QStringLiteral("Ver el Periodo Actual");
+
+namespace documento {
+
+using TTipo = TFormulario::TTipo;
+using TCampo = TFormulario::TCampo;
+
+// The header's first fields: the prefix with its picker, the date and the retention's number (its
+// box made by the window, bound where the kind keeps it).
+std::vector<TCampo> CamposCabecera(QWidget* retencion) {
+    return CamposPrefijo(
+        "DBPrefijo",
+        {
+            {.tipo = TTipo::Texto, .nombre = "DBFecha", .titulo = QStringLiteral("Fecha"), .columna = "FECHA"},
+            {.tipo = TTipo::Grupo, .nombre = "gtrd"},
+            TFormulario::Propio("DBRetendoc", QStringLiteral("Reten. Docum"), retencion, "gtrd"),
+        });
+}
+
+// The line's asset with its picker and name, and its serial.
+const TCampo kCamposLinea[] = {
+    TFormulario::Fila("pnArticulo", QStringLiteral("Artículo")),
+    {.tipo = TTipo::Texto, .nombre = "EdArticulo", .dentro = "pnArticulo", .mayusculas = true, .alLado = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "btnArticulo",
+     .titulo = QStringLiteral("..."),
+     .dentro = "pnArticulo",
+     .herramienta = true,
+     .alLado = true},
+    {.tipo = TTipo::Rotulo, .nombre = "lblArticulo", .dentro = "pnArticulo", .alLado = true},
+    {.tipo = TTipo::Rotulo, .nombre = "lblSerial", .titulo = QStringLiteral("Serial")},
+};
+
+} // namespace documento
 
 } // namespace
 
@@ -133,6 +169,28 @@ void PrefijoDocumentoNuevo(data::ClientDataSet& ds, const QString& prefijo, QWid
     siguiente->setFocus();
 }
 
+std::vector<TFormulario::TCampo> CamposPrefijo(const char* caja,
+                                               std::initializer_list<TFormulario::TCampo> siguientes) {
+    using TTipo = TFormulario::TTipo;
+    std::vector<TFormulario::TCampo> campos = {
+        TFormulario::Fila("pnPrefijo", QStringLiteral("Prefijo")),
+        {.tipo = TTipo::Texto,
+         .nombre = caja,
+         .dentro = "pnPrefijo",
+         .columna = "CODPREFIJO",
+         .mayusculas = true,
+         .alLado = true},
+        {.tipo = TTipo::Boton,
+         .nombre = "btnPrefijo",
+         .titulo = QStringLiteral("..."),
+         .dentro = "pnPrefijo",
+         .herramienta = true,
+         .alLado = true},
+    };
+    campos.insert(campos.end(), siguientes);
+    return campos;
+}
+
 TCajaCodigo::Tabla CajaServicio(const char* columna) {
     return {"TServicio", "SERVICIO", "SERVICIOID", "CODSERVI", "NOMSERVI", QString::fromLatin1(columna)};
 }
@@ -168,64 +226,55 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     MensajeNoEncontrado = QString::fromUtf8(parametros.mensajes.noEncontrado);
     paginas->setTabText(0, QStringLiteral("  Detalle de Artículos"));
 
-    // The header: prefix, date and retention before the kind's boxes.
-    DBPrefijo = EditorCampo(pnCampos, "DBPrefijo", &d.DCabecera, "CODPREFIJO");
-    DBPrefijo->setUpperCase(true);
-    btnPrefijo = new QToolButton(pnCampos);
-    btnPrefijo->setObjectName(QStringLiteral("btnPrefijo"));
-    btnPrefijo->setText(QStringLiteral("..."));
-    btnPrefijo->setFocusPolicy(Qt::NoFocus);
-    auto* prefijo = new QWidget(pnCampos);
-    auto* filaPrefijo = new QHBoxLayout(prefijo);
-    filaPrefijo->setContentsMargins(0, 0, 0, 0);
-    filaPrefijo->addWidget(DBPrefijo);
-    filaPrefijo->addWidget(btnPrefijo);
-    filaPrefijo->addStretch();
-    // The row keeps its box's height however much room the form has.
-    prefijo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    AgregarCampo(QStringLiteral("Prefijo"), prefijo);
+    CrearCampos(parametros.retencion);
+    CrearComandos();
+    d.Ventana.Vista = this;
+    d.Ventana.ListaVisible = [this] { return ModoLista(); };
+    d.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
+    d.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+    d.Ventana.ActualizarTot = [this](const QString& id) { return ActualizarTot(id); };
+    d.Ventana.Enfocar = [this] { EnfocarLista(); };
+    d.Ventana.Visible = [this](const QString& caja) {
+        const QWidget* w = findChild<QWidget*>(caja);
+        return w && w->isVisible();
+    };
+}
+
+// The header's prefix, date and retention before the kind's boxes; the line's asset and serial.
+void TfrmDocumento::CrearCampos(bool retencion) {
+    TDocumento& d = m_reglas.Documento();
     EdCampo1->setMaxLength(8);
-    DBFecha = EditorCampo(pnCampos, "DBFecha", &d.DCabecera, "FECHA");
-    AgregarCampo(QStringLiteral("Fecha"), DBFecha);
-    gtrd = new QGroupBox(pnCampos);
-    gtrd->setObjectName(QStringLiteral("gtrd"));
-    auto* retencion = new QFormLayout(gtrd);
-    DBRetendoc = new ui::DBEdit(gtrd);
-    DBRetendoc->setObjectName(QStringLiteral("DBRetendoc"));
-    if (parametros.retencion)
+    DBRetendoc = new ui::DBEdit(pnCampos);
+    if (retencion)
         DBRetendoc->setField(&d.DCabecera, QStringLiteral("RETENDOC"));
     DBRetendoc->setMaxLength(20);
     DBRetendoc->setToolTip(QStringLiteral("Número de Tabla de Retencion documental"));
-    retencion->addRow(QStringLiteral("Reten. Docum"), DBRetendoc);
-    AgregarCampo(QString(), gtrd);
+    const TFormulario cabecera(pnCampos, documento::CamposCabecera(DBRetendoc), &d.DCabecera);
+    cabecera.EnFilas(pnCampos);
+    DBPrefijo = cabecera.Campo<ui::DBEdit>("DBPrefijo");
+    btnPrefijo = cabecera.Campo<QToolButton>("btnPrefijo");
+    DBFecha = cabecera.Campo<ui::DBEdit>("DBFecha");
+    gtrd = cabecera.Campo<QGroupBox>("gtrd");
     gtrd->setVisible(m_reglas.RetencionVisible());
 
-    // The line's asset.
-    EdArticulo = new QLineEdit(pnCamposDe);
-    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
-    ui::makeUpperCase(EdArticulo);
-    btnArticulo = new QToolButton(pnCamposDe);
-    btnArticulo->setObjectName(QStringLiteral("btnArticulo"));
-    btnArticulo->setText(QStringLiteral("..."));
-    btnArticulo->setFocusPolicy(Qt::NoFocus);
-    lblArticulo = new QLabel(pnCamposDe);
-    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
-    lblSerial = new QLabel(pnCamposDe);
-    lblSerial->setObjectName(QStringLiteral("lblSerial"));
+    const TFormulario linea(pnCamposDe, documento::kCamposLinea);
+    linea.EnFilas(pnCamposDe);
+    EdArticulo = linea.Campo<QLineEdit>("EdArticulo");
+    btnArticulo = linea.Campo<QToolButton>("btnArticulo");
+    lblArticulo = linea.Campo<QLabel>("lblArticulo");
+    lblSerial = linea.Campo<QLabel>("lblSerial");
     // The asset's serial is a read-only field: its box shows before an asset is chosen.
     lblSerial->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     lblSerial->setMinimumWidth(EdArticulo->sizeHint().width());
     lblSerial->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     CajaArticuloDe(EdArticulo, {lblArticulo, lblSerial});
-    auto* articulo = new QWidget(pnCamposDe);
-    auto* filaArticulo = new QHBoxLayout(articulo);
-    filaArticulo->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{EdArticulo, btnArticulo, lblArticulo})
-        filaArticulo->addWidget(w, w == lblArticulo ? 1 : 0);
-    AgregarCampoDe(QStringLiteral("Artículo"), articulo);
-    AgregarCampoDe(QStringLiteral("Serial"), lblSerial);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBPrefijo, EdArticulo})
+        w->installEventFilter(this);
+}
 
-    // The commands.
+// The commands: posting, reversal, the periods shown and the prints, with the list's menu, the
+// search's steps and the pickers of the prefix and the asset.
+void TfrmDocumento::CrearComandos() {
     btnAsentar = BotonOpcion("btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonOpcion("btnReversar", QStringLiteral("Reversar (F3)"));
     TeclasVentana().Asiento(btnAsentar, btnReversar);
@@ -277,17 +326,6 @@ TfrmDocumento::TfrmDocumento(TGlobalC& global, TGLobalAC& globalAC, TDatosDocume
     connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
     for (QWidget* w : std::initializer_list<QWidget*>{DBPrefijo, EdArticulo})
         w->installEventFilter(this);
-
-    d.Ventana.Vista = this;
-    d.Ventana.ListaVisible = [this] { return ModoLista(); };
-    d.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
-    d.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
-    d.Ventana.ActualizarTot = [this](const QString& id) { return ActualizarTot(id); };
-    d.Ventana.Enfocar = [this] { EnfocarLista(); };
-    d.Ventana.Visible = [this](const QString& caja) {
-        const QWidget* w = findChild<QWidget*>(caja);
-        return w && w->isVisible();
-    };
 }
 
 TfrmDocumento::~TfrmDocumento() {
@@ -358,10 +396,15 @@ void TfrmDocumento::TerminarCampos() {
 }
 
 void TfrmDocumento::MostrarCampo(QWidget* campo, bool visible) {
-    if (auto* formulario = qobject_cast<QFormLayout*>(campo->parentWidget()->layout()))
+    if (auto* formulario = qobject_cast<QFormLayout*>(campo->parentWidget()->layout())) {
         formulario->setRowVisible(campo, visible);
-    else
-        campo->setVisible(visible);
+        return;
+    }
+    campo->setVisible(visible);
+    // A field of a table's grid: its caption with it.
+    for (QLabel* l : campo->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == campo)
+            l->setVisible(visible);
 }
 
 void TfrmDocumento::HabilitarNuevas(bool habilitar) {
@@ -723,10 +766,15 @@ void TfrmDocumento::Reenfocar(QWidget* campo) {
 }
 
 void TfrmDocumento::EtiquetaCampo(QWidget* campo, const QString& texto) {
-    for (QWidget* panel : {pnCampos, pnCamposDe})
+    for (QWidget* panel : {pnCampos, pnCamposDe}) {
         for (QFormLayout* f : panel->findChildren<QFormLayout*>())
             if (auto* l = qobject_cast<QLabel*>(f->labelForField(campo)))
                 l->setText(texto);
+        // A field of a table's grid: the caption that names it.
+        for (QLabel* l : panel->findChildren<QLabel*>())
+            if (l->buddy() == campo)
+                l->setText(texto);
+    }
 }
 
 void TfrmDocumento::AbrirSelector(TCajaCodigo& caja) {

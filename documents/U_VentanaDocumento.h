@@ -3,6 +3,7 @@
 #include "documents/U_ReglasVentana.h"
 
 #include "app/U_CajaCodigo.h"
+#include "app/U_Formulario.h"
 #include "app/U_MaestraMD.h"
 #include "app/U_Ventanas.h"
 #include "platform/report/Report.h"
@@ -36,6 +37,10 @@ struct GridColumn;
 TCajaCodigo::Tabla CajaServicio(const char* columna);
 TCajaCodigo::Tabla CajaTercero(const char* columna);
 TCajaCodigo::Tabla CajaUbicacion(const char* columna);
+
+// The rows of a document's prefix under the caption "Prefijo", in the panel "pnPrefijo": the box
+// `caja` bound to CODPREFIJO, upper case, and its picker button "btnPrefijo"; the rows that follow.
+std::vector<TFormulario::TCampo> CamposPrefijo(const char* caja, std::initializer_list<TFormulario::TCampo> siguientes);
 
 // What the document windows and the novelty window share of their boxes and keys.
 // The action a navigator button starts, as the windows' guards take it.
@@ -209,6 +214,10 @@ protected:
     TReglasVentana m_reglas;
 
 private:
+    // The parts of the window as it is made: the base's fields (the retention's box bound where
+    // the kind keeps one), and the commands.
+    void CrearCampos(bool retencion);
+    void CrearComandos();
     void PrefijoSalida();
     void VerClick();
     void AsentarClick(bool asentar);
