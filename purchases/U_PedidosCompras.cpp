@@ -6,6 +6,7 @@
 #include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_Reporte.h"
@@ -35,6 +36,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -45,20 +48,157 @@ bool RetornoPedido(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
-QLabel* EtiquetaPedido(QWidget* padre, const QString& texto) {
-    return new QLabel(texto, padre);
-}
-
-ui::DBEdit* SoloLecturaPedido(ui::DBEdit* e) {
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 ui::DBEdit* CortaPedido(ui::DBEdit* e, int caracteres) {
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(caracteres, u'0')) + 14);
     return e;
 }
+
+namespace pedido {
+
+using TTipo = TFormulario::TTipo;
+using TCampo = TFormulario::TCampo;
+
+// A box bound to its column, beside the field before it in its panel.
+TCampo Caja(const char* nombre, const QString& titulo, const char* dentro, const char* columna) {
+    return {
+        .tipo = TTipo::Texto, .nombre = nombre, .titulo = titulo, .dentro = dentro, .columna = columna, .alLado = true};
+}
+
+using F = TFormulario;
+
+TCampo SoloLectura(TCampo c) {
+    c.soloLectura = true;
+    return c;
+}
+
+TCampo Mayusculas(TCampo c) {
+    c.mayusculas = true;
+    return c;
+}
+
+// The header: prefix, date and posting, supplier, seller, payment (credit's term or cash's bank and
+// document), the order's reference and exchange rate, observations, withholdings, cost centre and
+// totals.
+std::vector<TCampo> CamposCabecera(TPedidosCompras& v, bool centros) {
+    std::vector<TCampo> campos = CamposPrefijo(
+        "EdCodPrefijo", {
+                            F::Fila("pnFecha", QStringLiteral("Fecha")),
+                            Caja("EdFecha", {}, "pnFecha", "FECHA"),
+                            SoloLectura(Caja("DBText1", QStringLiteral("Asentada "), "pnFecha", "FECASENTAD")),
+                            F::Leyenda("ANULADO", "pnFecha", "pnanulado"),
+                            F::Propio("pnProveedor", QStringLiteral("Proveedor"), v.Proveedor.Fila(v.pnCampos)),
+                            F::Propio("pnVendedor", QStringLiteral("Vendedor"), v.Vendedor.Fila(v.pnCampos)),
+                            F::Fila("pnFormaPago", QStringLiteral("Forma de Pago")),
+                            {.tipo = TTipo::Lista,
+                             .nombre = "cmbFormapago",
+                             .dentro = "pnFormaPago",
+                             .opciones = {QStringLiteral("Contado"), QStringLiteral("Crédito")}},
+                            F::Fila("PCredito", {}, "pnFormaPago"),
+                            Caja("DBPlazo", QStringLiteral("Plazo"), "PCredito", "PLAZODIAS"),
+                            F::Leyenda("Días", "PCredito"),
+                            Caja("DBFecVen", QStringLiteral("Fecha Vcto."), "PCredito", "FECVENCE"),
+                            F::Fila("PContado", {}),
+                            F::Propio("EdBanco", QStringLiteral("Banco"), v.Banco.Caja, "PContado"),
+                            F::Propio("BtnBanco", {}, v.Banco.Boton, "PContado"),
+                            F::Propio("lblnombanco", {}, v.Banco.Etiqueta, "PContado"),
+                            Mayusculas(Caja("DBTipDocum", QStringLiteral("Documento"), "PContado", "TIPODOC")),
+                            Caja("DBDocumento", {}, "PContado", "DOCUMENTO"),
+                            F::Fila("pnPedido", QStringLiteral("Pedido Nº")),
+                            {.tipo = TTipo::Texto,
+                             .nombre = "Edpedido",
+                             .dentro = "pnPedido",
+                             .largo = 10,
+                             .mayusculas = true,
+                             .alLado = true},
+                            F::Fila("PnTasa", {}, "pnPedido"),
+                            Caja("DBfactorConv", QStringLiteral("Tasa Moneda"), "PnTasa", "FACTORCONV"),
+                            {.tipo = TTipo::Memo,
+                             .nombre = "DBObservaciones",
+                             .titulo = QStringLiteral("Observaciones"),
+                             .columna = "OBSERV"},
+                            F::Fila("pnRetenciones", QStringLiteral("R. Fte")),
+                            Caja("DBRFte", {}, "pnRetenciones", "RETFTE"),
+                            F::Leyenda("%", "pnRetenciones"),
+                            F::Propio("DBCODICA", QStringLiteral("R. Ica"), v.TipoIca.Caja, "pnRetenciones"),
+                            F::Propio("BtnTipoica", {}, v.TipoIca.Boton, "pnRetenciones"),
+                            SoloLectura(Caja("lbretica", {}, "pnRetenciones", "RETICA")),
+                            F::Leyenda("xM", "pnRetenciones"),
+                            Caja("DBRIva", QStringLiteral("R. Iva"), "pnRetenciones", "RETIVA"),
+                            F::Leyenda("%", "pnRetenciones"),
+                        });
+    // The cost centre only where cost centres are in use.
+    if (centros)
+        campos.push_back(F::Propio("pnCentro", QStringLiteral("C.Costo"), v.Centro.Fila(v.pnCampos)));
+    campos.push_back(F::Propio("pnTotales", QStringLiteral("Totales"), v.pnTotales));
+    return campos;
+}
+
+// The line: article, unit, quantity, discount, price (or the foreign one), VAT rate and its values.
+std::vector<TCampo> CamposLinea(QWidget* articulo) {
+    std::vector<TCampo> campos = {
+        F::Propio("pnArticulo", QStringLiteral("Artículo"), articulo),
+        F::Fila("pnUnidad", QStringLiteral("Tipo Unidad")),
+        {.tipo = TTipo::Lista,
+         .nombre = "cmbTipund",
+         .dentro = "pnUnidad",
+         .opciones = {QStringLiteral("Detal"), QStringLiteral("Mayor")}},
+        {.tipo = TTipo::Rotulo, .nombre = "lbUnd", .dentro = "pnUnidad", .alLado = true},
+        {.tipo = TTipo::Texto, .nombre = "DBCantidad", .titulo = QStringLiteral("Cantidad"), .columna = "CANLISTA"},
+        F::Fila("pnDescuento", QStringLiteral("Descuento")),
+        Caja("DBDcto", {}, "pnDescuento", "DESCUENTO"),
+        F::Leyenda("%", "pnDescuento"),
+        F::Fila("pnPrecioDe", QStringLiteral("Costo Und.")),
+        Caja("DBVrUnidad", {}, "pnPrecioDe", "PRECIOLISTA"),
+        {.tipo = TTipo::Texto, .nombre = "EdTasaConvDet", .dentro = "pnPrecioDe", .alLado = true},
+        F::Fila("pnPorcIva", QStringLiteral("Porc. IVA")),
+        {.tipo = TTipo::Texto, .nombre = "edPorcIva", .dentro = "pnPorcIva", .alLado = true},
+        F::Leyenda("%", "pnPorcIva"),
+        {.tipo = TTipo::Panel,
+         .nombre = "pnValoresDe",
+         .titulo = QStringLiteral("Valores"),
+         .porFila = 2,
+         .relleno = true},
+        SoloLectura(Caja("DBPrecioBase", QStringLiteral("Vr.  Base"), "pnValoresDe", "PRECIOBASE")),
+        SoloLectura(Caja("DBPrecioIva", QStringLiteral("Vr. Iva "), "pnValoresDe", "PRECIOIVA")),
+        SoloLectura(Caja("DBPrecioNeto", QStringLiteral("Vr. Neto"), "pnValoresDe", "PRECIONETO")),
+        SoloLectura(Caja("DBParcVta", QStringLiteral("Vr. Parcial"), "pnValoresDe", "PARCVTA")),
+    };
+    // The values two to a row.
+    for (TCampo& c : campos)
+        if (c.dentro && QLatin1String(c.dentro) == u"pnValoresDe")
+            c.alLado = false;
+    return campos;
+}
+
+// The boxes as wide as their characters; the ones shown only take no focus.
+struct TAncho {
+    const char* nombre;
+    int caracteres;
+    bool sinFoco = false;
+};
+
+const TAncho kAnchosCabecera[] = {
+    {"EdCodPrefijo", 3}, {"EdFecha", 11},       {"DBText1", 11, true}, {"DBPlazo", 5},
+    {"DBFecVen", 11},    {"DBTipDocum", 3},     {"DBDocumento", 9},    {"DBfactorConv", 14},
+    {"DBRFte", 6},       {"lbretica", 6, true}, {"DBRIva", 6},
+};
+
+const TAncho kAnchosLinea[] = {
+    {"DBCantidad", 16},        {"DBDcto", 7},
+    {"DBVrUnidad", 16},        {"DBPrecioBase", 16, true},
+    {"DBPrecioIva", 16, true}, {"DBPrecioNeto", 16, true},
+    {"DBParcVta", 16, true},
+};
+
+void Anchos(const TFormulario& forma, std::span<const TAncho> anchos) {
+    for (const TAncho& a : anchos) {
+        ui::DBEdit* e = CortaPedido(forma.Campo<ui::DBEdit>(a.nombre), a.caracteres);
+        if (a.sinFoco)
+            e->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+} // namespace pedido
 
 } // namespace
 
@@ -88,140 +228,60 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     EnlazarDe(&datos.DDPedCompras, QStringLiteral("DEKARDEXID"));
     MensajeNoEncontradoDe = QStringLiteral("Artículo no Encontrado!!!");
     paginas->setTabText(0, QStringLiteral("Detalle del Pedido"));
-    data::DataSource* d = &datos.DPedCompras;
+    CrearCabecera();
+    CrearLista();
+    CrearLinea();
+    CrearComandos();
+    ConectarCajas();
+    m_datos.Ventana.Vista = this;
+    m_datos.Ventana.ListaVisible = [this] { return ModoLista(); };
+    m_datos.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
+    m_datos.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+    m_datos.Ventana.NuevoPedido = [this] { NuevoPedido(); };
+    m_datos.Ventana.Enfocar = [this] { Enfocar(); };
+}
 
-    // The header.
-    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", d, "CODPREFIJO");
-    ui::makeUpperCase(EdCodPrefijo);
-    CortaPedido(EdCodPrefijo, 3);
-    btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
+void TPedidosCompras::CrearCabecera() {
     EdCampo1->setMaxLength(8);
     ui::makeUpperCase(EdCampo1);
-    AgregarCampo(QStringLiteral("Prefijo"),
-                 FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, EtiquetaPedido(pnCampos, {})}));
-    EdFecha = CortaPedido(EditorCampo(pnCampos, "EdFecha", d, "FECHA"), 11);
-    DBText1 = CortaPedido(SoloLecturaPedido(EditorCampo(pnCampos, "DBText1", d, "FECASENTAD")), 11);
-    pnanulado = EtiquetaPedido(pnCampos, QStringLiteral("ANULADO"));
-    pnanulado->setObjectName(QStringLiteral("pnanulado"));
+    CrearTotales();
+    const TFormulario forma(pnCampos, pedido::CamposCabecera(*this, m_global.ManejaCentros), &m_datos.DPedCompras);
+    forma.EnFilas(pnCampos);
+    EdCodPrefijo = forma.Campo<ui::DBEdit>("EdCodPrefijo");
+    btnPrefijo = forma.Campo<QToolButton>("btnPrefijo");
+    EdFecha = forma.Campo<ui::DBEdit>("EdFecha");
+    DBText1 = forma.Campo<ui::DBEdit>("DBText1");
+    pnanulado = forma.Campo<QLabel>("pnanulado");
     pnanulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    auto* fecha = new QWidget(pnCampos);
-    fecha->setObjectName(QStringLiteral("pnFecha"));
-    auto* filaFecha = new QHBoxLayout(fecha);
-    filaFecha->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{EdFecha, EtiquetaPedido(fecha, QStringLiteral("Asentada ")),
-                                                      DBText1, pnanulado})
-        filaFecha->addWidget(w);
-    filaFecha->addStretch(1);
-    AgregarCampo(QStringLiteral("Fecha"), fecha);
-    AgregarCampo(QStringLiteral("Proveedor"), Proveedor.Fila(pnCampos));
-    AgregarCampo(QStringLiteral("Vendedor"), Vendedor.Fila(pnCampos));
-
-    cmbFormapago = new QComboBox(pnCampos);
-    cmbFormapago->setObjectName(QStringLiteral("cmbFormapago"));
-    cmbFormapago->addItems({QStringLiteral("Contado"), QStringLiteral("Crédito")});
+    cmbFormapago = forma.Campo<QComboBox>("cmbFormapago");
     cmbFormapago->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    PCredito = new QWidget(pnCampos);
-    PCredito->setObjectName(QStringLiteral("PCredito"));
-    DBPlazo = CortaPedido(EditorCampo(PCredito, "DBPlazo", d, "PLAZODIAS"), 5);
-    DBFecVen = CortaPedido(EditorCampo(PCredito, "DBFecVen", d, "FECVENCE"), 11);
-    auto* credito = new QHBoxLayout(PCredito);
-    credito->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{EtiquetaPedido(PCredito, QStringLiteral("Plazo")), DBPlazo,
-                                         EtiquetaPedido(PCredito, QStringLiteral("Días")),
-                                         EtiquetaPedido(PCredito, QStringLiteral("Fecha Vcto.")), DBFecVen})
-        credito->addWidget(w);
-    credito->addStretch(1);
-    PContado = new QWidget(pnCampos);
-    PContado->setObjectName(QStringLiteral("PContado"));
-    DBTipDocum = CortaPedido(EditorCampo(PContado, "DBTipDocum", d, "TIPODOC"), 3);
-    ui::makeUpperCase(DBTipDocum);
-    DBDocumento = CortaPedido(EditorCampo(PContado, "DBDocumento", d, "DOCUMENTO"), 9);
-    auto* contado = new QHBoxLayout(PContado);
-    contado->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             EtiquetaPedido(PContado, QStringLiteral("Banco")), Banco.Caja, Banco.Boton, Banco.Etiqueta,
-             EtiquetaPedido(PContado, QStringLiteral("Documento")), DBTipDocum, DBDocumento})
-        contado->addWidget(w);
-    contado->addStretch(1);
-    auto* pago = new QWidget(pnCampos);
-    pago->setObjectName(QStringLiteral("pnFormaPago"));
-    auto* filaPago = new QHBoxLayout(pago);
-    filaPago->setContentsMargins(0, 0, 0, 0);
-    filaPago->addWidget(cmbFormapago);
-    filaPago->addWidget(PCredito);
-    filaPago->addStretch(1);
-    AgregarCampo(QStringLiteral("Forma de Pago"), pago);
-    AgregarCampo(QString(), PContado);
-    pnPedido = new QWidget(pnCampos);
-    pnPedido->setObjectName(QStringLiteral("pnPedido"));
-    Edpedido = new QLineEdit(pnPedido);
-    Edpedido->setObjectName(QStringLiteral("Edpedido"));
-    Edpedido->setMaxLength(10);
+    PCredito = forma.Campo("PCredito");
+    DBPlazo = forma.Campo<ui::DBEdit>("DBPlazo");
+    DBFecVen = forma.Campo<ui::DBEdit>("DBFecVen");
+    PContado = forma.Campo("PContado");
+    DBTipDocum = forma.Campo<ui::DBEdit>("DBTipDocum");
+    DBDocumento = forma.Campo<ui::DBEdit>("DBDocumento");
+    pnPedido = forma.Campo("pnPedido");
+    Edpedido = forma.Campo<QLineEdit>("Edpedido");
     Edpedido->setFixedWidth(Edpedido->fontMetrics().horizontalAdvance(QString(11, u'W')));
-    ui::makeUpperCase(Edpedido);
-    PnTasa = new QWidget(pnPedido);
-    PnTasa->setObjectName(QStringLiteral("PnTasa"));
-    DBfactorConv = CortaPedido(EditorCampo(PnTasa, "DBfactorConv", d, "FACTORCONV"), 14);
-    auto* tasa = new QHBoxLayout(PnTasa);
-    tasa->setContentsMargins(0, 0, 0, 0);
-    tasa->addWidget(EtiquetaPedido(PnTasa, QStringLiteral("Tasa Moneda")));
-    tasa->addWidget(DBfactorConv);
-    auto* pedido = new QHBoxLayout(pnPedido);
-    pedido->setContentsMargins(0, 0, 0, 0);
-    pedido->addWidget(Edpedido);
-    pedido->addWidget(PnTasa);
-    pedido->addStretch(1);
-    AgregarCampo(QStringLiteral("Pedido Nº"), pnPedido);
-    DBObservaciones = new ui::DBMemo(pnCampos);
-    DBObservaciones->setObjectName(QStringLiteral("DBObservaciones"));
-    DBObservaciones->setField(d, QStringLiteral("OBSERV"));
+    PnTasa = forma.Campo("PnTasa");
+    DBfactorConv = forma.Campo<ui::DBEdit>("DBfactorConv");
+    DBObservaciones = forma.Campo<ui::DBMemo>("DBObservaciones");
     DBObservaciones->setFixedHeight(EdFecha->sizeHint().height() * 2);
-    AgregarCampo(QStringLiteral("Observaciones"), DBObservaciones);
-    DBRFte = CortaPedido(EditorCampo(pnCampos, "DBRFte", d, "RETFTE"), 6);
-    lbretica = CortaPedido(SoloLecturaPedido(EditorCampo(pnCampos, "lbretica", d, "RETICA")), 6);
-    DBRIva = CortaPedido(EditorCampo(pnCampos, "DBRIva", d, "RETIVA"), 6);
-    AgregarCampo(QStringLiteral("R. Fte"),
-                 FilaCampos(pnCampos, {DBRFte, EtiquetaPedido(pnCampos, QStringLiteral("%")),
-                                       EtiquetaPedido(pnCampos, QStringLiteral("R. Ica")), TipoIca.Caja, TipoIca.Boton,
-                                       lbretica, EtiquetaPedido(pnCampos, QStringLiteral("xM")),
-                                       EtiquetaPedido(pnCampos, QStringLiteral("R. Iva")), DBRIva,
-                                       EtiquetaPedido(pnCampos, QStringLiteral("%")), EtiquetaPedido(pnCampos, {})}));
+    DBRFte = forma.Campo<ui::DBEdit>("DBRFte");
+    lbretica = forma.Campo<ui::DBEdit>("lbretica");
+    DBRIva = forma.Campo<ui::DBEdit>("DBRIva");
+    pedido::Anchos(forma, pedido::kAnchosCabecera);
     // The cost centre only where cost centres are in use.
-    if (m_global.ManejaCentros)
-        AgregarCampo(QStringLiteral("C.Costo"), Centro.Fila(pnCampos));
-    else
+    if (!m_global.ManejaCentros)
         for (QWidget* w : std::initializer_list<QWidget*>{Centro.Caja, Centro.Boton, Centro.Etiqueta})
             w->hide();
-    lblRegSimp = EtiquetaPedido(pnCampos, QStringLiteral("REGIMEN SIMPLIFICADO"));
-    lblRegSimp->setObjectName(QStringLiteral("lblRegSimp"));
-    lblRegSimp->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-
-    // The totals, shown.
-    pnTotales = new QWidget(pnCampos);
-    pnTotales->setObjectName(QStringLiteral("pnTotales"));
-    auto* totales = new QGridLayout(pnTotales);
-    totales->setContentsMargins(0, 0, 0, 0);
-    for (ui::DBEdit* e : MontosDocCompra(totales, pnTotales, d,
-                                         {{"DBVrBase", "VRBASE", "Vr. Base"},
-                                          {"DBVrIva", "NETOIVA", "Vr. Iva"},
-                                          {"DBVrTotal", "VRTOTAL", "Vr. Total"},
-                                          {"DBDescuentos", "VRDCTOS", "Descuentos"},
-                                          {"DBNeto", "NETO", "Vr. Neto"},
-                                          {"DBVrRFte", "VRRFTE", "Vr. R. Fte"},
-                                          {"DBVrRIva", "VRRIVA", "Vr. R. Iva"},
-                                          {"DBVrRIca", "VRRICA", "Vr. R. Ica"}}))
-        CortaPedido(e, 16);
-    totales->setColumnStretch(4, 1);
-    totales->addWidget(lblRegSimp, 0, 4);
-    AgregarCampo(QStringLiteral("Totales"), pnTotales);
-
     // The code boxes take their codes' widths from the structure and are as wide as their codes.
-    for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
-        c->TomarLargo(global);
-    for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
+    for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo}) {
+        c->TomarLargo(m_global);
         c->Caja->setFixedWidth(
             c->Caja->fontMetrics().horizontalAdvance(QString(c->Caja->maxLength() + 1, u'W')) / 4 * 3 + 16);
+    }
     m_ordenCabecera = {EdCodPrefijo,    EdCampo1,     EdFecha,    Proveedor.Caja, Vendedor.Caja, cmbFormapago,
                        DBPlazo,         DBFecVen,     Banco.Caja, DBTipDocum,     DBDocumento,   Edpedido,
                        DBObservaciones, DBfactorConv, DBRFte,     TipoIca.Caja,   DBRIva,        Centro.Caja};
@@ -239,8 +299,33 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
     }
+}
 
-    // The list: its columns and, below it, the current order's observations.
+// The totals, shown, with the simplified regime's mark beside them.
+void TPedidosCompras::CrearTotales() {
+    lblRegSimp = new QLabel(QStringLiteral("REGIMEN SIMPLIFICADO"), pnCampos);
+    lblRegSimp->setObjectName(QStringLiteral("lblRegSimp"));
+    lblRegSimp->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    pnTotales = new QWidget(pnCampos);
+    pnTotales->setObjectName(QStringLiteral("pnTotales"));
+    auto* totales = new QGridLayout(pnTotales);
+    totales->setContentsMargins(0, 0, 0, 0);
+    for (ui::DBEdit* e : MontosDocCompra(totales, pnTotales, &m_datos.DPedCompras,
+                                         {{"DBVrBase", "VRBASE", "Vr. Base"},
+                                          {"DBVrIva", "NETOIVA", "Vr. Iva"},
+                                          {"DBVrTotal", "VRTOTAL", "Vr. Total"},
+                                          {"DBDescuentos", "VRDCTOS", "Descuentos"},
+                                          {"DBNeto", "NETO", "Vr. Neto"},
+                                          {"DBVrRFte", "VRRFTE", "Vr. R. Fte"},
+                                          {"DBVrRIva", "VRRIVA", "Vr. R. Iva"},
+                                          {"DBVrRIca", "VRRICA", "Vr. R. Ica"}}))
+        CortaPedido(e, 16);
+    totales->setColumnStretch(4, 1);
+    totales->addWidget(lblRegSimp, 0, 4);
+}
+
+// The list: its columns and, below it, the current order's observations.
+void TPedidosCompras::CrearLista() {
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Pr")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
@@ -259,72 +344,38 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
     DBObservLista->setFixedHeight(EdFecha->sizeHint().height() * 2);
     auto* observLista = new QHBoxLayout(pnObservLista);
     observLista->setContentsMargins(4, 2, 4, 2);
-    observLista->addWidget(EtiquetaPedido(pnObservLista, QStringLiteral("Observaciones")), 0, Qt::AlignTop);
+    observLista->addWidget(new QLabel(QStringLiteral("Observaciones"), pnObservLista), 0, Qt::AlignTop);
     observLista->addWidget(DBObservLista, 1);
     AgregarPieLista(pnObservLista);
-    m_observLista.bind(d, QStringLiteral("OBSERV"));
+    m_observLista.bind(&m_datos.DPedCompras, QStringLiteral("OBSERV"));
+}
 
-    // The line.
+void TPedidosCompras::CrearLinea() {
     EdCampo1De->setReadOnly(true);
     ui::makeUpperCase(Articulo.Caja);
-    AgregarCampoDe(QStringLiteral("Artículo"), Articulo.Fila(pnCamposDe));
-    cmbTipund = new QComboBox(pnCamposDe);
-    cmbTipund->setObjectName(QStringLiteral("cmbTipund"));
-    cmbTipund->addItems({QStringLiteral("Detal"), QStringLiteral("Mayor")});
+    const TFormulario forma(pnCamposDe, pedido::CamposLinea(Articulo.Fila(pnCamposDe)), &m_datos.DDPedCompras);
+    forma.EnFilas(pnCamposDe);
+    cmbTipund = forma.Campo<QComboBox>("cmbTipund");
     cmbTipund->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    lbUnd = EtiquetaPedido(pnCamposDe, {});
-    lbUnd->setObjectName(QStringLiteral("lbUnd"));
-    AgregarCampoDe(QStringLiteral("Tipo Unidad"), FilaCampos(pnCamposDe, {cmbTipund, lbUnd}));
-    data::DataSource* l = &datos.DDPedCompras;
-    DBCantidad = CortaPedido(EditorCampo(pnCamposDe, "DBCantidad", l, "CANLISTA"), 16);
-    AgregarCampoDe(QStringLiteral("Cantidad"), DBCantidad);
-    DBDcto = CortaPedido(EditorCampo(pnCamposDe, "DBDcto", l, "DESCUENTO"), 7);
-    AgregarCampoDe(QStringLiteral("Descuento"),
-                   FilaCampos(pnCamposDe, {DBDcto, EtiquetaPedido(pnCamposDe, QStringLiteral("%"))}));
-    DBVrUnidad = CortaPedido(EditorCampo(pnCamposDe, "DBVrUnidad", l, "PRECIOLISTA"), 16);
-    EdTasaConvDet = new QLineEdit(pnCamposDe);
-    EdTasaConvDet->setObjectName(QStringLiteral("EdTasaConvDet"));
+    lbUnd = forma.Campo<QLabel>("lbUnd");
+    DBCantidad = forma.Campo<ui::DBEdit>("DBCantidad");
+    DBDcto = forma.Campo<ui::DBEdit>("DBDcto");
+    DBVrUnidad = forma.Campo<ui::DBEdit>("DBVrUnidad");
+    EdTasaConvDet = forma.Campo<QLineEdit>("EdTasaConvDet");
+    edPorcIva = forma.Campo<QLineEdit>("edPorcIva");
+    edPorcIva->setFixedWidth(edPorcIva->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
+    pedido::Anchos(forma, pedido::kAnchosLinea);
     EdTasaConvDet->setFixedWidth(DBVrUnidad->width());
     EdTasaConvDet->setVisible(false);
-    auto* precio = new QWidget(pnCamposDe);
-    precio->setObjectName(QStringLiteral("pnPrecioDe"));
-    auto* filaPrecio = new QHBoxLayout(precio);
-    filaPrecio->setContentsMargins(0, 0, 0, 0);
-    filaPrecio->addWidget(DBVrUnidad);
-    filaPrecio->addWidget(EdTasaConvDet);
-    filaPrecio->addStretch(1);
-    AgregarCampoDe(QStringLiteral("Costo Und."), precio);
-    edPorcIva = new QLineEdit(pnCamposDe);
-    edPorcIva->setObjectName(QStringLiteral("edPorcIva"));
-    edPorcIva->setFixedWidth(edPorcIva->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
-    AgregarCampoDe(QStringLiteral("Porc. IVA"),
-                   FilaCampos(pnCamposDe, {edPorcIva, EtiquetaPedido(pnCamposDe, QStringLiteral("%"))}));
-    const struct {
-        const char *nombre, *campo, *titulo;
-    } precios[] = {{"DBPrecioBase", "PRECIOBASE", "Vr.  Base"},
-                   {"DBPrecioIva", "PRECIOIVA", "Vr. Iva "},
-                   {"DBPrecioNeto", "PRECIONETO", "Vr. Neto"},
-                   {"DBParcVta", "PARCVTA", "Vr. Parcial"}};
-    for (int p = 0; p < 4; p += 2) {
-        auto* valores = new QWidget(pnCamposDe);
-        valores->setObjectName(QStringLiteral("pnValoresDe%1").arg(p / 2 + 1));
-        auto* filaValores = new QHBoxLayout(valores);
-        filaValores->setContentsMargins(0, 0, 0, 0);
-        for (int q = p; q < p + 2; ++q) {
-            filaValores->addWidget(EtiquetaPedido(valores, QString::fromUtf8(precios[q].titulo)));
-            ui::DBEdit* e =
-                CortaPedido(SoloLecturaPedido(EditorCampo(valores, precios[q].nombre, l, precios[q].campo)), 16);
-            e->setAlignment(Qt::AlignRight);
-            filaValores->addWidget(e);
-        }
-        filaValores->addStretch(1);
-        AgregarCampoDe(p == 0 ? QStringLiteral("Valores") : QString(), valores);
-    }
+    for (const char* valor : {"DBPrecioBase", "DBPrecioIva", "DBPrecioNeto", "DBParcVta"})
+        forma.Campo<ui::DBEdit>(valor)->setAlignment(Qt::AlignRight);
     m_ordenLinea = {Articulo.Caja, cmbTipund, DBCantidad, DBDcto, EdTasaConvDet, DBVrUnidad, edPorcIva};
     DBGdDatosDe->setColumns(ColumnasLineasCompra());
     ColumnasBusquedaDe({{QStringLiteral("codarticulo"), QStringLiteral("Cód. Artículo")}});
+}
 
-    // The commands.
+// The commands: the option buttons, the list's menus and their shortcuts.
+void TPedidosCompras::CrearComandos() {
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
@@ -365,18 +416,15 @@ TPedidosCompras::TPedidosCompras(TGlobalC& global, TDatosPedidos& datos, QWidget
         m_datos.CerrarAbrir();
         DBGdDatos->setFocus();
     });
+}
+
+// The pickers of the prefix and the code boxes, and the lists of payment and unit.
+void TPedidosCompras::ConectarCajas() {
     ConectarPrefijoCompra(this, m_global, btnPrefijo, EdCodPrefijo, Cabecera(), [this] { PrefijoSalida(); });
     for (TCajaCodigo* c : {&Proveedor, &Vendedor, &Banco, &TipoIca, &Centro, &Articulo})
         connect(c->Boton, &QToolButton::clicked, this, [this, c] { AbrirSelector(*c); });
     connect(cmbFormapago, &QComboBox::activated, this, [this] { FormaPagoClick(); });
     connect(cmbTipund, &QComboBox::activated, this, [this] { UnidadClick(); });
-
-    m_datos.Ventana.Vista = this;
-    m_datos.Ventana.ListaVisible = [this] { return ModoLista(); };
-    m_datos.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
-    m_datos.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
-    m_datos.Ventana.NuevoPedido = [this] { NuevoPedido(); };
-    m_datos.Ventana.Enfocar = [this] { Enfocar(); };
 }
 
 TPedidosCompras::~TPedidosCompras() {

@@ -107,6 +107,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The parts of the window as it is made.
+    void CrearCabecera();
+    void CrearTotales();
+    void CrearLista();
+    void CrearLinea();
+    void CrearComandos();
+    void ConectarCajas();
+
     data::ClientDataSet& Cabecera() const;
     data::ClientDataSet& Lineas() const;
     bool Editando() const;
