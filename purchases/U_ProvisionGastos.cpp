@@ -4,6 +4,7 @@
 #include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosAc.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_ListaBusqueda.h"
 #include "app/U_Reporte.h"
@@ -27,7 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,77 @@ TCajaCodigo::Tabla CajaCuenta(const char* columna) {
 bool Retorno(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
+
+namespace provision {
+
+using TTipo = TFormulario::TTipo;
+using TCampo = TFormulario::TCampo;
+using F = TFormulario;
+
+TCampo Caja(const char* nombre, const char* titulo, const char* columna, const char* dentro = nullptr) {
+    return {.tipo = TTipo::Texto,
+            .nombre = nombre,
+            .titulo = QString::fromUtf8(titulo),
+            .dentro = dentro,
+            .columna = columna,
+            .alLado = dentro != nullptr};
+}
+
+// A box shown, never typed.
+ui::DBEdit* Mostrada(ui::DBEdit* e) {
+    e->setEnabled(false);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+// The header: prefix, date, third party, observations, value, rate, instalments, the two accounts and
+// what the calculation and the posting set.
+std::vector<TCampo> CamposCabecera(TFrmProvisionGastos& v) {
+    return CamposPrefijo(
+        "EdCodPrefijo",
+        {
+            Caja("DBFecha", "Fecha", "FECHA"),
+            F::Propio("pnTercero", QStringLiteral("Tercero"), v.Tercero.Fila(v.pnCampos)),
+            {.tipo = TTipo::Memo, .nombre = "DBObserv", .titulo = QStringLiteral("Observaciones"), .columna = "OBSERV"},
+            Caja("DBValor", "Valor", "VALOR"),
+            F::Fila("pnTasa", QStringLiteral("Tasa")),
+            Caja("DBTasa", "", "TASA", "pnTasa"),
+            F::Leyenda("%", "pnTasa"),
+            Caja("DBCuotas", "Cuotas", "CUOTAS"),
+            F::Propio("pnCuentaD", QStringLiteral("Cuenta D"), v.CuentaD.Fila(v.pnCampos)),
+            F::Propio("pnCuentaC", QStringLiteral("Cuenta C"), v.CuentaC.Fila(v.pnCampos)),
+            Caja("DBFecPago", "Fecha de Pago", "FECPAGO"),
+            Caja("DBValCausar", "Valor a Causar", "VALCAUSAR"),
+            Caja("DBFecAsentad", "Asentado", "FECASENTAD"),
+        });
+}
+
+const TCampo kCamposCalendario[] = {
+    Caja("DBFechaDe", "Fecha", "FECHA"),
+    Caja("DBValorDe", "Valor", "VALOR"),
+    Caja("DBValorCausarDe", "Valor a Causar", "VALORCAUSAR"),
+};
+
+// The asset of a line of the asset page: shown, chosen by its button.
+const TCampo kCamposMaterial[] = {
+    F::Fila("pnArticuloMat", QStringLiteral("Artículo")),
+    {.tipo = TTipo::Texto,
+     .nombre = "EdArticulo",
+     .dentro = "pnArticuloMat",
+     .largo = 25,
+     .mayusculas = true,
+     .soloLectura = true,
+     .alLado = true},
+    {.tipo = TTipo::Boton,
+     .nombre = "BtnArticulo",
+     .titulo = QStringLiteral("..."),
+     .dentro = "pnArticuloMat",
+     .herramienta = true,
+     .alLado = true},
+    {.tipo = TTipo::Rotulo, .nombre = "LbNomArticulo", .dentro = "pnArticuloMat", .alLado = true},
+};
+
+} // namespace provision
 
 } // namespace
 
@@ -60,41 +132,35 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     MensajeNoEncontrado = QStringLiteral("Gasto no Encontrado!!!");
     MensajeNoEncontradoDe = QStringLiteral("Fecha no Encontrada!!!");
     paginas->setTabText(0, QStringLiteral("Detalle de Gastos"));
+    CrearCabecera();
+    CrearCalendario();
+    CrearMateriales();
+    CrearComandos();
+    ConectarCajas();
+    m_reglas.Ventana.Vista = this;
+    m_reglas.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
+    m_reglas.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
+    m_reglas.Ventana.ActualizaLookupDeMat = [this] { ActualizaLookupDeMat(); };
+}
 
-    // The header.
-    EdCodPrefijo = EditorCampo(pnCampos, "EdCodPrefijo", &datos.DGastos, "CODPREFIJO");
-    ui::makeUpperCase(EdCodPrefijo);
-    btnPrefijo = BotonCaja(pnCampos, "btnPrefijo");
-    AgregarCampo(QStringLiteral("Prefijo"), FilaCampos(pnCampos, {EdCodPrefijo, btnPrefijo, new QLabel(pnCampos)}));
+void TFrmProvisionGastos::CrearCabecera() {
     EdCampo1->setMaxLength(8);
-    DBFecha = EditorCampo(pnCampos, "DBFecha", &datos.DGastos, "FECHA");
-    DBFecha->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    AgregarCampo(QStringLiteral("Fecha"), DBFecha);
-    AgregarCampo(QStringLiteral("Tercero"), Tercero.Fila(pnCampos));
-    DBObserv = new ui::DBMemo(pnCampos);
-    DBObserv->setObjectName(QStringLiteral("DBObserv"));
-    DBObserv->setField(&datos.DGastos, QStringLiteral("OBSERV"));
+    const TFormulario forma(pnCampos, provision::CamposCabecera(*this), &m_datos.DGastos);
+    forma.EnFilas(pnCampos);
+    EdCodPrefijo = forma.Campo<ui::DBEdit>("EdCodPrefijo");
+    btnPrefijo = forma.Campo<QToolButton>("btnPrefijo");
+    DBFecha = forma.Campo<ui::DBEdit>("DBFecha");
+    DBObserv = forma.Campo<ui::DBMemo>("DBObserv");
     DBObserv->setFixedHeight(DBFecha->sizeHint().height() * 3);
-    AgregarCampo(QStringLiteral("Observaciones"), DBObserv);
-    DBValor = EditorCampo(pnCampos, "DBValor", &datos.DGastos, "VALOR");
-    AgregarCampo(QStringLiteral("Valor"), DBValor);
-    DBTasa = EditorCampo(pnCampos, "DBTasa", &datos.DGastos, "TASA");
-    AgregarCampo(QStringLiteral("Tasa"), FilaCampos(pnCampos, {DBTasa, new QLabel(QStringLiteral("%"), pnCampos)}));
-    DBCuotas = EditorCampo(pnCampos, "DBCuotas", &datos.DGastos, "CUOTAS");
-    AgregarCampo(QStringLiteral("Cuotas"), DBCuotas);
-    AgregarCampo(QStringLiteral("Cuenta D"), CuentaD.Fila(pnCampos));
-    AgregarCampo(QStringLiteral("Cuenta C"), CuentaC.Fila(pnCampos));
-    DBFecPago = EditorCampo(pnCampos, "DBFecPago", &datos.DGastos, "FECPAGO");
-    DBValCausar = EditorCampo(pnCampos, "DBValCausar", &datos.DGastos, "VALCAUSAR");
-    DBFecAsentad = EditorCampo(pnCampos, "DBFecAsentad", &datos.DGastos, "FECASENTAD");
+    DBValor = forma.Campo<ui::DBEdit>("DBValor");
+    DBTasa = forma.Campo<ui::DBEdit>("DBTasa");
+    DBCuotas = forma.Campo<ui::DBEdit>("DBCuotas");
+    DBFecPago = forma.Campo<ui::DBEdit>("DBFecPago");
+    DBValCausar = forma.Campo<ui::DBEdit>("DBValCausar");
+    DBFecAsentad = forma.Campo<ui::DBEdit>("DBFecAsentad");
     // Derived or set by the posting: shown, never typed.
-    for (ui::DBEdit* e : {DBFecPago, DBValCausar, DBFecAsentad}) {
-        e->setEnabled(false);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    AgregarCampo(QStringLiteral("Fecha de Pago"), DBFecPago);
-    AgregarCampo(QStringLiteral("Valor a Causar"), DBValCausar);
-    AgregarCampo(QStringLiteral("Asentado"), DBFecAsentad);
+    for (ui::DBEdit* e : {DBFecPago, DBValCausar, DBFecAsentad})
+        provision::Mostrada(e);
     for (ui::DBEdit* e : {DBFecha, DBValor, DBTasa, DBCuotas, DBFecPago, DBValCausar, DBFecAsentad})
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_ordenCabecera = {EdCodPrefijo, EdCampo1, DBFecha,  Tercero.Caja, DBObserv,
@@ -116,17 +182,16 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         EdCodPrefijo->setEnabled(false);
         btnPrefijo->setEnabled(false);
     }
+}
 
-    // The schedule, computed: its lines are shown, never typed.
+// The schedule, computed: its lines are shown, never typed.
+void TFrmProvisionGastos::CrearCalendario() {
     EdCampo1De->setReadOnly(true);
-    for (const auto& [nombre, campo, titulo] :
-         {std::tuple{"DBFechaDe", "FECHA", "Fecha"}, std::tuple{"DBValorDe", "VALOR", "Valor"},
-          std::tuple{"DBValorCausarDe", "VALORCAUSAR", "Valor a Causar"}}) {
-        ui::DBEdit* e = EditorCampo(pnCamposDe, nombre, &datos.DDeGastos, campo);
-        e->setEnabled(false);
-        e->setFocusPolicy(Qt::NoFocus);
+    const TFormulario forma(pnCamposDe, provision::kCamposCalendario, &m_datos.DDeGastos);
+    forma.EnFilas(pnCamposDe);
+    for (const char* nombre : {"DBFechaDe", "DBValorDe", "DBValorCausarDe"}) {
+        ui::DBEdit* e = provision::Mostrada(forma.Campo<ui::DBEdit>(nombre));
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        AgregarCampoDe(QString::fromUtf8(titulo), e);
     }
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
@@ -140,8 +205,10 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
                       {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                       {QStringLiteral("FECHA"), QStringLiteral("Fecha")}});
     ColumnasBusquedaDe({{QStringLiteral("FECHA"), QStringLiteral("Fecha")}});
+}
 
-    // The assets, on their own page.
+// The assets, on their own page.
+void TFrmProvisionGastos::CrearMateriales() {
     pagina2 = new QWidget;
     pagina2->setObjectName(QStringLiteral("pagina2"));
     paginas->addTab(pagina2, QStringLiteral("Detalle de Material"));
@@ -161,27 +228,22 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         barra->addWidget(w, w == m_mat->Busca ? 1 : 0);
     detalle->addWidget(pnBarraMat);
     detalle->addWidget(ScBoxDatosMat, 1);
-    m_mat->Enlazar(&datos.DDeGastosMat, QStringLiteral("DEGASTOMATID"));
+    m_mat->Enlazar(&m_datos.DDeGastosMat, QStringLiteral("DEGASTOMATID"));
     m_mat->Clave->setReadOnly(true);
     m_mat->Grid->setColumns(
         {{QStringLiteral("codigo"), QStringLiteral("Codigo")}, {QStringLiteral("desmat"), QStringLiteral("ARTICULO")}});
     m_mat->ColumnasBusqueda({{QStringLiteral("codigo"), QStringLiteral("Codigo")},
                              {QStringLiteral("desmat"), QStringLiteral("Nombre")},
                              {QStringLiteral("codigo"), QStringLiteral("*")}});
-    EdArticulo = new QLineEdit(m_mat->Campos);
-    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
-    EdArticulo->setMaxLength(25);
-    EdArticulo->setReadOnly(true);
-    ui::makeUpperCase(EdArticulo);
-    BtnArticulo = BotonCaja(m_mat->Campos, "BtnArticulo");
-    LbNomArticulo = new QLabel(m_mat->Campos);
-    LbNomArticulo->setObjectName(QStringLiteral("LbNomArticulo"));
-    m_mat->AgregarCampo(QStringLiteral("Artículo"),
-                        FilaCampos(m_mat->Campos, {EdArticulo, BtnArticulo, LbNomArticulo}));
+    const TFormulario forma(m_mat->Campos, provision::kCamposMaterial);
+    forma.EnFilas(m_mat->Campos);
+    EdArticulo = forma.Campo<QLineEdit>("EdArticulo");
+    BtnArticulo = forma.Campo<QToolButton>("BtnArticulo");
+    LbNomArticulo = forma.Campo<QLabel>("LbNomArticulo");
     m_mat->Navegador->beforeAction = [this](ui::NavigateButton b) { MatAntesDeAccion(b); };
     connect(m_mat->Navegador, &ui::DBNavigator::clicked, this, [this](ui::NavigateButton b) { MatDespuesDeAccion(b); });
     // A line stored by its rule, or cancelled, gives the header and the commands back.
-    connect(&datos.DDeGastosMat, &data::DataSource::stateChanged, this, [this] {
+    connect(&m_datos.DDeGastosMat, &data::DataSource::stateChanged, this, [this] {
         if (!m_mat->Editando())
             MatDespuesDeAccion(ui::NavigateButton::Refresh);
     });
@@ -197,8 +259,9 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
                                             : QStringLiteral("Codigo del articulo no Encontrado!!!"));
         ActualizaLookupDeMat();
     });
+}
 
-    // The commands.
+void TFrmProvisionGastos::CrearComandos() {
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
     btnImprimir = BotonComando(pnOpciones, "btnImprimir", QStringLiteral("Imprimir"));
@@ -210,6 +273,10 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
     connect(btnReversar, &QPushButton::clicked, this, [this] { Asentar(false); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(BtnCalcular, &QPushButton::clicked, this, [this] { Calcular(); });
+}
+
+// The pickers of the prefix, the code boxes and the asset.
+void TFrmProvisionGastos::ConectarCajas() {
     connect(btnPrefijo, &QToolButton::clicked, this, [this] {
         if (!Editando() || !EdCodPrefijo->isEnabled())
             return;
@@ -219,7 +286,7 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         }
     });
     for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
-        c->TomarLargo(global);
+        c->TomarLargo(m_global);
     for (TCajaCodigo* c : {&Tercero, &CuentaD, &CuentaC})
         connect(c->Boton, &QToolButton::clicked, this, [this, c] {
             if (Editando())
@@ -229,11 +296,6 @@ TFrmProvisionGastos::TFrmProvisionGastos(TGlobalC& global, TDatosAc& datos, TReg
         if (m_mat->Editando())
             SelectorArticulo();
     });
-
-    m_reglas.Ventana.Vista = this;
-    m_reglas.Ventana.ActualizaLookup = [this] { ActualizaLookup(); };
-    m_reglas.Ventana.ActualizaLookupDe = [this] { ActualizaLookupDe(); };
-    m_reglas.Ventana.ActualizaLookupDeMat = [this] { ActualizaLookupDeMat(); };
 }
 
 TFrmProvisionGastos::~TFrmProvisionGastos() {

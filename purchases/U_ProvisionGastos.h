@@ -72,6 +72,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the window as it is made.
+    void CrearCabecera();
+    void CrearCalendario();
+    void CrearMateriales();
+    void CrearComandos();
+    void ConectarCajas();
+
     data::ClientDataSet& Cabecera() const;
     bool Editando() const;
     void MostrarPagina(QWidget* pagina);
