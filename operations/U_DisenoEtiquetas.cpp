@@ -4,6 +4,7 @@
 #include "operations/U_ImpresionDiseno.h"
 #include "operations/U_RepBarras2.h"
 
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Ventanas.h"
 #include "platform/interaction/Service.h"
@@ -29,17 +30,25 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kAnchoAngosto = 445, kAnchoAmplio = 1080;
 // The preview area: room for the largest label (600 x 500 pixels) around its centre, and the note.
 constexpr int kAnchoVista = 620, kAltoVista = 640;
 
+// A box of a few digits, four wide.
+QLineEdit* Angosta(QLineEdit* e) {
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    return e;
+}
+
 QLineEdit* Corta(QWidget* padre, const QString& nombre, int largo = 3) {
     auto* e = Nombrado(new QLineEdit(padre), nombre);
     e->setMaxLength(largo);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    return e;
+    return Angosta(e);
 }
 
 QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& items, int inicial) {
@@ -60,6 +69,46 @@ QHBoxLayout* Fila(std::initializer_list<std::pair<QString, QWidget*>> campos, QW
     fila->addStretch();
     return fila;
 }
+
+namespace diseno {
+
+using TTipo = TFormulario::TTipo;
+using TCampo = TFormulario::TCampo;
+
+TCampo Digitos(const char* nombre, const char* titulo, const char* dentro = nullptr) {
+    return {.tipo = TTipo::Texto, .nombre = nombre, .titulo = QString::fromUtf8(titulo), .dentro = dentro, .largo = 3};
+}
+
+// The range, the copies and the language, the label's measures and how many to a line, the
+// elements' positions, the fonts' sizes and the buttons.
+std::vector<TCampo> Campos(QWidget* rango, QWidget* lenguaje, QWidget* posicion, QWidget* botones) {
+    std::vector<TCampo> campos = {
+        TFormulario::Propio("GrpRango", {}, rango),
+        Digitos("edCantidad", "Número de Copias"),
+        TFormulario::Propio("GrpLenguaje", {}, lenguaje),
+        {.tipo = TTipo::Grupo, .nombre = "GrpDiseno", .titulo = QStringLiteral("Diseño Etiqueta")},
+        Digitos("Edancho", "Ancho Etiqueta", "GrpDiseno"),
+        Digitos("EdAlto", "Altura Etiqueta", "GrpDiseno"),
+        {.tipo = TTipo::Grupo,
+         .nombre = "GrpMultiples",
+         .titulo = QStringLiteral("Multiples Etiquetas por Linea"),
+         .alLado = true},
+        Digitos("EdEtiqlinea", "Etiquetas por Linea", "GrpMultiples"),
+        Digitos("EdEntretiq", "Margen entre Etiquetas", "GrpMultiples"),
+        TFormulario::Propio("GrpPosicion", {}, posicion),
+        {.tipo = TTipo::Grupo, .nombre = "GrpFuentes", .titulo = QStringLiteral("Tamaño de Fuentes"), .porFila = 2},
+        Digitos("EdFuenteCod", "Codigo de Barras", "GrpFuentes"),
+        Digitos("EdFuenteAdi", "Campos Adicionales", "GrpFuentes"),
+        Digitos("EdFuenteNom", "Nombre Artículo", "GrpFuentes"),
+        Digitos("EdFuenteFij", "Campos Fijos", "GrpFuentes"),
+        TFormulario::Propio("pnBotones", {}, botones),
+    };
+    // The language beside the copies.
+    campos[2].alLado = true;
+    return campos;
+}
+
+} // namespace diseno
 
 // The sample barcode of the preview, drawn at the picture's size.
 QPixmap MuestraBarras(const QSize& tamano) {
@@ -120,10 +169,43 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     campos->setObjectName(QStringLiteral("Campos"));
     campos->setFixedWidth(kAnchoAngosto);
     capa->addWidget(campos, 0, Qt::AlignTop);
+    CrearCampos(campos);
+    CrearVista();
+    capa->addWidget(Vista, 0, Qt::AlignTop);
+    capa->addStretch();
+    Encadenar();
+    Conectar();
+    Ancho(false);
+    TDisenoEtiqueta d = Diseno();
+    RetornaParametrizacion(m_global, d);
+    Poner(d);
+}
+
+// The fields, from the range to the buttons, as the table places them.
+void TDisenoEtiquetas::CrearCampos(QWidget* campos) {
     auto* izquierda = new QVBoxLayout(campos);
     izquierda->setSpacing(4);
+    QWidget* rango = CrearRango(campos);
+    QWidget* lenguaje = CrearLenguaje(campos);
+    QWidget* posicion = CrearPosicion(campos);
+    QWidget* botones = CrearBotones(campos);
+    const TFormulario forma(campos, diseno::Campos(rango, lenguaje, posicion, botones));
+    izquierda->addWidget(forma.Raiz());
+    izquierda->addStretch();
+    // The boxes of a few digits, four wide.
+    const std::pair<QLineEdit * TDisenoEtiquetas::*, const char*> cajas[] = {
+        {&TDisenoEtiquetas::edCantidad, "edCantidad"},   {&TDisenoEtiquetas::Edancho, "Edancho"},
+        {&TDisenoEtiquetas::EdAlto, "EdAlto"},           {&TDisenoEtiquetas::EdEtiqlinea, "EdEtiqlinea"},
+        {&TDisenoEtiquetas::EdEntretiq, "EdEntretiq"},   {&TDisenoEtiquetas::EdFuenteCod, "EdFuenteCod"},
+        {&TDisenoEtiquetas::EdFuenteAdi, "EdFuenteAdi"}, {&TDisenoEtiquetas::EdFuenteNom, "EdFuenteNom"},
+        {&TDisenoEtiquetas::EdFuenteFij, "EdFuenteFij"}};
+    for (const auto& [caja, nombre] : cajas)
+        this->*caja = Angosta(forma.Campo<QLineEdit>(nombre));
+    edCantidad->setText(QStringLiteral("1"));
+}
 
-    auto* rango = new QGroupBox(QStringLiteral("Rango a imprimir "), campos);
+QWidget* TDisenoEtiquetas::CrearRango(QWidget* padre) {
+    auto* rango = Nombrado(new QGroupBox(QStringLiteral("Rango a imprimir "), padre), "GrpRango");
     auto* camposRango = new QFormLayout(rango);
     const auto caja = [&](const char* titulo, const char* nombre, const char* boton, const char* inicial, QLineEdit*& e,
                           QPushButton*& b) {
@@ -136,40 +218,22 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     caja("Servicio Final", "EdCodServFin", "BtnServFin", "ZZ", EdCodServFin, BtnServFin);
     caja("Artículo Inicial", "EdcodArtIni", "BtnArtIni", "", EdcodArtIni, BtnArtIni);
     caja("Artículo Final", "EdCodArtFin", "BtnArtFin", "ZZ", EdCodArtFin, BtnArtFin);
-    izquierda->addWidget(rango);
+    return rango;
+}
 
-    auto* lenguaje = new QGroupBox(QStringLiteral("Lenguaje de Programacion"), campos);
+QWidget* TDisenoEtiquetas::CrearLenguaje(QWidget* padre) {
+    auto* lenguaje = new QGroupBox(QStringLiteral("Lenguaje de Programacion"), padre);
     auto* filaLenguaje = new QHBoxLayout(lenguaje);
     OptZPL = Nombrado(new QRadioButton(QStringLiteral("ZPL"), lenguaje), QStringLiteral("OptZPL"));
     OptEPL = Nombrado(new QRadioButton(QStringLiteral("EPL"), lenguaje), QStringLiteral("OptEPL"));
     OptZPL->setChecked(true);
     filaLenguaje->addWidget(OptZPL);
     filaLenguaje->addWidget(OptEPL);
-    edCantidad = Corta(campos, QStringLiteral("edCantidad"));
-    edCantidad->setText(QStringLiteral("1"));
-    auto* filaCopias = new QHBoxLayout;
-    filaCopias->addLayout(Fila({{QStringLiteral("Número de Copias"), edCantidad}}, campos));
-    filaCopias->addWidget(lenguaje);
-    izquierda->addLayout(filaCopias);
+    return lenguaje;
+}
 
-    auto* medidas = new QHBoxLayout;
-    auto* diseno = new QGroupBox(QStringLiteral("Diseño Etiqueta"), campos);
-    auto* camposDiseno = new QFormLayout(diseno);
-    Edancho = Corta(diseno, QStringLiteral("Edancho"));
-    EdAlto = Corta(diseno, QStringLiteral("EdAlto"));
-    camposDiseno->addRow(QStringLiteral("Ancho Etiqueta"), Edancho);
-    camposDiseno->addRow(QStringLiteral("Altura Etiqueta"), EdAlto);
-    medidas->addWidget(diseno);
-    auto* multiples = new QGroupBox(QStringLiteral("Multiples Etiquetas por Linea"), campos);
-    auto* camposMultiples = new QFormLayout(multiples);
-    EdEtiqlinea = Corta(multiples, QStringLiteral("EdEtiqlinea"));
-    EdEntretiq = Corta(multiples, QStringLiteral("EdEntretiq"));
-    camposMultiples->addRow(QStringLiteral("Etiquetas por Linea"), EdEtiqlinea);
-    camposMultiples->addRow(QStringLiteral("Margen entre Etiquetas"), EdEntretiq);
-    medidas->addWidget(multiples);
-    izquierda->addLayout(medidas);
-
-    auto* posicion = new QGroupBox(QStringLiteral("P O S I C I O N"), campos);
+QWidget* TDisenoEtiquetas::CrearPosicion(QWidget* padre) {
+    auto* posicion = new QGroupBox(QStringLiteral("P O S I C I O N"), padre);
     auto* capaPosicion = new QVBoxLayout(posicion);
     capaPosicion->setContentsMargins(6, 6, 6, 6);
     EdMargenIzq = Corta(posicion, QStringLiteral("EdMargenIzq"));
@@ -223,23 +287,15 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
         ++renglon;
     }
     rejilla->setColumnStretch(1, 1);
-    izquierda->addWidget(posicion);
+    return posicion;
+}
 
-    auto* fuentes = new QGroupBox(QStringLiteral("Tamaño de Fuentes"), campos);
-    auto* rejillaFuentes = new QGridLayout(fuentes);
-    EdFuenteCod = Corta(fuentes, QStringLiteral("EdFuenteCod"));
-    EdFuenteAdi = Corta(fuentes, QStringLiteral("EdFuenteAdi"));
-    EdFuenteNom = Corta(fuentes, QStringLiteral("EdFuenteNom"));
-    EdFuenteFij = Corta(fuentes, QStringLiteral("EdFuenteFij"));
-    rejillaFuentes->addLayout(Fila({{QStringLiteral("Codigo de Barras"), EdFuenteCod}}, fuentes), 0, 0);
-    rejillaFuentes->addLayout(Fila({{QStringLiteral("Campos Adicionales"), EdFuenteAdi}}, fuentes), 0, 1);
-    rejillaFuentes->addLayout(Fila({{QStringLiteral("Nombre Artículo"), EdFuenteNom}}, fuentes), 1, 0);
-    rejillaFuentes->addLayout(Fila({{QStringLiteral("Campos Fijos"), EdFuenteFij}}, fuentes), 1, 1);
-    izquierda->addWidget(fuentes);
-
-    auto* botones = new QHBoxLayout;
+QWidget* TDisenoEtiquetas::CrearBotones(QWidget* padre) {
+    auto* fila = new QWidget(padre);
+    auto* botones = new QHBoxLayout(fila);
+    botones->setContentsMargins(0, 0, 0, 0);
     const auto icono = [&](const char* nombre, QStyle::StandardPixmap imagen, const char* hint) {
-        auto* b = BotonReporte(campos, nombre, QString());
+        auto* b = BotonReporte(fila, nombre, QString());
         b->setIcon(style()->standardIcon(imagen));
         b->setToolTip(QString::fromUtf8(hint));
         botones->addWidget(b);
@@ -249,22 +305,22 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     brecuperar = icono("brecuperar", QStyle::SP_DialogOpenButton, "Recuperar Configuracion Etiqueta");
     BtnVista = icono("BtnVista", QStyle::SP_FileDialogContentsView, "Generar Vista Preliminar");
     BtnAyuda = icono("BtnAyuda", QStyle::SP_MessageBoxQuestion, "Consulte el Lenguaje de Programación de su Impresora");
-    BtnShow = BotonReporte(campos, "BtnShow", QStringLiteral(">>"));
+    BtnShow = BotonReporte(fila, "BtnShow", QStringLiteral(">>"));
     BtnShow->setToolTip(QStringLiteral("Generar Vista Preliminar"));
     BtnShow->setFixedWidth(BtnShow->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 20);
     botones->addWidget(BtnShow);
     botones->addStretch();
-    Btnimprimir = BotonReporte(campos, "Btnimprimir", QStringLiteral("&Imprimir"));
-    Btncancelar = BotonReporte(campos, "Btncancelar", QStringLiteral("&Cancelar"));
+    Btnimprimir = BotonReporte(fila, "Btnimprimir", QStringLiteral("&Imprimir"));
+    Btncancelar = BotonReporte(fila, "Btncancelar", QStringLiteral("&Cancelar"));
     botones->addWidget(Btnimprimir);
     botones->addWidget(Btncancelar);
-    izquierda->addLayout(botones);
-    izquierda->addStretch();
+    return fila;
+}
 
+// The preview: the label box with the barcode and the elements' sample texts, and the note.
+void TDisenoEtiquetas::CrearVista() {
     Vista = Nombrado(new QGroupBox(QStringLiteral("Vista Preliminar"), this), QStringLiteral("Vista"));
     Vista->setFixedSize(kAnchoVista, kAltoVista);
-    capa->addWidget(Vista, 0, Qt::AlignTop);
-    capa->addStretch();
     Etiqueta = Nombrado(new QFrame(Vista), QStringLiteral("Etiqueta"));
     Etiqueta->setFrameShape(QFrame::Box);
     Etiqueta->setAutoFillBackground(true);
@@ -299,7 +355,10 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     nota->setWordWrap(true);
     nota->setGeometry(10, 540, kAnchoVista - 20, 80);
     nota->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+}
 
+// The order in which Return moves through the fields, the print button last.
+void TDisenoEtiquetas::Encadenar() {
     m_cadena = {EdcodServIni,
                 EdCodServFin,
                 EdcodArtIni,
@@ -333,7 +392,9 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     for (QWidget* w : m_cadena)
         w->installEventFilter(this);
     m_cadena << Btnimprimir;
+}
 
+void TDisenoEtiquetas::Conectar() {
     connect(Btncancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnArtIni, &QPushButton::clicked, this, [this] { ElegirArticulo(EdcodArtIni); });
     connect(BtnArtFin, &QPushButton::clicked, this, [this] { ElegirArticulo(EdCodArtFin); });
@@ -345,11 +406,6 @@ TDisenoEtiquetas::TDisenoEtiquetas(TGlobalC& global, QWidget* parent) : QDialog(
     connect(brecuperar, &QPushButton::clicked, this, [this] { brecuperarClick(); });
     connect(BtnVista, &QPushButton::clicked, this, [this] { BtnVistaClick(); });
     connect(Btnimprimir, &QPushButton::clicked, this, [this] { BtnimprimirClick(); });
-
-    Ancho(false);
-    TDisenoEtiqueta d = Diseno();
-    RetornaParametrizacion(m_global, d);
-    Poner(d);
 }
 
 void TDisenoEtiquetas::showEvent(QShowEvent* event) {

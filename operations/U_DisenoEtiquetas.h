@@ -54,6 +54,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the dialog as it is made: the range, the language, the elements' positions, the
+    // buttons (made before the table that places them), the preview, the order of Return and the
+    // commands.
+    void CrearCampos(QWidget* campos);
+    QWidget* CrearRango(QWidget* padre);
+    QWidget* CrearLenguaje(QWidget* padre);
+    QWidget* CrearPosicion(QWidget* padre);
+    QWidget* CrearBotones(QWidget* padre);
+    void CrearVista();
+    void Encadenar();
+    void Conectar();
+
     TDisenoEtiqueta Diseno() const;
     void Poner(const TDisenoEtiqueta& d);
     void Enfocar(const QString& nombre);
