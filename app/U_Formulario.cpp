@@ -231,6 +231,15 @@ TFormulario::TCampo TFormulario::Propio(const char* nombre, const QString& titul
             .alLado = dentro != nullptr};
 }
 
+TFormulario::TCampo TFormulario::Puntos(const char* nombre, const char* dentro) {
+    return {.tipo = TTipo::Boton,
+            .nombre = nombre,
+            .titulo = QStringLiteral("..."),
+            .dentro = dentro,
+            .herramienta = true,
+            .alLado = true};
+}
+
 TFormulario::TCampo TFormulario::Leyenda(const char* texto, const char* dentro, const char* nombre) {
     return {
         .tipo = TTipo::Leyenda, .nombre = nombre, .titulo = QString::fromUtf8(texto), .dentro = dentro, .alLado = true};

@@ -114,6 +114,8 @@ public:
 
     // The row of a control the window made itself; inside a container, beside the field before it.
     static TCampo Propio(const char* nombre, const QString& titulo, QWidget* propio, const char* dentro = nullptr);
+    // The "..." button beside the box before it in its container: a tool button the focus does not reach.
+    static TCampo Puntos(const char* nombre, const char* dentro);
     // A fixed text beside the field before it in its container.
     static TCampo Leyenda(const char* texto, const char* dentro, const char* nombre = nullptr);
     // A row of boxes under one caption: a titled plain panel whose fields keep their own widths;

@@ -52,12 +52,7 @@ std::vector<TCampo> CamposCabecera(QWidget* retencion) {
 const TCampo kCamposLinea[] = {
     TFormulario::Fila("pnArticulo", QStringLiteral("Artículo")),
     {.tipo = TTipo::Texto, .nombre = "EdArticulo", .dentro = "pnArticulo", .mayusculas = true, .alLado = true},
-    {.tipo = TTipo::Boton,
-     .nombre = "btnArticulo",
-     .titulo = QStringLiteral("..."),
-     .dentro = "pnArticulo",
-     .herramienta = true,
-     .alLado = true},
+    TFormulario::Puntos("btnArticulo", "pnArticulo"),
     {.tipo = TTipo::Rotulo, .nombre = "lblArticulo", .dentro = "pnArticulo", .alLado = true},
     {.tipo = TTipo::Rotulo, .nombre = "lblSerial", .titulo = QStringLiteral("Serial")},
 };
@@ -180,12 +175,7 @@ std::vector<TFormulario::TCampo> CamposPrefijo(const char* caja,
          .columna = "CODPREFIJO",
          .mayusculas = true,
          .alLado = true},
-        {.tipo = TTipo::Boton,
-         .nombre = "btnPrefijo",
-         .titulo = QStringLiteral("..."),
-         .dentro = "pnPrefijo",
-         .herramienta = true,
-         .alLado = true},
+        TFormulario::Puntos("btnPrefijo", "pnPrefijo"),
     };
     campos.insert(campos.end(), siguientes);
     return campos;

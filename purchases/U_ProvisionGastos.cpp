@@ -103,12 +103,7 @@ const TCampo kCamposMaterial[] = {
      .mayusculas = true,
      .soloLectura = true,
      .alLado = true},
-    {.tipo = TTipo::Boton,
-     .nombre = "BtnArticulo",
-     .titulo = QStringLiteral("..."),
-     .dentro = "pnArticuloMat",
-     .herramienta = true,
-     .alLado = true},
+    F::Puntos("BtnArticulo", "pnArticuloMat"),
     {.tipo = TTipo::Rotulo, .nombre = "LbNomArticulo", .dentro = "pnArticuloMat", .alLado = true},
 };
 
