@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QToolButton>
 
 using interaction::MessageKind;
@@ -101,6 +102,27 @@ TEST_F(EntradasVentana, ANewEntryGoesToTheMainWarehouseWithTheKindShownBeforeAnd
                                                               "FROM TRANSA ORDER BY TRANSAID")),
               (QStringList{QStringLiteral("DO %1 %2").arg(servicio("BOD")).arg(tercero("100")),
                            QStringLiteral("DO %1 %2").arg(servicio("BOD")).arg(tercero("200"))}));
+}
+
+// The line's serial, which an entry does not show, is hidden with its caption, while the asset's
+// caption stays beside its box.
+TEST_F(EntradasVentana, TheSerialItHidesTakesItsCaptionAlong) {
+    TEntradas& v = entradas();
+    registro(v);
+    auto* serial = v.findChild<QLabel*>(QStringLiteral("lblSerial"));
+    ASSERT_NE(serial, nullptr);
+    QLabel* titulo = nullptr;
+    for (QLabel* l : v.findChildren<QLabel*>())
+        if (l->buddy() == serial)
+            titulo = l;
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), QStringLiteral("Serial"));
+    EXPECT_FALSE(serial->isVisibleTo(v.pnCamposDe));
+    EXPECT_FALSE(titulo->isVisibleTo(v.pnCamposDe));
+    auto* articulo = v.findChild<QLabel*>(QStringLiteral("EtiquetapnArticulo"));
+    ASSERT_NE(articulo, nullptr);
+    EXPECT_EQ(articulo->buddy(), v.EdArticulo->parentWidget());
+    EXPECT_TRUE(articulo->isVisibleTo(v.pnCamposDe));
 }
 
 TEST_F(EntradasVentana, OpeningEntriesShowTheOpeningValuesAndReturnGoesOnToThem) {
