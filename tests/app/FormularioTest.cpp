@@ -251,12 +251,7 @@ TEST(Formulario, RowsPutInAWindowsOwnFormLineUpWithItsFields) {
         TFormulario::Leyenda("%", "pnTasa", "lblPorcentaje"),
         {.tipo = TTipo::Panel, .nombre = "pnlArchivo"},
         {.tipo = TTipo::Texto, .nombre = "EdArchivo", .titulo = QStringLiteral("Archivo"), .dentro = "pnlArchivo"},
-        {.tipo = TTipo::Boton,
-         .nombre = "BtnArchivo",
-         .titulo = QStringLiteral("..."),
-         .dentro = "pnlArchivo",
-         .herramienta = true,
-         .alLado = true},
+        TFormulario::Puntos("BtnArchivo", "pnlArchivo"),
         {.tipo = TTipo::Grupo, .nombre = "GrpDatos"},
         {.tipo = TTipo::Texto, .nombre = "EdDato", .titulo = QStringLiteral("Dato"), .dentro = "GrpDatos"},
     };
