@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,6 +107,39 @@ QWidget* Boton(const TFormulario::TCampo& c, QWidget* padre) {
     return boton;
 }
 
+// What a row says of a box whatever its kind: its width, its focus and where its text stands.
+void Ajustar(const TFormulario::TCampo& c, QWidget* w) {
+    if (c.ancho > 0) {
+        if (qobject_cast<QLabel*>(w))
+            w->setMinimumWidth(c.ancho);
+        else
+            w->setFixedWidth(c.ancho);
+    }
+    if (c.sinFoco)
+        w->setFocusPolicy(Qt::NoFocus);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && c.alineacion != Qt::Alignment())
+        e->setAlignment(c.alineacion);
+}
+
+// The controls of one cell in a row of their own, each at its own width, a caption beside its box:
+// the labels the window fills share what the row leaves with the row's end, so that the controls
+// stand where they are whichever of them are shown.
+QWidget* Juntar(QWidget* caja, const std::vector<QWidget*>& junto) {
+    auto* fila = new QWidget(caja->parentWidget());
+    auto* capa = new QHBoxLayout(fila);
+    capa->setContentsMargins(0, 0, 0, 0);
+    const auto agregar = [capa](QWidget* w) {
+        auto* etiqueta = qobject_cast<QLabel*>(w);
+        capa->addWidget(w, etiqueta && !etiqueta->buddy() ? 1 : 0);
+    };
+    agregar(caja);
+    for (QWidget* w : junto)
+        agregar(w);
+    capa->addStretch(1);
+    fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return fila;
+}
+
 bool EsContenedor(TTipo tipo) {
     return tipo == TTipo::Grupo || tipo == TTipo::Panel || tipo == TTipo::Paginas || tipo == TTipo::Pagina;
 }
@@ -191,12 +225,13 @@ void TFormulario::Disponer(const TContenedor& c) {
     for (std::size_t i = 0; i < c.lugares.size(); ++i) {
         const TLugar& l = c.lugares[i];
         const bool ultimo = UltimoDeFila(c, i);
+        QWidget* caja = l.junto.empty() ? l.caja : Juntar(l.caja, l.junto);
         if (l.etiqueta) {
             c.rejilla->addWidget(l.etiqueta, l.fila, l.columna);
-            c.rejilla->addWidget(l.caja, l.fila, l.columna + 1, 1, ultimo ? -1 : 1);
+            c.rejilla->addWidget(caja, l.fila, l.columna + 1, 1, ultimo ? -1 : 1);
         } else {
-            c.rejilla->addWidget(l.caja, l.fila, l.columna, 1, ultimo ? -1 : 2,
-                                 l.boton ? Qt::AlignLeft : Qt::Alignment());
+            c.rejilla->addWidget(caja, l.fila, l.columna, 1, ultimo ? -1 : 2,
+                                 l.boton && l.junto.empty() ? Qt::AlignLeft : Qt::Alignment());
         }
     }
     // The fields of a page stand at its top.
@@ -281,7 +316,7 @@ QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
         w = Memo(c, padre, m_fuente);
         break;
     case TTipo::Rotulo:
-        w = new QLabel(padre);
+        w = new QLabel(c.texto, padre);
         break;
     case TTipo::Leyenda:
         w = new QLabel(c.titulo, padre);
@@ -296,6 +331,7 @@ QWidget* TFormulario::Crear(const TCampo& c, QWidget* padre) {
         w = Boton(c, padre);
         break;
     }
+    Ajustar(c, w);
     w->setObjectName(Nombre(c.nombre));
     m_widgets.insert(w->objectName(), w);
     const bool rotulo = c.tipo == TTipo::Rotulo || c.tipo == TTipo::Leyenda;
@@ -330,7 +366,7 @@ QWidget* TFormulario::CrearContenedor(const TCampo& c, QWidget* padre) {
         rejilla->setContentsMargins(0, 0, 0, 0);
     m_contenedores.insert(w->objectName(), {.rejilla = rejilla,
                                             .porFila = c.porFila,
-                                            .pagina = c.tipo == TTipo::Pagina,
+                                            .pagina = c.tipo == TTipo::Pagina || c.arriba,
                                             .raiz = c.tipo == TTipo::Panel && !c.dentro && c.titulo.isEmpty(),
                                             .relleno = c.relleno});
     return w;
@@ -344,6 +380,7 @@ QWidget* TFormulario::CrearCodigo(const TCampo& c, QWidget* padre) {
     if (c.mayusculas)
         ui::makeUpperCase(codigo.Caja);
     codigo.Caja->setReadOnly(c.soloLectura);
+    Ajustar(c, codigo.Caja);
     m_widgets.insert(codigo.Caja->objectName(), codigo.Caja);
     m_widgets.insert(codigo.Boton->objectName(), codigo.Boton);
     if (codigo.Etiqueta)
@@ -361,7 +398,15 @@ QWidget* TFormulario::CrearCodigo(const TCampo& c, QWidget* padre) {
 }
 
 void TFormulario::Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro) {
-    if (dentro.fila < 0 || (!c.alLado && dentro.celdas >= dentro.porFila)) {
+    const bool etiquetada = !SinEtiqueta(c) && !c.titulo.isEmpty();
+    if (c.junto && !dentro.lugares.empty()) {
+        TLugar& anterior = dentro.lugares.back();
+        if (etiquetada)
+            anterior.junto.push_back(Titulo(c, caja));
+        anterior.junto.push_back(caja);
+        return;
+    }
+    if (dentro.fila < 0 || c.filaNueva || (!c.alLado && dentro.celdas >= dentro.porFila)) {
         ++dentro.fila;
         dentro.celdas = 0;
     }
@@ -370,14 +415,17 @@ void TFormulario::Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro) {
                  .columna = 2 * dentro.celdas++,
                  .boton = c.tipo == TTipo::Boton,
                  .entero = c.tipo == TTipo::Panel || c.tipo == TTipo::Paginas};
-    if (!SinEtiqueta(c) && !c.titulo.isEmpty()) {
-        lugar.etiqueta = new QLabel(c.titulo, caja->parentWidget());
-        lugar.etiqueta->setObjectName(c.nombreTitulo ? Nombre(c.nombreTitulo)
-                                                     : QStringLiteral("Etiqueta") + Nombre(c.nombre));
-        lugar.etiqueta->setBuddy(m_widgets.value(Nombre(c.nombre)));
-        m_etiquetas.insert(Nombre(c.nombre), lugar.etiqueta);
-    }
+    if (etiquetada)
+        lugar.etiqueta = Titulo(c, caja);
     dentro.lugares.push_back(lugar);
+}
+
+QLabel* TFormulario::Titulo(const TCampo& c, QWidget* caja) {
+    auto* etiqueta = new QLabel(c.titulo, caja->parentWidget());
+    etiqueta->setObjectName(c.nombreTitulo ? Nombre(c.nombreTitulo) : QStringLiteral("Etiqueta") + Nombre(c.nombre));
+    etiqueta->setBuddy(m_widgets.value(Nombre(c.nombre)));
+    m_etiquetas.insert(Nombre(c.nombre), etiqueta);
+    return etiqueta;
 }
 
 QList<QWidget*> TFormulario::Campos(std::initializer_list<const char*> nombres) const {

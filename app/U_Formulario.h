@@ -105,6 +105,21 @@ public:
         // A container whose fields keep their own widths, side by side at its left: what its rows
         // leave stays empty after the last.
         bool relleno = false;
+        // The box's width in pixels, held (a code's box); the least width of a label.
+        int ancho = 0;
+        // The text a label shows until the window fills it.
+        QString texto{};
+        // A box that only shows a value: out of the way of the focus.
+        bool sinFoco = false;
+        // Where a box of text puts its text (an amount to the right).
+        Qt::Alignment alineacion{};
+        // A container whose fields stand at its top, whatever height it is given.
+        bool arriba = false;
+        // The field begins a row of its container, whatever the row before holds.
+        bool filaNueva = false;
+        // The field goes in the cell of the one before it, after it, its caption beside it there:
+        // the cell's controls side by side, each at its own width.
+        bool junto = false;
     };
 
     // The row of a code box: the box, its picker button and the label of its name (none without
@@ -164,13 +179,15 @@ private:
         bool boton = false;
         // A plain panel or a set of pages: it takes the whole row, its own captions in its grid.
         bool entero = false;
+        // The controls that share the box's cell, after it.
+        std::vector<QWidget*> junto{};
     };
     struct TContenedor {
         QGridLayout* rejilla = nullptr;
         int porFila = 1;
         int fila = -1;
         int celdas = 0;
-        // The fields of a page stand at its top.
+        // The fields of a page (or of a container that asks it) stand at its top.
         bool pagina = false;
         // The form itself or an untitled plain panel of none: its captions line up with the window's own.
         bool raiz = false;
@@ -182,6 +199,7 @@ private:
     QWidget* CrearContenedor(const TCampo& c, QWidget* padre);
     QWidget* CrearCodigo(const TCampo& c, QWidget* padre);
     void Colocar(const TCampo& c, QWidget* caja, TContenedor& dentro);
+    QLabel* Titulo(const TCampo& c, QWidget* caja);
     TContenedor& ContenedorDe(const TCampo& c);
     static void Disponer(const TContenedor& c);
     static bool UltimoDeFila(const TContenedor& c, std::size_t i);

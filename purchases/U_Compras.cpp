@@ -10,6 +10,7 @@
 #include "purchases/U_VentanaDocCompra.h"
 
 #include "app/U_DatosC.h"
+#include "app/U_Formulario.h"
 #include "app/U_GlobalC.h"
 #include "app/U_Lib.h"
 #include "app/U_ListaBusqueda.h"
@@ -26,10 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +37,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -67,47 +64,25 @@ QString MontoCompra(double valor) {
     return TLib::FormatoNumero(kMontoCompra, valor);
 }
 
-QLabel* EtiquetaCompra(QWidget* padre, const char* nombre, const QString& texto = {}) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
+using TTipo = TFormulario::TTipo;
+
+// A value of a document the window shows only: read-only and out of the focus' way.
+TFormulario::TCampo Valor(const char* nombre, const char* columna, const char* titulo, const char* dentro) {
+    return {.tipo = TTipo::Texto,
+            .nombre = nombre,
+            .titulo = QString::fromUtf8(titulo),
+            .dentro = dentro,
+            .columna = columna,
+            .soloLectura = true,
+            .sinFoco = true};
 }
 
-// A panel of captioned rows in columns side by side, each column's rows from its top.
-class TRejillaCompra {
-public:
-    explicit TRejillaCompra(QWidget* panel) : m_panel(panel), m_capa(new QHBoxLayout(panel)) {
-        m_capa->setContentsMargins(0, 0, 0, 0);
-    }
-    void Fila(int columna, const QString& titulo, QWidget* campo) {
-        QGridLayout* c = Columna(columna);
-        const int fila = m_filas[columna]++;
-        if (!titulo.isEmpty())
-            c->addWidget(new QLabel(titulo, m_panel), fila, 0);
-        c->addWidget(campo, fila, 1);
-    }
-    void Panel(int columna, QWidget* panel) { Columna(columna)->addWidget(panel, m_filas[columna]++, 0, 1, 2); }
-    // The columns' rows kept at their tops.
-    void Terminar() {
-        for (int i = 0; i < 4; ++i)
-            if (m_columnas[i])
-                m_columnas[i]->setRowStretch(m_filas[i], 1);
-    }
-
-private:
-    QGridLayout* Columna(int i) {
-        if (!m_columnas[i]) {
-            m_columnas[i] = new QGridLayout;
-            m_columnas[i]->setColumnStretch(1, 1);
-            m_capa->addLayout(m_columnas[i], 1);
-        }
-        return m_columnas[i];
-    }
-    QWidget* m_panel;
-    QHBoxLayout* m_capa;
-    QGridLayout* m_columnas[4] = {};
-    int m_filas[4] = {};
-};
+// An amount of the header's totals, shown to the right of its box.
+TFormulario::TCampo Monto(const char* nombre, const char* columna, const char* titulo) {
+    TFormulario::TCampo c = Valor(nombre, columna, titulo, "Pntot");
+    c.alineacion = Qt::AlignRight;
+    return c;
+}
 
 // The unbound boxes of a dataset take no typing and no choice while its record is not being
 // changed: what they show stays what the record holds.
@@ -127,23 +102,439 @@ void SoloEnEdicion(QObject* contexto, data::DataSource& fuente, const QList<QWid
     aplicar();
 }
 
+namespace compra {
+
+// The header, in two columns: the document, its supplier and payment; its rates, dates and totals.
+const char* const kDocumento = "pnDocumentoCompra";
+const char* const kTasas = "pnTasasCompra";
+
+const TFormulario::TCampo kCabecera[] = {
+    {.tipo = TTipo::Panel, .nombre = kDocumento, .arriba = true},
+    {.tipo = TTipo::Panel, .nombre = kTasas, .alLado = true, .arriba = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "EdCodPrefijo",
+     .titulo = QStringLiteral("Prefijo"),
+     .dentro = kDocumento,
+     .columna = "CODPREFIJO",
+     .largo = 2,
+     .mayusculas = true,
+     .ancho = 50},
+    {.tipo = TTipo::Boton,
+     .nombre = "btnPrefijo",
+     .titulo = QStringLiteral("..."),
+     .dentro = kDocumento,
+     .herramienta = true,
+     .junto = true},
+    {.tipo = TTipo::Fecha,
+     .nombre = "EdFecha",
+     .titulo = QStringLiteral("Fecha"),
+     .dentro = kDocumento,
+     .columna = "FECHA",
+     .ancho = 110},
+    {.tipo = TTipo::Texto,
+     .nombre = "EdNroFacProv",
+     .titulo = QStringLiteral("N° Factura"),
+     .dentro = kDocumento,
+     .columna = "NROFACPROV",
+     .largo = 12,
+     .ancho = 110,
+     .junto = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdNitTer",
+     .titulo = QStringLiteral("Proveedor"),
+     .dentro = kDocumento,
+     .largo = 15,
+     .boton = "BtnCliente",
+     .etiqueta = "lblNomTer",
+     .tabla = CajaTercero("CLIENTE"),
+     .ancho = 120},
+    {.tipo = TTipo::Casilla, .nombre = "ChkImportacion", .titulo = QStringLiteral("Importación"), .dentro = kDocumento},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdNitTer2",
+     .titulo = QStringLiteral("Recibe"),
+     .dentro = kDocumento,
+     .largo = 15,
+     .boton = "BtnVendedor",
+     .etiqueta = "lblNomTer2",
+     .tabla = CajaTercero("VENDEDOR"),
+     .ancho = 120},
+    {.tipo = TTipo::Lista,
+     .nombre = "cmbFormapago",
+     .titulo = QStringLiteral("Forma de Pago"),
+     .dentro = kDocumento,
+     .opciones = {QStringLiteral("Contado"), QStringLiteral("Crédito"), QStringLiteral("Varias Formas de Pago")}},
+    // Paid in cash: the bank and the payment's document.
+    {.tipo = TTipo::Panel, .nombre = "PContado", .dentro = kDocumento},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdBanco",
+     .titulo = QStringLiteral("Banco"),
+     .dentro = "PContado",
+     .largo = 4,
+     .boton = "BtnBanco",
+     .etiqueta = "lblnombanco",
+     .tabla = TablaCompra("TBancos", "BANCO", "BCOID", "CODIGO", "NOMBRE", "BCOID"),
+     .ancho = 80},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBTipDocum",
+     .titulo = QStringLiteral("Documento"),
+     .dentro = "PContado",
+     .columna = "TIPODOC",
+     .largo = 2,
+     .ancho = 50},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBDocumento",
+     .dentro = "PContado",
+     .columna = "DOCUMENTO",
+     .largo = 8,
+     .junto = true},
+    // On credit: the term, the due date and the concept of the account payable.
+    {.tipo = TTipo::Panel, .nombre = "PCredito", .dentro = kDocumento},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBPlazo",
+     .titulo = QStringLiteral("Plazo"),
+     .dentro = "PCredito",
+     .columna = "PLAZODIAS",
+     .ancho = 60},
+    {.tipo = TTipo::Rotulo, .nombre = "lblDias", .dentro = "PCredito", .texto = QStringLiteral("Días"), .junto = true},
+    {.tipo = TTipo::Fecha,
+     .nombre = "DBFecVen",
+     .titulo = QStringLiteral("Fecha Vcto."),
+     .dentro = "PCredito",
+     .columna = "FECVENCE",
+     .junto = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdConceptoc",
+     .titulo = QStringLiteral("Concepto CxP"),
+     .dentro = "PCredito",
+     .largo = 8,
+     .boton = "btnConceptoc",
+     .etiqueta = "lbconceptoc",
+     .tabla = TablaCompra("TConceptos", "CONCEPTO", "CONCID", "CODIGO", "DESCRIP", "CONCEPTO"),
+     .ancho = 80},
+    {.tipo = TTipo::Memo,
+     .nombre = "DBObservaciones",
+     .titulo = QStringLiteral("Observaciones"),
+     .dentro = kDocumento,
+     .columna = "OBSERV"},
+
+    {.tipo = TTipo::Panel, .nombre = "PnTasa", .dentro = kTasas},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBfactorConv",
+     .titulo = QStringLiteral("Tasa Moneda"),
+     .dentro = "PnTasa",
+     .columna = "FACTORCONV"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBRFte",
+     .titulo = QStringLiteral("R. Fte"),
+     .dentro = kTasas,
+     .columna = "RETFTE",
+     .ancho = 70},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPorcRFte", .dentro = kTasas, .texto = QStringLiteral("%"), .junto = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "DBCODICA",
+     .titulo = QStringLiteral("R. Ica"),
+     .dentro = kTasas,
+     .largo = 4,
+     .boton = "BtnTipoica",
+     .tabla = TablaCompra("TTipoICA", "TIPOICA2", "TIPOICA2ID", "CODICA", "CODICA", "TIPOICA2ID"),
+     .ancho = 60,
+     .junto = true},
+    {.tipo = TTipo::Rotulo, .nombre = "lblRetIca", .dentro = kTasas, .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBRIva",
+     .titulo = QStringLiteral("R. Iva"),
+     .dentro = kTasas,
+     .columna = "RETIVA",
+     .ancho = 70},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPorcRIva", .dentro = kTasas, .texto = QStringLiteral("%"), .junto = true},
+    {.tipo = TTipo::Fecha,
+     .nombre = "DBfecemi",
+     .titulo = QStringLiteral("Fecha Factura"),
+     .dentro = kTasas,
+     .columna = "FECEMI",
+     .ancho = 110,
+     .junto = true},
+    // The cost centre and the area, shown as the company keeps them.
+    {.tipo = TTipo::Panel, .nombre = "Pncen", .dentro = kTasas},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdCentro",
+     .titulo = QStringLiteral("C.Costo"),
+     .dentro = "Pncen",
+     .largo = 8,
+     .boton = "BtnCentro",
+     .tabla = TablaCompra("TCentros", "CENTROS", "CENID", "CODCEN", "NOMBRE", "CENID"),
+     .nombreTitulo = "lblCentro",
+     .ancho = 80},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdArea",
+     .titulo = QStringLiteral("Area"),
+     .dentro = "Pncen",
+     .largo = 8,
+     .boton = "BtnArea",
+     .tabla = TablaCompra("TAread", "AREAD", "AREADID", "CODAREAD", "NOMBRE", "AREADID"),
+     .nombreTitulo = "lblArea",
+     .ancho = 80,
+     .junto = true},
+    {.tipo = TTipo::Fecha,
+     .nombre = "DBText1",
+     .titulo = QStringLiteral("Asentada "),
+     .dentro = kTasas,
+     .columna = "FECASENTAD",
+     .soloLectura = true,
+     .ancho = 110,
+     .sinFoco = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBNroEntrada",
+     .titulo = QStringLiteral("Nro. Entrada"),
+     .dentro = kTasas,
+     .columna = "NROENTACT",
+     .soloLectura = true,
+     .ancho = 110,
+     .sinFoco = true,
+     .junto = true},
+    // The totals, two to a row, then what the payment forms add up to and the supplier's regime.
+    {.tipo = TTipo::Panel, .nombre = "Pntot", .dentro = kTasas, .porFila = 2},
+    Monto("DBNetoBase", "NETOBASE", "Vr. Base"),
+    Monto("DBNetoIva", "NETOIVA", "Vr. Iva"),
+    Monto("DBVrIco", "VRICONSUMO", "Vr. ICO"),
+    Monto("DBVrTotal", "VRTOTAL", "Vr. Total"),
+    Monto("DBVrDctos", "VRDCTOS", "Descuentos"),
+    Monto("DBNeto", "NETO", "Vr. Neto"),
+    Monto("DBCalRfte", "CALVRRFTE", "Vr. R. Fte"),
+    Monto("DBCalRiva", "CALVRIVA", "Vr. R. Iva"),
+    Monto("DBCalRica", "CALVRICA", "Vr. R. Ica"),
+    {.tipo = TTipo::Rotulo,
+     .nombre = "lblTotalFP",
+     .titulo = QStringLiteral("Forma Pago"),
+     .dentro = "Pntot",
+     .nombreTitulo = "lblfp1",
+     .texto = QStringLiteral("0.00"),
+     .filaNueva = true},
+    {.tipo = TTipo::Rotulo,
+     .nombre = "lblDiferencia",
+     .titulo = QStringLiteral("Diferencia"),
+     .dentro = "Pntot",
+     .nombreTitulo = "lbldif",
+     .texto = QStringLiteral("0.00")},
+    {.tipo = TTipo::Rotulo,
+     .nombre = "lblSimplificado",
+     .dentro = "Pntot",
+     .texto = QStringLiteral("REGIMEN SIMPLIFICADO")},
+};
+
+// The line, in three columns: the article, its quantity, cost and discount; its rates and base;
+// its totals.
+const char* const kArticulo = "pnLineaArticulo";
+const char* const kValores = "pnLineaValores";
+const char* const kTotales = "pnLineaTotales";
+
+const TFormulario::TCampo kLinea[] = {
+    {.tipo = TTipo::Panel, .nombre = kArticulo, .arriba = true},
+    {.tipo = TTipo::Panel, .nombre = kValores, .alLado = true, .arriba = true},
+    {.tipo = TTipo::Panel, .nombre = kTotales, .alLado = true, .arriba = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdArticulo",
+     .titulo = QStringLiteral("Artículo"),
+     .dentro = kArticulo,
+     .largo = 25,
+     .mayusculas = true,
+     .boton = "BtnArticulo",
+     .etiqueta = "LbNomArticulo",
+     .ancho = 160},
+    {.tipo = TTipo::Lista,
+     .nombre = "cmbTipund",
+     .titulo = QStringLiteral("Tipo Unidad"),
+     .dentro = kArticulo,
+     .opciones = {QStringLiteral("Detal"), QStringLiteral("Mayor")}},
+    {.tipo = TTipo::Rotulo, .nombre = "lbUnd", .dentro = kArticulo, .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBCantidad",
+     .titulo = QStringLiteral("Cantidad"),
+     .dentro = kArticulo,
+     .columna = "CANLISTA",
+     .ancho = 120},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBVrUnidad",
+     .titulo = QStringLiteral("Costo Und."),
+     .dentro = kArticulo,
+     .columna = "PRECIOLISTA",
+     .ancho = 120},
+    {.tipo = TTipo::Texto, .nombre = "EdTasaConvDet", .dentro = kArticulo, .ancho = 120, .junto = true},
+    {.tipo = TTipo::Rotulo, .nombre = "lbmoneda", .dentro = kArticulo, .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBDcto",
+     .titulo = QStringLiteral("Descuento"),
+     .dentro = kArticulo,
+     .columna = "DESCUENTO",
+     .ancho = 120},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPorcDcto", .dentro = kArticulo, .texto = QStringLiteral("%"), .junto = true},
+    // The additional discount the article carries, shown only.
+    {.tipo = TTipo::Panel, .nombre = "pndtoadic", .dentro = kArticulo, .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBDcto4",
+     .titulo = QStringLiteral("Dto.A."),
+     .dentro = "pndtoadic",
+     .columna = "DESCUENTO4",
+     .soloLectura = true,
+     .sinFoco = true},
+    {.tipo = TTipo::Rotulo,
+     .nombre = "lblPorcDcto4",
+     .dentro = "pndtoadic",
+     .texto = QStringLiteral("%"),
+     .junto = true},
+
+    {.tipo = TTipo::Texto,
+     .nombre = "edPorcIva",
+     .titulo = QStringLiteral("Porc. IVA"),
+     .dentro = kValores,
+     .columna = "PORCIVA",
+     .ancho = 120},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPorcIva", .dentro = kValores, .texto = QStringLiteral("%"), .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "edPorcICO",
+     .titulo = QStringLiteral("Porc. ICO"),
+     .dentro = kValores,
+     .columna = "PORCICO",
+     .ancho = 120},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPorcIco", .dentro = kValores, .texto = QStringLiteral("%"), .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBPreciobase",
+     .titulo = QStringLiteral("Vr.  Base"),
+     .dentro = kValores,
+     .columna = "PRECIOBASE",
+     .ancho = 120},
+    {.tipo = TTipo::Rotulo, .nombre = "lblPreciobase", .dentro = kValores, .ancho = 120, .junto = true},
+    Valor("DBPrecioIva", "PRECIOIVA", "Vr. Iva ", kValores),
+    Valor("DBPrecioIco", "PRECIOICO", "Vr. Ico", kValores),
+    Valor("DBPrecioNeto", "PRECIONETO", "Vr. Neto", kTotales),
+    Valor("DBParcVta", "PARCVTA", "Vr. Parcial", kTotales),
+};
+
+// A payment form of a purchase paid several ways: its code and value, then what each kind of
+// payment asks (a cash document and its third party, a card's VAT, a term, a foreign currency).
+const TFormulario::TCampo kPago[] = {
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdFormaPago",
+     .titulo = QStringLiteral("Forma de Pago"),
+     .mayusculas = true,
+     .boton = "BtnFormaPago",
+     .etiqueta = "Lblnomfp",
+     .tabla = {.tabla = QStringLiteral("FORMAPAGO"), .codigo = QStringLiteral("CODIGO")},
+     .ancho = 80},
+    {.tipo = TTipo::Texto, .nombre = "EdValor", .titulo = QStringLiteral("Valor"), .ancho = 160},
+    {.tipo = TTipo::Panel, .nombre = "pnFPContado"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBTipoDoc",
+     .titulo = QStringLiteral("Documento"),
+     .dentro = "pnFPContado",
+     .columna = "TIPODOC",
+     .largo = 2,
+     .mayusculas = true,
+     .ancho = 50},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBDocumento1",
+     .dentro = "pnFPContado",
+     .columna = "DOCUMENTO",
+     .largo = 8,
+     .junto = true},
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdTerFP",
+     .titulo = QStringLiteral("Tercero"),
+     .dentro = "pnFPContado",
+     .boton = "BtnTerFP",
+     .etiqueta = "lblNomTerFP",
+     .tabla = {.tabla = QStringLiteral("TERCEROS"), .codigo = QStringLiteral("NIT")},
+     .ancho = 140},
+    {.tipo = TTipo::Panel, .nombre = "pnFPtarcred"},
+    {.tipo = TTipo::Texto,
+     .nombre = "Edvriva",
+     .titulo = QStringLiteral("Vr. Iva"),
+     .dentro = "pnFPtarcred",
+     .columna = "VRIVA"},
+    {.tipo = TTipo::Rotulo,
+     .nombre = "lblsubtotal",
+     .titulo = QStringLiteral("Subtotal"),
+     .dentro = "pnFPtarcred",
+     .junto = true},
+    {.tipo = TTipo::Panel, .nombre = "pnFPCredito"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBPlazoFP",
+     .titulo = QStringLiteral("Plazo"),
+     .dentro = "pnFPCredito",
+     .columna = "PLAZO",
+     .ancho = 60},
+    {.tipo = TTipo::Fecha,
+     .nombre = "DBFecVence",
+     .titulo = QStringLiteral("Vence"),
+     .dentro = "pnFPCredito",
+     .columna = "FECVENCE",
+     .junto = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBVrPronPag",
+     .titulo = QStringLiteral("Vr. Pronto Pago"),
+     .dentro = "pnFPCredito",
+     .columna = "VRPRONPAG",
+     .junto = true},
+    {.tipo = TTipo::Panel, .nombre = "pnMonedaExt"},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBValor",
+     .titulo = QStringLiteral("Moneda Local"),
+     .dentro = "pnMonedaExt",
+     .columna = "VALOR",
+     .soloLectura = true,
+     .sinFoco = true},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBEdit1",
+     .titulo = QStringLiteral("Tasa Cambio"),
+     .dentro = "pnMonedaExt",
+     .columna = "FACTORCONV",
+     .soloLectura = true,
+     .sinFoco = true,
+     .junto = true},
+};
+
+// A withholding or discount concept: its code, base, rate (with the VAT rate a VAT withholding
+// asks) and value.
+const TFormulario::TCampo kConcepto[] = {
+    {.tipo = TTipo::Codigo,
+     .nombre = "EdCampo1De1",
+     .titulo = QStringLiteral("Concepto"),
+     .mayusculas = true,
+     .boton = "Btnconcepto",
+     .etiqueta = "Lblnomconcep",
+     .ancho = 100},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBBaseret",
+     .titulo = QStringLiteral("Base"),
+     .columna = "BASERETD",
+     .ancho = 140},
+    // The rate's caption names it as the withholding type reads it.
+    {.tipo = TTipo::Texto,
+     .nombre = "DBPorcRet",
+     .titulo = QStringLiteral("% Ret."),
+     .columna = "PORCRETD",
+     .nombreTitulo = "Label41",
+     .ancho = 140},
+    {.tipo = TTipo::Grupo, .nombre = "grpporiva", .titulo = QStringLiteral("% Iva"), .junto = true},
+    {.tipo = TTipo::Texto, .nombre = "DBPorIva", .dentro = "grpporiva", .columna = "PORIVAD", .ancho = 100},
+    {.tipo = TTipo::Texto,
+     .nombre = "DBvalordto",
+     .titulo = QStringLiteral("Valor"),
+     .columna = "VALORDTO",
+     .ancho = 140},
+};
+
+} // namespace compra
+
 } // namespace
 
 TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDatosCompras& datos, QWidget* parent)
     : TfrmMaestraMD(global, parent),
-      Proveedor(pnCampos, "EdNitTer", "BtnCliente", "lblNomTer", 15, CajaTercero("CLIENTE")),
-      Recibe(pnCampos, "EdNitTer2", "BtnVendedor", "lblNomTer2", 15, CajaTercero("VENDEDOR")),
-      Banco(pnCampos, "EdBanco", "BtnBanco", "lblnombanco", 4,
-            TablaCompra("TBancos", "BANCO", "BCOID", "CODIGO", "NOMBRE", "BCOID")),
-      Concepto(pnCampos, "EdConceptoc", "btnConceptoc", "lbconceptoc", 8,
-               TablaCompra("TConceptos", "CONCEPTO", "CONCID", "CODIGO", "DESCRIP", "CONCEPTO")),
-      Ica(pnCampos, "DBCODICA", "BtnTipoica", nullptr, 4,
-          TablaCompra("TTipoICA", "TIPOICA2", "TIPOICA2ID", "CODICA", "CODICA", "TIPOICA2ID")),
-      Centro(pnCampos, "EdCentro", "BtnCentro", nullptr, 8,
-             TablaCompra("TCentros", "CENTROS", "CENID", "CODCEN", "NOMBRE", "CENID")),
-      Area(pnCampos, "EdArea", "BtnArea", nullptr, 8,
-           TablaCompra("TAread", "AREAD", "AREADID", "CODAREAD", "NOMBRE", "AREADID")),
-      m_global(global), m_globalAC(globalAC), m_motor(motor), m_datos(datos), m_reglas(global, motor, datos) {
+      m_campos(std::make_unique<TFormulario>(pnCampos, compra::kCabecera, &datos.DCompras, &global)),
+      Proveedor(m_campos->Codigo("EdNitTer")), Recibe(m_campos->Codigo("EdNitTer2")),
+      Banco(m_campos->Codigo("EdBanco")), Concepto(m_campos->Codigo("EdConceptoc")), Ica(m_campos->Codigo("DBCODICA")),
+      Centro(m_campos->Codigo("EdCentro")), Area(m_campos->Codigo("EdArea")), m_global(global), m_globalAC(globalAC),
+      m_motor(motor), m_datos(datos), m_reglas(global, motor, datos) {
     setObjectName(QStringLiteral("TCompras"));
     const QString titulo = QStringLiteral("Compras");
     setWindowTitle(titulo);
@@ -154,247 +545,87 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     EnlazarDe(&datos.DDCompras, QStringLiteral("DEKARDEXID"));
     paginas->setTabText(0, QStringLiteral("Detalle de Documento   "));
     EdCampo1->setMaxLength(8);
+    CamposCabecera();
+    CamposLinea();
+    ColumnasListas();
+    // The payment forms, shown for a purchase paid several ways; the withholding and discount
+    // concepts.
+    CamposPagos();
+    CamposConceptos();
+    Comandos();
+    ConectarCajas();
+    ConectarSelectores();
+    VistaDeReglas();
+    MostrarSegunEmpresa();
+    m_global.GrillaEnfocada = false;
+    PanelesFormaPago(QStringLiteral("CO"));
+    AplicarOpciones();
+    CajasSoloEnEdicion();
+}
 
-    // The header, in three columns: the document, its rates and dates, its totals.
-    auto* cabecera = new QWidget(pnCampos);
-    cabecera->setObjectName(QStringLiteral("pnCabecera"));
-    TRejillaCompra rejilla(cabecera);
-    data::DataSource* c = &datos.DCompras;
-    EdCodPrefijo = EditorCampo(cabecera, "EdCodPrefijo", c, "CODPREFIJO");
-    EdCodPrefijo->setUpperCase(true);
-    EdCodPrefijo->setMaxLength(2);
-    EdCodPrefijo->setFixedWidth(50);
-    btnPrefijo = BotonCaja(cabecera, "btnPrefijo");
-    rejilla.Fila(0, QStringLiteral("Prefijo"), FilaCampos(cabecera, {EdCodPrefijo, btnPrefijo, new QLabel(cabecera)}));
-    EdFecha = EditorCampo(cabecera, "EdFecha", c, "FECHA");
+void TCompras::CamposCabecera() {
+    const TFormulario& f = *m_campos;
+    f.Raiz()->setObjectName(QStringLiteral("pnCabecera"));
+    AgregarCampo(QString(), f.Raiz());
+    EdCodPrefijo = f.Campo<ui::DBEdit>("EdCodPrefijo");
+    btnPrefijo = f.Campo<QToolButton>("btnPrefijo");
+    EdFecha = f.Campo<ui::DBEdit>("EdFecha");
     EdFecha->setOwnEditMask(QStringLiteral("!99/99/9999;1;_"));
-
-    EdNroFacProv = EditorCampo(cabecera, "EdNroFacProv", c, "NROFACPROV");
-    EdNroFacProv->setMaxLength(12);
-    for (ui::DBEdit* e : {EdFecha, EdNroFacProv})
-        e->setFixedWidth(110);
-    rejilla.Fila(0, QStringLiteral("Fecha"),
-                 FilaCampos(cabecera, {EdFecha, new QLabel(QStringLiteral("N° Factura"), cabecera), EdNroFacProv}));
-    for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto, &Ica, &Centro, &Area}) {
-        caja->TomarLargo(global);
-        caja->Caja->setParent(cabecera), caja->Boton->setParent(cabecera);
-    }
-    for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto}) {
-        caja->Etiqueta->setParent(cabecera);
-        caja->Etiqueta->setMinimumWidth(180);
-        caja->Caja->setFixedWidth(caja == &Banco || caja == &Concepto ? 80 : 120);
-    }
-    rejilla.Fila(0, QStringLiteral("Proveedor"), Proveedor.Fila(cabecera));
-    ChkImportacion = new QCheckBox(QStringLiteral("Importación"), cabecera);
-    ChkImportacion->setObjectName(QStringLiteral("ChkImportacion"));
-    rejilla.Fila(0, QString(), ChkImportacion);
-    rejilla.Fila(0, QStringLiteral("Recibe"), Recibe.Fila(cabecera));
-    cmbFormapago = new QComboBox(cabecera);
-    cmbFormapago->setObjectName(QStringLiteral("cmbFormapago"));
-    cmbFormapago->addItems(
-        {QStringLiteral("Contado"), QStringLiteral("Crédito"), QStringLiteral("Varias Formas de Pago")});
-    rejilla.Fila(0, QStringLiteral("Forma de Pago"), FilaCampos(cabecera, {cmbFormapago, new QLabel(cabecera)}));
-    PContado = new QWidget(cabecera);
-    PContado->setObjectName(QStringLiteral("PContado"));
-    {
-        auto* capa = new QGridLayout(PContado);
-        capa->setContentsMargins(0, 0, 0, 0);
-        Banco.Caja->setParent(PContado), Banco.Boton->setParent(PContado), Banco.Etiqueta->setParent(PContado);
-        capa->addWidget(new QLabel(QStringLiteral("Banco"), PContado), 0, 0);
-        capa->addWidget(Banco.Fila(PContado), 0, 1);
-        DBTipDocum = EditorCampo(PContado, "DBTipDocum", c, "TIPODOC");
-        DBTipDocum->setMaxLength(2);
-        DBTipDocum->setFixedWidth(50);
-        DBDocumento = EditorCampo(PContado, "DBDocumento", c, "DOCUMENTO");
-        DBDocumento->setMaxLength(8);
-        capa->addWidget(new QLabel(QStringLiteral("Documento"), PContado), 1, 0);
-        capa->addWidget(FilaCampos(PContado, {DBTipDocum, DBDocumento, new QLabel(PContado)}), 1, 1);
-        capa->setColumnStretch(1, 1);
-    }
-    rejilla.Panel(0, PContado);
-    PCredito = new QWidget(cabecera);
-    PCredito->setObjectName(QStringLiteral("PCredito"));
-    {
-        auto* capa = new QGridLayout(PCredito);
-        capa->setContentsMargins(0, 0, 0, 0);
-        DBPlazo = EditorCampo(PCredito, "DBPlazo", c, "PLAZODIAS");
-        DBPlazo->setFixedWidth(60);
-        DBFecVen = EditorCampo(PCredito, "DBFecVen", c, "FECVENCE");
-        capa->addWidget(new QLabel(QStringLiteral("Plazo"), PCredito), 0, 0);
-        capa->addWidget(FilaCampos(PCredito, {DBPlazo, new QLabel(QStringLiteral("Días"), PCredito),
-                                              new QLabel(QStringLiteral("Fecha Vcto."), PCredito), DBFecVen}),
-                        0, 1);
-        Concepto.Caja->setParent(PCredito), Concepto.Boton->setParent(PCredito), Concepto.Etiqueta->setParent(PCredito);
-        capa->addWidget(new QLabel(QStringLiteral("Concepto CxP"), PCredito), 1, 0);
-        capa->addWidget(Concepto.Fila(PCredito), 1, 1);
-        capa->setColumnStretch(1, 1);
-    }
-    rejilla.Panel(0, PCredito);
-    DBObservaciones = new ui::DBMemo(cabecera);
-    DBObservaciones->setObjectName(QStringLiteral("DBObservaciones"));
-    DBObservaciones->setField(c, QStringLiteral("OBSERV"));
+    EdNroFacProv = f.Campo<ui::DBEdit>("EdNroFacProv");
+    ChkImportacion = f.Campo<QCheckBox>("ChkImportacion");
+    cmbFormapago = f.Campo<QComboBox>("cmbFormapago");
+    PContado = f.Campo("PContado");
+    DBTipDocum = f.Campo<ui::DBEdit>("DBTipDocum");
+    DBDocumento = f.Campo<ui::DBEdit>("DBDocumento");
+    PCredito = f.Campo("PCredito");
+    DBPlazo = f.Campo<ui::DBEdit>("DBPlazo");
+    DBFecVen = f.Campo<ui::DBEdit>("DBFecVen");
+    DBObservaciones = f.Campo<ui::DBMemo>("DBObservaciones");
     DBObservaciones->setFixedHeight(EdFecha->sizeHint().height() * 2);
-    rejilla.Fila(0, QStringLiteral("Observaciones"), DBObservaciones);
+    PnTasa = f.Campo("PnTasa");
+    DBfactorConv = f.Campo<ui::DBEdit>("DBfactorConv");
+    DBRFte = f.Campo<ui::DBEdit>("DBRFte");
+    lblRetIca = f.Campo<QLabel>("lblRetIca");
+    DBRIva = f.Campo<ui::DBEdit>("DBRIva");
+    DBfecemi = f.Campo<ui::DBEdit>("DBfecemi");
+    Pncen = f.Campo("Pncen");
+    DBText1 = f.Campo<ui::DBEdit>("DBText1");
+    DBNroEntrada = f.Campo<ui::DBEdit>("DBNroEntrada");
+    Pntot = f.Campo("Pntot");
+    lblfp1 = f.Etiqueta("lblTotalFP");
+    lblTotalFP = f.Campo<QLabel>("lblTotalFP");
+    lbldif = f.Etiqueta("lblDiferencia");
+    lblDiferencia = f.Campo<QLabel>("lblDiferencia");
+    lblSimplificado = f.Campo<QLabel>("lblSimplificado");
+    lblSimplificado->setStyleSheet(QStringLiteral("font-weight: bold; color: red;"));
+}
 
-    PnTasa = new QWidget(cabecera);
-    PnTasa->setObjectName(QStringLiteral("PnTasa"));
-    {
-        auto* capa = new QHBoxLayout(PnTasa);
-        capa->setContentsMargins(0, 0, 0, 0);
-        DBfactorConv = EditorCampo(PnTasa, "DBfactorConv", c, "FACTORCONV");
-        capa->addWidget(new QLabel(QStringLiteral("Tasa Moneda"), PnTasa));
-        capa->addWidget(DBfactorConv);
-        capa->addStretch(1);
-    }
-    rejilla.Panel(1, PnTasa);
-    DBRFte = EditorCampo(cabecera, "DBRFte", c, "RETFTE");
-    DBRIva = EditorCampo(cabecera, "DBRIva", c, "RETIVA");
-    lblRetIca = EtiquetaCompra(cabecera, "lblRetIca");
-    for (ui::DBEdit* e : {DBRFte, DBRIva})
-        e->setFixedWidth(70);
-    Ica.Caja->setFixedWidth(60);
-    rejilla.Fila(
-        1, QStringLiteral("R. Fte"),
-        FilaCampos(cabecera, {DBRFte, new QLabel(QStringLiteral("%"), cabecera),
-                              new QLabel(QStringLiteral("R. Ica"), cabecera), Ica.Caja, Ica.Boton, lblRetIca}));
-    DBfecemi = EditorCampo(cabecera, "DBfecemi", c, "FECEMI");
-    DBfecemi->setFixedWidth(110);
-    rejilla.Fila(1, QStringLiteral("R. Iva"),
-                 FilaCampos(cabecera, {DBRIva, new QLabel(QStringLiteral("%"), cabecera),
-                                       new QLabel(QStringLiteral("Fecha Factura"), cabecera), DBfecemi}));
-    Pncen = new QWidget(cabecera);
-    Pncen->setObjectName(QStringLiteral("Pncen"));
-    {
-        auto* capa = new QHBoxLayout(Pncen);
-        capa->setContentsMargins(0, 0, 0, 0);
-        for (TCajaCodigo* caja : {&Centro, &Area}) {
-            caja->Caja->setParent(Pncen), caja->Boton->setParent(Pncen);
-            caja->Caja->setFixedWidth(80);
-        }
-        capa->addWidget(EtiquetaCompra(Pncen, "lblCentro", QStringLiteral("C.Costo")));
-        capa->addWidget(Centro.Caja);
-        capa->addWidget(Centro.Boton);
-        capa->addWidget(EtiquetaCompra(Pncen, "lblArea", QStringLiteral("Area")));
-        capa->addWidget(Area.Caja);
-        capa->addWidget(Area.Boton);
-        capa->addStretch(1);
-    }
-    rejilla.Panel(1, Pncen);
-    DBText1 = EditorCampo(cabecera, "DBText1", c, "FECASENTAD");
-    DBNroEntrada = EditorCampo(cabecera, "DBNroEntrada", c, "NROENTACT");
-    for (ui::DBEdit* e : {DBText1, DBNroEntrada}) {
-        e->setFixedWidth(110);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    rejilla.Fila(1, QStringLiteral("Asentada "),
-                 FilaCampos(cabecera, {DBText1, new QLabel(QStringLiteral("Nro. Entrada"), cabecera), DBNroEntrada}));
-
-    Pntot = new QWidget(cabecera);
-    Pntot->setObjectName(QStringLiteral("Pntot"));
-    {
-        auto* capa = new QGridLayout(Pntot);
-        capa->setContentsMargins(0, 0, 0, 0);
-        const int fila = static_cast<int>(MontosDocCompra(capa, Pntot, c,
-                                                          {{"DBNetoBase", "NETOBASE", "Vr. Base"},
-                                                           {"DBNetoIva", "NETOIVA", "Vr. Iva"},
-                                                           {"DBVrIco", "VRICONSUMO", "Vr. ICO"},
-                                                           {"DBVrTotal", "VRTOTAL", "Vr. Total"},
-                                                           {"DBVrDctos", "VRDCTOS", "Descuentos"},
-                                                           {"DBNeto", "NETO", "Vr. Neto"},
-                                                           {"DBCalRfte", "CALVRRFTE", "Vr. R. Fte"},
-                                                           {"DBCalRiva", "CALVRIVA", "Vr. R. Iva"},
-                                                           {"DBCalRica", "CALVRICA", "Vr. R. Ica"}})
-                                              .size());
-        lblfp1 = EtiquetaCompra(Pntot, "lblfp1", QStringLiteral("Forma Pago"));
-        lblTotalFP = EtiquetaCompra(Pntot, "lblTotalFP", QStringLiteral("0.00"));
-        lbldif = EtiquetaCompra(Pntot, "lbldif", QStringLiteral("Diferencia"));
-        lblDiferencia = EtiquetaCompra(Pntot, "lblDiferencia", QStringLiteral("0.00"));
-        lblSimplificado = EtiquetaCompra(Pntot, "lblSimplificado", QStringLiteral("REGIMEN SIMPLIFICADO"));
-        lblSimplificado->setStyleSheet(QStringLiteral("font-weight: bold; color: red;"));
-        const int ultima = (fila + 1) / 2;
-        capa->addWidget(lblfp1, ultima, 0);
-        capa->addWidget(lblTotalFP, ultima, 1);
-        capa->addWidget(lbldif, ultima, 2);
-        capa->addWidget(lblDiferencia, ultima, 3);
-        capa->addWidget(lblSimplificado, ultima + 1, 0, 1, 4);
-    }
-    rejilla.Panel(1, Pntot);
-    rejilla.Terminar();
-    AgregarCampo(QString(), cabecera);
-
-    // The line.
-    auto* linea = new QWidget(pnCamposDe);
-    linea->setObjectName(QStringLiteral("pnLinea"));
-    TRejillaCompra filas(linea);
-    data::DataSource* d = &datos.DDCompras;
-    EdArticulo = new QLineEdit(linea);
-    EdArticulo->setObjectName(QStringLiteral("EdArticulo"));
-    EdArticulo->setMaxLength(25);
-    EdArticulo->setFixedWidth(160);
-    ui::makeUpperCase(EdArticulo);
-    BtnArticulo = BotonCaja(linea, "BtnArticulo");
-    LbNomArticulo = EtiquetaCompra(linea, "LbNomArticulo");
+void TCompras::CamposLinea() {
+    const TFormulario f(pnCamposDe, compra::kLinea, &m_datos.DDCompras);
+    f.Raiz()->setObjectName(QStringLiteral("pnLinea"));
+    AgregarCampoDe(QString(), f.Raiz());
+    EdArticulo = f.Campo<QLineEdit>("EdArticulo");
+    BtnArticulo = f.Campo<QToolButton>("BtnArticulo");
+    LbNomArticulo = f.Campo<QLabel>("LbNomArticulo");
     LbNomArticulo->setMinimumWidth(200);
-    filas.Fila(0, QStringLiteral("Artículo"), FilaCampos(linea, {EdArticulo, BtnArticulo, LbNomArticulo}));
-    cmbTipund = new QComboBox(linea);
-    cmbTipund->setObjectName(QStringLiteral("cmbTipund"));
-    cmbTipund->addItems({QStringLiteral("Detal"), QStringLiteral("Mayor")});
-    lbUnd = EtiquetaCompra(linea, "lbUnd");
-    filas.Fila(0, QStringLiteral("Tipo Unidad"), FilaCampos(linea, {cmbTipund, lbUnd}));
-    DBCantidad = EditorCampo(linea, "DBCantidad", d, "CANLISTA");
-    filas.Fila(0, QStringLiteral("Cantidad"), FilaCampos(linea, {DBCantidad, new QLabel(linea)}));
-    DBVrUnidad = EditorCampo(linea, "DBVrUnidad", d, "PRECIOLISTA");
-    EdTasaConvDet = new QLineEdit(linea);
-    EdTasaConvDet->setObjectName(QStringLiteral("EdTasaConvDet"));
-    lbmoneda = EtiquetaCompra(linea, "lbmoneda");
-    filas.Fila(0, QStringLiteral("Costo Und."),
-               FilaCampos(linea, {DBVrUnidad, EdTasaConvDet, lbmoneda, new QLabel(linea)}));
-    DBDcto = EditorCampo(linea, "DBDcto", d, "DESCUENTO");
-    pndtoadic = new QWidget(linea);
-    pndtoadic->setObjectName(QStringLiteral("pndtoadic"));
-    {
-        auto* capa = new QHBoxLayout(pndtoadic);
-        capa->setContentsMargins(0, 0, 0, 0);
-        ui::DBEdit* e = EditorCampo(pndtoadic, "DBDcto4", d, "DESCUENTO4");
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        capa->addWidget(new QLabel(QStringLiteral("Dto.A."), pndtoadic));
-        capa->addWidget(e);
-        capa->addWidget(new QLabel(QStringLiteral("%"), pndtoadic));
-    }
-    filas.Fila(0, QStringLiteral("Descuento"),
-               FilaCampos(linea, {DBDcto, new QLabel(QStringLiteral("%"), linea), pndtoadic, new QLabel(linea)}));
-    edPorcIva = EditorCampo(linea, "edPorcIva", d, "PORCIVA");
-    edPorcICO = EditorCampo(linea, "edPorcICO", d, "PORCICO");
-    filas.Fila(1, QStringLiteral("Porc. IVA"), FilaCampos(linea, {edPorcIva, new QLabel(QStringLiteral("%"), linea)}));
-    filas.Fila(1, QStringLiteral("Porc. ICO"), FilaCampos(linea, {edPorcICO, new QLabel(QStringLiteral("%"), linea)}));
-    DBPreciobase = EditorCampo(linea, "DBPreciobase", d, "PRECIOBASE");
-    lblPreciobase = EtiquetaCompra(linea, "lblPreciobase");
-    lblPreciobase->setMinimumWidth(120);
-    filas.Fila(1, QStringLiteral("Vr.  Base"), FilaCampos(linea, {DBPreciobase, lblPreciobase}));
-    const struct {
-        const char *nombre, *campo, *titulo;
-    } valores[] = {{"DBPrecioIva", "PRECIOIVA", "Vr. Iva "},
-                   {"DBPrecioIco", "PRECIOICO", "Vr. Ico"},
-                   {"DBPrecioNeto", "PRECIONETO", "Vr. Neto"},
-                   {"DBParcVta", "PARCVTA", "Vr. Parcial"}};
-    for (const auto& v : valores) {
-        ui::DBEdit* e = EditorCampo(linea, v.nombre, d, v.campo);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        filas.Fila(v.campo == std::string_view("PRECIONETO") || v.campo == std::string_view("PARCVTA") ? 2 : 1,
-                   QString::fromUtf8(v.titulo), e);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{DBCantidad, DBVrUnidad, EdTasaConvDet, DBDcto, edPorcIva,
-                                                      edPorcICO, DBPreciobase})
-        w->setFixedWidth(120);
+    cmbTipund = f.Campo<QComboBox>("cmbTipund");
+    lbUnd = f.Campo<QLabel>("lbUnd");
+    DBCantidad = f.Campo<ui::DBEdit>("DBCantidad");
+    DBVrUnidad = f.Campo<ui::DBEdit>("DBVrUnidad");
+    EdTasaConvDet = f.Campo<QLineEdit>("EdTasaConvDet");
+    lbmoneda = f.Campo<QLabel>("lbmoneda");
+    DBDcto = f.Campo<ui::DBEdit>("DBDcto");
+    pndtoadic = f.Campo("pndtoadic");
+    edPorcIva = f.Campo<ui::DBEdit>("edPorcIva");
+    edPorcICO = f.Campo<ui::DBEdit>("edPorcICO");
+    DBPreciobase = f.Campo<ui::DBEdit>("DBPreciobase");
+    lblPreciobase = f.Campo<QLabel>("lblPreciobase");
     EdCampo1De->setFixedWidth(100);
-    filas.Terminar();
-    AgregarCampoDe(QString(), linea);
     m_ordenLinea = {EdArticulo, cmbTipund, DBCantidad, DBDcto,      EdTasaConvDet,
                     DBVrUnidad, edPorcIva, edPorcICO,  DBPreciobase};
+}
 
+void TCompras::ColumnasListas() {
     DBGdDatos->setColumns({{QStringLiteral("CODPREFIJO"), QStringLiteral("Pr")},
                            {QStringLiteral("NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("FECHA"), QStringLiteral("Fecha")},
@@ -410,111 +641,45 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
                      << TColumnaBusqueda{QStringLiteral("NROFACPROV"), QStringLiteral("Factura")});
     ColumnasBusquedaDe({{QStringLiteral("codarticulo"), QStringLiteral("Código")},
                         {QStringLiteral("Nomarticulo"), QStringLiteral("Nombre")}});
+}
 
-    // The payment forms, shown for a purchase paid several ways.
+void TCompras::CamposPagos() {
     ScBoxDatosDe2 = new QWidget;
     ScBoxDatosDe2->setObjectName(QStringLiteral("ScBoxDatosDe2"));
     Pagos = &AgregarAreaDetalle(ScBoxDatosDe2, QStringLiteral("Forma de Pago"), QStringLiteral("De2"),
                                 QStringLiteral("CBoxBuscarDe2"), QStringLiteral("Id"));
-    EnlazarArea(*Pagos, &datos.DDComprasFP, QStringLiteral("DEKARDEXFPID"));
+    EnlazarArea(*Pagos, &m_datos.DDComprasFP, QStringLiteral("DEKARDEXFPID"));
     Pagos->Clave->setReadOnly(true);
     Pagos->Clave->setFixedWidth(100);
     Pagos->Grid->setColumns({{QStringLiteral("codigo"), QStringLiteral("Código")},
                              {QStringLiteral("descrip"), QStringLiteral("Forma de Pago")},
                              {QStringLiteral("valorconv"), QStringLiteral("Valor")}});
     Pagos->ColumnasBusqueda({{QStringLiteral("codigo"), QStringLiteral("Forma de Pago")}});
-    {
-        QWidget* p = Pagos->Campos;
-        data::DataSource* f = &datos.DDComprasFP;
-        EdFormaPago = new QLineEdit(p);
-        EdFormaPago->setObjectName(QStringLiteral("EdFormaPago"));
-        LimitarAlCampo(EdFormaPago, global, QStringLiteral("FORMAPAGO"), QStringLiteral("CODIGO"));
-        EdFormaPago->setFixedWidth(80);
-        ui::makeUpperCase(EdFormaPago);
-        BtnFormaPago = BotonCaja(p, "BtnFormaPago");
-        Lblnomfp = EtiquetaCompra(p, "Lblnomfp");
-        Lblnomfp->setMinimumWidth(260);
-        Pagos->AgregarCampo(QStringLiteral("Forma de Pago"), FilaCampos(p, {EdFormaPago, BtnFormaPago, Lblnomfp}));
-        EdValor = new QLineEdit(p);
-        EdValor->setObjectName(QStringLiteral("EdValor"));
-        EdValor->setFixedWidth(160);
-        Pagos->AgregarCampo(QStringLiteral("Valor"), FilaCampos(p, {EdValor, new QLabel(p)}));
-        pnFPContado = new QWidget(p);
-        pnFPContado->setObjectName(QStringLiteral("pnFPContado"));
-        {
-            auto* capa = new QGridLayout(pnFPContado);
-            capa->setContentsMargins(0, 0, 0, 0);
-            DBTipoDoc = EditorCampo(pnFPContado, "DBTipoDoc", f, "TIPODOC");
-            DBTipoDoc->setUpperCase(true);
-            DBTipoDoc->setMaxLength(2);
-            DBTipoDoc->setFixedWidth(50);
-            DBDocumento1 = EditorCampo(pnFPContado, "DBDocumento1", f, "DOCUMENTO");
-            DBDocumento1->setMaxLength(8);
-            capa->addWidget(new QLabel(QStringLiteral("Documento"), pnFPContado), 0, 0);
-            capa->addWidget(FilaCampos(pnFPContado, {DBTipoDoc, DBDocumento1, new QLabel(pnFPContado)}), 0, 1);
-            EdTerFP = new QLineEdit(pnFPContado);
-            EdTerFP->setObjectName(QStringLiteral("EdTerFP"));
-            LimitarAlCampo(EdTerFP, global, QStringLiteral("TERCEROS"), QStringLiteral("NIT"));
-            EdTerFP->setFixedWidth(140);
-            BtnTerFP = BotonCaja(pnFPContado, "BtnTerFP");
-            lblNomTerFP = EtiquetaCompra(pnFPContado, "lblNomTerFP");
-            capa->addWidget(new QLabel(QStringLiteral("Tercero"), pnFPContado), 1, 0);
-            capa->addWidget(FilaCampos(pnFPContado, {EdTerFP, BtnTerFP, lblNomTerFP}), 1, 1);
-            capa->setColumnStretch(1, 1);
-        }
-        Pagos->AgregarCampo(QString(), pnFPContado);
-        pnFPtarcred = new QWidget(p);
-        pnFPtarcred->setObjectName(QStringLiteral("pnFPtarcred"));
-        {
-            auto* capa = new QHBoxLayout(pnFPtarcred);
-            capa->setContentsMargins(0, 0, 0, 0);
-            Edvriva = EditorCampo(pnFPtarcred, "Edvriva", f, "VRIVA");
-            lblsubtotal = EtiquetaCompra(pnFPtarcred, "lblsubtotal");
-            capa->addWidget(new QLabel(QStringLiteral("Vr. Iva"), pnFPtarcred));
-            capa->addWidget(Edvriva);
-            capa->addWidget(new QLabel(QStringLiteral("Subtotal"), pnFPtarcred));
-            capa->addWidget(lblsubtotal, 1);
-        }
-        Pagos->AgregarCampo(QString(), pnFPtarcred);
-        pnFPCredito = new QWidget(p);
-        pnFPCredito->setObjectName(QStringLiteral("pnFPCredito"));
-        {
-            auto* capa = new QHBoxLayout(pnFPCredito);
-            capa->setContentsMargins(0, 0, 0, 0);
-            DBPlazoFP = EditorCampo(pnFPCredito, "DBPlazoFP", f, "PLAZO");
-            DBPlazoFP->setFixedWidth(60);
-            DBFecVence = EditorCampo(pnFPCredito, "DBFecVence", f, "FECVENCE");
-            DBVrPronPag = EditorCampo(pnFPCredito, "DBVrPronPag", f, "VRPRONPAG");
-            capa->addWidget(new QLabel(QStringLiteral("Plazo"), pnFPCredito));
-            capa->addWidget(DBPlazoFP);
-            capa->addWidget(new QLabel(QStringLiteral("Vence"), pnFPCredito));
-            capa->addWidget(DBFecVence);
-            capa->addWidget(new QLabel(QStringLiteral("Vr. Pronto Pago"), pnFPCredito));
-            capa->addWidget(DBVrPronPag);
-            capa->addStretch(1);
-        }
-        Pagos->AgregarCampo(QString(), pnFPCredito);
-        pnMonedaExt = new QWidget(p);
-        pnMonedaExt->setObjectName(QStringLiteral("pnMonedaExt"));
-        {
-            auto* capa = new QHBoxLayout(pnMonedaExt);
-            capa->setContentsMargins(0, 0, 0, 0);
-            DBValor = EditorCampo(pnMonedaExt, "DBValor", f, "VALOR");
-            DBEdit1 = EditorCampo(pnMonedaExt, "DBEdit1", f, "FACTORCONV");
-            for (ui::DBEdit* e : {DBValor, DBEdit1}) {
-                e->setReadOnly(true);
-                e->setFocusPolicy(Qt::NoFocus);
-            }
-            capa->addWidget(new QLabel(QStringLiteral("Moneda Local"), pnMonedaExt));
-            capa->addWidget(DBValor);
-            capa->addWidget(new QLabel(QStringLiteral("Tasa Cambio"), pnMonedaExt));
-            capa->addWidget(DBEdit1);
-            capa->addStretch(1);
-        }
-        Pagos->AgregarCampo(QString(), pnMonedaExt);
-    }
+    const TFormulario f(Pagos->Campos, compra::kPago, &m_datos.DDComprasFP, &m_global);
+    Pagos->AgregarCampo(QString(), f.Raiz());
+    EdFormaPago = f.Campo<QLineEdit>("EdFormaPago");
+    BtnFormaPago = f.Campo<QToolButton>("BtnFormaPago");
+    Lblnomfp = f.Campo<QLabel>("Lblnomfp");
+    EdValor = f.Campo<QLineEdit>("EdValor");
+    pnFPContado = f.Campo("pnFPContado");
+    DBTipoDoc = f.Campo<ui::DBEdit>("DBTipoDoc");
+    DBDocumento1 = f.Campo<ui::DBEdit>("DBDocumento1");
+    EdTerFP = f.Campo<QLineEdit>("EdTerFP");
+    BtnTerFP = f.Campo<QToolButton>("BtnTerFP");
+    lblNomTerFP = f.Campo<QLabel>("lblNomTerFP");
+    pnFPtarcred = f.Campo("pnFPtarcred");
+    Edvriva = f.Campo<ui::DBEdit>("Edvriva");
+    lblsubtotal = f.Campo<QLabel>("lblsubtotal");
+    pnFPCredito = f.Campo("pnFPCredito");
+    DBPlazoFP = f.Campo<ui::DBEdit>("DBPlazoFP");
+    DBFecVence = f.Campo<ui::DBEdit>("DBFecVence");
+    DBVrPronPag = f.Campo<ui::DBEdit>("DBVrPronPag");
+    pnMonedaExt = f.Campo("pnMonedaExt");
+    DBValor = f.Campo<ui::DBEdit>("DBValor");
+    DBEdit1 = f.Campo<ui::DBEdit>("DBEdit1");
+}
 
-    // The withholding and discount concepts.
+void TCompras::CamposConceptos() {
     pagina2 = new QWidget;
     pagina2->setObjectName(QStringLiteral("pagina2"));
     Conceptos = &AgregarAreaDetalle(pagina2, QStringLiteral("  Retenciones   "), QStringLiteral("De1"),
@@ -523,48 +688,33 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     Conceptos->Clave->setObjectName(QStringLiteral("EdIdDe1"));
     Conceptos->Clave->setReadOnly(true);
     Conceptos->Clave->setFixedWidth(100);
-    EnlazarArea(*Conceptos, &datos.DDComprasDto, QStringLiteral("DEKARDEXDTOID"));
+    EnlazarArea(*Conceptos, &m_datos.DDComprasDto, QStringLiteral("DEKARDEXDTOID"));
     Conceptos->Grid->setColumns({{QStringLiteral("concepto"), QStringLiteral("Concepto")},
                                  {QStringLiteral("VALORDTO"), QStringLiteral("Valor"), 150}});
     Conceptos->ColumnasBusqueda({{QStringLiteral("concepto"), QStringLiteral("Concepto")}});
-    {
-        QWidget* p = Conceptos->Campos;
-        data::DataSource* f = &datos.DDComprasDto;
-        EdCampo1De1 = new QLineEdit(p);
-        EdCampo1De1->setObjectName(QStringLiteral("EdCampo1De1"));
-        EdCampo1De1->setFixedWidth(100);
-        ui::makeUpperCase(EdCampo1De1);
-        Btnconcepto = BotonCaja(p, "Btnconcepto");
-        Lblnomconcep = EtiquetaCompra(p, "Lblnomconcep");
-        Lblnomconcep->setMinimumWidth(260);
-        Conceptos->AgregarCampo(QStringLiteral("Concepto"), FilaCampos(p, {EdCampo1De1, Btnconcepto, Lblnomconcep}));
-        DBBaseret = EditorCampo(p, "DBBaseret", f, "BASERETD");
-        ui::limitTyping(DBBaseret, 9);
-        Conceptos->AgregarCampo(QStringLiteral("Base"), FilaCampos(p, {DBBaseret, new QLabel(p)}));
-        DBPorcRet = EditorCampo(p, "DBPorcRet", f, "PORCRETD");
-        ui::limitTyping(DBPorcRet, 9);
-        grpporiva = new QGroupBox(QStringLiteral("% Iva"), p);
-        grpporiva->setObjectName(QStringLiteral("grpporiva"));
-        grpporiva->setFlat(true);
-        DBPorIva = EditorCampo(grpporiva, "DBPorIva", f, "PORIVAD");
-        ui::limitTyping(DBPorIva, 8);
-        DBPorIva->setFixedWidth(100);
-        auto* iva = new QHBoxLayout(grpporiva);
-        iva->setContentsMargins(4, 0, 0, 0);
-        iva->addWidget(DBPorIva);
-        QWidget* porcentaje = FilaCampos(p, {DBPorcRet, grpporiva, new QLabel(p)});
-        Conceptos->AgregarCampo(QStringLiteral("% Ret."), porcentaje);
-        // The row's caption names the rate as the withholding type reads it.
-        Label41 = qobject_cast<QLabel*>(static_cast<QFormLayout*>(p->layout())->labelForField(porcentaje));
-        Label41->setObjectName(QStringLiteral("Label41"));
-        DBvalordto = EditorCampo(p, "DBvalordto", f, "VALORDTO");
-        ui::limitTyping(DBvalordto, 10);
-        Conceptos->AgregarCampo(QStringLiteral("Valor"), FilaCampos(p, {DBvalordto, new QLabel(p)}));
-        for (ui::DBEdit* e : {DBBaseret, DBPorcRet, DBvalordto})
-            e->setFixedWidth(140);
-    }
+    const TFormulario f(Conceptos->Campos, compra::kConcepto, &m_datos.DDComprasDto);
+    Conceptos->AgregarCampo(QString(), f.Raiz());
+    EdCampo1De1 = f.Campo<QLineEdit>("EdCampo1De1");
+    Btnconcepto = f.Campo<QToolButton>("Btnconcepto");
+    Lblnomconcep = f.Campo<QLabel>("Lblnomconcep");
+    DBBaseret = f.Campo<ui::DBEdit>("DBBaseret");
+    DBPorcRet = f.Campo<ui::DBEdit>("DBPorcRet");
+    Label41 = f.Etiqueta("DBPorcRet");
+    grpporiva = f.Campo<QGroupBox>("grpporiva");
+    grpporiva->setFlat(true);
+    grpporiva->layout()->setContentsMargins(4, 0, 0, 0);
+    DBPorIva = f.Campo<ui::DBEdit>("DBPorIva");
+    DBvalordto = f.Campo<ui::DBEdit>("DBvalordto");
+    // The typed amounts and rates take at most their digits.
+    const struct {
+        ui::DBEdit* caja;
+        int digitos;
+    } limites[] = {{DBBaseret, 9}, {DBPorcRet, 9}, {DBPorIva, 8}, {DBvalordto, 10}};
+    for (const auto& l : limites)
+        ui::limitTyping(l.caja, l.digitos);
+}
 
-    // The commands.
+void TCompras::Comandos() {
     BtnVer = BotonComando(pnOpciones, "BtnVer", QStringLiteral("Ver Todos los Periodos"));
     BtnVer->setProperty("tag", 1);
     BtnUno = BotonComando(pnOpciones, "BtnUno", QStringLiteral("Ver el Periodo Actual"));
@@ -617,7 +767,10 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     });
     connect(paginas, &QTabWidget::tabBarClicked, this,
             [this](int indice) { QTimer::singleShot(0, this, [this, indice] { PaginaPulsada(indice); }); });
-    // Posting and reversal.
+    ComandosAsiento();
+}
+
+void TCompras::ComandosAsiento() {
     m_asiento = std::make_unique<TAsentarVentanaCompra>(m_global, m_motor, m_globalAC, m_datos);
     btnAsentar = BotonComando(pnOpciones, "btnAsentar", QStringLiteral("Asentar (F2)"));
     btnReversar = BotonComando(pnOpciones, "btnReversar", QStringLiteral("Reversar (F3)"));
@@ -632,8 +785,9 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     connect(Reversar1, &QAction::triggered, btnReversar, &QPushButton::click);
     connect(btnAntBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(-1); });
     connect(btnSigBusqueda, &QToolButton::clicked, this, [this] { Coincidencia(1); });
+}
 
-    // The boxes' actions.
+void TCompras::ConectarCajas() {
     connect(cmbFormapago, &QComboBox::activated, this, [this] { FormaPagoClick(); });
     connect(cmbTipund, &QComboBox::activated, this, [this] { UnidadClick(); });
     connect(ChkImportacion, &QCheckBox::clicked, this, [this](bool marcado) {
@@ -643,6 +797,9 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
     ConectarPrefijoCompra(this, m_global, btnPrefijo, EdCodPrefijo, Cabecera(), [this] { PrefijoSalida(); });
     for (TCajaCodigo* caja : {&Proveedor, &Recibe, &Banco, &Concepto, &Ica, &Centro, &Area})
         connect(caja->Boton, &QToolButton::clicked, this, [this, caja] { AbrirSelector(*caja); });
+}
+
+void TCompras::ConectarSelectores() {
     connect(BtnArticulo, &QToolButton::clicked, this, [this] {
         if (!EditandoDe())
             return;
@@ -694,8 +851,9 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
         lblNomTerFP->setText(m_reglas.NombreTercero(EdTerFP->text()));
         m_global.CodigoSeleccionado.clear();
     });
+}
 
-    // The record rules' view of the window.
+void TCompras::VistaDeReglas() {
     TVentanaCompras& v = m_datos.Ventana;
     v.Vista = this;
     v.ListaVisible = [this] { return ModoLista(); };
@@ -711,7 +869,9 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
             caja->Limpiar();
     };
     v.Enfocar = [this] { Enfocar(); };
+}
 
+void TCompras::MostrarSegunEmpresa() {
     Pncen->setVisible(m_global.ManejaCentros || m_global.ManejaAreas);
     for (QWidget* w : {static_cast<QWidget*>(Centro.Caja), static_cast<QWidget*>(Centro.Boton),
                        Pncen->findChild<QWidget*>(QStringLiteral("lblCentro"))})
@@ -736,10 +896,6 @@ TCompras::TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDato
                     {DBvalordto, "############.00", "###,###,###,###.00"}};
     for (const auto& f : formatos)
         f.caja->setFocusFormats(QString::fromLatin1(f.alEntrar), QString::fromLatin1(f.alSalir));
-    m_global.GrillaEnfocada = false;
-    PanelesFormaPago(QStringLiteral("CO"));
-    AplicarOpciones();
-    CajasSoloEnEdicion();
 }
 
 void TCompras::CajasSoloEnEdicion() {

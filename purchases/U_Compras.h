@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class TAsentarVentanaCompra;
 class TDatosCompras;
+class TFormulario;
 class TGLobalAC;
 class TGlobalI;
 class TImprimirCompra;
@@ -37,6 +38,9 @@ class DBMemo;
 // record rules call back the captions through the data module's window hooks.
 class TCompras : public TfrmMaestraMD, public TDocumentoPeriodo {
     Q_OBJECT
+    // The header's fields, built from their table before the code boxes below are taken from it.
+    std::unique_ptr<TFormulario> m_campos;
+
 public:
     TCompras(TGlobalC& global, TGLobalAC& globalAC, TGlobalI& motor, TDatosCompras& datos, QWidget* parent = nullptr);
     ~TCompras() override;
@@ -207,6 +211,20 @@ private:
     // The unbound boxes of the header, the line, the concept and the payment form follow their
     // dataset: typed and chosen only while its record is inserted or edited.
     void CajasSoloEnEdicion();
+    // The constructor's steps: the fields of the header, the line, the payment forms and the
+    // concepts; the lists' columns; the commands; the boxes' actions and pickers; the rules' view of
+    // the window; what the company's options show.
+    void CamposCabecera();
+    void CamposLinea();
+    void CamposPagos();
+    void CamposConceptos();
+    void ColumnasListas();
+    void Comandos();
+    void ComandosAsiento();
+    void ConectarCajas();
+    void ConectarSelectores();
+    void VistaDeReglas();
+    void MostrarSegunEmpresa();
     // The payment selector's position applied to the header being changed, and its panels and
     // tab shown for a form of payment.
     void FormaPagoClick();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +309,91 @@ TEST(Formulario, AFieldOutsideAKnownContainerIsRefused) {
         QWidget ventana;
         EXPECT_THROW(TFormulario(&ventana, c.campos), std::invalid_argument);
     }
+}
+
+// What a row says of a box beyond its kind holds: a width kept (a code's box too), a label's first
+// text and least width, a shown value out of the way of the focus and to the right, a field in the
+// cell of the one before it, a field that begins a row its container still has room on, and a
+// panel taller than its fields keeping them at its top.
+TEST(Formulario, ARowsWidthTextFocusAndRowHold) {
+    QWidget ventana;
+    const TFormulario::TCampo campos[] = {
+        {.tipo = TTipo::Panel, .nombre = "PnlTotales", .porFila = 2, .arriba = true},
+        {.tipo = TTipo::Texto,
+         .nombre = "EdPlazo",
+         .titulo = QStringLiteral("Plazo"),
+         .dentro = "PnlTotales",
+         .ancho = 60},
+        {.tipo = TTipo::Texto,
+         .nombre = "EdTotal",
+         .titulo = QStringLiteral("Total"),
+         .dentro = "PnlTotales",
+         .soloLectura = true,
+         .sinFoco = true,
+         .alineacion = Qt::AlignRight,
+         .filaNueva = true},
+        {.tipo = TTipo::Rotulo,
+         .nombre = "lblNombre",
+         .titulo = QStringLiteral("Nombre"),
+         .dentro = "PnlTotales",
+         .ancho = 120},
+        {.tipo = TTipo::Rotulo, .nombre = "lblDias", .texto = QStringLiteral("Días")},
+        {.tipo = TTipo::Codigo,
+         .nombre = "EdCiudad",
+         .titulo = QStringLiteral("Ciudad"),
+         .boton = "BtnCiudad",
+         .ancho = 80},
+
+        {.tipo = TTipo::Texto, .nombre = "EdDesde", .titulo = QStringLiteral("Desde"), .ancho = 90},
+        {.tipo = TTipo::Texto, .nombre = "EdHasta", .titulo = QStringLiteral("Hasta"), .ancho = 90, .junto = true},
+    };
+    TFormulario forma(&ventana, campos);
+    (new QVBoxLayout(&ventana))->addWidget(forma.Raiz());
+    // The panel taller than its fields.
+    forma.Campo("PnlTotales")->setMinimumHeight(400);
+    MostrarActiva(ventana);
+
+    auto* plazo = forma.Campo<QLineEdit>("EdPlazo");
+    EXPECT_EQ(plazo->minimumWidth(), 60);
+    EXPECT_EQ(plazo->maximumWidth(), 60);
+    const QLineEdit* ciudad = forma.Codigo("EdCiudad").Caja;
+    EXPECT_EQ(ciudad->minimumWidth(), 80);
+    EXPECT_EQ(ciudad->maximumWidth(), 80);
+    EXPECT_EQ(forma.Campo<QLabel>("lblDias")->text(), QStringLiteral("Días"));
+    EXPECT_EQ(forma.Campo<QLabel>("lblNombre")->minimumWidth(), 120);
+    auto* total = forma.Campo<QLineEdit>("EdTotal");
+    EXPECT_EQ(total->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(total->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(total->isReadOnly());
+    EXPECT_EQ(forma.Campo<QLineEdit>("EdPlazo")->focusPolicy(), Qt::StrongFocus);
+
+    // The second date shares the cell of the first, its caption between them.
+    QWidget* desde = forma.Campo("EdDesde");
+    QWidget* hasta = forma.Campo("EdHasta");
+    QLabel* titulo = forma.Etiqueta("EdHasta");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), QStringLiteral("Hasta"));
+    EXPECT_EQ(hasta->parentWidget(), desde->parentWidget());
+    EXPECT_EQ(titulo->parentWidget(), desde->parentWidget());
+    EXPECT_NE(desde->parentWidget(), forma.Raiz());
+    EXPECT_EQ(titulo->y() + titulo->height() / 2, hasta->y() + hasta->height() / 2);
+    EXPECT_LE(desde->geometry().right(), titulo->x());
+    EXPECT_LE(titulo->geometry().right(), hasta->x());
+    EXPECT_EQ(hasta->width(), 90);
+
+    // The total begins the second row though the first holds one field of two; the name stands
+    // beside it.
+    const auto fila = [&forma](const char* nombre) {
+        auto* rejilla = qobject_cast<QGridLayout*>(forma.Campo("PnlTotales")->layout());
+        int f = -1, c = -1, filas = 0, columnas = 0;
+        rejilla->getItemPosition(rejilla->indexOf(forma.Campo(nombre)), &f, &c, &filas, &columnas);
+        return f;
+    };
+    EXPECT_EQ(fila("EdPlazo"), 0);
+    EXPECT_EQ(fila("EdTotal"), 1);
+    EXPECT_EQ(fila("lblNombre"), 1);
+    // The panel's rows stay together at its top.
+    EXPECT_LT(total->geometry().top() - plazo->geometry().bottom(), plazo->height());
 }
 
 } // namespace
