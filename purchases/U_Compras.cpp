@@ -163,6 +163,8 @@ const TFormulario::TCampo kCabecera[] = {
      .titulo = QStringLiteral("Forma de Pago"),
      .dentro = kDocumento,
      .opciones = {QStringLiteral("Contado"), QStringLiteral("Crédito"), QStringLiteral("Varias Formas de Pago")}},
+    // The list at its own width, the row's end left empty.
+    {.tipo = TTipo::Rotulo, .nombre = "lblFormapago", .dentro = kDocumento, .junto = true},
     // Paid in cash: the bank and the payment's document.
     {.tipo = TTipo::Panel, .nombre = "PContado", .dentro = kDocumento},
     {.tipo = TTipo::Codigo,
