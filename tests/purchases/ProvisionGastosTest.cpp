@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -699,6 +700,35 @@ TEST_F(ImpresionProvision, OnlyAPostedProvisionPrintsAndAMissingLayoutIsSaid) {
     for (const char* esperado : {"PROVISIÓN DE GASTOS", "00000001", "MUNICIPIO DE PRUEBA", "800100200", "PROVEEDOR",
                                  "10/03/2025", "CUOTAS: 12"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+// Every amount of the printed provision in the one format its grid shows amounts in, thousands and
+// cents, and the rate with two decimals: never "1200" beside "1,200.00".
+TEST_F(ImpresionProvision, EachAmountPrintsWithThousandsAndCents) {
+    asentar(guardado());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIENOR_SOURCE_DIR "/layouts/RepAF_ProvisionGastos.fr3"),
+                            m_folder.file(QStringLiteral("RepAF_ProvisionGastos.fr3"))));
+    ventana().btnImprimir->click();
+    ASSERT_EQ(m_vistaPdf.m_textos.size(), 1) << m_vistaPdf.transcript().join(u'\n').toStdString();
+    const QString& texto = m_vistaPdf.m_textos.front();
+    const QString monto = QStringLiteral("\\d{1,3}(,\\d{3})*\\.\\d{2}");
+    for (const QString& cabecera :
+         QStringList{QStringLiteral("VALOR\\s+:\\s+1,200\\.00"), QStringLiteral(":\\s+12\\.00 %\\s+/\\s+12"),
+                     QString(QStringLiteral("VALOR A CAUSAR\\s+:\\s+") + monto + QStringLiteral("\\s"))})
+        EXPECT_TRUE(texto.contains(QRegularExpression(cabecera))) << cabecera.toStdString() << "\n"
+                                                                  << texto.toStdString();
+    const QRegularExpression cuota(QStringLiteral("^\\s*\\d{2}/\\d{2}/\\d{4}\\s+(\\S+)\\s+(\\S+)\\s*$"));
+    const QRegularExpression formato(QString(u'^' + monto + u'$'));
+    int cuotas = 0;
+    for (const QString& linea : texto.split(u'\n')) {
+        const QRegularExpressionMatch m = cuota.match(linea);
+        if (!m.hasMatch())
+            continue;
+        ++cuotas;
+        EXPECT_TRUE(formato.match(m.captured(1)).hasMatch() && formato.match(m.captured(2)).hasMatch())
+            << linea.toStdString();
+    }
+    EXPECT_EQ(cuotas, 12) << texto.toStdString();
 }
 
 } // namespace
