@@ -8,6 +8,7 @@
 #include "app/U_Rutas.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "tests/purchases/Digitar.h"
 #include "tests/purchases/PedidoPrueba.h"
 #include "tests/support/RevisarVentana.h"
 #include "tests/support/VentanaPrueba.h"
@@ -250,15 +251,6 @@ TEST_F(PedidosImpresion, SoloUnPedidoAsentadoSeImprimeConLasObservacionesBajoSus
                     nota = texto.indexOf(QStringLiteral("ENTREGAR"));
     EXPECT_LT(silla, mesa);
     EXPECT_LT(mesa, nota) << "the observation prints under its own line, the second";
-}
-
-// A box typed as the clerk types it: focused, its text replaced, and left with Return.
-void Digitar(QWidget* caja, const QString& texto) {
-    caja->setFocus();
-    if (auto* linea = qobject_cast<QLineEdit*>(caja))
-        linea->selectAll();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Return);
 }
 
 // An order entered from the list's insert: the header typed box by box and saved with the check
