@@ -16,6 +16,7 @@
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
 #include "platform/interaction/qt/ModalWindows.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "posting/U_GlobalAC.h"
 #include "tests/purchases/Digitar.h"
@@ -57,6 +58,12 @@ public:
         return ventanas.contains(name) ? ventanas.show(name, arguments) : VistaPdf::showModal(name, arguments);
     }
 };
+
+// Each text the preview must hold, said with the page when one is missing.
+void Contiene(const QString& pagina, std::initializer_list<const char*> textos) {
+    for (const char* t : textos)
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << t << "\n" << pagina.toStdString();
+}
 
 // The private demonstration company installed and opened today, with both purchase layouts in its
 // installation, the settings copied into the session as the program loads them, and the order and
@@ -240,160 +247,189 @@ protected:
     std::unique_ptr<TCompras> m_factura;
 };
 
-// Each text the preview must hold, said with the page when one is missing.
-void Contiene(const QString& pagina, std::initializer_list<const char*> textos) {
-    for (const char* t : textos)
-        EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << t << "\n" << pagina.toStdString();
+// The two chains, each run headless and once on the X server of the window checks.
+class CadenaCompras : public CadenaComprasDemo {
+protected:
+    // An order entered, saved, posted, printed and imported into a new invoice.
+    void cadenaDelPedido() {
+        const QVariant id = pedidoDigitado();
+        ASSERT_FALSE(id.isNull()) << dicho();
+        // 2 x 1,000,000 with 19 % VAT: withholdings 2.5 % of the base and 15 % of the VAT.
+        const struct {
+            const char* campo;
+            double valor;
+        } totales[] = {
+            {"VRBASE", 2000000}, {"VRIVA", 380000}, {"VRRFTE", 50000}, {"VRRIVA", 57000}, {"TOTAL", 2273000}};
+        for (const auto& t : totales)
+            EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
+        // The line grid shows the quantity whole and the amounts with thousands and cents, as the
+        // print does.
+        TPedidosCompras& v = ventanaPedidos();
+        const QAbstractItemModel* lineas = v.DBGdDatosDe->model();
+        const auto celda = [lineas](const char* titulo) {
+            for (int c = 0; c < lineas->columnCount(); ++c)
+                if (lineas->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                    return lineas->index(0, c).data().toString().trimmed();
+            return QStringLiteral("(no column)");
+        };
+        EXPECT_EQ(celda("Cantidad"), QStringLiteral("2"));
+        EXPECT_EQ(celda("Vr. Parcial"), QStringLiteral("2,380,000.00"));
+
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        ASSERT_FALSE(kardex(id, "FECASENTAD").isNull()) << dicho();
+        EXPECT_EQ(m_ui.messageTexts(),
+                  QStringList{QStringLiteral("Pedido de Compra No. 00 ") + kardex(id, "NUMERO").toString().trimmed() +
+                              QStringLiteral(" asentado.")});
+
+        v.btnImprimir->click();
+        ASSERT_EQ(m_ui.m_textos.size(), 1) << dicho();
+        const QString& pagina = m_ui.m_textos.front();
+        Contiene(pagina, {"PEDIDO DE COMPRA", "800234567", "PAPELERÍA Y SUMINISTROS LTDA.", "ESCRITORIO EN MADERA",
+                          "1,000,000.00", "19.00", "2,000,000.00", "380,000.00", "50,000.00", "57,000.00",
+                          "2,273,000.00", "TASA: 1.000"});
+        // The quantity as the line grid shows it: whole, without decimals.
+        EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("UND\\s+2\\s+1,000,000.00"))))
+            << pagina.toStdString();
+
+        // A new invoice of the supplier takes the order's pending lines through the import dialog.
+        const QVariant factura = cabeceraDigitada(0);
+        ASSERT_FALSE(factura.isNull()) << dicho();
+        const QString numeroPedido = kardex(id, "NUMERO").toString().trimmed();
+        bool tecleado = false;
+        AlMostrarModal([&](QWidget& w) {
+            auto* d = qobject_cast<TImportarArt*>(&w);
+            ASSERT_NE(d, nullptr);
+            Digitar(d->Edprefijo, QStringLiteral("00"));
+            d->EdNumero->setFocus();
+            QTest::keyClicks(d->EdNumero, numeroPedido);
+            tecleado = true;
+            QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        m_ui.clearCalls();
+        QTest::mouseClick(ventanaCompras().BtnImportar, Qt::LeftButton);
+        ASSERT_TRUE(tecleado);
+        EXPECT_EQ(m_ui.messageTexts(), QStringList());
+        EXPECT_EQ(
+            empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID WHERE "
+                                   "d.KARDEXID = ? AND m.CODIGO = ? AND d.CANLISTA = 2 AND d.PRECIOLISTA = 1000000"),
+                    {factura, kArticulo})
+                .toInt(),
+            1)
+            << dicho();
+    }
+
+    // An invoice coded, posted with its additional-cost invoice, printed and reversed.
+    void cadenaDeLaFactura() {
+        const QVariant id = cabeceraDigitada(1);
+        ASSERT_FALSE(id.isNull()) << dicho();
+        TCompras& v = ventanaCompras();
+        QTest::mouseClick(v.DBNavigatorDe->button(B::Insert), Qt::LeftButton);
+        ASSERT_EQ(m_compras->TDCompras.state(), data::State::Insert) << dicho();
+        Digitar(v.EdArticulo, kArticulo);
+        EXPECT_EQ(v.LbNomArticulo->text(), kNombreArticulo);
+        Digitar(v.DBCantidad, QStringLiteral("1"));
+        Digitar(v.DBVrUnidad, QStringLiteral("3000000"));
+        Digitar(v.edPorcIva, QStringLiteral("19"));
+        Digitar(v.edPorcICO, QStringLiteral("0"));
+        if (m_compras->TDCompras.state() != data::State::Browse)
+            QTest::mouseClick(v.DBNavigatorDe->button(B::Post), Qt::LeftButton);
+        ASSERT_EQ(m_compras->TDCompras.state(), data::State::Browse) << dicho();
+        // 3,000,000 with 19 % VAT and 2.5 % withheld at source.
+        const struct {
+            const char* campo;
+            double valor;
+        } totales[] = {{"VRBASE", 3000000}, {"VRIVA", 570000}, {"VRRFTE", 75000}, {"TOTAL", 3495000}};
+        for (const auto& t : totales)
+            EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
+
+        // The desk coded as an asset from the line grid's menu, its responsible the company's own.
+        bool codificado = false;
+        AlMostrarModal([&](QWidget& w) {
+            auto* d = qobject_cast<TDekardexAct*>(&w);
+            ASSERT_NE(d, nullptr);
+            QTest::mouseClick(d->DBNavigator->button(B::Insert), Qt::LeftButton);
+            Digitar(d->Edcodres.Caja, QStringLiteral("00"));
+            QTest::mouseClick(d->DBNavigator->button(B::Post), Qt::LeftButton);
+            codificado = true;
+            w.close();
+        });
+        v.CodificarActivos1->trigger();
+        ASSERT_TRUE(codificado);
+        ASSERT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEXACT a JOIN DEKARDEX d ON d.DEKARDEXID = "
+                                         "a.DEKARDEXID WHERE d.KARDEXID = ?"),
+                          {id})
+                      .toInt(),
+                  1)
+            << dicho();
+        const QString activo = empresa(QStringLiteral("SELECT a.CODIGOACTIV FROM DEKARDEXACT a JOIN DEKARDEX d ON "
+                                                      "d.DEKARDEXID = a.DEKARDEXID WHERE d.KARDEXID = ?"),
+                                       {id})
+                                   .toString()
+                                   .trimmed();
+
+        // A freight of 100,000 owed to the same supplier, with no treasury document of its own.
+        AlMostrarModal([&](QWidget& w) {
+            auto* d = qobject_cast<TDistriCostosAd*>(&w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->lblgasto[0]->text().trimmed(), QStringLiteral("FLETES"));
+            Digitar(d->EdValPes[0], QStringLiteral("100000"));
+            Digitar(d->EdNitTer[0]->Caja, kProveedor);
+            if (d->chkgentesoreria->isChecked())
+                QTest::mouseClick(d->chkgentesoreria, Qt::LeftButton);
+            QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        v.DistribuirCostosAdicionales1->trigger();
+        EXPECT_DOUBLE_EQ(empresa(QStringLiteral("SELECT TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"), {id}).toDouble(),
+                         100000)
+            << dicho();
+
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        ASSERT_FALSE(kardex(id, "FECASENTAD").isNull()) << dicho();
+        posteada(id, activo);
+
+        v.btnImprimir->click();
+        ASSERT_EQ(m_ui.m_textos.size(), 1) << dicho();
+        const QString& pagina = m_ui.m_textos.front();
+        Contiene(pagina, {"FACTURA DE COMPRA", "PAPELERÍA Y SUMINISTROS LTDA.", "FP-1001", "PAGO", "CREDITO",
+                          "ESCRITORIO EN MADERA", "3,000,000.00", "19.00", "BASE RETE FUENTE: 3,000,000.00",
+                          "570,000.00", "75,000.00", "3,495,000.00"});
+        EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("UND\\s+1\\s+3,000,000.00"))))
+            << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("CANTIDAD: 1\\s+MAYOR: 0\\s+MENOR: 1\\s"))))
+            << pagina.toStdString();
+
+        m_ui.clearCalls();
+        v.btnReversar->click();
+        EXPECT_TRUE(kardex(id, "FECASENTAD").isNull()) << dicho();
+        const QVariant numero = kardex(id, "NUMERO");
+        EXPECT_EQ(
+            enContable("MOVI", QStringLiteral("00"), numero) + enContable("DOCUMENTO", QStringLiteral("00"), numero), 0)
+            << "the reversal takes the voucher and the treasury document away";
+        EXPECT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM KARDEX WHERE CODPREFIJO = 'AD'")).toInt(), 0)
+            << "and the additional-cost invoice";
+    }
+};
+
+TEST_F(CadenaCompras, UnPedidoSeDigitaGrabaAsientaImprimeYSeImportaEnUnaFacturaNueva) {
+    cadenaDelPedido();
 }
 
-TEST_F(CadenaComprasDemo, UnPedidoSeDigitaGrabaAsientaImprimeYSeImportaEnUnaFacturaNueva) {
-    const QVariant id = pedidoDigitado();
-    ASSERT_FALSE(id.isNull()) << dicho();
-    // 2 x 1,000,000 with 19 % VAT: withholdings 2.5 % of the base and 15 % of the VAT.
-    const struct {
-        const char* campo;
-        double valor;
-    } totales[] = {{"VRBASE", 2000000}, {"VRIVA", 380000}, {"VRRFTE", 50000}, {"VRRIVA", 57000}, {"TOTAL", 2273000}};
-    for (const auto& t : totales)
-        EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
-
-    TPedidosCompras& v = ventanaPedidos();
-    m_ui.clearCalls();
-    v.btnAsentar->click();
-    ASSERT_FALSE(kardex(id, "FECASENTAD").isNull()) << dicho();
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList{QStringLiteral("Pedido de Compra No. 00 ") + kardex(id, "NUMERO").toString().trimmed() +
-                          QStringLiteral(" asentado.")});
-
-    v.btnImprimir->click();
-    ASSERT_EQ(m_ui.m_textos.size(), 1) << dicho();
-    const QString& pagina = m_ui.m_textos.front();
-    Contiene(pagina,
-             {"PEDIDO DE COMPRA", "800234567", "PAPELERÍA Y SUMINISTROS LTDA.", "ESCRITORIO EN MADERA", "1,000,000.00",
-              "19.00", "2,000,000.00", "380,000.00", "50,000.00", "57,000.00", "2,273,000.00", "TASA: 1.000"});
-    // The quantity as the line grid shows it: whole, without decimals.
-    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("UND\\s+2\\s+1,000,000.00"))))
-        << pagina.toStdString();
-
-    // A new invoice of the supplier takes the order's pending lines through the import dialog.
-    const QVariant factura = cabeceraDigitada(0);
-    ASSERT_FALSE(factura.isNull()) << dicho();
-    const QString numeroPedido = kardex(id, "NUMERO").toString().trimmed();
-    bool tecleado = false;
-    AlMostrarModal([&](QWidget& w) {
-        auto* d = qobject_cast<TImportarArt*>(&w);
-        ASSERT_NE(d, nullptr);
-        Digitar(d->Edprefijo, QStringLiteral("00"));
-        d->EdNumero->setFocus();
-        QTest::keyClicks(d->EdNumero, numeroPedido);
-        tecleado = true;
-        QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
-        if (d->isVisible())
-            d->reject();
-    });
-    m_ui.clearCalls();
-    QTest::mouseClick(ventanaCompras().BtnImportar, Qt::LeftButton);
-    ASSERT_TRUE(tecleado);
-    EXPECT_EQ(m_ui.messageTexts(), QStringList());
-    EXPECT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEX d JOIN MATERIALCOM m ON m.MATID = d.MATID WHERE "
-                                     "d.KARDEXID = ? AND m.CODIGO = ? AND d.CANLISTA = 2 AND d.PRECIOLISTA = 1000000"),
-                      {factura, kArticulo})
-                  .toInt(),
-              1)
-        << dicho();
+TEST_F(CadenaCompras, EnPantallaUnPedidoSeDigitaGrabaAsientaImprimeYSeImportaEnUnaFacturaNueva) {
+    cadenaDelPedido();
 }
 
-TEST_F(CadenaComprasDemo, UnaFacturaSeCodificaAsientaConSusCostosImprimeYSeReversa) {
-    const QVariant id = cabeceraDigitada(1);
-    ASSERT_FALSE(id.isNull()) << dicho();
-    TCompras& v = ventanaCompras();
-    QTest::mouseClick(v.DBNavigatorDe->button(B::Insert), Qt::LeftButton);
-    ASSERT_EQ(m_compras->TDCompras.state(), data::State::Insert) << dicho();
-    Digitar(v.EdArticulo, kArticulo);
-    EXPECT_EQ(v.LbNomArticulo->text(), kNombreArticulo);
-    Digitar(v.DBCantidad, QStringLiteral("1"));
-    Digitar(v.DBVrUnidad, QStringLiteral("3000000"));
-    Digitar(v.edPorcIva, QStringLiteral("19"));
-    Digitar(v.edPorcICO, QStringLiteral("0"));
-    if (m_compras->TDCompras.state() != data::State::Browse)
-        QTest::mouseClick(v.DBNavigatorDe->button(B::Post), Qt::LeftButton);
-    ASSERT_EQ(m_compras->TDCompras.state(), data::State::Browse) << dicho();
-    // 3,000,000 with 19 % VAT and 2.5 % withheld at source.
-    const struct {
-        const char* campo;
-        double valor;
-    } totales[] = {{"VRBASE", 3000000}, {"VRIVA", 570000}, {"VRRFTE", 75000}, {"TOTAL", 3495000}};
-    for (const auto& t : totales)
-        EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
+TEST_F(CadenaCompras, UnaFacturaSeCodificaAsientaConSusCostosImprimeYSeReversa) {
+    cadenaDeLaFactura();
+}
 
-    // The desk coded as an asset from the line grid's menu, its responsible the company's own.
-    bool codificado = false;
-    AlMostrarModal([&](QWidget& w) {
-        auto* d = qobject_cast<TDekardexAct*>(&w);
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->DBNavigator->button(B::Insert), Qt::LeftButton);
-        Digitar(d->Edcodres.Caja, QStringLiteral("00"));
-        QTest::mouseClick(d->DBNavigator->button(B::Post), Qt::LeftButton);
-        codificado = true;
-        w.close();
-    });
-    v.CodificarActivos1->trigger();
-    ASSERT_TRUE(codificado);
-    ASSERT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEXACT a JOIN DEKARDEX d ON d.DEKARDEXID = "
-                                     "a.DEKARDEXID WHERE d.KARDEXID = ?"),
-                      {id})
-                  .toInt(),
-              1)
-        << dicho();
-    const QString activo = empresa(QStringLiteral("SELECT a.CODIGOACTIV FROM DEKARDEXACT a JOIN DEKARDEX d ON "
-                                                  "d.DEKARDEXID = a.DEKARDEXID WHERE d.KARDEXID = ?"),
-                                   {id})
-                               .toString()
-                               .trimmed();
-
-    // A freight of 100,000 owed to the same supplier, with no treasury document of its own.
-    AlMostrarModal([&](QWidget& w) {
-        auto* d = qobject_cast<TDistriCostosAd*>(&w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->lblgasto[0]->text().trimmed(), QStringLiteral("FLETES"));
-        Digitar(d->EdValPes[0], QStringLiteral("100000"));
-        Digitar(d->EdNitTer[0]->Caja, kProveedor);
-        if (d->chkgentesoreria->isChecked())
-            QTest::mouseClick(d->chkgentesoreria, Qt::LeftButton);
-        QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
-        if (d->isVisible())
-            d->reject();
-    });
-    v.DistribuirCostosAdicionales1->trigger();
-    EXPECT_DOUBLE_EQ(empresa(QStringLiteral("SELECT TOTALPES FROM KARDEXSELF WHERE KARDEXID = ?"), {id}).toDouble(),
-                     100000)
-        << dicho();
-
-    m_ui.clearCalls();
-    v.btnAsentar->click();
-    ASSERT_FALSE(kardex(id, "FECASENTAD").isNull()) << dicho();
-    posteada(id, activo);
-
-    v.btnImprimir->click();
-    ASSERT_EQ(m_ui.m_textos.size(), 1) << dicho();
-    const QString& pagina = m_ui.m_textos.front();
-    Contiene(pagina, {"FACTURA DE COMPRA", "PAPELERÍA Y SUMINISTROS LTDA.", "FP-1001", "PAGO", "CREDITO",
-                      "ESCRITORIO EN MADERA", "3,000,000.00", "19.00", "BASE RETE FUENTE: 3,000,000.00", "570,000.00",
-                      "75,000.00", "3,495,000.00"});
-    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("UND\\s+1\\s+3,000,000.00"))))
-        << pagina.toStdString();
-    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("CANTIDAD: 1\\s+MAYOR: 0\\s+MENOR: 1\\s"))))
-        << pagina.toStdString();
-
-    m_ui.clearCalls();
-    v.btnReversar->click();
-    EXPECT_TRUE(kardex(id, "FECASENTAD").isNull()) << dicho();
-    const QVariant numero = kardex(id, "NUMERO");
-    EXPECT_EQ(enContable("MOVI", QStringLiteral("00"), numero) + enContable("DOCUMENTO", QStringLiteral("00"), numero),
-              0)
-        << "the reversal takes the voucher and the treasury document away";
-    EXPECT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM KARDEX WHERE CODPREFIJO = 'AD'")).toInt(), 0)
-        << "and the additional-cost invoice";
+TEST_F(CadenaCompras, EnPantallaUnaFacturaSeCodificaAsientaConSusCostosImprimeYSeReversa) {
+    cadenaDeLaFactura();
 }
 
 } // namespace cadena_demo
