@@ -132,15 +132,24 @@ protected:
             empresa(QStringLiteral("SELECT SUM(PRECIOBASE * SOBRANTE) FROM DEKARDEX WHERE KARDEXID = ?"), {costo})
                 .toDouble(),
             100000);
-        const double valor =
-            empresa(QStringLiteral("SELECT VALORCOMP FROM MATERIAL WHERE CODIGO = ?"), {activo}).toDouble();
-        EXPECT_GT(valor, 0) << "the asset has its purchase value";
-        EXPECT_DOUBLE_EQ(empresa(QStringLiteral("SELECT MAX(s.VALORCOMP) FROM SALAJUSTES s JOIN MATERIAL m ON m.MATID "
-                                                "= s.MATID WHERE m.CODIGO = ?"),
-                                 {activo})
-                             .toDouble(),
-                         valor)
-            << "and its balance row the same";
+        // The desk at its price with VAT (3,570,000) in the local book; the freight raises it in
+        // the other book only (3,670,000): in the asset, its balance rows and its entry line.
+        const struct {
+            const char* consulta;
+            double valor;
+        } valores[] = {
+            {"SELECT VALORCOMP FROM MATERIAL WHERE CODIGO = ?", 3570000},
+            {"SELECT VALORCOMPNIIF FROM MATERIAL WHERE CODIGO = ?", 3670000},
+            {"SELECT MIN(s.VALORCOMP) FROM SALAJUSTES s JOIN MATERIAL m ON m.MATID = s.MATID WHERE m.CODIGO = ?",
+             3570000},
+            {"SELECT MIN(s.VALORCOMPNIIF) FROM SALAJUSTESNIIF s JOIN MATERIAL m ON m.MATID = s.MATID WHERE "
+             "m.CODIGO = ?",
+             3670000},
+            {"SELECT d.COSTOU FROM DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE m.CODIGO = ?", 3570000},
+            {"SELECT d.COSTOUNIIF FROM DETRANSA d JOIN MATERIAL m ON m.MATID = d.MATID WHERE m.CODIGO = ?", 3670000},
+        };
+        for (const auto& v : valores)
+            EXPECT_DOUBLE_EQ(empresa(QString::fromLatin1(v.consulta), {activo}).toDouble(), v.valor) << v.consulta;
         ASSERT_EQ(enContable("MOVI", QStringLiteral("00"), numero), 1) << dicho();
         ASSERT_EQ(enContable("DOCUMENTO", QStringLiteral("00"), numero), 1) << "the credit's treasury document";
         const QVariant movi =
