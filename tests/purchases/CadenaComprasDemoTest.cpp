@@ -11,10 +11,12 @@
 #include "purchases/U_ImportarArt.h"
 #include "purchases/U_PedidosCompras.h"
 
+#include "app/U_CatalogoComprasDemo.h"
 #include "app/U_CopiasSesion.h"
 #include "app/U_DatosC.h"
 #include "app/U_GlobalC.h"
 #include "app/U_InstalacionDemo.h"
+#include "app/U_ListaBusqueda.h"
 #include "platform/interaction/qt/ModalWindows.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 namespace cadena_demo {
@@ -118,6 +121,21 @@ protected:
             .toInt();
     }
 
+    // The purchase's one voucher in the accounting database, checked to balance: its id.
+    QVariant comprobanteCuadrado(const QVariant& numero) {
+        EXPECT_EQ(enContable("MOVI", QStringLiteral("00"), numero), 1) << dicho();
+        const QVariant movi =
+            contable(QStringLiteral("SELECT MOVID FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = '00' AND NUMERO = ?"),
+                     {numero});
+        EXPECT_NEAR(contable(QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, -VALORTRA)) FROM DEMOVI WHERE "
+                                            "MOVID = ?"),
+                             {movi})
+                        .toDouble(),
+                    0, 0.005)
+            << "the voucher balances";
+        return movi;
+    }
+
     // The rows a posted credit purchase of 3,000,000 plus VAT with 100,000 of freight leaves: its
     // cost invoice posted with it, the coded asset valued, one voucher that balances, one treasury
     // document, and the supplier named by one third party in both.
@@ -150,17 +168,8 @@ protected:
         };
         for (const auto& v : valores)
             EXPECT_DOUBLE_EQ(empresa(QString::fromLatin1(v.consulta), {activo}).toDouble(), v.valor) << v.consulta;
-        ASSERT_EQ(enContable("MOVI", QStringLiteral("00"), numero), 1) << dicho();
         ASSERT_EQ(enContable("DOCUMENTO", QStringLiteral("00"), numero), 1) << "the credit's treasury document";
-        const QVariant movi =
-            contable(QStringLiteral("SELECT MOVID FROM MOVI WHERE CODCOMP = 'FC' AND CODPREFIJO = '00' AND NUMERO = ?"),
-                     {numero});
-        EXPECT_NEAR(contable(QStringLiteral("SELECT SUM(IIF(TIPOCD = 'D', VALORTRA, -VALORTRA)) FROM DEMOVI WHERE "
-                                            "MOVID = ?"),
-                             {movi})
-                        .toDouble(),
-                    0, 0.005)
-            << "the voucher balances";
+        const QVariant movi = comprobanteCuadrado(numero);
         EXPECT_EQ(contable(QStringLiteral("SELECT COUNT(*) FROM TERCEROS WHERE NIT = ?"), {kProveedor}).toInt(), 1);
         const QVariant tercero = contable(QStringLiteral("SELECT TERID FROM TERCEROS WHERE NIT = ?"), {kProveedor});
         EXPECT_EQ(contable(QStringLiteral("SELECT TERID FROM DOCUMENTO WHERE CODCOMP = 'FC' AND CODPREFIJO = '00' AND "
@@ -259,6 +268,55 @@ protected:
 // The two chains, each run headless and once on the X server of the window checks.
 class CadenaCompras : public CadenaComprasDemo {
 protected:
+    // The invoice's line typed box by box: a desk at 3,000,000 with the article's 19 % VAT, 2.5 %
+    // withheld at source by the header; then coded as an asset from the line grid's menu, its
+    // responsible the company's own. The asset's code.
+    QString escritorioCodificado(const QVariant& id) {
+        TCompras& v = ventanaCompras();
+        QTest::mouseClick(v.DBNavigatorDe->button(B::Insert), Qt::LeftButton);
+        EXPECT_EQ(m_compras->TDCompras.state(), data::State::Insert) << dicho();
+        Digitar(v.EdArticulo, kArticulo);
+        EXPECT_EQ(v.LbNomArticulo->text(), kNombreArticulo);
+        Digitar(v.DBCantidad, QStringLiteral("1"));
+        Digitar(v.DBVrUnidad, QStringLiteral("3000000"));
+        Digitar(v.edPorcIva, QStringLiteral("19"));
+        Digitar(v.edPorcICO, QStringLiteral("0"));
+        if (m_compras->TDCompras.state() != data::State::Browse)
+            QTest::mouseClick(v.DBNavigatorDe->button(B::Post), Qt::LeftButton);
+        EXPECT_EQ(m_compras->TDCompras.state(), data::State::Browse) << dicho();
+        // 3,000,000 with 19 % VAT and 2.5 % withheld at source.
+        const struct {
+            const char* campo;
+            double valor;
+        } totales[] = {{"VRBASE", 3000000}, {"VRIVA", 570000}, {"VRRFTE", 75000}, {"TOTAL", 3495000}};
+        for (const auto& t : totales)
+            EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
+
+        bool codificado = false;
+        AlMostrarModal([&](QWidget& w) {
+            auto* d = qobject_cast<TDekardexAct*>(&w);
+            ASSERT_NE(d, nullptr);
+            QTest::mouseClick(d->DBNavigator->button(B::Insert), Qt::LeftButton);
+            Digitar(d->Edcodres.Caja, QStringLiteral("00"));
+            QTest::mouseClick(d->DBNavigator->button(B::Post), Qt::LeftButton);
+            codificado = true;
+            w.close();
+        });
+        v.CodificarActivos1->trigger();
+        EXPECT_TRUE(codificado);
+        EXPECT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEXACT a JOIN DEKARDEX d ON d.DEKARDEXID = "
+                                         "a.DEKARDEXID WHERE d.KARDEXID = ?"),
+                          {id})
+                      .toInt(),
+                  1)
+            << dicho();
+        return empresa(QStringLiteral("SELECT a.CODIGOACTIV FROM DEKARDEXACT a JOIN DEKARDEX d ON "
+                                      "d.DEKARDEXID = a.DEKARDEXID WHERE d.KARDEXID = ?"),
+                       {id})
+            .toString()
+            .trimmed();
+    }
+
     // An order entered, saved, posted, printed and imported into a new invoice.
     void cadenaDelPedido() {
         const QVariant id = pedidoDigitado();
@@ -335,49 +393,8 @@ protected:
         const QVariant id = cabeceraDigitada(1);
         ASSERT_FALSE(id.isNull()) << dicho();
         TCompras& v = ventanaCompras();
-        QTest::mouseClick(v.DBNavigatorDe->button(B::Insert), Qt::LeftButton);
-        ASSERT_EQ(m_compras->TDCompras.state(), data::State::Insert) << dicho();
-        Digitar(v.EdArticulo, kArticulo);
-        EXPECT_EQ(v.LbNomArticulo->text(), kNombreArticulo);
-        Digitar(v.DBCantidad, QStringLiteral("1"));
-        Digitar(v.DBVrUnidad, QStringLiteral("3000000"));
-        Digitar(v.edPorcIva, QStringLiteral("19"));
-        Digitar(v.edPorcICO, QStringLiteral("0"));
-        if (m_compras->TDCompras.state() != data::State::Browse)
-            QTest::mouseClick(v.DBNavigatorDe->button(B::Post), Qt::LeftButton);
-        ASSERT_EQ(m_compras->TDCompras.state(), data::State::Browse) << dicho();
-        // 3,000,000 with 19 % VAT and 2.5 % withheld at source.
-        const struct {
-            const char* campo;
-            double valor;
-        } totales[] = {{"VRBASE", 3000000}, {"VRIVA", 570000}, {"VRRFTE", 75000}, {"TOTAL", 3495000}};
-        for (const auto& t : totales)
-            EXPECT_DOUBLE_EQ(kardex(id, t.campo).toDouble(), t.valor) << t.campo;
-
-        // The desk coded as an asset from the line grid's menu, its responsible the company's own.
-        bool codificado = false;
-        AlMostrarModal([&](QWidget& w) {
-            auto* d = qobject_cast<TDekardexAct*>(&w);
-            ASSERT_NE(d, nullptr);
-            QTest::mouseClick(d->DBNavigator->button(B::Insert), Qt::LeftButton);
-            Digitar(d->Edcodres.Caja, QStringLiteral("00"));
-            QTest::mouseClick(d->DBNavigator->button(B::Post), Qt::LeftButton);
-            codificado = true;
-            w.close();
-        });
-        v.CodificarActivos1->trigger();
-        ASSERT_TRUE(codificado);
-        ASSERT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM DEKARDEXACT a JOIN DEKARDEX d ON d.DEKARDEXID = "
-                                         "a.DEKARDEXID WHERE d.KARDEXID = ?"),
-                          {id})
-                      .toInt(),
-                  1)
-            << dicho();
-        const QString activo = empresa(QStringLiteral("SELECT a.CODIGOACTIV FROM DEKARDEXACT a JOIN DEKARDEX d ON "
-                                                      "d.DEKARDEXID = a.DEKARDEXID WHERE d.KARDEXID = ?"),
-                                       {id})
-                                   .toString()
-                                   .trimmed();
+        const QString activo = escritorioCodificado(id);
+        ASSERT_FALSE(HasFailure()) << dicho();
 
         // A freight of 100,000 owed to the same supplier, with no treasury document of its own.
         AlMostrarModal([&](QWidget& w) {
@@ -423,7 +440,55 @@ protected:
         EXPECT_EQ(empresa(QStringLiteral("SELECT COUNT(*) FROM KARDEX WHERE CODPREFIJO = 'AD'")).toInt(), 0)
             << "and the additional-cost invoice";
     }
+    // An invoice paid several ways: 1,000,000 cash and the rest on credit, each typed on the
+    // payment page; posted, printed with what each kind paid, and reversed.
+    void cadenaDeVariasFormas() {
+        const QVariant id = cabeceraDigitada(2);
+        ASSERT_FALSE(id.isNull()) << dicho();
+        TCompras& v = ventanaCompras();
+        escritorioCodificado(id);
+        ASSERT_FALSE(HasFailure()) << dicho();
+        v.paginas->setCurrentWidget(v.ScBoxDatosDe2);
+        const struct {
+            const QString& forma;
+            const char* valor; // empty: the difference the insert proposes
+        } pagos[] = {{UCatalogoComprasDemo::FormaContado, "1000000"}, {UCatalogoComprasDemo::FormaCredito, ""}};
+        for (const auto& p : pagos) {
+            SCOPED_TRACE(p.forma.toStdString());
+            QTest::mouseClick(v.Pagos->Navegador->button(B::Insert), Qt::LeftButton);
+            ASSERT_EQ(m_compras->TDComprasFP.state(), data::State::Insert) << dicho();
+            v.EdFormaPago->setFocus();
+            v.EdFormaPago->setText(p.forma);
+            v.EdValor->setFocus();
+            if (*p.valor)
+                v.EdValor->setText(QString::fromLatin1(p.valor));
+            EXPECT_EQ(v.EdValor->text(), *p.valor ? QString::fromLatin1(p.valor) : QStringLiteral("2,495,000.00"));
+            QTest::mouseClick(v.Pagos->Navegador->button(B::Post), Qt::LeftButton);
+            ASSERT_EQ(m_compras->TDComprasFP.state(), data::State::Browse) << dicho();
+        }
+        EXPECT_EQ(v.lblDiferencia->text(), QStringLiteral("0.00"));
+        EXPECT_DOUBLE_EQ(
+            empresa(QStringLiteral("SELECT SUM(VALOR) FROM DEKARDEXFP WHERE KARDEXID = ?"), {id}).toDouble(), 3495000);
+
+        m_ui.clearCalls();
+        v.btnAsentar->click();
+        ASSERT_FALSE(kardex(id, "FECASENTAD").isNull()) << dicho();
+        const QVariant numero = kardex(id, "NUMERO");
+        comprobanteCuadrado(numero);
+
+        v.btnImprimir->click();
+        ASSERT_EQ(m_ui.m_textos.size(), 1) << dicho();
+        Contiene(m_ui.m_textos.front(), {"PAGO", "CONTADO 1,000,000.00 - CREDITO 2,495,000.00", "3,495,000.00"});
+
+        v.btnReversar->click();
+        EXPECT_TRUE(kardex(id, "FECASENTAD").isNull()) << dicho();
+        EXPECT_EQ(enContable("MOVI", QStringLiteral("00"), numero), 0);
+    }
 };
+
+TEST_F(CadenaCompras, UnaFacturaDeVariasFormasDePagoSeAsientaImprimeYSeReversa) {
+    cadenaDeVariasFormas();
+}
 
 TEST_F(CadenaCompras, UnPedidoSeDigitaGrabaAsientaImprimeYSeImportaEnUnaFacturaNueva) {
     cadenaDelPedido();
