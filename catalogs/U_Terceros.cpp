@@ -168,7 +168,7 @@ TTerceros::TTerceros(TGlobalC& global, TModuloCatalogos& catalogos, QWidget* par
     setTitulo(kTitulo);
 
     const TFormulario forma(pnCampos, tercero::kCampos, fuente);
-    AgregarCampo(QString(), forma.Raiz());
+    forma.EnFilas(pnCampos);
     DBFechaCreacion = forma.Campo<ui::DBEdit>("DBFechaCreacion");
     DBFecha = forma.Campo<ui::DBEdit>("DBFecha");
     DBFecha->setFocusPolicy(Qt::NoFocus);
