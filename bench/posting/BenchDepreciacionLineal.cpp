@@ -162,6 +162,9 @@ int Ejecutar(int argc, char** argv) {
                 return benchsupport::Segundos(piso);
             },
             [&] {
+                // What the interaction double recorded of the rounds before (two progress calls
+                // per asset) is let go, not timed, as a run in the program keeps none of it.
+                entorno.ui.clearCalls();
                 empresa.recogerVersiones();
                 return benchsupport::Segundos(trabajo);
             },

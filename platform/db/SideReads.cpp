@@ -1,5 +1,7 @@
 #include "platform/db/SideReads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -20,9 +22,21 @@ std::vector<KeyRange> splitKeys(int low, int high, int parts) {
     return ranges;
 }
 
+namespace {
+
+// The cores the calling thread may run on, or the machine's when its mask cannot be read.
+int usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return CPU_COUNT(&allowed);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+} // namespace
+
 int sideReadCount() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 6);
+    return std::clamp(usableCores() - 1, 1, 6);
 }
 
 } // namespace db

@@ -25,8 +25,10 @@ struct KeyRange {
 // width that hold every key once; none when `low` is above `high`.
 std::vector<KeyRange> splitKeys(int low, int high, int parts);
 
-// How many reads are worth running beside the calling thread: one less than the machine's cores,
-// one at least and six at most (more wait on each other in the engine for little gain).
+// How many reads are worth running beside the calling thread: one less than the cores the
+// calling thread may run on (its affinity mask, which a pinned run has fewer of than the
+// machine), one at least and six at most (more wait on each other in the engine, or for a core,
+// for little gain).
 int sideReadCount();
 
 // Reads run beside the calling thread, each on a thread, an attachment and a read-only snapshot

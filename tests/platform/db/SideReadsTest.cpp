@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <climits>
 
 using namespace testsupport;
@@ -30,6 +33,30 @@ TEST(SplitKeysTest, TheRangesFollowEachOtherAndHoldEveryKeyOnce) {
             got.emplace_back(r.first, r.last);
         EXPECT_EQ(got, c.ranges);
     }
+}
+
+// A run pinned to a few cores of a larger machine gets as many side reads as those cores allow,
+// not as many as the machine has: more would only wait for a core.
+TEST(SideReadCountTest, FollowsTheCoresTheThreadMayRunOn) {
+    cpu_set_t original;
+    CPU_ZERO(&original);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(original), &original), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &original))
+            allowed.push_back(cpu);
+    for (int cores : {1, 2, 3, 4, 8}) {
+        if (cores > static_cast<int>(allowed.size()))
+            break;
+        SCOPED_TRACE(testing::Message() << cores << " cores");
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (int k = 0; k < cores; ++k)
+            CPU_SET(allowed[k], &pinned);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(pinned), &pinned), 0);
+        EXPECT_EQ(db::sideReadCount(), std::clamp(cores - 1, 1, 6));
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(original), &original), 0);
 }
 
 class SideReadsTest : public ::testing::TestWithParam<Engine> {
