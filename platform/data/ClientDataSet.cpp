@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace data {
 namespace {
@@ -254,6 +255,8 @@ const std::vector<QVariant>* ClientDataSet::activeCells() const noexcept {
 QVariant ClientDataSet::value(int field) const {
     if (field < 0 || field >= fieldCount())
         throw db::Error(QStringLiteral("No existe el campo %1").arg(field));
+    if (m_calc && m_calcRaw && m_calcSlot[static_cast<std::size_t>(field)] < 0)
+        return decoded(m_calcRaw, field);
     if (const auto* cells = activeCells())
         return (*cells)[static_cast<std::size_t>(field)];
     if (m_pos < 0)
@@ -265,10 +268,17 @@ QVariant ClientDataSet::storedValue(std::size_t record, int field) const {
     const Record& r = m_records[record];
     if (r.cells)
         return (*r.cells)[static_cast<std::size_t>(field)];
+    const int slot = m_calcSlot[static_cast<std::size_t>(field)];
+    if (slot >= 0)
+        return r.calculated ? (*r.calculated)[static_cast<std::size_t>(slot)] : QVariant();
+    return r.raw ? decoded(r.raw, field) : QVariant();
+}
+
+QVariant ClientDataSet::decoded(const unsigned char* raw, int field) const {
     const int col = m_column[static_cast<std::size_t>(field)];
-    if (col < 0 || !r.raw)
+    if (col < 0)
         return {};
-    return toFieldValue(m_layout->value(r.raw, col), m_fields[static_cast<std::size_t>(field)]);
+    return toFieldValue(m_layout->value(raw, col), m_fields[static_cast<std::size_t>(field)]);
 }
 
 QVariant ClientDataSet::valueAt(int row, int field) const {
@@ -276,7 +286,16 @@ QVariant ClientDataSet::valueAt(int row, int field) const {
         return {};
     if (row == m_pos && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer[static_cast<std::size_t>(field)];
-    return storedValue(m_view[static_cast<std::size_t>(row)], field);
+    // A row the views show is decoded once and drawn again from its values.
+    const std::size_t record = m_view[static_cast<std::size_t>(row)];
+    const Record& r = m_records[record];
+    if (!r.cells && r.raw) {
+        auto cells = std::make_unique<std::vector<QVariant>>(m_fields.size());
+        for (int f = 0; f < fieldCount(); ++f)
+            (*cells)[static_cast<std::size_t>(f)] = storedValue(record, f);
+        r.cells = std::move(cells);
+    }
+    return storedValue(record, field);
 }
 
 QString ClientDataSet::stringAt(int row, int field) const {
@@ -330,7 +349,8 @@ void ClientDataSet::requireWritable() const {
 }
 
 void ClientDataSet::reset() noexcept {
-    m_cursor.reset();
+    m_cursor = nullptr;
+    m_statement.reset();
     m_records.clear();
     m_arena->clear();
     m_view.clear();
@@ -345,6 +365,8 @@ void ClientDataSet::reset() noexcept {
     m_changed.clear();
     m_fields = m_declared;
     m_column.assign(m_fields.size(), -1);
+    m_calcSlot.assign(m_fields.size(), -1);
+    m_calcCount = 0;
     m_keys.clear();
     m_index.clear();
 }
@@ -374,18 +396,19 @@ void ClientDataSet::resolveMetadata() {
 
 void ClientDataSet::execute() {
     const QString sql = selectText();
-    auto st = std::make_unique<db::Statement>(*m_attachment, sql);
+    // Prepared once while the dataset is open (again only when its attachment closed meanwhile):
+    // a refresh or a header's move runs the same statement again.
+    db::Statement& st = db::keptStatement(m_statement, *m_attachment, sql);
     const QVariantList params = m_master ? QVariantList{m_linkedValue} : m_params;
-    if (params.size() != st->paramCount())
-        throw db::Error(QStringLiteral("La sentencia espera %1 parámetros y recibió %2: ")
-                            .arg(st->paramCount())
-                            .arg(params.size()) +
-                        sql);
+    if (params.size() != st.paramCount())
+        throw db::Error(
+            QStringLiteral("La sentencia espera %1 parámetros y recibió %2: ").arg(st.paramCount()).arg(params.size()) +
+            sql);
     for (int i = 0; i < params.size(); ++i)
-        st->set(i, params[i]);
-    st->execute();
-    m_layout = st->sharedLayout();
-    m_cursor = std::move(st);
+        st.set(i, params[i]);
+    st.execute();
+    m_layout = st.sharedLayout();
+    m_cursor = &st;
 }
 
 void ClientDataSet::bindFields() {
@@ -436,10 +459,17 @@ void ClientDataSet::bindFields() {
             m_column.push_back(-1);
         }
     }
-    m_decoded = hasCalculated();
-    for (std::size_t f = 0; f < m_fields.size(); ++f)
+    // Rows with a blob are held decoded; the others as their row buffer, with the values of their
+    // calculated and lookup fields beside it.
+    m_decoded = false;
+    m_calcSlot.assign(m_fields.size(), -1);
+    m_calcCount = 0;
+    for (std::size_t f = 0; f < m_fields.size(); ++f) {
         if (m_column[f] >= 0 && m_fields[f].kind == FieldKind::Blob)
             m_decoded = true;
+        if (m_fields[f].role != FieldRole::Data)
+            m_calcSlot[f] = m_calcCount++;
+    }
 
     // Where changes go, and how a row is found again.
     m_updateTable = m_isTable ? m_tableName : QString();
@@ -485,16 +515,20 @@ bool ClientDataSet::hasCalculated() const noexcept {
     return std::any_of(m_fields.begin(), m_fields.end(), [](const FieldDef& d) { return d.role != FieldRole::Data; });
 }
 
-void ClientDataSet::calculate(std::vector<QVariant>& cells) {
+void ClientDataSet::calculate(std::vector<QVariant>& cells, const unsigned char* raw) {
     if (!hasCalculated())
         return;
-    std::vector<QVariant>* previous = m_calc;
-    m_calc = &cells;
     struct Restore {
         ClientDataSet* ds;
         std::vector<QVariant>* previous;
-        ~Restore() { ds->m_calc = previous; }
-    } restore{this, previous};
+        const unsigned char* previousRaw;
+        ~Restore() {
+            ds->m_calc = previous;
+            ds->m_calcRaw = previousRaw;
+        }
+    } restore{this, m_calc, m_calcRaw};
+    m_calc = &cells;
+    m_calcRaw = raw;
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
         const FieldDef& d = m_fields[f];
         if (d.role == FieldRole::Calculated) {
@@ -502,7 +536,7 @@ void ClientDataSet::calculate(std::vector<QVariant>& cells) {
         } else if (d.role == FieldRole::Lookup) {
             QVariantList keys;
             for (int k : fieldList(d.keyFields))
-                keys << cells[static_cast<std::size_t>(k)];
+                keys << value(k);
             cells[f] =
                 d.lookupDataSet ? d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField) : QVariant();
         }
@@ -511,10 +545,27 @@ void ClientDataSet::calculate(std::vector<QVariant>& cells) {
         on.onCalcFields(*this);
 }
 
+void ClientDataSet::calculateStored(Record& record) {
+    // The row's data fields are read from its buffer as they are asked for; only the calculated
+    // values are kept.
+    std::vector<QVariant> nested;
+    std::vector<QVariant>& cells = m_calc ? nested : m_calcCells;
+    if (cells.size() != m_fields.size())
+        cells.assign(m_fields.size(), QVariant());
+    calculate(cells, record.raw);
+    if (!record.calculated)
+        record.calculated = std::make_unique<std::vector<QVariant>>(static_cast<std::size_t>(m_calcCount));
+    for (std::size_t f = 0; f < m_fields.size(); ++f)
+        if (const int slot = m_calcSlot[f]; slot >= 0)
+            (*record.calculated)[static_cast<std::size_t>(slot)] = std::move(cells[f]);
+}
+
 void ClientDataSet::addFetched() {
     Record r;
     if (!m_decoded) {
         r.raw = m_arena->add(m_cursor->row().buffer(), m_layout->length());
+        if (m_calcCount > 0)
+            calculateStored(r);
     } else {
         r.cells = std::make_unique<std::vector<QVariant>>(m_fields.size());
         for (std::size_t f = 0; f < m_fields.size(); ++f) {
@@ -533,7 +584,7 @@ void ClientDataSet::addFetched() {
 void ClientDataSet::fetch(int limit) {
     for (int n = 0; m_cursor && (limit <= 0 || n < limit); ++n) {
         if (!m_cursor->next()) {
-            m_cursor.reset();
+            m_cursor = nullptr;
             break;
         }
         addFetched();
@@ -551,14 +602,7 @@ void ClientDataSet::rebuildView(std::size_t keep) {
         if (!m_records[r].deleted && passes(r))
             m_view.push_back(r);
     if (!m_index.empty())
-        std::stable_sort(m_view.begin(), m_view.end(), [this](std::size_t a, std::size_t b) {
-            for (int f : m_index) {
-                const int c = compareValues(storedValue(a, f), storedValue(b, f));
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
+        sortView();
     const auto it = std::find(m_view.begin(), m_view.end(), keep);
     if (it != m_view.end())
         m_pos = static_cast<int>(it - m_view.begin());
@@ -568,6 +612,35 @@ void ClientDataSet::rebuildView(std::size_t keep) {
         m_pos = std::clamp(oldPos, 0, recordCount() - 1);
     if (m_view.empty())
         m_eof = m_bof = true;
+}
+
+void ClientDataSet::sortView() {
+    // Each row's keys are read once; rows that come in the order asked for (the statement's own
+    // order) are left as they are.
+    const std::size_t width = m_index.size();
+    std::vector<QVariant> keys;
+    keys.reserve(m_view.size() * width);
+    for (std::size_t r : m_view)
+        for (int f : m_index)
+            keys.push_back(storedValue(r, f));
+    const auto before = [&keys, width](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareValues(keys[a * width + k], keys[b * width + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    std::vector<std::size_t> order(m_view.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return;
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<std::size_t> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order)
+        sorted.push_back(m_view[i]);
+    m_view = std::move(sorted);
 }
 
 void ClientDataSet::appendView(std::size_t from) {
@@ -620,7 +693,9 @@ void ClientDataSet::close() {
 }
 
 void ClientDataSet::reload() {
-    m_cursor.reset();
+    if (m_cursor)
+        m_cursor->close();
+    m_cursor = nullptr;
     m_records.clear();
     m_arena->clear();
     m_view.clear();
@@ -721,6 +796,8 @@ void ClientDataSet::afterMove() {
         Record& r = m_records[m_view[static_cast<std::size_t>(m_pos)]];
         if (r.cells)
             calculate(*r.cells);
+        else if (r.raw)
+            calculateStored(r);
     }
     notify(Notice::Scroll);
     if (on.afterScroll)
@@ -1010,6 +1087,7 @@ void ClientDataSet::post() {
     Record& r = m_records[record];
     r.cells = std::make_unique<std::vector<QVariant>>(std::move(m_buffer));
     r.raw = nullptr;
+    r.calculated.reset();
     m_buffer.clear();
     m_original.clear();
     m_changed.clear();
@@ -1065,6 +1143,7 @@ void ClientDataSet::remove() {
     r.deleted = true;
     r.cells.reset();
     r.raw = nullptr;
+    r.calculated.reset();
     m_view.erase(m_view.begin() + m_pos);
     m_pos = std::min(m_pos, recordCount() - 1);
     m_bof = m_eof = m_view.empty();

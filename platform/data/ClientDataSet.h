@@ -232,8 +232,11 @@ public:
 
 private:
     struct Record {
-        const unsigned char* raw = nullptr;           // the row buffer as fetched
-        std::unique_ptr<std::vector<QVariant>> cells; // every field's value, when held decoded
+        const unsigned char* raw = nullptr; // the row buffer as fetched
+        // Every field's value, when held decoded (or decoded once the row was shown).
+        mutable std::unique_ptr<std::vector<QVariant>> cells;
+        // Beside the row buffer: the calculated and lookup fields' values, one per such field.
+        std::unique_ptr<std::vector<QVariant>> calculated;
         bool deleted = false;
     };
     class Arena;
@@ -247,7 +250,10 @@ private:
     void execute();
     void fetch(int limit);
     void addFetched();
-    void calculate(std::vector<QVariant>& cells);
+    void calculate(std::vector<QVariant>& cells, const unsigned char* raw = nullptr);
+    void calculateStored(Record& record);
+    QVariant decoded(const unsigned char* raw, int field) const;
+    void sortView();
     bool hasCalculated() const noexcept;
     void rebuildView(std::size_t keep);
     bool passes(std::size_t record) const;
@@ -302,9 +308,14 @@ private:
     QString m_updateTable;
     QStringList m_primaryKey;
     QString m_metadataFor;
-    bool m_decoded = false; // rows are held decoded (blobs, calculated or lookup fields)
+    bool m_decoded = false; // rows are held decoded (blob fields)
+    // Per field: its place among a row's calculated values, -1 for a data field.
+    std::vector<int> m_calcSlot;
+    int m_calcCount = 0;
 
-    std::unique_ptr<db::Statement> m_cursor;
+    // The statement stays prepared while the dataset is open; the cursor is it while rows remain.
+    std::unique_ptr<db::Statement> m_statement;
+    db::Statement* m_cursor = nullptr;
     std::shared_ptr<const db::RowLayout> m_layout;
     std::unique_ptr<Arena> m_arena;
     std::vector<Record> m_records;
@@ -321,7 +332,9 @@ private:
     std::vector<QVariant> m_buffer;   // the record being edited or inserted
     std::vector<QVariant> m_original; // its values before the edit
     std::vector<bool> m_changed;
-    std::vector<QVariant>* m_calc = nullptr; // the row whose calculated fields are being filled
+    std::vector<QVariant>* m_calc = nullptr;  // the row whose calculated fields are being filled
+    const unsigned char* m_calcRaw = nullptr; // its row buffer, whose data fields it reads
+    std::vector<QVariant> m_calcCells;        // the cells of a stored row while it is calculated
     int m_insertedPos = -1, m_posBeforeInsert = -1;
     db::Transaction* m_applyIn = nullptr; // the caller's transaction while applyPending writes
     bool m_applied = false;               // the pending record has been written by applyPending

@@ -3,6 +3,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QScopedValueRollback>
+
 namespace data {
 
 DataSetModel::DataSetModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source) {
@@ -24,13 +26,39 @@ ClientDataSet* DataSetModel::dataSet() const {
 }
 
 void DataSetModel::rebuild() {
-    beginResetModel();
-    m_fields.clear();
-    if (ClientDataSet* ds = dataSet())
+    const ClientDataSet* ds = dataSet();
+    std::vector<int> fields;
+    if (ds)
         for (int f = 0; f < ds->fieldCount(); ++f)
             if (ds->fieldDef(f).visible)
-                m_fields.push_back(f);
-    endResetModel();
+                fields.push_back(f);
+    const bool active = ds && ds->isActive();
+    const int rows = active ? ds->recordCount() : 0;
+    const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+    if (ds != m_shown || active != m_active || fields != m_fields) {
+        beginResetModel();
+        m_shown = ds;
+        m_active = active;
+        m_fields = std::move(fields);
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    resizeRows(rows);
+    if (m_rows > 0 && !m_fields.empty())
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+}
+
+void DataSetModel::resizeRows(int rows) {
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
 }
 
 void DataSetModel::rowChanged(int row) {
@@ -43,8 +71,7 @@ int DataSetModel::fieldOf(int column) const {
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-    const ClientDataSet* ds = dataSet();
-    return parent.isValid() || !ds || !ds->isActive() ? 0 : ds->recordCount();
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

@@ -154,9 +154,18 @@ Statement::Statement(Attachment& attachment, const QString& sql) : m_attachment(
     m_attachment.attachStatement(this);
 }
 
+Statement& keptStatement(std::unique_ptr<Statement>& kept, Attachment& attachment, const QString& sql) {
+    if (!kept || !kept->isPrepared() || &kept->attachment() != &attachment || kept->sql() != sql) {
+        kept.reset();
+        kept = std::make_unique<Statement>(attachment, sql);
+    }
+    return *kept;
+}
+
 Statement::~Statement() {
     unprepare();
-    m_attachment.detachStatement(this);
+    if (m_registered)
+        m_attachment.detachStatement(this);
 }
 
 void Statement::prepare() {

@@ -32,6 +32,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     const QString& sql() const noexcept { return m_sql; }
+    Attachment& attachment() const noexcept { return m_attachment; }
     bool isSelect() const noexcept;
     bool isPrepared() const noexcept { return m_stmt != nullptr; }
 
@@ -87,7 +88,11 @@ public:
     void unprepare() noexcept;
 
 private:
-    void attachmentClosing() noexcept override { unprepare(); }
+    // The closing attachment forgets its statements: this one no longer tells it when it goes.
+    void attachmentClosing() noexcept override {
+        unprepare();
+        m_registered = false;
+    }
     void attachmentDropping() override { unprepare(); }
 
     void prepare();
@@ -118,6 +123,12 @@ private:
     Transaction* m_tra = nullptr;
     std::unique_ptr<Transaction> m_ownTra;
     qint64 m_affected = 0;
+    bool m_registered = true;
 };
+
+// The statement kept in `kept`, prepared anew when there is none yet, when its connection closed
+// since, or when it was prepared for another text or connection: a statement run again and again
+// is prepared once.
+Statement& keptStatement(std::unique_ptr<Statement>& kept, Attachment& attachment, const QString& sql);
 
 } // namespace db

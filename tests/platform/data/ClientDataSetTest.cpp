@@ -398,6 +398,79 @@ TEST_F(LocalDataSet, CalculatedFieldIsRecomputedOnScroll) {
     EXPECT_DOUBLE_EQ(m_db->scalar(QStringLiteral("SELECT VALOR FROM CUENTA WHERE CODIGO = '1'")).toDouble(), 1000.0);
 }
 
+// Calculated fields are computed once for each row read, whether the rows are held decoded (a blob
+// among the columns) or as their row buffers; an order over them and a refresh read them right.
+TEST_F(LocalDataSet, CalculatedFieldsAreComputedOncePerRowReadAndFollowARefresh) {
+    addCuenta("3", "tres", 30);
+    addCuenta("1", "uno", 10);
+    addCuenta("2", "dos", 10);
+    const struct {
+        const char* caso;
+        const char* sql;
+    } casos[] = {
+        {"rows held decoded", "SELECT * FROM CUENTA ORDER BY CODIGO"},
+        {"row buffers", "SELECT CUENTAID, CODIGO, NOMBRE, VALOR FROM CUENTA ORDER BY CODIGO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_db->execute(QStringLiteral("UPDATE CUENTA SET VALOR = 10 WHERE CODIGO = '1'"));
+        data::ClientDataSet ds(*m_db);
+        ds.setCommandText(QString::fromLatin1(c.sql));
+        ds.addField(
+            {.name = QStringLiteral("DOBLE"), .kind = data::FieldKind::Float, .role = data::FieldRole::Calculated});
+        ds.addField({.name = QStringLiteral("ETIQUETA"),
+                     .kind = data::FieldKind::Text,
+                     .size = 20,
+                     .role = data::FieldRole::Calculated});
+        int calculos = 0;
+        ds.on.onCalcFields = [&calculos](data::ClientDataSet& d) {
+            ++calculos;
+            d.setValue(u"DOBLE", d.value(u"VALOR").toDouble() * 2);
+            d.setValue(u"ETIQUETA", QString(d.value(u"NOMBRE").toString() + d.value(u"CODIGO").toString()));
+        };
+        ds.open();
+        EXPECT_EQ(calculos, 3);
+        const int doble = ds.fieldIndex(u"DOBLE"), codigo = ds.fieldIndex(u"CODIGO");
+        const auto filas = [&] {
+            QStringList out;
+            for (int r = 0; r < ds.recordCount(); ++r)
+                out << ds.stringAt(r, codigo).trimmed() + u'=' + ds.stringAt(r, doble);
+            return out;
+        };
+        EXPECT_EQ(filas(), (QStringList{"1=20", "2=20", "3=60"}));
+        ds.setIndexFieldNames(QStringLiteral("VALOR"));
+        EXPECT_EQ(filas(), (QStringList{"1=20", "2=20", "3=60"})) << "equal keys keep the order read";
+        ds.setIndexFieldNames(QStringLiteral("ETIQUETA"));
+        EXPECT_EQ(filas(), (QStringList{"2=20", "3=60", "1=20"}));
+        EXPECT_EQ(calculos, 3) << "an order computes nothing again";
+
+        ds.moveTo(2);
+        const int antes = calculos;
+        m_db->execute(QStringLiteral("UPDATE CUENTA SET VALOR = 100 WHERE CODIGO = '1'"));
+        ds.refresh();
+        EXPECT_EQ(calculos, antes + 3);
+        EXPECT_EQ(filas(), (QStringList{"2=20", "3=60", "1=200"}));
+        EXPECT_EQ(ds.value(u"ETIQUETA").toString(), QStringLiteral("uno1")) << "still on the same record";
+        EXPECT_DOUBLE_EQ(ds.value(u"DOBLE").toDouble(), 200.0);
+    }
+}
+
+// The statement a dataset keeps prepared goes with its connection: read again after the connection
+// was closed and opened, the rows come from a statement prepared anew.
+TEST_F(LocalDataSet, ARefreshAfterItsConnectionReopenedReadsTheRowsAgain) {
+    addCuenta("1", "uno", 10);
+    data::ClientDataSet cuentas(*m_db);
+    cuentas.setTableName(QStringLiteral("CUENTA"));
+    cuentas.open();
+    m_db->close();
+    m_db->open();
+    addCuenta("2", "dos", 20);
+    cuentas.refresh();
+    EXPECT_EQ(cuentas.recordCount(), 2);
+    cuentas.last();
+    EXPECT_EQ(cuentas.value(u"NOMBRE").toString(), QStringLiteral("dos"));
+}
+
 TEST_F(LocalDataSet, LookupFieldShowsTheValueOfAnotherDataSet) {
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')"));
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (2, '0002')"));
