@@ -44,6 +44,8 @@ struct TRechazosDetalle {
 TReglasCompras::TReglasCompras(TGlobalC& global, TGlobalI& motor, TDatosCompras& datos)
     : m_global(global), m_motor(motor), m_datos(datos) {}
 
+TReglasCompras::~TReglasCompras() = default;
+
 void TReglasCompras::Abrir() {
     m_prefijo = m_global.LeeVariable(QStringLiteral("GAF_PREF_") + m_global.UsuarioNombre).trimmed();
     PeriodoSucursal();
@@ -266,8 +268,8 @@ TNombresCabeceraCompra TReglasCompras::Cabecera() const {
     const data::ClientDataSet& c = m_datos.TCompras;
     if (!c.isActive() || c.isEmpty() || c.value(u"KARDEXID").isNull())
         return r;
-    db::Statement q(
-        m_global.Datos().BDActual,
+    db::Statement& q = db::keptStatement(
+        m_leeCabecera, m_global.Datos().BDActual,
         QStringLiteral("SELECT ce.CODCEN, a.CODAREAD, p.NIT, p.NOMBRE, p.REGSIMPLIF, v.NIT, v.NOMBRE, "
                        "b.CODIGO, b.NOMBRE, i.CODICA, co.CODIGO, co.DESCRIP FROM KARDEX k "
                        "LEFT JOIN CENTROS ce ON ce.CENID = k.CENID LEFT JOIN AREAD a ON a.AREADID = "
@@ -292,6 +294,7 @@ TNombresCabeceraCompra TReglasCompras::Cabecera() const {
          .concepto = t(10),
          .nombreConcepto = t(11),
          .simplificado = t(4) == u"S"};
+    q.close();
     return r;
 }
 
@@ -336,20 +339,22 @@ const QString kSelectArticulo =
     QStringLiteral("SELECT m.CODIGO, m.DESCRIP, m.UNIDAD, m.UNIMAY, i.PORCIVA, o.PORCICO FROM MATERIALCOM m LEFT JOIN "
                    "TIPOIVA i ON i.TIPOIVAID = m.TIPOIVAID LEFT JOIN TIPOICO o ON o.TIPOICOID = m.TIPOICOID WHERE ");
 
-std::optional<TArticuloVentanaCompra> LeerArticulo(db::Attachment& base, const QString& condicion,
-                                                   const QVariant& valor) {
-    db::Statement q(base, kSelectArticulo + condicion);
+std::optional<TArticuloVentanaCompra> LeerArticulo(std::unique_ptr<db::Statement>& lectura, db::Attachment& base,
+                                                   const QString& condicion, const QVariant& valor) {
+    db::Statement& q = db::keptStatement(lectura, base, kSelectArticulo + condicion);
     q.bind(valor);
     q.execute();
     if (!q.next())
         return std::nullopt;
     const auto tasa = [&q](int i) { return q.isNull(i) ? std::nullopt : std::optional<double>(q.asDouble(i)); };
-    return TArticuloVentanaCompra{.codigo = q.asString(0).trimmed(),
-                                  .descripcion = q.asString(1).trimmed(),
-                                  .unidad = q.asString(2).trimmed(),
-                                  .unidadMayor = q.asString(3).trimmed(),
-                                  .porcIva = tasa(4),
-                                  .porcIco = tasa(5)};
+    TArticuloVentanaCompra articulo{.codigo = q.asString(0).trimmed(),
+                                    .descripcion = q.asString(1).trimmed(),
+                                    .unidad = q.asString(2).trimmed(),
+                                    .unidadMayor = q.asString(3).trimmed(),
+                                    .porcIva = tasa(4),
+                                    .porcIco = tasa(5)};
+    q.close();
+    return articulo;
 }
 
 } // namespace
@@ -359,13 +364,13 @@ std::optional<TArticuloVentanaCompra> TReglasCompras::Articulo(const QString& te
     const QString codigo = TGlobalI::BuscarArticuloCompra(base, texto.trimmed());
     if (codigo.isEmpty())
         return std::nullopt;
-    return LeerArticulo(base, QStringLiteral("m.CODIGO = ?"), codigo);
+    return LeerArticulo(m_leeArticuloCodigo, base, QStringLiteral("m.CODIGO = ?"), codigo);
 }
 
 std::optional<TArticuloVentanaCompra> TReglasCompras::ArticuloId(const QVariant& matId) const {
     if (matId.isNull())
         return std::nullopt;
-    return LeerArticulo(m_global.Datos().BDActual, QStringLiteral("m.MATID = ?"), matId);
+    return LeerArticulo(m_leeArticuloId, m_global.Datos().BDActual, QStringLiteral("m.MATID = ?"), matId);
 }
 
 std::vector<int> TReglasCompras::BuscarLineas(bool porNombre, const QString& texto) const {

@@ -6,10 +6,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+namespace db {
+class Statement;
+}
 class TDatosCompras;
 class TGlobalC;
 class TGlobalI;
@@ -46,6 +50,9 @@ struct TFormaPagoCompra {
 class TReglasCompras {
 public:
     TReglasCompras(TGlobalC& global, TGlobalI& motor, TDatosCompras& datos);
+    ~TReglasCompras();
+    TReglasCompras(const TReglasCompras&) = delete;
+    TReglasCompras& operator=(const TReglasCompras&) = delete;
 
     // The user's fixed prefix (GAF_PREF_ + login name); empty when he has none.
     const QString& Prefijo() const noexcept { return m_prefijo; }
@@ -132,4 +139,6 @@ private:
     std::optional<std::pair<QDate, QDate>> m_rango;
     QString m_descripcion;
     int m_opcion = 0;
+    // The reads of the shown header's names and of an article, prepared once.
+    mutable std::unique_ptr<db::Statement> m_leeCabecera, m_leeArticuloCodigo, m_leeArticuloId;
 };
