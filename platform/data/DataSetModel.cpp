@@ -3,8 +3,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 
-#include <QScopedValueRollback>
-
 namespace data {
 
 DataSetModel::DataSetModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source) {
@@ -26,39 +24,13 @@ ClientDataSet* DataSetModel::dataSet() const {
 }
 
 void DataSetModel::rebuild() {
-    const ClientDataSet* ds = dataSet();
-    std::vector<int> fields;
-    if (ds)
+    beginResetModel();
+    m_fields.clear();
+    if (ClientDataSet* ds = dataSet())
         for (int f = 0; f < ds->fieldCount(); ++f)
             if (ds->fieldDef(f).visible)
-                fields.push_back(f);
-    const bool active = ds && ds->isActive();
-    const int rows = active ? ds->recordCount() : 0;
-    const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
-    if (ds != m_shown || active != m_active || fields != m_fields) {
-        beginResetModel();
-        m_shown = ds;
-        m_active = active;
-        m_fields = std::move(fields);
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    resizeRows(rows);
-    if (m_rows > 0 && !m_fields.empty())
-        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-}
-
-void DataSetModel::resizeRows(int rows) {
-    if (rows < m_rows) {
-        beginRemoveRows({}, rows, m_rows - 1);
-        m_rows = rows;
-        endRemoveRows();
-    } else if (rows > m_rows) {
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    }
+                m_fields.push_back(f);
+    endResetModel();
 }
 
 void DataSetModel::rowChanged(int row) {
@@ -71,7 +43,8 @@ int DataSetModel::fieldOf(int column) const {
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows;
+    const ClientDataSet* ds = dataSet();
+    return parent.isValid() || !ds || !ds->isActive() ? 0 : ds->recordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

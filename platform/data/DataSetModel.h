@@ -12,9 +12,6 @@ class ClientDataSet;
 // visible field, display text through each field's display format, titles from its label. An edit
 // moves the dataset to the row, puts it in edit and sets the field, so the dataset's events run;
 // submit() posts and revert() cancels. A refusal by a rule (data::Abort) makes setData return false.
-// The model is reset only when the dataset opens, closes or shows other fields; rows read again
-// (a refresh, a new order, a header's move) are told as rows added or removed and values changed,
-// so that the views keep their column layout.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,23 +30,14 @@ public:
 
     // The dataset field shown in a column.
     int fieldOf(int column) const;
-    // While the rows are being told anew: the view's current row may move without the user.
-    bool isRebuilding() const noexcept { return m_rebuilding; }
 
 private:
     ClientDataSet* dataSet() const;
     void rebuild();
     void rowChanged(int row);
 
-    void resizeRows(int rows);
-
     QPointer<DataSource> m_source;
     std::vector<int> m_fields;
-    // What the views were last told: the dataset, whether it was open, its rows.
-    const ClientDataSet* m_shown = nullptr;
-    bool m_active = false;
-    int m_rows = 0;
-    bool m_rebuilding = false;
 };
 
 } // namespace data

@@ -323,8 +323,7 @@ void DBGrid::follow() {
 
 void DBGrid::moved(const QModelIndex& current) {
     data::ClientDataSet* ds = m_source ? m_source->dataSet() : nullptr;
-    // Rows told anew move the current row by themselves; follow() puts it back on the record.
-    if (m_following || !ds || !current.isValid() || current.row() == ds->row() || m_model->isRebuilding())
+    if (m_following || !ds || !current.isValid() || current.row() == ds->row())
         return;
     m_following = true;
     try {

@@ -67,49 +67,4 @@ TEST_F(DataSetModelTest, AGridShowsTheDataSetAndEditsGoThroughItsEvents) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-// Rows read again are told to the views as rows added or removed and values changed, so that they
-// keep their columns; the model is reset when the dataset opens or closes.
-TEST_F(DataSetModelTest, RowsReadAgainAreToldAsRowsNotAsAReset) {
-    data::ClientDataSet ds(*m_db);
-    ds.setCommandText(QStringLiteral("SELECT * FROM GRUPO ORDER BY GRUPOID"));
-    data::DataSource source(&ds);
-    data::DataSetModel model(&source);
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    ds.open();
-    EXPECT_EQ(reset.count(), 1);
-    const int nombre = 1;
-    const struct {
-        const char* caso;
-        const char* sql;
-        int filas;
-        const char* primero;     // the first row's name afterwards
-        int agregadas, quitadas; // signals of rows added and removed
-    } casos[] = {
-        {"a row more", "INSERT INTO GRUPO VALUES (3, 'Vehiculos', 5)", 3, "Muebles", 1, 0},
-        {"two rows fewer", "DELETE FROM GRUPO WHERE GRUPOID < 3", 1, "Vehiculos", 1, 1},
-        {"as many rows", "UPDATE GRUPO SET NOMBRE = 'Motos'", 1, "Motos", 1, 1},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        m_db->execute(QString::fromLatin1(c.sql));
-        const qsizetype cambios = changed.count();
-        ds.refresh();
-        EXPECT_EQ(reset.count(), 1);
-        EXPECT_EQ(model.rowCount(), c.filas);
-        EXPECT_EQ(inserted.count(), c.agregadas);
-        EXPECT_EQ(removed.count(), c.quitadas);
-        EXPECT_EQ(changed.count(), cambios + 1);
-        EXPECT_EQ(model.data(model.index(0, nombre)).toString(), QString::fromLatin1(c.primero));
-    }
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
-    EXPECT_EQ(removed.at(0).at(2).toInt(), 2);
-    ds.close();
-    EXPECT_EQ(reset.count(), 2);
-    EXPECT_EQ(model.rowCount(), 0);
-}
-
 } // namespace

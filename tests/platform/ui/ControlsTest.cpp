@@ -292,40 +292,6 @@ TEST_F(ControlsTest, TheGridWidensAColumnForALongerTextOfItsRows) {
     EXPECT_EQ(disposicion::CeldasCortadas(grid), QStringList());
 }
 
-// A refresh keeps the grid's columns as they stand (order, hidden ones, a width the user gave) and
-// its current row on the record the dataset stays on, the rows removed under it not moving the
-// dataset.
-TEST_F(ControlsTest, TheGridKeepsItsColumnsAndItsRecordAcrossARefresh) {
-    m_db->execute(QStringLiteral("INSERT INTO CIUDAD VALUES (4, '76001', 'CALI', 'S', NULL, NULL)"));
-    m_ds->refresh();
-    ui::DBGrid grid;
-    grid.setDataSource(m_source.get());
-    grid.setColumns({{.field = QStringLiteral("NOMBRE"), .title = QStringLiteral("Nombre"), .width = 60},
-                     {.field = QStringLiteral("CODIGO"), .title = QStringLiteral("Código"), .width = 60}});
-    grid.resize(700, 200);
-    grid.show();
-    QCoreApplication::processEvents();
-    const int nombre = m_ds->fieldIndex(u"NOMBRE"), codigo = m_ds->fieldIndex(u"CODIGO");
-    grid.horizontalHeader()->resizeSection(codigo, 240);
-    ASSERT_TRUE(m_ds->locate(QStringLiteral("CIUID"), {3}));
-    ASSERT_EQ(grid.currentIndex().row(), 2);
-    int desplazamientos = 0;
-    m_ds->on.afterScroll = [&desplazamientos](data::ClientDataSet&) { ++desplazamientos; };
-
-    m_db->execute(QStringLiteral("DELETE FROM CIUDAD WHERE CIUID < 3"));
-    m_ds->refresh();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_ds->value(u"CIUID").toInt(), 3);
-    EXPECT_EQ(grid.currentIndex().row(), 0) << "the grid follows the record";
-    EXPECT_EQ(desplazamientos, 0) << "the grid did not move the dataset";
-    EXPECT_EQ(grid.horizontalHeader()->visualIndex(nombre), 0);
-    EXPECT_EQ(grid.horizontalHeader()->visualIndex(codigo), 1);
-    EXPECT_TRUE(grid.isColumnHidden(m_ds->fieldIndex(u"CIUID")));
-    EXPECT_EQ(grid.model()->headerData(codigo, Qt::Horizontal).toString(), QStringLiteral("Código"));
-    EXPECT_GE(grid.columnWidth(codigo), 240) << "the width the user gave stays";
-    EXPECT_EQ(grid.model()->index(1, nombre).data().toString(), QStringLiteral("CALI"));
-}
-
 TEST_F(ControlsTest, TheNavigatorHasItsHintsAndItsHookCanStopAnAction) {
     ui::DBNavigator nav;
     nav.setDataSource(m_source.get());
