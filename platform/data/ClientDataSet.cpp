@@ -396,8 +396,8 @@ void ClientDataSet::resolveMetadata() {
 
 void ClientDataSet::execute() {
     const QString sql = selectText();
-    // Prepared once while the dataset is open (again only when its attachment closed meanwhile):
-    // a refresh or a header's move runs the same statement again.
+    // Prepared once while rows remain to be read (again when its attachment closed meanwhile): a
+    // refresh or a header's move before the last row runs the same statement again.
     db::Statement& st = db::keptStatement(m_statement, *m_attachment, sql);
     const QVariantList params = m_master ? QVariantList{m_linkedValue} : m_params;
     if (params.size() != st.paramCount())
@@ -585,6 +585,10 @@ void ClientDataSet::fetch(int limit) {
     for (int n = 0; m_cursor && (limit <= 0 || n < limit); ++n) {
         if (!m_cursor->next()) {
             m_cursor = nullptr;
+            // Every row read: the statement goes. Kept prepared, it would hold its tables, and a change
+            // of their structure (the console's update, a company brought up to date) would be refused
+            // for as long as the window stays open.
+            m_statement.reset();
             break;
         }
         addFetched();

@@ -471,6 +471,24 @@ TEST_F(LocalDataSet, ARefreshAfterItsConnectionReopenedReadsTheRowsAgain) {
     EXPECT_EQ(cuentas.value(u"NOMBRE").toString(), QStringLiteral("dos"));
 }
 
+// A dataset whose rows are all read holds no statement on its table: the table's structure can be
+// changed while the dataset stays open, here and from another connection.
+TEST_F(LocalDataSet, AllRowsReadTheTablesStructureCanChangeWhileItStaysOpen) {
+    addCuenta("1", "uno", 10);
+    addCuenta("2", "dos", 20);
+    data::ClientDataSet cuentas(*m_db);
+    cuentas.setTableName(QStringLiteral("CUENTA"));
+    cuentas.open();
+    cuentas.last();
+    ASSERT_EQ(cuentas.recordCount(), 2);
+    m_db->execute(QStringLiteral("CREATE INDEX IX_CUENTA_NOMBRE ON CUENTA (NOMBRE)"));
+    db::Attachment otra(m_db->location(), m_db->credentials());
+    otra.open();
+    otra.execute(QStringLiteral("CREATE INDEX IX_CUENTA_VALOR ON CUENTA (VALOR)"));
+    cuentas.refresh();
+    EXPECT_EQ(cuentas.recordCount(), 2);
+}
+
 TEST_F(LocalDataSet, LookupFieldShowsTheValueOfAnotherDataSet) {
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (1, '0001')"));
     m_db->execute(QStringLiteral("INSERT INTO TRANSA (TRANSAID, NUMERO) VALUES (2, '0002')"));
