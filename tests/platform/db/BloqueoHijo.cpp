@@ -20,7 +20,10 @@
 namespace {
 
 // The lock table's mutex, in the first page of the table's file as this process maps it: the
-// first mutex there marked as shared between processes.
+// first mutex there marked as shared between processes and robust, as this process makes every
+// shared mutex the engine sets up. What the others hold then (taken, counted) does not tell it
+// apart: another program may be holding it for a moment, and other bytes of the page can look
+// like a mutex taken for ever.
 pthread_mutex_t* mutexOfTheLockTable() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
@@ -31,9 +34,11 @@ pthread_mutex_t* mutexOfTheLockTable() {
         auto* page = reinterpret_cast<unsigned char*>(line.left(line.indexOf('-')).toULongLong(nullptr, 16));
         for (std::size_t at = 0; at + sizeof(pthread_mutex_t) <= 4096; at += alignof(pthread_mutex_t)) {
             auto* m = reinterpret_cast<pthread_mutex_t*>(page + at);
-            constexpr int kShared = 128; // how the C library marks a mutex shared between processes
-            if ((m->__data.__kind & kShared) && m->__data.__lock >= 0 && m->__data.__lock <= 2 &&
-                m->__data.__count == 0)
+            // How the C library marks a mutex shared between processes, and a robust one; a
+            // mutex's kind holds no other marks of more than these.
+            constexpr int kShared = 128, kRobust = 16, kMarks = 1023;
+            const int kind = m->__data.__kind;
+            if ((kind & (kShared | kRobust)) == (kShared | kRobust) && (kind & ~kMarks) == 0)
                 return m;
         }
     }
