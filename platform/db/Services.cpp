@@ -681,15 +681,24 @@ std::vector<Services::LimboTransaction> Services::listLimbo(Attachment& database
     // lack one of them. Nothing is taken up here: a half taken up and let go again can end up
     // rolled back while its other half is committed. A program still running that holds a
     // prepared transaction makes the engine wait for it: after a while the list is given up and
-    // the record alone tells, as the recovery leaves those to their program anyway.
+    // the record alone tells, as the recovery leaves those to their program anyway. A recorded
+    // one that a connection still holds is known to make it wait, so the record tells at once.
     std::vector<LimboTransaction> listed;
     const std::map<qint64, QByteArray> recorded = recordedLimbo(database);
-    try {
-        listed = engineLimbo(database);
-    } catch (const Error&) {
+    const auto fromRecord = [&] {
         for (const auto& [id, description] : recorded)
             listed.push_back({id, halvesOf(description)});
         return listed;
+    };
+    if (!recorded.empty()) {
+        const std::set<qint64> live = liveTransactions(database);
+        if (std::any_of(recorded.cbegin(), recorded.cend(), [&](const auto& r) { return live.count(r.first) > 0; }))
+            return fromRecord();
+    }
+    try {
+        listed = engineLimbo(database);
+    } catch (const Error&) {
+        return fromRecord();
     }
     // The databases each one spans, as the program reached them, from its record where there is one.
     for (LimboTransaction& t : listed) {

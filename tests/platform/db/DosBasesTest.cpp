@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 using namespace testsupport;
@@ -206,7 +207,8 @@ TEST_P(DosBasesTest, ATransactionEndedMeanwhileIsSkippedAndTheOneAfterItResolved
 }
 
 // A workstation that is still running has prepared its transaction and is about to commit it:
-// another one's recovery leaves it alone, and its own commit then ends it.
+// another one's recovery leaves it alone at once, without waiting on it, and its own commit then
+// ends it.
 TEST_P(DosBasesTest, APreparedTransactionOfARunningProgramIsLeftToIt) {
     db::Attachment empresa(m_empresa->location(), m_empresa->credentials());
     db::Attachment conta(m_conta->location(), m_conta->credentials());
@@ -216,7 +218,11 @@ TEST_P(DosBasesTest, APreparedTransactionOfARunningProgramIsLeftToIt) {
     insertar(empresa, viva, 9);
     insertar(conta, viva, 9);
     viva.prepare();
-    ASSERT_EQ(db::Services::listLimbo(*m_empresa).size(), 1u);
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto listadas = db::Services::listLimbo(*m_empresa);
+    ASSERT_EQ(listadas.size(), 1u);
+    EXPECT_EQ(listadas[0].halves.size(), 2u) << "both databases, from the record";
 
     for (db::Attachment* desde : {m_empresa.get(), m_conta.get()}) {
         const db::Services::LimboOutcome resultado = db::Services::recoverLimbo(*desde);
@@ -224,6 +230,8 @@ TEST_P(DosBasesTest, APreparedTransactionOfARunningProgramIsLeftToIt) {
         EXPECT_EQ(resultado.resolved, 0);
         EXPECT_TRUE(resultado.unresolved.isEmpty()) << resultado.unresolved.join(u'\n').toStdString();
     }
+    // The engine's list would wait several seconds for the running program before giving up.
+    EXPECT_LT(reloj.elapsed(), 5000);
     viva.commit();
     for (db::Attachment* a : {m_empresa.get(), m_conta.get()}) {
         EXPECT_TRUE(db::Services::listLimbo(*a).empty());
