@@ -16,7 +16,8 @@ void Mostrar(const QString& archivo);
 
 // Whether a program can open the file for the role: the one set for the role, an opener set in
 // its place, or the program the desktop's opener (xdg-open) would choose for the file's type or
-// one of the types it derives from, as `xdg-mime query default` tells.
+// one of the types it derives from, as `xdg-mime query default` tells. Its answers are kept for the
+// life of the program while the folders of the desktop's associations stay the same.
 bool HayPrograma(interaction::ProgramRole role, const QString& archivo);
 
 // The message naming where a file is when no window shows it.

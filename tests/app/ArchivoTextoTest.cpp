@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 using namespace testsupport;
 
 namespace {
@@ -54,6 +57,53 @@ TEST(ArchivoTextoTest, ALogGoesToTheEditorOrTheReadingWindowOrIsNamed) {
             EXPECT_EQ(hecha.programArguments, QStringList{archivo});
         }
     }
+}
+
+// Asking the desktop runs a script that takes a good part of a second: it is asked once per file
+// type while the folders of its associations stay the same, and again once they change or when it
+// gave no answer.
+TEST(ArchivoTextoTest, TheDesktopIsAskedOncePerTypeWhileItsFoldersStayTheSame) {
+    TempFolder carpeta;
+    QDir(carpeta.path()).mkpath(QStringLiteral("bin"));
+    const QString preguntas = carpeta.file(QStringLiteral("preguntas.txt"));
+    // In place of the desktop's query: it writes down each type asked, knows a program for plain
+    // text, none for anything else, and fails for zip files.
+    QFile consulta(carpeta.file(QStringLiteral("bin/xdg-mime")));
+    ASSERT_TRUE(consulta.open(QIODevice::WriteOnly));
+    consulta.write(QStringLiteral("#!/bin/sh\necho \"$3\" >> '%1'\n"
+                                  "case \"$3\" in text/plain) echo prueba.desktop ;; application/zip) exit 1 ;; "
+                                  "esac\nexit 0\n")
+                       .arg(preguntas)
+                       .toUtf8());
+    consulta.close();
+    consulta.setPermissions(consulta.permissions() | QFileDevice::ExeOwner);
+    const QByteArray ruta = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(carpeta.file(QStringLiteral("bin"))) + ':' + ruta);
+    interaction::ScriptedService ui;
+    interaction::ScopedService alcance(ui);
+    const auto preguntado = [&] {
+        QFile f(preguntas);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+    const auto hay = [](const char* archivo) {
+        return UArchivoTexto::HayPrograma(interaction::ProgramRole::TextEditor, QString::fromLatin1(archivo));
+    };
+    {
+        const EscritorioPrueba escritorio;
+        EXPECT_TRUE(hay("uno.txt"));
+        EXPECT_TRUE(hay("dos.txt"));
+        EXPECT_FALSE(hay("tres.zip"));
+        EXPECT_FALSE(hay("cuatro.zip"));
+    }
+    {
+        const EscritorioPrueba otro;
+        EXPECT_TRUE(hay("cinco.txt"));
+    }
+    qputenv("PATH", ruta);
+    EXPECT_EQ(preguntado(), (QStringList{QStringLiteral("text/plain"), QStringLiteral("application/zip"),
+                                         QStringLiteral("application/octet-stream"), QStringLiteral("application/zip"),
+                                         QStringLiteral("text/plain")}));
 }
 
 } // namespace
