@@ -140,7 +140,11 @@ TEST_P(ServicesTest, ARestoreOfACutShortBackupFailsAndLeavesNoFile) {
             propios << f.filePath();
         for (const QString& archivo : propios) {
             QFile f(archivo);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+            if (!f.open(QIODevice::ReadOnly)) {
+                // The lock file of a database another test let go meanwhile is gone with it.
+                ASSERT_FALSE(f.exists()) << archivo.toStdString();
+                continue;
+            }
             EXPECT_FALSE(f.readAll().contains("Press return to reopen")) << archivo.toStdString();
         }
     }
